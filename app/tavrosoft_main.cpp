@@ -1,0 +1,8 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("TAVROSoft 2.012: the designer's window is not built yet; this build holds the "
+              "page-model and record-file foundations, exercised by the test suite.");
+    return 0;
+}

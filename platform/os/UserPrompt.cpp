@@ -1,0 +1,52 @@
+#include "platform/os/UserPrompt.h"
+
+#include "platform/os/CodePage.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace os {
+namespace {
+
+std::mutex& HandlerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+PromptHandler& Handler()
+{
+    static PromptHandler handler;
+    return handler;
+}
+
+int DefaultAnswer(unsigned type)
+{
+    unsigned buttons = type & 0xF;
+    return (buttons == kPromptYesNo || buttons == kPromptYesNoCancel) ? kAnswerYes : kAnswerOk;
+}
+
+
+}
+
+int AskUser(const Prompt& prompt)
+{
+    PromptHandler handler;
+    {
+        std::lock_guard<std::mutex> guard(HandlerLock());
+        handler = Handler();
+    }
+    if (handler)
+        return handler(prompt);
+    std::fprintf(stderr, "%s\n", ToUtf8(prompt.text).c_str());
+    return DefaultAnswer(prompt.type);
+}
+
+PromptHandler SetPromptHandler(PromptHandler handler)
+{
+    std::lock_guard<std::mutex> guard(HandlerLock());
+    std::swap(Handler(), handler);
+    return handler;
+}
+
+}

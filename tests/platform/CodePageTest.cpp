@@ -1,0 +1,66 @@
+#include "platform/os/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+TEST(CodePage, ChineseAndAsciiRoundTrip)
+{
+    const std::wstring text = L"页面 Page 宋体 微软雅黑 默认值 123";
+    std::string bytes = os::ToAnsi(text);
+    EXPECT_EQ(os::FromAnsi(bytes), text);
+    // "中" is D6 D0 in GBK.
+    EXPECT_EQ(os::ToAnsi(L"中"), std::string("\xD6\xD0"));
+    EXPECT_EQ(os::ToAnsi(L"abc"), "abc");
+}
+
+TEST(CodePage, UnrepresentableAndInvalidBecomeQuestionMarks)
+{
+    EXPECT_EQ(os::ToAnsi(L"a\U0001F600b"), "a?b");
+    EXPECT_EQ(os::FromAnsi(std::string("x\xFFy")), L"x?y");
+    // A lead byte at the end of the text has no trail byte.
+    EXPECT_EQ(os::FromAnsi(std::string("ab\xD6")), L"ab?");
+    EXPECT_EQ(os::ToAnsi(L""), "");
+    EXPECT_EQ(os::FromAnsi(""), L"");
+}
+
+TEST(CodePage, ConvertersArePerThread)
+{
+    std::wstring results[4];
+    std::thread threads[4];
+    for (int i = 0; i < 4; ++i)
+        threads[i] = std::thread([&results, i] {
+            for (int n = 0; n < 200; ++n)
+                results[i] = os::FromAnsi(os::ToAnsi(L"并发转换" + std::to_wstring(i)));
+        });
+    for (auto& t : threads)
+        t.join();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(results[i], L"并发转换" + std::to_wstring(i));
+}
+
+}
+
+namespace {
+
+TEST(CodePage, Utf8RoundTripAndMalformedInput)
+{
+    const std::wstring text = L"a\u00e9中\U0001F600";
+    EXPECT_EQ(os::ToUtf8(text), "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    EXPECT_EQ(os::FromUtf8(os::ToUtf8(text)), text);
+    struct Case {
+        std::string bytes;
+        std::wstring expected;
+    } cases[] = {
+        {"\xC3", L"\uFFFD"},                 // truncated sequence
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},       // overlong form
+        {"\xED\xA0\x80x", L"\uFFFD\uFFFD\uFFFDx"}, // surrogate
+        {"\x80z", L"\uFFFDz"},               // stray trail byte
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(os::FromUtf8(c.bytes), c.expected) << c.bytes;
+}
+
+}
