@@ -1,15 +1,14 @@
 #include "store/CPackageFile.h"
 
-#include "platform/os/CodePage.h"
-#include "store/CWholeFile.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/SpecPath.h"
 #include "store/RecordBytes.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
-constexpr uint8_t kMagic[4] = {'K', '{', '8', 'b'};
+constexpr char kMagic[4] = {'K', '{', '8', 'b'};
 constexpr size_t kFixedHeader = sizeof kMagic + 1;
 
 // The longest run of whole characters whose code-page form fits the length
@@ -22,47 +21,46 @@ std::string HeaderBytes(const std::wstring& text)
     return bytes;
 }
 
-bool ReadPackage(const std::wstring& packagePath, std::vector<uint8_t>& content, size_t maxBytes = SIZE_MAX)
+bool ReadFile(const std::wstring& path, std::string& content)
 {
-    return CWholeFile::Read(os::ToUtf8(packagePath), content, maxBytes);
+    return os::ReadWholeFile(os::ResolveSpecPath(path), content);
 }
 
 }
 
 bool CPackageFile::Write(const std::wstring& payloadPath, const std::wstring& headerText)
 {
-    if (payloadPath.empty())
-        return false;
-    std::vector<uint8_t> payload;
-    if (!CWholeFile::Read(os::ToUtf8(payloadPath), payload))
+    std::string payload;
+    if (payloadPath.empty() || !ReadFile(payloadPath, payload))
         return false;
     std::string text = HeaderBytes(headerText);
-    const uint8_t header[kFixedHeader] = {kMagic[0], kMagic[1], kMagic[2], kMagic[3], uint8_t(text.size())};
+    std::string package(kMagic, sizeof kMagic);
+    package += char(text.size());
+    package += text;
+    package += payload;
     std::wstring packagePath = payloadPath.substr(0, payloadPath.size() - 1);
-    return CWholeFile::Write(os::ToUtf8(packagePath),
-                             {header, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, payload});
+    return os::WriteFileAtomic(os::ResolveSpecPath(packagePath), package);
 }
 
 bool CPackageFile::ReadHeader(const std::wstring& packagePath, std::wstring& headerText, int32_t& headerLength)
 {
-    std::vector<uint8_t> content;
-    // The header is at most 260 bytes; the payload is not needed here.
-    if (!ReadPackage(packagePath, content, kFixedHeader + kMaxHeaderBytes) || content.size() < kFixedHeader)
+    std::string content;
+    if (!ReadFile(packagePath, content) || content.size() < kFixedHeader)
         return false;
     if (!std::equal(std::begin(kMagic), std::end(kMagic), content.begin()))
         return false;
-    size_t textLength = content[sizeof kMagic];
+    size_t textLength = static_cast<uint8_t>(content[sizeof kMagic]);
     if (content.size() < kFixedHeader + textLength)
         return false;
-    headerText = FromRecordBytes({reinterpret_cast<const char*>(content.data()) + kFixedHeader, textLength});
+    headerText = FromRecordBytes(std::string_view(content).substr(kFixedHeader, textLength));
     headerLength = static_cast<int32_t>(kFixedHeader + textLength);
     return true;
 }
 
 bool CPackageFile::ExtractPayload(const std::wstring& packagePath, const std::wstring& targetPath, int32_t headerLength)
 {
-    std::vector<uint8_t> content;
-    if (!ReadPackage(packagePath, content) || headerLength < 0 || size_t(headerLength) > content.size())
+    std::string content;
+    if (!ReadFile(packagePath, content) || headerLength < 0 || size_t(headerLength) > content.size())
         return false;
-    return CWholeFile::Write(os::ToUtf8(targetPath), {std::span(content).subspan(size_t(headerLength))});
+    return os::WriteFileAtomic(os::ResolveSpecPath(targetPath), std::string_view(content).substr(size_t(headerLength)));
 }

@@ -72,10 +72,9 @@ void CRecord::Commit()
     if (file_.readMode_ || file_.error_)
         return;
     auto length = static_cast<uint32_t>(bytes_.size());
-    auto& buffer = file_.writeBuffer_;
-    const auto* lengthBytes = reinterpret_cast<const uint8_t*>(&length);
-    buffer.insert(buffer.end(), lengthBytes, lengthBytes + sizeof length);
-    buffer.insert(buffer.end(), bytes_.begin(), bytes_.end());
+    std::string& buffer = file_.writeBuffer_;
+    buffer.append(reinterpret_cast<const char*>(&length), sizeof length);
+    buffer.append(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
 }
 
 void CRecord::Parse()

@@ -1,8 +1,8 @@
 #include "store/CRecordFile.h"
 
-#include "platform/os/CodePage.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/SpecPath.h"
 #include "platform/os/UserPrompt.h"
-#include "store/CWholeFile.h"
 
 #include <cstring>
 #include <limits>
@@ -22,19 +22,23 @@ void TellUser(std::wstring text)
 }
 
 CRecordFile::CRecordFile(const std::wstring& path, bool readMode)
-    : readMode_(readMode), path_(os::ToUtf8(path)), widePath_(path)
+    : readMode_(readMode), path_(os::ResolveSpecPath(path)), widePath_(path)
 {
-    if (readMode_)
+    if (readMode_) {
         Load();
+        return;
+    }
+    float version = kProgramVersion;
+    writeBuffer_.assign(reinterpret_cast<const char*>(&version), kHeaderSize);
 }
 
 CRecordFile::~CRecordFile() = default;
 
 void CRecordFile::Load()
 {
-    std::vector<uint8_t> content;
+    std::string content;
     // The body length and offsets are int32 in the format.
-    if (!CWholeFile::Read(path_, content) || content.size() <= kHeaderSize
+    if (!os::ReadWholeFile(path_, content) || content.size() <= kHeaderSize
         || content.size() - kHeaderSize > size_t(std::numeric_limits<int32_t>::max())) {
         error_ = true;
         return;
@@ -49,12 +53,9 @@ void CRecordFile::Load()
 
 bool CRecordFile::Save()
 {
-    if (readMode_ || writeBuffer_.empty())
+    if (readMode_ || writeBuffer_.size() == kHeaderSize)
         return true;
-    float version = kProgramVersion;
-    uint8_t header[kHeaderSize];
-    std::memcpy(header, &version, kHeaderSize);
-    if (CWholeFile::Write(path_, {header, writeBuffer_}))
+    if (os::WriteFileAtomic(path_, writeBuffer_))
         return true;
     TellUser(L"无法找到保存的文件：" + widePath_);
     return false;

@@ -38,6 +38,7 @@
 #include "store/RecordDamage.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,15 +48,16 @@ class CRecordFile {
 public:
     static constexpr float kProgramVersion = 2.012f;
 
-    // In read mode the whole file is loaded at once; in write mode nothing
-    // touches the disk until Save.
+    // The path is the program's own form ("\" between folders, letter case
+    // ignored). In read mode the whole file is loaded at once; in write mode
+    // nothing touches the disk until Save.
     CRecordFile(const std::wstring& path, bool readMode);
     ~CRecordFile();
     CRecordFile(const CRecordFile&) = delete;
     CRecordFile& operator=(const CRecordFile&) = delete;
 
     // Replaces the file at the path with the header and the committed
-    // records. Does nothing and succeeds in read mode or with no record
+    // records (through a flushed temporary file). Does nothing and succeeds in read mode or with no record
     // committed, so an existing file stays as it was. A failed save tells
     // the user, keeps the old file and returns false.
     bool Save();
@@ -77,10 +79,11 @@ private:
     void ReportDamage(RecordDamage check);
 
     bool readMode_;
-    std::string path_;
+    std::filesystem::path path_;
     std::wstring widePath_;
     float version_ = 0;
-    std::vector<uint8_t> writeBuffer_;
+    // The file image: the header, then the committed records.
+    std::string writeBuffer_;
     std::vector<uint8_t> body_;
     int32_t bodyLength_ = 0;
     int32_t cursor_ = 0;

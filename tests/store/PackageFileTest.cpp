@@ -1,5 +1,6 @@
+#include "FailNthFileOp.h"
+
 #include "platform/os/CodePage.h"
-#include "store/CFileFaults.h"
 #include "store/CPackageFile.h"
 #include "support/TempDir.h"
 
@@ -9,8 +10,6 @@ namespace {
 
 class PackageFile : public ::testing::Test {
 protected:
-    ~PackageFile() override { CFileFaults::Reset(); }
-
     std::wstring PathOf(const std::string& name) const { return os::FromUtf8((dir_ / name).string()); }
 
     std::string Payload() const
@@ -111,7 +110,7 @@ TEST_F(PackageFile, FailuresWriteNothing)
 
     tavrotest::WriteFileBytes(dir_ / "old.exjqel", "old package");
     tavrotest::WriteFileBytes(dir_ / "old.exjqel_", "new payload");
-    CFileFaults::FailNth(FileOp::Write, 2);
+    recordtest::FailNthFileOp fault(os::FileOp::Rename, 1);
     EXPECT_FALSE(CPackageFile::Write(PathOf("old.exjqel_"), L"h"));
     EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "old.exjqel"), "old package");
 }

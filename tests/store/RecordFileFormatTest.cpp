@@ -326,3 +326,15 @@ TEST_F(RecordFileFormat, NamesOver127BytesAreLeftOut)
     CRecord(in).GetInt(longest, value);
     EXPECT_EQ(value, 1);
 }
+
+TEST_F(RecordFileFormat, PathsInTheProgramsFormFindTheFile)
+{
+    std::filesystem::create_directory(dir_ / "BIN");
+    StoreBytes("BIN/index.qel", Header() + Record(Field("a1", '1', U32(4))));
+    std::wstring windowsForm = WidePath(dir_.Path()) + L"\\bin\\Index.QEL";
+    CRecordFile file(windowsForm, true);
+    int32_t value = 0;
+    CRecord(file).GetInt(L"a1", value);
+    EXPECT_EQ(value, 4);
+    EXPECT_EQ(file.GetPath(), windowsForm) << "messages name the path as given";
+}
