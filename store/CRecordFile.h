@@ -69,6 +69,9 @@ public:
     // missing or too short, which sets the error flag silently).
     RecordDamage GetDamage() const { return damage_; }
     const std::wstring& GetPath() const { return widePath_; }
+    // Bytes of the body not yet read (0 after damage). Every record takes at
+    // least 4, so a reader bounds any count it reads from the file by this.
+    int32_t GetUnreadBytes() const { return error_ ? 0 : bodyLength_ - cursor_; }
 
 private:
     friend class CRecord;

@@ -77,6 +77,7 @@ TEST_P(RecordFileDamage, StopsTheFileAndTellsTheUserOnce)
 
     EXPECT_TRUE(file.HasError());
     EXPECT_EQ(file.GetDamage(), damage.damage);
+    EXPECT_EQ(file.GetUnreadBytes(), 0);
     EXPECT_EQ(again, -1) << "a record after the damage reads as empty";
     EXPECT_FALSE(flag);
     if (damage.damage == RecordDamage::None) {

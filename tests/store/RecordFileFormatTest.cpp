@@ -282,8 +282,10 @@ TEST_F(RecordFileFormat, RecordsReadInOrderAndAnEmptyRecordIsFourZeros)
 
     CRecordFile in(path, true);
     int32_t first = 0, second = 0, third = 0, beyond = 0;
+    EXPECT_EQ(in.GetUnreadBytes(), 11 + 4 + 11);
     CRecord(in).GetInt(L"n", first);
     CRecord(in).GetInt(L"n", second);
+    EXPECT_EQ(in.GetUnreadBytes(), 11);
     CRecord(in).GetInt(L"n", third);
     CRecord(in).GetInt(L"n", beyond);
     EXPECT_EQ((std::array{first, second, third, beyond}), (std::array{1, 0, 3, 0}));
