@@ -38,7 +38,6 @@
 #include "store/RecordDamage.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,7 +81,7 @@ private:
     void ReportDamage(RecordDamage check);
 
     bool readMode_;
-    std::filesystem::path path_;
+    // Resolved to a file-system path when the disk is used.
     std::wstring widePath_;
     float version_ = 0;
     // The file image: the header, then the committed records.
