@@ -56,9 +56,10 @@ public:
     CRecordFile& operator=(const CRecordFile&) = delete;
 
     // Replaces the file at the path with the header and the committed
-    // records (through a flushed temporary file). Does nothing and succeeds in read mode or with no record
-    // committed, so an existing file stays as it was. A failed save tells
-    // the user, keeps the old file and returns false.
+    // records, through a flushed temporary file. Does nothing and succeeds
+    // in read mode or with no record committed, so an existing file stays
+    // as it was. A failed save tells the user, keeps the old file and
+    // returns false.
     bool Save();
 
     float GetVersion() const { return version_; }
