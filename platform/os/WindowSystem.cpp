@@ -69,6 +69,11 @@ WindowSystem& WindowSystem::Instance()
     return *current;
 }
 
+WindowSystem* WindowSystem::Existing()
+{
+    return Current().get();
+}
+
 void WindowSystem::Install(std::unique_ptr<VideoDriver> driver)
 {
     auto& current = Current();

@@ -94,6 +94,8 @@ public:
     // in the old one are torn down without messages.
     static void Install(std::unique_ptr<VideoDriver> driver);
     static std::unique_ptr<VideoDriver> DriverFromEnvironment();
+    // The installed window system, or null; never makes one.
+    static WindowSystem* Existing();
 
     VideoDriver& Driver() { return *driver_; }
     bool OnUiThread() const { return std::this_thread::get_id() == uiThread_; }
@@ -138,6 +140,8 @@ public:
     bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void PostQuit(int code);
     void RunOnUiThread(std::function<void()> task);
+    // Runs call on the UI thread, in whatever loop it is, and waits for it.
+    LRESULT CallOnUiThread(std::function<LRESULT()> call);
     bool GetMessage(MSG* msg);
     bool PeekMessage(MSG* msg);
     bool Translate(const MSG& msg);
@@ -228,6 +232,7 @@ public:
 private:
     struct PendingSend {
         MSG msg;
+        std::function<LRESULT()> call;
         LRESULT result = 0;
         bool done = false;
     };
@@ -298,6 +303,7 @@ private:
 
     // WindowSystemMessages.cpp
     LRESULT SendAcrossThreads(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WaitForUiThread(const std::shared_ptr<PendingSend>& pending);
     void RunCrossThreadWork();
     bool NextMessage(MSG* msg, bool wait);
     bool TakePosted(MSG* msg);

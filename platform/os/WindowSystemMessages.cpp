@@ -30,8 +30,27 @@ LRESULT WindowSystem::SendAcrossThreads(HWND hwnd, UINT message, WPARAM wParam, 
     auto pending = std::make_shared<PendingSend>();
     pending->msg = {hwnd, message, wParam, lParam};
     {
-        std::unique_lock<std::mutex> guard(queueLock_);
-        if (shuttingDown_ || !liveHandles_.count(hwnd))
+        std::lock_guard<std::mutex> guard(queueLock_);
+        if (!liveHandles_.count(hwnd))
+            return 0;
+    }
+    return WaitForUiThread(pending);
+}
+
+LRESULT WindowSystem::CallOnUiThread(std::function<LRESULT()> call)
+{
+    if (OnUiThread())
+        return call();
+    auto pending = std::make_shared<PendingSend>();
+    pending->call = std::move(call);
+    return WaitForUiThread(pending);
+}
+
+LRESULT WindowSystem::WaitForUiThread(const std::shared_ptr<PendingSend>& pending)
+{
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        if (shuttingDown_)
             return 0;
         sends_.push_back(pending);
     }
@@ -97,7 +116,8 @@ void WindowSystem::RunCrossThreadWork()
             task();
             continue;
         }
-        LRESULT result = Send(send->msg.hwnd, send->msg.message, send->msg.wParam, send->msg.lParam);
+        LRESULT result = send->call ? send->call()
+                                    : Send(send->msg.hwnd, send->msg.message, send->msg.wParam, send->msg.lParam);
         {
             std::lock_guard<std::mutex> guard(queueLock_);
             send->result = result;
