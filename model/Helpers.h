@@ -9,5 +9,6 @@
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/RectHelpers.h"
+#include "model/helpers/ShapeHelpers.h"
 #include "model/helpers/ShellHelpers.h"
 #include "model/helpers/TextHelpers.h"
