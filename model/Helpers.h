@@ -11,6 +11,7 @@
 #include "model/helpers/OutlineGeometry.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/RectHelpers.h"
+#include "model/helpers/ShapeHelpers.h"
 #include "model/helpers/ShellHelpers.h"
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
