@@ -1,0 +1,148 @@
+// Writing and reading 10,000 records through CRecordFile, measured against a
+// plain fwrite and fread of the same bytes. The record file converts names
+// and texts, indexes each record's fields and replaces the file through a
+// flushed temporary file; the ratio shows what that costs.
+#include "platform/os/CodePage.h"
+#include "store/CRecord.h"
+#include "store/CRecordFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRecords = 10000;
+
+std::string ScratchPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / (std::string("tavro-bench-") + std::to_string(getpid()) + name)).string();
+}
+
+// A record shaped like an element's: a few keys of the common types.
+void WriteRecord(CRecordFile& file, int i)
+{
+    CUnitValue width;
+    width.pixel = float(i);
+    width.value = float(i);
+    width.intPart = i;
+    width.unit = 1;
+    CRecord record(file);
+    record.SetString(L"id", L"3f2a9c7e5b1d4e8f9a0b1c2d3e4f5a6b")
+        .SetString(L"nm", L"元素 element")
+        .SetInt(L"tp", i % 40)
+        .SetRect(L"po", CIntRect{i, i, i + 100, i + 20})
+        .SetUnitValue(L"w", &width)
+        .SetFloat(L"op", 0.5f)
+        .SetBool(L"vis", true);
+    record.Commit();
+}
+
+int ReadRecord(CRecordFile& file)
+{
+    std::wstring id, name;
+    int32_t type = 0;
+    CIntRect rect;
+    CUnitValue width;
+    float opacity = 0;
+    bool visible = false;
+    CRecord(file).GetString(L"id", id).GetString(L"nm", name).GetInt(L"tp", type).GetRect(L"po", rect)
+        .GetUnitValue(L"w", &width).GetFloat(L"op", opacity).GetBool(L"vis", visible);
+    return type + rect.left + int(visible);
+}
+
+std::vector<char> FileBytes(const std::string& path)
+{
+    std::vector<char> bytes(std::filesystem::file_size(path));
+    FILE* in = std::fopen(path.c_str(), "rb");
+    std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    return bytes;
+}
+
+void BM_RecordFileWrite(benchmark::State& state)
+{
+    std::string path = ScratchPath("-write.qel");
+    for (auto _ : state) {
+        CRecordFile file(os::FromUtf8(path), false);
+        for (int i = 0; i < kRecords; ++i)
+            WriteRecord(file, i);
+        benchmark::DoNotOptimize(file.Save());
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_RecordFileWrite)->Unit(benchmark::kMillisecond);
+
+// The reference writes the same bytes and flushes them to disk as a save does.
+void BM_PlainFwrite(benchmark::State& state)
+{
+    std::string recordPath = ScratchPath("-source.qel");
+    {
+        CRecordFile file(os::FromUtf8(recordPath), false);
+        for (int i = 0; i < kRecords; ++i)
+            WriteRecord(file, i);
+        file.Save();
+    }
+    std::vector<char> bytes = FileBytes(recordPath);
+    std::string path = ScratchPath("-plain.bin");
+    for (auto _ : state) {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fflush(out);
+        fsync(fileno(out));
+        std::fclose(out);
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
+    std::filesystem::remove(path);
+    std::filesystem::remove(recordPath);
+}
+BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMillisecond);
+
+void BM_RecordFileRead(benchmark::State& state)
+{
+    std::string path = ScratchPath("-read.qel");
+    {
+        CRecordFile file(os::FromUtf8(path), false);
+        for (int i = 0; i < kRecords; ++i)
+            WriteRecord(file, i);
+        file.Save();
+    }
+    for (auto _ : state) {
+        CRecordFile file(os::FromUtf8(path), true);
+        int sum = 0;
+        for (int i = 0; i < kRecords; ++i)
+            sum += ReadRecord(file);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_RecordFileRead)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFread(benchmark::State& state)
+{
+    std::string path = ScratchPath("-fread.qel");
+    {
+        CRecordFile file(os::FromUtf8(path), false);
+        for (int i = 0; i < kRecords; ++i)
+            WriteRecord(file, i);
+        file.Save();
+    }
+    size_t size = std::filesystem::file_size(path);
+    for (auto _ : state) {
+        std::vector<char> bytes(size);
+        FILE* in = std::fopen(path.c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(bytes.data(), 1, size, in));
+        std::fclose(in);
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(size));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_PlainFread)->Unit(benchmark::kMillisecond);
+
+}

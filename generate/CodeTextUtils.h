@@ -1,0 +1,47 @@
+#pragma once
+// Text tools the generators and the element editors share: parameter
+// references ("@name") in texts, table placeholders ("@{Table:<32-character
+// data-source id>}") in user code, and the element call syntax.
+#include "generate/CFunCallRecord.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CodeTextUtils {
+public:
+    struct Segment {
+        std::wstring text;
+        int isParam = 0;  // 1: a parameter name without its "@"
+        bool operator==(const Segment&) const = default;
+    };
+
+    struct PlaceholderItem {
+        std::wstring id;
+        std::wstring placeholder;
+        bool operator==(const PlaceholderItem&) const = default;
+    };
+
+    // The table name of a data source by its id, or nothing when the
+    // project has no such data source.
+    using TableNameLookup = std::function<std::optional<std::wstring>(const std::wstring& id)>;
+
+    // Plain pieces and parameter references; "@@" stands for one "@". True
+    // when at least one parameter was found.
+    static bool SplitAtParams(const std::wstring& text, std::vector<Segment>& segments);
+
+    // Every "@{type:id}" whose type equals typeName (trimmed, ignoring case),
+    // left to right.
+    static void CollectPlaceholders(const std::wstring& text, std::vector<PlaceholderItem>& items,
+                                    const std::wstring& typeName);
+
+    // Replaces each table placeholder by its data source's table name;
+    // placeholders of unknown data sources stay.
+    static void ReplaceTablePlaceholders(std::wstring& text, const TableNameLookup& tableNameOf);
+
+    // Lower-cases the text in place and reads its calls into the record.
+    // 1 for one or more well-formed calls, 0 otherwise; calls read before a
+    // fault stay in the record.
+    static int ParseCallExpression(std::wstring& text, CFunCallRecord& record);
+};

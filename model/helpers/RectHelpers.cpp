@@ -1,0 +1,18 @@
+#include "model/helpers/RectHelpers.h"
+
+#include <algorithm>
+
+bool IsRectZero(const CIntRect* rect)
+{
+    return !rect || (rect->left == 0 && rect->top == 0 && rect->right == 0 && rect->bottom == 0);
+}
+
+CIntRect UnionRects(const CIntRect& a, const CIntRect& b)
+{
+    if (IsRectZero(&b))
+        return a;
+    if (IsRectZero(&a))
+        return b;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Rectangles where the all-zero rectangle stands for no rectangle at all.
+#include "model/CIntRect.h"
+
+// True for null or all four coordinates 0.
+bool IsRectZero(const CIntRect* rect);
+// The smallest rectangle holding both; a zero rectangle counts for nothing.
+CIntRect UnionRects(const CIntRect& a, const CIntRect& b);

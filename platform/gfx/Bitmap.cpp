@@ -1,0 +1,169 @@
+#include "platform/gfx/Bitmap.h"
+
+#include "platform/gfx/PixelOps.h"
+
+#include <utility>
+
+namespace gfx {
+
+Bitmap::Bitmap(int width, int height, PixelFormat format) : format_(format)
+{
+    if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxPixels)
+        return;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(size_t(width) * height, 0);
+}
+
+Bitmap::~Bitmap()
+{
+    DropSourceCache();
+    if (drawSurface_)
+        cairo_surface_destroy(drawSurface_);
+}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    DropSourceCache();
+    if (drawSurface_)
+        cairo_surface_destroy(drawSurface_);
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    format_ = other.format_;
+    pixels_ = std::move(other.pixels_);
+    drawSurface_ = std::exchange(other.drawSurface_, nullptr);
+    drawDepth_ = std::exchange(other.drawDepth_, 0);
+    straightBeforeDraw_ = std::move(other.straightBeforeDraw_);
+    source_ = std::exchange(other.source_, nullptr);
+    sourcePixels_ = std::move(other.sourcePixels_);
+    return *this;
+}
+
+Bitmap Bitmap::Clone() const
+{
+    Bitmap copy;
+    copy.width_ = width_;
+    copy.height_ = height_;
+    copy.format_ = format_;
+    if (drawDepth_ > 0)
+        cairo_surface_flush(drawSurface_);
+    copy.pixels_ = pixels_;
+    if (drawDepth_ > 0 && format_ == PixelFormat::Argb32)
+        pixels::RestoreStraight(copy.pixels_.data(), straightBeforeDraw_.data(), copy.pixels_.size());
+    return copy;
+}
+
+Bitmap Bitmap::ConvertTo(PixelFormat format) const
+{
+    Bitmap copy = Clone();
+    copy.format_ = format;
+    for (int y = 0; y < copy.height_; ++y)
+        pixels::ForceOpaque(copy.Row(y), size_t(width_));
+    return copy;
+}
+
+uint32_t* Bitmap::Row(int y)
+{
+    DropSourceCache();
+    return pixels_.data() + size_t(y) * width_;
+}
+
+uint32_t Bitmap::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    uint32_t p = pixels_[size_t(y) * width_ + x];
+    return format_ == PixelFormat::Rgb24 ? (p | 0xFF000000u) : p;
+}
+
+void Bitmap::SetPixel(int x, int y, uint32_t argb)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    Row(y)[x] = argb;
+}
+
+void Bitmap::Fill(uint32_t argb)
+{
+    DropSourceCache();
+    std::fill(pixels_.begin(), pixels_.end(), argb);
+}
+
+cairo_surface_t* Bitmap::WrapPixels(uint32_t* data) const
+{
+    cairo_format_t fmt = format_ == PixelFormat::Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+    return cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(data), fmt, width_, height_, width_ * 4);
+}
+
+cairo_surface_t* Bitmap::BeginDraw()
+{
+    if (!IsValid())
+        return nullptr;
+    if (drawDepth_++ > 0)
+        return drawSurface_;
+    DropSourceCache();
+    if (format_ == PixelFormat::Argb32) {
+        straightBeforeDraw_ = pixels_;
+        pixels::Premultiply(pixels_.data(), pixels_.size());
+    }
+    drawSurface_ = WrapPixels(pixels_.data());
+    return drawSurface_;
+}
+
+void Bitmap::EndDraw()
+{
+    if (drawDepth_ == 0 || --drawDepth_ > 0)
+        return;
+    cairo_surface_flush(drawSurface_);
+    cairo_surface_finish(drawSurface_);
+    cairo_surface_destroy(drawSurface_);
+    drawSurface_ = nullptr;
+    if (format_ == PixelFormat::Argb32) {
+        pixels::RestoreStraight(pixels_.data(), straightBeforeDraw_.data(), pixels_.size());
+        straightBeforeDraw_.clear();
+        straightBeforeDraw_.shrink_to_fit();
+    }
+    DropSourceCache();
+}
+
+cairo_surface_t* Bitmap::SourceSurface() const
+{
+    if (!IsValid())
+        return nullptr;
+    if (drawDepth_ > 0) {
+        cairo_surface_flush(drawSurface_);
+        return drawSurface_;
+    }
+    if (source_)
+        return source_;
+    uint32_t* data = const_cast<uint32_t*>(pixels_.data());
+    bool opaque = format_ == PixelFormat::Rgb24 || pixels::AllOpaque(data, pixels_.size());
+    if (!opaque) {
+        sourcePixels_.resize(pixels_.size());
+        pixels::CopyPremultiplied(pixels_.data(), sourcePixels_.data(), pixels_.size());
+        data = sourcePixels_.data();
+    }
+    source_ = WrapPixels(data);
+    return source_;
+}
+
+void Bitmap::DropSourceCache() const
+{
+    if (source_) {
+        cairo_surface_finish(source_);
+        cairo_surface_destroy(source_);
+        source_ = nullptr;
+    }
+    sourcePixels_.clear();
+    sourcePixels_.shrink_to_fit();
+}
+
+}

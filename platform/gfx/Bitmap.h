@@ -1,0 +1,76 @@
+#pragma once
+// A picture in memory, GDI+ style: 24-bit RGB or 32-bit ARGB with straight
+// (non-premultiplied) alpha, rows of 32-bit words 0xAARRGGBB, top row first.
+// Callers read and write pixels directly (the LockBits shape); drawing goes
+// through Cairo, so a bitmap hands out premultiplied Cairo surfaces:
+//  - as a drawing target between BeginDraw and EndDraw (pixels are
+//    premultiplied in place meanwhile and restored to straight at the end;
+//    pixels the drawing did not change keep their exact straight values);
+//  - as a drawing source through SourceSurface (a cached premultiplied copy,
+//    or the pixels themselves when no pixel is translucent).
+#include "platform/gfx/PixelFormat.h"
+
+#include <cairo.h>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace gfx {
+
+class Bitmap {
+public:
+    // Largest pixel count a bitmap may hold; bigger requests give an empty bitmap.
+    static constexpr int64_t kMaxPixels = 64LL * 1024 * 1024;
+
+    Bitmap() = default;
+    // All pixels 0 (transparent black for Argb32, black for Rgb24).
+    Bitmap(int width, int height, PixelFormat format = PixelFormat::Argb32);
+    ~Bitmap();
+    Bitmap(Bitmap&& other) noexcept;
+    Bitmap& operator=(Bitmap&& other) noexcept;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    Bitmap Clone() const;
+    // A copy in the other format; Rgb24 drops alpha, Argb32 makes it 255.
+    Bitmap ConvertTo(PixelFormat format) const;
+
+    bool IsValid() const { return width_ > 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    PixelFormat Format() const { return format_; }
+
+    // Straight-alpha rows; not to be used between BeginDraw and EndDraw.
+    uint32_t* Row(int y);
+    const uint32_t* Row(int y) const { return pixels_.data() + size_t(y) * width_; }
+    // Out-of-range reads give 0 and writes are ignored. Rgb24 reads have alpha 255.
+    uint32_t GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, uint32_t argb);
+    void Fill(uint32_t argb);
+
+    // Drawing target. Calls nest; the last EndDraw restores straight alpha.
+    cairo_surface_t* BeginDraw();
+    void EndDraw();
+    bool IsDrawing() const { return drawDepth_ > 0; }
+
+    // Premultiplied source for painting this bitmap; owned by the bitmap and
+    // valid until the pixels change.
+    cairo_surface_t* SourceSurface() const;
+
+private:
+    void DropSourceCache() const;
+    cairo_surface_t* WrapPixels(uint32_t* data) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    PixelFormat format_ = PixelFormat::Argb32;
+    std::vector<uint32_t> pixels_;
+    cairo_surface_t* drawSurface_ = nullptr;
+    int drawDepth_ = 0;
+    // Straight pixels from BeginDraw, so untouched pixels come back exactly.
+    std::vector<uint32_t> straightBeforeDraw_;
+    mutable cairo_surface_t* source_ = nullptr;
+    mutable std::vector<uint32_t> sourcePixels_;
+};
+
+}

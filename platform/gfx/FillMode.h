@@ -1,0 +1,8 @@
+#pragma once
+
+namespace gfx {
+
+// Alternate is even-odd; Winding is non-zero.
+enum class FillMode { Alternate, Winding };
+
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Reads the first frame of a GIF through giflib, placed on the logical
+// screen: Argb32 when the frame has a transparent colour or does not cover
+// the screen (uncovered pixels are transparent), else Rgb24.
+#include "platform/gfx/Bitmap.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace gfx {
+
+class GifReader {
+public:
+    static bool IsGif(const uint8_t* data, size_t size);
+    static Bitmap Decode(const uint8_t* data, size_t size);
+};
+
+}

@@ -1,0 +1,394 @@
+#include "platform/gfx/Graphics.h"
+
+#include "platform/gfx/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gfx {
+namespace {
+
+// GDI+ puts pixel centres on integers, Cairo on half-integers.
+constexpr double kPixelShift = 0.5;
+
+cairo_matrix_t Compose(const cairo_matrix_t& first, const cairo_matrix_t& second)
+{
+    cairo_matrix_t result;
+    cairo_matrix_multiply(&result, &first, &second);
+    return result;
+}
+
+bool IsTranslationOnly(const cairo_matrix_t& m)
+{
+    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
+}
+
+bool IsWholePixelTranslation(const cairo_matrix_t& m)
+{
+    return IsTranslationOnly(m) && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+}
+
+}
+
+Graphics::Graphics(DC& dc)
+{
+    if (!dc.IsValid())
+        return;
+    cairo_matrix_t base = dc.BaseMatrix();
+    cairo_matrix_translate(&base, -dc.WindowOrgX(), -dc.WindowOrgY());
+    Init(dc.Surface(), base);
+}
+
+Graphics::Graphics(Bitmap& bitmap)
+{
+    cairo_surface_t* surface = bitmap.BeginDraw();
+    if (!surface)
+        return;
+    bitmap_ = &bitmap;
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    Init(surface, identity);
+}
+
+Graphics::~Graphics()
+{
+    if (cr_) {
+        cairo_surface_flush(cairo_get_target(cr_));
+        cairo_destroy(cr_);
+    }
+    if (bitmap_)
+        bitmap_->EndDraw();
+}
+
+void Graphics::Init(cairo_surface_t* surface, const cairo_matrix_t& base)
+{
+    cr_ = cairo_create(surface);
+    base_ = base;
+}
+
+void Graphics::SetTransform(const Matrix& m)
+{
+    world_ = m;
+    contextMatrix_ = ContextMatrix::Unknown;
+}
+
+void Graphics::ResetTransform()
+{
+    world_.Reset();
+    contextMatrix_ = ContextMatrix::Unknown;
+}
+
+void Graphics::TranslateTransform(float dx, float dy, MatrixOrder order)
+{
+    world_.Translate(dx, dy, order);
+    contextMatrix_ = ContextMatrix::Unknown;
+}
+
+void Graphics::ScaleTransform(float sx, float sy, MatrixOrder order)
+{
+    world_.Scale(sx, sy, order);
+    contextMatrix_ = ContextMatrix::Unknown;
+}
+
+void Graphics::RotateTransform(float degrees, MatrixOrder order)
+{
+    world_.Rotate(degrees, order);
+    contextMatrix_ = ContextMatrix::Unknown;
+}
+
+void Graphics::MultiplyTransform(const Matrix& m, MatrixOrder order)
+{
+    world_.Multiply(m, order);
+    contextMatrix_ = ContextMatrix::Unknown;
+}
+
+void Graphics::BeginVector()
+{
+    if (contextMatrix_ != ContextMatrix::Vector) {
+        cairo_matrix_t shift;
+        cairo_matrix_init_translate(&shift, kPixelShift, kPixelShift);
+        cairo_matrix_t m = Compose(Compose(world_.Cairo(), base_), shift);
+        cairo_set_matrix(cr_, &m);
+        contextMatrix_ = ContextMatrix::Vector;
+    }
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_GRAY;
+    if (IsAliased())
+        antialias = CAIRO_ANTIALIAS_NONE;
+    else if (smoothing_ == SmoothingMode::HighQuality)
+        antialias = CAIRO_ANTIALIAS_BEST;
+    cairo_set_antialias(cr_, antialias);
+}
+
+void Graphics::BeginUnshifted()
+{
+    if (contextMatrix_ != ContextMatrix::Unshifted) {
+        cairo_matrix_t m = Compose(world_.Cairo(), base_);
+        cairo_set_matrix(cr_, &m);
+        contextMatrix_ = ContextMatrix::Unshifted;
+    }
+}
+
+void Graphics::SetClip(const RectF& rect)
+{
+    if (!cr_)
+        return;
+    cairo_reset_clip(cr_);
+    IntersectClip(rect);
+}
+
+void Graphics::IntersectClip(const RectF& rect)
+{
+    if (!cr_)
+        return;
+    SmoothingMode saved = smoothing_;
+    smoothing_ = SmoothingMode::None;
+    BeginVector();
+    smoothing_ = saved;
+    cairo_rectangle(cr_, rect.x, rect.y, std::max(rect.width, 0.0f), std::max(rect.height, 0.0f));
+    cairo_clip(cr_);
+}
+
+void Graphics::ResetClip()
+{
+    if (cr_)
+        cairo_reset_clip(cr_);
+}
+
+void Graphics::Clear(Color color)
+{
+    if (!cr_)
+        return;
+    cairo_identity_matrix(cr_);
+    contextMatrix_ = ContextMatrix::Unknown;
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr_, color.R() / 255.0, color.G() / 255.0, color.B() / 255.0, color.A() / 255.0);
+    cairo_paint(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+}
+
+void Graphics::StrokeCurrentPath(const Pen& pen)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    double deviceScale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+    // Hairlines, and aliased pens thinner than a pixel, draw one device pixel wide.
+    if (pen.IsHairline() || (IsAliased() && pen.GetWidth() * deviceScale < 1.0)) {
+        cairo_identity_matrix(cr_);
+        contextMatrix_ = ContextMatrix::Unknown;
+        pen.ApplyTo(cr_, 1.0);
+    } else {
+        pen.ApplyTo(cr_, pen.GetWidth());
+    }
+    cairo_stroke(cr_);
+}
+
+void Graphics::FillCurrentPath(const Brush& brush, FillMode mode)
+{
+    cairo_set_fill_rule(cr_, mode == FillMode::Alternate ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    brush.ApplyTo(cr_, kPixelShift);
+    cairo_fill(cr_);
+}
+
+void Graphics::DrawLine(const Pen& pen, float x1, float y1, float x2, float y2)
+{
+    if (!cr_)
+        return;
+    BeginVector();
+    cairo_move_to(cr_, x1, y1);
+    cairo_line_to(cr_, x2, y2);
+    StrokeCurrentPath(pen);
+}
+
+void Graphics::DrawLines(const Pen& pen, const PointF* points, int count)
+{
+    if (!cr_ || count < 2)
+        return;
+    BeginVector();
+    cairo_move_to(cr_, points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i)
+        cairo_line_to(cr_, points[i].x, points[i].y);
+    StrokeCurrentPath(pen);
+}
+
+void Graphics::DrawRectangle(const Pen& pen, float x, float y, float width, float height)
+{
+    if (!cr_ || width < 0 || height < 0)
+        return;
+    BeginVector();
+    cairo_rectangle(cr_, x, y, width, height);
+    StrokeCurrentPath(pen);
+}
+
+void Graphics::FillRectangle(const Brush& brush, float x, float y, float width, float height)
+{
+    if (!cr_ || width <= 0 || height <= 0)
+        return;
+    BeginVector();
+    cairo_rectangle(cr_, x, y, width, height);
+    FillCurrentPath(brush, FillMode::Winding);
+}
+
+void Graphics::DrawEllipse(const Pen& pen, float x, float y, float width, float height)
+{
+    if (!cr_)
+        return;
+    GraphicsPath path;
+    path.AddEllipse(x, y, width, height);
+    DrawPath(pen, path);
+}
+
+void Graphics::FillEllipse(const Brush& brush, float x, float y, float width, float height)
+{
+    if (!cr_)
+        return;
+    GraphicsPath path;
+    path.AddEllipse(x, y, width, height);
+    FillPath(brush, path);
+}
+
+void Graphics::DrawPolygon(const Pen& pen, const PointF* points, int count)
+{
+    if (!cr_ || count < 2)
+        return;
+    GraphicsPath path;
+    path.AddPolygon(points, count);
+    DrawPath(pen, path);
+}
+
+void Graphics::FillPolygon(const Brush& brush, const PointF* points, int count, FillMode mode)
+{
+    if (!cr_ || count < 3)
+        return;
+    GraphicsPath path(mode);
+    path.AddPolygon(points, count);
+    FillPath(brush, path);
+}
+
+void Graphics::DrawPath(const Pen& pen, const GraphicsPath& path)
+{
+    if (!cr_ || path.IsEmpty())
+        return;
+    BeginVector();
+    path.AppendTo(cr_);
+    StrokeCurrentPath(pen);
+}
+
+void Graphics::FillPath(const Brush& brush, const GraphicsPath& path)
+{
+    if (!cr_ || path.IsEmpty())
+        return;
+    BeginVector();
+    path.AppendTo(cr_);
+    FillCurrentPath(brush, path.GetFillMode());
+}
+
+void Graphics::DrawImage(const Bitmap& image, float x, float y)
+{
+    DrawImage(image, RectF{x, y, float(image.Width()), float(image.Height())},
+        RectF{0, 0, float(image.Width()), float(image.Height())});
+}
+
+void Graphics::DrawImage(const Bitmap& image, const RectF& dest)
+{
+    DrawImage(image, dest, RectF{0, 0, float(image.Width()), float(image.Height())});
+}
+
+void Graphics::DrawImage(const Bitmap& image, const RectF& dest, const RectF& source, const ImageAttributes* attributes)
+{
+    if (!cr_ || !image.IsValid() || dest.IsEmpty() || source.IsEmpty())
+        return;
+    // Only the part of the source inside the image is drawn, into the
+    // matching part of the destination.
+    double scaleX = dest.width / source.width;
+    double scaleY = dest.height / source.height;
+    double sx = std::max<double>(source.x, 0);
+    double sy = std::max<double>(source.y, 0);
+    double sr = std::min<double>(source.Right(), image.Width());
+    double sb = std::min<double>(source.Bottom(), image.Height());
+    if (sr <= sx || sb <= sy)
+        return;
+    double dx = dest.x + (sx - source.x) * scaleX;
+    double dy = dest.y + (sy - source.y) * scaleY;
+    double dw = (sr - sx) * scaleX;
+    double dh = (sb - sy) * scaleY;
+
+    BeginUnshifted();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    bool exact = IsWholePixelTranslation(m) && scaleX == 1 && scaleY == 1 && dx == std::floor(dx) && dy == std::floor(dy)
+        && sx == std::floor(sx) && sy == std::floor(sy);
+    cairo_save(cr_);
+    cairo_set_antialias(cr_, IsTranslationOnly(m) ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    cairo_rectangle(cr_, dx, dy, dw, dh);
+    cairo_clip(cr_);
+    cairo_translate(cr_, dx, dy);
+    cairo_scale(cr_, scaleX, scaleY);
+    cairo_surface_t* area = cairo_surface_create_for_rectangle(image.SourceSurface(), sx, sy, sr - sx, sb - sy);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(area);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_filter_t filter = compositing_ == CompositingQuality::HighQuality ? CAIRO_FILTER_BEST : CAIRO_FILTER_BILINEAR;
+    cairo_pattern_set_filter(pattern, exact ? CAIRO_FILTER_NEAREST : filter);
+    cairo_set_source(cr_, pattern);
+    float alpha = attributes ? attributes->AlphaScale() : 1.0f;
+    if (alpha >= 1.0f)
+        cairo_paint(cr_);
+    else
+        cairo_paint_with_alpha(cr_, alpha);
+    cairo_restore(cr_);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(area);
+}
+
+SizeF Graphics::MeasureString(std::wstring_view text, const Font& font, const RectF& layout, const StringFormat& format) const
+{
+    bool vertical = format.Has(StringFormatFlagsDirectionVertical);
+    float wrapWidth = format.Has(StringFormatFlagsNoWrap) ? 0 : (vertical ? layout.height : layout.width);
+    TextLayout lines(text, font, wrapWidth);
+    SizeF size{lines.WidestLine(), lines.Height()};
+    return vertical ? SizeF{size.height, size.width} : size;
+}
+
+void Graphics::DrawString(std::wstring_view text, const Font& font, const RectF& layout, const StringFormat& format, const Brush& brush)
+{
+    if (!cr_ || text.empty() || !font.IsValid())
+        return;
+    bool vertical = format.Has(StringFormatFlagsDirectionVertical);
+    RectF box = vertical ? RectF{0, 0, layout.height, layout.width} : RectF{0, 0, layout.width, layout.height};
+    float wrapWidth = format.Has(StringFormatFlagsNoWrap) ? 0 : box.width;
+    TextLayout lines(text, font, wrapWidth);
+
+    BeginUnshifted();
+    cairo_save(cr_);
+    bool bounded = layout.width > 0 && layout.height > 0;
+    if (bounded && !format.Has(StringFormatFlagsNoClip)) {
+        cairo_rectangle(cr_, layout.x, layout.y, layout.width, layout.height);
+        cairo_clip(cr_);
+    }
+    // Vertical text runs top to bottom: the box is turned a quarter clockwise.
+    if (vertical) {
+        cairo_translate(cr_, layout.x + layout.width, layout.y);
+        cairo_rotate(cr_, M_PI / 2);
+    } else {
+        cairo_translate(cr_, layout.x, layout.y);
+    }
+    auto offset = [](StringAlignment alignment, float room) {
+        switch (alignment) {
+        case StringAlignment::Center:
+            return room / 2;
+        case StringAlignment::Far:
+            return room;
+        case StringAlignment::Near:
+            break;
+        }
+        return 0.0f;
+    };
+    float top = offset(format.GetLineAlignment(), box.height - lines.Height());
+    brush.ApplyTo(cr_, 0);
+    for (int i = 0; i < lines.LineCount(); ++i) {
+        float left = offset(format.GetAlignment(), box.width - lines.LineWidth(i));
+        lines.DrawLine(cr_, i, left, top + float(i) * lines.LineHeight());
+    }
+    cairo_restore(cr_);
+}
+
+}

@@ -1,0 +1,110 @@
+#pragma once
+// GDI+-shaped drawing on a device context or a bitmap.
+//
+// Pixel grid: as in GDI+'s default, pixel centres lie on integer
+// coordinates, so vector drawing runs in Cairo half a pixel down and right.
+// With smoothing None or Default, shapes are aliased: a pixel is covered
+// when its centre is inside the shape, so FillRectangle(x, y, w, h) covers
+// exactly w x h pixels and a 1-px pen at an integer coordinate covers one
+// row or column. Images and text are not shifted: an unscaled image lands
+// pixel for pixel.
+//
+// The world transform is GDI+'s (operations prepend by default); a new
+// Graphics starts with the identity, no clip and default smoothing.
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Brush.h"
+#include "platform/gfx/DC.h"
+#include "platform/gfx/FillMode.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/GraphicsPath.h"
+#include "platform/gfx/ImageAttributes.h"
+#include "platform/gfx/Matrix.h"
+#include "platform/gfx/Pen.h"
+#include "platform/gfx/SmoothingMode.h"
+#include "platform/gfx/StringFormat.h"
+
+#include <cairo.h>
+#include <string_view>
+
+namespace gfx {
+
+class Graphics {
+public:
+    explicit Graphics(DC& dc);
+    explicit Graphics(Bitmap& bitmap);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    bool IsValid() const { return cr_ != nullptr; }
+    cairo_t* Context() const { return cr_; }
+
+    void SetSmoothingMode(SmoothingMode mode) { smoothing_ = mode; }
+    SmoothingMode GetSmoothingMode() const { return smoothing_; }
+    void SetCompositingQuality(CompositingQuality quality) { compositing_ = quality; }
+    CompositingQuality GetCompositingQuality() const { return compositing_; }
+
+    void SetTransform(const Matrix& m);
+    const Matrix& GetTransform() const { return world_; }
+    void ResetTransform();
+    void TranslateTransform(float dx, float dy, MatrixOrder order = MatrixOrder::Prepend);
+    void ScaleTransform(float sx, float sy, MatrixOrder order = MatrixOrder::Prepend);
+    void RotateTransform(float degrees, MatrixOrder order = MatrixOrder::Prepend);
+    void MultiplyTransform(const Matrix& m, MatrixOrder order = MatrixOrder::Prepend);
+
+    // Clip rectangles are in world coordinates at the time of the call.
+    void SetClip(const RectF& rect);
+    void IntersectClip(const RectF& rect);
+    void ResetClip();
+
+    void Clear(Color color);
+    void DrawLine(const Pen& pen, float x1, float y1, float x2, float y2);
+    void DrawLines(const Pen& pen, const PointF* points, int count);
+    void DrawRectangle(const Pen& pen, float x, float y, float width, float height);
+    void FillRectangle(const Brush& brush, float x, float y, float width, float height);
+    void FillRectangle(const Brush& brush, const RectF& rect) { FillRectangle(brush, rect.x, rect.y, rect.width, rect.height); }
+    void DrawEllipse(const Pen& pen, float x, float y, float width, float height);
+    void FillEllipse(const Brush& brush, float x, float y, float width, float height);
+    void DrawPolygon(const Pen& pen, const PointF* points, int count);
+    void FillPolygon(const Brush& brush, const PointF* points, int count, FillMode mode = FillMode::Alternate);
+    void DrawPath(const Pen& pen, const GraphicsPath& path);
+    void FillPath(const Brush& brush, const GraphicsPath& path);
+
+    // At the image's pixel size.
+    void DrawImage(const Bitmap& image, float x, float y);
+    // Stretched into the destination.
+    void DrawImage(const Bitmap& image, const RectF& dest);
+    // The source area (pixels) stretched into the destination, bilinear
+    // with edges clamped; unscaled draws copy pixels exactly.
+    void DrawImage(const Bitmap& image, const RectF& dest, const RectF& source, const ImageAttributes* attributes = nullptr);
+
+    // Draws the text in the layout rectangle (a width or height of 0 means
+    // unbounded), wrapped unless NoWrap, clipped unless NoClip.
+    void DrawString(std::wstring_view text, const Font& font, const RectF& layout, const StringFormat& format, const Brush& brush);
+    // Width of the widest line (trailing spaces left out) and lines x font height.
+    SizeF MeasureString(std::wstring_view text, const Font& font, const RectF& layout, const StringFormat& format) const;
+
+private:
+    void Init(cairo_surface_t* surface, const cairo_matrix_t& base);
+    // Sets the transform and anti-aliasing for vector drawing.
+    void BeginVector();
+    // Sets the transform for images and text (no pixel shift).
+    void BeginUnshifted();
+    void StrokeCurrentPath(const Pen& pen);
+    void FillCurrentPath(const Brush& brush, FillMode mode);
+    bool IsAliased() const { return smoothing_ == SmoothingMode::Default || smoothing_ == SmoothingMode::None; }
+
+    // Which transform the context holds, so repeated draws skip setting it.
+    enum class ContextMatrix { Unknown, Vector, Unshifted };
+
+    cairo_t* cr_ = nullptr;
+    ContextMatrix contextMatrix_ = ContextMatrix::Unknown;
+    Bitmap* bitmap_ = nullptr;
+    cairo_matrix_t base_ = {1, 0, 0, 1, 0, 0};
+    Matrix world_;
+    SmoothingMode smoothing_ = SmoothingMode::Default;
+    CompositingQuality compositing_ = CompositingQuality::Default;
+};
+
+}

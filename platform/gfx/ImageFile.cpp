@@ -1,0 +1,101 @@
+#include "platform/gfx/ImageFile.h"
+
+#include "platform/gfx/BmpReader.h"
+#include "platform/gfx/BmpWriter.h"
+#include "platform/gfx/GifReader.h"
+#include "platform/gfx/GifWriter.h"
+#include "platform/gfx/JpegCodec.h"
+#include "platform/gfx/PngCodec.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace gfx {
+
+Bitmap ImageFile::Decode(const uint8_t* data, size_t size)
+{
+    if (!data)
+        return {};
+    if (PngCodec::IsPng(data, size))
+        return PngCodec::Decode(data, size);
+    if (JpegCodec::IsJpeg(data, size))
+        return JpegCodec::Decode(data, size);
+    if (GifReader::IsGif(data, size))
+        return GifReader::Decode(data, size);
+    if (BmpReader::IsBmp(data, size))
+        return BmpReader::Decode(data, size);
+    return {};
+}
+
+Bitmap ImageFile::Load(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Decode(bytes.data(), bytes.size());
+}
+
+bool ImageFile::IsKnownMime(std::string_view mime)
+{
+    return mime == "image/png" || mime == "image/jpeg" || mime == "image/bmp" || mime == "image/gif";
+}
+
+std::vector<uint8_t> ImageFile::Encode(const Bitmap& bitmap, std::string_view mime)
+{
+    if (mime == "image/png")
+        return PngCodec::Encode(bitmap);
+    if (mime == "image/jpeg")
+        return JpegCodec::Encode(bitmap);
+    if (mime == "image/bmp")
+        return BmpWriter::Encode(bitmap);
+    if (mime == "image/gif")
+        return GifWriter::Encode(bitmap);
+    return {};
+}
+
+bool ImageFile::Save(const Bitmap& bitmap, const std::filesystem::path& path, std::string_view mime)
+{
+    std::vector<uint8_t> bytes = Encode(bitmap, mime);
+    if (bytes.empty())
+        return false;
+    std::filesystem::path temp = path;
+    temp += ".tmp" + std::to_string(getpid());
+    FILE* file = std::fopen(temp.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    std::error_code ec;
+    if (ok)
+        std::filesystem::rename(temp, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string ImageFile::MimeForExtension(std::string_view extension)
+{
+    std::string ext(extension);
+    if (!ext.empty() && ext.front() == '.')
+        ext.erase(0, 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "png")
+        return "image/png";
+    if (ext == "jpg" || ext == "jpeg" || ext == "jpe")
+        return "image/jpeg";
+    if (ext == "bmp" || ext == "dib")
+        return "image/bmp";
+    if (ext == "gif")
+        return "image/gif";
+    return {};
+}
+
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Images from files and memory, and images to files and memory, by content
+// (PNG, JPEG, GIF first frame, BMP) and by MIME type ("image/png",
+// "image/jpeg", "image/bmp", "image/gif").
+#include "platform/gfx/Bitmap.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gfx {
+
+class ImageFile {
+public:
+    // An empty bitmap when the data is of no known kind or is damaged.
+    static Bitmap Decode(const uint8_t* data, size_t size);
+    static Bitmap Load(const std::filesystem::path& path);
+
+    static bool IsKnownMime(std::string_view mime);
+    // Empty when the MIME type is unknown or encoding failed.
+    static std::vector<uint8_t> Encode(const Bitmap& bitmap, std::string_view mime);
+    // Writes a temporary file beside the target and renames it over the
+    // target; false (and the old file untouched) on any failure.
+    static bool Save(const Bitmap& bitmap, const std::filesystem::path& path, std::string_view mime);
+    // The MIME type for a file extension such as ".png" or "JPG" (any case);
+    // empty when unknown.
+    static std::string MimeForExtension(std::string_view extension);
+};
+
+}

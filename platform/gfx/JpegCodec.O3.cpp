@@ -1,0 +1,137 @@
+#include "platform/gfx/JpegCodec.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include <jpeglib.h>
+
+namespace gfx {
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void OnError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void OnMessage(j_common_ptr) {}
+
+// Adobe writes CMYK inverted; the result is plain RGB.
+uint32_t CmykToRgb(const uint8_t* p)
+{
+    uint32_t k = p[3];
+    uint32_t r = p[0] * k / 255;
+    uint32_t g = p[1] * k / 255;
+    uint32_t b = p[2] * k / 255;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+// Decodes into the bitmap; false on any error. Kept apart from the caller so
+// no object with a destructor lives across the longjmp.
+bool DecodeInto(const uint8_t* data, size_t size, Bitmap& bitmap)
+{
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnError;
+    errors.base.output_message = OnMessage;
+    std::vector<uint8_t>* volatile cmykRow = nullptr;
+    if (setjmp(errors.jump)) {
+        delete cmykRow;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    jpeg_calc_output_dimensions(&info);
+    if (info.output_width == 0 || info.output_height == 0
+        || uint64_t(info.output_width) * info.output_height > uint64_t(Bitmap::kMaxPixels)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    bitmap = Bitmap(int(info.output_width), int(info.output_height), PixelFormat::Rgb24);
+    jpeg_start_decompress(&info);
+    if (cmyk)
+        cmykRow = new std::vector<uint8_t>(size_t(info.output_width) * 4);
+    while (info.output_scanline < info.output_height) {
+        uint32_t* row = bitmap.Row(int(info.output_scanline));
+        JSAMPROW target = cmyk ? cmykRow->data() : reinterpret_cast<JSAMPROW>(row);
+        jpeg_read_scanlines(&info, &target, 1);
+        if (cmyk) {
+            for (JDIMENSION x = 0; x < info.output_width; ++x)
+                row[x] = CmykToRgb(cmykRow->data() + x * 4);
+        }
+    }
+    delete cmykRow;
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool EncodeInto(const Bitmap& bitmap, unsigned char** buffer, unsigned long* size)
+{
+    jpeg_compress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnError;
+    errors.base.output_message = OnMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = JDIMENSION(bitmap.Width());
+    info.image_height = JDIMENSION(bitmap.Height());
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, JpegCodec::kQuality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(bitmap.Row(int(info.next_scanline))));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+}
+
+bool JpegCodec::IsJpeg(const uint8_t* data, size_t size)
+{
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+Bitmap JpegCodec::Decode(const uint8_t* data, size_t size)
+{
+    Bitmap bitmap;
+    if (!IsJpeg(data, size) || !DecodeInto(data, size, bitmap))
+        return {};
+    return bitmap;
+}
+
+std::vector<uint8_t> JpegCodec::Encode(const Bitmap& bitmap)
+{
+    if (!bitmap.IsValid())
+        return {};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    bool ok = EncodeInto(bitmap, &buffer, &size);
+    std::vector<uint8_t> out;
+    if (ok)
+        out.assign(buffer, buffer + size);
+    free(buffer);
+    return out;
+}
+
+}

@@ -1,0 +1,76 @@
+#include "platform/gfx/PngCodec.h"
+
+#include <cstring>
+#include <png.h>
+
+namespace gfx {
+
+bool PngCodec::IsPng(const uint8_t* data, size_t size)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+Bitmap PngCodec::Decode(const uint8_t* data, size_t size)
+{
+    if (!IsPng(data, size))
+        return {};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return {};
+    if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > uint64_t(Bitmap::kMaxPixels)) {
+        png_image_free(&image);
+        return {};
+    }
+    bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    // BGRA bytes in memory are 0xAARRGGBB words on this little-endian machine.
+    image.format = PNG_FORMAT_BGRA;
+    Bitmap bitmap(int(image.width), int(image.height), hasAlpha ? PixelFormat::Argb32 : PixelFormat::Rgb24);
+    if (!bitmap.IsValid() || !png_image_finish_read(&image, nullptr, bitmap.Row(0), int(image.width) * 4, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    return bitmap;
+}
+
+std::vector<uint8_t> PngCodec::Encode(const Bitmap& bitmap)
+{
+    if (!bitmap.IsValid())
+        return {};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(bitmap.Width());
+    image.height = png_uint_32(bitmap.Height());
+    bool alpha = bitmap.Format() == PixelFormat::Argb32;
+    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+    std::vector<uint8_t> rows;
+    const void* buffer = bitmap.Row(0);
+    int stride = bitmap.Width() * 4;
+    if (!alpha) {
+        stride = bitmap.Width() * 3;
+        rows.resize(size_t(stride) * bitmap.Height());
+        uint8_t* out = rows.data();
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            const uint32_t* row = bitmap.Row(y);
+            for (int x = 0; x < bitmap.Width(); ++x) {
+                *out++ = uint8_t(row[x]);
+                *out++ = uint8_t(row[x] >> 8);
+                *out++ = uint8_t(row[x] >> 16);
+            }
+        }
+        buffer = rows.data();
+    }
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, buffer, stride, nullptr))
+        return {};
+    std::vector<uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, buffer, stride, nullptr))
+        return {};
+    out.resize(size);
+    return out;
+}
+
+}

@@ -1,0 +1,292 @@
+#include "platform/os/FileSystem.h"
+
+#include "platform/os/Random.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+
+namespace os {
+namespace {
+
+std::mutex& HookLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+FileFaultHook& Hook()
+{
+    static FileFaultHook hook;
+    return hook;
+}
+
+bool Faulted(FileOp op)
+{
+    FileFaultHook hook;
+    {
+        std::lock_guard<std::mutex> guard(HookLock());
+        hook = Hook();
+    }
+    return hook && hook(op);
+}
+
+EntryKind KindOf(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return EntryKind::Link;
+    if (S_ISDIR(mode))
+        return EntryKind::Folder;
+    if (S_ISREG(mode))
+        return EntryKind::File;
+    return EntryKind::Other;
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        if (Faulted(FileOp::Write))
+            return false;
+        ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+// A file beside the target that becomes the target only when complete.
+class PendingFile {
+public:
+    explicit PendingFile(const std::filesystem::path& target) : target_(target)
+    {
+        std::filesystem::path folder = target.parent_path();
+        temp_ = (folder.empty() ? std::filesystem::path(".") : folder) /
+                ("." + target.filename().string() + "." + RandomHex(8) + ".tmp");
+        struct stat old;
+        mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0666;
+        fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd_ >= 0 && mode != 0666)
+            fchmod(fd_, mode);
+    }
+    ~PendingFile()
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+            unlink(temp_.c_str());
+        }
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Write(const char* data, size_t size) { return WriteAll(fd_, data, size); }
+
+    bool Commit()
+    {
+        bool flushed = !Faulted(FileOp::Flush) && fsync(fd_) == 0;
+        bool closed = close(fd_) == 0;
+        fd_ = -1;
+        if (flushed && closed && !Faulted(FileOp::Rename) && rename(temp_.c_str(), target_.c_str()) == 0)
+            return true;
+        unlink(temp_.c_str());
+        return false;
+    }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+};
+
+void RemoveTreeAt(int parentFd, const char* name)
+{
+    int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return;
+    }
+    std::vector<FolderEntry> entries;
+    while (dirent* entry = readdir(dir)) {
+        std::string child = entry->d_name;
+        struct stat info;
+        if (child == "." || child == ".." || fstatat(fd, child.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        entries.push_back({child, KindOf(info.st_mode)});
+    }
+    for (const FolderEntry& entry : entries) {
+        if (entry.kind == EntryKind::Folder)
+            RemoveTreeAt(fd, entry.name.c_str());
+        else
+            unlinkat(fd, entry.name.c_str(), 0);
+    }
+    closedir(dir);
+    unlinkat(parentFd, name, AT_REMOVEDIR);
+}
+
+}
+
+bool IsFolder(const std::filesystem::path& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsRealFolder(const std::filesystem::path& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool EntryExists(const std::filesystem::path& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool IsSameEntry(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    struct stat first, second;
+    return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+bool MakeFolder(const std::filesystem::path& path)
+{
+    return mkdir(path.c_str(), 0777) == 0;
+}
+
+bool MakeFolders(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return IsFolder(path);
+}
+
+std::vector<FolderEntry> ListEntries(const std::filesystem::path& folder, bool& ok)
+{
+    std::vector<FolderEntry> entries;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+    ok = dir != nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            close(fd);
+        return entries;
+    }
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        struct stat info;
+        if (name == "." || name == ".." || fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        entries.push_back({name, KindOf(info.st_mode)});
+    }
+    closedir(dir);
+    return entries;
+}
+
+void RemoveTree(const std::filesystem::path& folder)
+{
+    if (IsRealFolder(folder))
+        RemoveTreeAt(AT_FDCWD, folder.c_str());
+}
+
+bool CopyFileOver(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat info;
+    bool regular = fstat(in, &info) == 0 && S_ISREG(info.st_mode);
+    PendingFile out(target);
+    bool ok = regular && out.IsOpen();
+    char buffer[65536];
+    while (ok) {
+        if (Faulted(FileOp::Read)) {
+            ok = false;
+            break;
+        }
+        ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = out.Write(buffer, size_t(got));
+    }
+    close(in);
+    return ok && out.Commit();
+}
+
+bool CopyLinkOver(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    std::error_code error;
+    std::filesystem::path linkText = std::filesystem::read_symlink(source, error);
+    if (error || IsRealFolder(target))
+        return false;
+    unlink(target.c_str());
+    return symlink(linkText.c_str(), target.c_str()) == 0;
+}
+
+bool RenameEntry(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    if (!EntryExists(source) || (EntryExists(target) && !IsSameEntry(source, target)))
+        return false;
+    return !Faulted(FileOp::Rename) && rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes)
+{
+    PendingFile file(path);
+    return file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.Commit();
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool needWrite)
+{
+    int fd = open(path.c_str(), (needWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string content;
+    char buffer[65536];
+    bool ok = true;
+    while (true) {
+        if (Faulted(FileOp::Read)) {
+            ok = false;
+            break;
+        }
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        content.append(buffer, size_t(got));
+    }
+    close(fd);
+    if (ok)
+        bytes = std::move(content);
+    return ok;
+}
+
+FileFaultHook SetFileFaultHook(FileFaultHook hook)
+{
+    std::lock_guard<std::mutex> guard(HookLock());
+    std::swap(Hook(), hook);
+    return hook;
+}
+
+}

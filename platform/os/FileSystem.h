@@ -1,0 +1,69 @@
+#pragma once
+// File and folder primitives on file-system paths (see SpecPath.h for turning
+// the program's own names into such paths).
+//
+// Symbolic links are never followed by the tree operations: a link found
+// inside a folder is listed, copied and removed as a link, so a link to an
+// outside folder can never make the program touch that folder.
+//
+// Whole files are written to a temporary file in the same folder, flushed and
+// renamed over the target, so a crash or a full disk keeps the last good copy.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os {
+
+enum class EntryKind { File, Folder, Link, Other };
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind;
+};
+
+// A folder, or a link to one.
+bool IsFolder(const std::filesystem::path& path);
+// A folder itself, not a link to one.
+bool IsRealFolder(const std::filesystem::path& path);
+// Anything at all, a dangling link included.
+bool EntryExists(const std::filesystem::path& path);
+// Both paths name one existing entry (links not followed).
+bool IsSameEntry(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Creates that one folder; its parent must exist.
+bool MakeFolder(const std::filesystem::path& path);
+// Creates the folder and any missing parents.
+bool MakeFolders(const std::filesystem::path& path);
+
+// The entries of a folder except "." and "..", in the file system's order;
+// ok is false when the folder cannot be read.
+std::vector<FolderEntry> ListEntries(const std::filesystem::path& folder, bool& ok);
+
+// Removes a folder with everything in it, links as links; an entry that
+// cannot be removed is left and the rest still goes. Does nothing unless the
+// path is a real folder.
+void RemoveTree(const std::filesystem::path& folder);
+
+// Replaces the target with a copy of the source file's bytes.
+bool CopyFileOver(const std::filesystem::path& source, const std::filesystem::path& target);
+// Replaces the target with a link holding the source link's text.
+bool CopyLinkOver(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// rename(2), refusing to replace an existing other entry; a change of letter
+// case only (the same entry under both names) is allowed.
+bool RenameEntry(const std::filesystem::path& source, const std::filesystem::path& target);
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Reads the whole file; with needWrite the file must also be writable by us.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool needWrite = false);
+
+// Fault injection for tests: the hook is asked before each write, flush,
+// rename and read of the functions above; returning true makes it fail.
+enum class FileOp { Write, Flush, Rename, Read };
+using FileFaultHook = std::function<bool(FileOp)>;
+FileFaultHook SetFileFaultHook(FileFaultHook hook);
+
+}

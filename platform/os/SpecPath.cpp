@@ -1,0 +1,101 @@
+#include "platform/os/SpecPath.h"
+
+#include "platform/os/CodePage.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cwctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace os {
+namespace {
+
+bool EntryExists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+wchar_t FoldCase(wchar_t ch)
+{
+    if (ch < 0x80)
+        return (ch >= L'A' && ch <= L'Z') ? wchar_t(ch - L'A' + L'a') : ch;
+    return wchar_t(std::towlower(std::wint_t(ch)));
+}
+
+bool SameNoCase(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::string> FindNoCase(const std::string& folder, const std::string& name)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    std::wstring wanted = FromUtf8(name);
+    std::optional<std::string> best;
+    while (dirent* entry = readdir(dir)) {
+        std::string candidate = entry->d_name;
+        if (SameNoCase(FromUtf8(candidate), wanted) && (!best || candidate < *best))
+            best = candidate;
+    }
+    closedir(dir);
+    return best;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}
+
+std::filesystem::path ResolveSpecPath(std::wstring_view specPath)
+{
+    std::wstring slashed(specPath);
+    for (wchar_t& ch : slashed) {
+        if (ch == L'\\')
+            ch = L'/';
+    }
+    std::string path = ToUtf8(slashed);
+    if (path.empty() || EntryExists(path))
+        return path;
+
+    std::string resolved = path[0] == '/' ? "/" : "";
+    bool missing = false;
+    for (const std::string& part : SplitComponents(path)) {
+        std::string exact = resolved + part;
+        if (!missing && part != "." && part != ".." && !EntryExists(exact)) {
+            if (auto match = FindNoCase(resolved, part))
+                exact = resolved + *match;
+            else
+                missing = true;
+        }
+        resolved = exact + "/";
+    }
+    if (resolved.size() > 1 && path.back() != '/')
+        resolved.pop_back();
+    return resolved;
+}
+
+}

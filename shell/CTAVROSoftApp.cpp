@@ -1,0 +1,115 @@
+#include "shell/CTAVROSoftApp.h"
+
+#include "model/Helpers.h"
+#include "platform/os/AppFolders.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/SpecPath.h"
+#include "platform/os/UserPrompt.h"
+
+#include <algorithm>
+
+CPageView* CTAVROSoftApp::GetCurrentView() const
+{
+    return buildRunning_ ? nullptr : activeView_;
+}
+
+void CTAVROSoftApp::ForEachView(const ViewVisitor& visit) const
+{
+    std::vector<CPageView*> views = views_;
+    for (CPageView* view : views) {
+        if (visit(view, view == activeView_))
+            return;
+    }
+}
+
+void CTAVROSoftApp::AddView(CPageView* view)
+{
+    if (view && std::find(views_.begin(), views_.end(), view) == views_.end())
+        views_.push_back(view);
+}
+
+void CTAVROSoftApp::RemoveView(CPageView* view)
+{
+    std::erase(views_, view);
+    if (activeView_ == view)
+        activeView_ = nullptr;
+}
+
+void CTAVROSoftApp::SetActiveView(CPageView* view)
+{
+    AddView(view);
+    activeView_ = view;
+}
+
+std::wstring CTAVROSoftApp::GetDataPath(const std::wstring& key)
+{
+    std::wstring folder;
+    {
+        std::lock_guard<std::mutex> guard(dataFolderLock_);
+        folder = dataFolder_;
+    }
+    if (folder.empty()) {
+        CreateDataFolders();
+        std::lock_guard<std::mutex> guard(dataFolderLock_);
+        folder = dataFolder_;
+    }
+    return folder.empty() ? GetAppFilePath(key) : folder + L"\\" + key;
+}
+
+void CTAVROSoftApp::CreateDataFolders()
+{
+    std::filesystem::path folder = os::UserDataFolder();
+    if (!os::MakeFolders(folder))
+        return;
+    std::wstring path = os::FromUtf8(folder.string());
+    EnsureFolder(path + L"\\data");
+    EnsureFolder(path + L"\\plugins");
+    std::lock_guard<std::mutex> guard(dataFolderLock_);
+    dataFolder_ = path;
+}
+
+std::wstring CTAVROSoftApp::EnsureDataFile(const std::wstring& name, bool& present)
+{
+    std::wstring path = GetDataPath(name);
+    present = PathExists(path);
+    if (!present) {
+        std::filesystem::path shipped = os::ResolveSpecPath(GetAppFilePath(name));
+        present = os::CopyFileOver(shipped, os::ResolveSpecPath(path));
+    }
+    return path;
+}
+
+int CTAVROSoftApp::ShowAlert(const std::wstring& text, unsigned type)
+{
+    int answer = os::AskUser({text, L"", type, os::PromptStyle::Toolkit});
+    return answer == os::kAnswerOk || answer == os::kAnswerYes ? 1 : 2;
+}
+
+int CTAVROSoftApp::AddListener(NotifyListener listener)
+{
+    int token = nextListenerToken_++;
+    listeners_[token] = std::move(listener);
+    return token;
+}
+
+void CTAVROSoftApp::RemoveListener(int token)
+{
+    listeners_.erase(token);
+}
+
+void CTAVROSoftApp::Notify(int id, void* data)
+{
+    if (id < 0 || id > kLastNotifyId)
+        return;
+    // A listener may add or remove listeners while it runs.
+    std::map<int, NotifyListener> listeners = listeners_;
+    for (const auto& [token, listener] : listeners)
+        listener(id, data);
+}
+
+CTAVROSoftApp& TheApp()
+{
+    static CTAVROSoftApp app;
+    return app;
+}

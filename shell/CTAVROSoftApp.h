@@ -1,0 +1,82 @@
+#pragma once
+// The application object: owns what lives as long as the program and offers
+// the program-wide services (data paths, the message box, the open page
+// views, the notification hub).
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CPageView;
+class CProjectModel;
+
+class CTAVROSoftApp {
+public:
+    using ViewVisitor = std::function<bool(CPageView* view, bool isActive)>;
+    using NotifyListener = std::function<void(int id, void* data)>;
+
+    // Notification ids run from 0 to this.
+    static constexpr int kLastNotifyId = 45;
+
+    CTAVROSoftApp() = default;
+    CTAVROSoftApp(const CTAVROSoftApp&) = delete;
+    CTAVROSoftApp& operator=(const CTAVROSoftApp&) = delete;
+
+    // Null while no project is open.
+    CProjectModel* GetCurrentProject() const { return currentProject_; }
+
+    // The active page view, or null (no page open, or a build-all run going).
+    CPageView* GetCurrentView() const;
+    // Calls the visitor for every open view, the active one flagged, until it
+    // returns true.
+    void ForEachView(const ViewVisitor& visit) const;
+    // The document tabs tell the application which views are open and which
+    // one is active.
+    void AddView(CPageView* view);
+    void RemoveView(CPageView* view);
+    void SetActiveView(CPageView* view);
+
+    // Set by the build-all worker for the length of its run.
+    void SetBuildRunning(bool running) { buildRunning_ = running; }
+    bool IsBuildRunning() const { return buildRunning_; }
+
+    // The per-user data folder + "\" + the key as it stands; when that folder
+    // cannot be made, GetAppFilePath(key). Never fails; the file need not
+    // exist. Safe on worker threads.
+    std::wstring GetDataPath(const std::wstring& key);
+    // Makes the per-user data folder (with its parents) and its "data" and
+    // "plugins" sub-folders; the folder is remembered only once it exists.
+    void CreateDataFolders();
+    // GetDataPath(name); a missing file there is first copied from the
+    // program folder's file of that name. present tells whether the file is
+    // there afterwards (the copy makes no missing sub-folders).
+    std::wstring EnsureDataFile(const std::wstring& name, bool& present);
+
+    // The program's message box: type 0 OK, 1 OK and Cancel. 1 for OK or
+    // yes, 2 for cancel or a box closed otherwise.
+    int ShowAlert(const std::wstring& text, unsigned type);
+
+    // The notification hub: forwards (id 0-45, data) to every listener; the
+    // main window registers its panels.
+    int AddListener(NotifyListener listener);
+    void RemoveListener(int token);
+    void Notify(int id, void* data);
+
+private:
+    CProjectModel* currentProject_ = nullptr;
+    std::atomic<bool> buildRunning_{false};
+
+    std::vector<CPageView*> views_;
+    CPageView* activeView_ = nullptr;
+
+    std::mutex dataFolderLock_;
+    std::wstring dataFolder_;
+
+    std::map<int, NotifyListener> listeners_;
+    int nextListenerToken_ = 1;
+};
+
+// The one application object of the program.
+CTAVROSoftApp& TheApp();

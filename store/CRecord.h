@@ -1,0 +1,84 @@
+#pragma once
+// One record of a CRecordFile (the byte layout is at the top of
+// CRecordFile.h). The same serializer code reads and writes: in write mode
+// the setters append fields and Commit hands the record to the file; in read
+// mode the constructor consumes the next record of the file, the getters copy
+// values out and Commit does nothing. A getter changes its target only when
+// the record holds the name with the getter's own type, except GetBool,
+// which always writes its target, and GetColorCompat.
+#include "model/CColorRGBA.h"
+#include "model/CIntRect.h"
+#include "model/CUnitValue.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CRecordFile;
+
+class CRecord {
+public:
+    struct Field {
+        char type;
+        int32_t offset;  // of the value within the field area
+        int32_t size;
+    };
+
+    explicit CRecord(CRecordFile& file);
+
+    // Write mode: prefixes the fields with their length and appends the
+    // record to the file. A record never committed leaves no trace.
+    void Commit();
+
+    // Names longer than 127 bytes in the code page cannot be stored; such a
+    // field is left out.
+    CRecord& SetString(std::wstring_view name, std::wstring_view value);
+    CRecord& SetInt(std::wstring_view name, int32_t value);
+    CRecord& SetFloat(std::wstring_view name, float value);
+    CRecord& SetRect(std::wstring_view name, const CIntRect& value);
+    // A null length is stored as an absent length (SetNull).
+    CRecord& SetUnitValue(std::wstring_view name, const CUnitValue* value);
+    void SetNull(std::wstring_view name);
+    CRecord& SetBool(std::wstring_view name, bool value);
+    CRecord& SetByte(std::wstring_view name, uint8_t value);
+    CRecord& SetChar(std::wstring_view name, char value);
+    CRecord& SetInt64(std::wstring_view name, int64_t value);
+    CRecord& SetFloatPair(std::wstring_view name, float first, float second);
+    CRecord& SetColor(std::wstring_view name, const CColorRGBA& value);
+
+    CRecord& GetString(std::wstring_view name, std::wstring& target);
+    CRecord& GetInt(std::wstring_view name, int32_t& target);
+    CRecord& GetFloat(std::wstring_view name, float& target);
+    CRecord& GetRect(std::wstring_view name, CIntRect& target);
+    // Does nothing for a null target.
+    CRecord& GetUnitValue(std::wstring_view name, CUnitValue* target);
+    // True only for a stored '1'; false when missing or of another type.
+    CRecord& GetBool(std::wstring_view name, bool& target);
+    CRecord& GetByte(std::wstring_view name, uint8_t& target);
+    CRecord& GetChar(std::wstring_view name, char& target);
+    CRecord& GetInt64(std::wstring_view name, int64_t& target);
+    CRecord& GetFloatPair(std::wstring_view name, float& first, float& second);
+    CRecord& GetColor(std::wstring_view name, CColorRGBA& target);
+    // Files before version 2.0 hold a colour as an int32 COLORREF.
+    CRecord& GetColorCompat(std::wstring_view name, CColorRGBA& target);
+
+    // Exact, case-sensitive lookup.
+    std::optional<Field> FindField(std::wstring_view name) const;
+
+private:
+    void Parse();
+    bool IndexField(int32_t& position, int32_t length);
+    void AppendField(std::wstring_view name, char type, const void* value, size_t size);
+    // The value bytes of the named field when it has that type, else null.
+    const uint8_t* Value(std::wstring_view name, char type) const;
+    template <class T>
+    CRecord& GetScalar(std::wstring_view name, char type, T& target);
+
+    CRecordFile& file_;
+    int32_t start_ = 0;
+    std::vector<uint8_t> bytes_;
+    std::map<std::wstring, Field, std::less<>> fields_;
+};

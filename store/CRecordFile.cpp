@@ -1,0 +1,69 @@
+#include "store/CRecordFile.h"
+
+#include "platform/os/FileSystem.h"
+#include "platform/os/SpecPath.h"
+#include "platform/os/UserPrompt.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr size_t kHeaderSize = 4;
+
+// Every message of the record files goes through here. Readers run on
+// worker threads too; the prompt seam is where such a message is carried
+// over to the user-interface thread.
+void TellUser(std::wstring text)
+{
+    os::AskUser({.text = std::move(text), .type = os::kPromptOk});
+}
+
+}
+
+CRecordFile::CRecordFile(const std::wstring& path, bool readMode)
+    : readMode_(readMode), widePath_(path)
+{
+    if (readMode_) {
+        Load();
+        return;
+    }
+    float version = kProgramVersion;
+    writeBuffer_.assign(reinterpret_cast<const char*>(&version), kHeaderSize);
+}
+
+CRecordFile::~CRecordFile() = default;
+
+void CRecordFile::Load()
+{
+    std::string content;
+    // The body length and offsets are int32 in the format.
+    if (!os::ReadWholeFile(os::ResolveSpecPath(widePath_), content) || content.size() <= kHeaderSize
+        || content.size() - kHeaderSize > size_t(std::numeric_limits<int32_t>::max())) {
+        error_ = true;
+        return;
+    }
+    std::memcpy(&version_, content.data(), kHeaderSize);
+    // A body of its own exact size, so that a read past its end is caught
+    // by the address sanitizer.
+    body_.assign(content.begin() + kHeaderSize, content.end());
+    bodyLength_ = static_cast<int32_t>(body_.size());
+    cursor_ = 0;
+}
+
+bool CRecordFile::Save()
+{
+    if (readMode_ || writeBuffer_.size() == kHeaderSize)
+        return true;
+    if (os::WriteFileAtomic(os::ResolveSpecPath(widePath_), writeBuffer_))
+        return true;
+    TellUser(L"无法找到保存的文件：" + widePath_);
+    return false;
+}
+
+void CRecordFile::ReportDamage(RecordDamage check)
+{
+    error_ = true;
+    damage_ = check;
+    TellUser(widePath_ + L"文件夹已经损坏");
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Keyed-record file: the one binary container of every model object kept on
+// disk. All integers and floats are little-endian.
+//
+// File
+//   offset  size  content
+//   0       4     float32: version of the program that wrote the file;
+//                 this program writes 2.012 = 9C C4 00 40
+//   4       ...   records back to back in commit order; no count, no
+//                 terminator, no checksum
+//
+// Record
+//   0       4     u32 L: byte length of the field area
+//   4       L     fields back to back in the order written
+//   A record with no fields is 00 00 00 00.
+//
+// Field
+//   0       1     N: byte length of the name, read as signed (at most 127)
+//   1       1     type character
+//   2       4     type '0' only: u32 V, byte length of the text
+//   2 or 6  N     name in the system code page, no terminator
+//   then          value, sized by type:
+//     '0' V  text, no terminator          '6' 0  absent length with unit
+//     '1' 4  int32                         '7' 1  byte; booleans as '1'/'0'
+//     '2' 4  float32                       '8' 8  int64
+//     '3' 16 int32 left, top, right, bottom '9' 8  float32 pair
+//     '4' 8  skipped by readers            'a' 5  colour r, g, b, a, then
+//     '5' 20 length: fraction (float), value (float),        '1' when unset
+//            pixels (float), unit (int32), integer part (int32)
+//
+// Worked example: a record holding only the int32 "a1" = 1 is
+//   08 00 00 00  02 31 61 31 01 00 00 00
+//   (L = 8; N = 2, type '1', "a1", value 1)
+//
+// A file is read into memory whole and written whole. Records are read in
+// the order written, one CRecord each. The first damage stops the file: it
+// is reported once and every later record reads as empty.
+#include "store/RecordDamage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CRecord;
+
+class CRecordFile {
+public:
+    static constexpr float kProgramVersion = 2.012f;
+
+    // The path is the program's own form ("\" between folders, letter case
+    // ignored). In read mode the whole file is loaded at once; in write mode
+    // nothing touches the disk until Save.
+    CRecordFile(const std::wstring& path, bool readMode);
+    ~CRecordFile();
+    CRecordFile(const CRecordFile&) = delete;
+    CRecordFile& operator=(const CRecordFile&) = delete;
+
+    // Replaces the file at the path with the header and the committed
+    // records, through a flushed temporary file. Does nothing and succeeds
+    // in read mode or with no record committed, so an existing file stays
+    // as it was. A failed save tells the user, keeps the old file and
+    // returns false.
+    bool Save();
+
+    float GetVersion() const { return version_; }
+    bool IsReadMode() const { return readMode_; }
+    bool HasError() const { return error_; }
+    // The check that found the first damage (None for a file that was
+    // missing or too short, which sets the error flag silently).
+    RecordDamage GetDamage() const { return damage_; }
+    const std::wstring& GetPath() const { return widePath_; }
+    // Bytes of the body not yet read (0 after damage). Every record takes at
+    // least 4, so a reader bounds any count it reads from the file by this.
+    int32_t GetUnreadBytes() const { return error_ ? 0 : bodyLength_ - cursor_; }
+
+private:
+    friend class CRecord;
+
+    void Load();
+    // The one way a record reports damage: sets the error flag and tells
+    // the user once, naming the file.
+    void ReportDamage(RecordDamage check);
+
+    bool readMode_;
+    // Resolved to a file-system path when the disk is used.
+    std::wstring widePath_;
+    float version_ = 0;
+    // The file image: the header, then the committed records.
+    std::string writeBuffer_;
+    std::vector<uint8_t> body_;
+    int32_t bodyLength_ = 0;
+    int32_t cursor_ = 0;
+    bool error_ = false;
+    RecordDamage damage_ = RecordDamage::None;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Names and texts of record files and package headers are stored in the
+// system code page (GBK). A text ends at its first NUL both ways.
+#include <string>
+#include <string_view>
+
+// The text in the code page; its size is the byte count without terminator.
+std::string ToRecordBytes(std::wstring_view text);
+
+// Stored bytes back to text, up to the first NUL byte.
+std::wstring FromRecordBytes(std::string_view bytes);

@@ -1,0 +1,13 @@
+#pragma once
+// Why a record file counts as damaged; each check of the reader has its own
+// value so a failing test names it.
+enum class RecordDamage {
+    None,
+    RecordLengthPastBody,   // fewer than 4 length bytes, or L past the body
+    NegativeLength,         // a record length L or text length V below 0
+    FieldHeaderPastRecord,  // name length, type or text length cut off
+    NegativeNameLength,     // a name of more than 127 bytes
+    NamePastRecord,
+    ValuePastRecord,
+    UnknownType,            // "无效数据类型"
+};

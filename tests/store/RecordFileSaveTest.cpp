@@ -1,0 +1,81 @@
+#include "FailNthFileOp.h"
+
+#include "platform/os/CodePage.h"
+#include "store/CRecord.h"
+#include "store/CRecordFile.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordFileSave : public ::testing::Test {
+protected:
+    std::wstring Path() const { return os::FromUtf8((dir_ / "page.qel").string()); }
+
+    bool SaveText(const std::wstring& text)
+    {
+        CRecordFile file(Path(), false);
+        CRecord(file).SetString(L"t", text).Commit();
+        return file.Save();
+    }
+
+    std::wstring ReadText()
+    {
+        CRecordFile file(Path(), true);
+        std::wstring text;
+        CRecord(file).GetString(L"t", text);
+        return text;
+    }
+
+    std::vector<std::filesystem::path> Files() const
+    {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+            files.push_back(entry.path().filename());
+        return files;
+    }
+
+    tavrotest::TempDir dir_;
+    tavrotest::ScriptedPrompts prompts_;
+};
+
+}
+
+TEST_F(RecordFileSave, FailingAnyWriteOrTheRenameKeepsTheOldFile)
+{
+    ASSERT_TRUE(SaveText(L"旧的"));
+    std::string old = tavrotest::ReadFileBytes(dir_ / "page.qel");
+
+    for (os::FileOp op : {os::FileOp::Write, os::FileOp::Flush, os::FileOp::Rename}) {
+        recordtest::FailNthFileOp fault(op, 1);
+        EXPECT_FALSE(SaveText(L"新的")) << int(op);
+        EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "page.qel"), old);
+        EXPECT_EQ(Files(), std::vector<std::filesystem::path>{"page.qel"}) << "no temporary file is left behind";
+    }
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>(3, L"无法找到保存的文件：" + Path()));
+
+    recordtest::FailNthFileOp secondWrite(os::FileOp::Write, 2);
+    EXPECT_TRUE(SaveText(L"新的")) << "a save writes its file in one piece";
+    EXPECT_EQ(ReadText(), L"新的");
+}
+
+TEST_F(RecordFileSave, AFailedReadLoadsNothing)
+{
+    ASSERT_TRUE(SaveText(L"text"));
+    {
+        recordtest::FailNthFileOp fault(os::FileOp::Read, 1);
+        EXPECT_EQ(ReadText(), L"");
+    }
+    EXPECT_EQ(ReadText(), L"text");
+    EXPECT_TRUE(prompts_.Asked().empty());
+}
+
+TEST_F(RecordFileSave, AFolderThatCannotBeWrittenFailsTheSave)
+{
+    CRecordFile file(os::FromUtf8((dir_ / "missing" / "page.qel").string()), false);
+    CRecord(file).SetInt(L"a1", 1).Commit();
+    EXPECT_FALSE(file.Save());
+    EXPECT_EQ(prompts_.Asked().size(), 1u);
+}
