@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+class CWorkView;
+
+// The per-page data part of a page view: its canvas and the project changes
+// made while the page is edited.
+class CPageDocument {
+public:
+    std::int32_t projectChanged = 0;
+
+    void SetWorkView(CWorkView* canvas) { workView_ = canvas; }
+    CWorkView* GetWorkView() const { return workView_; }
+
+private:
+    CWorkView* workView_ = nullptr;
+};

@@ -1,0 +1,302 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "animation/CAnimTriggerMap.h"
+#include "animation/CAnimationData.h"
+#include "model/CBoxSides.h"
+#include "model/CColorRGBA.h"
+#include "model/CElemeGeometrySnapshot.h"
+#include "model/CElemeItemLink.h"
+#include "model/CElemeNameIndex.h"
+#include "model/CElemeOutline.h"
+#include "model/CElementList.h"
+#include "model/CFloatPair.h"
+#include "model/CFontStyle.h"
+#include "model/CHandleRect.h"
+#include "model/CImageAttr.h"
+#include "model/CIntPair.h"
+#include "model/CIntRect.h"
+#include "model/CStyleTable.h"
+#include "model/CTransformCache.h"
+#include "model/CUnitValue.h"
+#include "model/ElemeKind.h"
+#include "model/NamedValue.h"
+#include "model/TagComponentRef.h"
+#include "model/TransitionRecord.h"
+
+class CD2DImageHolder;
+class CPageDraw;
+class CWorkView;
+struct CPageData;
+
+// Running number and prefix handed out to class-less elements at save.
+struct CSerialCounter {
+    int count = 0;
+    std::wstring prefix;
+};
+
+// One element of a design page. Its members are read and written directly
+// by the canvas, the layout engine, the undo actions, the panes and the
+// store; the operations below carry the rules those callers share. While a
+// draw object is attached it is the authority for geometry, text and input
+// type. The element owns its style and font in every case and binds them to
+// its draw object.
+class CElemeBaseAttrModel {
+public:
+    std::unique_ptr<CStyleTable> style;
+    std::unique_ptr<CFontStyle> font;  // null: inherited
+    CAnimTriggerMap triggers;
+    std::map<std::wstring, std::wstring> envMap;
+    bool floatLeft = false;
+    CIntRect outerRect;  // page units, while no draw object is attached
+    CIntRect localRect;  // drawing extent relative to the element's origin
+    CUnitValue width;
+    CUnitValue height;
+    std::wstring elementId;
+    std::int32_t word1 = 0;
+    std::wstring parentId;
+    std::wstring layerName;
+    std::int32_t kind = ElemeKind::Div;
+    std::wstring className;  // a leading "+" suppresses the serial name
+    std::wstring otherClassName;
+    std::wstring htmlId;
+    std::int32_t word2 = 0;
+    std::wstring serialName;
+    std::uint8_t byte1 = 0;
+    bool centred = false;
+    std::int32_t arrangement = Arrangement::Flow;
+    std::int32_t word3 = 0;
+    std::int32_t word4 = 0;
+    std::uint8_t layoutByte = 0;
+    std::wstring text;
+    std::int32_t visible = 1;
+    std::int32_t locked = 0;
+    std::int32_t drawn = 1;  // not saved
+    std::int32_t prioritySelect = 0;
+    std::int32_t masterContainer = 0;
+    std::int32_t word7 = 0;
+    std::int32_t positionedChild = 0;  // not saved
+    std::int32_t inputType = 0;
+    std::wstring styleText;
+    std::map<std::wstring, std::wstring> attributes;
+    std::wstring rowId;
+    std::wstring text2;
+    CFloatPair offsetInParent;
+    std::int32_t resizable = 1;
+    std::int32_t rightOverflow = 0;
+    std::int32_t leftOverflow = 0;
+    CUnitValue length1;
+    CUnitValue length2;
+    CUnitValue length3;
+    bool widthResizable = true;
+    bool heightResizable = true;
+    std::int32_t word9 = 1;
+    std::vector<TagComponentRef> tagComponents;
+    std::wstring dataTextTemplate;
+    std::wstring imageDataTemplate;
+    std::uint8_t nameIndexSkip = 0;
+    bool componentInstance = false;
+    std::int32_t divCount = 0;
+    std::int32_t word10 = 0;
+    bool textPlaceholder = false;
+    std::wstring customTag;
+    std::int32_t positioned = 0;
+    std::int32_t instanceKind = ElemeKind::Div;
+    std::wstring text4;
+    std::unique_ptr<CElemeGeometrySnapshot> geometrySnapshot;
+    CBoxSides margins;
+    std::unique_ptr<CBoxSides> padding;
+    std::unique_ptr<CBoxSides> position;
+    CElemeBaseAttrModel* parent = nullptr;
+    std::unique_ptr<CPageDraw> drawObject;
+    CWorkView* canvasLink = nullptr;
+    // Owned, except for a template instance whose children are the
+    // template's.
+    CElementList children;
+    std::unique_ptr<CImageAttr> imageAttr;
+    CPageData* page = nullptr;
+    CD2DImageHolder* imageHolder = nullptr;
+    CD2DImageHolder* shadowImageHolder = nullptr;
+    std::int32_t word11 = 0;
+    std::int32_t word12 = 0;
+    std::int32_t word13 = 0;
+    std::wstring text5;
+    CElemeNameIndex nameIndex;
+    std::int32_t writerWord = 0;
+    CElementList instanceContent;  // not owned
+    std::int32_t preview = 0;
+    std::int32_t word15 = 0;
+    std::map<std::wstring, std::wstring> dataValues;
+    std::int32_t word16 = 0;
+    std::int32_t word17 = -1;
+    std::wstring text6;
+    std::int32_t word18 = 0;
+    std::int32_t word19 = 1;
+    std::int32_t word20 = 0;
+    std::unique_ptr<CElemeItemLink> itemLink;
+    std::vector<NamedValue> namedValues;
+    // While floating left: whether the width was max (first) and whether the
+    // element was centred (second).
+    std::unique_ptr<CIntPair> floatSaved;
+    std::unique_ptr<CElemeOutline> outline;
+    // Owned when its element is this one, else shared with that element.
+    CTransformCache* transformCache = nullptr;
+    std::array<CHandleRect, 9> handleRects{};
+    std::int32_t defaultBorder = 1;
+    std::int32_t masterCopy = 0;
+    std::unique_ptr<std::vector<TransitionRecord>> transitions;
+    std::unique_ptr<CAnimationData> animation;
+    std::int32_t displayBits = 1;
+    std::unique_ptr<CIntPair> firstSizingPair;   // (value, mode), parent side
+    std::unique_ptr<CIntPair> secondSizingPair;  // (value, mode), child side
+
+    CElemeBaseAttrModel();
+    CElemeBaseAttrModel(const CElemeBaseAttrModel&) = delete;
+    CElemeBaseAttrModel& operator=(const CElemeBaseAttrModel&) = delete;
+    ~CElemeBaseAttrModel();
+
+    // Tree links.
+    void SetParent(CElemeBaseAttrModel* newParent);
+    void AttachAsChild(CElemeBaseAttrModel* newParent);
+    void AddChild(CElemeBaseAttrModel* child);
+    std::wstring GetParentId() const;
+
+    // Draw object. Attaching binds the element's style, font and padding to
+    // it; the element keeps owning them.
+    void SetDrawObject(std::unique_ptr<CPageDraw> draw);
+    CPageDraw* GetDrawObject() const { return drawObject.get(); }
+
+    // Geometry in page units, draw object first.
+    int GetLeft() const;
+    int GetTop() const;
+    int GetRight() const;
+    int GetBottom() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    CIntRect GetRect() const;
+    void SetRect(int left, int top, int right, int bottom);
+    CIntRect GetLocalRect(bool relative) const;
+    CIntRect GetLocalRectRaw() const { return localRect; }
+    void SetLocalRect(int left, int top, int right, int bottom);
+    void ResetLocalRect();
+    void SetLocalRectFromPage(int left, int top, int right, int bottom);
+    CFloatPair GetOffsetInParent() const;
+    void UpdateOffsetInParent();
+    float GetOffsetX() const;
+    float GetOffsetY() const;
+    float GetOffsetRight() const;
+    float GetOffsetBottom() const;
+    int GetLeftInContainer() const;
+    int GetTopInContainer() const;
+    int GetRightInContainer() const;
+    int GetBottomInContainer() const;
+    int GetContentLeft() const;
+    int GetContentTop() const;
+    int GetContentRight() const;
+    int GetContentBottom() const;
+    int GetContentWidth() const;
+    int GetContentHeight() const;
+    int GetBorderLeftWidth() const;
+    int GetBorderTopWidth() const;
+    int GetBorderRightWidth() const;
+    int GetBorderBottomWidth() const;
+    int GetBorderLeftRight() const;
+    int GetBorderTopBottom() const;
+    float GetPaddingLeft() const;
+    float GetPaddingTop() const;
+    float GetPaddingRight() const;
+    float GetPaddingBottom() const;
+    float GetPaddingLeftRight() const;
+    float GetPaddingTopBottom() const;
+    float GetMarginLeft() const;
+    float GetMarginTop() const;
+    float GetMarginRight(bool clampNegative) const;
+    float GetMarginBottom() const;
+    // Moves the element, its draw object and its descendants' draw objects.
+    void MoveBy(int dx, int dy);
+    // Grows the element by (dx, dy) at its right-bottom corner, or at its
+    // left-top corner when asked.
+    void Resize(int dx, int dy, bool fromLeftTop);
+    void ShiftX(int dx);
+    void ShiftY(int dy);
+    bool HitTest(const CIntRect& rect, int pageX, int pageY, int windowX, int windowY);
+    bool IsInViewport() const;
+
+    // Lengths as CSS text.
+    std::wstring GetWidthText();
+    std::wstring GetHeightText();
+
+    // Style, text and identity.
+    CStyleTable* GetStyleTable(bool create);
+    const CStyleTable* GetStyleTable() const;
+    // Replaces the style (or font) and binds the new one to the draw object;
+    // returns the previous one to the caller.
+    std::unique_ptr<CStyleTable> SetStyleTable(std::unique_ptr<CStyleTable> newStyle);
+    CFontStyle* GetFont() const;
+    std::unique_ptr<CFontStyle> SetFont(std::unique_ptr<CFontStyle> newFont);
+    // Replaces the padding block and binds it to the draw object.
+    void SetPadding(std::unique_ptr<CBoxSides> newPadding);
+    std::wstring GetText() const;
+    void SetText(const std::wstring& newText);
+    std::int32_t GetInputType() const;
+    CColorRGBA GetBackgroundColor() const;
+    const std::wstring& GetId() const { return elementId; }
+    const std::wstring& GetLayerName() const { return layerName; }
+    std::map<std::wstring, std::wstring>& GetEnvMap() { return envMap; }
+    std::wstring GetTagName() const;
+    void AssignSerialName(CSerialCounter& counter);
+    void SyncFromDrawObject();
+    bool IsEditBlocked() const;
+
+    // Predicates.
+    bool IsPositioned() const { return positioned != 0; }
+    bool IsFloatLeft() const { return floatLeft; }
+    bool IsFloatMode() const;
+    bool IsFloating() const;
+    bool IsFloatInMinParent() const;
+    int GetWidthSizing() const;
+    bool IsWidthMax() const { return width.unit == UnitCode::Max; }
+    bool IsWidthMin() const { return width.unit == UnitCode::Min; }
+    bool IsWidthMaxOrMin() const { return IsWidthMax() || IsWidthMin(); }
+    bool IsHeightAuto() const;
+    bool IsWidthAutoAnchored() const;
+    bool IsHeightAutoAnchored() const;
+    bool IsContentSized() const;
+    bool IsFormInput() const;
+    bool CanHoldChildren(bool textCounts) const;
+    bool CanHoldText() const;
+    bool IsChildlessBox() const;
+    bool IsDisplayed() const { return visible != 0 && drawn != 0; }
+    bool IsSelectable() const { return visible != 0 && locked == 0; }
+
+    // Setters with a rule.
+    void SetFloatLeft(bool flag) { floatLeft = flag; }
+    void SetLayoutByte(std::uint8_t value) { layoutByte = value; }
+    void SetWriterWord(std::int32_t value) { writerWord = value; }
+    void FixMaxWidth(bool asked);
+    void InheritDefaultBorder();
+    void FreeFloatWords() { floatSaved.reset(); }
+
+    // Recomputes a positioned element's offsets from where it is drawn.
+    void SyncPositionBlock(bool fixWidth, bool create);
+    void SaveGeometrySnapshot();
+    // The room a text element has to grow to the right (or, floating right,
+    // to the left) inside its containers.
+    int GetFreeExtentInContainer() const;
+
+    // Transformed outline.
+    void UpdateTransformCache();
+    void RefreshTransformCache();
+    void SetTransformCache(CTransformCache* cache);
+    void BuildOutlineFromCache();
+    void MapOutlineToView(bool withBounds);
+
+private:
+    int SideBorderWidth(const CBorderSide CBorderStyle::*side) const;
+    float PaddingSide(const CUnitValue CBoxSides::*side) const;
+};

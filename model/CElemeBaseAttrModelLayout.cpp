@@ -1,0 +1,159 @@
+// Moving, sizing and re-placing an element.
+#include "model/CElemeBaseAttrModel.h"
+
+#include "canvas/CPageDraw.h"
+#include "canvas/CPageView.h"
+#include "model/CPageData.h"
+#include "model/helpers/Catalogues.h"
+#include "model/helpers/CssHelpers.h"
+#include "model/helpers/StyleCopy.h"
+#include "shell/CTAVROSoftApp.h"
+
+namespace {
+
+// Draw positions are page positions, so a move carries the descendants'
+// draw objects along. The drawing caches of moved styles no longer fit while
+// the view asks for it.
+void MoveDescendants(CElemeBaseAttrModel& element, int dx, int dy, bool freeCaches)
+{
+    for (CElemeBaseAttrModel* child : element.children) {
+        if (freeCaches)
+            FreeBorderCache(child->GetStyleTable(false));
+        if (CPageDraw* draw = child->GetDrawObject()) {
+            draw->x += static_cast<float>(dx);
+            draw->y += static_cast<float>(dy);
+        }
+        MoveDescendants(*child, dx, dy, freeCaches);
+    }
+}
+
+// The amount a side of the position block takes, stored by the side's unit:
+// pixels, none and unset hold the amount itself (unset becomes pixels),
+// percent keeps percent of `base`, other units stay as they are.
+void StorePositionSide(CUnitValue& side, int amount, int base)
+{
+    switch (side.unit) {
+    case UnitCode::Unset:
+    case UnitCode::Px:
+    case UnitCode::None:
+        side.intPart = amount;
+        side.value = static_cast<float>(amount);
+        side.pixel = static_cast<float>(amount);
+        if (side.unit == UnitCode::Unset)
+            side.unit = UnitCode::Px;
+        break;
+    case UnitCode::Percent:
+        SetUnitValueFromPixels(side, amount, base);
+        break;
+    default:
+        break;
+    }
+}
+
+}
+
+void CElemeBaseAttrModel::MoveBy(int dx, int dy)
+{
+    offsetInParent.x += static_cast<float>(dx);
+    offsetInParent.y += static_cast<float>(dy);
+    outerRect = {outerRect.left + dx, outerRect.top + dy, outerRect.right + dx, outerRect.bottom + dy};
+    if (drawObject) {
+        drawObject->x += static_cast<float>(dx);
+        drawObject->y += static_cast<float>(dy);
+        drawObject->offsetX += static_cast<float>(dx);
+        drawObject->offsetY += static_cast<float>(dy);
+    }
+    const CPageView* view = TheApp().GetCurrentView();
+    const bool freeCaches = view && view->cacheMark != 0;
+    if (freeCaches)
+        FreeBorderCache(GetStyleTable(false));
+    MoveDescendants(*this, dx, dy, freeCaches);
+}
+
+void CElemeBaseAttrModel::Resize(int dx, int dy, bool fromLeftTop)
+{
+    if (fromLeftTop) {
+        outerRect.left -= dx;
+        outerRect.top -= dy;
+    } else {
+        outerRect.right += dx;
+        outerRect.bottom += dy;
+    }
+    localRect.right += dx;
+    localRect.bottom += dy;
+    if (IsHeightAuto()) {
+        height.pixel += static_cast<float>(dy);
+        height.intPart += dy;
+    }
+    if (GetWidthSizing() == 0) {
+        width.pixel += static_cast<float>(dx);
+        width.intPart += dx;
+    }
+    if (!drawObject)
+        return;
+    drawObject->GrowWidth(static_cast<float>(dx));
+    drawObject->GrowHeight(static_cast<float>(dy));
+    if (fromLeftTop) {
+        drawObject->x -= static_cast<float>(dx);
+        drawObject->y -= static_cast<float>(dy);
+        drawObject->offsetX -= static_cast<float>(dx);
+        drawObject->offsetY -= static_cast<float>(dy);
+    }
+    drawObject->InvalidateTextLayout();
+}
+
+std::wstring CElemeBaseAttrModel::GetTagName() const
+{
+    if (!customTag.empty())
+        return customTag;
+    return ElementKindTag(kind == ElemeKind::Template ? instanceKind : kind);
+}
+
+void CElemeBaseAttrModel::SyncPositionBlock(bool fixWidth, bool create)
+{
+    if (!IsPositioned())
+        return;
+    layoutByte = 0;
+    if (!create)
+        return;
+    if (!position)
+        position = std::make_unique<CBoxSides>();
+
+    const int baseWidth = parent ? parent->GetWidth() - parent->GetBorderLeftRight() : (page ? page->width : 0);
+    const int baseHeight =
+        parent ? parent->GetHeight() - parent->GetBorderTopBottom() : (page ? page->height : 0);
+    StorePositionSide(position->left, static_cast<int>(GetLeftInContainer() - GetMarginLeft()), baseWidth);
+    if (position->left.unit == UnitCode::None) {
+        StorePositionSide(position->right, static_cast<int>(GetRightInContainer() - GetMarginRight(false)),
+            baseWidth);
+    }
+    StorePositionSide(position->top, static_cast<int>(GetTopInContainer() - GetMarginTop()), baseHeight);
+    if (position->top.unit == UnitCode::None) {
+        StorePositionSide(position->bottom, static_cast<int>(GetBottomInContainer() - GetMarginBottom()),
+            baseHeight);
+    }
+    if (fixWidth && IsWidthAutoAnchored())
+        width.unit = UnitCode::Px;
+}
+
+int CElemeBaseAttrModel::GetFreeExtentInContainer() const
+{
+    const float contentLeft = static_cast<float>(GetContentLeft());
+    const bool floatRight = arrangement == Arrangement::FloatRight;
+    if (width.unit != UnitCode::Min)
+        return floatRight ? 0 : GetContentRight() - GetContentLeft();
+
+    // Walk out through the shrink-to-fit ancestors to the first one with a
+    // width of its own; their insets on the growing side take room.
+    float insets = 0.0f;
+    const CElemeBaseAttrModel* ancestor = parent;
+    while (ancestor && ancestor->GetWidthSizing() == 0) {
+        insets += floatRight ? ancestor->GetPaddingLeft() + static_cast<float>(ancestor->GetBorderLeftWidth())
+                             : ancestor->GetPaddingRight() + static_cast<float>(ancestor->GetBorderRightWidth());
+        ancestor = ancestor->parent;
+    }
+    float edge = static_cast<float>(page ? page->width : 0);
+    if (ancestor)
+        edge = static_cast<float>(floatRight ? ancestor->GetContentLeft() : ancestor->GetContentRight());
+    return static_cast<int>(edge - insets - contentLeft);
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "model/CElementList.h"
+
+// Appends to `target` a deep copy of every element of `source` with its
+// subtree (a template instance's content belongs to its template and is not
+// copied). The copies keep the source's ids and share its pictures; parent
+// links are left for the caller to set.
+void CloneElementList(CElementList* target, const CElementList* source);
+
+// Deletes every element of the list with its subtree, then the list object
+// itself when asked (the list must then come from new), else empties it.
+void DeleteElementList(CElementList* list, bool deleteList);
+
+// Counts the class names and tag names of the list's elements (not their
+// children); floating and div-counting elements also count as "DIV".
+void CountClassAndTagUse(std::map<std::wstring, int>& classCounts, std::map<std::wstring, int>& tagCounts,
+    const CElementList& elements);

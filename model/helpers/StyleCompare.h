@@ -1,0 +1,29 @@
+#pragma once
+// Comparisons (true means equal) and empty tests of style records. A null
+// record counts as an empty one; the records are never changed.
+#include "model/CBorderStyle.h"
+#include "model/CBoxSides.h"
+#include "model/CFontStyle.h"
+#include "model/CRadiusStyle.h"
+#include "model/CShadowStyle.h"
+#include "model/CStyleTable.h"
+#include "model/CTransformStyle.h"
+
+bool IsSameFontStyle(const CFontStyle* a, const CFontStyle* b);
+bool IsSameBackground(const CStyleTable* a, const CStyleTable* b);
+// The background without its colour; texts compared trimmed and lower-cased.
+bool IsSameBackgroundFields(const CStyleTable* a, const CStyleTable* b);
+bool IsSameBorder(const CBorderStyle* a, const CBorderStyle* b);
+bool IsSameBoxSides(const CBoxSides* a, const CBoxSides* b);
+
+// Size 12 counts as default; opacity is not looked at.
+bool IsFontStyleDefault(const CFontStyle* font);
+// Size 12 is set; the line height is not looked at.
+bool IsFontStyleUnset(const CFontStyle* font);
+bool IsBackgroundUnset(const CStyleTable* style);
+bool IsBoxSidesUnset(const CBoxSides* sides);
+bool IsBorderUnset(const CBorderStyle* border);
+bool IsShadowUnset(const CShadowStyle* shadow);
+bool IsRadiusUnset(const CRadiusStyle* radius);
+bool IsTransformUnset(const CTransformStyle* transform);
+bool IsBackgroundBorderUnset(const CStyleTable* style);
