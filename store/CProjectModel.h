@@ -124,6 +124,7 @@ public:
 
     // --- Generated template code ---------------------------------------------------
     TemplateCacheEntry* FindTemplateCode(const std::wstring& key) const;
+    TemplateCodeMap& GetTemplateCodeMap() { return templateCode_; }
     const TemplateCodeMap& GetTemplateCodeMap() const { return templateCode_; }
     int GetTemplateCodeCount() const { return static_cast<int>(templateCode_.size()); }
     void SetTemplateCode(const std::wstring& key, std::unique_ptr<TemplateCacheEntry> entry);
