@@ -38,7 +38,6 @@
 #include "store/RecordDamage.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,9 +56,10 @@ public:
     CRecordFile& operator=(const CRecordFile&) = delete;
 
     // Replaces the file at the path with the header and the committed
-    // records (through a flushed temporary file). Does nothing and succeeds in read mode or with no record
-    // committed, so an existing file stays as it was. A failed save tells
-    // the user, keeps the old file and returns false.
+    // records, through a flushed temporary file. Does nothing and succeeds
+    // in read mode or with no record committed, so an existing file stays
+    // as it was. A failed save tells the user, keeps the old file and
+    // returns false.
     bool Save();
 
     float GetVersion() const { return version_; }
@@ -82,7 +82,7 @@ private:
     void ReportDamage(RecordDamage check);
 
     bool readMode_;
-    std::filesystem::path path_;
+    // Resolved to a file-system path when the disk is used.
     std::wstring widePath_;
     float version_ = 0;
     // The file image: the header, then the committed records.

@@ -1,6 +1,7 @@
 #include "model/helpers/CssHelpers.h"
 
 #include "model/helpers/TextHelpers.h"
+#include "platform/gfx/GraphicsPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -131,7 +132,7 @@ bool ParseHexColor(const std::wstring& text, CColorRGBA& color)
     return true;
 }
 
-std::uint32_t ToGdiplusColor(const CColorRGBA& color, int opacity)
+gfx::Color ToGdiplusColor(const CColorRGBA& color, int opacity)
 {
     CColorRGBA drawn = color.IsSet() ? color : CColorRGBA::FromRGBA(0, 0, 0, 255);
     std::uint32_t alpha = drawn.alpha;
@@ -140,7 +141,7 @@ std::uint32_t ToGdiplusColor(const CColorRGBA& color, int opacity)
         scaled = scaled * float(opacity) / 255.0f;
         alpha = std::uint32_t(std::int32_t(scaled * 255.0f)) & 0xFF;
     }
-    return alpha << 24 | std::uint32_t(drawn.red) << 16 | std::uint32_t(drawn.green) << 8 | drawn.blue;
+    return gfx::Color(std::uint8_t(alpha), drawn.red, drawn.green, drawn.blue);
 }
 
 std::wstring BorderStyleName(int code)
@@ -245,6 +246,38 @@ const std::array<float, 8>* ResolveCornerRadii(CStyleTable* style, float width, 
         r *= factor;
     style->radiiCache = std::make_unique<std::array<float, 8>>(radii);
     return style->radiiCache.get();
+}
+
+void AddRoundRectPath(CStyleTable* style, gfx::GraphicsPath& path, const gfx::RectF& rect)
+{
+    path.StartFigure();
+    const std::array<float, 8>* radii = ResolveCornerRadii(style, rect.width, rect.height, 1);
+    if (!radii)
+        return;
+    const CRadiusStyle& radius = *style->radius;
+    const float left = rect.x, top = rect.y, right = rect.Right(), bottom = rect.Bottom();
+    // Each corner: its length, its point, and the box of its arc.
+    struct Corner {
+        const CUnitValue& length;
+        float x, y;
+        float boxWidth, boxHeight;
+        float boxX, boxY;
+        float startAngle;
+    };
+    const auto& r = *radii;
+    const Corner corners[] = {
+        {radius.topLeft, left, top, 2 * r[0], 2 * r[1], left, top, 180},
+        {radius.topRight, right, top, 2 * r[2], 2 * r[3], right - 2 * r[2], top, 270},
+        {radius.bottomRight, right, bottom, 2 * r[4], 2 * r[5], right - 2 * r[4], bottom - 2 * r[5], 0},
+        {radius.bottomLeft, left, bottom, 2 * r[6], 2 * r[7], left, bottom - 2 * r[7], 90},
+    };
+    for (const Corner& corner : corners) {
+        if (corner.length.intPart < 1)
+            path.AddLine(corner.x, corner.y, corner.x, corner.y);
+        else
+            path.AddArc(corner.boxX, corner.boxY, corner.boxWidth, corner.boxHeight, corner.startAngle, 90);
+    }
+    path.CloseFigure();
 }
 
 float ResolvePositionOffset(const CBackgroundPosition& position, float size)

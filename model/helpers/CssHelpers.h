@@ -12,6 +12,12 @@
 #include "model/CFontStyle.h"
 #include "model/CStyleTable.h"
 #include "model/CUnitValue.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Geometry.h"
+
+namespace gfx {
+class GraphicsPath;
+}
 
 // --- Lengths -------------------------------------------------------------------
 // "auto", "none", "normal", "min", "max", or "^(-?\d+)(\.(\d+))?(px|%)?$"
@@ -38,9 +44,9 @@ std::wstring FormatCssColor(const CColorRGBA& color);
 // "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa" ("#" optional at both ends); a
 // pair reading as 0 fails unless it is "00". False leaves the colour as it was.
 bool ParseHexColor(const std::wstring& text, CColorRGBA& color);
-// The drawing colour as 0xAARRGGBB: unset is opaque black; an opacity below
-// 255 scales the alpha.
-std::uint32_t ToGdiplusColor(const CColorRGBA& color, int opacity);
+// The drawing colour: unset is opaque black; an opacity below 255 scales the
+// alpha.
+gfx::Color ToGdiplusColor(const CColorRGBA& color, int opacity);
 
 // --- Keyword codes -----------------------------------------------------------------
 // 0 "Solid", 1 "Dashed", 2 "Dotted", any other "None".
@@ -66,6 +72,11 @@ void ResolveRadius(const CUnitValue& corner, float& horizontal, float& vertical,
 // Resolved once into the record's cache and returned from there until the
 // record's draw caches are freed; null without a radius.
 const std::array<float, 8>* ResolveCornerRadii(CStyleTable* style, float width, float height, float scale);
+// Starts a new figure and, when the record has radii, adds the rounded
+// outline of the rectangle clockwise from the top-left corner: a corner whose
+// length has an integer part below 1 stays sharp, any other is a quarter
+// ellipse of its two radii. The figure is closed.
+void AddRoundRectPath(CStyleTable* style, gfx::GraphicsPath& path, const gfx::RectF& rect);
 
 // --- Background positions ------------------------------------------------------------
 float ResolvePositionOffset(const CBackgroundPosition& position, float size);

@@ -66,48 +66,66 @@ void Graphics::Init(cairo_surface_t* surface, const cairo_matrix_t& base)
     base_ = base;
 }
 
+void Graphics::SetTransform(const Matrix& m)
+{
+    world_ = m;
+    contextMatrix_ = ContextMatrix::Unknown;
+}
+
+void Graphics::ResetTransform()
+{
+    world_.Reset();
+    contextMatrix_ = ContextMatrix::Unknown;
+}
+
 void Graphics::TranslateTransform(float dx, float dy, MatrixOrder order)
 {
     world_.Translate(dx, dy, order);
+    contextMatrix_ = ContextMatrix::Unknown;
 }
 
 void Graphics::ScaleTransform(float sx, float sy, MatrixOrder order)
 {
     world_.Scale(sx, sy, order);
+    contextMatrix_ = ContextMatrix::Unknown;
 }
 
 void Graphics::RotateTransform(float degrees, MatrixOrder order)
 {
     world_.Rotate(degrees, order);
+    contextMatrix_ = ContextMatrix::Unknown;
 }
 
 void Graphics::MultiplyTransform(const Matrix& m, MatrixOrder order)
 {
     world_.Multiply(m, order);
+    contextMatrix_ = ContextMatrix::Unknown;
 }
 
 void Graphics::BeginVector()
 {
-    cairo_matrix_t shift;
-    cairo_matrix_init_translate(&shift, kPixelShift, kPixelShift);
-    cairo_matrix_t m = Compose(Compose(world_.Cairo(), base_), shift);
-    cairo_set_matrix(cr_, &m);
-    cairo_new_path(cr_);
+    if (contextMatrix_ != ContextMatrix::Vector) {
+        cairo_matrix_t shift;
+        cairo_matrix_init_translate(&shift, kPixelShift, kPixelShift);
+        cairo_matrix_t m = Compose(Compose(world_.Cairo(), base_), shift);
+        cairo_set_matrix(cr_, &m);
+        contextMatrix_ = ContextMatrix::Vector;
+    }
     cairo_antialias_t antialias = CAIRO_ANTIALIAS_GRAY;
     if (IsAliased())
         antialias = CAIRO_ANTIALIAS_NONE;
     else if (smoothing_ == SmoothingMode::HighQuality)
         antialias = CAIRO_ANTIALIAS_BEST;
     cairo_set_antialias(cr_, antialias);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
 }
 
 void Graphics::BeginUnshifted()
 {
-    cairo_matrix_t m = Compose(world_.Cairo(), base_);
-    cairo_set_matrix(cr_, &m);
-    cairo_new_path(cr_);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    if (contextMatrix_ != ContextMatrix::Unshifted) {
+        cairo_matrix_t m = Compose(world_.Cairo(), base_);
+        cairo_set_matrix(cr_, &m);
+        contextMatrix_ = ContextMatrix::Unshifted;
+    }
 }
 
 void Graphics::SetClip(const RectF& rect)
@@ -141,6 +159,7 @@ void Graphics::Clear(Color color)
     if (!cr_)
         return;
     cairo_identity_matrix(cr_);
+    contextMatrix_ = ContextMatrix::Unknown;
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr_, color.R() / 255.0, color.G() / 255.0, color.B() / 255.0, color.A() / 255.0);
     cairo_paint(cr_);
@@ -155,6 +174,7 @@ void Graphics::StrokeCurrentPath(const Pen& pen)
     // Hairlines, and aliased pens thinner than a pixel, draw one device pixel wide.
     if (pen.IsHairline() || (IsAliased() && pen.GetWidth() * deviceScale < 1.0)) {
         cairo_identity_matrix(cr_);
+        contextMatrix_ = ContextMatrix::Unknown;
         pen.ApplyTo(cr_, 1.0);
     } else {
         pen.ApplyTo(cr_, pen.GetWidth());
@@ -205,7 +225,7 @@ void Graphics::FillRectangle(const Brush& brush, float x, float y, float width, 
         return;
     BeginVector();
     cairo_rectangle(cr_, x, y, width, height);
-    FillCurrentPath(brush, FillMode::Alternate);
+    FillCurrentPath(brush, FillMode::Winding);
 }
 
 void Graphics::DrawEllipse(const Pen& pen, float x, float y, float width, float height)

@@ -45,9 +45,9 @@ public:
     void SetCompositingQuality(CompositingQuality quality) { compositing_ = quality; }
     CompositingQuality GetCompositingQuality() const { return compositing_; }
 
-    void SetTransform(const Matrix& m) { world_ = m; }
+    void SetTransform(const Matrix& m);
     const Matrix& GetTransform() const { return world_; }
-    void ResetTransform() { world_.Reset(); }
+    void ResetTransform();
     void TranslateTransform(float dx, float dy, MatrixOrder order = MatrixOrder::Prepend);
     void ScaleTransform(float sx, float sy, MatrixOrder order = MatrixOrder::Prepend);
     void RotateTransform(float degrees, MatrixOrder order = MatrixOrder::Prepend);
@@ -95,7 +95,11 @@ private:
     void FillCurrentPath(const Brush& brush, FillMode mode);
     bool IsAliased() const { return smoothing_ == SmoothingMode::Default || smoothing_ == SmoothingMode::None; }
 
+    // Which transform the context holds, so repeated draws skip setting it.
+    enum class ContextMatrix { Unknown, Vector, Unshifted };
+
     cairo_t* cr_ = nullptr;
+    ContextMatrix contextMatrix_ = ContextMatrix::Unknown;
     Bitmap* bitmap_ = nullptr;
     cairo_matrix_t base_ = {1, 0, 0, 1, 0, 0};
     Matrix world_;

@@ -13,6 +13,8 @@ constexpr double kDegrees = M_PI / 180.0;
 double EllipseParameter(double angleDegrees, double rx, double ry)
 {
     double a = angleDegrees * kDegrees;
+    if (rx == ry)
+        return a;
     double t = std::atan2(rx * std::sin(a), ry * std::cos(a));
     return t + 2 * M_PI * std::round((a - t) / (2 * M_PI));
 }
@@ -123,6 +125,13 @@ void GraphicsPath::AppendTo(cairo_t* cr) const
             cairo_line_to(cr, c.a, c.b);
             break;
         case Op::Arc: {
+            if (c.c == c.d) {
+                if (c.negative)
+                    cairo_arc_negative(cr, c.a, c.b, c.c, c.e, c.f);
+                else
+                    cairo_arc(cr, c.a, c.b, c.c, c.e, c.f);
+                break;
+            }
             cairo_matrix_t saved;
             cairo_get_matrix(cr, &saved);
             cairo_translate(cr, c.a, c.b);

@@ -1,6 +1,7 @@
 #include "platform/os/UserPrompt.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/os/WindowSystem.h"
 
 #include <cstdio>
 #include <mutex>
@@ -36,8 +37,12 @@ int AskUser(const Prompt& prompt)
         std::lock_guard<std::mutex> guard(HandlerLock());
         handler = Handler();
     }
-    if (handler)
+    if (handler) {
+        WindowSystem* windows = WindowSystem::Existing();
+        if (windows && !windows->OnUiThread())
+            return int(windows->CallOnUiThread([&] { return LRESULT(handler(prompt)); }));
         return handler(prompt);
+    }
     std::fprintf(stderr, "%s\n", ToUtf8(prompt.text).c_str());
     return DefaultAnswer(prompt.type);
 }

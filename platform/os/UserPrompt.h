@@ -1,7 +1,9 @@
 #pragma once
 // Every question or message the program puts to the user passes through one
 // seam: the toolkit installs its message box here, tests install scripted
-// answers, and nothing else shows a box directly.
+// answers, and nothing else shows a box directly. A question asked on a
+// worker thread is put to the user on the UI thread, and the worker waits
+// for the answer.
 #include <functional>
 #include <string>
 

@@ -1,5 +1,8 @@
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/RectHelpers.h"
+#include "platform/gfx/GraphicsPath.h"
+
+#include <cairo.h>
 
 #include <gtest/gtest.h>
 
@@ -108,10 +111,10 @@ TEST(CssHelpers, Colours)
         EXPECT_TRUE(color.Equals(expected)) << c.text;
     }
 
-    EXPECT_EQ(ToGdiplusColor(unset, 255), 0xFF000000u);
-    EXPECT_EQ(ToGdiplusColor(CColorRGBA::FromRGBA(1, 2, 3, 200), 255), 0xC8010203u);
-    EXPECT_EQ(ToGdiplusColor(CColorRGBA::FromRGBA(1, 2, 3, 255), 128), 0x80010203u);
-    EXPECT_EQ(ToGdiplusColor(CColorRGBA::FromRGBA(1, 2, 3, 128), 128), 0x40010203u);
+    EXPECT_EQ(ToGdiplusColor(unset, 255).argb, 0xFF000000u);
+    EXPECT_EQ(ToGdiplusColor(CColorRGBA::FromRGBA(1, 2, 3, 200), 255).argb, 0xC8010203u);
+    EXPECT_EQ(ToGdiplusColor(CColorRGBA::FromRGBA(1, 2, 3, 255), 128).argb, 0x80010203u);
+    EXPECT_EQ(ToGdiplusColor(CColorRGBA::FromRGBA(1, 2, 3, 128), 128).argb, 0x40010203u);
 }
 
 TEST(CssHelpers, KeywordCodes)
@@ -233,4 +236,54 @@ TEST(RectHelpers, ZeroRectanglesCountForNothing)
     EXPECT_EQ((std::array<int, 4>{u.left, u.top, u.right, u.bottom}), (std::array<int, 4>{5, 5, 10, 10}));
     u = UnionRects(a, b);
     EXPECT_EQ((std::array<int, 4>{u.left, u.top, u.right, u.bottom}), (std::array<int, 4>{-2, 5, 10, 20}));
+}
+
+namespace {
+
+// Whether a point lies inside the path, as a fill would decide.
+class PathProbe {
+public:
+    PathProbe()
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), cr_(cairo_create(surface_))
+    {
+    }
+    ~PathProbe()
+    {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    bool Inside(const gfx::GraphicsPath& path, double x, double y)
+    {
+        cairo_new_path(cr_);
+        path.AppendTo(cr_);
+        return cairo_in_fill(cr_, x, y);
+    }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+}
+
+TEST(CssHelpers, RoundRectPathRoundsOnlyCornersOfAWholePixelOrMore)
+{
+    CStyleTable style = WithRadii(L"20px", L"0.5px", L"20px", L"0");
+    gfx::GraphicsPath path;
+    AddRoundRectPath(&style, path, {10, 10, 100, 50});
+    PathProbe probe;
+    EXPECT_FALSE(probe.Inside(path, 11, 11));   // rounded top-left
+    EXPECT_TRUE(probe.Inside(path, 109, 11));   // sharp top-right (0.5px)
+    EXPECT_FALSE(probe.Inside(path, 109, 59));  // rounded bottom-right
+    EXPECT_TRUE(probe.Inside(path, 11, 59));    // sharp bottom-left
+    EXPECT_TRUE(probe.Inside(path, 60, 30));
+    EXPECT_TRUE(probe.Inside(path, 30, 11));    // the arc ends where the edge starts
+}
+
+TEST(CssHelpers, RoundRectPathNeedsARadius)
+{
+    CStyleTable plain;
+    gfx::GraphicsPath path;
+    AddRoundRectPath(&plain, path, {0, 0, 10, 10});
+    EXPECT_TRUE(path.IsEmpty());
 }

@@ -6,6 +6,8 @@
 #include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "canvas/CPageView.h"
+#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -344,6 +346,30 @@ TEST(ElementModelTest, OffsetsAndMoves)
     EXPECT_EQ(child->GetLeft(), 118);
     EXPECT_EQ(child->GetWidth(), 50);
     EXPECT_EQ(child->width.pixel, 50.0f);
+}
+
+// While the current view asks for it, a move frees the drawing caches of
+// the element's style and of every descendant's.
+TEST(ElementModelTest, MoveFreesDrawingCachesWhenTheViewAsks)
+{
+    CElemeBaseAttrModel parent;
+    auto* child = new CElemeBaseAttrModel;
+    child->AttachAsChild(&parent);
+    for (CElemeBaseAttrModel* element : {&parent, child})
+        element->GetStyleTable(true)->radiiCache = std::make_unique<std::array<float, 8>>();
+
+    parent.MoveBy(1, 1);
+    EXPECT_NE(child->GetStyleTable(false)->radiiCache, nullptr);
+
+    CPageView view;
+    view.cacheMark = 1;
+    TheApp().AddView(&view);
+    TheApp().SetActiveView(&view);
+    parent.MoveBy(1, 1);
+    TheApp().RemoveView(&view);
+    EXPECT_EQ(parent.GetStyleTable(false)->radiiCache, nullptr);
+    EXPECT_EQ(child->GetStyleTable(false)->radiiCache, nullptr);
+    EXPECT_EQ(parent.GetLeft(), 2);
 }
 
 TEST(ElementModelTest, LocalRectFromPage)

@@ -10,6 +10,7 @@
 #include "model/CStyleTable.h"
 #include "model/CTransformOrigin.h"
 #include "model/CUnitValue.h"
+#include "model/helpers/CssHelpers.h"
 
 namespace {
 
@@ -72,6 +73,20 @@ TEST(UnitValueTest, FormatNumberKeepsSignAndCarries)
     for (const CssCase& c : cases)
         EXPECT_EQ(c.length.FormatNumber(c.offset), c.css)
             << c.length.intPart << " + " << c.length.fracPart << " offset " << c.offset;
+}
+
+// What the user types comes back unchanged, signs and fractions included.
+TEST(UnitValueTest, ParsedLengthsPrintAsTyped)
+{
+    for (const wchar_t* text : {L"12.5px", L"33.25%", L"-0.5px", L"-3.25%", L"-12px", L"0px", L"auto"})
+        EXPECT_EQ(ParseUnitValue(text).ToCssText(0), text);
+    EXPECT_EQ(ParseUnitValue(L"7").ToCssText(0), L"7px");
+    EXPECT_EQ(ParseUnitValue(L"33.333333%").ToCssText(0), L"33.3333%");
+
+    CUnitValue fromPixels;
+    fromPixels.unit = UnitCode::Percent;
+    SetUnitValueFromPixels(fromPixels, -13, 400);
+    EXPECT_EQ(fromPixels.ToCssText(0), L"-3.25%");
 }
 
 TEST(UnitValueTest, EqualityIgnoresTheSplitParts)

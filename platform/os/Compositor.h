@@ -1,0 +1,27 @@
+#pragma once
+// Puts the screen together: the desktop colour, then every visible top-level
+// window from the bottom of the z-order up, each with its constant alpha and
+// (for per-pixel layered windows) its own premultiplied alpha.
+#include "platform/os/WinTypes.h"
+
+#include <cairo.h>
+#include <vector>
+
+namespace os {
+
+struct CompositorLayer {
+    cairo_surface_t* pixels = nullptr;  // premultiplied ARGB
+    RECT rect;                          // screen position and size
+    double alpha = 1.0;
+    // Ordinary windows are opaque: their pixels replace what is below.
+    bool opaque = false;
+};
+
+class Compositor {
+public:
+    static constexpr COLORREF kDesktopColour = RGB(58, 110, 165);
+
+    void Compose(cairo_surface_t* screen, const std::vector<CompositorLayer>& bottomToTop) const;
+};
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The in-memory display: no desktop window, a virtual clock that moves only
+// when the test harness advances it, and the composed screen kept for
+// inspection.
+#include "platform/os/VideoDriver.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace os {
+
+class HeadlessDriver : public VideoDriver {
+public:
+    explicit HeadlessDriver(SIZE screen);
+
+    SIZE ScreenSize() const override { return screen_; }
+    std::uint64_t NowMs() const override { return now_.load(); }
+    bool HasVirtualClock() const override { return true; }
+    void AdvanceTo(std::uint64_t now) override { now_.store(now); }
+    void Wait(std::optional<std::uint64_t> timeoutMs) override;
+    void Wake() override;
+    void PollInput(const InputSink&) override {}
+    void Present(cairo_surface_t*) override { ++presents_; }
+    void ShowCursor(HCURSOR cursor) override { shownCursor_ = cursor; }
+    void SetTextInputRect(const RECT& rect) override { textInputRect_ = rect; }
+    std::optional<std::wstring> ClipboardText() const override { return std::nullopt; }
+    void SetClipboardText(const std::wstring&) override {}
+
+    HCURSOR ShownCursor() const { return shownCursor_; }
+    const RECT& TextInputRect() const { return textInputRect_; }
+    int Presents() const { return presents_; }
+
+private:
+    SIZE screen_;
+    std::atomic<std::uint64_t> now_{1000};
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool woken_ = false;
+    HCURSOR shownCursor_ = nullptr;
+    RECT textInputRect_;
+    int presents_ = 0;
+};
+
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Starting other programs: always an argument vector through posix_spawn,
+// never a shell command line, so no argument is ever interpreted.
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace os {
+
+struct SpawnOptions {
+    // Descriptors the child keeps (every other one is closed on exec when
+    // opened that way).
+    std::vector<int> inheritFds;
+    // NAME=value entries added to (or replacing) the parent's environment.
+    std::vector<std::string> environment;
+    bool captureStdout = false;
+    bool silenceStderr = false;
+};
+
+struct SpawnedProcess {
+    pid_t pid = -1;
+    int stdoutFd = -1;  // read end when captureStdout
+};
+
+// argv[0] is looked up through PATH. Nothing when the program cannot start.
+std::optional<SpawnedProcess> SpawnProcess(const std::vector<std::string>& argv, const SpawnOptions& options = {});
+// The exit code, or -1 when the child was killed or cannot be waited for.
+int WaitForProcess(pid_t pid);
+bool TerminateProcess(pid_t pid);
+// Runs to the end and returns the exit code and standard output.
+std::optional<std::pair<int, std::string>> RunAndCapture(const std::vector<std::string>& argv);
+
+}

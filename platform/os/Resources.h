@@ -1,0 +1,26 @@
+#pragma once
+// The program's own images and cursors by resource id, embedded in the
+// program.
+#include "platform/os/WinTypes.h"
+#include "platform/os/Window.h"
+
+#include <optional>
+#include <span>
+
+namespace os {
+
+using ResourceBytes = std::span<const unsigned char>;
+
+struct CursorResource {
+    ResourceBytes png;
+    POINT hotSpot;
+};
+
+std::optional<ResourceBytes> FindPngResource(int id);
+std::optional<CursorResource> FindCursorResource(int id);
+// Decodes PNG bytes into a premultiplied ARGB surface; null when they are not a PNG.
+SurfacePtr DecodePng(ResourceBytes bytes);
+SurfacePtr LoadPngResource(int id);
+SurfacePtr LoadCursorImage(int id);
+
+}

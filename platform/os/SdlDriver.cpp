@@ -1,0 +1,266 @@
+#include "platform/os/SdlDriver.h"
+
+#include "platform/os/CodePage.h"
+#include "platform/os/Cursor.h"
+#include "platform/os/Resources.h"
+#include "platform/os/WinConstants.h"
+
+#include <SDL2/SDL.h>
+#include <climits>
+
+namespace os {
+namespace {
+
+int VirtualKey(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + (key - SDLK_F1);
+    switch (key) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    default: return 0;
+    }
+}
+
+SDL_SystemCursor SystemCursor(int idc)
+{
+    switch (idc) {
+    case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
+    case IDC_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
+    case IDC_CROSS: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case IDC_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case IDC_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case IDC_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case IDC_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case IDC_SIZEALL: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case IDC_NO: return SDL_SYSTEM_CURSOR_NO;
+    case IDC_HAND: return SDL_SYSTEM_CURSOR_HAND;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+POINT MousePosition()
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    return {x, y};
+}
+
+}
+
+std::unique_ptr<SdlDriver> SdlDriver::Open(SIZE size)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    std::unique_ptr<SdlDriver> driver(new SdlDriver());
+    driver->window_ = SDL_CreateWindow("TAVROSoft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx, size.cy,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!driver->window_)
+        return nullptr;
+    driver->renderer_ = SDL_CreateRenderer(driver->window_, -1, 0);
+    if (!driver->renderer_)
+        driver->renderer_ = SDL_CreateRenderer(driver->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!driver->renderer_)
+        return nullptr;
+    driver->wakeEvent_ = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+    return driver;
+}
+
+SdlDriver::~SdlDriver()
+{
+    for (auto& [cursor, sdlCursor] : cursors_)
+        SDL_FreeCursor(sdlCursor);
+    if (texture_)
+        SDL_DestroyTexture(texture_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SIZE SdlDriver::ScreenSize() const
+{
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+std::uint64_t SdlDriver::NowMs() const
+{
+    return SDL_GetTicks64();
+}
+
+void SdlDriver::Wait(std::optional<std::uint64_t> timeoutMs)
+{
+    if (timeoutMs)
+        SDL_WaitEventTimeout(nullptr, int(std::min<std::uint64_t>(*timeoutMs, INT_MAX)));
+    else
+        SDL_WaitEvent(nullptr);
+}
+
+void SdlDriver::Wake()
+{
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+}
+
+void SdlDriver::PollInput(const InputSink& sink)
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        InputEvent input;
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+            input.kind = InputKind::MouseMove;
+            input.pt = {e.motion.x, e.motion.y};
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT)
+                continue;
+            input.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp;
+            input.button = e.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
+            input.pt = {e.button.x, e.button.y};
+            break;
+        case SDL_MOUSEWHEEL:
+            input.kind = InputKind::Wheel;
+            input.wheelDelta = e.wheel.y * WHEEL_DELTA;
+            input.pt = MousePosition();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            input.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
+            input.vk = VirtualKey(e.key.keysym.sym);
+            if (!input.vk)
+                continue;
+            break;
+        case SDL_TEXTINPUT:
+            input.kind = InputKind::Text;
+            input.text = FromUtf8(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            input.kind = InputKind::ImeComposition;
+            input.text = FromUtf8(e.edit.text);
+            break;
+        case SDL_DROPFILE:
+            input.kind = InputKind::FileDrop;
+            input.pt = MousePosition();
+            input.files.push_back(FromUtf8(e.drop.file));
+            SDL_free(e.drop.file);
+            break;
+        case SDL_QUIT:
+            input.kind = InputKind::CloseRequest;
+            break;
+        default:
+            continue;
+        }
+        sink(std::move(input));
+    }
+}
+
+void SdlDriver::Present(cairo_surface_t* screen)
+{
+    cairo_surface_flush(screen);
+    SIZE size{cairo_image_surface_get_width(screen), cairo_image_surface_get_height(screen)};
+    if (!texture_ || size != textureSize_) {
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.cx, size.cy);
+        textureSize_ = size;
+    }
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(screen), cairo_image_surface_get_stride(screen));
+    SDL_RenderClear(renderer_);
+    SDL_Rect target{0, 0, size.cx, size.cy};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+SurfacePtr SdlDriver::ReadBack() const
+{
+    SIZE size = ScreenSize();
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy));
+    cairo_surface_flush(surface.get());
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(surface.get()),
+                         cairo_image_surface_get_stride(surface.get()));
+    cairo_surface_mark_dirty(surface.get());
+    return surface;
+}
+
+SDL_Cursor* SdlDriver::CursorFor(HCURSOR cursor)
+{
+    auto it = cursors_.find(cursor);
+    if (it != cursors_.end())
+        return it->second;
+    SDL_Cursor* made = nullptr;
+    if (cursor && cursor->program) {
+        if (SurfacePtr image = LoadCursorImage(cursor->id)) {
+            cairo_surface_flush(image.get());
+            SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+                cairo_image_surface_get_data(image.get()), cairo_image_surface_get_width(image.get()),
+                cairo_image_surface_get_height(image.get()), 32, cairo_image_surface_get_stride(image.get()),
+                SDL_PIXELFORMAT_ARGB8888);
+            if (pixels) {
+                made = SDL_CreateColorCursor(pixels, cursor->hotSpot.x, cursor->hotSpot.y);
+                SDL_FreeSurface(pixels);
+            }
+        }
+    }
+    if (!made)
+        made = SDL_CreateSystemCursor(SystemCursor(cursor ? cursor->id : IDC_ARROW));
+    cursors_[cursor] = made;
+    return made;
+}
+
+void SdlDriver::ShowCursor(HCURSOR cursor)
+{
+    if (SDL_Cursor* sdlCursor = CursorFor(cursor))
+        SDL_SetCursor(sdlCursor);
+}
+
+void SdlDriver::SetTextInputRect(const RECT& rect)
+{
+    SDL_Rect area{rect.left, rect.top, rect.Width(), rect.Height()};
+    SDL_SetTextInputRect(&area);
+}
+
+std::optional<std::wstring> SdlDriver::ClipboardText() const
+{
+    if (!SDL_HasClipboardText())
+        return std::wstring();
+    char* text = SDL_GetClipboardText();
+    std::wstring result = FromUtf8(text ? text : "");
+    SDL_free(text);
+    return result;
+}
+
+void SdlDriver::SetClipboardText(const std::wstring& text)
+{
+    SDL_SetClipboardText(ToUtf8(text).c_str());
+}
+
+}

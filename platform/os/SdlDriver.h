@@ -1,0 +1,51 @@
+#pragma once
+// The desktop display: one resizable SDL window is the whole screen. SDL
+// input becomes raw input, the composed screen is shown as one texture, text
+// input and the clipboard go through SDL.
+#include "platform/os/VideoDriver.h"
+#include "platform/os/Window.h"
+
+#include <map>
+#include <memory>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+
+namespace os {
+
+class SdlDriver : public VideoDriver {
+public:
+    // Null when SDL cannot open a window (no display).
+    static std::unique_ptr<SdlDriver> Open(SIZE size);
+    ~SdlDriver() override;
+
+    SIZE ScreenSize() const override;
+    std::uint64_t NowMs() const override;
+    bool HasVirtualClock() const override { return false; }
+    void Wait(std::optional<std::uint64_t> timeoutMs) override;
+    void Wake() override;
+    void PollInput(const InputSink& sink) override;
+    void Present(cairo_surface_t* screen) override;
+    void ShowCursor(HCURSOR cursor) override;
+    void SetTextInputRect(const RECT& screenRect) override;
+    std::optional<std::wstring> ClipboardText() const override;
+    void SetClipboardText(const std::wstring& text) override;
+
+    // What the desktop window shows now, read back from the renderer.
+    SurfacePtr ReadBack() const;
+
+private:
+    SdlDriver() = default;
+    SDL_Cursor* CursorFor(HCURSOR cursor);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SIZE textureSize_;
+    std::uint32_t wakeEvent_ = 0;
+    std::map<HCURSOR, SDL_Cursor*> cursors_;
+};
+
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the window system needs from a display: a screen size, a clock, a way
+// to sleep until something happens, raw input and somewhere to show the
+// composed screen. The headless driver keeps everything in memory with a
+// virtual clock; the SDL driver shows the screen in one desktop window.
+#include "platform/os/InputEvent.h"
+#include "platform/os/WinTypes.h"
+
+#include <cairo.h>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace os {
+
+class VideoDriver {
+public:
+    using InputSink = std::function<void(InputEvent)>;
+
+    virtual ~VideoDriver() = default;
+
+    virtual SIZE ScreenSize() const = 0;
+    virtual std::uint64_t NowMs() const = 0;
+    // True when time moves only when told to (tests).
+    virtual bool HasVirtualClock() const = 0;
+    // Moves a virtual clock forward; a real clock ignores it.
+    virtual void AdvanceTo(std::uint64_t) {}
+    // Sleeps until Wake, new input or the timeout (real milliseconds).
+    virtual void Wait(std::optional<std::uint64_t> timeoutMs) = 0;
+    // Any thread: ends a Wait.
+    virtual void Wake() = 0;
+    // Hands pending desktop input to the sink.
+    virtual void PollInput(const InputSink& sink) = 0;
+    virtual void Present(cairo_surface_t* screen) = 0;
+    virtual void ShowCursor(HCURSOR cursor) = 0;
+    virtual void SetTextInputRect(const RECT& screenRect) = 0;
+    // Desktop clipboard text; nullopt when the driver has none.
+    virtual std::optional<std::wstring> ClipboardText() const = 0;
+    virtual void SetClipboardText(const std::wstring& text) = 0;
+};
+
+}

@@ -1,0 +1,401 @@
+#include "platform/os/WindowSystem.h"
+
+#include "platform/os/CWnd.h"
+#include "platform/os/WinConstants.h"
+#include "platform/os/WindowApi.h"
+
+#include <algorithm>
+
+namespace os {
+
+LRESULT WindowSystem::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!OnUiThread())
+        return SendAcrossThreads(hwnd, message, wParam, lParam);
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    ++w->dispatchDepth;
+    WNDPROC proc = w->proc;
+    LRESULT result = proc ? proc(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
+    --w->dispatchDepth;
+    FreeIfUnused(w);
+    return result;
+}
+
+// The worker waits until the UI thread, in whatever loop it runs, has
+// handled the message; a window system going away releases it with 0.
+LRESULT WindowSystem::SendAcrossThreads(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto pending = std::make_shared<PendingSend>();
+    pending->msg = {hwnd, message, wParam, lParam};
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        if (!liveHandles_.count(hwnd))
+            return 0;
+    }
+    return WaitForUiThread(pending);
+}
+
+LRESULT WindowSystem::CallOnUiThread(std::function<LRESULT()> call)
+{
+    if (OnUiThread())
+        return call();
+    auto pending = std::make_shared<PendingSend>();
+    pending->call = std::move(call);
+    return WaitForUiThread(pending);
+}
+
+LRESULT WindowSystem::WaitForUiThread(const std::shared_ptr<PendingSend>& pending)
+{
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        if (shuttingDown_)
+            return 0;
+        sends_.push_back(pending);
+    }
+    driver_->Wake();
+    std::unique_lock<std::mutex> guard(queueLock_);
+    sendDone_.wait(guard, [&] { return pending->done; });
+    return pending->result;
+}
+
+bool WindowSystem::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        if (shuttingDown_ || (hwnd && !liveHandles_.count(hwnd)))
+            return false;
+        posted_.push_back({hwnd, message, wParam, lParam, driver_->NowMs(), OnUiThread() ? cursorPos_ : POINT{}});
+    }
+    if (!OnUiThread())
+        driver_->Wake();
+    return true;
+}
+
+void WindowSystem::PostQuit(int code)
+{
+    std::lock_guard<std::mutex> guard(queueLock_);
+    quitPending_ = true;
+    quitCode_ = code;
+}
+
+void WindowSystem::RunOnUiThread(std::function<void()> task)
+{
+    if (OnUiThread()) {
+        task();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        if (shuttingDown_)
+            return;
+        tasks_.push_back(std::move(task));
+    }
+    driver_->Wake();
+}
+
+void WindowSystem::RunCrossThreadWork()
+{
+    for (;;) {
+        std::shared_ptr<PendingSend> send;
+        std::function<void()> task;
+        {
+            std::lock_guard<std::mutex> guard(queueLock_);
+            if (!sends_.empty()) {
+                send = sends_.front();
+                sends_.pop_front();
+            } else if (!tasks_.empty()) {
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            } else {
+                return;
+            }
+        }
+        if (task) {
+            task();
+            continue;
+        }
+        LRESULT result = send->call ? send->call()
+                                    : Send(send->msg.hwnd, send->msg.message, send->msg.wParam, send->msg.lParam);
+        {
+            std::lock_guard<std::mutex> guard(queueLock_);
+            send->result = result;
+            send->done = true;
+        }
+        sendDone_.notify_all();
+    }
+}
+
+bool WindowSystem::TakePosted(MSG* msg)
+{
+    std::lock_guard<std::mutex> guard(queueLock_);
+    while (!posted_.empty()) {
+        MSG next = posted_.front();
+        posted_.pop_front();
+        if (next.hwnd && !liveHandles_.count(next.hwnd))
+            continue;
+        *msg = next;
+        return true;
+    }
+    if (quitPending_) {
+        quitPending_ = false;
+        *msg = {nullptr, WM_QUIT, WPARAM(quitCode_), 0, driver_->NowMs(), cursorPos_};
+        return true;
+    }
+    return false;
+}
+
+UINT_PTR WindowSystem::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs)
+{
+    if (!Find(hwnd))
+        return 0;
+    UINT interval = std::max<UINT>(elapseMs, 1);
+    for (Timer& t : timers_) {
+        if (t.hwnd == hwnd && t.id == id) {
+            t.interval = interval;
+            t.due = Now() + interval;
+            return id;
+        }
+    }
+    timers_.push_back({hwnd, id, interval, Now() + interval});
+    return id;
+}
+
+bool WindowSystem::KillTimer(HWND hwnd, UINT_PTR id)
+{
+    auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (it == timers_.end())
+        return false;
+    timers_.erase(it);
+    return true;
+}
+
+bool WindowSystem::TakeDueTimer(MSG* msg)
+{
+    std::uint64_t now = Now();
+    Timer* due = nullptr;
+    for (Timer& t : timers_)
+        if (t.due <= now && (!due || t.due < due->due))
+            due = &t;
+    if (!due)
+        return false;
+    due->due = now + due->interval;
+    *msg = {due->hwnd, WM_TIMER, due->id, 0, now, cursorPos_};
+    return true;
+}
+
+std::optional<std::uint64_t> WindowSystem::NextDeadline() const
+{
+    std::optional<std::uint64_t> next;
+    for (const Timer& t : timers_)
+        if (!next || t.due < *next)
+            next = t.due;
+    if (tracking_.hwnd && tracking_.hover) {
+        std::uint64_t hoverDue = tracking_.hoverSince + tracking_.hoverTime;
+        if (!next || hoverDue < *next)
+            next = hoverDue;
+    }
+    return next;
+}
+
+// Sent messages from other threads first, then posted messages, raw input,
+// paint and timers, as the Windows queue orders them.
+bool WindowSystem::NextMessage(MSG* msg, bool wait)
+{
+    const auto idleSince = std::chrono::steady_clock::now();
+    for (;;) {
+        RunCrossThreadWork();
+        driver_->PollInput([this](InputEvent e) { input_.push_back(std::move(e)); });
+        if (TakePosted(msg))
+            return true;
+        if (!input_.empty()) {
+            InputEvent event = std::move(input_.front());
+            input_.pop_front();
+            if (ConvertInput(event, msg))
+                return true;
+            continue;
+        }
+        HWND paintTarget = nullptr;
+        if (FindPaintWindow(&paintTarget)) {
+            *msg = {paintTarget, WM_PAINT, 0, 0, Now(), cursorPos_};
+            return true;
+        }
+        FireHoverIfDue();
+        if (TakeDueTimer(msg))
+            return true;
+        {
+            std::lock_guard<std::mutex> guard(queueLock_);
+            if (!posted_.empty() || quitPending_ || !sends_.empty() || !tasks_.empty())
+                continue;
+        }
+        PresentIfDirty();
+        if (!wait)
+            return false;
+        // After an idle step the loop looks at its end condition again.
+        if (idleHook && idleHook()) {
+            *msg = {nullptr, WM_NULL, 0, 0, Now(), cursorPos_};
+            return true;
+        }
+        WaitForWork(idleSince);
+    }
+}
+
+// With a virtual clock a loop with nothing to do jumps to its next timer; with
+// nothing at all to wait for it sleeps until another thread wakes it.
+void WindowSystem::WaitForWork(std::chrono::steady_clock::time_point idleSince)
+{
+    std::optional<std::uint64_t> deadline = NextDeadline();
+    if (driver_->HasVirtualClock()) {
+        if (deadline) {
+            driver_->AdvanceTo(*deadline);
+            return;
+        }
+        if (stuckTimeoutMs) {
+            auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - idleSince);
+            if (std::uint64_t(waited.count()) >= *stuckTimeoutMs) {
+                if (onStuck)
+                    onStuck();
+                return;
+            }
+            driver_->Wait(*stuckTimeoutMs);
+            return;
+        }
+        driver_->Wait(std::nullopt);
+        return;
+    }
+    std::uint64_t now = Now();
+    if (deadline)
+        driver_->Wait(*deadline > now ? *deadline - now : 0);
+    else
+        driver_->Wait(std::nullopt);
+}
+
+bool WindowSystem::GetMessage(MSG* msg)
+{
+    NextMessage(msg, true);
+    return msg->message != WM_QUIT;
+}
+
+bool WindowSystem::PeekMessage(MSG* msg)
+{
+    return NextMessage(msg, false);
+}
+
+LRESULT WindowSystem::Dispatch(const MSG& msg)
+{
+    if (!msg.hwnd || !Find(msg.hwnd))
+        return 0;
+    LRESULT result = Send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    if (msg.message == WM_PAINT && Find(msg.hwnd))
+        Validate(msg.hwnd, nullptr);
+    return result;
+}
+
+bool WindowSystem::Translate(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN)
+        return false;
+    wchar_t ch = msg.character;
+    int vk = int(msg.wParam);
+    if (!ch) {
+        if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE)
+            ch = wchar_t(vk);
+        else if (syncKeys_[VK_CONTROL] && vk >= 'A' && vk <= 'Z')
+            ch = wchar_t(vk - 'A' + 1);
+    }
+    if (!ch)
+        return false;
+    std::lock_guard<std::mutex> guard(queueLock_);
+    posted_.push_front({msg.hwnd, WM_CHAR, WPARAM(ch), msg.lParam, msg.time, msg.pt});
+    return true;
+}
+
+bool WindowSystem::PreTranslateWalk(MSG& msg)
+{
+    HWND h = msg.hwnd;
+    while (Window* w = Find(h)) {
+        HWND next = w->parent;
+        if (w->object && w->object->PreTranslateMessage(&msg))
+            return true;
+        h = next;
+    }
+    return false;
+}
+
+// Enter and Esc end the dialog that holds the target, unless the target asks
+// for every key.
+bool WindowSystem::DialogKeys(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN || (msg.wParam != WPARAM(VK_RETURN) && msg.wParam != WPARAM(VK_ESCAPE)))
+        return false;
+    HWND top = Root(msg.hwnd);
+    Window* dialog = Find(top);
+    if (!dialog || !dialog->windowClass->dialog)
+        return false;
+    MSG copy = msg;
+    LRESULT code = Send(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&copy));
+    if (code & DLGC_WANTALLKEYS)
+        return false;
+    Send(top, WM_COMMAND, msg.wParam == WPARAM(VK_RETURN) ? IDOK : IDCANCEL, 0);
+    return true;
+}
+
+void WindowSystem::Process(MSG& msg)
+{
+    if (msg.hwnd && (PreTranslateWalk(msg) || DialogKeys(msg)))
+        return;
+    Translate(msg);
+    Dispatch(msg);
+}
+
+void WindowSystem::RunLoopWhile(const std::function<bool()>& keepRunning)
+{
+    while (keepRunning()) {
+        MSG msg;
+        if (!GetMessage(&msg)) {
+            PostQuit(int(msg.wParam));
+            return;
+        }
+        Process(msg);
+    }
+}
+
+int WindowSystem::RunMessageLoop()
+{
+    MSG msg;
+    while (GetMessage(&msg))
+        Process(msg);
+    return int(msg.wParam);
+}
+
+void WindowSystem::PumpPending()
+{
+    MSG msg;
+    while (PeekMessage(&msg)) {
+        if (msg.message == WM_QUIT) {
+            PostQuit(int(msg.wParam));
+            return;
+        }
+        Process(msg);
+    }
+}
+
+// Moves the virtual clock forward, stopping at every timer and hover that
+// falls due on the way.
+void WindowSystem::AdvanceClock(std::uint64_t ms)
+{
+    std::uint64_t target = Now() + ms;
+    PumpPending();
+    for (;;) {
+        std::optional<std::uint64_t> next = NextDeadline();
+        if (!next || *next > target)
+            break;
+        driver_->AdvanceTo(std::max(*next, Now()));
+        PumpPending();
+    }
+    driver_->AdvanceTo(target);
+    PumpPending();
+}
+
+}

@@ -1,0 +1,393 @@
+#include "platform/os/WindowSystem.h"
+
+#include "platform/os/WinConstants.h"
+
+#include <algorithm>
+
+namespace os {
+namespace {
+
+cairo_rectangle_int_t ToCairo(const RECT& r)
+{
+    return {r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height())};
+}
+
+RECT FromCairo(const cairo_rectangle_int_t& r)
+{
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+void ClipToRegion(cairo_t* cr, const cairo_region_t* region)
+{
+    int count = cairo_region_num_rectangles(region);
+    for (int i = 0; i < count; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(cr);
+}
+
+SurfacePtr CopyOf(cairo_surface_t* source, int x, int y, int width, int height)
+{
+    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height)));
+    cairo_t* cr = cairo_create(copy.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source, -x, -y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy.get());
+    return copy;
+}
+
+}
+
+bool WindowSystem::Invalidate(HWND hwnd, const RECT* rect, bool erase)
+{
+    if (!OnUiThread()) {
+        if (!IsAlive(hwnd))
+            return false;
+        std::optional<RECT> area = rect ? std::optional<RECT>(*rect) : std::nullopt;
+        RunOnUiThread([this, hwnd, area, erase] { Invalidate(hwnd, area ? &*area : nullptr, erase); });
+        return true;
+    }
+    Window* w = Find(hwnd);
+    if (!w)
+        return false;
+    cairo_rectangle_int_t client = ToCairo(ClientRectOf(*w));
+    RegionPtr region(cairo_region_create_rectangle(&client));
+    if (rect) {
+        cairo_rectangle_int_t area = ToCairo(*rect);
+        cairo_region_intersect_rectangle(region.get(), &area);
+    }
+    InvalidateRegion(*w, region.get(), erase);
+    return true;
+}
+
+void WindowSystem::InvalidateRegion(Window& w, cairo_region_t* region, bool erase)
+{
+    if (w.layeredImage || cairo_region_is_empty(region))
+        return;
+    if (!w.invalid)
+        w.invalid.reset(cairo_region_create());
+    cairo_region_union(w.invalid.get(), region);
+    w.eraseRequested = w.eraseRequested || erase;
+    needPaint_.insert(w.handle);
+    if (w.style & WS_CLIPCHILDREN)
+        return;
+    for (HWND child : w.children) {
+        Window* c = Find(child);
+        RegionPtr part(cairo_region_copy(region));
+        cairo_rectangle_int_t box = ToCairo(c->rect);
+        cairo_region_intersect_rectangle(part.get(), &box);
+        cairo_region_translate(part.get(), -c->rect.left, -c->rect.top);
+        InvalidateRegion(*c, part.get(), erase);
+    }
+}
+
+bool WindowSystem::Validate(HWND hwnd, const RECT* rect)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return false;
+    if (w->invalid && rect) {
+        cairo_rectangle_int_t area = ToCairo(*rect);
+        cairo_region_subtract_rectangle(w->invalid.get(), &area);
+    }
+    if (!rect || !w->invalid || cairo_region_is_empty(w->invalid.get())) {
+        w->invalid.reset();
+        w->eraseRequested = false;
+        needPaint_.erase(hwnd);
+    }
+    return true;
+}
+
+std::optional<RECT> WindowSystem::InvalidBounds(HWND hwnd) const
+{
+    Window* w = Find(hwnd);
+    if (!w || !w->invalid || cairo_region_is_empty(w->invalid.get()))
+        return std::nullopt;
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(w->invalid.get(), &extents);
+    return FromCairo(extents);
+}
+
+POINT WindowSystem::OffsetInRoot(const Window& w) const
+{
+    POINT offset;
+    for (const Window* cur = &w; cur->parent; cur = Find(cur->parent)) {
+        offset.x += cur->rect.left;
+        offset.y += cur->rect.top;
+    }
+    return offset;
+}
+
+// The part of the client area that can show: clipped by every ancestor's
+// client area and, when asked, without the visible children.
+cairo_region_t* WindowSystem::VisibleClientRegion(const Window& w, bool clipChildren) const
+{
+    cairo_rectangle_int_t client = ToCairo(ClientRectOf(w));
+    cairo_region_t* region = cairo_region_create_rectangle(&client);
+    int dx = 0;
+    int dy = 0;
+    for (const Window* cur = &w; cur->parent; cur = Find(cur->parent)) {
+        dx += cur->rect.left;
+        dy += cur->rect.top;
+        const Window* parent = Find(cur->parent);
+        RECT parentClient = ClientRectOf(*parent);
+        cairo_rectangle_int_t box = ToCairo({parentClient.left - dx, parentClient.top - dy, parentClient.right - dx,
+                                             parentClient.bottom - dy});
+        cairo_region_intersect_rectangle(region, &box);
+    }
+    if (clipChildren) {
+        for (HWND child : w.children) {
+            const Window* c = Find(child);
+            if (c->style & WS_VISIBLE) {
+                cairo_rectangle_int_t box = ToCairo(c->rect);
+                cairo_region_subtract_rectangle(region, &box);
+            }
+        }
+    }
+    return region;
+}
+
+// A window waiting for paint whose ancestors are not waiting too, so parents
+// paint before the children drawn over them.
+bool WindowSystem::FindPaintWindow(HWND* hwnd) const
+{
+    for (HWND h : needPaint_) {
+        if (!IsVisibleOnScreen(h))
+            continue;
+        bool ancestorWaits = false;
+        for (Window* w = Find(Find(h)->parent); w && !ancestorWaits; w = Find(w->parent))
+            ancestorWaits = needPaint_.count(w->handle) != 0;
+        if (!ancestorWaits) {
+            *hwnd = h;
+            return true;
+        }
+    }
+    return false;
+}
+
+cairo_t* WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
+{
+    Window* w = Find(hwnd);
+    if (!w || !ps)
+        return nullptr;
+    Window* root = Find(Root(hwnd));
+    cairo_t* cr = cairo_create(root->backBuffer.get());
+    POINT offset = OffsetInRoot(*w);
+    cairo_translate(cr, offset.x, offset.y);
+    RegionPtr region(VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0));
+    if (w->invalid)
+        cairo_region_intersect(region.get(), w->invalid.get());
+    else
+        region.reset(cairo_region_create());
+    ClipToRegion(cr, region.get());
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(region.get(), &extents);
+    ps->hdc = cr;
+    ps->rcPaint = FromCairo(extents);
+    ps->fErase = w->eraseRequested;
+    w->invalid.reset();
+    w->eraseRequested = false;
+    needPaint_.erase(hwnd);
+    if (ps->fErase) {
+        cairo_save(cr);
+        ps->fErase = Send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(cr), 0) == 0;
+        cairo_restore(cr);
+    }
+    return cr;
+}
+
+void WindowSystem::EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
+{
+    if (ps && ps->hdc)
+        cairo_destroy(ps->hdc);
+    if (Window* w = Find(hwnd))
+        DrawScrollBars(*w);
+    screenDirty_ = true;
+}
+
+cairo_t* WindowSystem::GetDC(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return nullptr;
+    Window* root = Find(Root(hwnd));
+    cairo_t* cr = cairo_create(root->backBuffer.get());
+    POINT offset = OffsetInRoot(*w);
+    cairo_translate(cr, offset.x, offset.y);
+    RegionPtr region(VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0));
+    ClipToRegion(cr, region.get());
+    return cr;
+}
+
+void WindowSystem::ReleaseDC(HWND, cairo_t* dc)
+{
+    if (dc)
+        cairo_destroy(dc);
+    screenDirty_ = true;
+}
+
+bool WindowSystem::UpdateNow(HWND hwnd)
+{
+    if (!Find(hwnd))
+        return false;
+    std::vector<HWND> order;
+    std::function<void(HWND)> collect = [&](HWND h) {
+        if (needPaint_.count(h))
+            order.push_back(h);
+        for (HWND child : Children(h))
+            collect(child);
+    };
+    collect(hwnd);
+    for (HWND h : order)
+        if (Find(h) && needPaint_.count(h) && IsVisibleOnScreen(h))
+            Dispatch({h, WM_PAINT, 0, 0, Now(), cursorPos_});
+    return true;
+}
+
+// Moves the pixels already painted, then invalidates only the strip the
+// move uncovered; children move with the content.
+bool WindowSystem::ScrollContent(HWND hwnd, int dx, int dy)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return false;
+    Window* root = Find(Root(hwnd));
+    POINT offset = OffsetInRoot(*w);
+    RegionPtr visible(VisibleClientRegion(*w, false));
+    cairo_rectangle_int_t box;
+    cairo_region_get_extents(visible.get(), &box);
+    if (!w->layeredImage && box.width > 0 && box.height > 0) {
+        SurfacePtr before = CopyOf(root->backBuffer.get(), offset.x + box.x, offset.y + box.y, box.width, box.height);
+        cairo_t* cr = cairo_create(root->backBuffer.get());
+        cairo_translate(cr, offset.x, offset.y);
+        ClipToRegion(cr, visible.get());
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, before.get(), box.x + dx, box.y + dy);
+        cairo_rectangle(cr, box.x + dx, box.y + dy, box.width, box.height);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
+    if (w->invalid)
+        cairo_region_translate(w->invalid.get(), dx, dy);
+    RegionPtr uncovered(cairo_region_copy(visible.get()));
+    RegionPtr moved(cairo_region_copy(visible.get()));
+    cairo_region_translate(moved.get(), dx, dy);
+    cairo_region_subtract(uncovered.get(), moved.get());
+    InvalidateRegion(*w, uncovered.get(), true);
+    for (HWND child : std::vector<HWND>(w->children)) {
+        Window* c = Find(child);
+        if (c)
+            Move(child, {c->rect.left + dx, c->rect.top + dy, c->rect.right + dx, c->rect.bottom + dy}, false);
+    }
+    screenDirty_ = true;
+    return true;
+}
+
+bool WindowSystem::SetLayeredAttributes(HWND hwnd, BYTE alpha, DWORD flags)
+{
+    Window* w = Find(hwnd);
+    if (!w || !(w->exStyle & WS_EX_LAYERED))
+        return false;
+    if (flags & LWA_ALPHA) {
+        w->constantAlpha = alpha;
+        w->hasConstantAlpha = true;
+    }
+    screenDirty_ = true;
+    return true;
+}
+
+bool WindowSystem::UpdateLayered(HWND hwnd, const POINT* dst, const SIZE* size, cairo_surface_t* source,
+                                 const POINT* srcPoint, BYTE alpha)
+{
+    Window* w = Find(hwnd);
+    if (!w || !(w->exStyle & WS_EX_LAYERED) || w->parent)
+        return false;
+    RECT target = w->rect;
+    if (dst)
+        target = {dst->x, dst->y, dst->x + target.Width(), dst->y + target.Height()};
+    if (size)
+        target.right = target.left + size->cx, target.bottom = target.top + size->cy;
+    if (source) {
+        POINT from = srcPoint ? *srcPoint : POINT{};
+        w->layeredImage = CopyOf(source, from.x, from.y, target.Width(), target.Height());
+        w->invalid.reset();
+        needPaint_.erase(hwnd);
+    }
+    w->constantAlpha = alpha;
+    w->hasConstantAlpha = true;
+    Move(hwnd, target, false);
+    if (Window* again = Find(hwnd)) {
+        again->invalid.reset();
+        needPaint_.erase(hwnd);
+    }
+    screenDirty_ = true;
+    return true;
+}
+
+void WindowSystem::DrawCaret(cairo_t* cr) const
+{
+    if (!CaretVisible() || !IsVisibleOnScreen(caret_.hwnd))
+        return;
+    POINT origin = ClientOrigin(caret_.hwnd);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, origin.x + caret_.pos.x, origin.y + caret_.pos.y, caret_.width, caret_.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+cairo_surface_t* WindowSystem::Screen()
+{
+    SIZE size = driver_->ScreenSize();
+    if (cairo_image_surface_get_width(screen_.get()) != size.cx || cairo_image_surface_get_height(screen_.get()) != size.cy)
+        screen_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, size.cx), std::max(1, size.cy)));
+    std::vector<CompositorLayer> layers;
+    for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
+        Window* w = Find(*it);
+        if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE))
+            continue;
+        cairo_surface_t* pixels = w->layeredImage ? w->layeredImage.get() : w->backBuffer.get();
+        cairo_surface_flush(pixels);
+        bool layered = (w->exStyle & WS_EX_LAYERED) != 0;
+        layers.push_back({pixels, w->rect, w->hasConstantAlpha ? w->constantAlpha / 255.0 : 1.0, !layered});
+    }
+    compositor_.Compose(screen_.get(), layers);
+    cairo_t* cr = cairo_create(screen_.get());
+    DrawCaret(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(screen_.get());
+    return screen_.get();
+}
+
+SurfacePtr WindowSystem::CopyScreen()
+{
+    cairo_surface_t* screen = Screen();
+    return CopyOf(screen, 0, 0, cairo_image_surface_get_width(screen), cairo_image_surface_get_height(screen));
+}
+
+SurfacePtr WindowSystem::CopyWindow(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return nullptr;
+    Window* root = Find(Root(hwnd));
+    cairo_surface_t* pixels = root->layeredImage ? root->layeredImage.get() : root->backBuffer.get();
+    cairo_surface_flush(pixels);
+    POINT offset = OffsetInRoot(*w);
+    return CopyOf(pixels, offset.x, offset.y, w->rect.Width(), w->rect.Height());
+}
+
+void WindowSystem::PresentIfDirty()
+{
+    if (!screenDirty_)
+        return;
+    screenDirty_ = false;
+    driver_->Present(Screen());
+}
+
+}

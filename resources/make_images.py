@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""Draws the program's own images and cursors into png/ and cursor/.
+
+Run again after changing a drawing; the build embeds whatever is there.
+"""
+import math
+import os
+
+from PIL import Image, ImageDraw
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DARK = (57, 57, 57, 255)
+GREY = (150, 150, 150, 255)
+ACCENT = (33, 73, 255, 255)
+
+
+def save(image, folder, resource_id):
+    os.makedirs(os.path.join(HERE, folder), exist_ok=True)
+    image.save(os.path.join(HERE, folder, f"{resource_id}.png"), optimize=True)
+
+
+def shadow_frame(width=1000, height=700, thickness=10):
+    """Black soft frame; denser towards the right and bottom, clear inside."""
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    pixels = image.load()
+    for y in range(height):
+        for x in range(width):
+            dx = max(thickness - x, 0, x - (width - 1 - thickness))
+            dy = max(thickness - y, 0, y - (height - 1 - thickness))
+            if dx == 0 and dy == 0:
+                continue
+            distance = math.hypot(dx, dy)
+            if distance >= thickness:
+                continue
+            strength = (1.0 - distance / thickness) ** 2
+            peak = 107 if (x > width - 1 - thickness or y > height - 1 - thickness) else 69
+            pixels[x, y] = (0, 0, 0, round(peak * strength))
+    return image
+
+
+def icon_cell(draw, x, y, kind, colour):
+    box = (x + 4, y + 4, x + 15, y + 15)
+    shape = kind % 6
+    if shape == 0:
+        draw.rectangle(box, outline=colour)
+    elif shape == 1:
+        draw.ellipse(box, outline=colour)
+    elif shape == 2:
+        draw.line((x + 4, y + 10, x + 15, y + 10), fill=colour)
+        draw.line((x + 10, y + 4, x + 10, y + 15), fill=colour)
+    elif shape == 3:
+        draw.polygon([(x + 10, y + 4), (x + 15, y + 15), (x + 4, y + 15)], outline=colour)
+    elif shape == 4:
+        draw.line((x + 5, y + 5, x + 14, y + 14), fill=colour)
+        draw.line((x + 14, y + 5, x + 5, y + 14), fill=colour)
+    else:
+        draw.rectangle(box, fill=colour)
+
+
+def icon_sheet(width, height, size=20):
+    """Icons side by side, one column per state (normal, hover, pressed, disabled...)."""
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    states = [DARK, ACCENT, (238, 83, 21, 255), (164, 164, 164, 255)]
+    for row in range(height // size):
+        for column in range(width // size):
+            icon_cell(draw, column * size, row * size, row + column // len(states), states[column % len(states)])
+    return image
+
+
+def user_head_border():
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    ImageDraw.Draw(image).ellipse((1, 1, 46, 46), outline=GREY, width=2)
+    return image
+
+
+def hint_icon():
+    image = Image.new("RGBA", (50, 50), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((3, 3, 46, 46), fill=ACCENT)
+    draw.rectangle((22, 20, 27, 38), fill=(255, 255, 255, 255))
+    draw.ellipse((22, 11, 27, 16), fill=(255, 255, 255, 255))
+    return image
+
+
+def cursor_canvas():
+    return Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+
+
+def outlined_lines(draw, lines, width=1):
+    for line in lines:
+        draw.line(line, fill=(255, 255, 255, 255), width=width + 2)
+    for line in lines:
+        draw.line(line, fill=(0, 0, 0, 255), width=width)
+
+
+def cursor_cross_square():
+    """Cross hair with a hollow square centre; hot spot (16, 9)."""
+    image = cursor_canvas()
+    draw = ImageDraw.Draw(image)
+    cx, cy = 16, 9
+    outlined_lines(draw, [(cx, 0, cx, cy - 3), (cx, cy + 3, cx, 18), (cx - 9, cy, cx - 3, cy), (cx + 3, cy, cx + 9, cy)])
+    draw.rectangle((cx - 2, cy - 2, cx + 2, cy + 2), outline=(0, 0, 0, 255))
+    return image
+
+
+def cursor_split(vertical_bars):
+    """Arrows across a double bar; hot spot (15, 15)."""
+    image = cursor_canvas()
+    draw = ImageDraw.Draw(image)
+    c = 15
+    if vertical_bars:
+        lines = [(c - 1, 6, c - 1, 24), (c + 1, 6, c + 1, 24), (4, c, 26, c),
+                 (4, c, 8, c - 4), (4, c, 8, c + 4), (26, c, 22, c - 4), (26, c, 22, c + 4)]
+    else:
+        lines = [(6, c - 1, 24, c - 1), (6, c + 1, 24, c + 1), (c, 4, c, 26),
+                 (c, 4, c - 4, 8), (c, 4, c + 4, 8), (c, 26, c - 4, 22), (c, 26, c + 4, 22)]
+    outlined_lines(draw, lines)
+    return image
+
+
+def cursor_open_hand():
+    """An open hand; hot spot (16, 9)."""
+    image = cursor_canvas()
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((9, 12, 24, 27), radius=5, fill=(255, 255, 255, 255), outline=(0, 0, 0, 255))
+    for x in (10, 14, 18, 22):
+        draw.rounded_rectangle((x - 1, 4, x + 2, 15), radius=2, fill=(255, 255, 255, 255), outline=(0, 0, 0, 255))
+    return image
+
+
+def main():
+    save(shadow_frame(), "png", 131)
+    save(user_head_border(), "png", 142)
+    save(hint_icon(), "png", 143)
+    save(icon_sheet(1100, 20), "png", 144)
+    save(icon_sheet(1100, 400), "png", 168)
+    save(cursor_cross_square(), "cursor", 137)
+    save(cursor_split(True), "cursor", 157)
+    save(cursor_split(False), "cursor", 158)
+    save(cursor_open_hand(), "cursor", 159)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,289 @@
+#include "RecordingWindow.h"
+#include "XvfbDisplay.h"
+
+#include "platform/os/Resources.h"
+#include "platform/os/SdlDriver.h"
+#include "platform/os/TestHarness.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define TAVRO_LSAN 1
+#endif
+
+using namespace os;
+using tavrotest::RecordingWindow;
+
+namespace {
+
+constexpr std::uint32_t Opaque(int r, int g, int b)
+{
+    return 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
+}
+
+// A 100 x 100 premultiplied image: the left half red at half alpha, the
+// right half fully transparent.
+SurfacePtr HalfRedImage()
+{
+    SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100));
+    cairo_t* cr = cairo_create(image.get());
+    cairo_set_source_rgba(cr, 1, 0, 0, 128 / 255.0);
+    cairo_rectangle(cr, 0, 0, 50, 100);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image.get());
+    return image;
+}
+
+TEST(Compositor, PerPixelLayeredPopupBlendsOverTheWindowBelow)
+{
+    TestHarness harness({400, 300});
+    RecordingWindow base;
+    base.fill = RGB(0, 0, 255);
+    base.CreatePopup({0, 0, 200, 200});
+    RecordingWindow popup;
+    popup.CreatePopup({50, 50, 150, 150}, WS_EX_LAYERED | WS_EX_TOOLWINDOW, base.m_hWnd);
+    SurfacePtr image = HalfRedImage();
+    POINT at{50, 50};
+    SIZE size{100, 100};
+    ASSERT_TRUE(UpdateLayeredWindow(popup.m_hWnd, &at, &size, image.get(), nullptr, 255));
+    harness.Pump();
+
+    EXPECT_EQ(harness.ScreenPixel(10, 10), Opaque(0, 0, 255));
+    EXPECT_EQ(harness.ScreenPixel(60, 60), Opaque(128, 0, 127));
+    EXPECT_EQ(harness.ScreenPixel(140, 60), Opaque(0, 0, 255));
+    EXPECT_EQ(harness.ScreenPixel(300, 250), Opaque(58, 110, 165));
+    EXPECT_EQ(popup.Count(WM_PAINT), 0);
+
+    // The fully transparent half is not hit; the coloured half is.
+    harness.ClickAt({140, 60});
+    EXPECT_EQ(base.Count(WM_LBUTTONDOWN), 1);
+    harness.ClickAt({60, 60});
+    EXPECT_EQ(popup.Count(WM_LBUTTONDOWN), 1);
+}
+
+TEST(Compositor, ConstantAlphaAndClickThrough)
+{
+    TestHarness harness({400, 300});
+    RecordingWindow base;
+    base.fill = RGB(0, 0, 255);
+    base.CreatePopup({0, 0, 200, 200});
+    RecordingWindow veil;
+    veil.fill = RGB(0, 255, 0);
+    veil.CreatePopup({0, 0, 100, 100}, WS_EX_LAYERED | WS_EX_TRANSPARENT);
+    ASSERT_TRUE(SetLayeredWindowAttributes(veil.m_hWnd, 0, 150, LWA_ALPHA));
+    harness.Pump();
+
+    std::uint32_t pixel = harness.ScreenPixel(20, 20);
+    EXPECT_NEAR(int((pixel >> 8) & 0xFF), 150, 1);
+    EXPECT_NEAR(int(pixel & 0xFF), 105, 1);
+    EXPECT_EQ(harness.ScreenPixel(150, 150), Opaque(0, 0, 255));
+
+    harness.ClickAt({20, 20});
+    EXPECT_EQ(veil.Count(WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(base.Count(WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(WindowFromPoint({20, 20}), base.m_hWnd);
+}
+
+TEST(Compositor, ZOrderOwnedAboveOwnerTopmostAboveAll)
+{
+    TestHarness harness({400, 300});
+    RecordingWindow owner;
+    owner.fill = RGB(255, 0, 0);
+    owner.CreatePopup({0, 0, 100, 100});
+    RecordingWindow owned;
+    owned.fill = RGB(0, 255, 0);
+    owned.CreatePopup({50, 0, 150, 100}, 0, owner.m_hWnd);
+    RecordingWindow topmost;
+    topmost.fill = RGB(0, 0, 255);
+    topmost.CreatePopup({90, 0, 120, 100}, WS_EX_TOPMOST);
+    RecordingWindow other;
+    other.fill = RGB(255, 255, 0);
+    other.CreatePopup({0, 50, 200, 60});
+    harness.Pump();
+
+    SetActiveWindow(owner.m_hWnd);
+    harness.Pump();
+    EXPECT_EQ(harness.ScreenPixel(60, 20), Opaque(0, 255, 0));
+    EXPECT_EQ(harness.ScreenPixel(95, 20), Opaque(0, 0, 255));
+    EXPECT_EQ(harness.ScreenPixel(60, 55), Opaque(0, 255, 0));
+    EXPECT_EQ(harness.ScreenPixel(160, 55), Opaque(255, 255, 0));
+}
+
+TEST(Compositor, ChildrenAreClippedToTheirParentAndPaintAfterIt)
+{
+    TestHarness harness({400, 300});
+    RecordingWindow parent;
+    parent.fill = RGB(255, 255, 255);
+    RecordingWindow::RegisterClasses();
+    ASSERT_TRUE(parent.CreateEx(0, L"Recording", L"", WS_POPUP | WS_VISIBLE, {10, 10, 110, 110}, nullptr, 0));
+    RecordingWindow child;
+    child.fill = RGB(0, 0, 0);
+    child.CreateChild(parent.m_hWnd, {80, 80, 200, 200}, 1);
+    harness.Pump();
+    EXPECT_EQ(harness.ScreenPixel(95, 95), Opaque(0, 0, 0));
+    EXPECT_EQ(harness.ScreenPixel(115, 115), Opaque(58, 110, 165));
+
+    // Without clip-children the parent's repaint covers the child, so the
+    // child is repainted after it.
+    parent.Invalidate();
+    harness.Pump();
+    EXPECT_EQ(harness.ScreenPixel(95, 95), Opaque(0, 0, 0));
+    EXPECT_EQ(harness.ScreenPixel(50, 50), Opaque(255, 255, 255));
+}
+
+TEST(Compositor, ScrollWindowMovesPixelsAndInvalidatesOnlyTheStrip)
+{
+    TestHarness harness({400, 300});
+    RecordingWindow w;
+    w.CreatePopup({0, 0, 100, 100});
+    w.hook = [&](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        cairo_t* cr = BeginPaint(w.m_hWnd, &ps);
+        for (int y = 0; y < 100; y += 10) {
+            cairo_set_source_rgb(cr, (y / 10) / 10.0, 0, 0);
+            cairo_rectangle(cr, 0, y, 100, 10);
+            cairo_fill(cr);
+        }
+        EndPaint(w.m_hWnd, &ps);
+        return 0;
+    };
+    harness.Pump();
+    std::uint32_t rowAt30 = harness.ScreenPixel(5, 35);
+    w.hook = nullptr;
+    ASSERT_TRUE(ScrollWindow(w.m_hWnd, 0, -20));
+    EXPECT_EQ(harness.InvalidRect(w.m_hWnd), (RECT{0, 80, 100, 100}));
+    EXPECT_EQ(harness.ScreenPixel(5, 15), rowAt30);
+}
+
+TEST(Compositor, StandardScrollBarShowsAndReportsItsParts)
+{
+    TestHarness harness({400, 300});
+    RecordingWindow w;
+    w.CreatePopup({0, 0, 200, 100});
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = 299;
+    info.nPage = 100;
+    SetScrollInfo(w.m_hWnd, SB_VERT, &info, true);
+    EXPECT_EQ(w.GetClientRect(), (RECT{0, 0, 200 - GetSystemMetrics(SM_CXVSCROLL), 100}));
+    EXPECT_EQ(w.Only(WM_SIZE).back().lParam, MAKELPARAM(183, 100));
+
+    harness.ClickAt({190, 5});
+    harness.ClickAt({190, 95});
+    harness.ClickAt({190, 70});
+    std::vector<int> codes;
+    for (const auto& r : w.Only(WM_VSCROLL))
+        codes.push_back(int(LOWORD(r.wParam)));
+    EXPECT_EQ(codes, (std::vector<int>{SB_LINEUP, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL}));
+    EXPECT_EQ(w.Count(WM_LBUTTONDOWN), 0);
+
+    info.nPage = 300;
+    SetScrollInfo(w.m_hWnd, SB_VERT, &info, true);
+    EXPECT_EQ(w.GetClientRect().right, 200);
+}
+
+TEST(Compositor, ProgramResourcesAreEmbedded)
+{
+    SurfacePtr shadow = LoadPngResource(131);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(shadow.get()), 1000);
+    EXPECT_EQ(cairo_image_surface_get_height(shadow.get()), 700);
+    EXPECT_EQ(SurfacePixel(shadow.get(), 500, 350), 0u);
+    EXPECT_GT(SurfacePixel(shadow.get(), 995, 350) >> 24, SurfacePixel(shadow.get(), 4, 350) >> 24);
+    for (int id : {137, 157, 158, 159})
+        EXPECT_NE(LoadCursorImage(id), nullptr) << id;
+    EXPECT_FALSE(FindPngResource(99999).has_value());
+}
+
+// The same small scene drawn by the window system for either driver.
+struct Scene {
+    RecordingWindow back;
+    RecordingWindow child;
+    RecordingWindow veil;
+    RecordingWindow glass;
+    SurfacePtr image = HalfRedImage();
+
+    Scene()
+    {
+        back.fill = RGB(200, 30, 30);
+        back.CreatePopup({20, 20, 220, 170});
+        child.fill = RGB(30, 200, 30);
+        child.CreateChild(back.m_hWnd, {20, 20, 80, 60}, 1);
+        veil.fill = RGB(240, 240, 0);
+        veil.CreatePopup({60, 120, 260, 210}, WS_EX_LAYERED);
+        SetLayeredWindowAttributes(veil.m_hWnd, 0, 100, LWA_ALPHA);
+        glass.CreatePopup({150, 40, 250, 140}, WS_EX_LAYERED);
+        POINT at{150, 40};
+        SIZE size{100, 100};
+        UpdateLayeredWindow(glass.m_hWnd, &at, &size, image.get(), nullptr, 255);
+    }
+};
+
+// The desktop libraries under SDL keep a few allocations for the life of the
+// process; they are not ours to free.
+struct DesktopLibraryAllocations {
+#ifdef TAVRO_LSAN
+    DesktopLibraryAllocations() { __lsan_disable(); }
+    ~DesktopLibraryAllocations() { __lsan_enable(); }
+#endif
+};
+
+SurfacePtr RenderWithSdl(SIZE size)
+{
+    DesktopLibraryAllocations ignored;
+    auto driver = SdlDriver::Open(size);
+    if (!driver)
+        return nullptr;
+    SdlDriver* sdl = driver.get();
+    WindowSystem::Install(std::move(driver));
+    SurfacePtr shown;
+    {
+        Scene scene;
+        WindowSystem::Instance().PumpPending();
+        shown = sdl->ReadBack();
+    }
+    WindowSystem::Install(nullptr);
+    return shown;
+}
+
+TEST(Compositor, HeadlessAndSdlDriversShowTheSamePicture)
+{
+    if (!tavrotest::XvfbDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    tavrotest::TempDir dir;
+    SIZE size{320, 240};
+    {
+        TestHarness harness(size);
+        Scene scene;
+        harness.Pump();
+        ASSERT_TRUE(harness.SaveScreenPng(dir / "headless.png"));
+    }
+    tavrotest::XvfbDisplay display;
+    ASSERT_TRUE(display.Started());
+    SurfacePtr sdlPicture;
+    {
+        tavrotest::ScopedEnv env("DISPLAY", display.Name());
+        sdlPicture = RenderWithSdl(size);
+    }
+    ASSERT_NE(sdlPicture, nullptr);
+    ASSERT_EQ(cairo_surface_write_to_png(sdlPicture.get(), (dir / "sdl.png").c_str()), CAIRO_STATUS_SUCCESS);
+
+    SurfacePtr headless(cairo_image_surface_create_from_png((dir / "headless.png").c_str()));
+    SurfacePtr sdl(cairo_image_surface_create_from_png((dir / "sdl.png").c_str()));
+    ASSERT_EQ(cairo_image_surface_get_width(sdl.get()), size.cx);
+    ASSERT_EQ(cairo_image_surface_get_height(sdl.get()), size.cy);
+    int differing = 0;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            differing += (SurfacePixel(headless.get(), x, y) | 0xFF000000u) != (SurfacePixel(sdl.get(), x, y) | 0xFF000000u);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(SurfacePixel(sdl.get(), 60, 60), Opaque(30, 200, 30));
+}
+
+}

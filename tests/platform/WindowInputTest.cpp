@@ -1,0 +1,253 @@
+#include "RecordingWindow.h"
+
+#include "platform/os/TestHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace os;
+using tavrotest::RecordingWindow;
+
+namespace {
+
+constexpr UINT kLabelClicked = 0x143D;
+
+// A parent popup with two child controls that report a click to the parent
+// with their own address in lParam, as the toolkit's controls do.
+struct TwoControls {
+    RecordingWindow parent;
+    RecordingWindow first;
+    RecordingWindow second;
+
+    TwoControls()
+    {
+        parent.CreatePopup({100, 100, 500, 400});
+        first.CreateChild(parent.m_hWnd, {10, 10, 110, 40}, 101, L"first");
+        second.CreateChild(parent.m_hWnd, {10, 60, 110, 90}, 102, L"second");
+        for (RecordingWindow* control : {&first, &second}) {
+            control->hook = [control](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                if (message == WM_LBUTTONUP)
+                    ::os::SendMessage(GetParent(control->m_hWnd), kLabelClicked, 0,
+                                      reinterpret_cast<LPARAM>(control));
+                return std::nullopt;
+            };
+        }
+    }
+};
+
+TEST(WindowInput, ClickReachesTheControlWhichNotifiesItsParent)
+{
+    TestHarness harness;
+    TwoControls ui;
+    harness.Click(harness.FindById(ui.parent.m_hWnd, 102), POINT{5, 7});
+
+    ASSERT_EQ(ui.second.Count(WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(ui.second.Only(WM_LBUTTONDOWN)[0].lParam, MAKELPARAM(5, 7));
+    EXPECT_EQ(ui.first.Count(WM_LBUTTONDOWN), 0);
+    auto notes = ui.parent.Only(kLabelClicked);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].lParam, reinterpret_cast<LPARAM>(&ui.second));
+    EXPECT_EQ(ui.parent.Count(WM_LBUTTONDOWN), 0);
+
+    harness.Click(harness.FindByCaption(L"/first"));
+    EXPECT_EQ(ui.parent.Only(kLabelClicked).back().lParam, reinterpret_cast<LPARAM>(&ui.first));
+}
+
+TEST(WindowInput, DisabledControlAndItsParentGetNoInput)
+{
+    TestHarness harness;
+    TwoControls ui;
+    ui.second.EnableWindow(false);
+    ui.second.Clear();
+    ui.parent.Clear();
+    SetFocus(ui.second.m_hWnd);
+
+    harness.Click(ui.second.m_hWnd);
+    harness.PressKey('A', L'a');
+
+    for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_SETCURSOR, WM_KEYDOWN, WM_CHAR})
+        EXPECT_EQ(ui.second.Count(message), 0) << std::hex << message;
+    EXPECT_TRUE(ui.parent.Only(kLabelClicked).empty());
+    EXPECT_EQ(ui.parent.Count(WM_LBUTTONDOWN), 0);
+
+    ui.second.EnableWindow(true);
+    harness.Click(ui.second.m_hWnd);
+    EXPECT_EQ(ui.second.Count(WM_LBUTTONDOWN), 1);
+}
+
+TEST(WindowInput, DoubleClicksFollowTheClassBitTimeAndDistance)
+{
+    TestHarness harness;
+    RecordingWindow withBit;
+    RecordingWindow without;
+    withBit.CreatePopup({0, 0, 100, 100});
+    without.CreatePopup({200, 0, 300, 100}, 0, nullptr, L"RecordingPlain");
+
+    harness.DoubleClick(withBit.m_hWnd);
+    EXPECT_EQ(withBit.Count(WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(withBit.Count(WM_LBUTTONDBLCLK), 1);
+    EXPECT_EQ(withBit.Count(WM_LBUTTONUP), 2);
+
+    withBit.Clear();
+    harness.Click(withBit.m_hWnd);
+    harness.Advance(GetDoubleClickTime() + 1);
+    harness.Click(withBit.m_hWnd);
+    EXPECT_EQ(withBit.Count(WM_LBUTTONDOWN), 2);
+    EXPECT_EQ(withBit.Count(WM_LBUTTONDBLCLK), 0);
+
+    withBit.Clear();
+    harness.Advance(1000);
+    harness.Click(withBit.m_hWnd, POINT{10, 10});
+    harness.Click(withBit.m_hWnd, POINT{30, 10});
+    EXPECT_EQ(withBit.Count(WM_LBUTTONDBLCLK), 0);
+
+    harness.DoubleClick(without.m_hWnd);
+    EXPECT_EQ(without.Count(WM_LBUTTONDOWN), 2);
+    EXPECT_EQ(without.Count(WM_LBUTTONDBLCLK), 0);
+}
+
+TEST(WindowInput, TimersRunOnTheVirtualClock)
+{
+    TestHarness harness;
+    RecordingWindow w;
+    w.CreatePopup({0, 0, 50, 50});
+    w.SetTimer(1, 5);
+    w.SetTimer(125, 1000);
+
+    harness.Advance(4);
+    EXPECT_EQ(w.Count(WM_TIMER), 0);
+    harness.Advance(1);
+    ASSERT_EQ(w.Count(WM_TIMER), 1);
+    EXPECT_EQ(w.Only(WM_TIMER)[0].wParam, 1u);
+    harness.Advance(10);
+    EXPECT_EQ(w.Count(WM_TIMER), 3);
+
+    w.SetTimer(1, 20);  // replaces the running timer 1
+    harness.Advance(19);
+    EXPECT_EQ(w.Count(WM_TIMER), 3);
+    harness.Advance(1);
+    EXPECT_EQ(w.Count(WM_TIMER), 4);
+
+    w.KillTimer(1);
+    w.Clear();
+    harness.Advance(1000);
+    auto ticks = w.Only(WM_TIMER);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].wParam, 125u);
+}
+
+TEST(WindowInput, HoverAfterOneMillisecondOnceAndLeaveOntoAChild)
+{
+    TestHarness harness;
+    RecordingWindow parent;
+    RecordingWindow child;
+    parent.CreatePopup({0, 0, 300, 300});
+    child.CreateChild(parent.m_hWnd, {200, 200, 250, 250}, 7);
+    parent.hook = [&](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_MOUSEMOVE) {
+            TRACKMOUSEEVENT track{TME_HOVER | TME_LEAVE, parent.m_hWnd, 1};
+            TrackMouseEvent(&track);
+        }
+        return std::nullopt;
+    };
+
+    harness.MoveTo(parent.m_hWnd, POINT{20, 30});
+    EXPECT_EQ(parent.Count(WM_MOUSEHOVER), 0);
+    harness.Advance(1);
+    ASSERT_EQ(parent.Count(WM_MOUSEHOVER), 1);
+    EXPECT_EQ(parent.Only(WM_MOUSEHOVER)[0].lParam, MAKELPARAM(20, 30));
+    harness.Advance(50);
+    EXPECT_EQ(parent.Count(WM_MOUSEHOVER), 1);
+
+    harness.MoveTo(child.m_hWnd);
+    EXPECT_EQ(parent.Count(WM_MOUSELEAVE), 1);
+    harness.Advance(50);
+    EXPECT_EQ(parent.Count(WM_MOUSEHOVER), 1);
+}
+
+TEST(WindowInput, CaptureKeepsTheMouseAndFocusChangesAreReported)
+{
+    TestHarness harness;
+    RecordingWindow main;
+    RecordingWindow popup;
+    main.CreatePopup({0, 0, 400, 400});
+    popup.CreatePopup({500, 0, 600, 100}, WS_EX_TOOLWINDOW, main.m_hWnd);
+
+    popup.SetFocus();
+    EXPECT_EQ(harness.Focus(), popup.m_hWnd);
+    harness.Click(main.m_hWnd);
+    EXPECT_EQ(popup.Count(WM_KILLFOCUS), 1);
+    EXPECT_EQ(harness.Active(), main.m_hWnd);
+
+    popup.SetCapture();
+    main.Clear();
+    popup.Clear();
+    harness.MoveTo(main.m_hWnd, POINT{5, 5});
+    ASSERT_EQ(popup.Count(WM_MOUSEMOVE), 1);
+    EXPECT_EQ(popup.Only(WM_MOUSEMOVE)[0].lParam, MAKELPARAM(5 - 500, 5));
+    EXPECT_EQ(main.Count(WM_MOUSEMOVE), 0);
+    ReleaseCapture();
+    EXPECT_EQ(popup.Count(WM_CAPTURECHANGED), 1);
+    EXPECT_EQ(harness.Capture(), nullptr);
+}
+
+TEST(WindowInput, KeysTranslateToCharactersAndKeyStateFollows)
+{
+    TestHarness harness;
+    RecordingWindow w;
+    w.CreatePopup({0, 0, 100, 100});
+    w.SetFocus();
+
+    harness.Type(L"a中");
+    harness.PressKey(VK_BACK);
+    harness.PressKey(VK_RETURN);
+    harness.KeyDown(VK_CONTROL);
+    EXPECT_NE(GetAsyncKeyState(VK_CONTROL) & 0x8000, 0);
+    harness.PressKey('A');
+    harness.KeyUp(VK_CONTROL);
+    EXPECT_EQ(GetAsyncKeyState(VK_CONTROL), 0);
+
+    std::vector<WPARAM> chars;
+    for (const auto& r : w.Only(WM_CHAR))
+        chars.push_back(r.wParam);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{L'a', L'中', 8, 13, 1}));
+}
+
+TEST(WindowInput, ClassCursorIsAppliedOnMoveAndCanBeChanged)
+{
+    TestHarness harness;
+    RecordingWindow a;
+    RecordingWindow b;
+    a.CreatePopup({0, 0, 100, 100});
+    b.CreatePopup({200, 0, 300, 100}, 0, nullptr, L"RecordingPlain");
+    SetClassLongPtr(a.m_hWnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursor(IDC_HAND)));
+
+    harness.MoveTo(a.m_hWnd);
+    EXPECT_EQ(harness.Cursor(), LoadCursor(IDC_HAND));
+    HCURSOR grab = LoadProgramCursor(159);
+    ASSERT_NE(grab, nullptr);
+    EXPECT_EQ(grab->hotSpot, (POINT{16, 9}));
+    SetClassLongPtr(b.m_hWnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(grab));
+    harness.MoveTo(b.m_hWnd);
+    EXPECT_EQ(harness.Cursor(), grab);
+    harness.MoveTo(a.m_hWnd);
+    EXPECT_EQ(harness.Cursor(), LoadCursor(IDC_HAND));
+}
+
+TEST(WindowInput, CaptionDragMovesTheWindowWithMoveMessages)
+{
+    TestHarness harness;
+    RecordingWindow w;
+    w.CreatePopup({100, 100, 300, 200});
+    w.hook = [&](UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_LBUTTONDOWN && GET_Y_LPARAM(lParam) < 30)
+            w.PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+        return std::nullopt;
+    };
+    harness.Drag({150, 110}, {250, 160});
+    EXPECT_EQ(w.GetWindowRect(), (RECT{200, 150, 400, 250}));
+    EXPECT_GE(w.Count(WM_MOVE), 1);
+    EXPECT_EQ(w.Only(WM_MOVE).back().lParam, MAKELPARAM(200, 150));
+    EXPECT_FALSE(harness.System().InMoveLoop());
+}
+
+}
