@@ -17,8 +17,45 @@ CTAVROSoftApp::~CTAVROSoftApp() = default;
 void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
 {
     currentProject_ = std::move(project);
-    if (currentProject_)
-        currentProject_->RebuildThumbnails();
+    if (!currentProject_)
+        return;
+    AddRecentProject();
+    currentProject_->RebuildThumbnails();
+    versionLog_.BeginVersion();
+}
+
+void CTAVROSoftApp::AddRecentProject()
+{
+    const CProjectModel& project = *currentProject_;
+    std::int64_t now = 0;
+    TimeNow(&now);
+    std::vector<RecentProjectEntry>& recent = config_.recentProjects;
+    // The stored path keeps its case: on this file system another case may
+    // name no folder at all.
+    auto same = std::find_if(recent.begin(), recent.end(), [&](const RecentProjectEntry& entry) {
+        return LowerCaseAZ(entry.folder) == LowerCaseAZ(project.folder)
+            && LowerCaseAZ(entry.projectFileName) == LowerCaseAZ(project.projectFileName);
+    });
+    if (same != recent.end()) {
+        same->lastOpened = now;
+        same->kind = project.kind;
+    } else {
+        recent.push_back({project.title, project.name, project.folder, project.projectFileName, project.kind, now});
+    }
+    std::stable_sort(recent.begin(), recent.end(), [](const RecentProjectEntry& a, const RecentProjectEntry& b) {
+        return a.lastOpened > b.lastOpened;
+    });
+    config_.Save();
+}
+
+void CTAVROSoftApp::RemoveRecentProject(const RecentProjectEntry* entry)
+{
+    std::vector<RecentProjectEntry>& recent = config_.recentProjects;
+    auto found = std::find_if(recent.begin(), recent.end(), [&](const RecentProjectEntry& item) { return &item == entry; });
+    if (found == recent.end())
+        return;
+    recent.erase(found);
+    config_.Save();
 }
 
 CPageView* CTAVROSoftApp::GetCurrentView() const

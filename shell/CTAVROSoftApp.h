@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "store/CConfigStore.h"
+#include "store/CSQLVersionLog.h"
+
 class CPageView;
 class CProjectModel;
 
@@ -29,8 +32,19 @@ public:
     // Null while no project is open.
     CProjectModel* GetCurrentProject() const { return currentProject_.get(); }
     // Frees the previous project and keeps this one as the current project
-    // (null closes it).
+    // (null closes it); a new project goes to the top of the recent list, its
+    // thumbnails are loaded and a new database version begins.
     void SetCurrentProject(std::unique_ptr<CProjectModel> project);
+
+    // The program settings, loaded once at start-up.
+    CConfigStore& GetConfig() { return config_; }
+    CSQLVersionLog& GetVersionLog() { return versionLog_; }
+    // Puts the current project at the top of the recent list (an entry of
+    // the same folder and file, compared without regard to case, is
+    // refreshed) and saves the settings.
+    void AddRecentProject();
+    // Removes that entry of the recent list and saves the settings.
+    void RemoveRecentProject(const RecentProjectEntry* entry);
 
     // The active page view, or null (no page open, or a build-all run going).
     CPageView* GetCurrentView() const;
@@ -71,6 +85,8 @@ public:
 
 private:
     std::unique_ptr<CProjectModel> currentProject_;
+    CConfigStore config_;
+    CSQLVersionLog versionLog_;
     std::atomic<bool> buildRunning_{false};
 
     std::vector<CPageView*> views_;

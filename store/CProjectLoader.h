@@ -19,6 +19,7 @@ class CElemeBaseAttrModel;
 class CPageAuxiliaryLineDraw;
 class CRecord;
 class CRecordFile;
+struct TemplateCacheEntry;
 struct CDataSourceBinding;
 struct CFontStyle;
 struct CImageExportSettings;
@@ -71,6 +72,14 @@ public:
     void ReadGuides(CRecordFile& file, GuideList* guides, int count);
     void ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& settings, CRecord& record);
     void ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFontStyle>& fonts, int count);
+
+    // --- Plug-in list and template code cache ----------------------------------
+    // Adds the entries of the plug-in list file to the program's list; an
+    // entry whose key or page name could reach outside its own plug-in
+    // folder is dropped.
+    void ReadPluginList();
+    // Entries already in the map stay.
+    void ReadTemplateCache(CRecordFile& file, std::map<std::wstring, std::unique_ptr<TemplateCacheEntry>>& entries);
 
 private:
     int depth_ = 0;

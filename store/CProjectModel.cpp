@@ -248,6 +248,20 @@ const CDataTableInfo* CProjectModel::FindDataSource(const std::wstring& guid) co
     return nullptr;
 }
 
+// --- Events -------------------------------------------------------------------------
+
+ServerEventRecord* CProjectModel::FindServerEvent(const std::wstring& key)
+{
+    auto found = serverEvents.find(key);
+    return found == serverEvents.end() ? nullptr : &found->second;
+}
+
+ScriptEventRecord* CProjectModel::FindJsEvent(const std::wstring& key)
+{
+    auto found = jsEvents.find(key);
+    return found == jsEvents.end() ? nullptr : &found->second;
+}
+
 // --- Thumbnails ---------------------------------------------------------------------
 
 void CProjectModel::RebuildThumbnails()

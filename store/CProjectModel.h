@@ -21,9 +21,12 @@
 #include "model/helpers/Catalogues.h"
 #include "platform/gfx/Bitmap.h"
 #include "store/CDBConnectInfo.h"
+#include "store/CDataSourceBinding.h"
 #include "store/CDataTableInfo.h"
 #include "store/CTemplateRecord.h"
 #include "store/MasterPageEntry.h"
+#include "store/ScriptEventRecord.h"
+#include "store/ServerEventRecord.h"
 #include "store/TemplateCacheEntry.h"
 #include "store/ThumbnailEntry.h"
 
@@ -66,6 +69,9 @@ public:
     std::wstring virtualPath;
     std::vector<std::wstring> lastOpenPages;
     std::wstring lastActivePage;
+    std::map<std::wstring, CDataSourceBinding> dataLists;
+    std::map<std::wstring, ScriptEventRecord> jsEvents;  // by identifier
+    std::map<std::wstring, ServerEventRecord> serverEvents;
 
     float GetDefaultFontSize() const { return kDefaultFontSize; }
     // The size, or the default size when negative.
@@ -144,6 +150,16 @@ public:
     const FontMap& GetPublicFonts() const { return publicFonts_; }
     FontMap& GetPublicStyles() { return publicStyles_; }
     const FontMap& GetPublicStyles() const { return publicStyles_; }
+
+    // --- Events -------------------------------------------------------------------
+    std::map<std::wstring, ServerEventRecord>& GetServerEvents() { return serverEvents; }
+    ServerEventRecord* FindServerEvent(const std::wstring& key);
+    void SetServerEvent(const std::wstring& key, const ServerEventRecord& record) { serverEvents[key] = record; }
+    void RemoveServerEvent(const std::wstring& key) { serverEvents.erase(key); }
+    std::map<std::wstring, ScriptEventRecord>& GetJsEvents() { return jsEvents; }
+    void SetJsEvent(const ScriptEventRecord& record) { jsEvents[record.identifier] = record; }
+    ScriptEventRecord* FindJsEvent(const std::wstring& key);
+    void RemoveJsEvent(const std::wstring& key) { jsEvents.erase(key); }
 
     // --- Thumbnails -------------------------------------------------------------
     // Empties the thumbnails and loads those of every template and plug-in.

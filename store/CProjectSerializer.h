@@ -18,6 +18,7 @@ class CElemeBaseAttrModel;
 class CPageAuxiliaryLineDraw;
 class CRecord;
 class CRecordFile;
+struct TemplateCacheEntry;
 struct CDataSourceBinding;
 struct CFontStyle;
 struct CImageExportSettings;
@@ -73,4 +74,13 @@ public:
     // The file of a new page: its header and nothing else. False when the
     // folder cannot be made or the file cannot be written.
     bool CreatePageFile(const CPageData& page);
+
+    // --- Plug-in list and template code cache ----------------------------------
+    // The program's plug-in list, under the data folder's "plugins" folder.
+    // False when it could not be written (the user has been told).
+    bool WritePluginList();
+    // Nothing for an empty map; each entry's CSS is appended to the text.
+    void WriteTemplateCache(CRecordFile& file,
+                            const std::map<std::wstring, std::unique_ptr<TemplateCacheEntry>>& entries,
+                            std::wstring& cssText);
 };

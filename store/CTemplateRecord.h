@@ -1,9 +1,11 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
 #include "model/CElementList.h"
 #include "model/CPageData.h"
+#include "model/CRowIdEntry.h"
 #include "model/helpers/ElementList.h"
 #include "platform/gfx/Bitmap.h"
 
@@ -20,6 +22,7 @@ struct CTemplateRecord {
     std::wstring key;
     std::shared_ptr<CPageData> pageData;  // null until the page is loaded
     CElementList elements;
+    std::map<std::wstring, CRowIdEntry> rows;  // copied from the page file
     std::unique_ptr<gfx::Bitmap> thumbnail;
     // For a plug-in, the text the project file keeps for it.
     std::wstring text;

@@ -1,9 +1,11 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
 #include "model/CElementList.h"
 #include "model/CPageData.h"
+#include "model/CRowIdEntry.h"
 #include "model/helpers/ElementList.h"
 
 // One loaded master page. The page data is shared with the views that show
@@ -17,5 +19,6 @@ struct MasterPageEntry {
 
     std::shared_ptr<CPageData> pageData;
     CElementList elements;
+    std::map<std::wstring, CRowIdEntry> rows;  // copied from the page file
     std::wstring text;
 };

@@ -6,11 +6,13 @@
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "support/TempDir.h"
+#include "TestDataFolder.h"
 
 namespace {
 
 class SQLVersionLogTest : public ::testing::Test {
 protected:
+    void SetUp() override { tavrotest::TestDataFolder(); }
     void TearDown() override { TheApp().SetCurrentProject(nullptr); }
 
     void OpenProject(const tavrotest::TempDir& dir, int kind)
