@@ -18,6 +18,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
+#include <cwctype>
 #include <filesystem>
 
 namespace {
@@ -219,6 +220,8 @@ std::wstring CImageCache::ShadowFilePath(CProjectModel& project, const std::wstr
     const std::wstring suffix = L"_shadow";
     const bool plain = key.size() == 32 + suffix.size() && IsHexId(key.substr(0, 32)) &&
                        key.compare(32, suffix.size(), suffix) == 0;
+    if (createFolder)
+        project.JoinProjectPath(L"cache", true);
     return project.GetShadowImagePath(plain ? key : Md5OfText(key) + suffix, createFolder);
 }
 

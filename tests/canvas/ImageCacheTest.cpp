@@ -24,7 +24,6 @@ protected:
         auto project = std::make_unique<CProjectModel>();
         project->folder = os::FromUtf8(dir_.Path().string());
         std::filesystem::create_directories(dir_.Path() / "HTML" / "img");
-        std::filesystem::create_directories(dir_.Path() / "cache");
         project_ = project.get();
         TheApp().SetCurrentProject(std::move(project));
     }
