@@ -20,6 +20,7 @@ class CPageAuxiliaryLineDraw;
 class CRecord;
 class CRecordFile;
 struct CDataSourceBinding;
+struct CFontStyle;
 struct CImageExportSettings;
 struct CPageData;
 struct EventPropertyRecord;
@@ -43,7 +44,6 @@ public:
     void ReadChildList(CRecordFile& file, int count, CElementList* list, CElemeBaseAttrModel* parent);
     void ReadElement(CRecordFile& file, CElemeBaseAttrModel* element);
     void ReadElementProperties(CElemeBaseAttrModel* element, CRecord& record);
-    void AttachElementImage(CElemeBaseAttrModel* element);
 
     // List-shaped members of an element.
     void ReadStringMap(StringMap& map, CRecordFile& file, int count);
@@ -70,6 +70,7 @@ public:
     void ReadPageRows(CRecordFile& file, RowMap& rows, int count);
     void ReadGuides(CRecordFile& file, GuideList* guides, int count);
     void ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& settings, CRecord& record);
+    void ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFontStyle>& fonts, int count);
 
 private:
     int depth_ = 0;
