@@ -3,17 +3,21 @@
 // (items are pixels, so the rate reads as pixels per second). The box blur
 // runs single-threaded with running sums: its cost does not grow with the
 // radius, while the Gaussian's taps do and are spread over its 20 workers.
-// Then the whole shadow of a 300 x 200 box with blur 20.
+// Then the whole shadow of a 300 x 200 box with blur 20: rendered the first
+// time, and read back from its cached PNG file as a reopened page does.
 #include "canvas/images/CBoxShadowImage.h"
 #include "canvas/images/CGaussianBlur.h"
 #include "model/CStyleTable.h"
+#include "platform/gfx/ImageFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -105,5 +109,23 @@ void BM_ShadowFirstRender(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ShadowFirstRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShadowCached(benchmark::State& state)
+{
+    auto style = ShadowStyle();
+    CBoxShadowImage shadow(style.get());
+    shadow.SetSize(0, 0, 300, 200);
+    const std::unique_ptr<gfx::Bitmap> image = shadow.Render();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tavro-bench-shadow-" + std::to_string(getpid()) + ".png");
+    if (!image || !gfx::ImageFile::Save(*image, file, "image/png")) {
+        state.SkipWithError("the shadow could not be saved");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gfx::ImageFile::Load(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ShadowCached)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }

@@ -13,6 +13,8 @@
 #include "model/CTransformStyle.h"
 #include "model/CUnitValue.h"
 
+class CD2DImageHolder;
+
 // Background repeat codes.
 struct BackgroundRepeat {
     static constexpr std::int32_t Unset = 0;
@@ -37,6 +39,9 @@ struct CStyleTable {
     CBorderStyle border;
     CColorRGBA backgroundColor;
     std::wstring backgroundImage;  // "none" writes background-image:none
+    // The canvas's composed background for this record (owned by the
+    // project's image store).
+    CD2DImageHolder* backgroundHolder = nullptr;
     std::int32_t reservedWord = 0;
     std::wstring backgroundAttachment;
     std::int32_t backgroundRepeat = BackgroundRepeat::Unset;

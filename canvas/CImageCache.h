@@ -1,0 +1,88 @@
+#pragma once
+// The per-page front of the project's image store: the pictures of image
+// elements, composed backgrounds, box-shadow images and template previews
+// as holders of the page's drawing back-end. The holders live in the
+// project model under this cache's owner key, so they outlast the page's
+// canvas; shadow images are also kept as PNG files in the project's
+// cache\shadow folder between sessions.
+//
+// Failures found while painting are not shown at once (a box inside a paint
+// would run a modal loop there): they are recorded and ReportFailures shows
+// each once after the frame.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+class BaseDraw;
+class CD2DImageHolder;
+class CElemeBaseAttrModel;
+class CProjectModel;
+struct CStyleTable;
+namespace gfx {
+class Bitmap;
+}
+
+class CImageCache {
+public:
+    // The back-end may be null for a cache used only to rename.
+    explicit CImageCache(BaseDraw* draw);
+
+    // --- Holders under this cache's owner key (names ignore letter case) ----------
+    CD2DImageHolder* GetImage(const std::wstring& name);
+    // A holder already stored under the name is deleted first.
+    void PutImage(const std::wstring& name, std::unique_ptr<CD2DImageHolder> holder);
+    void Remove(const std::wstring& name);
+    // Each name that begins with "#" is a shadow key (DeleteShadowImage);
+    // any other is removed.
+    void RemoveImages(const std::set<std::wstring>& names);
+    // Moves this cache's holders to the new owner key.
+    void SetOwnerKey(const std::wstring& key);
+    const std::wstring& GetOwnerKey() const { return ownerKey_; }
+    void Disable() { enabled_ = false; }
+
+    // The current project model; null (and the failure recorded) without one.
+    CProjectModel* GetProjectModel();
+    // The project's HTML folder path of a relative path from page data;
+    // empty when the path climbs out of the folder or names a drive.
+    std::wstring ResolveImagePath(const std::wstring& relative);
+
+    // --- Pictures ---------------------------------------------------------------
+    // The element's picture at its outer size, clipped to its rounded
+    // corners; stored under the image record's key.
+    CD2DImageHolder* LoadElementImage(CElemeBaseAttrModel* element);
+    // Gives the style record the holder of its composed background for a
+    // box of this size; one holder per path and size.
+    void GetBackgroundImage(CStyleTable* style, int width, int height);
+    // The preview of a dragged template: stored under the key, made from the
+    // source picture when missing. Never null while a back-end is set.
+    CD2DImageHolder* GetTemplateImage(const std::function<std::unique_ptr<gfx::Bitmap>()>& makePicture,
+                                      const std::wstring& key);
+
+    // --- Box shadows ------------------------------------------------------------
+    // From the cache folder when a file is there, else rendered when asked.
+    CD2DImageHolder* GetShadowImage(CElemeBaseAttrModel* element, bool create);
+    CD2DImageHolder* RenderShadowImage(CElemeBaseAttrModel* element, bool render, bool dropOld);
+    void DeleteShadowImage(const std::wstring& key);
+    // Writes the shadows rendered since the last save as PNG files.
+    void SaveShadowImages();
+    const std::set<std::wstring>& GetShadowKeys() const { return shadowKeys_; }
+
+    // The holder key of an element's shadow: its lower-cased id + "_shadow".
+    static std::wstring ShadowKey(const CElemeBaseAttrModel& element);
+
+    // Shows each failure recorded since the last call once.
+    void ReportFailures();
+
+private:
+    static std::wstring BackgroundKey(const std::wstring& path, int width, int height);
+    std::wstring ShadowFilePath(CProjectModel& project, const std::wstring& key, bool createFolder) const;
+    std::unique_ptr<CD2DImageHolder> ScaleToHolder(const gfx::Bitmap& picture, int width, int height);
+    void RecordFailure(const std::wstring& text) { failures_.insert(text); }
+
+    bool enabled_ = true;
+    std::set<std::wstring> shadowKeys_;
+    std::wstring ownerKey_;
+    BaseDraw* draw_;
+    std::set<std::wstring> failures_;
+};
