@@ -11,7 +11,7 @@
 #include "model/CRowTable.h"
 #include "model/CTEventQueue.h"
 #include "model/helpers/CssHelpers.h"
-#include "model/helpers/TextHelpers.h"
+#include "model/helpers/LayoutHelpers.h"
 
 namespace {
 
@@ -108,14 +108,14 @@ void CElemeLayoutCalc::ReflowChild(CElemeRowContext& context, CElemeBaseAttrMode
     if (context.horizontalChange == 0)
         return;
     const int available = child.parent->GetContentWidth();
-    if (!context.pendingFloatRight.empty() && !IsSameTextNoCase(context.pendingRowId, child.rowId))
+    if (!context.pendingFloatRight.empty() && !SameRowId(context.pendingRowId, child.rowId))
         FlushFloatRightRow(context, available);
     if (child.arrangement == Arrangement::FloatRight) {
         context.pendingFloatRight.push_back(&child);
         context.pendingRowId = child.rowId;
         return;
     }
-    if (previous && !IsSameTextNoCase(previous->rowId, child.rowId)) {
+    if (previous && !SameRowId(previous->rowId, child.rowId)) {
         context.rowWrapLimit = child.parent->GetContentLeft();
         context.rowWrapLimitSet = false;
         previous = nullptr;
@@ -142,7 +142,7 @@ void CElemeLayoutCalc::ApplyWidthSizing(CElemeRowContext& context, CElemeBaseAtt
         return;
     }
     child.Resize(d, 0, PercentChange(), fromLeft);
-    if (IsSameTextNoCase(context.rowId, child.rowId)) {
+    if (SameRowId(context.rowId, child.rowId)) {
         context.rowWidthDelta += d;
     } else {
         context.rowId = child.rowId;
@@ -156,7 +156,7 @@ void CElemeLayoutCalc::PlaceInRow(
     const CElemeBaseAttrModel& parent = *child.parent;
     if (child.GetLeft() >= parent.GetContentLeft()) {
         int x0 = parent.GetContentLeft();
-        if (previous && IsSameTextNoCase(previous->rowId, child.rowId))
+        if (previous && SameRowId(previous->rowId, child.rowId))
             x0 = previous->GetRight() + NonNegative(previous->GetMarginRight(false));
         child.ShiftX(x0 + static_cast<int>(child.margins.left.pixel) - child.GetLeft());
     }

@@ -6,7 +6,7 @@
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
-#include "model/helpers/TextHelpers.h"
+#include "model/helpers/LayoutHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
@@ -222,7 +222,7 @@ int CElementResizer::ChildrenWidth(CElemeBaseAttrModel& element)
             setAside.push_back(child);
             continue;
         }
-        if (previous && !IsSameTextNoCase(previous->rowId, child->rowId)) {
+        if (previous && !SameRowId(previous->rowId, child->rowId)) {
             extent = std::max(extent, rowRight);
             rowRight = element.GetContentLeft();
         }

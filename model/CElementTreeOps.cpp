@@ -10,7 +10,6 @@
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/LayoutHelpers.h"
-#include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
@@ -22,7 +21,7 @@ float NonNegative(float value)
 
 bool SameRow(const CElemeBaseAttrModel& a, const std::wstring& rowId)
 {
-    return IsSameTextNoCase(a.rowId, rowId);
+    return SameRowId(a.rowId, rowId);
 }
 
 bool IsInlineTextKind(int kind)

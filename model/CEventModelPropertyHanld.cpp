@@ -6,7 +6,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CEventHandFloatRightMove.h"
 #include "model/CTWidthChangeEvent.h"
-#include "model/helpers/TextHelpers.h"
+#include "model/helpers/LayoutHelpers.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool CEventModelPropertyHanld::IsElement(const CElemeBaseAttrModel& sibling) con
 
 bool CEventModelPropertyHanld::InElementRow(const CElemeBaseAttrModel& sibling) const
 {
-    return IsSameTextNoCase(sibling.rowId, element_->rowId);
+    return SameRowId(sibling.rowId, element_->rowId);
 }
 
 void CEventModelPropertyHanld::SetDeltas(int deltaX, int deltaY)
@@ -141,7 +141,7 @@ void CEventModelPropertyHanld::CollectRows(CElemeBaseAttrModel& sibling)
     if (collectRows_) {
         if (!currentRow_) {
             BeginRow(sibling);
-        } else if (!IsSameTextNoCase(sibling.rowId, currentRow_->rowId)) {
+        } else if (!SameRowId(sibling.rowId, currentRow_->rowId)) {
             NoteWidestRow();
             finishedRows_.push_back(std::move(currentRow_));
             BeginRow(sibling);

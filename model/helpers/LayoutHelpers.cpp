@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/TextHelpers.h"
 
 namespace {
 
@@ -21,6 +22,38 @@ void RemoveHints(CElemeBaseAttrModel* parent, CElemeBaseAttrModel& child)
     child.secondSizingPair.reset();
 }
 
+}
+
+namespace {
+
+wchar_t FoldAscii(wchar_t c)
+{
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
+
+bool HasOuterBlank(const std::wstring& text)
+{
+    return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
+}
+
+}
+
+bool SameRowId(const std::wstring& a, const std::wstring& b)
+{
+    if (HasOuterBlank(a) || HasOuterBlank(b))
+        return IsSameTextNoCase(a, b);
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    }
+    return true;
 }
 
 bool ChildTakesMarginHint(const CElemeBaseAttrModel& child)

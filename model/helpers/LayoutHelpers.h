@@ -4,6 +4,7 @@
 // parent, an element's bounds in its parent, and the insets of
 // shrink-to-content ancestors.
 #include <cstdint>
+#include <string>
 
 #include "model/CIntRect.h"
 
@@ -16,6 +17,10 @@ struct TopMarginHintMode {
     static constexpr std::int32_t NegativeCarried = 3;
     static constexpr std::int32_t Carried = 4;
 };
+
+// Whether two layout-row ids name the same row (IsSameTextNoCase), without
+// allocating in the common case of ids that differ or match exactly.
+bool SameRowId(const std::wstring& a, const std::wstring& b);
 
 bool ChildTakesMarginHint(const CElemeBaseAttrModel& child);
 bool ParentTakesMarginHint(const CElemeBaseAttrModel& parent);
