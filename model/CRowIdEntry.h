@@ -6,15 +6,15 @@
 
 #include "model/CIntRect.h"
 
-// One layout row: the elements of a flow that sit side by side share its
-// ROWID. Members are keyed by element id with their bounds in the parent.
+// One layout row: the flowed elements that sit side by side share its
+// ROWID.
 struct CRowIdEntry {
     std::int32_t dirty = 0;
     std::wstring rowId;
     std::int32_t lineHeight = 0;
-    CIntRect rect;
+    CIntRect rect;  // union of the members' bounds
     std::int32_t autoHeight = 0;
-    std::map<std::wstring, CIntRect> members;
+    std::map<std::wstring, CIntRect> members;  // element id -> bounds
     std::int32_t freeRight = INT_MAX;
     std::int32_t lastMemberMinWidth = 0;
     std::int32_t multiMember = 0;

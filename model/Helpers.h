@@ -1,6 +1,7 @@
 #pragma once
 // The helper module: free functions that every subsystem calls.
 #include "model/helpers/Catalogues.h"
+#include "model/helpers/ClockHelpers.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/DateHelpers.h"
 #include "model/helpers/ElementList.h"
@@ -10,6 +11,7 @@
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/OutlineGeometry.h"
 #include "model/helpers/PathHelpers.h"
+#include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/ShapeHelpers.h"
 #include "model/helpers/ShellHelpers.h"

@@ -6,8 +6,17 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/SpecPath.h"
 #include "platform/os/UserPrompt.h"
+#include "store/CProjectModel.h"
 
 #include <algorithm>
+
+void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
+{
+    delete currentProject_;
+    currentProject_ = project.release();
+    if (currentProject_)
+        currentProject_->RebuildThumbnails();
+}
 
 CPageView* CTAVROSoftApp::GetCurrentView() const
 {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ public:
 
     // Null while no project is open.
     CProjectModel* GetCurrentProject() const { return currentProject_; }
+    // Frees the previous project and keeps this one as the current project
+    // (null closes it).
+    void SetCurrentProject(std::unique_ptr<CProjectModel> project);
 
     // The active page view, or null (no page open, or a build-all run going).
     CPageView* GetCurrentView() const;
