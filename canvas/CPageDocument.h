@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "model/CRowTable.h"
+
 class CWorkView;
 
 // The per-page data part of a page view: its canvas and the project changes
@@ -11,7 +13,10 @@ public:
 
     void SetWorkView(CWorkView* canvas) { workView_ = canvas; }
     CWorkView* GetWorkView() const { return workView_; }
+    // The page's layout rows by ROWID.
+    CRowTable& GetRows() { return rows_; }
 
 private:
     CWorkView* workView_ = nullptr;
+    CRowTable rows_;
 };

@@ -91,6 +91,7 @@ void CPageDraw::SetText(const std::wstring& newText)
 void CPageDraw::InvalidateTextLayout()
 {
     contentWidth = 0.0f;
+    lines.clear();
 }
 
 int CPageDraw::GetOpacity(bool asPercent) const

@@ -2,6 +2,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "canvas/draw/CTextLine.h"
 
 #include "canvas/CViewSize.h"
 #include "model/CBoxSides.h"
@@ -9,6 +12,7 @@
 #include "model/CIntRect.h"
 #include "model/CStyleTable.h"
 
+class BaseDraw;
 class CD2DImageHolder;
 
 // The canvas object of one element: its box in page units, mapped to window
@@ -38,6 +42,7 @@ public:
     std::int32_t fontKeySize = -1;
     std::wstring fontKeyFace;
     std::int32_t textOffset = 0;
+    std::vector<CTextLine> lines;
     float contentWidth = 0.0f;
     std::int32_t editing = 0;  // edited in place: editing commands are blocked
     std::int32_t naturalContent = 0;
@@ -53,6 +58,7 @@ public:
     std::int32_t zoomPercent = 100;
     const CBoxSides* padding = nullptr;
     CD2DImageHolder* shadowImage = nullptr;
+    BaseDraw* draw = nullptr;
     float pixelOffset = 0.0f;
     std::int32_t outlineOn = 0;
     std::int32_t anchorX = 0;
@@ -117,6 +123,15 @@ public:
     // Drops the laid-out text so that the next paint lays it out again.
     void InvalidateTextLayout();
     float GetContentWidth() const { return contentWidth; }
+    void SetDraw(BaseDraw* drawing);
+    // Breaks the text into lines for the maximum width (the box's own width
+    // when 0) with the element's padding and font.
+    void LayoutText(int maxWidth, bool drawText);
+    bool HasTextLayout() const { return !lines.empty(); }
+    // The laid-out text extent of the last LayoutText.
+    float GetTextHeight() const { return contentWidth; }
+    virtual float GetTextBlockHeight() const;
+    int GetLineCount() const { return static_cast<int>(lines.size()); }
     // The resolved font's opacity in percent, or scaled to 0..255.
     int GetOpacity(bool asPercent) const;
 };

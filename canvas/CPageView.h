@@ -4,6 +4,9 @@
 
 #include "canvas/CBView.h"
 #include "canvas/CPageDocument.h"
+#include "model/CElementList.h"
+#include "model/CPageData.h"
+#include "model/CTEventQueue.h"
 
 // The controller of one open page: what the model, the actions and the panes
 // hold when they work on the page.
@@ -20,7 +23,14 @@ public:
     std::int32_t layoutRan = 0;
 
     CPageDocument& GetDocument() { return document_; }
+    CTEventQueue& GetQueue() { return queue_; }
+    // The page's top-level elements, in paint and flow order.
+    CElementList& GetElements() { return elements_; }
+    CPageData& GetPageData() { return pageData_; }
 
 private:
     CPageDocument document_;
+    CTEventQueue queue_{this};
+    CElementList elements_;
+    CPageData pageData_;
 };

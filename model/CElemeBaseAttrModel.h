@@ -36,6 +36,7 @@
 class CD2DImageHolder;
 class CPageDraw;
 class CWorkView;
+struct CTChangeInfo;
 struct CPageData;
 
 // Running number and prefix handed out to class-less elements at save.
@@ -173,6 +174,12 @@ public:
     void AttachAsChild(CElemeBaseAttrModel* newParent);
     void AddChild(CElemeBaseAttrModel* child);
     std::wstring GetParentId() const;
+    // Puts the element at its flow position in the list (a positioned one
+    // at the tail).
+    void InsertIntoList(CElementList* list);
+    void AttachToParent(CElemeBaseAttrModel* newParent);
+    // Lays the element out again among its siblings.
+    void Relayout();
 
     // Draw object. Attaching binds the element's style, font and padding to
     // it; the element keeps owning them.
@@ -230,6 +237,9 @@ public:
     // Grows the element by (dx, dy) at its right-bottom corner, or at its
     // left-top corner when asked.
     void Resize(int dx, int dy, bool fromLeftTop);
+    // The same, then the change is posted to the current page's layout queue.
+    void MoveBy(int dx, int dy, std::unique_ptr<CTChangeInfo> info);
+    void Resize(int dx, int dy, std::unique_ptr<CTChangeInfo> info, bool fromLeftTop);
     void ShiftX(int dx);
     void ShiftY(int dy);
     bool HitTest(const CIntRect& rect, int pageX, int pageY, int windowX, int windowY);

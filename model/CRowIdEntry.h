@@ -19,4 +19,7 @@ struct CRowIdEntry {
     std::int32_t lastMemberMinWidth = 0;
     std::int32_t multiMember = 0;
     std::wstring lastElement;
+
+    // Recomputes the row rectangle from the members when they changed.
+    void RefreshRect();
 };

@@ -20,3 +20,4 @@
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/StyleMerge.h"
 #include "model/helpers/TextHelpers.h"
+#include "model/helpers/LayoutHelpers.h"

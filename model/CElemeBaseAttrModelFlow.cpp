@@ -1,0 +1,60 @@
+// Placing an element in its list's flow and posting the layout consequences
+// of its moves and resizes.
+#include "model/CElemeBaseAttrModel.h"
+
+#include "canvas/CPageView.h"
+#include "model/CElementTreeOps.h"
+#include "model/CRowTable.h"
+#include "model/CTEventQueue.h"
+#include "shell/CTAVROSoftApp.h"
+
+void CElemeBaseAttrModel::InsertIntoList(CElementList* list)
+{
+    if (!list)
+        return;
+    layoutByte = 0;
+    if (IsPositioned()) {
+        list->push_back(this);
+        return;
+    }
+    CElementTreeOps ops;
+    ops.InsertByFlow(list, this, 1);
+}
+
+void CElemeBaseAttrModel::AttachToParent(CElemeBaseAttrModel* newParent)
+{
+    SetParent(newParent);
+    UpdateOffsetInParent();
+    if (newParent)
+        InsertIntoList(&newParent->children);
+}
+
+void CElemeBaseAttrModel::Relayout()
+{
+    if (IsPositioned()) {
+        SyncPositionBlock(false, true);
+        return;
+    }
+    CElementTreeOps ops;
+    ops.RelayoutElement(*this);
+}
+
+void CElemeBaseAttrModel::MoveBy(int dx, int dy, std::unique_ptr<CTChangeInfo> info)
+{
+    MoveBy(dx, dy);
+    CPageView* view = TheApp().GetCurrentView();
+    if (view && info)
+        view->GetQueue().PostPositionChange(this, std::move(info));
+}
+
+void CElemeBaseAttrModel::Resize(int dx, int dy, std::unique_ptr<CTChangeInfo> info, bool fromLeftTop)
+{
+    Resize(dx, dy, fromLeftTop);
+    CPageView* view = TheApp().GetCurrentView();
+    if (!view)
+        return;
+    if (view->cacheMark != 0)
+        view->GetDocument().GetRows().UpdateRowMember(*this);
+    if (info)
+        view->GetQueue().PostSizeChange(this, dx, dy, std::move(info));
+}

@@ -1,0 +1,97 @@
+#pragma once
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "model/CElementList.h"
+#include "model/CRowIdEntry.h"
+#include "model/CUnitValue.h"
+
+class CElemeBaseAttrModel;
+class CPageView;
+class CRowTable;
+
+// Where InsertAt puts an element relative to its anchor.
+struct InsertCode {
+    static constexpr int Before = 0;  // at the head without an anchor
+    static constexpr int After = 1;   // at the tail without an anchor
+    static constexpr int Tail = 2;
+    static constexpr int Head = 3;
+};
+
+// Inserts elements at the flow position that matches where they are drawn,
+// keeps the layout rows (elements side by side share a ROWID) and runs the
+// flow of a container, which rewrites the margins of its flowed children so
+// that the CSS flow reproduces the drawn positions. One object per
+// operation, made on the stack.
+class CElementTreeOps {
+public:
+    // Without a view the application's current view is taken on first use.
+    // A build-all run passes its own row table, which then serves every row
+    // lookup in place of the view's.
+    explicit CElementTreeOps(CPageView* view = nullptr, CRowTable* buildRows = nullptr);
+    virtual ~CElementTreeOps() = default;
+
+    CPageView* GetView();
+    void SetView(CPageView* view);
+    void InsertAt(CElementList::iterator anchor, int code);
+    void InsertByFlow(CElementList* list, CElemeBaseAttrModel* element, int code);
+    void StartNewRow(CElemeBaseAttrModel& element);
+    CRowIdEntry* FindRow(const CElemeBaseAttrModel& element);
+    void JoinRow(const CElemeBaseAttrModel* previous, const CElemeBaseAttrModel& element);
+    void LayoutSiblings(CElemeBaseAttrModel& element, CElementList& topLevel, int pageWidth);
+    void RelayoutElement(CElemeBaseAttrModel& element);
+    void SetSingleRow() { singleRow_ = true; }
+    void RegisterRowId(CElemeBaseAttrModel& element);
+    // Puts the element into an existing row; "无法找到ROWID" when there is none.
+    void AttachToRowId(CElemeBaseAttrModel& element, const std::wstring& rowId);
+
+protected:
+    CRowTable* Rows();
+    int PageWidth();
+
+private:
+    struct PendingFloatRow {
+        std::vector<CElemeBaseAttrModel*> members;
+        std::wstring rowId;
+        bool newLine = false;
+        float wrapLimit = 0.0f;
+        bool wrapped = false;
+    };
+
+    void FixChildKind(CElemeBaseAttrModel& element);
+    bool ScanRows(int code);
+    void PlaceInOverlappedRow(CElementList::iterator first, const CRowIdEntry& row);
+    void InsertNewRow(CElementList::iterator anchor, int code);
+    void InsertJoining(CElementList::iterator anchor, int code, const std::wstring& rowId);
+    void TakeFloatRightFromPredecessor();
+
+    void RunFlow();
+    void PlaceFlowed(CElemeBaseAttrModel& x, CElemeBaseAttrModel* previous);
+    bool CloseLine(CElemeBaseAttrModel& x, CRowIdEntry& row, const CElemeBaseAttrModel& previous);
+    void PlaceMargins(CElemeBaseAttrModel& x, CRowIdEntry& row, const CElemeBaseAttrModel* previous);
+    void PlaceRightOverflow(CElemeBaseAttrModel& x);
+    void JoinFloatRightRow(CElemeBaseAttrModel& x, CElemeBaseAttrModel* previous);
+    void CompleteFloatRightRow();
+    void PlaceFloatRight(CElemeBaseAttrModel& y, const CElemeBaseAttrModel* right, int& leftLimit);
+    void ApplyFloatSavedState(CElemeBaseAttrModel& x);
+    void ApplyTopMarginRule(CElemeBaseAttrModel& x, bool first);
+    void StoreMargin(CUnitValue& margin, int pixels);
+
+    CPageView* view_;
+    bool viewFetched_ = false;
+    CRowTable* buildRows_;
+    CElementList* target_ = nullptr;
+    CElemeBaseAttrModel* element_ = nullptr;
+    CElementList* container_ = nullptr;
+    CElemeBaseAttrModel* anchor_ = nullptr;
+    int contentLeft_ = 0;
+    int contentTop_ = 0;
+    int contentRight_ = 0;
+    int contentWidth_ = 0;
+    bool singleRow_ = false;
+
+    float lineBottom_ = 0.0f;
+    float lineTop_ = 0.0f;
+    PendingFloatRow pending_;
+};

@@ -1,0 +1,253 @@
+#include "model/CEventModelPropertyHanld.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CEventHandFloatRightMove.h"
+#include "model/CTWidthChangeEvent.h"
+#include "model/helpers/LayoutHelpers.h"
+
+namespace {
+
+constexpr int kShrinkWidth = 0;
+
+int ContainerRight(const CElemeBaseAttrModel& sibling)
+{
+    return sibling.parent ? sibling.parent->GetContentRight() : 0;
+}
+
+int ContainerLeft(const CElemeBaseAttrModel& sibling)
+{
+    return sibling.parent ? sibling.parent->GetContentLeft() : 0;
+}
+
+}
+
+CEventModelPropertyHanld::CEventModelPropertyHanld(CElemeBaseAttrModel* changed)
+    : element_(changed)
+{
+}
+
+CEventModelPropertyHanld::~CEventModelPropertyHanld() = default;
+
+std::unique_ptr<CEventModelPropertyHanld> CEventModelPropertyHanld::Create(CElemeBaseAttrModel* changed)
+{
+    if (changed->arrangement == Arrangement::FloatRight)
+        return std::make_unique<CEventHandFloatRightMove>(changed);
+    return std::make_unique<CEventModelPropertyHanld>(changed);
+}
+
+bool CEventModelPropertyHanld::IsElement(const CElemeBaseAttrModel& sibling) const
+{
+    return &sibling == element_ || sibling.GetId() == element_->GetId();
+}
+
+bool CEventModelPropertyHanld::InElementRow(const CElemeBaseAttrModel& sibling) const
+{
+    return SameRowId(sibling.rowId, element_->rowId);
+}
+
+void CEventModelPropertyHanld::SetDeltas(int deltaX, int deltaY)
+{
+    dx_ = deltaX;
+    dy_ = deltaY;
+}
+
+void CEventModelPropertyHanld::BeginRows()
+{
+    collectRows_ = element_->parent && element_->parent->GetWidthSizing() == kShrinkWidth;
+}
+
+void CEventModelPropertyHanld::Step(CElemeBaseAttrModel& sibling)
+{
+    NoteRow(sibling);
+    if (passedElement_)
+        MoveSibling(sibling);
+    NoteAnchor(sibling);
+}
+
+void CEventModelPropertyHanld::MoveSibling(CElemeBaseAttrModel& sibling)
+{
+    if (!IsElement(sibling))
+        MoveSiblingBy(sibling, dx_);
+}
+
+void CEventModelPropertyHanld::NoteAnchor(CElemeBaseAttrModel& sibling)
+{
+    if (IsElement(sibling))
+        passedElement_ = true;
+}
+
+bool CEventModelPropertyHanld::IsAffected(CElemeBaseAttrModel& sibling)
+{
+    if (IsElement(sibling) && !sibling.IsDisplayed()) {
+        passedElement_ = true;
+        return false;
+    }
+    return true;
+}
+
+void CEventModelPropertyHanld::NoteRow(const CElemeBaseAttrModel& sibling)
+{
+    if (!InElementRow(sibling))
+        return;
+    ++rowCount_;
+    if (!IsElement(sibling))
+        rowBottom_ = std::max(rowBottom_, sibling.GetBottom() + static_cast<int>(sibling.GetMarginBottom()));
+}
+
+void CEventModelPropertyHanld::ShiftElement(CElemeBaseAttrModel& sibling, int x, int y)
+{
+    if (x == 0 && y == 0)
+        return;
+    if (event_)
+        event_->UnionDirty(sibling);
+    sibling.MoveBy(x, y);
+    if (event_)
+        event_->UnionDirty(sibling);
+}
+
+void CEventModelPropertyHanld::MoveSiblingBy(CElemeBaseAttrModel& sibling, int d)
+{
+    if (IsElement(sibling))
+        return;
+    SinkLaterRow(sibling);
+    if (!moving_ || !InElementRow(sibling) || sibling.arrangement != element_->arrangement)
+        return;
+    ShiftElement(sibling, d, 0);
+    if (sibling.parent && !rowsChanged_)
+        rowsChanged_ = sibling.GetRight() > sibling.parent->GetContentRight() || sibling.rightOverflow != 0;
+}
+
+void CEventModelPropertyHanld::SinkLaterRow(CElemeBaseAttrModel& sibling)
+{
+    if (InElementRow(sibling) || dy_ == 0)
+        return;
+    int shift = dy_;
+    if (rowCount_ > 1) {
+        const int bottom = element_->GetBottom() + static_cast<int>(element_->GetMarginBottom());
+        const int reach = std::max(bottom - dy_, bottom);
+        if (reach < rowBottom_)
+            return;
+        const int amount = std::min(std::abs(reach - rowBottom_), std::abs(dy_));
+        shift = dy_ < 0 ? -amount : amount;
+    }
+    ShiftElement(sibling, 0, shift);
+}
+
+void CEventModelPropertyHanld::CollectRows(CElemeBaseAttrModel& sibling)
+{
+    if (collectRows_) {
+        if (!currentRow_) {
+            BeginRow(sibling);
+        } else if (!SameRowId(sibling.rowId, currentRow_->rowId)) {
+            NoteWidestRow();
+            finishedRows_.push_back(std::move(currentRow_));
+            BeginRow(sibling);
+            previousCollected_ = nullptr;
+            currentGroup_ = nullptr;
+        }
+        const bool firstOfRow = previousCollected_ == nullptr;
+        const bool startsGroup = sibling.IsFloatMode()
+            && (firstOfRow || !previousCollected_->IsFloatMode());
+        if (startsGroup) {
+            groups_.push_back(std::make_unique<CEventRowGroup>(CEventRowGroup{currentRow_.get(), &sibling, {}}));
+            currentGroup_ = groups_.back().get();
+            if (!firstOfRow) {
+                currentRow_->gap = static_cast<float>(sibling.GetLeft()) - sibling.GetMarginLeft()
+                    - static_cast<float>(previousCollected_->GetRight());
+            }
+        } else if (currentGroup_) {
+            currentGroup_->further.push_back(&sibling);
+        }
+        ExtendRow(sibling);
+        previousCollected_ = &sibling;
+    }
+    NoteBounds(sibling);
+}
+
+void CEventModelPropertyHanld::BeginRow(const CElemeBaseAttrModel& sibling)
+{
+    currentRow_ = std::make_unique<CEventRowInfo>();
+    currentRow_->rowId = sibling.rowId;
+    currentRow_->left = sibling.arrangement == Arrangement::FloatRight
+        ? static_cast<float>(sibling.GetLeft()) - sibling.GetMarginLeft()
+        : static_cast<float>(ContainerLeft(sibling));
+}
+
+void CEventModelPropertyHanld::ExtendRow(const CElemeBaseAttrModel& sibling)
+{
+    if (sibling.arrangement != Arrangement::FloatRight) {
+        currentRow_->right = static_cast<float>(sibling.GetRight());
+        return;
+    }
+    const CTChangeInfo* info = event_ ? event_->GetInfo() : nullptr;
+    if (IsElement(sibling) && info && info->floatRight) {
+        currentRow_->open = 0;
+        currentRow_->right = std::max(static_cast<float>(ContainerRight(sibling)),
+            static_cast<float>(sibling.GetRight()) + sibling.GetMarginRight(false));
+        return;
+    }
+    currentRow_->right = static_cast<float>(ContainerRight(sibling));
+}
+
+void CEventModelPropertyHanld::NoteWidestRow()
+{
+    if (!currentRow_)
+        return;
+    currentRow_->width = static_cast<int>(currentRow_->right - currentRow_->left - currentRow_->gap);
+    if (!widestRow_ || currentRow_->width > widestRow_->width)
+        widestRow_ = std::make_unique<CEventRowInfo>(*currentRow_);
+}
+
+void CEventModelPropertyHanld::NoteBounds(const CElemeBaseAttrModel& sibling)
+{
+    collectedBottom_ = std::max(collectedBottom_,
+        sibling.GetBottom() + static_cast<int>(sibling.GetMarginBottom()) + sibling.GetBorderBottomWidth());
+    const CIntRect rect = sibling.GetRect();
+    bounds_.left = std::min(bounds_.left, rect.left);
+    bounds_.top = std::min(bounds_.top, rect.top);
+    bounds_.right = std::max(bounds_.right, rect.right);
+    bounds_.bottom = std::max(bounds_.bottom, rect.bottom);
+}
+
+void CEventModelPropertyHanld::ComputeParentDelta(int& dw, int& dh)
+{
+    dw = 0;
+    dh = 0;
+    CElemeBaseAttrModel* parent = element_->parent;
+    if (!parent)
+        return;
+    if (parent->children.empty()) {
+        dw = -parent->GetContentWidth();
+        dh = -parent->GetContentHeight();
+    } else {
+        dh = collectedBottom_ - (parent->GetBottom() - static_cast<int>(parent->GetPaddingBottom()));
+        if (collectRows_ && currentRow_) {
+            NoteWidestRow();
+            dw = widestRow_->width - parent->GetContentWidth();
+            if (dw != 0)
+                ShiftRows(dw);
+        }
+    }
+    const CTChangeInfo* info = event_ ? event_->GetInfo() : nullptr;
+    if (!collectRows_)
+        dw = 0;
+    if (!parent->IsHeightAuto() || (info && !info->heightChanged))
+        dh = 0;
+}
+
+void CEventModelPropertyHanld::ShiftRows(int dw)
+{
+    if (groups_.empty())
+        return;
+    bounds_.right += dw;
+    for (const auto& group : groups_) {
+        if (group->row->width == widestRow_->width && group->row->open == 0)
+            continue;
+        ShiftElement(*group->first, dw, 0);
+        for (CElemeBaseAttrModel* further : group->further)
+            ShiftElement(*further, dw, 0);
+    }
+}

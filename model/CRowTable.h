@@ -1,0 +1,27 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "model/CRowIdEntry.h"
+
+class CElemeBaseAttrModel;
+
+// The layout rows of one page keyed by ROWID, holding the entries by value.
+// A page document keeps one; a build-all run keeps its own and hands it to
+// the tree operations it makes.
+class CRowTable {
+public:
+    CRowIdEntry* FindRow(const std::wstring& rowId);
+    void InsertRow(const std::wstring& rowId, const CRowIdEntry& entry);
+    // Replaces the element's bounds in its row and marks the row dirty.
+    void UpdateRowMember(const CElemeBaseAttrModel& element);
+    // Drops the element from its row; a row left empty is removed.
+    void RemoveRowMember(const CElemeBaseAttrModel& element);
+    // Marks the element's row for a rectangle refresh at the next lookup.
+    void MarkChanged(const CElemeBaseAttrModel& element);
+    std::size_t Size() const { return rows_.size(); }
+    void Clear() { rows_.clear(); }
+
+private:
+    std::map<std::wstring, CRowIdEntry> rows_;
+};

@@ -1,0 +1,194 @@
+#include "model/CTEventQueue.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "canvas/CPageDraw.h"
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CTBoxPositionEvent.h"
+#include "model/CTChangePaddingBorderEvent.h"
+#include "model/CTNoneChangeEvent.h"
+#include "model/CTPositionChangeEvent.h"
+#include "model/CTTextChangeEvent.h"
+#include "model/CTWidthChangeEvent.h"
+#include "shell/CTAVROSoftApp.h"
+
+namespace {
+
+constexpr int kFixedWidth = 2;
+constexpr int kShrinkWidth = 0;
+
+std::wstring FillTemplate(const std::wstring& text, const std::map<std::wstring, std::wstring>& row)
+{
+    std::wstring filled = text;
+    for (const auto& [name, value] : row) {
+        const std::wstring key = L"@" + name;
+        for (std::size_t at = filled.find(key); at != std::wstring::npos; at = filled.find(key, at + value.size()))
+            filled.replace(at, key.size(), value);
+    }
+    return filled;
+}
+
+}
+
+void CTEventQueue::OpenBatch()
+{
+    if (batchOpen_)
+        return;
+    batchOpen_ = true;
+    dirty_ = {INT_MAX, INT_MAX, 0, 0};
+}
+
+void CTEventQueue::Append(std::unique_ptr<CTBaseEvent> event)
+{
+    events_.push_back(std::move(event));
+}
+
+void CTEventQueue::UnionElement(const CElemeBaseAttrModel& element)
+{
+    const CIntRect rect = element.GetRect();
+    UnionDirtyRect(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void CTEventQueue::UnionDirtyRect(int left, int top, int right, int bottom)
+{
+    dirty_.left = std::min(dirty_.left, left);
+    dirty_.top = std::min(dirty_.top, top);
+    dirty_.right = std::max(dirty_.right, right);
+    dirty_.bottom = std::max(dirty_.bottom, bottom);
+}
+
+void CTEventQueue::PostSizeChange(CElemeBaseAttrModel* element, int dx, int dy, std::unique_ptr<CTChangeInfo> info)
+{
+    OpenBatch();
+    const std::int32_t code = info ? info->code : ChangeCode::None;
+    if (!element || (dx == 0 && dy == 0 && code != ChangeCode::PercentParent))
+        return;
+    Append(std::make_unique<CTWidthChangeEvent>(element, dx, dy, std::move(info)));
+    if (code == ChangeCode::TextMeasured || element->GetText().empty() || !element->IsHeightAuto() || dy != 0)
+        return;
+    if (CPageDraw* draw = element->GetDrawObject())
+        draw->InvalidateTextLayout();
+    UnionElement(*element);
+    auto text = std::make_unique<CTTextChangeEvent>(element);
+    text->widthMayChange = false;
+    Append(std::move(text));
+}
+
+void CTEventQueue::PostWidthChange(CElemeBaseAttrModel* element, std::unique_ptr<CTChangeInfo> info)
+{
+    OpenBatch();
+    if (element)
+        Append(std::make_unique<CTWidthChangeEvent>(element, 0, 0, std::move(info)));
+}
+
+void CTEventQueue::PostPositionChange(CElemeBaseAttrModel* element, std::unique_ptr<CTChangeInfo> info)
+{
+    OpenBatch();
+    if (!element || !info || !info->positionDelta)
+        return;
+    const int dx = info->positionDelta->first;
+    const int dy = info->positionDelta->second;
+    const CIntRect rect = element->GetRect();
+    const int grow = std::abs(dx);
+    const int vertical = dy < 0 ? -dy : 0;
+    UnionDirtyRect(rect.left - grow, rect.top - vertical, rect.right + grow, rect.bottom + vertical);
+    Append(std::make_unique<CTPositionChangeEvent>(element, dx, dy, std::move(info)));
+}
+
+void CTEventQueue::PostPaddingBorderChange(CElemeBaseAttrModel* element, int dx, int dy)
+{
+    OpenBatch();
+    if (!element || (dx == 0 && dy == 0))
+        return;
+    auto info = std::make_unique<CTChangeInfo>();
+    info->mayGrowParent = true;
+    info->reflowChildren = false;
+    Append(std::make_unique<CTChangePaddingBorderEvent>(element, dx, dy, std::move(info)));
+}
+
+void CTEventQueue::PostBoxPosition(CElemeBaseAttrModel* element)
+{
+    OpenBatch();
+    if (element)
+        Append(std::make_unique<CTBoxPositionEvent>(element));
+}
+
+void CTEventQueue::PostNoneChange(CElemeBaseAttrModel* element, CIntPair size, bool runNow)
+{
+    OpenBatch();
+    if (!element)
+        return;
+    auto info = std::make_unique<CTChangeInfo>();
+    info->mayGrowParent = true;
+    info->floatRight = element->arrangement == Arrangement::FloatRight;
+    const int sign = element->IsDisplayed() ? 1 : -1;
+    Append(std::make_unique<CTNoneChangeEvent>(element, sign * size.first, sign * size.second, std::move(info)));
+    if (runNow)
+        Run();
+}
+
+void CTEventQueue::PostTextChange(CElemeBaseAttrModel* element)
+{
+    OpenBatch();
+    if (!element || (element->GetWidthSizing() == kFixedWidth && !element->IsHeightAuto()))
+        return;
+    // Draw objects are made by the canvas; an element without one has no
+    // text layout to measure.
+    CPageDraw* draw = element->GetDrawObject();
+    if (!draw)
+        return;
+    draw->InvalidateTextLayout();
+    UnionElement(*element);
+    Append(std::make_unique<CTTextChangeEvent>(element));
+}
+
+void CTEventQueue::PostTextChangeIfContentSized(CElemeBaseAttrModel* element, bool force)
+{
+    if (!element)
+        return;
+    const bool parentSized = element->parent && element->parent->IsWidthMaxOrMin();
+    if (force || parentSized || element->GetWidthSizing() == kShrinkWidth || element->IsHeightAuto())
+        PostTextChange(element);
+}
+
+void CTEventQueue::SetTextAndPost(CElemeBaseAttrModel* element, const std::wstring& text)
+{
+    OpenBatch();
+    if (!element)
+        return;
+    element->SetText(text);
+    UnionElement(*element);
+    Append(std::make_unique<CTTextChangeEvent>(element));
+}
+
+void CTEventQueue::ApplyDataText(CElemeBaseAttrModel* element, const std::map<std::wstring, std::wstring>& row)
+{
+    if (!element)
+        return;
+    const std::wstring filled = FillTemplate(element->dataTextTemplate, row);
+    if (filled != element->dataTextTemplate)
+        SetTextAndPost(element, filled);
+}
+
+bool CTEventQueue::Run()
+{
+    if (!batchOpen_)
+        return false;
+    const bool buildAll = TheApp().IsBuildRunning();
+    // Events posted while one runs are appended and run in this same pass.
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        std::unique_ptr<CTBaseEvent> event = std::move(events_[i]);
+        event->view = view_;
+        event->dirty = &dirty_;
+        if (!buildAll)
+            event->Run();
+    }
+    events_.clear();
+    if (view_)
+        view_->layoutRan = 1;
+    remeasurePending_ = false;
+    batchOpen_ = false;
+    return !buildAll;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/CIntPair.h"
+#include "model/CIntRect.h"
+#include "model/CTBaseEvent.h"
+#include "model/CTChangeInfo.h"
+
+class CElemeBaseAttrModel;
+class CPageView;
+
+// The layout change events of one page. Edits post the consequences of a
+// change here instead of chasing them; the canvas runs the queue after it
+// has painted, and events posted by a running event run in the same pass.
+class CTEventQueue {
+public:
+    explicit CTEventQueue(CPageView* view) : view_(view) {}
+    CTEventQueue(const CTEventQueue&) = delete;
+    CTEventQueue& operator=(const CTEventQueue&) = delete;
+
+    void PostSizeChange(CElemeBaseAttrModel* element, int dx, int dy, std::unique_ptr<CTChangeInfo> info);
+    void PostWidthChange(CElemeBaseAttrModel* element, std::unique_ptr<CTChangeInfo> info);
+    void PostPositionChange(CElemeBaseAttrModel* element, std::unique_ptr<CTChangeInfo> info);
+    void PostPaddingBorderChange(CElemeBaseAttrModel* element, int dx, int dy);
+    void PostBoxPosition(CElemeBaseAttrModel* element);
+    // The deltas are the size pair, negated for an element that is not shown.
+    void PostNoneChange(CElemeBaseAttrModel* element, CIntPair size, bool runNow);
+    void PostTextChange(CElemeBaseAttrModel* element);
+    void PostTextChangeIfContentSized(CElemeBaseAttrModel* element, bool force);
+    void SetTextAndPost(CElemeBaseAttrModel* element, const std::wstring& text);
+    // Fills the element's data text template from the row ("@name").
+    void ApplyDataText(CElemeBaseAttrModel* element, const std::map<std::wstring, std::wstring>& row);
+
+    // Runs the batch; false when none was open or a build-all run is going,
+    // in which case the events are dropped unrun.
+    bool Run();
+    const CIntRect& GetDirtyRect() const { return dirty_; }
+    void UnionDirtyRect(int left, int top, int right, int bottom);
+    std::size_t PendingCount() const { return events_.size(); }
+    void SetRemeasurePending(bool pending) { remeasurePending_ = pending; }
+    bool IsRemeasurePending() const { return remeasurePending_; }
+
+private:
+    void OpenBatch();
+    void Append(std::unique_ptr<CTBaseEvent> event);
+    void UnionElement(const CElemeBaseAttrModel& element);
+
+    std::vector<std::unique_ptr<CTBaseEvent>> events_;
+    CPageView* view_;
+    bool remeasurePending_ = false;
+    bool batchOpen_ = false;
+    CIntRect dirty_;
+};

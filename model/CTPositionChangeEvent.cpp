@@ -1,0 +1,21 @@
+#include "model/CTPositionChangeEvent.h"
+
+#include "model/CElemeBaseAttrModel.h"
+
+void CTPositionChangeEvent::Run()
+{
+    if (element->IsPositioned()) {
+        FitParentToChildren(true);
+        return;
+    }
+    if (HandleParentPercent())
+        return;
+    AttachHandler();
+    MoveSiblings();
+    Reflow();
+}
+
+bool CTPositionChangeEvent::ShouldPropagate()
+{
+    return info && info->positionPropagates && element->IsFloatInMinParent();
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <climits>
+#include <memory>
+
+#include "model/CIntRect.h"
+#include "model/CTBaseEvent.h"
+
+class CElemeLayoutCalc;
+class CElementResizer;
+class CEventModelPropertyHanld;
+
+// A size change of an element: its row neighbours follow, a shrink-to-fit
+// or auto-height parent is resized to its children, and the parent's
+// overflow box follows its children.
+class CTWidthChangeEvent : public CTBaseEvent {
+public:
+    int dx = 0;
+    int dy = 0;
+    std::unique_ptr<CElementResizer> resizer;
+    std::unique_ptr<CElemeLayoutCalc> calc;
+    bool siblingsDepend = false;
+    CIntRect extent{INT_MAX, INT_MAX, 0, 0};
+    std::unique_ptr<CEventModelPropertyHanld> handler;
+
+    CTWidthChangeEvent(CElemeBaseAttrModel* changed, int deltaX, int deltaY, std::unique_ptr<CTChangeInfo> change);
+    ~CTWidthChangeEvent() override;
+    void Run() override;
+    virtual bool ShouldPropagate();
+
+    void UnionDirty(const CElemeBaseAttrModel& other) { UnionElementRect(other); }
+    const CTChangeInfo* GetInfo() const { return info.get(); }
+
+protected:
+    bool HandleParentPercent();
+    void AttachHandler();
+    void ReflowChildren();
+    void MoveSiblings();
+    void Reflow();
+    bool CanGrowParent();
+    void NoteSiblingDependence(const CElemeBaseAttrModel& sibling);
+    void ResizeParent(int dw, int dh);
+    void FitParentToChildren(bool post);
+    void FitParentLocalRect(bool post, CElemeBaseAttrModel& parent);
+};
