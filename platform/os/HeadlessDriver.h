@@ -27,6 +27,8 @@ public:
     std::optional<std::wstring> ClipboardText() const override { return std::nullopt; }
     void SetClipboardText(const std::wstring&) override {}
 
+    // The screen changing size, as a desktop window being resized.
+    void SetScreenSize(SIZE screen) { screen_ = screen; }
     HCURSOR ShownCursor() const { return shownCursor_; }
     const RECT& TextInputRect() const { return textInputRect_; }
     int Presents() const { return presents_; }

@@ -1,5 +1,6 @@
 #include "platform/os/ProfileStore.h"
 
+#include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
 
 #include <cerrno>
@@ -82,14 +83,7 @@ ProfileStore::ProfileStore(std::filesystem::path file)
 
 std::filesystem::path ProfileStore::DefaultPath()
 {
-    std::filesystem::path folder;
-    if (const char* dir = std::getenv("TAVRO_DATA_DIR"); dir && *dir)
-        folder = dir;
-    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        folder = std::filesystem::path(xdg) / "TavroSoft";
-    else
-        folder = std::filesystem::path(std::getenv("HOME") ? std::getenv("HOME") : ".") / ".local/share/TavroSoft";
-    return folder / "profile.ini";
+    return UserDataFolder() / "profile.ini";
 }
 
 bool ProfileStore::Load()

@@ -13,8 +13,7 @@ class ProfileStore {
 public:
     explicit ProfileStore(std::filesystem::path file);
 
-    // "$TAVRO_DATA_DIR", else "$XDG_DATA_HOME/TavroSoft", else
-    // "~/.local/share/TavroSoft", with "profile.ini" in it.
+    // "profile.ini" in the per-user data folder (AppFolders.h).
     static std::filesystem::path DefaultPath();
 
     // A missing file is an empty profile; false when it cannot be read.

@@ -176,6 +176,14 @@ void SdlDriver::PollInput(const InputSink& sink)
         case SDL_QUIT:
             input.kind = InputKind::CloseRequest;
             break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) {
+                SDL_RenderClear(renderer_);
+                SDL_Rect target{0, 0, textureSize_.cx, textureSize_.cy};
+                SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+                SDL_RenderPresent(renderer_);
+            }
+            continue;
         default:
             continue;
         }

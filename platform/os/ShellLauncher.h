@@ -1,21 +1,19 @@
 #pragma once
-// Opening a URL or a file with the desktop's handler ("xdg-open"), through
-// one seam that tests replace with a recorder.
-#include <functional>
+// Opening a URL or a file with the desktop's handler: the shell-open of the
+// program, on the one desktop seam of DesktopOpen.h ("xdg-open" with an
+// argument vector), plus a recorder for tests.
+#include "platform/os/DesktopOpen.h"
+
 #include <string>
 #include <vector>
 
 namespace os {
 
-using ShellOpenHandler = std::function<bool(const std::wstring& target)>;
-
-// False when the target is empty or the handler could not be started.
+// False when the target is empty or the handler could not be started. A
+// target that looks like an option is passed as a plain relative path.
 bool ShellOpen(const std::wstring& target);
-// Installs a handler and returns the one it replaces; an empty handler
-// restores the desktop one.
-ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler);
 
-// Records every shell open while alive instead of starting anything.
+// Records every desktop open while alive instead of starting anything.
 class RecordingLauncher {
 public:
     RecordingLauncher();
@@ -23,11 +21,12 @@ public:
     RecordingLauncher(const RecordingLauncher&) = delete;
     RecordingLauncher& operator=(const RecordingLauncher&) = delete;
 
+    // The last argument of each open, as text.
     const std::vector<std::wstring>& Opened() const { return opened_; }
 
 private:
     std::vector<std::wstring> opened_;
-    ShellOpenHandler previous_;
+    DesktopLauncher previous_;
 };
 
 }

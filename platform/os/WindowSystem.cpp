@@ -51,6 +51,7 @@ WindowSystem::WindowSystem(std::unique_ptr<VideoDriver> driver)
     , uiThread_(std::this_thread::get_id())
 {
     SIZE size = driver_->ScreenSize();
+    screenSize_ = size;
     screen_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy));
     cursor_ = LoadSystemCursor(IDC_ARROW);
     RegisterSystemClasses();

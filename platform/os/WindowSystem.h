@@ -300,6 +300,7 @@ private:
     void ActivateNextAfter(HWND closing);
     RECT ClientRectOf(const Window& w) const;
     void ResizeBackBuffer(Window& w);
+    void FollowScreenSize();
 
     // WindowSystemMessages.cpp
     LRESULT SendAcrossThreads(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -380,6 +381,7 @@ private:
     SurfacePtr screen_;
     bool screenDirty_ = true;
     RECT taskBar_;
+    SIZE screenSize_;
     Compositor compositor_;
 };
 

@@ -391,6 +391,23 @@ HWND WindowSystem::SetFocus(HWND hwnd)
     return old;
 }
 
+// When the desktop window (the screen) changes size, maximised windows
+// take the new work area.
+void WindowSystem::FollowScreenSize()
+{
+    SIZE size = driver_->ScreenSize();
+    if (size == screenSize_)
+        return;
+    screenSize_ = size;
+    screenDirty_ = true;
+    RECT area = WorkArea();
+    for (HWND top : std::vector<HWND>(topLevels_)) {
+        Window* w = Find(top);
+        if (w && (w->style & WS_MAXIMIZE))
+            Move(top, area, true);
+    }
+}
+
 RECT WindowSystem::WorkArea() const
 {
     SIZE size = driver_->ScreenSize();

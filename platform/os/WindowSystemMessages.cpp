@@ -207,6 +207,7 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait)
     for (;;) {
         RunCrossThreadWork();
         driver_->PollInput([this](InputEvent e) { input_.push_back(std::move(e)); });
+        FollowScreenSize();
         if (TakePosted(msg))
             return true;
         if (!input_.empty()) {

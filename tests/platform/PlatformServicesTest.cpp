@@ -162,7 +162,9 @@ TEST(Launcher, ShellOpensAreRecordedAndArgumentsAreNeverAShell)
         RecordingLauncher launcher;
         EXPECT_TRUE(ShellOpen(L"http://127.0.0.1:8077/index.html"));
         EXPECT_FALSE(ShellOpen(L""));
-        EXPECT_EQ(launcher.Opened(), (std::vector<std::wstring>{L"http://127.0.0.1:8077/index.html"}));
+        EXPECT_TRUE(ShellOpen(L"-n 帮助.html"));
+        EXPECT_EQ(launcher.Opened(),
+                  (std::vector<std::wstring>{L"http://127.0.0.1:8077/index.html", L"./-n 帮助.html"}));
     }
     tavrotest::TempDir dir;
     std::string marker = (dir / "made").string();

@@ -159,6 +159,20 @@ TEST(WindowTree, MinimisedWindowsReportTheFarAwayRectangleAndRestore)
     EXPECT_EQ(w.GetWindowRect(), GetWorkArea());
 }
 
+TEST(WindowTree, MaximisedWindowFollowsTheScreenSize)
+{
+    TestHarness harness({800, 600});
+    RecordingWindow main;
+    main.CreatePopup({0, 0, 100, 100});
+    ShowWindow(main.m_hWnd, SW_MAXIMIZE);
+    EXPECT_EQ(main.GetWindowRect(), (RECT{0, 0, 800, 600}));
+    harness.Driver().SetScreenSize({1024, 700});
+    harness.Pump();
+    EXPECT_EQ(main.GetWindowRect(), (RECT{0, 0, 1024, 700}));
+    EXPECT_EQ(main.Only(WM_SIZE).back().lParam, MAKELPARAM(1024, 700));
+    EXPECT_EQ(cairo_image_surface_get_width(harness.System().Screen()), 1024);
+}
+
 TEST(WindowTree, WorkAreaLeavesOutATaskBarBelowTheTop)
 {
     TestHarness harness({1600, 900});
