@@ -35,7 +35,6 @@ CElementResizer::CElementResizer(CElemeBaseAttrModel* element, CPageView* view)
     : element_(element)
     , view_(view)
     , viewFetched_(view != nullptr)
-    , calc_(view)
 {
 }
 

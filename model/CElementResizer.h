@@ -1,5 +1,4 @@
 #pragma once
-#include "model/CElemeLayoutCalc.h"
 #include "model/CUnitValue.h"
 
 class CElemeBaseAttrModel;
@@ -39,6 +38,4 @@ private:
     CElemeBaseAttrModel* element_;
     CPageView* view_;
     bool viewFetched_;
-    CElemeLayoutCalc calc_;
-    int busy_ = 0;
 };

@@ -25,9 +25,9 @@ namespace {
 
 std::filesystem::path GoldenPath(const std::string& name)
 {
-    const char* source = std::getenv("TAVRO_SOURCE_DIR");
-    const std::filesystem::path root = source ? source : ".";
-    return root / "tests" / "golden" / "layout" / (name + ".txt");
+    // This file sits in tests/model of the source tree.
+    const std::filesystem::path tests = std::filesystem::path(__FILE__).parent_path().parent_path();
+    return tests / "golden" / "layout" / (name + ".txt");
 }
 
 std::string Narrow(const std::wstring& text)
