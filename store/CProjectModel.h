@@ -168,11 +168,6 @@ public:
     void LoadThumbnail(const std::wstring& path);
     const ThumbnailEntry* FindThumbnail(const std::wstring& path) const;
 
-    // --- Damage -----------------------------------------------------------------
-    // Set when the project file was loaded damaged: the next save first keeps
-    // the damaged file beside it as "<name>.damaged".
-    bool loadedDamaged = false;
-
 private:
     using HolderMap = std::map<std::wstring, ImageHolderPtr>;
 
