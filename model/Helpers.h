@@ -1,6 +1,7 @@
 #pragma once
 // The helper module: free functions that every subsystem calls.
 #include "model/helpers/Catalogues.h"
+#include "model/helpers/ClipboardHelpers.h"
 #include "model/helpers/ClockHelpers.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/DateHelpers.h"

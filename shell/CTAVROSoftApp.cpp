@@ -10,10 +10,13 @@
 
 #include <algorithm>
 
+CTAVROSoftApp::CTAVROSoftApp() = default;
+
+CTAVROSoftApp::~CTAVROSoftApp() = default;
+
 void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
 {
-    delete currentProject_;
-    currentProject_ = project.release();
+    currentProject_ = std::move(project);
     if (!currentProject_)
         return;
     AddRecentProject();

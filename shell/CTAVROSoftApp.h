@@ -24,12 +24,13 @@ public:
     // Notification ids run from 0 to this.
     static constexpr int kLastNotifyId = 45;
 
-    CTAVROSoftApp() = default;
+    CTAVROSoftApp();
+    ~CTAVROSoftApp();
     CTAVROSoftApp(const CTAVROSoftApp&) = delete;
     CTAVROSoftApp& operator=(const CTAVROSoftApp&) = delete;
 
     // Null while no project is open.
-    CProjectModel* GetCurrentProject() const { return currentProject_; }
+    CProjectModel* GetCurrentProject() const { return currentProject_.get(); }
     // Frees the previous project and keeps this one as the current project
     // (null closes it); a new project goes to the top of the recent list, its
     // thumbnails are loaded and a new database version begins.
@@ -83,7 +84,7 @@ public:
     void Notify(int id, void* data);
 
 private:
-    CProjectModel* currentProject_ = nullptr;
+    std::unique_ptr<CProjectModel> currentProject_;
     CConfigStore config_;
     CSQLVersionLog versionLog_;
     std::atomic<bool> buildRunning_{false};

@@ -21,6 +21,7 @@ class CRecord;
 class CRecordFile;
 struct TemplateCacheEntry;
 struct CDataSourceBinding;
+struct CFontStyle;
 struct CImageExportSettings;
 struct CPageData;
 struct EventPropertyRecord;
@@ -44,7 +45,6 @@ public:
     void ReadChildList(CRecordFile& file, int count, CElementList* list, CElemeBaseAttrModel* parent);
     void ReadElement(CRecordFile& file, CElemeBaseAttrModel* element);
     void ReadElementProperties(CElemeBaseAttrModel* element, CRecord& record);
-    void AttachElementImage(CElemeBaseAttrModel* element);
 
     // List-shaped members of an element.
     void ReadStringMap(StringMap& map, CRecordFile& file, int count);
@@ -71,6 +71,7 @@ public:
     void ReadPageRows(CRecordFile& file, RowMap& rows, int count);
     void ReadGuides(CRecordFile& file, GuideList* guides, int count);
     void ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& settings, CRecord& record);
+    void ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFontStyle>& fonts, int count);
 
     // --- Plug-in list and template code cache ----------------------------------
     // Adds the entries of the plug-in list file to the program's list; an

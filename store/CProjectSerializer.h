@@ -20,6 +20,7 @@ class CRecord;
 class CRecordFile;
 struct TemplateCacheEntry;
 struct CDataSourceBinding;
+struct CFontStyle;
 struct CImageExportSettings;
 struct CPageData;
 struct CSerialCounter;
@@ -67,6 +68,9 @@ public:
     void WritePageRows(CRecordFile& file, const RowMap& rows);
     void WriteGuides(CRecordFile& file, const GuideList* guides);
     void WriteImageExportKeys(const CImageExportSettings* settings, CRecord& record);
+    // Fonts keyed by number (a page's or the project's fonts and named
+    // styles): one record per entry.
+    void WriteFontMap(CRecordFile& file, const std::map<std::int32_t, CFontStyle>& fonts);
     // The file of a new page: its header and nothing else. False when the
     // folder cannot be made or the file cannot be written.
     bool CreatePageFile(const CPageData& page);

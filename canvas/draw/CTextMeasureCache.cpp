@@ -1,11 +1,13 @@
 #include "canvas/draw/CTextMeasureCache.h"
 
+#include "platform/os/NamedMutex.h"
+
 namespace {
 
-// The lock named "LOCKANNAME": one per process, shared by every user of the cache.
-std::mutex& MeasureLock()
+// Every user of the cache holds the process-wide lock "LOCKANNAME".
+os::NamedMutex& MeasureLock()
 {
-    static std::mutex lock;
+    static os::NamedMutex lock(L"LOCKANNAME");
     return lock;
 }
 

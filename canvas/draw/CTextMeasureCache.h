@@ -5,7 +5,6 @@
 // process-wide lock "LOCKANNAME". The cache empties itself when it holds
 // more than kMaxEntries entries.
 #include <cstddef>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 

@@ -1,12 +1,13 @@
 #include "canvas/draw/GDIDraw.h"
 
+#include "canvas/draw/CGDIBorderRadiusDraw.h"
+#include "canvas/draw/CTextMeasureCache.h"
 #include "model/CFontStyle.h"
 #include "model/CTransformStyle.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/MemoryDC.h"
 #include "platform/gfx/SolidBrush.h"
 #include "platform/os/CodePage.h"
-#include "canvas/draw/CTextMeasureCache.h"
 
 #include <cmath>
 #include <filesystem>
@@ -302,11 +303,53 @@ void GDIDraw::SetPoint(CDrawPoints* points, int index, float x, float y)
         points->gdiPoints[size_t(index)] = {x, y};
 }
 
-void GDIDraw::DrawBorderSide(int, CStyleTable*, CDrawPen*, float, float, float, float, float, float) {}
+void GDIDraw::DrawBorderSide(int side, CStyleTable* style, CDrawPen* pen, float x, float y, float width, float height,
+    float offsetX, float offsetY)
+{
+    if (!graphics_ || !style || !pen || !pen->gdiPen)
+        return;
+    gfx::GraphicsPath path(gfx::FillMode::Alternate);
+    CGDIBorderRadiusDraw outliner(style, scale_);
+    outliner.SetOffsets(offsetX, offsetY);
+    outliner.SetTarget(&path);
+    outliner.BuildSide(side, x, y, width, height);
+    graphics_->SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+    graphics_->DrawPath(*pen->gdiPen, path);
+    graphics_->SetSmoothingMode(gfx::SmoothingMode::Default);
+}
 
-void GDIDraw::DrawRoundedBox(CStyleTable*, CDrawPen*, float, float, float, float, float, float) {}
+void GDIDraw::DrawRoundedBox(CStyleTable* style, CDrawPen* pen, float x, float y, float width, float height,
+    float offsetX, float offsetY)
+{
+    if (!graphics_ || !style || !pen || !pen->gdiPen)
+        return;
+    gfx::GraphicsPath path(gfx::FillMode::Alternate);
+    BuildRoundedBox(path, style, x, y, width, height, offsetX, offsetY);
+    graphics_->SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+    graphics_->DrawPath(*pen->gdiPen, path);
+    graphics_->SetSmoothingMode(gfx::SmoothingMode::Default);
+}
 
-void GDIDraw::FillRoundedBox(CStyleTable*, CDrawBrush*, float, float, float, float, float, float) {}
+void GDIDraw::FillRoundedBox(CStyleTable* style, CDrawBrush* brush, float x, float y, float width, float height,
+    float offsetX, float offsetY)
+{
+    if (!graphics_ || !style || !brush || !brush->gdiBrush)
+        return;
+    gfx::GraphicsPath path(gfx::FillMode::Alternate);
+    BuildRoundedBox(path, style, x, y, width, height, offsetX, offsetY);
+    graphics_->SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+    graphics_->FillPath(*brush->gdiBrush, path);
+    graphics_->SetSmoothingMode(gfx::SmoothingMode::Default);
+}
+
+void GDIDraw::BuildRoundedBox(gfx::GraphicsPath& path, CStyleTable* style, float x, float y, float width, float height,
+    float offsetX, float offsetY) const
+{
+    CGDIBorderRadiusDraw outliner(style, scale_);
+    outliner.SetOffsets(offsetX, offsetY);
+    outliner.SetTarget(&path);
+    outliner.BuildBox(x, y, width, height);
+}
 
 void GDIDraw::DrawImage(CD2DImageHolder* image, float left, float top, float right, float bottom, float opacity)
 {

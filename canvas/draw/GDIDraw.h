@@ -58,6 +58,10 @@ public:
     gfx::Graphics* GetGraphics() const { return graphics_.get(); }
 
 private:
+    // The rounded outline of the box, through the outliner (which caches it in the style record).
+    void BuildRoundedBox(gfx::GraphicsPath& path, CStyleTable* style, float x, float y, float width, float height,
+        float offsetX, float offsetY) const;
+
     std::unique_ptr<gfx::Graphics> graphics_;
     std::unique_ptr<gfx::Bitmap> snapshot_;
 };

@@ -2,6 +2,7 @@
 #include "canvas/draw/CTextMeasureCache.h"
 #include "canvas/draw/GDIDraw.h"
 #include "model/CFontStyle.h"
+#include "model/CStyleTable.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/MemoryDC.h"
 #include "support/TempDir.h"
@@ -160,6 +161,34 @@ TEST_F(GDIDrawTest, DrawTextIsClippedToItsRectangle)
             ++inside;
         }
     EXPECT_GT(inside, 20);
+}
+
+TEST_F(GDIDrawTest, RoundedBoxesCutTheirCornersAndBoxesWithoutRadiusDrawNothing)
+{
+    CStyleTable style;
+    CDrawBrush brush(255, 0, 0, 0);
+    draw_.PrepareBrush(&brush);
+    draw_.FillRoundedBox(&style, &brush, 10, 10, 40, 40, 0, 0);
+    EXPECT_EQ(Pixel(30, 30), kWhite);
+
+    style.radius = std::make_unique<CRadiusStyle>();
+    for (CUnitValue* corner : {&style.radius->topLeft, &style.radius->topRight, &style.radius->bottomRight, &style.radius->bottomLeft}) {
+        corner->value = 10;
+        corner->pixel = 10;
+        corner->intPart = 10;
+        corner->unit = UnitCode::Px;
+    }
+    draw_.FillRoundedBox(&style, &brush, 10, 10, 40, 40, 0, 0);
+    EXPECT_EQ(Pixel(30, 30), kBlack);
+    EXPECT_EQ(Pixel(30, 11), kBlack);
+    EXPECT_EQ(Pixel(11, 11), kWhite); // the rounded corner
+    EXPECT_EQ(Pixel(48, 48), kWhite);
+
+    CDrawPen pen(255, 255, 0, 0, 2.0f, 0);
+    draw_.PreparePen(&pen);
+    draw_.DrawBorderSide(2, &style, &pen, 10, 10, 40, 40, 0, 0); // top side
+    EXPECT_EQ(gfx::Color(Pixel(30, 10)).R(), 255);
+    EXPECT_EQ(Pixel(30, 48), kBlack); // the bottom side is not drawn
 }
 
 TEST(GDIDrawMeasure, LoneSpaceMeasuresAsEightAndHeightIsLineSpacingPlusOne)

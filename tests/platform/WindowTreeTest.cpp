@@ -200,6 +200,25 @@ TEST(WindowTree, FocusReturnsToTheControlAfterAModalDialog)
     EXPECT_EQ(harness.Focus(), canvas.m_hWnd);
 }
 
+TEST(WindowTree, ShowingWithoutActivationKeepsFocusAndActiveWindow)
+{
+    TestHarness harness;
+    RecordingWindow main;
+    RecordingWindow tip;
+    main.CreatePopup({0, 0, 400, 300});
+    main.SetFocus();
+    ASSERT_TRUE(tip.CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Recording", L"", WS_POPUP, {10, 10, 60, 30},
+                             main.m_hWnd, 0));
+    tip.ShowWindow(SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(tip.IsWindowVisible());
+    EXPECT_EQ(harness.Active(), main.m_hWnd);
+    EXPECT_EQ(harness.Focus(), main.m_hWnd);
+    EXPECT_EQ(harness.System().TopLevels().front(), tip.m_hWnd);
+    tip.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(tip.IsWindowVisible());
+    EXPECT_EQ(harness.Focus(), main.m_hWnd);
+}
+
 TEST(WindowTree, QuitEndsTheMessageLoopWithItsCode)
 {
     TestHarness harness;
