@@ -19,6 +19,10 @@ class CElemeBaseAttrModel;
 class CPageAuxiliaryLineDraw;
 class CRecord;
 class CRecordFile;
+class CProjectModel;
+struct CDataTableInfo;
+struct CFontStyle;
+struct CImageAttr;
 struct TemplateCacheEntry;
 struct CDataSourceBinding;
 struct CFontStyle;
@@ -73,7 +77,16 @@ public:
     void ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& settings, CRecord& record);
     void ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFontStyle>& fonts, int count);
 
-    // --- Plug-in list and template code cache ----------------------------------
+    // --- Project file, plug-in list and template code cache --------------------
+    // False when there is no file at the model's path (nothing is read) or
+    // when the user chose not to open a project whose stored password cannot
+    // be opened here. A damaged file loads what it can and marks the model.
+    bool ReadProject(CProjectModel& model, const std::wstring& folder);
+    // Tables and fields whose names are not plain identifiers are dropped.
+    void ReadDbTables(CRecord& record, std::map<std::wstring, CDataTableInfo>& tables, int count);
+    void ReadPluginRefs(CRecord& record, CProjectModel& model);
+    void ReadTemplates(CRecordFile& file, CProjectModel& model, int count);
+    void ReadImages(CRecordFile& file, std::map<std::wstring, CImageAttr>& images);
     // Adds the entries of the plug-in list file to the program's list; an
     // entry whose key or page name could reach outside its own plug-in
     // folder is dropped.

@@ -6,6 +6,7 @@
 #include "model/Helpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/SpecPath.h"
+#include "store/CProjectSerializer.h"
 
 namespace {
 
@@ -55,6 +56,11 @@ gfx::Bitmap FitIntoBox(const gfx::Bitmap& image, int box)
 }
 
 CProjectModel::~CProjectModel() = default;
+
+bool CProjectModel::Save()
+{
+    return CProjectSerializer().WriteProject(*this);
+}
 
 float CProjectModel::ClampFontSize(float size)
 {

@@ -72,6 +72,17 @@ public:
     std::map<std::wstring, CDataSourceBinding> dataLists;
     std::map<std::wstring, ScriptEventRecord> jsEvents;  // by identifier
     std::map<std::wstring, ServerEventRecord> serverEvents;
+    // The protected form of the password as the file holds it: written again
+    // while the password is unchanged, and kept when it could not be opened
+    // here, so saving does not lose it for its owner.
+    std::wstring keptPasswordText;
+    // Set when the project file was loaded damaged: the next save first keeps
+    // the damaged file beside it as "<name>.damaged".
+    bool loadedDamaged = false;
+
+    // Writes the project file; false when it could not be written (the user
+    // has been told).
+    bool Save();
 
     float GetDefaultFontSize() const { return kDefaultFontSize; }
     // The size, or the default size when negative.
@@ -167,11 +178,6 @@ public:
     // Loads the file fitted into a 50 x 50 box; nothing when it cannot load.
     void LoadThumbnail(const std::wstring& path);
     const ThumbnailEntry* FindThumbnail(const std::wstring& path) const;
-
-    // --- Damage -----------------------------------------------------------------
-    // Set when the project file was loaded damaged: the next save first keeps
-    // the damaged file beside it as "<name>.damaged".
-    bool loadedDamaged = false;
 
 private:
     using HolderMap = std::map<std::wstring, ImageHolderPtr>;

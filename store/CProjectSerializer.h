@@ -18,6 +18,11 @@ class CElemeBaseAttrModel;
 class CPageAuxiliaryLineDraw;
 class CRecord;
 class CRecordFile;
+class CProjectModel;
+struct CDataTableInfo;
+struct CFontStyle;
+struct CImageAttr;
+struct CTemplateRecord;
 struct TemplateCacheEntry;
 struct CDataSourceBinding;
 struct CFontStyle;
@@ -75,7 +80,15 @@ public:
     // folder cannot be made or the file cannot be written.
     bool CreatePageFile(const CPageData& page);
 
-    // --- Plug-in list and template code cache ----------------------------------
+    // --- Project file, plug-in list and template code cache --------------------
+    // The project file at the model's path; a file that loaded damaged is
+    // first kept beside it as "<name>.damaged". False when the file could not
+    // be written (the user has been told).
+    bool WriteProject(CProjectModel& model);
+    void WriteDbTables(CRecord& record, const std::map<std::wstring, CDataTableInfo>& tables);
+    void WritePluginRefs(CRecord& record, const std::map<std::wstring, std::unique_ptr<CTemplateRecord>>& plugins);
+    void WriteTemplates(CRecordFile& file, const CProjectModel& model);
+    void WriteImages(CRecordFile& file, const std::map<std::wstring, CImageAttr>& images);
     // The program's plug-in list, under the data folder's "plugins" folder.
     // False when it could not be written (the user has been told).
     bool WritePluginList();
