@@ -1,0 +1,20 @@
+#pragma once
+// Opening an address or a file with the desktop's default program. The
+// target travels as one argument of an argument vector, never through a
+// shell, so no text of it is ever interpreted as a command.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace os {
+
+// Starts "xdg-open" with these arguments (UTF-8) and does not wait for it;
+// false when it could not be started.
+bool OpenWithDesktop(const std::vector<std::string>& args);
+
+// Tests install a launcher that records the arguments instead; returns the
+// launcher it replaces (an empty function is the real one).
+using DesktopLauncher = std::function<bool(const std::vector<std::string>&)>;
+DesktopLauncher SetDesktopLauncher(DesktopLauncher launcher);
+
+}
