@@ -1,10 +1,14 @@
 #pragma once
 #include <cstdint>
 
-class CWorkView;
+#include "model/CElementList.h"
 
-// The per-page data part of a page view: its canvas and the project changes
-// made while the page is edited.
+class CWorkView;
+struct CPageData;
+
+// The per-page data part of a page view: its canvas, the page record, the
+// page's top-level elements and the project changes made while the page is
+// edited.
 class CPageDocument {
 public:
     std::int32_t projectChanged = 0;
@@ -12,6 +16,13 @@ public:
     void SetWorkView(CWorkView* canvas) { workView_ = canvas; }
     CWorkView* GetWorkView() const { return workView_; }
 
+    void SetPageData(CPageData* page) { pageData_ = page; }
+    CPageData* GetPageData() const { return pageData_; }
+    // The elements at the page level, in page order; their holder owns them.
+    CElementList& GetViewElements() { return viewElements_; }
+
 private:
     CWorkView* workView_ = nullptr;
+    CPageData* pageData_ = nullptr;
+    CElementList viewElements_;
 };

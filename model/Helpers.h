@@ -10,6 +10,7 @@
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/OutlineGeometry.h"
 #include "model/helpers/PathHelpers.h"
+#include "model/helpers/PositionReplay.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/ShapeHelpers.h"
 #include "model/helpers/ShellHelpers.h"

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "model/CUnitValue.h"
+
+class CElemeBaseAttrModel;
+class CPageView;
+
+// Turns a length typed into a pane into a change of one element's geometry:
+// stores the length, works out its pixel size and drives the page's
+// selection, so that the drag engine records the undo step.
+class CElementResizer {
+public:
+    // Which length an edit sets (for a positioned element left, top and
+    // right are position offsets, otherwise margins).
+    struct EditKey {
+        static constexpr int Left = 1;
+        static constexpr int Top = 2;
+        static constexpr int Right = 4;
+        static constexpr int Width = 100;
+        static constexpr int Height = 101;
+    };
+    struct Edit {
+        CUnitValue value;
+        std::int32_t key = EditKey::Width;
+        bool repaint = true;
+        bool record = true;
+    };
+
+    CElementResizer(CElemeBaseAttrModel* element, CPageView* view);
+
+    // The bound view, else the application's current one; null (after
+    // telling the user) when there is none.
+    CPageView* GetView();
+    // Stores the length under the key and returns its size in pixels.
+    int SetSize(CElemeBaseAttrModel* element, int key, const CUnitValue& length);
+    void ApplyEdit(const Edit& edit);
+    // New page size; every top-level element moves by (dx, dy).
+    void SetPageSize(int width, int height, int dx, int dy);
+    void SetHref(const std::wstring& text);
+
+private:
+    static CUnitValue* TargetLength(CElemeBaseAttrModel& element, int key);
+    static int PercentBase(const CElemeBaseAttrModel& element, int key);
+    int ComputeAutoWidth(const CElemeBaseAttrModel& element) const;
+    int ComputeAutoHeight(const CElemeBaseAttrModel& element) const;
+    int ChildrenHeight(const CElemeBaseAttrModel& element) const;
+    int ChildrenRight(const CElemeBaseAttrModel& element) const;
+    void ShiftTopLevel(CElemeBaseAttrModel& element, int oldWidth, int newWidth, int dx, int dy);
+
+    CElemeBaseAttrModel* element_;
+    CPageView* view_;
+    std::int32_t busy_ = 0;
+};
