@@ -158,6 +158,13 @@ void CActionHistory::AddChangeSize(const CElementList& elements, int handle, int
     Push(std::move(action), nullptr);
 }
 
+void CActionHistory::AddTypese(const std::vector<CActionTypese::Entry>& entries)
+{
+    auto action = std::make_unique<CActionTypese>();
+    action->SetEntries(entries);
+    Push(std::move(action), nullptr);
+}
+
 void CActionHistory::AddChangeDataValue(CElemeBaseAttrModel* element, int kind)
 {
     auto action = std::make_unique<CActionChangeDataValue>();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/CActionTypese.h"
 #include "model/CActionViewSize.h"
 #include "model/CElementList.h"
 
@@ -65,6 +66,7 @@ public:
     void AddDeleteMore(const CElementList& elements);
     void AddMove(const CElementList& elements, int dx, int dy, int snapshotFlag);
     void AddChangeSize(const CElementList& elements, int handle, int dx, int dy, int option);
+    void AddTypese(const std::vector<CActionTypese::Entry>& entries);
     void AddChangeDataValue(CElemeBaseAttrModel* element, int kind);
     void AddHideLock(const CElementList& elements, int code);
     void AddShadow(CElemeBaseAttrModel* element);

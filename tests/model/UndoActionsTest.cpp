@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,19 @@ const std::vector<EditCase> kEditCases = {
         }},
     {"MoveOnePositioned", [](Scene& s) { SelectAndDrag(s, {s.box}, 30, 20); }},
     {"MoveSeveral", [](Scene& s) { SelectAndDrag(s, {s.box, s.styled}, -10, 16); }},
+    {"Align",
+        [](Scene& s) {
+            s.box->SaveGeometrySnapshot();
+            s.styled->SaveGeometrySnapshot();
+            s.page.History().AddTypese({{s.box, 0, 20}, {s.styled, -100, 0}});
+            for (const auto& [element, dx, dy] : {std::tuple{s.box, 0, 20}, std::tuple{s.styled, -100, 0}}) {
+                s.page.Selection().Clear(false);
+                s.page.Selection().Add(element, false);
+                s.page.Selection().MoveBy(static_cast<float>(dx), static_cast<float>(dy));
+                CIntRect out;
+                s.page.Selection().EndDrag(out, false);
+            }
+        }},
     {"ResizeBottomRight",
         [](Scene& s) {
             CPageSelection& selection = s.page.Selection();
