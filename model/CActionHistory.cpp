@@ -25,6 +25,7 @@
 #include "model/CActionSplit.h"
 #include "model/CActionStyleFont.h"
 #include "model/CActionStyleTable.h"
+#include "model/CActionTypesetToFatherWH.h"
 #include "model/CBaseActions.h"
 
 std::unique_ptr<CBaseActions> CActionHistory::Push(std::unique_ptr<CBaseActions> action, CElemeBaseAttrModel* element)
@@ -235,6 +236,14 @@ void CActionHistory::AddElemeFont(int key, std::map<int, CFontStyle>* fontMap)
     auto action = std::make_unique<CActionElemeFont>();
     action->SetFont(key, fontMap);
     Push(std::move(action), nullptr);
+}
+
+void CActionHistory::AddTypesetToFatherWH(CElemeBaseAttrModel* element, int dx, int dy, int dw, int dh,
+    int restoreRight, int restoreBottom)
+{
+    auto action = std::make_unique<CActionTypesetToFatherWH>();
+    action->SetChange(dx, dy, dw, dh, restoreRight, restoreBottom);
+    Push(std::move(action), element);
 }
 
 void CActionHistory::AddBorder(CElemeBaseAttrModel* element)

@@ -80,6 +80,8 @@ public:
     void AddBorderRadius(CElemeBaseAttrModel* element);
     void AddSplit(CElemeBaseAttrModel* element);
     void AddElemeFont(int key, std::map<int, CFontStyle>* fontMap);
+    void AddTypesetToFatherWH(CElemeBaseAttrModel* element, int dx, int dy, int dw, int dh, int restoreRight,
+        int restoreBottom);
     void AddBorder(CElemeBaseAttrModel* element);
     std::unique_ptr<CActionMargin> AddMargin(CElemeBaseAttrModel* element);
     // Deltas: resize (dw, dh), then move (dx, dy).

@@ -202,6 +202,19 @@ const std::vector<EditCase> kEditCases = {
                 s.page.Selection().EndDrag(out, false);
             }
         }},
+    {"FitToContainer",
+        [](Scene& s) {
+            s.box->SaveGeometrySnapshot();
+            s.page.History().AddTypesetToFatherWH(s.box, 10, 0, 30, 0, 0, 0);
+            CPageSelection& selection = s.page.Selection();
+            selection.Clear(false);
+            selection.Add(s.box, false);
+            selection.MoveBy(10, 0);
+            CIntRect out;
+            selection.EndDrag(out, false);
+            selection.ResizeBy(CPageSelection::kHandleBottomRight, 30, 0, false, true);
+            selection.EndDrag(out, false);
+        }},
     {"ResizeBottomRight",
         [](Scene& s) {
             CPageSelection& selection = s.page.Selection();
