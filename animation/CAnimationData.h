@@ -17,4 +17,9 @@ struct CAnimationData {
     std::wstring playState;
     std::wstring fillMode;
     std::list<KeyFrames> keyframes;
+
+    // Appends a copy; the pointer stays valid while the keyframe is kept.
+    KeyFrames* AddKeyFrame(const KeyFrames& keyframe);
+    // The first keyframe whose id is exactly `id`, or null.
+    KeyFrames* FindKeyFrame(const std::wstring& id);
 };

@@ -1,6 +1,9 @@
 // The gfx drawing layer against raw Cairo and Pango doing the same work:
-// aliased rectangles, anti-aliased rounded paths and one-line text. The goal
-// is gfx within 1.1x of the raw calls.
+// aliased rectangles, anti-aliased rounded paths and one-line text (goal:
+// gfx within 1.1x of the raw calls); and the cost of a text-measure cache
+// hit against an uncached measure.
+#include "canvas/draw/GDIDraw.h"
+#include "model/CFontStyle.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Graphics.h"
@@ -144,5 +147,33 @@ void BM_TextPango(benchmark::State& state)
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_TextPango);
+
+// A measure-cache hit against measuring the same text with Pango.
+void BM_MeasureCacheHit(benchmark::State& state)
+{
+    GDIDraw draw;
+    CFontStyle font;
+    font.size = 14;
+    float size[2];
+    draw.MeasureText(L"字", &font, size, true);
+    for (auto _ : state) {
+        draw.MeasureText(L"字", &font, size, true);
+        benchmark::DoNotOptimize(size);
+    }
+}
+BENCHMARK(BM_MeasureCacheHit);
+
+void BM_MeasureUncachedPango(benchmark::State& state)
+{
+    GDIDraw draw;
+    CFontStyle font;
+    font.size = 14;
+    float size[2];
+    for (auto _ : state) {
+        draw.MeasureText(L"字", &font, size, false);
+        benchmark::DoNotOptimize(size);
+    }
+}
+BENCHMARK(BM_MeasureUncachedPango);
 
 }

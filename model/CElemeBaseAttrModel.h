@@ -28,6 +28,10 @@
 #include "model/NamedValue.h"
 #include "model/TagComponentRef.h"
 #include "model/TransitionRecord.h"
+#include "generate/CFunCallRecord.h"
+#include "store/CDataSourceBinding.h"
+#include "store/EventPropertyRecord.h"
+#include "store/ScriptEventRecord.h"
 
 class CD2DImageHolder;
 class CPageDraw;
@@ -52,6 +56,7 @@ public:
     std::unique_ptr<CFontStyle> font;  // null: inherited
     CAnimTriggerMap triggers;
     std::map<std::wstring, std::wstring> envMap;
+    std::map<std::wstring, ScriptEventRecord> jsEvents;  // by DOM event name
     bool floatLeft = false;
     CIntRect outerRect;  // page units, while no draw object is attached
     CIntRect localRect;  // drawing extent relative to the element's origin
@@ -138,7 +143,9 @@ public:
     std::int32_t word18 = 0;
     std::int32_t word19 = 1;
     std::int32_t word20 = 0;
+    std::unique_ptr<CDataSourceBinding> dataBinding;
     std::unique_ptr<CElemeItemLink> itemLink;
+    std::vector<EventPropertyRecord> eventProperties;
     std::vector<NamedValue> namedValues;
     // While floating left: whether the width was max (first) and whether the
     // element was centred (second).
@@ -154,6 +161,7 @@ public:
     std::int32_t displayBits = 1;
     std::unique_ptr<CIntPair> firstSizingPair;   // (value, mode), parent side
     std::unique_ptr<CIntPair> secondSizingPair;  // (value, mode), child side
+    std::unique_ptr<CFunCallRecord> calls;
 
     CElemeBaseAttrModel();
     CElemeBaseAttrModel(const CElemeBaseAttrModel&) = delete;

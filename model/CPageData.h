@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "model/CFontStyle.h"
+#include "model/CImageExportSettings.h"
 #include "model/CStyleTable.h"
+#include "store/CDataSourceBinding.h"
+#include "store/EventPropertyRecord.h"
+#include "store/ScriptEventRecord.h"
 
 // Page type codes.
 struct PageType {
@@ -44,4 +48,12 @@ struct CPageData {
     std::vector<std::wstring> globalFields;
     bool componentPage = false;  // not stored
     std::int32_t positionElements = 0;  // "定位元素"
+    std::vector<CDataSourceBinding> dataLists;
+    std::unique_ptr<ScriptEventRecord> scriptEvent;
+    std::vector<EventPropertyRecord> eventProperties1;
+    std::vector<EventPropertyRecord> eventProperties2;
+    std::map<std::wstring, ScriptEventRecord> jsEvents;  // by DOM event name
+    std::map<std::int32_t, CFontStyle> pageFonts;
+    std::map<std::int32_t, CFontStyle> pageStyles;
+    std::unique_ptr<CImageExportSettings> imageExport;  // null until first used
 };

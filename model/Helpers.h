@@ -1,6 +1,8 @@
 #pragma once
 // The helper module: free functions that every subsystem calls.
 #include "model/helpers/Catalogues.h"
+#include "model/helpers/ClipboardHelpers.h"
+#include "model/helpers/ClockHelpers.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/DateHelpers.h"
 #include "model/helpers/ElementList.h"
@@ -11,6 +13,7 @@
 #include "model/helpers/OutlineGeometry.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/PositionReplay.h"
+#include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/ShapeHelpers.h"
 #include "model/helpers/ShellHelpers.h"

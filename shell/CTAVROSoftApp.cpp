@@ -6,8 +6,20 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/SpecPath.h"
 #include "platform/os/UserPrompt.h"
+#include "store/CProjectModel.h"
 
 #include <algorithm>
+
+CTAVROSoftApp::CTAVROSoftApp() = default;
+
+CTAVROSoftApp::~CTAVROSoftApp() = default;
+
+void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
+{
+    currentProject_ = std::move(project);
+    if (currentProject_)
+        currentProject_->RebuildThumbnails();
+}
 
 CPageView* CTAVROSoftApp::GetCurrentView() const
 {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,12 +21,16 @@ public:
     // Notification ids run from 0 to this.
     static constexpr int kLastNotifyId = 45;
 
-    CTAVROSoftApp() = default;
+    CTAVROSoftApp();
+    ~CTAVROSoftApp();
     CTAVROSoftApp(const CTAVROSoftApp&) = delete;
     CTAVROSoftApp& operator=(const CTAVROSoftApp&) = delete;
 
     // Null while no project is open.
-    CProjectModel* GetCurrentProject() const { return currentProject_; }
+    CProjectModel* GetCurrentProject() const { return currentProject_.get(); }
+    // Frees the previous project and keeps this one as the current project
+    // (null closes it).
+    void SetCurrentProject(std::unique_ptr<CProjectModel> project);
 
     // The active page view, or null (no page open, or a build-all run going).
     CPageView* GetCurrentView() const;
@@ -65,7 +70,7 @@ public:
     void Notify(int id, void* data);
 
 private:
-    CProjectModel* currentProject_ = nullptr;
+    std::unique_ptr<CProjectModel> currentProject_;
     std::atomic<bool> buildRunning_{false};
 
     std::vector<CPageView*> views_;

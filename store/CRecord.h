@@ -67,6 +67,9 @@ public:
 
     // Exact, case-sensitive lookup.
     std::optional<Field> FindField(std::wstring_view name) const;
+    // Distinct names read; readers bound counts stored inside the record by
+    // it.
+    int GetFieldCount() const { return static_cast<int>(fields_.size()); }
 
 private:
     void Parse();

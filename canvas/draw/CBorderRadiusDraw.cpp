@@ -3,6 +3,7 @@
 #include "canvas/draw/CBorderOutlineCache.h"
 #include "model/CStyleTable.h"
 #include "model/helpers/CssHelpers.h"
+#include "model/helpers/StyleCopy.h"
 
 #include <algorithm>
 
@@ -53,19 +54,12 @@ CBorderRadiusDraw::Corners CBorderRadiusDraw::ComputeCorners(float width, float 
     return corners;
 }
 
-void CBorderRadiusDraw::FreeCaches()
-{
-    style_->radiiCache.reset();
-    style_->boxCache.reset();
-    style_->sideCache.reset();
-}
-
 void CBorderRadiusDraw::DropForeignCaches()
 {
     for (CStyleDrawCache* cache : {style_->boxCache.get(), style_->sideCache.get()}) {
         const CBorderOutlineCache* outlines = AsOutlineCache(cache);
         if (cache && (!outlines || !outlines->Matches(Kind(), scale_))) {
-            FreeCaches();
+            FreeBorderCache(style_);
             return;
         }
     }
@@ -114,7 +108,7 @@ void CBorderRadiusDraw::StoreSide(int side)
 
 void CBorderRadiusDraw::StoreBox()
 {
-    FreeCaches();
+    FreeBorderCache(style_);
     auto cache = std::make_unique<CBorderOutlineCache>(Kind(), scale_);
     cache->box = std::move(current_);
     current_ = {};

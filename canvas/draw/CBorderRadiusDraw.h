@@ -61,5 +61,4 @@ private:
     // Frees every cache of the record when one was made by another back-end
     // or at another scale.
     void DropForeignCaches();
-    void FreeCaches();
 };

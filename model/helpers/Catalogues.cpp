@@ -1,9 +1,14 @@
 #include "model/helpers/Catalogues.h"
 
+#include "model/CElemeBaseAttrModel.h"
+#include "store/CDataSourceBinding.h"
+#include "store/CProjectModel.h"
+
 #include "model/helpers/DateHelpers.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -109,39 +114,70 @@ int GetServerLangOfProjectKind(int kind)
     return kind == kProjectAspNet || kind == kProjectPhp ? kind : 0;
 }
 
+int GetProjectServerLang(const CProjectModel& project)
+{
+    return GetServerLangOfProjectKind(project.kind);
+}
+
 std::wstring ElementKindTag(int kind)
 {
     switch (kind) {
-    case 0: return L"IMG";
-    case 5: return L"A";
-    case 6: case 8: case 9: return L"Input";
-    case 10: return L"Textarea";
-    case 11: return L"Button";
-    case 12: return L"Select";
-    case 14: return L"I";
-    case 15: return L"B";
-    case 16: return L"S";
-    case 17: return L"SPAN";
-    case 18: return L"EM";
-    case 19: return L"LABEL";
-    case 20: return L"UL";
-    case 21: return L"LI";
-    case 22: return L"DL";
-    case 23: return L"DD";
-    case 24: return L"DT";
-    case 25: return L"FORM";
+    case ElemeKind::Image: return L"IMG";
+    case ElemeKind::Link: return L"A";
+    case ElemeKind::TextInput: case ElemeKind::Checkbox: case ElemeKind::Radio: return L"Input";
+    case ElemeKind::TextArea: return L"Textarea";
+    case ElemeKind::Button: return L"Button";
+    case ElemeKind::Select: return L"Select";
+    case ElemeKind::I: return L"I";
+    case ElemeKind::B: return L"B";
+    case ElemeKind::S: return L"S";
+    case ElemeKind::Span: return L"SPAN";
+    case ElemeKind::Em: return L"EM";
+    case ElemeKind::Label: return L"LABEL";
+    case ElemeKind::Ul: return L"UL";
+    case ElemeKind::Li: return L"LI";
+    case ElemeKind::Dl: return L"DL";
+    case ElemeKind::Dd: return L"DD";
+    case ElemeKind::Dt: return L"DT";
+    case ElemeKind::Form: return L"FORM";
     default: return L"DIV";
     }
 }
 
 bool IsInlineTextKind(int kind)
 {
-    return kind >= 14 && kind <= 19;
+    return kind >= ElemeKind::I && kind <= ElemeKind::Label;
+}
+
+namespace {
+
+bool IsListItemCode(int kind)
+{
+    return kind == ElemeKind::Li || kind == ElemeKind::Dd || kind == ElemeKind::Dt;
+}
+
 }
 
 bool IsTextHolderKind(int kind)
 {
-    return kind == 1 || kind == 5 || IsInlineTextKind(kind) || kind == 21 || kind == 23 || kind == 24;
+    return kind == ElemeKind::Div || kind == ElemeKind::Link || IsInlineTextKind(kind) || IsListItemCode(kind);
+}
+
+bool IsListItemKind(const CElemeBaseAttrModel& element)
+{
+    return IsListItemCode(element.kind);
+}
+
+bool IsInlineTextElement(const CElemeBaseAttrModel& element)
+{
+    return element.parent && IsInlineTextKind(element.parent->kind);
+}
+
+bool HasBindingModeThree(const std::vector<CDataSourceBinding>* bindings)
+{
+    return bindings && std::any_of(bindings->begin(), bindings->end(), [](const CDataSourceBinding& binding) {
+               return binding.mode == BindingMode::Source;
+           });
 }
 
 std::wstring InputTypeName(int code)

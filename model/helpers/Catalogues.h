@@ -1,6 +1,11 @@
 #pragma once
 // Fixed tables of codes and their names.
 #include <string>
+#include <vector>
+
+class CElemeBaseAttrModel;
+class CProjectModel;
+struct CDataSourceBinding;
 
 // --- Data field types (0 数字 ... 10 统计) ------------------------------------
 enum DataFieldType {
@@ -35,6 +40,7 @@ std::wstring ProjectKindName(int kind);
 std::wstring ProjectPageExt(int kind);
 // 1 ASP.NET, 2 PHP, 0 none.
 int GetServerLangOfProjectKind(int kind);
+int GetProjectServerLang(const CProjectModel& project);
 
 // --- Element kinds ---------------------------------------------------------------
 // The upper-case HTML tag of an element kind; "DIV" for the container kinds
@@ -44,6 +50,14 @@ std::wstring ElementKindTag(int kind);
 bool IsInlineTextKind(int kind);
 // The kinds that take pasted plain text as their own text.
 bool IsTextHolderKind(int kind);
+// LI, DD or DT.
+bool IsListItemKind(const CElemeBaseAttrModel& element);
+// Inside an inline text element (I, B, S, SPAN, EM, LABEL).
+bool IsInlineTextElement(const CElemeBaseAttrModel& element);
+
+// --- Data bindings -------------------------------------------------------------------
+// Whether the list holds a source-data binding (mode 3).
+bool HasBindingModeThree(const std::vector<CDataSourceBinding>* bindings);
 
 // --- Other tables ------------------------------------------------------------------
 std::wstring InputTypeName(int code);

@@ -1,5 +1,7 @@
 #include "model/helpers/CssHelpers.h"
 
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/gfx/GraphicsPath.h"
 
@@ -86,6 +88,24 @@ void SetUnitValueFromPixels(CUnitValue& length, int pixels, int base)
     length.intPart = pixels;
     length.value = float(pixels);
     length.unit = UnitCode::Px;
+}
+
+int GetContentWidth(const CElemeBaseAttrModel& element, bool includePadding)
+{
+    const CElemeBaseAttrModel* parent = element.parent;
+    if (!parent)
+        return element.page ? element.page->width : 0;
+    float padding = includePadding ? parent->GetPaddingLeftRight() : 0;
+    return int(float(parent->GetWidth() - parent->GetBorderLeftRight()) - padding);
+}
+
+int GetContentHeight(const CElemeBaseAttrModel& element, bool includePadding)
+{
+    const CElemeBaseAttrModel* parent = element.parent;
+    if (!parent)
+        return element.page ? element.page->height : 0;
+    float padding = includePadding ? parent->GetPaddingTopBottom() : 0;
+    return int(float(parent->GetHeight() - parent->GetBorderTopBottom()) - padding);
 }
 
 std::wstring ColorToCss(const CColorRGBA* color)

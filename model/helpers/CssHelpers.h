@@ -15,6 +15,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 
+class CElemeBaseAttrModel;
 namespace gfx {
 class GraphicsPath;
 }
@@ -35,6 +36,10 @@ bool IsNoneMinMaxValue(const CUnitValue* length);
 void ResolvePercent(CUnitValue* length, float base);
 // Stores a pixel size, keeping a percent length in percent of the base.
 void SetUnitValueFromPixels(CUnitValue& length, int pixels, int base);
+// The room inside the element's parent (its page at top level): the parent's
+// outer size less its borders and, when asked, its padding, in whole pixels.
+int GetContentWidth(const CElemeBaseAttrModel& element, bool includePadding);
+int GetContentHeight(const CElemeBaseAttrModel& element, bool includePadding);
 
 // --- Colours ---------------------------------------------------------------------
 // Empty for null or unset, "transparent" for alpha 0, else "#rrggbb" with

@@ -2,6 +2,8 @@
 // Numbers as text: checked parsing, compact formatting and letter names.
 #include <string>
 
+struct CPageData;
+
 // --- Parsing -----------------------------------------------------------------
 // The integer forms accept exactly "^-?\d+$" within the 32-bit range; a
 // longer number such as 99999999999 is refused, not wrapped.
@@ -30,6 +32,11 @@ void TrimFloatZeros(std::wstring& text);
 // Short unique names for sequence numbers: 1 'a' ... 26 'z', 27 'aa', 28 'ba',
 // 676 'zz', 702 'zzz'. Numbers below 1 leave the text as it was.
 void NumberToLetters(int number, std::wstring& text, bool clearFirst);
+
+// The page's letter name; a page without one is first numbered among the
+// current project's templates and plug-ins (when it has no number yet) and
+// named from its number. The name is kept in the page record.
+void GetLetterName(CPageData& page, std::wstring& text);
 
 // The greatest template number a project keeps: larger stored numbers are
 // brought down to it on load, so letter names stay short.

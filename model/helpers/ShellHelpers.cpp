@@ -1,7 +1,6 @@
 #include "model/helpers/ShellHelpers.h"
 
-#include "platform/os/CodePage.h"
-#include "platform/os/DesktopOpen.h"
+#include "platform/os/ShellLauncher.h"
 
 #include <string>
 
@@ -10,5 +9,5 @@ void OpenHelpPage(int command, int page)
     if (command != 21)
         return;
     std::wstring address = std::wstring(kHelpBaseAddress) + L"/help/" + std::to_wstring(page);
-    os::OpenWithDesktop({os::ToUtf8(address)});
+    os::ShellOpen(address);
 }

@@ -27,7 +27,7 @@ void LinearGradientBrush::ApplyTo(cairo_t* cr, double) const
     cairo_pattern_t* pattern = cairo_pattern_create_linear(from_.x, from_.y, to_.x, to_.y);
     AddStop(pattern, 0.0, fromColor_);
     AddStop(pattern, 1.0, toColor_);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REFLECT);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
 }

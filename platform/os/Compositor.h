@@ -13,6 +13,8 @@ struct CompositorLayer {
     cairo_surface_t* pixels = nullptr;  // premultiplied ARGB
     RECT rect;                          // screen position and size
     double alpha = 1.0;
+    // Ordinary windows are opaque: their pixels replace what is below.
+    bool opaque = false;
 };
 
 class Compositor {

@@ -39,9 +39,9 @@ TestHarness::TestHarness(SIZE screen)
     WindowSystem::Install(std::make_unique<HeadlessDriver>(screen));
     WindowSystem& ws = System();
     ws.idleHook = [this] {
-        if (steps_.empty())
+        if (steps_.empty() || (steps_.front().ready && !steps_.front().ready()))
             return false;
-        std::function<void()> step = std::move(steps_.front());
+        std::function<void()> step = std::move(steps_.front().run);
         steps_.pop_front();
         step();
         return true;
@@ -263,9 +263,18 @@ void TestHarness::Advance(std::uint64_t ms)
     System().AdvanceClock(ms);
 }
 
-void TestHarness::WhenIdle(std::function<void()> step)
+void TestHarness::WhenIdle(std::function<void()> step, std::function<bool()> ready)
 {
-    steps_.push_back(std::move(step));
+    steps_.push_back({std::move(step), std::move(ready)});
+}
+
+void TestHarness::WhenShown(const std::wstring& captionPath, std::function<void(HWND)> step)
+{
+    WhenIdle([this, captionPath, step] { step(FindByCaption(captionPath)); },
+             [this, captionPath] {
+                 HWND hwnd = FindByCaption(captionPath);
+                 return hwnd && IsWindowVisible(hwnd);
+             });
 }
 
 std::uint32_t SurfacePixel(cairo_surface_t* surface, int x, int y)

@@ -53,9 +53,12 @@ public:
     void Pump();
     void Advance(std::uint64_t ms);
 
-    // Steps run one at a time whenever a loop (a modal dialog, a move loop)
-    // waits with nothing to do.
-    void WhenIdle(std::function<void()> step);
+    // Steps run one at a time, in order, whenever a loop (a modal dialog, a
+    // move loop) waits with nothing to do. A step with a ready test waits
+    // (and lets the clock move on to the next timer) until the test holds.
+    void WhenIdle(std::function<void()> step, std::function<bool()> ready = {});
+    // A step for when the window at that caption path is shown.
+    void WhenShown(const std::wstring& captionPath, std::function<void(HWND)> step);
     std::size_t PendingSteps() const { return steps_.size(); }
 
     // Queries
@@ -78,7 +81,11 @@ public:
 private:
     void Inject(InputEvent event);
 
-    std::deque<std::function<void()>> steps_;
+    struct Step {
+        std::function<void()> run;
+        std::function<bool()> ready;
+    };
+    std::deque<Step> steps_;
 };
 
 // A pixel of an ARGB32 surface as 0xAARRGGBB.

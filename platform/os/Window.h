@@ -46,6 +46,7 @@ struct Window {
     WNDPROC proc = nullptr;
     CWnd* object = nullptr;
     LONG_PTR userData = 0;
+    HWND lastFocus = nullptr;      // top-level windows: the focus when last deactivated
 
     RegionPtr invalid;             // client coordinates
     bool eraseRequested = false;

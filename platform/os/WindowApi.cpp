@@ -248,8 +248,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !Ws().suppressActivateFocus
-            && !(Ws().Focus() && Ws().Root(Ws().Focus()) == hwnd))
-            SetFocus(hwnd);
+            && !(Ws().Focus() && Ws().Root(Ws().Focus()) == hwnd)) {
+            // Back to the control that had the focus when the window was left.
+            HWND last = w->lastFocus;
+            bool usable = last && Find(last) && Ws().Root(last) == hwnd && Ws().IsInputEnabled(last);
+            SetFocus(usable ? last : hwnd);
+        }
         return 0;
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";

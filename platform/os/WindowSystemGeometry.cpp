@@ -270,6 +270,7 @@ bool WindowSystem::Enable(HWND hwnd, bool enable)
     } else {
         w->style |= WS_DISABLED;
         if (focus_ && IsDescendantOrSelf(focus_, hwnd)) {
+            Find(Root(focus_))->lastFocus = focus_;
             HWND old = focus_;
             focus_ = nullptr;
             Send(old, WM_KILLFOCUS, 0, 0);
@@ -338,6 +339,8 @@ HWND WindowSystem::SetActive(HWND hwnd, int how)
         return old;
     active_ = top;
     BringToTop(top);
+    if (old && Find(old) && focus_ && Root(focus_) == old)
+        Find(old)->lastFocus = focus_;
     if (old && Find(old))
         Send(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
     if (Find(top) && active_ == top)

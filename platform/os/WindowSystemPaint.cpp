@@ -353,7 +353,8 @@ cairo_surface_t* WindowSystem::Screen()
             continue;
         cairo_surface_t* pixels = w->layeredImage ? w->layeredImage.get() : w->backBuffer.get();
         cairo_surface_flush(pixels);
-        layers.push_back({pixels, w->rect, w->hasConstantAlpha ? w->constantAlpha / 255.0 : 1.0});
+        bool layered = (w->exStyle & WS_EX_LAYERED) != 0;
+        layers.push_back({pixels, w->rect, w->hasConstantAlpha ? w->constantAlpha / 255.0 : 1.0, !layered});
     }
     compositor_.Compose(screen_.get(), layers);
     cairo_t* cr = cairo_create(screen_.get());

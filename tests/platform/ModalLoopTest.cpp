@@ -136,6 +136,64 @@ TEST(ModalLoop, NestedDialogsUnwindInOrder)
     EXPECT_EQ(outerResult, IDOK);
 }
 
+// A veil that, 5 ms after it opens, runs the real dialog from a posted
+// message: two nested loops driven by the virtual clock.
+class Veil : public CDialogEx {
+public:
+    Veil(CDialogEx& inner, CWnd* owner)
+        : CDialogEx(kEmptyPopupTemplate, owner)
+        , inner_(inner)
+    {
+    }
+
+    bool OnInitDialog() override
+    {
+        ModifyStyleEx(0, WS_EX_LAYERED);
+        SetLayeredWindowAttributes(m_hWnd, 0, 10, LWA_ALPHA);
+        SetTimer(1, 5);
+        return CDialogEx::OnInitDialog();
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER) {
+            PostMessage(kRunDialog);
+            KillTimer(1);
+            return 0;
+        }
+        if (message == kRunDialog) {
+            EndDialog(inner_.DoModal() == IDOK ? IDOK : IDCANCEL);
+            return 1;
+        }
+        return CDialogEx::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    static constexpr UINT kRunDialog = 0x1414;
+    CDialogEx& inner_;
+};
+
+TEST(ModalLoop, DialogRunFromATimerInsideAVeilNests)
+{
+    TestHarness harness;
+    RecordingWindow main;
+    main.CreatePopup({0, 0, 800, 600});
+    AnswerDialog dialog;
+    Veil veil(dialog, &main);
+    harness.WhenShown(L"问题", [&](HWND shown) {
+        EXPECT_EQ(GetActiveWindow(), shown);
+        HWND veilHandle = GetWindow(shown, GW_OWNER);
+        EXPECT_FALSE(IsWindowEnabled(veilHandle));
+        EXPECT_FALSE(IsWindowEnabled(GetWindow(veilHandle, GW_OWNER)));
+        harness.PressKey(VK_RETURN);
+    });
+    std::uint64_t started = GetTickCount64();
+    EXPECT_EQ(veil.DoModal(), IDOK);
+    EXPECT_GE(GetTickCount64() - started, 5u);
+    EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
+    EXPECT_EQ(harness.Active(), main.m_hWnd);
+}
+
 TEST(ModalLoop, WorkerSendIsHandledInsideTheModalLoop)
 {
     TestHarness harness;

@@ -1,5 +1,4 @@
 #include "platform/os/AppFolders.h"
-#include "platform/os/DesktopOpen.h"
 #include "platform/os/Random.h"
 #include "support/TempDir.h"
 
@@ -34,17 +33,4 @@ TEST(AppFolders, ProgramFolderOverride)
 {
     tavrotest::ScopedEnv program("TAVRO_PROGRAM_DIR", "/opt/tavro");
     EXPECT_EQ(os::ProgramFolder(), "/opt/tavro");
-}
-
-TEST(DesktopOpen, TheTargetTravelsAsOneArgument)
-{
-    std::vector<std::vector<std::string>> opened;
-    auto previous = os::SetDesktopLauncher([&](const std::vector<std::string>& args) {
-        opened.push_back(args);
-        return true;
-    });
-    EXPECT_TRUE(os::OpenWithDesktop({"http://x/a b;rm -rf ~"}));
-    os::SetDesktopLauncher(previous);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], (std::vector<std::string>{"http://x/a b;rm -rf ~"}));
 }

@@ -1,0 +1,183 @@
+// Saving and loading a page of 5,000 elements (100 containers of 49 styled
+// children each) through the page writers and readers, measured against
+// writing and reading the same bytes with plain fwrite and fread. The
+// counter bytes_per_element shows how large the stored form of one element
+// is.
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "platform/os/CodePage.h"
+#include "store/CProjectLoader.h"
+#include "store/CProjectSerializer.h"
+#include "store/CRecordFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kContainers = 100;
+constexpr int kChildrenEach = 49;
+constexpr int kElements = kContainers * (kChildrenEach + 1);
+
+std::string ScratchPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / (std::string("tavro-bench-") + std::to_string(getpid()) + name)).string();
+}
+
+CUnitValue Px(float value)
+{
+    CUnitValue length;
+    length.unit = UnitCode::Px;
+    length.value = value;
+    length.pixel = value;
+    return length;
+}
+
+// A styled element as the canvas makes them: style table, font, margins and
+// a text.
+CElemeBaseAttrModel* MakeElement(int i)
+{
+    auto* element = new CElemeBaseAttrModel;
+    element->className = L"item";
+    element->text = L"元素 " + std::to_wstring(i);
+    element->width = Px(float(100 + i % 50));
+    element->height = Px(20);
+    element->margins.left = Px(float(i % 7));
+    element->outerRect = {i % 1000, i / 10, i % 1000 + 100, i / 10 + 20};
+    auto style = std::make_unique<CStyleTable>();
+    style->backgroundColor = CColorRGBA::FromRGBA(i, i * 3, i * 7, 255);
+    element->SetStyleTable(std::move(style));
+    auto font = std::make_unique<CFontStyle>();
+    font->family = L"宋体";
+    font->size = 12;
+    element->SetFont(std::move(font));
+    return element;
+}
+
+class Page {
+public:
+    Page()
+    {
+        page.name = L"bench";
+        for (int c = 0; c < kContainers; ++c) {
+            CElemeBaseAttrModel* container = MakeElement(c);
+            for (int k = 0; k < kChildrenEach; ++k)
+                MakeElement(c * kChildrenEach + k)->AttachAsChild(container);
+            top.push_back(container);
+        }
+    }
+    ~Page() { Free(top); }
+
+    static void Free(CElementList& list)
+    {
+        for (CElemeBaseAttrModel* element : list)
+            delete element;
+        list.clear();
+    }
+
+    CPageData page;
+    CElementList top;
+};
+
+void Save(Page& source, const std::string& path)
+{
+    CRecordFile file(os::FromUtf8(path), false);
+    CProjectSerializer writer;
+    writer.WritePageHeader(file, source.page, 0, int(source.top.size()), 0, 0, 0);
+    CSerialCounter counter{0, L"e"};
+    writer.WriteChildList(source.top, file, counter, nullptr);
+    file.Save();
+}
+
+std::vector<char> FileBytes(const std::string& path)
+{
+    std::vector<char> bytes(std::filesystem::file_size(path));
+    FILE* in = std::fopen(path.c_str(), "rb");
+    benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    return bytes;
+}
+
+void SetCounters(benchmark::State& state, size_t bytes)
+{
+    state.SetBytesProcessed(state.iterations() * int64_t(bytes));
+    state.counters["bytes_per_element"] = double(bytes) / kElements;
+}
+
+void BM_PageSave(benchmark::State& state)
+{
+    Page source;
+    const std::string path = ScratchPath("-page-save.qel");
+    for (auto _ : state)
+        Save(source, path);
+    SetCounters(state, std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_PageSave)->Unit(benchmark::kMillisecond);
+
+void BM_PageLoad(benchmark::State& state)
+{
+    const std::string path = ScratchPath("-page-load.qel");
+    {
+        Page source;
+        Save(source, path);
+    }
+    for (auto _ : state) {
+        CRecordFile file(os::FromUtf8(path), true);
+        CProjectLoader reader;
+        CPageData page;
+        CElementList top;
+        int cidC = 0, elements = 0, rows = 0, guides = 0, master = 0;
+        reader.ReadPageHeader(file, page, cidC, elements, rows, guides, master);
+        reader.ReadChildList(file, elements, &top, nullptr);
+        benchmark::DoNotOptimize(top.size());
+        Page::Free(top);
+    }
+    SetCounters(state, std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_PageLoad)->Unit(benchmark::kMillisecond);
+
+// The reference writes the same bytes and flushes them as a save does.
+void BM_PlainWriteSameBytes(benchmark::State& state)
+{
+    const std::string source = ScratchPath("-page-source.qel");
+    {
+        Page page;
+        Save(page, source);
+    }
+    const std::vector<char> bytes = FileBytes(source);
+    const std::string path = ScratchPath("-page-plain.bin");
+    for (auto _ : state) {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fflush(out);
+        fsync(fileno(out));
+        std::fclose(out);
+    }
+    SetCounters(state, bytes.size());
+    std::filesystem::remove(path);
+    std::filesystem::remove(source);
+}
+BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadSameBytes(benchmark::State& state)
+{
+    const std::string path = ScratchPath("-page-fread.qel");
+    {
+        Page page;
+        Save(page, path);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FileBytes(path));
+    SetCounters(state, std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_PlainReadSameBytes)->Unit(benchmark::kMillisecond);
+
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+// One line of wrapped text (BaseDraw::MeasureWrappedText).
+struct CTextLine {
+    std::wstring text;
+    int lineHeight = 0;
+    float width = 0;  // sum of the measured character widths
+    int newline = 0;  // ended by a line feed (or a wrap)
+    int xOffset = 0;  // for right or centred alignment
+};

@@ -1,0 +1,195 @@
+#include "store/CConfigStore.h"
+
+#include <algorithm>
+#include <string>
+
+#include "shell/CTAVROSoftApp.h"
+#include "store/CRecord.h"
+#include "store/CRecordFile.h"
+#include "model/helpers/PathHelpers.h"
+
+namespace {
+
+constexpr const wchar_t* kConfigKey = L"CONFIG";
+
+// One pass over the general settings in the order of record 1; the same
+// pass writes them (a writer) or reads them (a reader).
+template <class Store, class Fields>
+void VisitGeneralFields(Store& store, Fields& fields)
+{
+    fields.Int(L"a1", store.reservedA1);
+    fields.Int(L"a2", store.previewPort);
+    fields.Int(L"a3", store.reservedA3);
+    fields.Int(L"a4", store.undoDepth);
+    fields.Int(L"a5", store.cssVendorPrefixes);
+    fields.Int(L"a6", store.defaultClassNames);
+    fields.Int(L"a7", store.compactHtml);
+    fields.Int(L"a8", store.overflowingText);
+    fields.Int(L"a9", store.bodyMinimumSize);
+    fields.Int(L"b1", store.followSelectionInLayers);
+    fields.Int(L"b2", store.reservedB2);
+    fields.Int(L"b3", store.masterPageDefaultBorder);
+    fields.Int(L"b4", store.clickCreatesFrame);
+    fields.Int(L"b5", store.startPreviewService);
+    fields.Int(L"b6", store.scriptCacheParameter);
+    fields.Int(L"b7", store.iisExpress.enabled);
+    fields.Text(L"b8", store.iisExpress.folder);
+    fields.Int(L"b9", store.iisExpress.aspNetHandling);
+    fields.Int(L"d1", store.iisExpress.htmlHandling);
+    fields.Int(L"d2", store.iisExpress.pageCodePlacement);
+    fields.Text(L"d3", store.minWidthDisplay);
+    fields.Int(L"d4", store.animationFrameRate);
+    fields.Int(L"d5", store.reopenLastPages);
+    fields.Int(L"d6", store.showUpdatePage);
+    fields.Int(L"d7", store.fontCacheSize);
+    fields.Text(L"d8", store.uiFontName);
+}
+
+template <class Fields, class Color>
+void VisitColor(Fields& fields, const wchar_t* a, const wchar_t* r, const wchar_t* g, const wchar_t* b, Color& color)
+{
+    fields.Byte(a, color.a);
+    fields.Byte(r, color.r);
+    fields.Byte(g, color.g);
+    fields.Byte(b, color.b);
+}
+
+// Record 2 in the order written. The box colour's red and green keys do not
+// follow the pattern of the others; that is the format.
+template <class Colors, class Fields>
+void VisitColorFields(Colors& colors, Fields& fields)
+{
+    fields.Int(L"ms", colors.marginShown);
+    VisitColor(fields, L"mca", L"mcr", L"mcg", L"mcb", colors.marginColor);
+    fields.Int(L"ps", colors.paddingShown);
+    VisitColor(fields, L"pca", L"pcr", L"pcg", L"pcb", colors.paddingColor);
+    fields.Int(L"bs", colors.boxShown);
+    VisitColor(fields, L"bca", L"rcr", L"gcg", L"bcb", colors.boxColor);
+    fields.Int(L"pos", colors.positionShown);
+    VisitColor(fields, L"poca", L"pocr", L"pocg", L"pocb", colors.positionColor);
+    fields.Int(L"pas", colors.guideStyle);
+    fields.Int(L"paw", colors.guideWidth);
+    fields.Int(L"paca", colors.guideColor.a);
+    fields.Int(L"pacr", colors.guideColor.r);
+    fields.Int(L"pacg", colors.guideColor.g);
+    fields.Int(L"pacb", colors.guideColor.b);
+    fields.Int(L"dbshow", colors.defaultBorderShown);
+    fields.Int(L"dbs", colors.defaultBorderStyle);
+    VisitColor(fields, L"dba", L"dbr", L"dbg", L"dbb", colors.defaultBorderColor);
+    fields.Int(L"drs", colors.drawnBorderStyle);
+    VisitColor(fields, L"dra", L"drr", L"drg", L"drb", colors.drawnBorderColor);
+    fields.Int(L"mbs", colors.moveBorderStyle);
+    VisitColor(fields, L"mba", L"mbr", L"mbg", L"mbb", colors.moveBorderColor);
+    VisitColor(fields, L"mga", L"mgr", L"mgg", L"mgb", colors.moveFillColor);
+}
+
+struct FieldWriter {
+    CRecord& record;
+    void Int(const wchar_t* key, std::int32_t value) { record.SetInt(key, value); }
+    void Text(const wchar_t* key, const std::wstring& value) { record.SetString(key, value); }
+    // The colour byte itself, not a character.
+    void Byte(const wchar_t* key, std::uint8_t value) { record.SetChar(key, static_cast<char>(value)); }
+};
+
+struct FieldReader {
+    CRecord& record;
+    void Int(const wchar_t* key, std::int32_t& value) { record.GetInt(key, value); }
+    void Text(const wchar_t* key, std::wstring& value) { record.GetString(key, value); }
+    void Byte(const wchar_t* key, std::uint8_t& value) { record.GetByte(key, value); }
+};
+
+std::wstring RecentPrefix(int index)
+{
+    return L"n" + std::to_wstring(index);
+}
+
+void WriteRecentEntry(CRecord& record, int index, const RecentProjectEntry& entry)
+{
+    std::wstring prefix = RecentPrefix(index);
+    record.SetInt64(prefix + L"ut", entry.lastOpened)
+        .SetString(prefix + L"n", entry.name)
+        .SetString(prefix + L"t", entry.title)
+        .SetString(prefix + L"f", entry.projectFileName)
+        .SetInt(prefix + L"ty", entry.kind)
+        .SetString(prefix + L"p", entry.folder);
+}
+
+RecentProjectEntry ReadRecentEntry(CRecord& record, int index)
+{
+    std::wstring prefix = RecentPrefix(index);
+    RecentProjectEntry entry;
+    record.GetInt64(prefix + L"ut", entry.lastOpened)
+        .GetInt(prefix + L"ty", entry.kind)
+        .GetString(prefix + L"n", entry.name)
+        .GetString(prefix + L"t", entry.title)
+        .GetString(prefix + L"f", entry.projectFileName)
+        .GetString(prefix + L"p", entry.folder);
+    return entry;
+}
+
+}
+
+void CConfigStore::SetDefaults()
+{
+    std::vector<RecentProjectEntry> recent = std::move(recentProjects);
+    *this = CConfigStore();
+    recentProjects = std::move(recent);
+}
+
+bool CConfigStore::Save() const
+{
+    CRecordFile file(TheApp().GetDataPath(kConfigKey), false);
+    CRecord general(file);
+    FieldWriter writer{general};
+    VisitGeneralFields(*this, writer);
+    int count = std::min<int>(static_cast<int>(recentProjects.size()), kMaxRecentProjects);
+    general.SetInt(L"c", count);
+    for (int i = 0; i < count; ++i)
+        WriteRecentEntry(general, i, recentProjects[i]);
+    general.Commit();
+    SaveColors(file, colors);
+    return file.Save();
+}
+
+void CConfigStore::Load()
+{
+    std::wstring path = TheApp().GetDataPath(kConfigKey);
+    if (!PathExists(path))
+        return;
+    CRecordFile file(path, true);
+    CRecord general(file);
+    FieldReader reader{general};
+    VisitGeneralFields(*this, reader);
+    std::int32_t count = 0;
+    general.GetInt(L"c", count);
+    count = std::min<std::int32_t>(count, kMaxRecentProjects);
+    for (int i = 0; i < count; ++i)
+        recentProjects.push_back(ReadRecentEntry(general, i));
+    LoadColors(file, colors);
+    ClampLoadedValues();
+}
+
+void CConfigStore::SaveColors(CRecordFile& file, const CConfigColors& colors)
+{
+    CRecord record(file);
+    FieldWriter writer{record};
+    VisitColorFields(colors, writer);
+    record.Commit();
+}
+
+void CConfigStore::LoadColors(CRecordFile& file, CConfigColors& colors)
+{
+    CRecord record(file);
+    FieldReader reader{record};
+    VisitColorFields(colors, reader);
+}
+
+// The limits of the general settings page: a damaged or hand-edited file
+// must not give an empty undo history, a dead port or a zero frame rate.
+void CConfigStore::ClampLoadedValues()
+{
+    undoDepth = std::max(undoDepth, kMinUndoDepth);
+    if (previewPort < 1 || previewPort > 65535)
+        previewPort = kDefaultPreviewPort;
+    animationFrameRate = std::max(animationFrameRate, kMinFrameRate);
+}

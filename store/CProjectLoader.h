@@ -1,0 +1,77 @@
+#pragma once
+// The readers of the project store, mirrors of the writers of
+// CProjectSerializer. A reader consumes the next records of the file in the
+// order the writer made them. Every count read from a file is bounded by the
+// bytes left in it, and element nesting is capped, so a damaged file loads
+// partly but never drives a reader past its end.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/CElementList.h"
+#include "model/CRowIdEntry.h"
+#include "model/NamedValue.h"
+
+class CElemeBaseAttrModel;
+class CPageAuxiliaryLineDraw;
+class CRecord;
+class CRecordFile;
+struct CDataSourceBinding;
+struct CFontStyle;
+struct CImageExportSettings;
+struct CPageData;
+struct EventPropertyRecord;
+struct ScriptEventRecord;
+struct ServerEventRecord;
+struct TagComponentRef;
+struct TransitionRecord;
+
+class CProjectLoader {
+public:
+    using StringMap = std::map<std::wstring, std::wstring>;
+    using RowMap = std::map<std::wstring, CRowIdEntry>;
+    using GuideList = std::vector<std::unique_ptr<CPageAuxiliaryLineDraw>>;
+
+    // Deeper element trees are not read; their records stay unread.
+    static constexpr int kMaxElementDepth = 256;
+
+    CProjectLoader() = default;
+
+    // Element tree.
+    void ReadChildList(CRecordFile& file, int count, CElementList* list, CElemeBaseAttrModel* parent);
+    void ReadElement(CRecordFile& file, CElemeBaseAttrModel* element);
+    void ReadElementProperties(CElemeBaseAttrModel* element, CRecord& record);
+
+    // List-shaped members of an element.
+    void ReadStringMap(StringMap& map, CRecordFile& file, int count);
+    void ReadNamedValues(CRecord& record, std::vector<NamedValue>& values, const std::wstring& prefix);
+    void ReadTagComponents(CRecord& record, std::vector<TagComponentRef>& components, int count);
+    void ReadTransitions(std::unique_ptr<std::vector<TransitionRecord>>& slot, CRecordFile& file, int count);
+
+    // Data-source bindings and the list shapes they share.
+    void ReadDataList(CRecordFile& file, CDataSourceBinding* binding, std::wstring* key);
+    void ReadStringList(CRecord& record, const std::wstring& prefix, std::vector<std::wstring>& texts);
+    void ReadNameMap(CRecord& record, StringMap& map, int count);
+
+    // Event records.
+    void ReadJsEvents(CRecordFile& file, std::map<std::wstring, ScriptEventRecord>& events, int count,
+                      bool keyByIdentifier);
+    void ReadJsEvent(CRecordFile& file, ScriptEventRecord& event);
+    void ReadAjaxMethods(CRecordFile& file, std::map<std::wstring, ServerEventRecord>& events, int count);
+    void ReadEventProperties(CRecordFile& file, std::vector<EventPropertyRecord>& properties, int count);
+    void ReadStringSet(CRecord& record, std::set<std::wstring>& texts, const std::wstring& prefix);
+
+    // Page file.
+    void ReadPageHeader(CRecordFile& file, CPageData& page, int& cidC, int& elementCount, int& rowCount,
+                        int& guideCount, int& masterContentCount);
+    void ReadPageRows(CRecordFile& file, RowMap& rows, int count);
+    void ReadGuides(CRecordFile& file, GuideList* guides, int count);
+    void ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& settings, CRecord& record);
+    void ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFontStyle>& fonts, int count);
+
+private:
+    int depth_ = 0;
+};

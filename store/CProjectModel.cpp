@@ -1,0 +1,278 @@
+#include "store/CProjectModel.h"
+
+#include <algorithm>
+#include <cairo.h>
+
+#include "model/Helpers.h"
+#include "platform/gfx/ImageFile.h"
+#include "platform/os/SpecPath.h"
+
+namespace {
+
+std::wstring TrimBackslashes(const std::wstring& key)
+{
+    size_t first = key.find_first_not_of(L'\\');
+    if (first == std::wstring::npos)
+        return {};
+    size_t last = key.find_last_not_of(L'\\');
+    return key.substr(first, last - first + 1);
+}
+
+// The last characters of the text, as many as its length exceeds the prefix
+// length; empty when it does not.
+std::wstring CutFront(const std::wstring& full, size_t prefixLength)
+{
+    return full.size() > prefixLength ? full.substr(prefixLength) : std::wstring();
+}
+
+template <class Map>
+auto FindPointer(const Map& map, const std::wstring& key) -> decltype(map.begin()->second.get())
+{
+    auto found = map.find(key);
+    return found == map.end() ? nullptr : found->second.get();
+}
+
+// The image fitted into a square box with its aspect ratio kept; an image
+// that already fits keeps its size.
+gfx::Bitmap FitIntoBox(const gfx::Bitmap& image, int box)
+{
+    if (image.Width() <= box && image.Height() <= box)
+        return image.Clone();
+    double scale = std::min(double(box) / image.Width(), double(box) / image.Height());
+    int width = std::max(1, int(image.Width() * scale));
+    int height = std::max(1, int(image.Height() * scale));
+    gfx::Bitmap fitted(width, height);
+    cairo_t* cr = cairo_create(fitted.BeginDraw());
+    cairo_scale(cr, double(width) / image.Width(), double(height) / image.Height());
+    cairo_set_source_surface(cr, image.SourceSurface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    fitted.EndDraw();
+    return fitted;
+}
+
+}
+
+CProjectModel::~CProjectModel() = default;
+
+float CProjectModel::ClampFontSize(float size)
+{
+    return size < 0 ? kDefaultFontSize : size;
+}
+
+// --- Paths ---------------------------------------------------------------------
+
+std::wstring CProjectModel::JoinProjectPath(const std::wstring& sub, bool create) const
+{
+    std::wstring path = folder + L"\\" + sub;
+    if (create)
+        EnsureFolder(path);
+    return path;
+}
+
+std::wstring CProjectModel::GetTemplateCachePath(bool create) const
+{
+    std::wstring path = folder + L"\\cache";
+    if (create)
+        EnsureFolder(path);
+    path += L"\\templates";
+    if (create)
+        EnsureFolder(path);
+    return path + L"\\data.t";
+}
+
+std::wstring CProjectModel::GetShadowImagePath(const std::wstring& imageName, bool create) const
+{
+    std::wstring path = folder + L"\\cache\\shadow";
+    if (create)
+        EnsureFolder(path);
+    return path + L"\\" + imageName + L".png";
+}
+
+std::wstring CProjectModel::MakeHtmlPath(const std::wstring& relative) const
+{
+    return folder + L"\\HTML\\" + relative;
+}
+
+std::wstring CProjectModel::MakeHtmlRelativePath(const std::wstring& full) const
+{
+    return CutFront(full, folder.size() + 6);
+}
+
+std::wstring CProjectModel::MakeBinRelativePath(const std::wstring& full) const
+{
+    return CutFront(full, folder.size() + 5);
+}
+
+std::wstring CProjectModel::MakeBinKey(const std::wstring& full) const
+{
+    return CutFront(full, folder.size() + 4);
+}
+
+// --- Master pages ------------------------------------------------------------
+
+MasterPageEntry* CProjectModel::FindMasterPage(const std::wstring& key) const
+{
+    return FindPointer(masterPages_, key);
+}
+
+void CProjectModel::SetMasterPage(const std::wstring& key, std::unique_ptr<MasterPageEntry> entry)
+{
+    masterPages_[key] = std::move(entry);
+}
+
+void CProjectModel::RemoveMasterPage(const std::wstring& key)
+{
+    masterPages_.erase(key);
+}
+
+// --- Templates and plug-ins -----------------------------------------------------
+
+CTemplateRecord* CProjectModel::FindTemplate(const std::wstring& key) const
+{
+    return FindPointer(templates_, key);
+}
+
+void CProjectModel::SetTemplate(const std::wstring& key, std::unique_ptr<CTemplateRecord> record)
+{
+    std::wstring trimmed = TrimBackslashes(key);
+    CTemplateRecord& stored = *record;
+    templates_[trimmed] = std::move(record);
+    if (stored.pageData)
+        AssignTemplateNumber(*stored.pageData);
+}
+
+CTemplateRecord* CProjectModel::FindPlugin(const std::wstring& key) const
+{
+    return FindPointer(plugins_, key);
+}
+
+void CProjectModel::AddPlugin(const std::wstring& key, std::unique_ptr<CTemplateRecord> record)
+{
+    plugins_.erase(key);
+    record->isComponent = true;
+    record->key = key;
+    CTemplateRecord& stored = *record;
+    plugins_[key] = std::move(record);
+    if (stored.pageData) {
+        stored.pageData->componentPage = true;
+        AssignTemplateNumber(*stored.pageData);
+    }
+}
+
+void CProjectModel::AssignTemplateNumber(CPageData& page) const
+{
+    if (page.templateNumber >= 1)
+        return;
+    std::int32_t highest = 0;
+    for (const TemplateMap* map : {&templates_, &plugins_}) {
+        for (const auto& [key, record] : *map) {
+            if (record->pageData)
+                highest = std::max(highest, record->pageData->templateNumber);
+        }
+    }
+    page.templateNumber = highest + 1;
+}
+
+// --- Loaded images ----------------------------------------------------------------
+
+gfx::Bitmap* CProjectModel::FindCachedImage(const std::wstring& path) const
+{
+    return FindPointer(imageStore_, LowerCaseAZ(path));
+}
+
+void CProjectModel::AddCachedImage(const std::wstring& path, std::unique_ptr<gfx::Bitmap> image)
+{
+    imageStore_.try_emplace(LowerCaseAZ(path), std::move(image));
+}
+
+void CProjectModel::RemoveCachedImage(const std::wstring& path)
+{
+    imageStore_.erase(LowerCaseAZ(path));
+}
+
+CD2DImageHolder* CProjectModel::GetImageRef(const std::wstring& owner, const std::wstring& key) const
+{
+    auto holders = imageRefs_.find(LowerCaseAZ(owner));
+    return holders == imageRefs_.end() ? nullptr : FindPointer(holders->second, LowerCaseAZ(key));
+}
+
+void CProjectModel::PutImageRef(const std::wstring& owner, const std::wstring& key, ImageHolderPtr holder)
+{
+    imageRefs_[LowerCaseAZ(owner)][LowerCaseAZ(key)] = std::move(holder);
+}
+
+void CProjectModel::RemoveImageRef(const std::wstring& owner, const std::wstring& key)
+{
+    auto holders = imageRefs_.find(LowerCaseAZ(owner));
+    if (holders != imageRefs_.end())
+        holders->second.erase(LowerCaseAZ(key));
+}
+
+void CProjectModel::RemoveImageOwner(const std::wstring& owner)
+{
+    imageRefs_.erase(LowerCaseAZ(owner));
+}
+
+void CProjectModel::RenameImageOwner(const std::wstring& oldOwner, const std::wstring& newOwner)
+{
+    auto holders = imageRefs_.find(LowerCaseAZ(oldOwner));
+    if (holders == imageRefs_.end())
+        return;
+    HolderMap moved = std::move(holders->second);
+    imageRefs_.erase(holders);
+    imageRefs_[LowerCaseAZ(newOwner)] = std::move(moved);
+}
+
+// --- Generated template code ---------------------------------------------------------
+
+TemplateCacheEntry* CProjectModel::FindTemplateCode(const std::wstring& key) const
+{
+    return FindPointer(templateCode_, key);
+}
+
+void CProjectModel::SetTemplateCode(const std::wstring& key, std::unique_ptr<TemplateCacheEntry> entry)
+{
+    templateCode_[key] = std::move(entry);
+}
+
+// --- Tables -------------------------------------------------------------------------
+
+const CDataTableInfo* CProjectModel::FindDataSource(const std::wstring& guid) const
+{
+    for (const auto& [name, table] : tables_) {
+        if (table.guid == guid)
+            return &table;
+    }
+    return nullptr;
+}
+
+// --- Thumbnails ---------------------------------------------------------------------
+
+void CProjectModel::RebuildThumbnails()
+{
+    thumbnails_.clear();
+    for (const auto& [key, record] : templates_)
+        LoadThumbnail(GetPluginPngPath(folder, key));
+    for (const auto& [key, record] : plugins_)
+        LoadThumbnail(GetPluginImagePath(key, record->name));
+}
+
+void CProjectModel::LoadThumbnail(const std::wstring& path)
+{
+    gfx::Bitmap image = gfx::ImageFile::Load(os::ResolveSpecPath(path));
+    if (!image.IsValid())
+        return;
+    ThumbnailEntry entry;
+    entry.bitmap = FitIntoBox(image, kThumbnailBox);
+    entry.x = (kThumbnailBox - entry.bitmap.Width()) / 2;
+    entry.y = (kThumbnailBox - entry.bitmap.Height()) / 2;
+    thumbnails_[path] = std::move(entry);
+}
+
+const ThumbnailEntry* CProjectModel::FindThumbnail(const std::wstring& path) const
+{
+    auto found = thumbnails_.find(path);
+    return found == thumbnails_.end() ? nullptr : &found->second;
+}

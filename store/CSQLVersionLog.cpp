@@ -1,0 +1,27 @@
+#include "store/CSQLVersionLog.h"
+
+#include "model/helpers/ClockHelpers.h"
+#include "model/helpers/TextHelpers.h"
+
+void CSQLVersionLog::BeginVersion()
+{
+    TimeNow(&version_);
+    writer_ = CLanBaseWrite::Create(nullptr);
+    writer_->WriteVersionScripts(version_, versionFilePath_, scriptFilePath_);
+    headerWritten_ = false;
+    // A version's script holds only its own statements.
+    statements_.clear();
+}
+
+void CSQLVersionLog::AddStatement(const std::wstring& statement)
+{
+    if (!writer_)
+        return;
+    if (!headerWritten_) {
+        writer_->WriteNumberValueFile(versionFilePath_, std::to_wstring(static_cast<std::int32_t>(version_)));
+        headerWritten_ = true;
+    }
+    statements_ += statement;
+    statements_ += EndsWith(TrimText(statement), L";", false) ? L"\r\n" : L"\r\n;\r\n";
+    writer_->WriteStringValueFile(scriptFilePath_, statements_);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Records the database statements the designer runs as versioned scripts of
+// the generated site: a version file naming the current version and one
+// script per version holding every statement of that version.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "generate/CLanBaseWrite.h"
+
+class CSQLVersionLog {
+public:
+    CSQLVersionLog() = default;
+
+    // A new version of the current project: a new stamp, new paths from the
+    // project's writer, and no statements yet.
+    void BeginVersion();
+    // Writes the version file at the version's first statement, then the
+    // whole script of the version.
+    void AddStatement(const std::wstring& statement);
+
+    std::int64_t GetVersion() const { return version_; }
+    const std::wstring& GetStatements() const { return statements_; }
+
+private:
+    std::int64_t version_ = 0;
+    std::wstring versionFilePath_;
+    std::wstring scriptFilePath_;
+    bool headerWritten_ = false;
+    std::wstring statements_;
+    std::unique_ptr<CLanBaseWrite> writer_;
+};

@@ -1,0 +1,7 @@
+#include "store/PluginList.h"
+
+PluginListMap& ThePluginList()
+{
+    static PluginListMap list;
+    return list;
+}

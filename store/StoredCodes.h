@@ -1,0 +1,19 @@
+#pragma once
+// Readers' guards for values that come from files: codes that index tables
+// or pick a branch are brought back into their range, so a damaged file
+// cannot carry an impossible state into the model.
+#include <cstdint>
+#include <string_view>
+
+class CRecord;
+class CUnitValue;
+
+// Reads a length; a unit code outside the known codes loads as unset.
+void ReadLength(CRecord& record, std::wstring_view key, CUnitValue& target);
+
+// `value` when it lies in [low, high], else `fallback`.
+std::int32_t ClampCode(std::int32_t value, std::int32_t low, std::int32_t high, std::int32_t fallback);
+
+// A count read from a file is never more than the records or fields the
+// bytes left could hold: each takes at least `minBytes`.
+int BoundCount(std::int32_t count, std::int32_t bytesLeft, int minBytes);
