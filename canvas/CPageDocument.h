@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "model/CElementList.h"
 #include "model/CRowTable.h"
 
 class CWorkView;
+struct CPageData;
 
-// The per-page data part of a page view: its canvas and the project changes
-// made while the page is edited.
+// The per-page data part of a page view: its canvas, the page record, the
+// page's top-level elements, its layout rows and the project changes made
+// while the page is edited.
 class CPageDocument {
 public:
     std::int32_t projectChanged = 0;
@@ -16,7 +19,14 @@ public:
     // The page's layout rows by ROWID.
     CRowTable& GetRows() { return rows_; }
 
+    void SetPageData(CPageData* page) { pageData_ = page; }
+    CPageData* GetPageData() const { return pageData_; }
+    // The elements at the page level, in page order; their holder owns them.
+    CElementList& GetViewElements() { return viewElements_; }
+
 private:
     CWorkView* workView_ = nullptr;
     CRowTable rows_;
+    CPageData* pageData_ = nullptr;
+    CElementList viewElements_;
 };

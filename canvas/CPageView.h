@@ -4,7 +4,10 @@
 
 #include "canvas/CBView.h"
 #include "canvas/CPageDocument.h"
+#include "canvas/CPageSelection.h"
+#include "model/CActionHistory.h"
 #include "model/CElementList.h"
+#include "model/CIntRect.h"
 #include "model/CPageData.h"
 #include "model/CTEventQueue.h"
 
@@ -21,16 +24,58 @@ public:
     // Set by the layout code, cleared at the end of the canvas paint.
     std::int32_t fontTracking = 0;
     std::int32_t layoutRan = 0;
+    // Set by font swaps: the next paint re-measures text whose font changed.
+    std::int32_t fontChanged = 0;
+    // False for a drawing back-end that always repaints the whole window.
+    bool partialRedraw = true;
+
+    CPageView();
 
     CPageDocument& GetDocument() { return document_; }
     CTEventQueue& GetQueue() { return queue_; }
     // The page's top-level elements, in paint and flow order.
-    CElementList& GetElements() { return elements_; }
-    CPageData& GetPageData() { return pageData_; }
+    CElementList& GetElements() { return document_.GetViewElements(); }
+    // The page record the document points at (the view's own until a
+    // loaded page is attached).
+    CPageData& GetPageData() { return *document_.GetPageData(); }
+    CActionHistory& GetHistory() { return history_; }
+    CPageSelection& GetSelection() { return selection_; }
+
+    // Marks the page modified ("*" in the title when asked) and adds the
+    // rectangle to the area the next paint redraws.
+    void SetModifiedRect(const CIntRect& rect, bool markTitle);
+    // Marks the page modified ("*" when asked) and asks for a full repaint.
+    void SetModified(bool markTitle);
+    // The area waiting to be repainted; a full repaint clears it to zero.
+    CIntRect GetInvalidRect() const { return invalid_; }
+    bool IsFullRepaintPending() const { return fullRepaint_; }
+    // Tells the panes that the selection changed (2) or became empty (1).
+    void NotifySelection(int what);
+    int GetLastSelectionNotice() const { return lastSelectionNotice_; }
+
+    // The list an element stands in: its parent's children or the page's
+    // top-level elements.
+    CElementList& GetHoldingList(const CElemeBaseAttrModel* element);
+    // The element's place in its list, or -1 when it is not in it.
+    int GetFlowIndex(const CElemeBaseAttrModel* element);
+    bool IsInTree(const CElemeBaseAttrModel* element) { return GetFlowIndex(element) >= 0; }
+    // Puts an element back at the place it had in its list (appended when
+    // that place is unknown or past the end).
+    void InsertElement(CElemeBaseAttrModel* element, int flowIndex);
+
+    // Takes the selected elements out of the tree without deleting them;
+    // their parent links stay so that an undo can put them back.
+    void DeleteSelection(CIntRect& rect, bool record);
 
 private:
+    void MarkTitle();
+
     CPageDocument document_;
+    CPageData ownPageData_;
     CTEventQueue queue_{this};
-    CElementList elements_;
-    CPageData pageData_;
+    CActionHistory history_;
+    CPageSelection selection_;
+    CIntRect invalid_;
+    bool fullRepaint_ = false;
+    int lastSelectionNotice_ = 0;
 };

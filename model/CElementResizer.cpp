@@ -1,15 +1,27 @@
 #include "model/CElementResizer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
+#include "model/CActionChangeDataValue.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/helpers/LayoutHelpers.h"
+#include "model/helpers/RectHelpers.h"
+#include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
+
+const std::wstring kHrefKey = L"href";
+
+bool IsWidthKey(int key)
+{
+    return key == CElementResizer::EditKey::Left || key == CElementResizer::EditKey::Right ||
+        key == CElementResizer::EditKey::Width;
+}
 
 constexpr int kShrinkWidth = 0;
 constexpr int kStretchWidth = 1;
@@ -29,24 +41,97 @@ bool IsComputedUnit(std::int32_t unit)
     return unit == UnitCode::Max || unit == UnitCode::None || unit == UnitCode::Auto || unit == UnitCode::Min;
 }
 
+void AddToLength(CUnitValue& length, int delta)
+{
+    length.pixel += static_cast<float>(delta);
+    length.value += static_cast<float>(delta);
+    length.intPart += delta;
+}
+
 }
 
 CElementResizer::CElementResizer(CElemeBaseAttrModel* element, CPageView* view)
-    : element_(element)
-    , view_(view)
-    , viewFetched_(view != nullptr)
+    : element_(element), view_(view)
 {
 }
 
 CPageView* CElementResizer::GetView()
 {
-    if (!viewFetched_) {
+    if (!view_)
         view_ = TheApp().GetCurrentView();
-        viewFetched_ = true;
-        if (!view_)
-            TheApp().ShowAlert(L"无法获取当前视图！", 0);
-    }
+    if (!view_)
+        TheApp().ShowAlert(L"无法获取当前视图！", 0);
     return view_;
+}
+
+CUnitValue* CElementResizer::TargetLength(CElemeBaseAttrModel& element, int key)
+{
+    CBoxSides* sides = &element.margins;
+    if (element.IsPositioned() && (key == EditKey::Left || key == EditKey::Top || key == EditKey::Right)) {
+        if (!element.position)
+            element.position = std::make_unique<CBoxSides>();
+        sides = element.position.get();
+    }
+    switch (key) {
+    case EditKey::Left:
+        return &sides->left;
+    case EditKey::Top:
+        return &sides->top;
+    case EditKey::Right:
+        return &sides->right;
+    case EditKey::Width:
+        return &element.width;
+    case EditKey::Height:
+        return &element.height;
+    default:
+        return nullptr;
+    }
+}
+
+// The content box of the container: inside its border and, for a flow
+// element, inside its padding; the page at top level.
+int CElementResizer::PercentBase(const CElemeBaseAttrModel& element, int key)
+{
+    const CElemeBaseAttrModel* parent = element.parent;
+    const bool horizontal = IsWidthKey(key);
+    if (!parent) {
+        if (!element.page)
+            return 0;
+        return horizontal ? element.page->width : element.page->height;
+    }
+    if (horizontal) {
+        int base = parent->GetWidth() - parent->GetBorderLeftRight();
+        if (!element.IsPositioned())
+            base -= static_cast<int>(parent->GetPaddingLeftRight());
+        return base;
+    }
+    int base = parent->GetHeight() - parent->GetBorderTopBottom();
+    if (!element.IsPositioned())
+        base -= static_cast<int>(parent->GetPaddingTopBottom());
+    return base;
+}
+
+int CElementResizer::SetSize(CElemeBaseAttrModel* element, int key, const CUnitValue& length)
+{
+    CUnitValue* target = TargetLength(*element, key);
+    if (!target)
+        return 0;
+    // The length may be the target itself.
+    const CUnitValue given = length;
+    target->unit = given.unit;
+    target->fracPart = given.fracPart;
+    target->value = given.value;
+    int pixels = given.intPart;
+    if (given.unit == UnitCode::Percent) {
+        const int base = PercentBase(*element, key);
+        pixels = static_cast<int>(static_cast<float>(base * given.intPart / 100) +
+            static_cast<float>(base) * given.fracPart / 100.0f);
+    } else if (IsComputedUnit(given.unit)) {
+        pixels = key == EditKey::Width ? ComputeAutoWidth(*element) : ComputeAutoHeight(*element);
+    }
+    target->intPart = given.unit == UnitCode::Percent ? given.intPart : pixels;
+    target->pixel = static_cast<float>(pixels);
+    return pixels;
 }
 
 int CElementResizer::PageWidth()
@@ -59,68 +144,6 @@ int CElementResizer::PageHeight()
 {
     CPageView* view = GetView();
     return view ? view->GetPageData().height : 0;
-}
-
-CUnitValue* CElementResizer::TargetLength(CElemeBaseAttrModel& element, int key)
-{
-    switch (key) {
-    case EditKey::Width:
-        return &element.width;
-    case EditKey::Height:
-        return &element.height;
-    default:
-        break;
-    }
-    if (element.IsPositioned()) {
-        if (!element.position)
-            element.position = std::make_unique<CBoxSides>();
-        CBoxSides& sides = *element.position;
-        return key == EditKey::Left ? &sides.left : key == EditKey::Top ? &sides.top
-            : key == EditKey::Right ? &sides.right : nullptr;
-    }
-    CBoxSides& sides = element.margins;
-    return key == EditKey::Left ? &sides.left : key == EditKey::Top ? &sides.top
-        : key == EditKey::Right ? &sides.right : nullptr;
-}
-
-int CElementResizer::PercentBase(CElemeBaseAttrModel& element, int key)
-{
-    const bool horizontal = key == EditKey::Left || key == EditKey::Right || key == EditKey::Width;
-    const CElemeBaseAttrModel* parent = element.parent;
-    if (!parent)
-        return horizontal ? PageWidth() : PageHeight();
-    if (horizontal) {
-        const int inside = parent->GetWidth() - parent->GetBorderLeftRight();
-        return element.IsPositioned() ? inside : inside - static_cast<int>(parent->GetPaddingLeftRight());
-    }
-    const int inside = parent->GetHeight() - parent->GetBorderTopBottom();
-    return element.IsPositioned() ? inside : inside - static_cast<int>(parent->GetPaddingTopBottom());
-}
-
-int CElementResizer::SetSize(CElemeBaseAttrModel& element, int key, const CUnitValue& length)
-{
-    CUnitValue* target = TargetLength(element, key);
-    if (!target)
-        return 0;
-    const CUnitValue given = length;
-    target->unit = given.unit;
-    target->fracPart = given.fracPart;
-    target->value = given.value;
-    int pixels = given.intPart;
-    if (given.unit == UnitCode::Percent) {
-        target->intPart = given.intPart;
-        const int base = PercentBase(element, key);
-        // Whole percent in integer arithmetic, the fraction added as a float.
-        pixels = static_cast<int>(static_cast<float>(base * given.intPart / 100)
-            + static_cast<float>(base) * given.fracPart / 100.0f);
-        target->pixel = static_cast<float>(pixels);
-        return pixels;
-    }
-    if (IsComputedUnit(given.unit))
-        pixels = key == EditKey::Width ? ComputeAutoWidth(element) : ComputeAutoHeight(element);
-    target->pixel = static_cast<float>(pixels);
-    target->intPart = pixels;
-    return pixels;
 }
 
 int CElementResizer::ComputeAutoWidth(CElemeBaseAttrModel& element)
@@ -258,4 +281,118 @@ int CElementResizer::TextWidth(CElemeBaseAttrModel& element)
     if (!draw->HasTextLayout())
         draw->LayoutText(element.GetFreeExtentInContainer(), false);
     return static_cast<int>(draw->GetTextHeight());
+}
+
+void CElementResizer::ApplyEdit(const Edit& edit)
+{
+    CPageView* view = GetView();
+    if (!view || !TargetLength(*element_, edit.key))
+        return;
+    const bool positioned = element_->IsPositioned();
+    const int contentWidth = static_cast<int>(static_cast<float>(element_->GetWidth()) - element_->GetPaddingLeftRight());
+    const int contentHeight =
+        static_cast<int>(static_cast<float>(element_->GetHeight()) - element_->GetPaddingTopBottom());
+    const CBoxSides& offsets = positioned && element_->position ? *element_->position : element_->margins;
+    const int oldLeft = static_cast<int>(offsets.left.pixel);
+    const int oldTop = static_cast<int>(offsets.top.pixel);
+    const int oldRight = element_->GetRightInContainer();
+
+    element_->SaveGeometrySnapshot();
+    element_->prioritySelect = 0;
+    const int v = SetSize(element_, edit.key, edit.value);
+
+    CPageSelection& selection = view->GetSelection();
+    if (!selection.Find(element_) || selection.GetCount() != 1) {
+        selection.Clear(false);
+        selection.Add(element_, false);
+    }
+    const CIntRect bounds = selection.GetBounds();
+    selection.SetUpdatePositionStyle(!positioned);
+    selection.SaveBounds();
+    selection.SetSnapshotFlag(false);
+    if (element_->arrangement == Arrangement::FloatRight)
+        selection.SetResizeActionOption(0);
+
+    switch (edit.key) {
+    case EditKey::Top:
+        selection.MoveBy(0.0f, static_cast<float>(v - oldTop));
+        break;
+    case EditKey::Left:
+        selection.MoveBy(static_cast<float>(v - oldLeft), 0.0f);
+        break;
+    case EditKey::Right:
+        selection.MoveBy(static_cast<float>(oldRight - v), 0.0f);
+        break;
+    case EditKey::Width:
+        selection.ResizeBy(CPageSelection::kHandleRight, static_cast<float>(v - contentWidth), 0.0f, false, false);
+        break;
+    default:
+        selection.ResizeBy(CPageSelection::kHandleBottom, 0.0f, static_cast<float>(v - contentHeight), false, false);
+        break;
+    }
+    CIntRect out;
+    selection.EndDrag(out, edit.record);
+    if (edit.repaint)
+        view->SetModifiedRect(UnionRects(out, bounds), true);
+    busy_ = 0;
+}
+
+void CElementResizer::SetPageSize(int width, int height, int dx, int dy)
+{
+    CPageView* view = GetView();
+    if (!view)
+        return;
+    CPageData* page = view->GetDocument().GetPageData();
+    const int oldWidth = page->width;
+    page->width = width;
+    page->height = height;
+    for (CElemeBaseAttrModel* element : view->GetDocument().GetViewElements())
+        ShiftTopLevel(*element, oldWidth, width, dx, dy);
+    view->SetModified(true);
+}
+
+void CElementResizer::ShiftTopLevel(CElemeBaseAttrModel& element, int oldWidth, int newWidth, int dx, int dy)
+{
+    element.MoveBy(dx, dy);
+    const bool widthChanged = oldWidth != newWidth;
+    if (widthChanged && element.width.unit == UnitCode::Percent)
+        element.Resize(static_cast<int>(static_cast<float>(newWidth) * element.width.value / 100.0f) -
+                element.GetWidth(),
+            0, false);
+    else if (widthChanged && element.IsWidthMax())
+        element.Resize(newWidth - oldWidth - dx, 0, false);
+
+    CBoxSides& sides = element.IsPositioned() && element.position ? *element.position : element.margins;
+    if (sides.left.unit == UnitCode::Percent) {
+        // A percent left keeps its shifted pixel position on the new page.
+        if (widthChanged && newWidth != 0) {
+            const float left = static_cast<float>(oldWidth) * sides.left.value / 100.0f + static_cast<float>(dx);
+            const float value = left / static_cast<float>(newWidth) * 100.0f;
+            sides.left.value = value;
+            sides.left.intPart = static_cast<std::int32_t>(value);
+            sides.left.fracPart = value - std::trunc(value);
+            sides.left.pixel = left;
+        }
+    } else {
+        AddToLength(sides.left, dx);
+    }
+    if (sides.top.unit != UnitCode::Percent)
+        AddToLength(sides.top, dy);
+}
+
+void CElementResizer::SetHref(const std::wstring& text)
+{
+    CPageView* view = GetView();
+    if (!view)
+        return;
+    const auto entry = element_->attributes.find(kHrefKey);
+    const std::wstring current = entry != element_->attributes.end() ? entry->second : std::wstring();
+    if (IsSameTextNoCase(text, current))
+        return;
+    view->GetHistory().AddChangeDataValue(element_, CActionChangeDataValue::Kind::Href);
+    if (text.empty())
+        element_->attributes.erase(kHrefKey);
+    else
+        element_->attributes[kHrefKey] = text;
+    view->SetTitle(L"*");
 }

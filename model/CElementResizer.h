@@ -1,41 +1,60 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "model/CUnitValue.h"
 
 class CElemeBaseAttrModel;
 class CPageView;
 
-// Edit keys: which length of an element an edit sets.
-struct EditKey {
-    static constexpr int Left = 1;
-    static constexpr int Top = 2;
-    static constexpr int Right = 4;
-    static constexpr int Width = 100;
-    static constexpr int Height = 101;
-};
-
-// Turns a length into an element's geometry: stores it under an edit key
-// and computes what auto, max and min mean in pixels.
+// Turns a length typed into a pane into a change of one element's geometry:
+// stores the length, works out its pixel size and drives the page's
+// selection, so that the drag engine records the undo step.
 class CElementResizer {
 public:
+    // Which length an edit sets (for a positioned element left, top and
+    // right are position offsets, otherwise margins).
+    struct EditKey {
+        static constexpr int Left = 1;
+        static constexpr int Top = 2;
+        static constexpr int Right = 4;
+        static constexpr int Width = 100;
+        static constexpr int Height = 101;
+    };
+    struct Edit {
+        CUnitValue value;
+        std::int32_t key = EditKey::Width;
+        bool repaint = true;
+        bool record = true;
+    };
+
     CElementResizer(CElemeBaseAttrModel* element, CPageView* view);
+
+    // The bound view, else the application's current one; null (after
+    // telling the user) when there is none.
     CPageView* GetView();
-    // Stores the length under the key; returns its pixel size.
-    int SetSize(CElemeBaseAttrModel& element, int key, const CUnitValue& length);
-    int ComputeAutoWidth(CElemeBaseAttrModel& element);
-    int ComputeAutoHeight(CElemeBaseAttrModel& element);
-    int ChildrenWidth(CElemeBaseAttrModel& element);
-    int ChildrenHeight(const CElemeBaseAttrModel& element);
-    int TextWidth(CElemeBaseAttrModel& element);
+    // Stores the length under the key and returns its size in pixels.
+    int SetSize(CElemeBaseAttrModel* element, int key, const CUnitValue& length);
+    void ApplyEdit(const Edit& edit);
+    // New page size; every top-level element moves by (dx, dy).
+    void SetPageSize(int width, int height, int dx, int dy);
+    void SetHref(const std::wstring& text);
 
 private:
-    CUnitValue* TargetLength(CElemeBaseAttrModel& element, int key);
-    int PercentBase(CElemeBaseAttrModel& element, int key);
+    static CUnitValue* TargetLength(CElemeBaseAttrModel& element, int key);
+    static int PercentBase(const CElemeBaseAttrModel& element, int key);
+    int ComputeAutoWidth(CElemeBaseAttrModel& element);
+    int ComputeAutoHeight(CElemeBaseAttrModel& element);
     int PositionedAutoWidth(CElemeBaseAttrModel& element);
     int PositionedAutoHeight(CElemeBaseAttrModel& element);
+    static int ChildrenHeight(const CElemeBaseAttrModel& element);
+    int ChildrenWidth(CElemeBaseAttrModel& element);
+    int TextWidth(CElemeBaseAttrModel& element);
     int PageWidth();
     int PageHeight();
+    void ShiftTopLevel(CElemeBaseAttrModel& element, int oldWidth, int newWidth, int dx, int dy);
 
     CElemeBaseAttrModel* element_;
     CPageView* view_;
-    bool viewFetched_;
+    std::int32_t busy_ = 0;
 };

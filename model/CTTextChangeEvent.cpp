@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kHeightKey = 101;
 
 int InsetsX(const CElemeBaseAttrModel& element)
 {
@@ -39,7 +38,7 @@ void CTTextChangeEvent::Run()
     if (element->IsHeightAuto()) {
         const int current = element->GetHeight() - InsetsY(*element);
         CElementResizer resizer(element, view);
-        dh = resizer.SetSize(*element, kHeightKey, element->height) - current;
+        dh = resizer.SetSize(element, CElementResizer::EditKey::Height, element->height) - current;
     }
     if (dw == 0 && dh == 0)
         return;

@@ -12,6 +12,7 @@
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/OutlineGeometry.h"
 #include "model/helpers/PathHelpers.h"
+#include "model/helpers/PositionReplay.h"
 #include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/ShapeHelpers.h"

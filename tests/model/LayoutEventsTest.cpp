@@ -258,7 +258,7 @@ TEST_P(PercentArithmetic, MarginsAndSizesResolveInWholePixels)
     parent->SetPadding(std::move(padding));
     CElemeBaseAttrModel* child = page.Add(parent, 10, 0, 50, 50);
     CElementResizer resizer(child, &page.view);
-    EXPECT_EQ(resizer.SetSize(*child, EditKey::Width, length), c.sizePixels);
+    EXPECT_EQ(resizer.SetSize(child, CElementResizer::EditKey::Width, length), c.sizePixels);
     EXPECT_EQ(child->width.unit, UnitCode::Percent);
 }
 

@@ -47,7 +47,10 @@ TEST_F(ProtectedTextTest, WrongKeyOrDamageFailsAndLeavesTheOutputAlone)
     std::wstring opened = L"untouched";
 
     std::wstring damaged = text;
-    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == L'A' ? L'B' : L'A';
+    // A character in the middle: the last ones before the padding carry
+    // bits a decoder ignores.
+    wchar_t& middle = damaged[damaged.size() / 2];
+    middle = middle == L'A' ? L'B' : L'A';
     EXPECT_FALSE(os::UnprotectText(damaged, opened));
     EXPECT_FALSE(os::UnprotectText(L"tvp1:", opened));
     EXPECT_FALSE(os::UnprotectText(L"tvp1:!!!!", opened));

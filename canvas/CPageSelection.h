@@ -1,0 +1,119 @@
+#pragma once
+#include <cstdint>
+
+#include "model/CElementList.h"
+#include "model/CIntRect.h"
+
+class CActionHistory;
+class CElemeBaseAttrModel;
+class CPageView;
+
+// The selected elements of one canvas, in selection order, with their union
+// rectangle, and the state of one drag: a move of the whole selection or a
+// resize of one element by one of its eight handles. The end of a drag
+// records the undo action (when asked) before it writes the result into the
+// elements. The undo actions replay their moves and resizes through here.
+class CPageSelection {
+public:
+    // Resize handles, clockwise from the top-left corner.
+    static constexpr int kHandleTopLeft = 0;
+    static constexpr int kHandleTop = 1;
+    static constexpr int kHandleTopRight = 2;
+    static constexpr int kHandleRight = 3;
+    static constexpr int kHandleBottomRight = 4;
+    static constexpr int kHandleBottom = 5;
+    static constexpr int kHandleBottomLeft = 6;
+    static constexpr int kHandleLeft = 7;
+
+    CPageSelection() = default;
+    CPageSelection(const CPageSelection&) = delete;
+    CPageSelection& operator=(const CPageSelection&) = delete;
+
+    // Setup, re-bound whenever a page is attached to the canvas.
+    void SetPageView(CPageView* view) { pageView_ = view; }
+    void SetHistory(CActionHistory* history) { history_ = history; }
+    void SetZoom(float zoom) { zoom_ = zoom; }
+    void SetScrollOrigin(int x, int y);
+    CIntRect ToViewRect(const CIntRect& rect) const;
+    // The bound page view, else the application's current one.
+    CPageView* GetPageView() const;
+
+    // Per-drag options; every drag end restores the defaults.
+    void SetApplyToStyle(int flag) { applyToStyle_ = flag; }
+    // The recorded drag end saves geometry snapshots first (apply to style).
+    void SetSnapshotFlag(bool flag) { applyToStyle_ = flag ? 1 : 0; }
+    void SetLayoutAfterDrag(bool flag) { layoutAfterDrag_ = flag ? 1 : 0; }
+    void SetUpdatePositionStyle(bool flag) { updatePositionStyle_ = flag ? 1 : 0; }
+    // 1: a width change keeps the left edge; any other value the right edge.
+    void SetResizeActionOption(int value) { resizeActionOption_ = value; }
+
+    // Membership. Add returns 0 when the layer rule refused the element.
+    int Add(CElemeBaseAttrModel* element, bool checkLayer);
+    void Remove(CElemeBaseAttrModel* element);
+    bool Find(const CElemeBaseAttrModel* element) const;
+    int GetCount() const { return static_cast<int>(elements_.size()); }
+    bool HasSelection() const { return !elements_.empty(); }
+    CElemeBaseAttrModel* GetFirst() const { return elements_.empty() ? nullptr : elements_.front(); }
+    CElemeBaseAttrModel* GetLast() const { return elements_.empty() ? nullptr : elements_.back(); }
+    const CElementList& GetList() const { return elements_; }
+    // Empties the set; with destroy the selected elements are deleted.
+    void Clear(bool destroy);
+    bool TakeLayerRefusal(bool clear);
+
+    // Geometry.
+    void RecomputeBounds();
+    CIntRect GetRawBounds() const { return bounds_; }
+    // The repaint rectangle of the selection with its handles, in view
+    // coordinates; empty when the back-end repaints the whole window.
+    CIntRect GetBounds() const;
+    void SaveBounds() { beforeDragBounds_ = GetBounds(); }
+    void BeginDragBounds();
+    CIntRect GetStartBounds() const { return startBounds_; }
+
+    // Drag.
+    void MoveBy(float dx, float dy);
+    void Offset(float dx, float dy) { MoveBy(dx, dy); }
+    void ResizeBy(int handle, float dx, float dy, bool keepSquare, bool applyToStyle);
+    bool IsMoving() const { return moving_ != 0; }
+    bool IsResizing() const { return resizing_ != 0; }
+    float GetDragX() const { return dragX_; }
+    float GetDragY() const { return dragY_; }
+    // False when no drag is pending; otherwise records the undo action when
+    // asked, applies the drag and gives the rectangle to repaint.
+    bool EndDrag(CIntRect& out, bool record);
+
+private:
+    void ExtendBounds(const CElemeBaseAttrModel* element);
+    CIntRect GetHandleBounds(const CIntRect& rect) const;
+    bool IsFirstMovable() const;
+    void SaveSnapshots();
+    bool EndMove(CIntRect& out);
+    void EndResize(CIntRect& out);
+    void ApplyMoveToAll();
+    void ApplySizeToStyle(CElemeBaseAttrModel* element) const;
+    void ResetDrag();
+
+    float zoom_ = 1.0f;
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    float lastStepX_ = 0.0f;
+    float lastStepY_ = 0.0f;
+    float dragX_ = 0.0f;
+    float dragY_ = 0.0f;
+    std::uint8_t moving_ = 0;
+    std::uint8_t resizing_ = 0;
+    CIntRect bounds_;
+    std::uint8_t singleBox_ = 0;
+    CIntRect startBounds_;
+    CIntRect beforeDragBounds_;
+    std::uint8_t layerRefused_ = 0;
+    CActionHistory* history_ = nullptr;
+    int handle_ = 0;
+    int applyToStyle_ = 1;
+    int layoutAfterDrag_ = 1;
+    std::uint8_t updatePositionStyle_ = 1;
+    CPageView* pageView_ = nullptr;
+    int resizeActionOption_ = 1;
+    CElementList elements_;
+    CElemeBaseAttrModel* pending_ = nullptr;
+};

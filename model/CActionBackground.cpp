@@ -1,0 +1,80 @@
+#include "model/CActionBackground.h"
+
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "model/helpers/StyleCopy.h"
+#include "model/helpers/TextHelpers.h"
+
+namespace {
+
+std::unique_ptr<CStyleTable> CopyOf(const CStyleTable* style)
+{
+    if (!style)
+        return nullptr;
+    auto copy = std::make_unique<CStyleTable>();
+    CopyStyleTable(copy.get(), style);
+    return copy;
+}
+
+void ResetBackground(CStyleTable& style)
+{
+    style.backgroundImage.clear();
+    style.backgroundAttachment.clear();
+    style.backgroundImageId.clear();
+    style.backgroundColor = CColorRGBA();
+    style.backgroundPositionX = CBackgroundPosition();
+    style.backgroundPositionY = CBackgroundPosition();
+    style.backgroundSizeX = CUnitValue();
+    style.backgroundSizeY = CUnitValue();
+    style.backgroundRepeat = BackgroundRepeat::Unset;
+    style.positionXWord = 0;
+    style.positionYWord = 0;
+}
+
+}
+
+CStyleTable* CActionBackground::LiveStyle(bool create)
+{
+    if (element_)
+        return create ? element_->GetStyleTable(true) : element_->GetStyleTable(false);
+    CPageData* page = owner_->GetDocument().GetPageData();
+    if (!page->style && create)
+        page->style = std::make_unique<CStyleTable>();
+    return page->style.get();
+}
+
+void CActionBackground::Capture()
+{
+    if (element_)
+        saved_ = CopyOf(element_->GetStyleTable(false));
+    else if (owner_->GetDocument().GetPageData())
+        saved_ = CopyOf(owner_->GetDocument().GetPageData()->style.get());
+}
+
+void CActionBackground::Swap()
+{
+    const CIntRect rect = element_ ? GetSelectionRect(true) : CIntRect();
+    std::unique_ptr<CStyleTable> current = CopyOf(LiveStyle(false));
+    Restore(LiveStyle(saved_ != nullptr));
+    saved_ = std::move(current);
+    if (element_)
+        RefreshView(rect);
+    else
+        owner_->SetModified(true);
+}
+
+void CActionBackground::Restore(CStyleTable* live)
+{
+    if (!live)
+        return;
+    if (!saved_) {
+        ResetBackground(*live);
+        return;
+    }
+    // The same picture stays; only the colour can differ.
+    if (IsSameTextNoCase(saved_->backgroundImage, live->backgroundImage))
+        live->backgroundColor = saved_->backgroundColor;
+    else
+        CopyBackground(live, saved_.get());
+}

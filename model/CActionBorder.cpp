@@ -1,0 +1,23 @@
+#include "model/CActionBorder.h"
+
+#include <utility>
+
+#include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/StyleCompare.h"
+#include "model/helpers/StyleCopy.h"
+
+void CActionBorder::Capture()
+{
+    const CStyleTable* style = element_->GetStyleTable(false);
+    if (style && !IsBorderUnset(&style->border))
+        CopyBorderStyle(&saved_, &style->border);
+}
+
+void CActionBorder::Swap()
+{
+    const CIntRect rect = GetSelectionRect(true);
+    CStyleTable* live = element_->GetStyleTable(true);
+    std::swap(live->border, saved_);
+    FreeBorderCache(live);
+    RefreshView(rect);
+}

@@ -1,0 +1,24 @@
+#include "model/CActionBorderRadius.h"
+
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/StyleCopy.h"
+
+void CActionBorderRadius::Capture()
+{
+    const CStyleTable* style = element_->GetStyleTable(false);
+    if (!style || !style->radius)
+        return;
+    saved_ = std::make_unique<CRadiusStyle>();
+    CopyRadiusStyle(saved_.get(), style->radius.get());
+}
+
+void CActionBorderRadius::Swap()
+{
+    const CIntRect rect = GetSelectionRect(false);
+    owner_->GetSelection().Add(element_, false);
+    CStyleTable* live = element_->GetStyleTable(true);
+    live->radius.swap(saved_);
+    FreeBorderCache(live);
+    RefreshView(rect);
+}

@@ -1,0 +1,138 @@
+#include "model/CActionChangeDataValue.h"
+
+#include <utility>
+
+#include "canvas/CPageDraw.h"
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/RectHelpers.h"
+#include "shell/CTAVROSoftApp.h"
+
+namespace {
+
+constexpr int kSelectionChanged = 2;
+constexpr int kNotifyElementValue = 12;
+constexpr int kNotifyLayerItem = 32;
+const std::wstring kHrefKey = L"href";
+
+}
+
+std::wstring* CActionChangeDataValue::TextField()
+{
+    switch (kind_) {
+    case Kind::ClassName:
+        return &element_->className;
+    case Kind::HtmlId:
+        return &element_->htmlId;
+    case Kind::LayerName:
+        return &element_->layerName;
+    case Kind::StyleText:
+        return &element_->styleText;
+    case Kind::DataTemplate:
+        return element_->kind == ElemeKind::Image ? &element_->imageDataTemplate : &element_->dataTextTemplate;
+    default:
+        return nullptr;
+    }
+}
+
+std::int32_t* CActionChangeDataValue::IntField()
+{
+    switch (kind_) {
+    case Kind::ElementKind:
+        return &element_->kind;
+    case Kind::InputType:
+        return &element_->inputType;
+    case Kind::MasterContainer:
+        return &element_->masterContainer;
+    case Kind::PrioritySelect:
+        return &element_->prioritySelect;
+    default:
+        return nullptr;
+    }
+}
+
+void CActionChangeDataValue::Capture()
+{
+    if (std::wstring* field = TextField())
+        text_ = *field;
+    else if (std::int32_t* field = IntField())
+        int_ = *field;
+    else if (kind_ == Kind::Text)
+        text_ = element_->GetText();
+    else if (kind_ == Kind::Href)
+        text_ = element_->attributes.contains(kHrefKey) ? element_->attributes.at(kHrefKey) : std::wstring();
+    else if (kind_ == Kind::Attributes)
+        attributes_ = element_->attributes;
+    else if (kind_ == Kind::PositionAndSize) {
+        position_ = element_->position ? *element_->position : CBoxSides();
+        width_ = element_->width;
+        height_ = element_->height;
+    }
+}
+
+void CActionChangeDataValue::Swap()
+{
+    CIntRect rect = GetSelectionRect(true);
+    if (std::wstring* field = TextField())
+        std::swap(*field, text_);
+    else if (std::int32_t* field = IntField())
+        std::swap(*field, int_);
+    else if (kind_ == Kind::Text)
+        SwapText();
+    else if (kind_ == Kind::Href)
+        SwapHref();
+    else if (kind_ == Kind::Attributes)
+        std::swap(element_->attributes, attributes_);
+    else if (kind_ == Kind::PositionAndSize)
+        SwapPositionAndSize();
+    NotifyAfterSwap();
+    rect = UnionRects(rect, owner_->GetSelection().GetBounds());
+    owner_->NotifySelection(kSelectionChanged);
+    owner_->SetModifiedRect(rect, true);
+}
+
+void CActionChangeDataValue::SwapText()
+{
+    std::wstring live = element_->GetText();
+    element_->SetText(text_);
+    if (element_->GetDrawObject())
+        element_->GetDrawObject()->InvalidateTextLayout();
+    text_ = std::move(live);
+}
+
+void CActionChangeDataValue::SwapHref()
+{
+    const auto entry = element_->attributes.find(kHrefKey);
+    std::wstring live = entry != element_->attributes.end() ? entry->second : std::wstring();
+    if (text_.empty())
+        element_->attributes.erase(kHrefKey);
+    else
+        element_->attributes[kHrefKey] = text_;
+    text_ = std::move(live);
+}
+
+void CActionChangeDataValue::SwapPositionAndSize()
+{
+    if (!element_->position)
+        element_->position = std::make_unique<CBoxSides>();
+    std::swap(*element_->position, position_);
+    std::swap(element_->width, width_);
+    std::swap(element_->height, height_);
+}
+
+void CActionChangeDataValue::NotifyAfterSwap()
+{
+    switch (kind_) {
+    case Kind::ClassName:
+    case Kind::ElementKind:
+    case Kind::HtmlId:
+    case Kind::LayerName:
+        TheApp().Notify(kNotifyElementValue, &elementId_);
+        break;
+    case Kind::PrioritySelect:
+        TheApp().Notify(kNotifyLayerItem, element_);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,62 @@
+#include "model/CActionCreateAndDelete.h"
+
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/RectHelpers.h"
+#include "shell/CTAVROSoftApp.h"
+
+namespace {
+
+constexpr int kNotifyTreeChanged = 10;
+constexpr int kNotifyElementAdded = 37;
+
+}
+
+CActionCreateAndDelete::~CActionCreateAndDelete()
+{
+    if (state_ == kDetached)
+        delete held_;
+}
+
+void CActionCreateAndDelete::Capture()
+{
+    held_ = element_;
+    flowIndex_ = owner_->GetFlowIndex(held_);
+}
+
+void CActionCreateAndDelete::Swap()
+{
+    if (state_ == kInTree)
+        Remove();
+    else
+        Reinsert();
+}
+
+void CActionCreateAndDelete::Remove()
+{
+    CPageSelection& selection = owner_->GetSelection();
+    CIntRect rect = selection.GetBounds();
+    selection.Clear(false);
+    selection.Add(held_, false);
+    flowIndex_ = owner_->GetFlowIndex(held_);
+    owner_->DeleteSelection(rect, false);
+    state_ = kDetached;
+}
+
+void CActionCreateAndDelete::Reinsert()
+{
+    if (!held_->parentId.empty() && !held_->parent) {
+        TheApp().ShowAlert(L"无法找到父类元素", 0);
+        return;
+    }
+    CPageSelection& selection = owner_->GetSelection();
+    CIntRect rect = selection.GetBounds();
+    owner_->InsertElement(held_, flowIndex_);
+    TheApp().Notify(kNotifyTreeChanged, nullptr);
+    TheApp().Notify(kNotifyElementAdded, held_);
+    selection.Clear(false);
+    selection.Add(held_, false);
+    rect = UnionRects(rect, selection.GetBounds());
+    owner_->SetModifiedRect(rect, false);
+    state_ = kInTree;
+}

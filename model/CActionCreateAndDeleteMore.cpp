@@ -1,0 +1,102 @@
+#include "model/CActionCreateAndDeleteMore.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/RectHelpers.h"
+#include "shell/CTAVROSoftApp.h"
+
+namespace {
+
+constexpr int kNotifyTreeChanged = 10;
+constexpr int kNotifyElementAdded = 37;
+
+}
+
+CActionCreateAndDeleteMore::~CActionCreateAndDeleteMore()
+{
+    if (state_ != kDetached)
+        return;
+    auto isRoot = roots_.begin();
+    for (CElemeBaseAttrModel* element : elements_) {
+        if (*isRoot++)
+            delete element;
+    }
+}
+
+void CActionCreateAndDeleteMore::SetSource(int state, const CElementList& source)
+{
+    state_ = state;
+    source_ = &source;
+}
+
+void CActionCreateAndDeleteMore::Capture()
+{
+    elements_ = *source_;
+    source_ = nullptr;
+    // An element inside another listed element's subtree goes with that
+    // one when the action frees them.
+    for (CElemeBaseAttrModel* element : elements_) {
+        flowIndexes_.push_back(owner_->GetFlowIndex(element));
+        bool insideListed = false;
+        for (const CElemeBaseAttrModel* up = element->parent; up && !insideListed; up = up->parent)
+            insideListed = std::find(elements_.begin(), elements_.end(), up) != elements_.end();
+        roots_.push_back(!insideListed);
+    }
+}
+
+void CActionCreateAndDeleteMore::Swap()
+{
+    if (state_ == kInTree)
+        Remove();
+    else
+        Reinsert();
+}
+
+void CActionCreateAndDeleteMore::Remove()
+{
+    CPageSelection& selection = owner_->GetSelection();
+    CIntRect rect = selection.GetBounds();
+    selection.Clear(false);
+    flowIndexes_.clear();
+    for (CElemeBaseAttrModel* element : elements_) {
+        flowIndexes_.push_back(owner_->GetFlowIndex(element));
+        selection.Add(element, false);
+    }
+    owner_->DeleteSelection(rect, false);
+    state_ = kDetached;
+}
+
+void CActionCreateAndDeleteMore::Reinsert()
+{
+    // All or nothing: an element whose parent is gone keeps every one of
+    // them detached and owned here.
+    for (const CElemeBaseAttrModel* element : elements_) {
+        if (!element->parentId.empty() && !element->parent) {
+            TheApp().ShowAlert(L"无法找到父类元素", 0);
+            return;
+        }
+    }
+    CPageSelection& selection = owner_->GetSelection();
+    CIntRect rect = selection.GetBounds();
+    selection.Clear(false);
+    TheApp().Notify(kNotifyTreeChanged, nullptr);
+    // Lower places first, so every element lands where it stood.
+    std::vector<std::pair<int, CElemeBaseAttrModel*>> byPlace;
+    auto index = flowIndexes_.begin();
+    for (CElemeBaseAttrModel* element : elements_)
+        byPlace.emplace_back(*index++, element);
+    std::stable_sort(byPlace.begin(), byPlace.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [place, element] : byPlace)
+        owner_->InsertElement(element, place);
+    for (CElemeBaseAttrModel* element : elements_) {
+        TheApp().Notify(kNotifyElementAdded, element);
+        selection.Add(element, false);
+    }
+    rect = UnionRects(rect, selection.GetBounds());
+    owner_->SetModifiedRect(rect, false);
+    state_ = kInTree;
+}

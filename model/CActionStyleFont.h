@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include "model/CBaseActions.h"
+#include "model/CFontStyle.h"
+
+// Undoes a change of an element's own font.
+class CActionStyleFont : public CBaseActions {
+public:
+    void Capture() override;
+    void Swap() override;
+    bool IsRecordable() const override { return record_ != 0; }
+    void SetRecord(int flag) { record_ = flag; }
+
+private:
+    std::unique_ptr<CFontStyle> saved_;
+    int record_ = 1;
+};

@@ -1,0 +1,83 @@
+#include "model/CActionTypesetToFatherWH.h"
+
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
+
+void CActionTypesetToFatherWH::SetChange(int dx, int dy, int dw, int dh, int restoreRight, int restoreBottom)
+{
+    dx_ = dx;
+    dy_ = dy;
+    dw_ = dw;
+    dh_ = dh;
+    restoreRight_ = restoreRight;
+    restoreBottom_ = restoreBottom;
+}
+
+void CActionTypesetToFatherWH::Capture()
+{
+    CElemeGeometrySnapshot* snapshot = element_->geometrySnapshot.get();
+    if (!snapshot) {
+        recorded_.width = element_->width;
+        recorded_.height = element_->height;
+        recorded_.margins = element_->margins;
+        recorded_.position = element_->IsPositioned() && element_->position ? *element_->position : CBoxSides();
+        recorded_.floatSaved =
+            element_->floatSaved ? std::make_unique<CIntPair>(*element_->floatSaved) : nullptr;
+        return;
+    }
+    recorded_.width = snapshot->width;
+    recorded_.height = snapshot->height;
+    recorded_.margins = snapshot->margins;
+    recorded_.position = snapshot->position;
+    recorded_.floatSaved = std::move(snapshot->floatSaved);
+    element_->geometrySnapshot.reset();
+}
+
+void CActionTypesetToFatherWH::Swap()
+{
+    element_->SaveGeometrySnapshot();
+    dx_ = -dx_;
+    dy_ = -dy_;
+    dw_ = -dw_;
+    dh_ = -dh_;
+    const CIntRect rect = GetSelectionRect(true);
+    if (restoreRight_ != 0)
+        element_->margins.right = recorded_.margins.right;
+    if (restoreBottom_ != 0)
+        element_->margins.bottom = recorded_.margins.bottom;
+    CPageSelection& selection = owner_->GetSelection();
+    CIntRect out;
+    if (dx_ != 0 || dy_ != 0) {
+        selection.SetLayoutAfterDrag(dw_ == 0 && dh_ == 0);
+        selection.MoveBy(static_cast<float>(dx_), static_cast<float>(dy_));
+        selection.EndDrag(out, false);
+    }
+    if (dw_ != 0 || dh_ != 0) {
+        selection.ResizeBy(CPageSelection::kHandleBottomRight, static_cast<float>(dw_), static_cast<float>(dh_),
+            false, true);
+        selection.EndDrag(out, false);
+    }
+    WriteBack();
+    Capture();
+    RefreshView(rect);
+}
+
+void CActionTypesetToFatherWH::WriteBack()
+{
+    if (element_->IsPositioned()) {
+        if (!element_->position)
+            element_->position = std::make_unique<CBoxSides>();
+        *element_->position = recorded_.position;
+    } else {
+        element_->margins = recorded_.margins;
+    }
+    // A size in pixels is what the replayed resize wrote; any other unit
+    // comes back as recorded.
+    if (recorded_.height.unit != UnitCode::Px)
+        element_->height = recorded_.height;
+    if (recorded_.width.unit != UnitCode::Px)
+        element_->width = recorded_.width;
+    element_->floatSaved.reset();
+    if (recorded_.floatSaved)
+        element_->floatSaved = std::make_unique<CIntPair>(*recorded_.floatSaved);
+}

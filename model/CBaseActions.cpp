@@ -1,0 +1,49 @@
+#include "model/CBaseActions.h"
+
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/RectHelpers.h"
+
+namespace {
+
+constexpr int kSelectionEmptied = 1;
+constexpr int kSelectionChanged = 2;
+
+}
+
+void CBaseActions::BindElement(CElemeBaseAttrModel* element)
+{
+    element_ = element;
+    if (element)
+        elementId_ = element->GetId();
+}
+
+CIntRect CBaseActions::GetSelectionRect(bool reselect)
+{
+    CPageSelection& selection = owner_->GetSelection();
+    CIntRect rect = selection.GetBounds();
+    const bool wasEmpty = !selection.HasSelection();
+    selection.Clear(false);
+    if (reselect && element_) {
+        selection.Add(element_, false);
+        if (wasEmpty)
+            rect = selection.GetBounds();
+    }
+    return rect;
+}
+
+void CBaseActions::RefreshView(const CIntRect& rect)
+{
+    if (refresh_ == 0)
+        return;
+    CPageSelection& selection = owner_->GetSelection();
+    if (!selection.HasSelection()) {
+        owner_->NotifySelection(kSelectionEmptied);
+        return;
+    }
+    if (owner_->partialRedraw)
+        owner_->SetModifiedRect(UnionRects(selection.GetBounds(), rect), true);
+    else
+        owner_->SetModified(true);
+    owner_->NotifySelection(kSelectionChanged);
+}

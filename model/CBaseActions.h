@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "model/CIntRect.h"
+
+class CElemeBaseAttrModel;
+class CPageView;
+
+// One recorded edit of a page. Capture takes the state before the edit;
+// Swap exchanges the held state with the live one, so the same call undoes
+// and redoes.
+class CBaseActions {
+public:
+    CBaseActions() = default;
+    CBaseActions(const CBaseActions&) = delete;
+    CBaseActions& operator=(const CBaseActions&) = delete;
+    virtual ~CBaseActions() = default;
+
+    virtual void Capture() = 0;
+    virtual void Swap() {}
+    // False: the caller completes the edit first and stores the action later.
+    virtual bool IsRecordable() const { return true; }
+
+    void BindElement(CElemeBaseAttrModel* element);
+    void SetOwner(CPageView* pageView) { owner_ = pageView; }
+    void SetRefresh(int flag) { refresh_ = flag; }
+
+    CElemeBaseAttrModel* GetElement() const { return element_; }
+    const std::wstring& GetElementId() const { return elementId_; }
+    CPageView* GetOwner() const { return owner_; }
+
+protected:
+    // The area to repaint before a change; clears the selection and, when
+    // asked, selects the target element.
+    CIntRect GetSelectionRect(bool reselect);
+    // The repaint after a swap.
+    void RefreshView(const CIntRect& rect);
+
+    CElemeBaseAttrModel* element_ = nullptr;
+    std::wstring elementId_;
+    CPageView* owner_ = nullptr;
+    int refresh_ = 1;
+};

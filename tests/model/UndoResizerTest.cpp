@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "UndoPageFixture.h"
+#include "canvas/CPageDraw.h"
+#include "model/CElementResizer.h"
+
+namespace {
+
+CUnitValue Percent(int whole, float fraction)
+{
+    return {0.0f, static_cast<float>(whole) + fraction, whole, fraction, UnitCode::Percent};
+}
+
+CUnitValue Px(int value)
+{
+    return {static_cast<float>(value), static_cast<float>(value), value, 0.0f, UnitCode::Px};
+}
+
+TEST(UndoResizerTest, HalfTheWidthOfAPaddedParentResizesByTheRightHandleAndUndoes)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* parent = page.AddBox(nullptr, 0, 0, 321, 200, false);
+    auto padding = std::make_unique<CBoxSides>();
+    padding->left = Px(10);
+    padding->right = Px(10);
+    parent->SetPadding(std::move(padding));
+    CElemeBaseAttrModel* child = page.AddBox(parent, 10, 0, 200, 50, false);
+    const std::string before = page.Dump();
+
+    CElementResizer resizer(child, &page.view);
+    resizer.ApplyEdit({Percent(50, 0.0f), CElementResizer::EditKey::Width, true, true});
+    EXPECT_EQ(child->width.unit, UnitCode::Percent);
+    EXPECT_EQ(child->width.value, 50.0f);
+    EXPECT_EQ(child->width.pixel, 150.0f);
+    EXPECT_EQ(child->GetDrawObject()->width, 150.0f);
+    EXPECT_EQ(child->GetDrawObject()->x, 10.0f);
+    ASSERT_EQ(page.History().GetCount(), 1);
+
+    const std::string after = page.Dump();
+    page.History().Undo();
+    EXPECT_EQ(page.Dump(), before);
+    page.History().Redo();
+    EXPECT_EQ(page.Dump(), after);
+}
+
+TEST(UndoResizerTest, APercentSizeAddsItsFractionAfterTheIntegerPart)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* parent = page.AddBox(nullptr, 0, 0, 200, 200, false);
+    CElemeBaseAttrModel* child = page.AddBox(parent, 0, 0, 10, 10, false);
+    CElementResizer resizer(child, &page.view);
+    EXPECT_EQ(resizer.SetSize(child, CElementResizer::EditKey::Width, Percent(33, 0.5f)), 67);
+    EXPECT_EQ(child->width.intPart, 33);
+    EXPECT_EQ(resizer.SetSize(child, 7, Px(5)), 0);
+}
+
+TEST(UndoResizerTest, WideningThePageKeepsAPercentLeftAtItsPixels)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* box = page.AddBox(nullptr, 100, 20, 50, 50, true);
+    box->position->left = Percent(10, 0.0f);
+    box->position->left.pixel = 100.0f;
+
+    CElementResizer(nullptr, &page.view).SetPageSize(1200, 800, 0, 0);
+    EXPECT_EQ(page.page.width, 1200);
+    EXPECT_NEAR(box->position->left.value, 8.3333f, 1e-3f);
+    EXPECT_EQ(box->position->left.intPart, 8);
+    EXPECT_EQ(box->position->left.pixel, 100.0f);
+    EXPECT_EQ(box->GetDrawObject()->x, 100.0f);
+}
+
+TEST(UndoResizerTest, APageSizeChangeUndoesWithTheShiftOfItsElements)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* box = page.AddBox(nullptr, 100, 20, 50, 50, true);
+    page.AddBox(box, 110, 30, 10, 10, true);
+    const std::string before = page.Dump();
+
+    page.History().AddViewSize(std::make_unique<CActionViewSize::PageSize>(CActionViewSize::PageSize{1000, 800, 20, 10}));
+    CElementResizer(nullptr, &page.view).SetPageSize(1000, 900, 20, 10);
+    const std::string after = page.Dump();
+    ASSERT_NE(before, after);
+
+    page.History().Undo();
+    EXPECT_EQ(page.Dump(), before);
+    page.History().Redo();
+    EXPECT_EQ(page.Dump(), after);
+}
+
+TEST(UndoResizerTest, ALinkThatDiffersOnlyInCaseAndBlanksRecordsNothing)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* box = page.AddBox(nullptr, 0, 0, 10, 10, true);
+    box->attributes[L"href"] = L"http://Example.com";
+    CElementResizer resizer(box, &page.view);
+    resizer.SetHref(L"  http://example.com ");
+    EXPECT_EQ(page.History().GetCount(), 0);
+
+    resizer.SetHref(L"");
+    EXPECT_FALSE(box->attributes.contains(L"href"));
+    page.History().Undo();
+    EXPECT_EQ(box->attributes.at(L"href"), L"http://Example.com");
+}
+
+}
