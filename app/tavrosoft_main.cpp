@@ -2,7 +2,8 @@
 
 int main()
 {
-    std::puts("TAVROSoft 2.012: the designer's window is not built yet; this build holds the "
-              "page-model and record-file foundations, exercised by the test suite.");
+    std::puts("TAVROSoft 2.012: the designer's window is not built yet; this build holds the page model, "
+              "layout engine, undo history, project store, window system and drawing layers, exercised by "
+              "the test suite.");
     return 0;
 }
