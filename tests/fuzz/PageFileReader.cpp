@@ -5,57 +5,16 @@
 #include "canvas/CPageAuxiliaryLineDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
-#include "platform/os/UserPrompt.h"
 #include "store/CProjectLoader.h"
 #include "store/CRecordFile.h"
+#include "tests/fuzz/driver/FuzzInputFile.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-// One scratch file for the whole run, removed at exit.
-class InputFile {
-public:
-    InputFile()
-    {
-        char pattern[] = "/tmp/tavro-fuzz-page-XXXXXX";
-        int fd = mkstemp(pattern);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        narrow_ = pattern;
-        wide_.assign(narrow_.begin(), narrow_.end());
-        os::SetPromptHandler([](const os::Prompt&) { return int(os::kAnswerOk); });
-    }
-    ~InputFile() { unlink(narrow_.c_str()); }
-
-    const std::string& Narrow() const { return narrow_; }
-    const std::wstring& Wide() const { return wide_; }
-
-private:
-    std::string narrow_;
-    std::wstring wide_;
-};
-
-const InputFile& Input()
-{
-    static const InputFile input;
-    return input;
-}
-
-void WriteInput(const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(Input().Narrow().c_str(), "wb");
-    if (!file)
-        std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, file) != size)
-        std::abort();
-    std::fclose(file);
-}
+using fuzzinput::Input;
+using fuzzinput::WriteInput;
 
 // A template instance does not own its content, so the whole subtree is
 // freed here, bottom up.

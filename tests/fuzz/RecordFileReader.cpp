@@ -1,56 +1,15 @@
 // Reads arbitrary bytes as a record file with every getter, so damaged files
 // are exercised under the sanitizers: nothing may be read outside the body.
-#include "platform/os/UserPrompt.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "tests/fuzz/driver/FuzzInputFile.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-// One scratch file for the whole run, removed at exit.
-class InputFile {
-public:
-    InputFile()
-    {
-        char pattern[] = "/tmp/tavro-fuzz-record-XXXXXX";
-        int fd = mkstemp(pattern);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        narrow_ = pattern;
-        wide_.assign(narrow_.begin(), narrow_.end());
-        os::SetPromptHandler([](const os::Prompt&) { return int(os::kAnswerOk); });
-    }
-    ~InputFile() { unlink(narrow_.c_str()); }
-
-    const std::string& Narrow() const { return narrow_; }
-    const std::wstring& Wide() const { return wide_; }
-
-private:
-    std::string narrow_;
-    std::wstring wide_;
-};
-
-const InputFile& Input()
-{
-    static const InputFile input;
-    return input;
-}
-
-void WriteInput(const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(Input().Narrow().c_str(), "wb");
-    if (!file)
-        std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, file) != size)
-        std::abort();
-    std::fclose(file);
-}
+using fuzzinput::Input;
+using fuzzinput::WriteInput;
 
 void ReadEveryType(CRecord& record, const wchar_t* name)
 {
