@@ -14,7 +14,7 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
@@ -38,9 +38,9 @@ bool IsHexId(const std::wstring& text)
 }
 
 // The file-system path of a path in the program's own form.
-std::wstring DiskPath(const std::wstring& specPath)
+std::wstring DiskPath(const std::wstring& winPath)
 {
-    return os::FromUtf8(os::ResolveSpecPath(specPath).string());
+    return os::FromUtf8(os::ResolveWinPath(winPath).string());
 }
 
 }
@@ -131,7 +131,7 @@ CD2DImageHolder* CImageCache::LoadElementImage(CElemeBaseAttrModel* element)
         return nullptr;
     const int width = element->GetWidth();
     const int height = element->GetHeight();
-    gfx::Bitmap picture = gfx::ImageFile::Load(os::ResolveSpecPath(path));
+    gfx::Bitmap picture = gfx::ImageFile::Load(os::ResolveWinPath(path));
     if (!picture.IsValid())
         return nullptr;
     std::unique_ptr<CD2DImageHolder> holder = ScaleToHolder(picture, width, height);
@@ -173,7 +173,7 @@ void CImageCache::GetBackgroundImage(CStyleTable* style, int width, int height)
         const std::wstring file = ResolveImagePath(path);
         if (file.empty() || !PathExists(file))
             return;
-        auto loaded = std::make_unique<gfx::Bitmap>(gfx::ImageFile::Load(os::ResolveSpecPath(file)));
+        auto loaded = std::make_unique<gfx::Bitmap>(gfx::ImageFile::Load(os::ResolveWinPath(file)));
         if (!loaded->IsValid())
             return;
         picture = loaded.get();
@@ -276,7 +276,7 @@ void CImageCache::DeleteShadowImage(const std::wstring& key)
         return;
     if (CProjectModel* project = GetProjectModel()) {
         std::error_code ignored;
-        std::filesystem::remove(os::ResolveSpecPath(ShadowFilePath(*project, key, false)), ignored);
+        std::filesystem::remove(os::ResolveWinPath(ShadowFilePath(*project, key, false)), ignored);
     }
     Remove(key);
     shadowKeys_.erase(key);
@@ -292,7 +292,7 @@ void CImageCache::SaveShadowImages()
     for (const std::wstring& key : shadowKeys_) {
         CD2DImageHolder* holder = GetImage(key);
         if (holder && holder->gdiImage)
-            gfx::ImageFile::Save(*holder->gdiImage, os::ResolveSpecPath(ShadowFilePath(*project, key, true)), "image/png");
+            gfx::ImageFile::Save(*holder->gdiImage, os::ResolveWinPath(ShadowFilePath(*project, key, true)), "image/png");
     }
     shadowKeys_.clear();
 }

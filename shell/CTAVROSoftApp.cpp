@@ -4,7 +4,7 @@
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
 #include "store/CProjectModel.h"
 
@@ -123,8 +123,8 @@ std::wstring CTAVROSoftApp::EnsureDataFile(const std::wstring& name, bool& prese
     std::wstring path = GetDataPath(name);
     present = PathExists(path);
     if (!present) {
-        std::filesystem::path shipped = os::ResolveSpecPath(GetAppFilePath(name));
-        present = os::CopyFileOver(shipped, os::ResolveSpecPath(path));
+        std::filesystem::path shipped = os::ResolveWinPath(GetAppFilePath(name));
+        present = os::CopyFileOver(shipped, os::ResolveWinPath(path));
     }
     return path;
 }

@@ -1,7 +1,7 @@
 #include "store/CPackageFile.h"
 
 #include "platform/os/FileSystem.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 #include "store/RecordBytes.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ std::string HeaderBytes(const std::wstring& text)
 
 bool ReadFile(const std::wstring& path, std::string& content)
 {
-    return os::ReadWholeFile(os::ResolveSpecPath(path), content);
+    return os::ReadWholeFile(os::ResolveWinPath(path), content);
 }
 
 }
@@ -39,7 +39,7 @@ bool CPackageFile::Write(const std::wstring& payloadPath, const std::wstring& he
     package += text;
     package += payload;
     std::wstring packagePath = payloadPath.substr(0, payloadPath.size() - 1);
-    return os::WriteFileAtomic(os::ResolveSpecPath(packagePath), package);
+    return os::WriteFileAtomic(os::ResolveWinPath(packagePath), package);
 }
 
 bool CPackageFile::ReadHeader(const std::wstring& packagePath, std::wstring& headerText, int32_t& headerLength)
@@ -62,5 +62,5 @@ bool CPackageFile::ExtractPayload(const std::wstring& packagePath, const std::ws
     std::string content;
     if (!ReadFile(packagePath, content) || headerLength < 0 || size_t(headerLength) > content.size())
         return false;
-    return os::WriteFileAtomic(os::ResolveSpecPath(targetPath), std::string_view(content).substr(size_t(headerLength)));
+    return os::WriteFileAtomic(os::ResolveWinPath(targetPath), std::string_view(content).substr(size_t(headerLength)));
 }

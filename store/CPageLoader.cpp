@@ -4,7 +4,7 @@
 
 #include "model/Helpers.h"
 #include "platform/gfx/ImageFile.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectLoader.h"
@@ -113,7 +113,7 @@ bool CPageLoader::LoadComponentPage(CTemplateRecord& record, const std::wstring&
 {
     if (!PathExists(thumbnailPath))
         return false;
-    gfx::Bitmap thumbnail = gfx::ImageFile::Load(os::ResolveSpecPath(thumbnailPath));
+    gfx::Bitmap thumbnail = gfx::ImageFile::Load(os::ResolveWinPath(thumbnailPath));
     if (thumbnail.IsValid())
         record.thumbnail = std::make_unique<gfx::Bitmap>(std::move(thumbnail));
     if (!PathExists(pagePath))
@@ -136,7 +136,7 @@ bool CPageLoader::SaveTemplateCache(std::wstring& cssText)
         return false;
     if (model->GetTemplateCodeCount() == 0) {
         std::error_code ignored;
-        std::filesystem::remove(os::ResolveSpecPath(model->GetTemplateCachePath(false)), ignored);
+        std::filesystem::remove(os::ResolveWinPath(model->GetTemplateCachePath(false)), ignored);
         return true;
     }
     CRecordFile file(model->GetTemplateCachePath(true), false);

@@ -5,7 +5,7 @@
 
 #include "model/Helpers.h"
 #include "platform/gfx/ImageFile.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 #include "store/CProjectSerializer.h"
 
 namespace {
@@ -281,7 +281,7 @@ void CProjectModel::RebuildThumbnails()
 
 void CProjectModel::LoadThumbnail(const std::wstring& path)
 {
-    gfx::Bitmap image = gfx::ImageFile::Load(os::ResolveSpecPath(path));
+    gfx::Bitmap image = gfx::ImageFile::Load(os::ResolveWinPath(path));
     if (!image.IsValid())
         return;
     ThumbnailEntry entry;

@@ -7,7 +7,7 @@
 #include "model/Helpers.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/ProtectedText.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
@@ -55,8 +55,8 @@ std::wstring StoredPassword(CProjectModel& model)
 // first overwritten.
 void KeepDamagedOriginal(const CProjectModel& model)
 {
-    std::filesystem::path original = os::ResolveSpecPath(model.projectFilePath);
-    std::filesystem::path kept = os::ResolveSpecPath(model.projectFilePath + L".damaged");
+    std::filesystem::path original = os::ResolveWinPath(model.projectFilePath);
+    std::filesystem::path kept = os::ResolveWinPath(model.projectFilePath + L".damaged");
     if (os::EntryExists(original))
         os::CopyFileOver(original, kept);
 }

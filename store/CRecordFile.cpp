@@ -1,7 +1,7 @@
 #include "store/CRecordFile.h"
 
 #include "platform/os/FileSystem.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
 
 #include <cstring>
@@ -38,7 +38,7 @@ void CRecordFile::Load()
 {
     std::string content;
     // The body length and offsets are int32 in the format.
-    if (!os::ReadWholeFile(os::ResolveSpecPath(widePath_), content) || content.size() <= kHeaderSize
+    if (!os::ReadWholeFile(os::ResolveWinPath(widePath_), content) || content.size() <= kHeaderSize
         || content.size() - kHeaderSize > size_t(std::numeric_limits<int32_t>::max())) {
         error_ = true;
         return;
@@ -55,7 +55,7 @@ bool CRecordFile::Save()
 {
     if (readMode_ || writeBuffer_.size() == kHeaderSize)
         return true;
-    if (os::WriteFileAtomic(os::ResolveSpecPath(widePath_), writeBuffer_))
+    if (os::WriteFileAtomic(os::ResolveWinPath(widePath_), writeBuffer_))
         return true;
     TellUser(L"无法找到保存的文件：" + widePath_);
     return false;

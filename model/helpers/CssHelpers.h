@@ -24,7 +24,7 @@ class GraphicsPath;
 // "auto", "none", "normal", "min", "max", or "^(-?\d+)(\.(\d+))?(px|%)?$"
 // ignoring case and surrounding blanks: no unit gives a plain number (4). The
 // sign stays with the value ("-0.5px" is -0.5; "-3.25%" is -3.25 with
-// integer part -3 and fraction part 0.25). Anything else, or a whole part
+// whole -3 and fraction 0.25). Anything else, or a whole part
 // beyond the 32-bit range, gives an unset length.
 CUnitValue ParseUnitValue(const std::wstring& text);
 // Zeroes the numbers and sets the unit; null stays null.

@@ -2,13 +2,13 @@
 
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 
 namespace {
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes)
 {
-    std::filesystem::path resolved = os::ResolveSpecPath(path);
+    std::filesystem::path resolved = os::ResolveWinPath(path);
     return !bytes.empty() && !resolved.empty() && os::WriteFileAtomic(resolved, bytes);
 }
 
@@ -30,7 +30,7 @@ bool WriteAnsiFile(const std::wstring& path, const std::wstring& text)
 bool ReadUtf8File(const std::wstring& path, std::wstring& text)
 {
     std::string bytes;
-    std::filesystem::path resolved = os::ResolveSpecPath(path);
+    std::filesystem::path resolved = os::ResolveWinPath(path);
     if (resolved.empty() || !os::ReadWholeFile(resolved, bytes, true))
         return false;
     text = os::FromUtf8(std::string_view(bytes).substr(0, bytes.find('\0')));

@@ -2,7 +2,7 @@
 
 #include "model/CMd5.h"
 #include "platform/os/CodePage.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 
 std::wstring Md5OfText(const std::wstring& text)
 {
@@ -13,7 +13,7 @@ std::wstring Md5OfText(const std::wstring& text)
 
 std::wstring Md5OfFile(const std::wstring& path)
 {
-    std::ifstream stream(os::ResolveSpecPath(path), std::ios::binary);
+    std::ifstream stream(os::ResolveWinPath(path), std::ios::binary);
     CMd5 md5(stream);
     return os::FromUtf8(md5.HexDigest());
 }

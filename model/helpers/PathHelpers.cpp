@@ -4,7 +4,7 @@
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 
 #include <filesystem>
 
@@ -70,7 +70,7 @@ bool CopyTree(const fs::path& source, const fs::path& target)
     return ok;
 }
 
-void EnumTree(const fs::path& folder, const std::wstring& specFolder, std::vector<FolderEntryInfo>& entries,
+void EnumTree(const fs::path& folder, const std::wstring& winFolder, std::vector<FolderEntryInfo>& entries,
               bool recursive)
 {
     bool ok = false;
@@ -79,7 +79,7 @@ void EnumTree(const fs::path& folder, const std::wstring& specFolder, std::vecto
         info.isFolder = entry.kind == os::EntryKind::Folder;
         info.isLink = entry.kind == os::EntryKind::Link;
         info.name = os::FromUtf8(entry.name);
-        info.fullPath = specFolder + L"\\" + info.name;
+        info.fullPath = winFolder + L"\\" + info.name;
         entries.push_back(info);
         if (recursive && info.isFolder)
             EnumTree(folder / entry.name, info.fullPath, entries, recursive);
@@ -151,12 +151,12 @@ std::wstring GetPluginImagePath(const std::wstring& group, const std::wstring& f
 bool PathExists(const std::wstring& path)
 {
     std::error_code error;
-    return !path.empty() && fs::exists(os::ResolveSpecPath(path), error);
+    return !path.empty() && fs::exists(os::ResolveWinPath(path), error);
 }
 
 bool EnsureFolder(const std::wstring& path)
 {
-    fs::path resolved = os::ResolveSpecPath(path);
+    fs::path resolved = os::ResolveWinPath(path);
     return !resolved.empty() && (os::IsFolder(resolved) || os::MakeFolder(resolved));
 }
 
@@ -185,8 +185,8 @@ void EnsureFolderPath(const std::wstring& base, const std::wstring& relativePath
 
 bool CopyFolder(const std::wstring& source, const std::wstring& target)
 {
-    fs::path from = os::ResolveSpecPath(source);
-    fs::path to = os::ResolveSpecPath(target);
+    fs::path from = os::ResolveWinPath(source);
+    fs::path to = os::ResolveWinPath(target);
     if (from.empty() || to.empty() || IsInside(to, from))
         return false;
     return CopyTree(from, to);
@@ -195,12 +195,12 @@ bool CopyFolder(const std::wstring& source, const std::wstring& target)
 void DeleteFolder(const std::wstring& path)
 {
     if (!path.empty())
-        os::RemoveTree(os::ResolveSpecPath(path));
+        os::RemoveTree(os::ResolveWinPath(path));
 }
 
 bool RenamePath(const std::wstring& source, const std::wstring& target)
 {
-    fs::path from = os::ResolveSpecPath(source);
+    fs::path from = os::ResolveWinPath(source);
     if (source.empty() || target.empty() || !os::EntryExists(from))
         return false;
     // The new name is kept as spelled, so a change of letter case sticks.
@@ -208,8 +208,8 @@ bool RenamePath(const std::wstring& source, const std::wstring& target)
     size_t last = converted.rfind(L'\\');
     fs::path to = last == std::wstring::npos
                       ? fs::path(os::ToUtf8(converted))
-                      : os::ResolveSpecPath(converted.substr(0, last + 1)) / os::ToUtf8(converted.substr(last + 1));
-    fs::path existing = os::ResolveSpecPath(target);
+                      : os::ResolveWinPath(converted.substr(0, last + 1)) / os::ToUtf8(converted.substr(last + 1));
+    fs::path existing = os::ResolveWinPath(target);
     if (os::EntryExists(existing) && !os::IsSameEntry(from, existing))
         return false;
     return os::RenameEntry(from, to);
@@ -219,7 +219,7 @@ std::set<std::wstring> ListFolder(const std::wstring& folder, bool foldersOnly)
 {
     std::set<std::wstring> names;
     bool ok = false;
-    for (const os::FolderEntry& entry : os::ListEntries(os::ResolveSpecPath(folder), ok)) {
+    for (const os::FolderEntry& entry : os::ListEntries(os::ResolveWinPath(folder), ok)) {
         bool isFolder = entry.kind == os::EntryKind::Folder;
         bool isFile = entry.kind == os::EntryKind::File || entry.kind == os::EntryKind::Link;
         if (foldersOnly ? isFolder : isFile)
@@ -230,5 +230,5 @@ std::set<std::wstring> ListFolder(const std::wstring& folder, bool foldersOnly)
 
 void EnumFolderEntries(const std::wstring& folder, std::vector<FolderEntryInfo>& entries, bool recursive)
 {
-    EnumTree(os::ResolveSpecPath(folder), folder, entries, recursive);
+    EnumTree(os::ResolveWinPath(folder), folder, entries, recursive);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Paths and folders. Paths are the program's own texts in Windows form ("\"
 // between components, letter case ignored); every access to the disk turns
-// them into file-system paths through os::ResolveSpecPath. Folder paths come
+// them into file-system paths through os::ResolveWinPath. Folder paths come
 // without a trailing separator. Symbolic links are never followed by the
 // folder helpers: a link is listed, copied and deleted as a link.
 #include <initializer_list>

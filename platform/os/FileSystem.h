@@ -1,5 +1,5 @@
 #pragma once
-// File and folder primitives on file-system paths (see SpecPath.h for turning
+// File and folder primitives on file-system paths (see WinPath.h for turning
 // the program's own names into such paths).
 //
 // Symbolic links are never followed by the tree operations: a link found

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::wstring Spec(const fs::path& path)
+std::wstring WinForm(const fs::path& path)
 {
     return os::FromUtf8(path.string());
 }
@@ -47,7 +47,7 @@ TEST(PathHelpers, AppFilePathStripsBlanksAndSeparators)
 TEST(PathHelpers, EnsureFolderMakesOneLevelOnly)
 {
     tavrotest::TempDir dir;
-    std::wstring base = Spec(dir.Path());
+    std::wstring base = WinForm(dir.Path());
     EXPECT_TRUE(EnsureFolder(base + L"\\A"));
     EXPECT_TRUE(EnsureFolder(base + L"\\a"));  // the same folder
     EXPECT_FALSE(EnsureFolder(base + L"\\x\\y"));
@@ -68,7 +68,7 @@ TEST(PathHelpers, CopyFolderCopiesTreesAndKeepsLinksAsLinks)
     fs::create_directories(dir / "dst");
     tavrotest::WriteFileBytes(dir / "dst" / "a.txt", "old");
 
-    ASSERT_TRUE(CopyFolder(Spec(dir / "src"), Spec(dir / "dst")));
+    ASSERT_TRUE(CopyFolder(WinForm(dir / "src"), WinForm(dir / "dst")));
     EXPECT_EQ(tavrotest::ReadFileBytes(dir / "dst" / "a.txt"), "a");
     EXPECT_EQ(tavrotest::ReadFileBytes(dir / "dst" / "sub" / "b.txt"), "b");
     EXPECT_TRUE(fs::is_symlink(dir / "dst" / "link"));
@@ -80,10 +80,10 @@ TEST(PathHelpers, CopyFolderRefusals)
     tavrotest::TempDir dir;
     fs::create_directories(dir / "src");
     tavrotest::WriteFileBytes(dir / "src" / "a.txt", "a");
-    EXPECT_FALSE(CopyFolder(Spec(dir / "src"), Spec(dir / "missing" / "dst")));
+    EXPECT_FALSE(CopyFolder(WinForm(dir / "src"), WinForm(dir / "missing" / "dst")));
     EXPECT_FALSE(fs::exists(dir / "missing"));
-    EXPECT_FALSE(CopyFolder(Spec(dir / "nothing"), Spec(dir / "dst")));
-    EXPECT_FALSE(CopyFolder(Spec(dir / "src"), Spec(dir / "src" / "inner")));
+    EXPECT_FALSE(CopyFolder(WinForm(dir / "nothing"), WinForm(dir / "dst")));
+    EXPECT_FALSE(CopyFolder(WinForm(dir / "src"), WinForm(dir / "src" / "inner")));
     EXPECT_FALSE(fs::exists(dir / "src" / "inner"));
 }
 
@@ -94,7 +94,7 @@ TEST(PathHelpers, DeleteFolderLeavesTheTargetsOfLinksAlone)
     tavrotest::WriteFileBytes(dir / "outside" / "keep.txt", "keep");
     fs::create_directories(dir / "Project" / "cache");
     fs::create_directory_symlink(dir / "outside", dir / "Project" / "cache" / "escape");
-    DeleteFolder(Spec(dir.Path()) + L"\\project");
+    DeleteFolder(WinForm(dir.Path()) + L"\\project");
     EXPECT_FALSE(fs::exists(dir / "Project"));
     EXPECT_EQ(tavrotest::ReadFileBytes(dir / "outside" / "keep.txt"), "keep");
 }
@@ -102,7 +102,7 @@ TEST(PathHelpers, DeleteFolderLeavesTheTargetsOfLinksAlone)
 TEST(PathHelpers, RenamePath)
 {
     tavrotest::TempDir dir;
-    std::wstring base = Spec(dir.Path());
+    std::wstring base = WinForm(dir.Path());
     fs::create_directories(dir / "Pages");
     tavrotest::WriteFileBytes(dir / "Pages" / "a.qel", "a");
     tavrotest::WriteFileBytes(dir / "Pages" / "b.qel", "b");
@@ -121,7 +121,7 @@ TEST(PathHelpers, ListingFolders)
     tavrotest::WriteFileBytes(dir / " Index.QEL", "x");
     tavrotest::WriteFileBytes(dir / "Sub" / "p.qel", "x");
     fs::create_directory_symlink(dir / "Sub", dir / "Link");
-    std::wstring base = Spec(dir.Path());
+    std::wstring base = WinForm(dir.Path());
 
     EXPECT_EQ(ListFolder(base, true), (std::set<std::wstring>{L"sub"}));
     EXPECT_EQ(ListFolder(base, false), (std::set<std::wstring>{L"index.qel", L"link"}));

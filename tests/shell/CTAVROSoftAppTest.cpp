@@ -22,18 +22,18 @@ protected:
     tavrotest::ScopedEnv program{"TAVRO_PROGRAM_DIR", programDir.string()};
     CTAVROSoftApp app;
 
-    std::wstring DataSpec() const { return os::FromUtf8(dataDir.string()); }
+    std::wstring DataWinForm() const { return os::FromUtf8(dataDir.string()); }
 };
 
 }
 
 TEST_F(AppFolders, KeysResolveUnderTheDataFolderWhichIsMadeOnFirstUse)
 {
-    EXPECT_EQ(app.GetDataPath(L"CONFIG"), DataSpec() + L"\\CONFIG");
+    EXPECT_EQ(app.GetDataPath(L"CONFIG"), DataWinForm() + L"\\CONFIG");
     EXPECT_TRUE(fs::is_directory(dataDir / "data"));
     EXPECT_TRUE(fs::is_directory(dataDir / "plugins"));
-    EXPECT_EQ(app.GetDataPath(L"\\plugins\\CONFIG"), DataSpec() + L"\\\\plugins\\CONFIG");
-    EXPECT_EQ(app.GetDataPath(L""), DataSpec() + L"\\");
+    EXPECT_EQ(app.GetDataPath(L"\\plugins\\CONFIG"), DataWinForm() + L"\\\\plugins\\CONFIG");
+    EXPECT_EQ(app.GetDataPath(L""), DataWinForm() + L"\\");
 
     // The writer's "//plugins" + "//Config" and the reader's "\plugins\CONFIG"
     // name one file.
@@ -70,7 +70,7 @@ TEST_F(AppFolders, DataFilesAreCopiedFromTheProgramFolderOnFirstUse)
     ASSERT_TRUE(ReadUtf8File(app.GetDataPath(L"data\\var.tc"), b));
     EXPECT_EQ(a, b);
 
-    EXPECT_EQ(app.EnsureDataFile(L"data\\none.css", present), DataSpec() + L"\\data\\none.css");
+    EXPECT_EQ(app.EnsureDataFile(L"data\\none.css", present), DataWinForm() + L"\\data\\none.css");
     EXPECT_FALSE(present);
     // No missing sub-folder is made for the copy.
     fs::create_directories(programDir / "data" / "sqlscript");

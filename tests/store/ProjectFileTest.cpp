@@ -3,7 +3,7 @@
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/ProtectedText.h"
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 #include "model/Helpers.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CPageLoader.h"
@@ -43,7 +43,7 @@ protected:
         std::filesystem::create_directories(dir_ / "BIN/sub");
         ASSERT_TRUE(CProjectSerializer().CreatePageFile(page));
         gfx::Bitmap thumbnail(4, 4);
-        std::filesystem::path png = os::ResolveSpecPath(GetPluginPngPath(Folder(), key));
+        std::filesystem::path png = os::ResolveWinPath(GetPluginPngPath(Folder(), key));
         ASSERT_TRUE(gfx::ImageFile::Save(thumbnail, png, "image/png"));
         auto record = std::make_unique<CTemplateRecord>();
         record->name = L"box";

@@ -1,4 +1,4 @@
-#include "platform/os/SpecPath.h"
+#include "platform/os/WinPath.h"
 
 #include "platform/os/CodePage.h"
 
@@ -70,9 +70,9 @@ std::vector<std::string> SplitComponents(const std::string& path)
 
 }
 
-std::filesystem::path ResolveSpecPath(std::wstring_view specPath)
+std::filesystem::path ResolveWinPath(std::wstring_view winPath)
 {
-    std::wstring slashed(specPath);
+    std::wstring slashed(winPath);
     for (wchar_t& ch : slashed) {
         if (ch == L'\\')
             ch = L'/';

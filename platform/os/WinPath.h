@@ -11,6 +11,6 @@ namespace os {
 // is matched case-insensitively against the entries of its folder (the first
 // by byte order wins when several match); components that do not exist at
 // all are kept as spelled, so new files and folders are created as written.
-std::filesystem::path ResolveSpecPath(std::wstring_view specPath);
+std::filesystem::path ResolveWinPath(std::wstring_view winPath);
 
 }
