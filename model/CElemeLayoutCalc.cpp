@@ -17,16 +17,6 @@ namespace {
 
 constexpr int kStretchWidth = 1;
 
-int NonNegative(float value)
-{
-    return static_cast<int>(std::max(value, 0.0f));
-}
-
-bool IsOpenOffset(const CUnitValue& side)
-{
-    return side.unit == UnitCode::Unset || side.unit == UnitCode::None;
-}
-
 int PercentOf(int base, const CUnitValue& length)
 {
     return static_cast<int>(static_cast<float>(base) * length.value / 100.0f);
@@ -157,7 +147,7 @@ void CElemeLayoutCalc::PlaceInRow(
     if (child.GetLeft() >= parent.GetContentLeft()) {
         int x0 = parent.GetContentLeft();
         if (previous && SameRowId(previous->rowId, child.rowId))
-            x0 = previous->GetRight() + NonNegative(previous->GetMarginRight(false));
+            x0 = previous->GetRight() + NonNegativeWhole(previous->GetMarginRight(false));
         child.ShiftX(x0 + static_cast<int>(child.margins.left.pixel) - child.GetLeft());
     }
     if (child.margins.left.unit == UnitCode::Percent)
@@ -166,7 +156,7 @@ void CElemeLayoutCalc::PlaceInRow(
         child.rightOverflow = 0;
         child.margins.right.Clear();
     }
-    const int end = child.GetRight() + NonNegative(child.GetMarginRight(false));
+    const int end = child.GetRight() + NonNegativeWhole(child.GetMarginRight(false));
     const int contentRight = parent.GetContentRight();
     if (contentRight >= end) {
         if (child.margins.right.unit == UnitCode::Percent)
@@ -182,7 +172,7 @@ void CElemeLayoutCalc::PlaceInRow(
     ResetUnitValue(&child.margins.right, child.margins.right.unit);
     SetUnitValueFromPixels(child.margins.right, shift, available);
     if (!context.rowWrapLimitSet) {
-        context.rowWrapLimit = child.GetLeft() - NonNegative(child.GetMarginLeft());
+        context.rowWrapLimit = child.GetLeft() - NonNegativeWhole(child.GetMarginLeft());
         context.rowWrapLimitSet = true;
     }
 }
@@ -225,7 +215,7 @@ void CElemeLayoutCalc::PlaceFloatRight(
     } else {
         int x0 = contentRight;
         if (right && right->GetLeft() <= contentRight)
-            x0 = right->GetLeft() - NonNegative(right->GetMarginLeft());
+            x0 = right->GetLeft() - NonNegativeWhole(right->GetMarginLeft());
         child.ShiftX(x0 - m - child.GetRight());
     }
     if (child.margins.right.unit == UnitCode::Percent)
@@ -242,7 +232,7 @@ void CElemeLayoutCalc::PlaceFloatRight(
     child.margins.left.unit = UnitCode::Px;
     SetUnitValueFromPixels(child.margins.left, f, available);
     if (!limitSet)
-        context.floatRightLimit = child.GetRight() + NonNegative(child.GetMarginRight(false));
+        context.floatRightLimit = child.GetRight() + NonNegativeWhole(child.GetMarginRight(false));
 }
 
 void CElemeLayoutCalc::ResolvePositionedPercent(CElemeRowContext& context, CElemeBaseAttrModel& child)

@@ -26,16 +26,6 @@ bool IsWidthKey(int key)
 constexpr int kShrinkWidth = 0;
 constexpr int kStretchWidth = 1;
 
-int NonNegative(float value)
-{
-    return static_cast<int>(std::max(value, 0.0f));
-}
-
-bool IsOpenOffset(const CUnitValue& side)
-{
-    return side.unit == UnitCode::Unset || side.unit == UnitCode::None;
-}
-
 bool IsComputedUnit(std::int32_t unit)
 {
     return unit == UnitCode::Max || unit == UnitCode::None || unit == UnitCode::Auto || unit == UnitCode::Min;
@@ -172,7 +162,7 @@ int CElementResizer::ComputeAutoWidth(CElemeBaseAttrModel& element)
         limit = parent ? parent->GetContentRight() : PageWidth();
     }
     return limit - element.GetLeft() - static_cast<int>(element.GetPaddingLeftRight())
-        - NonNegative(element.GetMarginRight(false)) - element.GetBorderLeftRight();
+        - NonNegativeWhole(element.GetMarginRight(false)) - element.GetBorderLeftRight();
 }
 
 int CElementResizer::ComputeAutoHeight(CElemeBaseAttrModel& element)
@@ -249,7 +239,7 @@ int CElementResizer::ChildrenWidth(CElemeBaseAttrModel& element)
             rowRight = element.GetContentLeft();
         }
         if (child->centred) {
-            rowRight = child->GetRight() - NonNegative(child->GetMarginLeft());
+            rowRight = child->GetRight() - NonNegativeWhole(child->GetMarginLeft());
         } else if (child->arrangement == Arrangement::FloatRight) {
             rowRight += child->GetWidth() + static_cast<int>(child->GetMarginRight(false));
         } else {

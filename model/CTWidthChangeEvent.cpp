@@ -9,16 +9,12 @@
 #include "model/CElementResizer.h"
 #include "model/CEventModelPropertyHanld.h"
 #include "model/CTEventQueue.h"
+#include "model/helpers/LayoutHelpers.h"
 
 namespace {
 
 constexpr int kShrinkWidth = 0;
 constexpr int kStretchWidth = 1;
-
-bool IsOpenOffset(const CUnitValue& side)
-{
-    return side.unit == UnitCode::Unset || side.unit == UnitCode::None;
-}
 
 }
 

@@ -1,5 +1,6 @@
 #include "model/helpers/LayoutHelpers.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "model/CElemeBaseAttrModel.h"
@@ -156,4 +157,14 @@ int AccumulateLeftInsets(const CElemeBaseAttrModel* element, int fallback, int& 
             + static_cast<float>(element->GetBorderLeftWidth()));
     }
     return fallback;
+}
+
+int NonNegativeWhole(float value)
+{
+    return static_cast<int>(std::max(value, 0.0f));
+}
+
+bool IsOpenOffset(const CUnitValue& side)
+{
+    return side.unit == UnitCode::Unset || side.unit == UnitCode::None;
 }

@@ -9,6 +9,7 @@
 #include "model/CIntRect.h"
 
 class CElemeBaseAttrModel;
+class CUnitValue;
 
 // Modes of a top-margin hint (value, mode).
 struct TopMarginHintMode {
@@ -17,6 +18,11 @@ struct TopMarginHintMode {
     static constexpr std::int32_t NegativeCarried = 3;
     static constexpr std::int32_t Carried = 4;
 };
+
+// A length in whole pixels, a negative one counting as 0.
+int NonNegativeWhole(float value);
+// A position side that leaves the element where the flow puts it (unset or none).
+bool IsOpenOffset(const CUnitValue& side);
 
 // Whether two layout-row ids name the same row (IsSameTextNoCase), without
 // allocating in the common case of ids that differ or match exactly.
