@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "canvas/CPageAuxiliaryLines.h"
 #include "model/CElementList.h"
 #include "model/CRowTable.h"
 
@@ -23,10 +24,13 @@ public:
     CPageData* GetPageData() const { return pageData_; }
     // The elements at the page level, in page order; their holder owns them.
     CElementList& GetViewElements() { return viewElements_; }
+    // The page's guide lines; the canvas paints them, the page file keeps them.
+    CPageAuxiliaryLines& GetGuides() { return guides_; }
 
 private:
     CWorkView* workView_ = nullptr;
     CRowTable rows_;
     CPageData* pageData_ = nullptr;
     CElementList viewElements_;
+    CPageAuxiliaryLines guides_;
 };

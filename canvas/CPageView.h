@@ -38,6 +38,7 @@ public:
     // The page record the document points at (the view's own until a
     // loaded page is attached).
     CPageData& GetPageData() { return *document_.GetPageData(); }
+    CPageAuxiliaryLines& GetGuides() { return document_.GetGuides(); }
     CActionHistory& GetHistory() { return history_; }
     CPageSelection& GetSelection() { return selection_; }
 

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "canvas/CPageAuxiliaryLines.h"
 #include "model/CElementList.h"
 #include "model/CRowIdEntry.h"
 #include "model/NamedValue.h"
 
 class CElemeBaseAttrModel;
-class CPageAuxiliaryLineDraw;
+
 class CRecord;
 class CRecordFile;
 class CProjectModel;
@@ -38,7 +39,7 @@ class CProjectLoader {
 public:
     using StringMap = std::map<std::wstring, std::wstring>;
     using RowMap = std::map<std::wstring, CRowIdEntry>;
-    using GuideList = std::vector<std::unique_ptr<CPageAuxiliaryLineDraw>>;
+    using GuideList = CPageAuxiliaryLines::GuideList;
 
     // Deeper element trees are not read; their records stay unread.
     static constexpr int kMaxElementDepth = 256;

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "canvas/CPageAuxiliaryLines.h"
 #include "model/CElementList.h"
 #include "model/CRowIdEntry.h"
 #include "model/NamedValue.h"
 
 class CElemeBaseAttrModel;
-class CPageAuxiliaryLineDraw;
+
 class CRecord;
 class CRecordFile;
 class CProjectModel;
@@ -39,7 +40,7 @@ class CProjectSerializer {
 public:
     using StringMap = std::map<std::wstring, std::wstring>;
     using RowMap = std::map<std::wstring, CRowIdEntry>;
-    using GuideList = std::vector<std::unique_ptr<CPageAuxiliaryLineDraw>>;
+    using GuideList = CPageAuxiliaryLines::GuideList;
 
     CProjectSerializer() = default;
 
