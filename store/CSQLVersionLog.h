@@ -23,6 +23,9 @@ public:
     const std::wstring& GetStatements() const { return statements_; }
 
 private:
+    // Records the version in the project's own database as well.
+    void StoreVersionInProjectDatabase() const;
+
     std::int64_t version_ = 0;
     std::wstring versionFilePath_;
     std::wstring scriptFilePath_;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "model/helpers/Catalogues.h"
 #include "platform/os/CodePage.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
+#include "support/MariaDbServer.h"
 #include "support/TempDir.h"
 #include "TestDataFolder.h"
 
@@ -15,11 +17,12 @@ protected:
     void SetUp() override { tavrotest::TestDataFolder(); }
     void TearDown() override { TheApp().SetCurrentProject(nullptr); }
 
-    void OpenProject(const tavrotest::TempDir& dir, int kind)
+    void OpenProject(const tavrotest::TempDir& dir, int kind, const CDBConnectInfo& connection = {})
     {
         auto model = std::make_unique<CProjectModel>();
         model->folder = os::FromUtf8(dir.Path().string());
         model->kind = kind;
+        model->connection = connection;
         TheApp().SetCurrentProject(std::move(model));
     }
 
@@ -71,4 +74,30 @@ TEST_F(SQLVersionLogTest, ANewVersionStartsWithNoStatementsUnderTheNewProject)
     EXPECT_EQ(log.GetStatements(), L"CREATE TABLE b (id int);\r\n");
     EXPECT_EQ(tavrotest::ReadFileBytes(ScriptOf(second, log)), "\xEF\xBB\xBF" "CREATE TABLE b (id int);\r\n");
     EXPECT_TRUE(std::filesystem::exists(second / "html/App_Data/VersionSQL/version.txt"));
+}
+
+TEST_F(SQLVersionLogTest, TheProjectDatabaseGetsTheVersionAtItsFirstStatementOnly)
+{
+    tavrotest::MariaDbServer* server = tavrotest::MariaDbServer::Shared();
+    if (!server)
+        GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled;
+    const std::wstring database = server->NewDatabase();
+    const auto storedVersion = [&] { return server->QueryValue(database, "SELECT `version` FROM `site_db_version`"); };
+    tavrotest::TempDir dir;
+    OpenProject(dir, kProjectPhp, {server->Server(), server->User(), server->Password(), database});
+    CSQLVersionLog log;
+    log.BeginVersion();
+    EXPECT_EQ(server->QueryValue(database, "SHOW TABLES"), std::nullopt) << "no statement, no version";
+
+    log.AddStatement(L"CREATE TABLE a (id int)");
+    EXPECT_EQ(storedVersion(), std::to_string(log.GetVersion()));
+    // Marked so that a second write would show, even within the same second.
+    server->Execute(database, "UPDATE `site_db_version` SET `version` = 1");
+    log.AddStatement(L"DROP TABLE a;");
+    EXPECT_EQ(storedVersion(), "1");
+
+    log.BeginVersion();
+    EXPECT_EQ(storedVersion(), "1");
+    log.AddStatement(L"CREATE TABLE b (id int)");
+    EXPECT_EQ(storedVersion(), std::to_string(log.GetVersion()));
 }

@@ -1,0 +1,21 @@
+#include "dynamic/ProjectDatabase.h"
+
+#include "model/helpers/Catalogues.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CProjectModel.h"
+
+std::int32_t ProjectKindToSQLType(std::int32_t kind)
+{
+    return kind == kProjectAspNet ? SQLType::SqlServer : SQLType::MySql;
+}
+
+CDataSQL* OpenProjectDatabase()
+{
+    const CProjectModel* project = TheApp().GetCurrentProject();
+    if (!project)
+        return nullptr;
+    CDataSQL* database = CDataSQL::GetInstance(ProjectKindToSQLType(project->kind));
+    const CDBConnectInfo& info = project->connection;
+    database->Connection(info.server, info.databaseName, info.user, info.password, 0);
+    return database;
+}

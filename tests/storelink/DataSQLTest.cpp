@@ -1,0 +1,150 @@
+#include "storelink/CDataSQL.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/os/CodePage.h"
+#include "storelink/CMySqlDataSQL.h"
+#include "storelink/CSqlServerDataSQL.h"
+#include "support/MariaDbServer.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using SQLPtr = std::unique_ptr<CDataSQL, decltype(&CDataSQL::DeleteSQL)>;
+
+SQLPtr MakeSQL(std::int32_t sqlType)
+{
+    return SQLPtr(CDataSQL::GetInstance(sqlType), &CDataSQL::DeleteSQL);
+}
+
+class MySqlDataSQLTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_ = tavrotest::MariaDbServer::Shared();
+        if (!server_)
+            GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled;
+    }
+
+    // A connection to a new empty database.
+    SQLPtr ConnectToNewDatabase()
+    {
+        database_ = server_->NewDatabase();
+        SQLPtr sql = MakeSQL(SQLType::MySql);
+        EXPECT_EQ(sql->Connection(server_->Server(), database_, server_->User(), server_->Password(), 1), 1)
+            << os::ToUtf8(sql->GetErrorMsg(L""));
+        return sql;
+    }
+
+    std::optional<std::string> Query(const std::string& sql) { return server_->QueryValue(database_, sql); }
+
+    tavrotest::MariaDbServer* server_ = nullptr;
+    std::wstring database_;
+};
+
+}
+
+TEST(DataSQLTest, SqlServerDialectReportsThatNoServerIsReachable)
+{
+    SQLPtr sql = MakeSQL(SQLType::SqlServer);
+    EXPECT_EQ(sql->Connection(L"127.0.0.1", L"site", L"sa", L"secret", 1), 0);
+    EXPECT_EQ(sql->GetErrorMsg(L"无法连接到数据库"), CSqlServerDataSQL::kUnreachable);
+    EXPECT_EQ(sql->UpdateVersion(1700000000), 0);
+    EXPECT_EQ(sql->ExecSQL(L"SELECT 1"), 0);
+    EXPECT_EQ(CDataSQL::GetInstance(7), nullptr);
+}
+
+TEST_F(MySqlDataSQLTest, ConnectsWithTheRightPasswordAndNoErrorTextShowsAPassword)
+{
+    SQLPtr sql = MakeSQL(SQLType::MySql);
+    EXPECT_EQ(sql->Connection(server_->Server(), L"", server_->User(), server_->Password(), 1), 1);
+    EXPECT_EQ(sql->GetErrorMsg(L""), L"");
+
+    struct Case {
+        std::wstring user;
+        std::wstring password;
+    };
+    // The second user name is its own password, and the server repeats it.
+    for (const Case& c : {Case{server_->User(), L"wrong-Secret-7781"}, Case{L"same-as-pw-x9", L"same-as-pw-x9"}}) {
+        EXPECT_EQ(sql->Connection(server_->Server(), L"", c.user, c.password, 1), 0);
+        const std::wstring error = sql->GetErrorMsg(L"");
+        EXPECT_NE(error.find(L"1045"), std::wstring::npos) << os::ToUtf8(error);
+        EXPECT_EQ(error.find(c.password), std::wstring::npos) << os::ToUtf8(error);
+        EXPECT_EQ(sql->ExecSQL(L"SELECT 1"), 0) << "a failed connection must drop the earlier one";
+    }
+}
+
+TEST_F(MySqlDataSQLTest, ServerTextTakesAPortAfterAColonOrAComma)
+{
+    SQLPtr sql = MakeSQL(SQLType::MySql);
+    std::wstring withComma = server_->Server();
+    withComma[withComma.rfind(L':')] = L',';
+    EXPECT_EQ(sql->Connection(withComma, L"", server_->User(), server_->Password(), 1), 1)
+        << os::ToUtf8(sql->GetErrorMsg(L""));
+    for (const wchar_t* bad : {L"127.0.0.1:99999", L"127.0.0.1:", L"127.0.0.1:33a6", L"127.0.0.1:0"}) {
+        EXPECT_EQ(sql->Connection(bad, L"", server_->User(), server_->Password(), 1), 0) << os::ToUtf8(bad);
+        EXPECT_EQ(sql->GetErrorMsg(L""), std::wstring(L"数据库服务器地址无效：") + bad);
+    }
+}
+
+TEST_F(MySqlDataSQLTest, AMissingDatabaseFailsOnlyWhenRequired)
+{
+    SQLPtr sql = MakeSQL(SQLType::MySql);
+    EXPECT_EQ(sql->Connection(server_->Server(), L"master", server_->User(), server_->Password(), 0), 1);
+    EXPECT_EQ(sql->GetErrorMsg(L""), L"");
+    EXPECT_EQ(sql->Connection(server_->Server(), L"master", server_->User(), server_->Password(), 1), 0);
+    EXPECT_NE(sql->GetErrorMsg(L"").find(L"master"), std::wstring::npos) << os::ToUtf8(sql->GetErrorMsg(L""));
+}
+
+TEST_F(MySqlDataSQLTest, UpdateVersionKeepsOneRowWithTheLatestStamp)
+{
+    SQLPtr sql = ConnectToNewDatabase();
+    const std::int64_t beyond32Bits = 5'000'000'123;
+    EXPECT_EQ(sql->UpdateVersion(beyond32Bits), 1) << os::ToUtf8(sql->GetErrorMsg(L""));
+    EXPECT_EQ(Query("SELECT `version` FROM `site_db_version`"), std::to_string(beyond32Bits));
+    EXPECT_EQ(sql->UpdateVersion(1700000000), 1);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM `site_db_version`"), "1");
+    EXPECT_EQ(Query("SELECT `version` FROM `site_db_version`"), "1700000000");
+}
+
+TEST_F(MySqlDataSQLTest, OperationsWithoutAConnectionFail)
+{
+    SQLPtr sql = MakeSQL(SQLType::MySql);
+    EXPECT_EQ(sql->UpdateVersion(1), 0);
+    EXPECT_EQ(sql->GetErrorMsg(L""), L"未连接到数据库");
+    EXPECT_EQ(sql->Connection(server_->Server(), L"", server_->User(), L"wrong", 1), 0);
+    EXPECT_EQ(sql->ExecSQL(L"SELECT 1"), 0);
+    EXPECT_EQ(sql->GetErrorMsg(L""), L"未连接到数据库");
+}
+
+TEST_F(MySqlDataSQLTest, ExecSQLRunsAStatementAndASuccessClearsTheLastError)
+{
+    SQLPtr sql = ConnectToNewDatabase();
+    EXPECT_EQ(sql->ExecSQL(L"CREATE TABLE `t` (`v` TEXT) CHARACTER SET utf8mb4"), 1);
+    EXPECT_EQ(sql->ExecSQL(L"no such statement"), 0);
+    EXPECT_NE(sql->GetErrorMsg(L"").find(L"MySQL 错误 1064"), std::wstring::npos) << os::ToUtf8(sql->GetErrorMsg(L""));
+    EXPECT_EQ(sql->ExecSQL(L"INSERT INTO `t` VALUES ('数据😀')"), 1);
+    EXPECT_EQ(sql->GetErrorMsg(L""), L"");
+    EXPECT_EQ(sql->ExecSQL(L"SELECT * FROM `t`"), 1);
+    // Full UTF-8 arrives unchanged, four-byte characters included.
+    EXPECT_EQ(Query("SELECT HEX(`v`) FROM `t`"), "E695B0E68DAEF09F9880");
+}
+
+TEST_F(MySqlDataSQLTest, TheServerGetsNoLocalFile)
+{
+    SQLPtr sql = ConnectToNewDatabase();
+    tavrotest::TempDir dir;
+    tavrotest::WriteFileBytes(dir / "secret.txt", "private\n");
+    ASSERT_EQ(sql->ExecSQL(L"CREATE TABLE `f` (`line` TEXT)"), 1);
+    const std::wstring file = os::FromUtf8((dir / "secret.txt").string());
+    EXPECT_EQ(sql->ExecSQL(L"LOAD DATA LOCAL INFILE '" + file + L"' INTO TABLE `f`"), 0);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM `f`"), "0");
+}
+
+TEST(DataSQLTest, QuoteIdentifierDoublesInnerBackQuotes)
+{
+    EXPECT_EQ(CMySqlDataSQL::QuoteIdentifier("news"), "`news`");
+    EXPECT_EQ(CMySqlDataSQL::QuoteIdentifier("a`; DROP TABLE b; --"), "`a``; DROP TABLE b; --`");
+}
