@@ -20,6 +20,8 @@ public:
     // Marks the element's row for a rectangle refresh at the next lookup.
     void MarkChanged(const CElemeBaseAttrModel& element);
     std::size_t Size() const { return rows_.size(); }
+    // The rows in key order, as the page file stores them.
+    const std::map<std::wstring, CRowIdEntry>& GetEntries() const { return rows_; }
     void Clear() { rows_.clear(); }
 
 private:

@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include "canvas/CImageCache.h"
+#include "canvas/CPageDocument.h"
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
 #include "model/Helpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/WinPath.h"
@@ -14,6 +18,40 @@
 #include "store/PluginEntry.h"
 
 namespace {
+
+// Tells the template panes that a template page was loaded again.
+constexpr int kNotifyTemplateLoaded = 45;
+
+enum class PageRegistration { None, Master, Template };
+
+// How a page file is registered when it is loaded into a view, with its
+// registry key. Only files under the project's BIN folder are registered.
+PageRegistration RegistrationOf(const CProjectModel& model, const std::wstring& path, std::wstring& key)
+{
+    const bool master = EndsWith(path, L".mqel", true);
+    if (!master && !EndsWith(path, L".tqel", true))
+        return PageRegistration::None;
+    const std::wstring binFolder = model.folder + L"\\BIN\\";
+    std::wstring relative;
+    if (!StartsWith(path, binFolder, true) || !NormaliseRelativePath(path.substr(binFolder.size()), relative))
+        return PageRegistration::None;
+    key = master ? L"\\" + relative : relative;
+    return master ? PageRegistration::Master : PageRegistration::Template;
+}
+
+// The serial-name prefix of a page's elements: "_" and the letter name on a
+// template page, "m" on a page with a master page, else "c".
+std::wstring SerialPrefix(CPageData& page)
+{
+    if (page.pageType == PageType::Template) {
+        std::wstring letters;
+        GetLetterName(page, letters);
+        return L"_" + letters;
+    }
+    if (page.pageType == PageType::Normal && !page.masterPagePath.empty())
+        return L"m";
+    return L"c";
+}
 
 void ShowLoadError(const std::wstring& text)
 {
@@ -31,6 +69,101 @@ std::wstring WithoutLast(const std::wstring& text, size_t count)
     return text.size() > count ? text.substr(0, text.size() - count) : std::wstring();
 }
 
+}
+
+CPageLoader::CPageLoader(CPageView* view) : CPageLoader(&view->GetDocument()) {}
+
+CPageLoader::CPageLoader(CPageDocument* document) : document_(document)
+{
+    Init();
+}
+
+void CPageLoader::Init()
+{
+    loadGuides_ = 1;
+    registerPages_ = 1;
+}
+
+void CPageLoader::LoadPage(CPageData** page)
+{
+    if (!document_ || !page || !*page)
+        return;
+    CProjectModel* model = TheApp().GetCurrentProject();
+    std::wstring key;
+    const PageRegistration kind = registerPages_ && model ? RegistrationOf(*model, (*page)->filePath, key)
+                                                          : PageRegistration::None;
+    std::unique_ptr<gfx::Bitmap> thumbnail;
+    if (kind == PageRegistration::Master)
+        model->RemoveMasterPage(key);
+    if (kind == PageRegistration::Template) {
+        if (CTemplateRecord* previous = model->FindTemplate(key))
+            thumbnail = std::move(previous->thumbnail);
+        model->RemoveTemplate(key);
+    }
+    *page = kind == PageRegistration::None ? *page : SharePage(*page);
+    document_->SetPageData(*page);
+
+    std::unique_ptr<CImageCache> cache = MakeImageCache();
+    PageLoadContext context;
+    context.pageData = *page;
+    context.elements = &document_->GetViewElements();
+    context.loadGuides = 1;
+    CProjectLoader reader(cache.get());
+    // A master page shown in a view never loads a master of its own.
+    if (kind == PageRegistration::Master)
+        loadingMasters_.insert(key);
+    LoadPageFile(context, reader);
+    if (kind == PageRegistration::Master)
+        loadingMasters_.erase(key);
+    if (cache)
+        cache->SetOwnerKey((*page)->guid);
+    for (const auto& [rowKey, row] : context.rows)
+        document_->GetRows().InsertRow(rowKey, row);
+    document_->SetImageCache(std::move(cache));
+    document_->loadedDamaged = context.loadedDamaged;
+
+    if (kind == PageRegistration::Master)
+        RegisterMaster(*model, key, context);
+    else if (kind == PageRegistration::Template)
+        RegisterTemplate(*model, key, context, std::move(thumbnail));
+}
+
+CPageData* CPageLoader::SharePage(CPageData* page)
+{
+    if (document_->GetSharedPageData().get() != page)
+        document_->SharePageData(std::make_shared<CPageData>(std::move(*page)));
+    return document_->GetPageData();
+}
+
+void CPageLoader::RegisterMaster(CProjectModel& model, const std::wstring& key, const PageLoadContext& context)
+{
+    auto entry = std::make_unique<MasterPageEntry>();
+    entry->pageData = document_->GetSharedPageData();
+    CloneElementList(&entry->elements, &document_->GetViewElements());
+    entry->rows = context.rows;
+    model.SetMasterPage(key, std::move(entry));
+}
+
+void CPageLoader::RegisterTemplate(CProjectModel& model, const std::wstring& key, const PageLoadContext& context,
+                                   std::unique_ptr<gfx::Bitmap> thumbnail)
+{
+    auto record = std::make_unique<CTemplateRecord>();
+    CloneElementList(&record->elements, &document_->GetViewElements());
+    record->thumbnail = std::move(thumbnail);
+    record->pageData = document_->GetSharedPageData();
+    record->name = CutAtFirstDot(record->pageData->name);
+    record->key = key;
+    record->rows = context.rows;
+    model.SetTemplate(key, std::move(record));
+    std::wstring notified = key;
+    TheApp().Notify(kNotifyTemplateLoaded, &notified);
+}
+
+std::unique_ptr<CImageCache> CPageLoader::MakeImageCache() const
+{
+    if (!document_ || TheApp().IsBuildRunning())
+        return nullptr;
+    return std::make_unique<CImageCache>(document_->GetDraw());
 }
 
 void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
@@ -51,49 +184,74 @@ void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
         // master that names itself or another master cannot recurse.
         os::AskUser({.text = L"母版页不能再使用母版页：" + page.masterPagePath, .type = os::kPromptOk});
     } else if (page.pageType == PageType::Normal && !page.masterPagePath.empty()) {
-        std::shared_ptr<CPageData> master = LoadPageByPath(page.masterPagePath);
+        std::shared_ptr<CPageData> master = LoadMasterPage(page.masterPagePath, &contentList);
         if (!master) {
             FreeElements(contentList);
+            // What was not read must not be lost by the next save.
+            context.loadedDamaged = true;
             ShowLoadError(L"找不到母板路径！");
             return;
         }
         page.width = master->width;
     }
-    // No work view here takes the content elements.
+    // Content of a page that has no master page to show it in.
     FreeElements(contentList);
     context.cidC = cidC;
     if (context.elements)
         reader.ReadChildList(file, elementCount, context.elements, nullptr);
     reader.ReadPageRows(file, context.rows, rowCount);
+    if (context.loadGuides && loadGuides_ && document_)
+        reader.ReadGuides(file, &document_->GetGuides().GetLines(), guideCount);
+    context.loadedDamaged = context.loadedDamaged || file.HasError();
+}
+
+std::shared_ptr<CPageData> CPageLoader::LoadMasterPage(const std::wstring& key, CElementList* content)
+{
+    CProjectModel* model = TheApp().GetCurrentProject();
+    MasterPageEntry* entry = model ? FindOrLoadMaster(*model, key) : nullptr;
+    if (!entry)
+        return nullptr;
+    if (document_)
+        document_->AttachMasterPage(entry->pageData, entry->elements, content);
+    return entry->pageData;
 }
 
 std::shared_ptr<CPageData> CPageLoader::LoadPageByPath(const std::wstring& key)
 {
     CProjectModel* model = TheApp().GetCurrentProject();
+    MasterPageEntry* entry = model ? FindOrLoadMaster(*model, key) : nullptr;
+    return entry ? entry->pageData : nullptr;
+}
+
+MasterPageEntry* CPageLoader::FindOrLoadMaster(CProjectModel& model, const std::wstring& key)
+{
     std::wstring relative;
-    if (!model || !NormaliseRelativePath(key, relative))
+    if (!NormaliseRelativePath(key, relative))
         return nullptr;
-    std::wstring masterKey = L"\\" + relative;
-    std::wstring path = model->folder + L"\\BIN" + masterKey;
+    const std::wstring masterKey = L"\\" + relative;
+    const std::wstring path = model.folder + L"\\BIN" + masterKey;
     if (!PathExists(path))
         return nullptr;
-    if (MasterPageEntry* entry = model->FindMasterPage(masterKey))
-        return entry->pageData;
-    loadingMasters_.insert(masterKey);
+    if (MasterPageEntry* entry = model.FindMasterPage(masterKey))
+        return entry;
     auto entry = std::make_unique<MasterPageEntry>();
     entry->pageData = std::make_shared<CPageData>();
     entry->pageData->pageType = PageType::Master;
     entry->pageData->filePath = path;
+    std::unique_ptr<CImageCache> cache = MakeImageCache();
     PageLoadContext context;
     context.pageData = entry->pageData.get();
     context.elements = &entry->elements;
-    CProjectLoader reader;
+    CProjectLoader reader(cache.get());
+    loadingMasters_.insert(masterKey);
     LoadPageFile(context, reader);
     loadingMasters_.erase(masterKey);
+    if (cache)
+        cache->SetOwnerKey(entry->pageData->guid);
     entry->rows = std::move(context.rows);
-    std::shared_ptr<CPageData> page = entry->pageData;
-    model->SetMasterPage(masterKey, std::move(entry));
-    return page;
+    MasterPageEntry* stored = entry.get();
+    model.SetMasterPage(masterKey, std::move(entry));
+    return stored;
 }
 
 bool CPageLoader::LoadTemplatePage(CTemplateRecord& record, CProjectModel& model)
@@ -126,6 +284,45 @@ bool CPageLoader::LoadComponentPage(CTemplateRecord& record, const std::wstring&
     CProjectLoader reader;
     LoadPageFile(context, reader);
     record.rows = std::move(context.rows);
+    return true;
+}
+
+bool CPageLoader::SavePage()
+{
+    CProjectModel* model = TheApp().GetCurrentProject();
+    if (!model || !document_ || !document_->GetPageData())
+        return false;
+    CPageData& page = *document_->GetPageData();
+    model->RemoveTemplateCode(page.guid);
+    EnsureParentFolder(page.filePath);
+    if (document_->loadedDamaged)
+        KeepDamagedCopy(page.filePath);
+    CRecordFile file(page.filePath, false);
+
+    const CElementList& elements = document_->GetViewElements();
+    const CElementList& content = document_->GetMasterContent();
+    const CProjectSerializer::RowMap& rows = document_->GetRows().GetEntries();
+    const CProjectSerializer::GuideList& guides = document_->GetGuides().GetLines();
+    const int contentCount = static_cast<int>(content.size());
+    const int elementCount = contentCount > 0 ? 0 : static_cast<int>(elements.size());
+    CSerialCounter counter{0, SerialPrefix(page)};
+
+    CProjectSerializer writer;
+    writer.WritePageHeader(file, page, 0, elementCount, static_cast<int>(rows.size()),
+                           static_cast<int>(guides.size()), contentCount);
+    if (contentCount > 0) {
+        writer.WriteChildList(content, file, counter, nullptr);
+    } else {
+        for (CElemeBaseAttrModel* element : elements) {
+            element->AssignSerialName(counter);
+            writer.WriteElement(file, element, counter);
+        }
+    }
+    writer.WritePageRows(file, rows);
+    writer.WriteGuides(file, &guides);
+    if (!file.Save())
+        return false;
+    document_->loadedDamaged = false;
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "model/NamedValue.h"
 
 class CElemeBaseAttrModel;
+class CImageCache;
 
 class CRecord;
 class CRecordFile;
@@ -44,12 +45,16 @@ public:
     // Deeper element trees are not read; their records stay unread.
     static constexpr int kMaxElementDepth = 256;
 
-    CProjectLoader() = default;
+    // With an image cache (a page loaded into a view) the pictures of the
+    // elements are attached while they are read.
+    explicit CProjectLoader(CImageCache* imageCache = nullptr) : imageCache_(imageCache) {}
 
     // Element tree.
     void ReadChildList(CRecordFile& file, int count, CElementList* list, CElemeBaseAttrModel* parent);
     void ReadElement(CRecordFile& file, CElemeBaseAttrModel* element);
     void ReadElementProperties(CElemeBaseAttrModel* element, CRecord& record);
+    // The picture of an image element, from the cache or loaded into it.
+    void AttachElementImage(CElemeBaseAttrModel* element);
 
     // List-shaped members of an element.
     void ReadStringMap(StringMap& map, CRecordFile& file, int count);
@@ -96,5 +101,12 @@ public:
     void ReadTemplateCache(CRecordFile& file, std::map<std::wstring, std::unique_ptr<TemplateCacheEntry>>& entries);
 
 private:
+    // Pictures are attached only through a cache with the project's image
+    // store behind it.
+    bool HasImageStore() const;
+    // The composed background of the element's style and its box shadow.
+    void AttachStyleImages(CElemeBaseAttrModel& element);
+
+    CImageCache* imageCache_ = nullptr;
     int depth_ = 0;
 };

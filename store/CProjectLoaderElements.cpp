@@ -1,8 +1,10 @@
 // Reader of the element tree, the mirror of CProjectSerializerElements.cpp.
 #include "animation/AnimationRecord.h"
+#include "canvas/CImageCache.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/StyleCopy.h"
+#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectLoader.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
@@ -225,6 +227,7 @@ void CProjectLoader::ReadElement(CRecordFile& file, CElemeBaseAttrModel* element
         auto style = std::make_unique<CStyleTable>();
         CStateKeyCodec::ReadStyleTableRecord(*style, file);
         e.SetStyleTable(std::move(style));
+        AttachStyleImages(e);
         if (const CTransformStyle* transform = e.GetStyleTable()->transform.get())
             BuildTransformCache(e, *transform);
     }
@@ -243,8 +246,35 @@ void CProjectLoader::ReadElement(CRecordFile& file, CElemeBaseAttrModel* element
     CStateKeyCodec::ReadEventStyles(e.triggers.events, file, counts.eventStates);
     ReadFunCallRecord(e.calls, file, counts.calls);
     ReadChildList(file, counts.children, nullptr, element);
+    AttachElementImage(element);
     ReadJsEvents(file, e.jsEvents, counts.jsEvents, false);
     ReadEventProperties(file, e.eventProperties, counts.eventProperties);
+}
+
+bool CProjectLoader::HasImageStore() const
+{
+    return imageCache_ && TheApp().GetCurrentProject();
+}
+
+void CProjectLoader::AttachStyleImages(CElemeBaseAttrModel& element)
+{
+    if (!HasImageStore())
+        return;
+    CStyleTable* style = element.GetStyleTable(false);
+    imageCache_->GetBackgroundImage(style, element.GetWidth(), element.GetHeight());
+    if (style->shadow)
+        element.shadowImageHolder = imageCache_->GetShadowImage(&element, true);
+}
+
+void CProjectLoader::AttachElementImage(CElemeBaseAttrModel* element)
+{
+    if (element->kind != ElemeKind::Image || !element->imageAttr || !HasImageStore())
+        return;
+    CD2DImageHolder* holder = imageCache_->GetImage(element->imageAttr->imageId);
+    if (!holder)
+        holder = imageCache_->LoadElementImage(element);
+    if (holder)
+        element->imageHolder = holder;
 }
 
 void CProjectLoader::ReadChildList(CRecordFile& file, int count, CElementList* list, CElemeBaseAttrModel* parent)

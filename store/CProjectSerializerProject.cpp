@@ -5,9 +5,7 @@
 #include <string>
 
 #include "model/Helpers.h"
-#include "platform/os/FileSystem.h"
 #include "platform/os/ProtectedText.h"
-#include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
@@ -49,16 +47,6 @@ std::wstring StoredPassword(CProjectModel& model)
     }
     model.keptPasswordText = protectedText;
     return protectedText;
-}
-
-// A project file that loaded damaged is kept as it was, once, before it is
-// first overwritten.
-void KeepDamagedOriginal(const CProjectModel& model)
-{
-    std::filesystem::path original = os::ResolveWinPath(model.projectFilePath);
-    std::filesystem::path kept = os::ResolveWinPath(model.projectFilePath + L".damaged");
-    if (os::EntryExists(original))
-        os::CopyFileOver(original, kept);
 }
 
 void WriteProjectKeys(CRecord& record, CProjectModel& model)
@@ -113,7 +101,7 @@ void WriteField(CRecord& record, const std::wstring& q, const CDataFieldInfo& fi
 bool CProjectSerializer::WriteProject(CProjectModel& model)
 {
     if (model.loadedDamaged)
-        KeepDamagedOriginal(model);
+        KeepDamagedCopy(model.projectFilePath);
     CRecordFile file(model.projectFilePath, false);
     CRecord record(file);
     WriteProjectKeys(record, model);

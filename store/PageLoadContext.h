@@ -14,4 +14,8 @@ struct PageLoadContext {
     CElementList* elements = nullptr;  // receives the top-level elements
     std::int32_t cidC = 0;
     std::map<std::wstring, CRowIdEntry> rows;
+    // Guide lines are read (into the loader's document) only when set.
+    std::int32_t loadGuides = 0;
+    // Set when the file was damaged or the page could be read only in part.
+    bool loadedDamaged = false;
 };

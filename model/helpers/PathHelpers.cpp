@@ -154,6 +154,13 @@ bool PathExists(const std::wstring& path)
     return !path.empty() && fs::exists(os::ResolveWinPath(path), error);
 }
 
+void KeepDamagedCopy(const std::wstring& filePath)
+{
+    const fs::path original = os::ResolveWinPath(filePath);
+    if (os::EntryExists(original))
+        os::CopyFileOver(original, os::ResolveWinPath(filePath + L".damaged"));
+}
+
 bool EnsureFolder(const std::wstring& path)
 {
     fs::path resolved = os::ResolveWinPath(path);

@@ -5,6 +5,7 @@
 #include "canvas/CPageAuxiliaryLineDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/helpers/ElementList.h"
 #include "store/CProjectLoader.h"
 #include "store/CRecordFile.h"
 #include "tests/fuzz/driver/FuzzInputFile.h"
@@ -12,22 +13,8 @@
 #include <cstdint>
 #include <string>
 
-namespace {
 using fuzzinput::Input;
 using fuzzinput::WriteInput;
-
-// A template instance does not own its content, so the whole subtree is
-// freed here, bottom up.
-void FreeTree(CElemeBaseAttrModel* element)
-{
-    CElementList& owned = element->kind == ElemeKind::Template ? element->instanceContent : element->children;
-    for (CElemeBaseAttrModel* child : owned)
-        FreeTree(child);
-    owned.clear();
-    delete element;
-}
-
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -43,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reader.ReadChildList(file, elementCount > 0 ? elementCount : masterCount, &elements, nullptr);
     reader.ReadPageRows(file, rows, rowCount);
     reader.ReadGuides(file, &guides, guideCount);
-    for (CElemeBaseAttrModel* element : elements)
-        FreeTree(element);
+    DeleteElementList(&elements, false);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "animation/CEventStyle.h"
 #include "model/CPageData.h"
+#include "model/helpers/ElementList.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -224,19 +225,7 @@ std::vector<std::vector<std::string>> RecordKeys(const std::string& bytes)
 
 ElementTree::~ElementTree()
 {
-    for (CElemeBaseAttrModel* element : top)
-        FreeElement(element);
-}
-
-void FreeElement(CElemeBaseAttrModel* element)
-{
-    // A template instance does not own its content, so the whole subtree is
-    // freed here, bottom up.
-    CElementList& owned = element->kind == ElemeKind::Template ? element->instanceContent : element->children;
-    for (CElemeBaseAttrModel* child : owned)
-        FreeElement(child);
-    owned.clear();
-    delete element;
+    DeleteElementList(&top, false);
 }
 
 std::unique_ptr<CElemeBaseAttrModel> MakeBareElement(const std::wstring& id)

@@ -16,8 +16,7 @@ namespace storetest {
 // The names of the fields of each record of a record-file image, in order.
 std::vector<std::vector<std::string>> RecordKeys(const std::string& fileBytes);
 
-// Owns a tree of elements (top-level list) and frees it, template instance
-// content included.
+// Owns a tree of elements (top-level list) and frees it.
 class ElementTree {
 public:
     ElementTree() = default;
@@ -27,8 +26,6 @@ public:
 
     CElementList top;
 };
-
-void FreeElement(CElemeBaseAttrModel* element);
 
 // An element with every optional part and stored member set, seeded so two
 // calls with different seeds differ everywhere.
