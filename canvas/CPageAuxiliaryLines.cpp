@@ -13,6 +13,15 @@ CPageAuxiliaryLineDraw* CPageAuxiliaryLines::FindLine(const std::wstring& name)
     return nullptr;
 }
 
+int CPageAuxiliaryLines::IndexOf(const std::wstring& name) const
+{
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i]->GetName() == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void CPageAuxiliaryLines::SetPageOrigin(std::int32_t x, std::int32_t y)
 {
     originX_ = x;
@@ -31,14 +40,17 @@ void CPageAuxiliaryLines::SetScroll(std::int32_t x, std::int32_t y)
     scrollY_ = y;
 }
 
-CIntRect CPageAuxiliaryLines::AddLine(const CGuideRecord& record)
+CIntRect CPageAuxiliaryLines::AddLine(const CGuideRecord& record, int place)
 {
     auto line = std::make_unique<CPageAuxiliaryLineDraw>(record.name);
     line->SetOrientation(record.orientation);
     line->x = static_cast<float>(record.x);
     line->y = static_cast<float>(record.y);
     CIntRect band = GetLineBand(*line);
-    lines_.push_back(std::move(line));
+    if (place < 0 || place >= static_cast<int>(lines_.size()))
+        lines_.push_back(std::move(line));
+    else
+        lines_.insert(lines_.begin() + place, std::move(line));
     return band;
 }
 

@@ -17,6 +17,8 @@ public:
     GuideList& GetLines() { return lines_; }
     const GuideList& GetLines() const { return lines_; }
     CPageAuxiliaryLineDraw* FindLine(const std::wstring& name);
+    // The named guide's place in the list; -1 when there is none.
+    int IndexOf(const std::wstring& name) const;
 
     // Where page unit (0, 0) lies in the window, before scrolling.
     void SetPageOrigin(std::int32_t x, std::int32_t y);
@@ -24,8 +26,9 @@ public:
     void SetScroll(std::int32_t x, std::int32_t y);
     void SetZoom(std::int32_t percent) { zoom_ = percent > 0 ? percent : 100; }
 
-    // Re-creates a guide from an action record; the band to repaint.
-    CIntRect AddLine(const CGuideRecord& record);
+    // Re-creates a guide from an action record at the given place in the
+    // list (appended for -1 or a place past the end); the band to repaint.
+    CIntRect AddLine(const CGuideRecord& record, int place = -1);
     // Frees the named guide; an empty band when there is none.
     CIntRect RemoveLine(const std::wstring& name);
     // Moves the named guide to the record's position; its old position

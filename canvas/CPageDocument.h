@@ -1,19 +1,32 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "canvas/CPageAuxiliaryLines.h"
 #include "model/CElementList.h"
 #include "model/CRowTable.h"
 
+class BaseDraw;
+class CImageCache;
 class CWorkView;
 struct CPageData;
 
 // The per-page data part of a page view: its canvas, the page record, the
 // page's top-level elements, its layout rows and the project changes made
-// while the page is edited.
+// while the page is edited. Until the canvas has its own class, the
+// document also keeps the canvas's part of a page shown in a master page:
+// the master page record, the master's elements and the page's content.
 class CPageDocument {
 public:
     std::int32_t projectChanged = 0;
+    // The page file loaded damaged or only in part: the next save first
+    // keeps it beside itself as "<name>.damaged".
+    bool loadedDamaged = false;
+
+    CPageDocument();
+    ~CPageDocument();
+    CPageDocument(const CPageDocument&) = delete;
+    CPageDocument& operator=(const CPageDocument&) = delete;
 
     void SetWorkView(CWorkView* canvas) { workView_ = canvas; }
     CWorkView* GetWorkView() const { return workView_; }
@@ -22,15 +35,44 @@ public:
 
     void SetPageData(CPageData* page) { pageData_ = page; }
     CPageData* GetPageData() const { return pageData_; }
+    // Shows a page record that the project's registry shares, so that
+    // replacing the registry's entry never frees the record shown here.
+    void SharePageData(std::shared_ptr<CPageData> page);
+    const std::shared_ptr<CPageData>& GetSharedPageData() const { return sharedPageData_; }
     // The elements at the page level, in page order; their holder owns them.
     CElementList& GetViewElements() { return viewElements_; }
     // The page's guide lines; the canvas paints them, the page file keeps them.
     CPageAuxiliaryLines& GetGuides() { return guides_; }
 
+    // The canvas's renderer; new image caches of the page draw with it.
+    void SetDraw(BaseDraw* draw) { draw_ = draw; }
+    BaseDraw* GetDraw() const { return draw_; }
+    // The page's image references; null for a page loaded without one.
+    CImageCache* GetImageCache() const { return imageCache_.get(); }
+    void SetImageCache(std::unique_ptr<CImageCache> cache);
+
+    // Shows the page in a master page: keeps the shared master record and a
+    // copy of the master's elements, and takes the content elements out of
+    // the list given (when one is given), dropping the content held before.
+    void AttachMasterPage(std::shared_ptr<CPageData> master, const CElementList& masterElements,
+                          CElementList* content);
+    // Null while the page has no master page.
+    const std::shared_ptr<CPageData>& GetMasterPageData() const { return masterPageData_; }
+    const CElementList& GetMasterElements() const { return masterElements_; }
+    // The page's own elements shown inside the master page's containers,
+    // owned here; a page with a master page saves these.
+    CElementList& GetMasterContent() { return masterContent_; }
+
 private:
     CWorkView* workView_ = nullptr;
     CRowTable rows_;
     CPageData* pageData_ = nullptr;
+    std::shared_ptr<CPageData> sharedPageData_;
     CElementList viewElements_;
     CPageAuxiliaryLines guides_;
+    BaseDraw* draw_ = nullptr;
+    std::unique_ptr<CImageCache> imageCache_;
+    std::shared_ptr<CPageData> masterPageData_;
+    CElementList masterElements_;
+    CElementList masterContent_;
 };

@@ -8,7 +8,10 @@
 #include "canvas/CPageView.h"
 #include "model/CActionHistory.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeLayoutCalc.h"
 #include "model/CPageData.h"
+#include "model/CRowTable.h"
+#include "model/CTEventQueue.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
@@ -18,6 +21,9 @@ namespace {
 
 constexpr int kHandleMarginAtFullZoom = 5;
 constexpr int kViewMargin = 2;
+// The layer pane drops the list's tree items, then rebuilds them.
+constexpr int kNotifyLayerBefore = 6;
+constexpr int kNotifyLayerAfter = 4;
 
 CIntRect Shifted(const CIntRect& rect, float dx, float dy)
 {
@@ -332,17 +338,67 @@ bool CPageSelection::EndMove(CIntRect& out)
 {
     if (!IsFirstMovable())
         return false;
+    CPageView* view = GetPageView();
+    const bool layout = layoutAfterDrag_ != 0 && view;
     if (singleBox_ != 0) {
         CElemeBaseAttrModel* element = elements_.front();
+        if (layout)
+            view->GetQueue().PostPositionChange(element, MoveChange());
+        RelayoutMoved();
         element->FixMaxWidth(applyToStyle_ != 0);
         element->SyncPositionBlock(applyToStyle_ != 0, updatePositionStyle_ != 0);
+        if (layout)
+            AddDirtyRect();
         out = GetBounds();
         element->RefreshTransformCache();
         return true;
     }
     ApplyMoveToAll();
+    if (layout) {
+        view->GetQueue().PostPositionChange(elements_.front(), MoveChange());
+        AddDirtyRect();
+    }
     out = UnionRects(beforeDragBounds_, GetBounds());
+    RelayoutMoved();
     return true;
+}
+
+std::unique_ptr<CTChangeInfo> CPageSelection::MoveChange() const
+{
+    auto info = std::make_unique<CTChangeInfo>();
+    info->code = ChangeCode::MoveDrag;
+    info->reflowInRow = 1;
+    info->positionDelta = std::make_unique<CIntPair>(CIntPair{static_cast<int>(dragX_), static_cast<int>(dragY_)});
+    return info;
+}
+
+void CPageSelection::AddDirtyRect()
+{
+    CPageView* view = GetPageView();
+    if (!view || !view->GetQueue().Run())
+        return;
+    bounds_ = UnionDirtyRect(bounds_, view->GetQueue().GetDirtyRect());
+}
+
+// The list order follows where the elements are now drawn.
+void CPageSelection::RelayoutMoved()
+{
+    CPageView* view = GetPageView();
+    if (layoutAfterDrag_ == 0 || !view || !HasSelection())
+        return;
+    CElemeBaseAttrModel* first = elements_.front();
+    if (GetCount() == 1 && first->IsPositioned())
+        return;
+    CElementList& list = view->GetHoldingList(first);
+    TheApp().Notify(kNotifyLayerBefore, &list);
+    for (CElemeBaseAttrModel* element : elements_) {
+        if (element->IsPositioned())
+            continue;
+        view->GetDocument().GetRows().RemoveRowMember(*element);
+        list.remove(element);
+        element->InsertIntoList(&list);
+    }
+    TheApp().Notify(kNotifyLayerAfter, &list);
 }
 
 void CPageSelection::ApplyMoveToAll()
@@ -367,6 +423,8 @@ void CPageSelection::ApplyMoveToAll()
 void CPageSelection::EndResize(CIntRect& out)
 {
     CElemeBaseAttrModel* element = elements_.front();
+    CElemeLayoutCalc calc(GetPageView());
+    calc.GetCentredRect(*element, beforeDragBounds_);
     bounds_ = element->GetLocalRect(true);
     out = UnionRects(beforeDragBounds_, GetBounds());
     if (resizeActionOption_ != 1 && dragX_ != 0.0f) {
@@ -377,15 +435,28 @@ void CPageSelection::EndResize(CIntRect& out)
     // After the right-edge correction, so the position block holds the left
     // the element ends at.
     element->SyncPositionBlock(applyToStyle_ != 0, updatePositionStyle_ != 0);
+    RelayoutMoved();
     ApplySizeToStyle(element);
+    if (CPageView* view = GetPageView())
+        view->GetQueue().PostSizeChange(element, static_cast<int>(dragX_), static_cast<int>(dragY_), SizeChange());
+    calc.SizeFromDrawObject(*element);
     element->outerRect.right += static_cast<int>(dragX_);
     element->outerRect.bottom += static_cast<int>(dragY_);
-    element->ResetLocalRect();
     bounds_ = element->GetLocalRect(true);
+    AddDirtyRect();
     out = UnionRects(out, GetBounds());
     ResetDrag();
     element->GetDrawObject()->InvalidateTextLayout();
     element->RefreshTransformCache();
+}
+
+std::unique_ptr<CTChangeInfo> CPageSelection::SizeChange()
+{
+    auto info = std::make_unique<CTChangeInfo>();
+    info->code = ChangeCode::ResizeDrag;
+    info->reflowInRow = 1;
+    info->reflowChildren = true;
+    return info;
 }
 
 void CPageSelection::ApplySizeToStyle(CElemeBaseAttrModel* element) const

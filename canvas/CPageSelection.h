@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "model/CElementList.h"
 #include "model/CIntRect.h"
@@ -7,6 +8,7 @@
 class CActionHistory;
 class CElemeBaseAttrModel;
 class CPageView;
+struct CTChangeInfo;
 
 // The selected elements of one canvas, in selection order, with their union
 // rectangle, and the state of one drag: a move of the whole selection or a
@@ -91,6 +93,13 @@ private:
     void EndResize(CIntRect& out);
     void ApplyMoveToAll();
     void ApplySizeToStyle(CElemeBaseAttrModel* element) const;
+    // The change records the drag end posts to the page's layout queue.
+    std::unique_ptr<CTChangeInfo> MoveChange() const;
+    static std::unique_ptr<CTChangeInfo> SizeChange();
+    // Runs the page's layout queue and widens the bounds by what it touched.
+    void AddDirtyRect();
+    // The flow elements of the drag take their place in their list again.
+    void RelayoutMoved();
     void ResetDrag();
 
     float zoom_ = 1.0f;

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
+#include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeLayoutCalc.h"
 #include "model/helpers/RectHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
 
 constexpr int kNotifySelectionChanged = 13;
+// The layer pane drops the tree items of a list.
+constexpr int kNotifyLayerBefore = 6;
 
 }
 
@@ -17,6 +22,7 @@ CPageView::CPageView()
 {
     document_.SetPageData(&ownPageData_);
     history_.SetOwner(this);
+    history_.SetDepthSource([] { return TheApp().GetConfig().undoDepth; });
     selection_.SetPageView(this);
     selection_.SetHistory(&history_);
 }
@@ -54,8 +60,47 @@ void CPageView::DeleteSelection(CIntRect& rect, bool record)
             history_.AddDeleteMore(selected);
     }
     selection_.Clear(false);
-    for (CElemeBaseAttrModel* element : selected)
+    CElementList& list = GetHoldingList(selected.front());
+    CElemeBaseAttrModel* follower = FindFollower(list, selected);
+    for (CElemeBaseAttrModel* element : selected) {
+        document_.GetRows().RemoveRowMember(*element);
         GetHoldingList(element).remove(element);
+    }
+    TheApp().Notify(kNotifyLayerBefore, &list);
+    // The element after the gap moves up into it; its row follows.
+    if (follower) {
+        CElemeLayoutCalc(this).QueueRelayout(follower, true, 1);
+        if (queue_.Run())
+            rect = UnionDirtyRect(rect, queue_.GetDirtyRect());
+    }
+}
+
+CElemeBaseAttrModel* CPageView::FindFollower(const CElementList& list, const CElementList& removed)
+{
+    auto place = std::find(list.begin(), list.end(), removed.front());
+    if (place == list.end())
+        return nullptr;
+    for (++place; place != list.end(); ++place) {
+        if (std::find(removed.begin(), removed.end(), *place) == removed.end())
+            return *place;
+    }
+    return nullptr;
+}
+
+CPageDraw* CPageView::GetDrawObject(CElemeBaseAttrModel& element)
+{
+    if (CPageDraw* draw = element.GetDrawObject())
+        return draw;
+    auto draw = std::make_unique<CPageDraw>();
+    const CIntRect& rect = element.outerRect;
+    draw->SetBounds(rect.left, rect.top, rect.right, rect.bottom);
+    draw->offsetX = element.offsetInParent.x;
+    draw->offsetY = element.offsetInParent.y;
+    draw->kind = element.kind;
+    draw->inputType = element.inputType;
+    draw->SetText(element.text);
+    element.SetDrawObject(std::move(draw));
+    return element.GetDrawObject();
 }
 
 void CPageView::MarkTitle()
@@ -79,9 +124,20 @@ int CPageView::GetFlowIndex(const CElemeBaseAttrModel* element)
 void CPageView::InsertElement(CElemeBaseAttrModel* element, int flowIndex)
 {
     CElementList& list = GetHoldingList(element);
-    if (flowIndex < 0 || flowIndex >= static_cast<int>(list.size())) {
+    if (flowIndex < 0 || flowIndex >= static_cast<int>(list.size()))
         list.push_back(element);
+    else
+        list.insert(std::next(list.begin(), flowIndex), element);
+    RejoinRow(*element);
+}
+
+void CPageView::RejoinRow(CElemeBaseAttrModel& element)
+{
+    if (element.IsPositioned() || element.rowId.empty())
         return;
-    }
-    list.insert(std::next(list.begin(), flowIndex), element);
+    CRowTable& rows = document_.GetRows();
+    if (rows.FindRow(element.rowId))
+        rows.UpdateRowMember(element);
+    else
+        CElementTreeOps(this).RegisterRowId(element);
 }

@@ -11,6 +11,8 @@
 #include "model/CPageData.h"
 #include "model/CTEventQueue.h"
 
+class CPageDraw;
+
 // The controller of one open page: what the model, the actions and the panes
 // hold when they work on the page.
 class CPageView : public CBView {
@@ -61,15 +63,25 @@ public:
     int GetFlowIndex(const CElemeBaseAttrModel* element);
     bool IsInTree(const CElemeBaseAttrModel* element) { return GetFlowIndex(element) >= 0; }
     // Puts an element back at the place it had in its list (appended when
-    // that place is unknown or past the end).
+    // that place is unknown or past the end) and into its layout row.
     void InsertElement(CElemeBaseAttrModel* element, int flowIndex);
 
-    // Takes the selected elements out of the tree without deleting them;
-    // their parent links stay so that an undo can put them back.
+    // The element's draw object, made from the element's own rectangle,
+    // offset, kind, text and input type when it has none.
+    CPageDraw* GetDrawObject(CElemeBaseAttrModel& element);
+
+    // Takes the selected elements out of the tree and their layout rows
+    // without deleting them; their parent links stay so that an undo can put
+    // them back. The element after the gap is laid out again at once.
     void DeleteSelection(CIntRect& rect, bool record);
 
 private:
     void MarkTitle();
+    // Makes the element a member of its layout row again (the row is made
+    // anew when it went with the element's removal).
+    void RejoinRow(CElemeBaseAttrModel& element);
+    // The first element after the first removed one that stays in the list.
+    static CElemeBaseAttrModel* FindFollower(const CElementList& list, const CElementList& removed);
 
     CPageDocument document_;
     CPageData ownPageData_;

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeLayoutCalc.h"
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
 
@@ -18,6 +20,7 @@ void CActionBorder::Swap()
     const CIntRect rect = GetSelectionRect(true);
     CStyleTable* live = element_->GetStyleTable(true);
     std::swap(live->border, saved_);
+    CElemeLayoutCalc(owner_).ApplyBoxDelta(&saved_, *element_);
     FreeBorderCache(live);
     RefreshView(rect);
 }

@@ -5,6 +5,8 @@
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementResizer.h"
+#include "model/CElementTreeOps.h"
 #include "model/helpers/RectHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 
@@ -41,7 +43,8 @@ std::int32_t* CActionChangeDataValue::IntField()
     case Kind::ElementKind:
         return &element_->kind;
     case Kind::InputType:
-        return &element_->inputType;
+        // The draw object holds the input type while one is attached.
+        return element_->GetDrawObject() ? &element_->GetDrawObject()->inputType : &element_->inputType;
     case Kind::MasterContainer:
         return &element_->masterContainer;
     case Kind::PrioritySelect:
@@ -85,6 +88,8 @@ void CActionChangeDataValue::Swap()
         std::swap(element_->attributes, attributes_);
     else if (kind_ == Kind::PositionAndSize)
         SwapPositionAndSize();
+    else if (kind_ == Kind::FloatRight)
+        SwapFloatRight();
     NotifyAfterSwap();
     rect = UnionRects(rect, owner_->GetSelection().GetBounds());
     owner_->NotifySelection(kSelectionChanged);
@@ -97,6 +102,7 @@ void CActionChangeDataValue::SwapText()
     element_->SetText(text_);
     if (element_->GetDrawObject())
         element_->GetDrawObject()->InvalidateTextLayout();
+    CElementResizer(element_, owner_).RelayoutAndRedraw(true, true);
     text_ = std::move(live);
 }
 
@@ -118,6 +124,41 @@ void CActionChangeDataValue::SwapPositionAndSize()
     std::swap(*element_->position, position_);
     std::swap(element_->width, width_);
     std::swap(element_->height, height_);
+}
+
+void CActionChangeDataValue::RecordFloatRight(const CElementList& elements)
+{
+    elements_ = elements;
+    for (CElemeBaseAttrModel* element : elements) {
+        const CElemeGeometrySnapshot* snapshot = element->geometrySnapshot.get();
+        FloatRightRecord& record = floatRight_[element->GetId()];
+        record.margins = snapshot ? snapshot->margins : element->margins;
+        record.widthUnit = snapshot ? snapshot->width.unit : element->width.unit;
+        record.floatLeft = element->floatLeft;
+        element->geometrySnapshot.reset();
+    }
+}
+
+void CActionChangeDataValue::SwapFloatRight()
+{
+    std::map<std::wstring, FloatRightRecord> live;
+    for (CElemeBaseAttrModel* element : elements_) {
+        element->SaveGeometrySnapshot();
+        live[element->GetId()] = {element->margins, element->width.unit, element->floatLeft};
+        element->arrangement =
+            element->arrangement == Arrangement::FloatRight ? Arrangement::Flow : Arrangement::FloatRight;
+        const auto recorded = floatRight_.find(element->GetId());
+        if (recorded == floatRight_.end())
+            continue;
+        element->margins = recorded->second.margins;
+        element->width.unit = recorded->second.widthUnit;
+        element->floatLeft = recorded->second.floatLeft;
+    }
+    floatRight_ = std::move(live);
+    // As the arrangement edit itself does: the element is drawn where its
+    // arrangement puts it.
+    if (element_)
+        CElementTreeOps(owner_).RelayoutElement(*element_);
 }
 
 void CActionChangeDataValue::NotifyAfterSwap()

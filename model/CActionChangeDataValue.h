@@ -5,6 +5,7 @@
 
 #include "model/CBaseActions.h"
 #include "model/CBoxSides.h"
+#include "model/CElementList.h"
 #include "model/CUnitValue.h"
 
 // Undoes a change of one value of an element that the panes edit: texts,
@@ -20,6 +21,7 @@ public:
         static constexpr int InputType = 7;
         static constexpr int Href = 8;
         static constexpr int MasterContainer = 9;
+        static constexpr int FloatRight = 11;
         static constexpr int Attributes = 12;
         static constexpr int StyleText = 15;
         static constexpr int PositionAndSize = 16;
@@ -27,7 +29,19 @@ public:
         static constexpr int DataTemplate = 18;
     };
 
+    // What an arrangement switch (float right or back) changes besides the
+    // arrangement code itself.
+    struct FloatRightRecord {
+        CBoxSides margins;
+        std::int32_t widthUnit = UnitCode::Unset;
+        bool floatLeft = false;
+    };
+
     void SetKind(int kind) { kind_ = kind; }
+    // Kind 11: takes the elements' margins and width units from their
+    // geometry snapshots (the live ones when they have none), deleting the
+    // snapshots, and their float-left marks.
+    void RecordFloatRight(const CElementList& elements);
     void Capture() override;
     void Swap() override;
 
@@ -37,13 +51,16 @@ private:
     void SwapText();
     void SwapHref();
     void SwapPositionAndSize();
+    void SwapFloatRight();
     void NotifyAfterSwap();
 
     std::wstring text_;
     std::int32_t int_ = 0;
     std::map<std::wstring, std::wstring> attributes_;
+    std::map<std::wstring, FloatRightRecord> floatRight_;
     int kind_ = Kind::ClassName;
     CBoxSides position_;
     CUnitValue width_;
     CUnitValue height_;
+    CElementList elements_;
 };

@@ -2,6 +2,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeLayoutCalc.h"
 #include "model/helpers/RectHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 
@@ -57,6 +58,9 @@ void CActionCreateAndDelete::Reinsert()
     selection.Clear(false);
     selection.Add(held_, false);
     rect = UnionRects(rect, selection.GetBounds());
-    owner_->SetModifiedRect(rect, false);
+    CElemeLayoutCalc(owner_).QueueRelayout(held_, true, 1);
+    if (owner_->GetQueue().Run())
+        rect = UnionDirtyRect(rect, owner_->GetQueue().GetDirtyRect());
+    owner_->SetModifiedRect(UnionRects(rect, selection.GetBounds()), false);
     state_ = kInTree;
 }

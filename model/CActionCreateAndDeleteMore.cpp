@@ -5,6 +5,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeLayoutCalc.h"
 #include "model/helpers/RectHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 
@@ -97,6 +98,9 @@ void CActionCreateAndDeleteMore::Reinsert()
         selection.Add(element, false);
     }
     rect = UnionRects(rect, selection.GetBounds());
+    CElemeLayoutCalc(owner_).QueueRelayout(elements_.front(), true, 1);
+    if (owner_->GetQueue().Run())
+        rect = UnionDirtyRect(rect, owner_->GetQueue().GetDirtyRect());
     owner_->SetModifiedRect(rect, false);
     state_ = kInTree;
 }

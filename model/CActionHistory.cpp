@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "canvas/CPageView.h"
+#include "model/CActionAuxiliary.h"
 #include "model/CActionBackground.h"
 #include "model/CActionBorder.h"
 #include "model/CActionBorderRadius.h"
+#include "model/CActionCenter.h"
 #include "model/CActionChangeDataValue.h"
 #include "model/CActionChangePositionRightBootom.h"
 #include "model/CActionChangeSize.h"
@@ -16,17 +18,22 @@
 #include "model/CActionElemeFont.h"
 #include "model/CActionHideLock.h"
 #include "model/CActionImage.h"
+#include "model/CActionInsertRemoveFather.h"
 #include "model/CActionMargin.h"
+#include "model/CActionMoreInsertRemoveFather.h"
 #include "model/CActionMove.h"
 #include "model/CActionPadding.h"
 #include "model/CActionPageStyleFont.h"
+#include "model/CActionPosition.h"
 #include "model/CActionPositionMargin.h"
+#include "model/CActionResetposition.h"
 #include "model/CActionShadow.h"
 #include "model/CActionSplit.h"
 #include "model/CActionStyleFont.h"
 #include "model/CActionStyleTable.h"
 #include "model/CActionTypesetToFatherWH.h"
 #include "model/CBaseActions.h"
+#include "model/CElemeBaseAttrModel.h"
 
 std::unique_ptr<CBaseActions> CActionHistory::Push(std::unique_ptr<CBaseActions> action, CElemeBaseAttrModel* element)
 {
@@ -173,6 +180,14 @@ void CActionHistory::AddChangeDataValue(CElemeBaseAttrModel* element, int kind)
     Push(std::move(action), element);
 }
 
+void CActionHistory::AddChangeDataValueKind11(const CElementList& elements)
+{
+    auto action = std::make_unique<CActionChangeDataValue>();
+    action->SetKind(CActionChangeDataValue::Kind::FloatRight);
+    action->RecordFloatRight(elements);
+    Push(std::move(action), elements.empty() ? nullptr : elements.front());
+}
+
 void CActionHistory::AddHideLock(const CElementList& elements, int code)
 {
     auto action = std::make_unique<CActionHideLock>();
@@ -275,6 +290,53 @@ void CActionHistory::AddViewSize(std::unique_ptr<CActionViewSize::PageSize> size
     auto action = std::make_unique<CActionViewSize>();
     action->SetRecord(std::move(sizeRecord));
     Push(std::move(action), nullptr);
+}
+
+void CActionHistory::AddInsertRemoveFather(const CElementList& elements, int mode)
+{
+    auto action = std::make_unique<CActionInsertRemoveFather>();
+    action->SetElements(elements, mode);
+    Push(std::move(action), nullptr);
+}
+
+void CActionHistory::AddMoreInsertRemoveFather(CElemeBaseAttrModel* parent, const CElementList& elements)
+{
+    auto action = std::make_unique<CActionMoreInsertRemoveFather>();
+    action->SetWrap(parent, elements, CActionMoreInsertRemoveFather::kWrapped);
+    Push(std::move(action), parent);
+}
+
+void CActionHistory::AddUnwrapFather(CElemeBaseAttrModel* parent)
+{
+    if (!parent)
+        return;
+    auto action = std::make_unique<CActionMoreInsertRemoveFather>();
+    action->SetWrap(parent, parent->children, CActionMoreInsertRemoveFather::kUnwrapped);
+    Push(std::move(action), nullptr);
+}
+
+void CActionHistory::AddAuxiliary(const CGuideRecord& guide, int state)
+{
+    auto action = std::make_unique<CActionAuxiliary>();
+    action->SetRecord(guide, state);
+    Push(std::move(action), nullptr);
+}
+
+void CActionHistory::AddResetposition(CElemeBaseAttrModel* element)
+{
+    Push(std::make_unique<CActionResetposition>(), element);
+}
+
+void CActionHistory::AddPosition(CElemeBaseAttrModel* element)
+{
+    Push(std::make_unique<CActionPosition>(), element);
+}
+
+void CActionHistory::AddCenter(CElemeBaseAttrModel* element, [[maybe_unused]] int dx, int arrangement)
+{
+    auto action = std::make_unique<CActionCenter>();
+    action->SetArrangement(arrangement);
+    Push(std::move(action), element);
 }
 
 std::unique_ptr<CActionPositionMargin> CActionHistory::AddPositionMargin(CElemeBaseAttrModel* element, int dw, int dh,

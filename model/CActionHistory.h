@@ -10,6 +10,7 @@
 #include "model/CElementList.h"
 
 class CActionElemeFont;
+struct CGuideRecord;
 class CActionChangePositionRightBootom;
 class CActionMargin;
 class CActionPositionMargin;
@@ -68,6 +69,9 @@ public:
     void AddChangeSize(const CElementList& elements, int handle, int dx, int dy, int option);
     void AddTypese(const std::vector<CActionTypese::Entry>& entries);
     void AddChangeDataValue(CElemeBaseAttrModel* element, int kind);
+    // The arrangement switch of several elements (float right and back),
+    // from their geometry snapshots.
+    void AddChangeDataValueKind11(const CElementList& elements);
     void AddHideLock(const CElementList& elements, int code);
     void AddShadow(CElemeBaseAttrModel* element);
     void AddDeform(CElemeBaseAttrModel* element);
@@ -93,6 +97,26 @@ public:
     void AddDefaultBroder(const CElementList& elements, int refresh);
     // The record holds the size before the change and the shift (dx, dy).
     void AddViewSize(std::unique_ptr<CActionViewSize::PageSize> sizeRecord);
+    // A guide line created (state 1), removed (2) or moved (3); a moved
+    // guide's record holds where it was before.
+    void AddAuxiliary(const CGuideRecord& guide, int state);
+    // Before the element moves from its parent to the page level.
+    void AddResetposition(CElemeBaseAttrModel* element);
+    // Flow and positioned placement switched; the before-state comes from
+    // the element's geometry snapshot.
+    void AddPosition(CElemeBaseAttrModel* element);
+    // Centring switched; the arrangement code is the one before the change.
+    // The centring move by dx is recorded on its own (a move through the
+    // selection) just before, so the action does not replay it.
+    void AddCenter(CElemeBaseAttrModel* element, int dx, int arrangement);
+    // Wrapping in and removing a parent. Mode 1: the elements are inside
+    // their parent after the edit; mode 0: the caller removes their parent
+    // (without deleting it) and the action holds it.
+    void AddInsertRemoveFather(const CElementList& elements, int mode);
+    // Recorded by the tree operations before a wrap in a new parent and
+    // before the removal of a parent.
+    void AddMoreInsertRemoveFather(CElemeBaseAttrModel* parent, const CElementList& elements);
+    void AddUnwrapFather(CElemeBaseAttrModel* parent);
 
 private:
     void Append(std::unique_ptr<CBaseActions> action);

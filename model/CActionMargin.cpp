@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeLayoutCalc.h"
 #include "model/helpers/StyleCompare.h"
 
 void CActionMargin::Capture()
@@ -13,7 +15,13 @@ void CActionMargin::Capture()
 void CActionMargin::Swap()
 {
     const CIntRect rect = GetSelectionRect(true);
-    if (!IsSameBoxSides(&element_->margins, &saved_))
-        std::swap(element_->margins, saved_);
+    if (!IsSameBoxSides(&element_->margins, &saved_)) {
+        CBoxSides live = element_->margins;
+        // An element that cannot take new margins keeps both states as they are.
+        if (CElemeLayoutCalc(owner_).ApplyMargins(*element_, saved_) == MarginResult::Applied) {
+            element_->margins = std::move(saved_);
+            saved_ = std::move(live);
+        }
+    }
     RefreshView(rect);
 }

@@ -1,6 +1,21 @@
 #include "model/CActionPadding.h"
 
+#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeLayoutCalc.h"
+
+namespace {
+
+// What an absent padding block counts as when the box is laid out again.
+CBoxSides NoPadding()
+{
+    CBoxSides sides;
+    for (CUnitValue* side : {&sides.left, &sides.top, &sides.right, &sides.bottom})
+        side->unit = UnitCode::Px;
+    return sides;
+}
+
+}
 
 void CActionPadding::Capture()
 {
@@ -11,7 +26,9 @@ void CActionPadding::Capture()
 void CActionPadding::Swap()
 {
     const CIntRect rect = GetSelectionRect(true);
-    std::unique_ptr<CBoxSides> live = std::move(element_->padding);
+    std::unique_ptr<CBoxSides> live = element_->padding ? std::make_unique<CBoxSides>(*element_->padding) : nullptr;
+    const CBoxSides none = NoPadding();
+    CElemeLayoutCalc(owner_).ApplyPadding(*element_, saved_ ? saved_.get() : &none);
     element_->SetPadding(std::move(saved_));
     saved_ = std::move(live);
     RefreshView(rect);

@@ -20,6 +20,7 @@ void CActionPageStyleFont::Swap()
 {
     owner_->GetSelection().Clear(false);
     page_->font.swap(saved_);
+    owner_->GetQueue().SetRemeasurePending(true);
     owner_->fontChanged = 1;
     owner_->SetModified(true);
     TheApp().Notify(kNotifyPageView, owner_);

@@ -27,6 +27,7 @@ void CActionStyleFont::Swap()
         element_->GetDrawObject()->InvalidateTextLayout();
     saved_ = element_->SetFont(std::move(saved_));
 
+    owner_->GetQueue().SetRemeasurePending(true);
     owner_->fontChanged = 1;
     if (selection.HasSelection())
         owner_->SetModifiedRect(UnionRects(selection.GetBounds(), rect), true);

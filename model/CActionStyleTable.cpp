@@ -1,6 +1,8 @@
 #include "model/CActionStyleTable.h"
 
+#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeLayoutCalc.h"
 #include "model/helpers/StyleCopy.h"
 
 void CActionStyleTable::Capture()
@@ -16,5 +18,6 @@ void CActionStyleTable::Swap()
 {
     const CIntRect rect = GetSelectionRect(true);
     saved_ = element_->SetStyleTable(std::move(saved_));
+    CElemeLayoutCalc(owner_).ApplyBoxDelta(saved_ ? &saved_->border : nullptr, *element_);
     RefreshView(rect);
 }

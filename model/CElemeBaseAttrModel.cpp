@@ -20,6 +20,8 @@ CElemeBaseAttrModel::~CElemeBaseAttrModel()
         for (CElemeBaseAttrModel* child : children)
             delete child;
     }
+    for (CElemeBaseAttrModel* content : instanceContent)
+        delete content;
     if (transformCache && transformCache->element == this)
         delete transformCache;
 }

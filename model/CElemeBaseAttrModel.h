@@ -21,6 +21,7 @@
 #include "model/CImageAttr.h"
 #include "model/CIntPair.h"
 #include "model/CIntRect.h"
+#include "model/CPaintedFont.h"
 #include "model/CStyleTable.h"
 #include "model/CTransformCache.h"
 #include "model/CUnitValue.h"
@@ -134,7 +135,9 @@ public:
     std::wstring text5;
     CElemeNameIndex nameIndex;
     std::int32_t writerWord = 0;
-    CElementList instanceContent;  // not owned
+    // A template instance's own content (its container slots with what the
+    // user put in them), owned by the instance.
+    CElementList instanceContent;
     std::int32_t preview = 0;
     std::int32_t word15 = 0;
     std::map<std::wstring, std::wstring> dataValues;
@@ -163,6 +166,7 @@ public:
     std::unique_ptr<CIntPair> firstSizingPair;   // (value, mode), parent side
     std::unique_ptr<CIntPair> secondSizingPair;  // (value, mode), child side
     std::unique_ptr<CFunCallRecord> calls;
+    CPaintedFont paintedFont;  // not saved; cached by the canvas paint
 
     CElemeBaseAttrModel();
     CElemeBaseAttrModel(const CElemeBaseAttrModel&) = delete;

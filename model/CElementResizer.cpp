@@ -8,6 +8,7 @@
 #include "model/CActionChangeDataValue.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/CTEventQueue.h"
 #include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TextHelpers.h"
@@ -338,7 +339,40 @@ void CElementResizer::SetPageSize(int width, int height, int dx, int dy)
     page->height = height;
     for (CElemeBaseAttrModel* element : view->GetDocument().GetViewElements())
         ShiftTopLevel(*element, oldWidth, width, dx, dy);
+    if (dx != 0 || dy != 0)
+        ShiftGuides(*view, dx, dy);
     view->SetModified(true);
+}
+
+void CElementResizer::ShiftGuides(CPageView& view, int dx, int dy)
+{
+    for (auto& guide : view.GetGuides().GetLines()) {
+        guide->x += static_cast<float>(dx);
+        guide->y += static_cast<float>(dy);
+    }
+}
+
+bool CElementResizer::RelayoutAndRedraw(bool reselect, bool repaint)
+{
+    const bool parentSized = element_->parent && element_->parent->IsWidthMaxOrMin();
+    if (!parentSized && element_->GetWidthSizing() != kShrinkWidth && !element_->IsHeightAuto())
+        return false;
+    CPageView* view = GetView();
+    if (!view)
+        return false;
+    CPageSelection& selection = view->GetSelection();
+    if (reselect) {
+        selection.Clear(false);
+        selection.Add(element_, false);
+    }
+    CTEventQueue& queue = view->GetQueue();
+    queue.PostTextChangeIfContentSized(element_, true);
+    if (!queue.Run())
+        return true;
+    view->fontTracking = 1;
+    if (repaint)
+        view->SetModifiedRect(UnionDirtyRect(selection.GetBounds(), queue.GetDirtyRect()), true);
+    return true;
 }
 
 void CElementResizer::ShiftTopLevel(CElemeBaseAttrModel& element, int oldWidth, int newWidth, int dx, int dy)

@@ -36,8 +36,12 @@ public:
     // Stores the length under the key and returns its size in pixels.
     int SetSize(CElemeBaseAttrModel* element, int key, const CUnitValue& length);
     void ApplyEdit(const Edit& edit);
-    // New page size; every top-level element moves by (dx, dy).
+    // New page size; every top-level element and every guide moves by
+    // (dx, dy).
     void SetPageSize(int width, int height, int dx, int dy);
+    // For a content-sized element: measures its text again through the
+    // page's layout queue; false (nothing done) for any other element.
+    bool RelayoutAndRedraw(bool reselect, bool repaint);
     void SetHref(const std::wstring& text);
 
 private:
@@ -53,6 +57,7 @@ private:
     int PageWidth();
     int PageHeight();
     void ShiftTopLevel(CElemeBaseAttrModel& element, int oldWidth, int newWidth, int dx, int dy);
+    static void ShiftGuides(CPageView& view, int dx, int dy);
 
     CElemeBaseAttrModel* element_;
     CPageView* view_;

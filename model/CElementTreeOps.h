@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/CElementList.h"
+#include "model/CIntRect.h"
 #include "model/CRowIdEntry.h"
 #include "model/CUnitValue.h"
 
@@ -46,6 +47,26 @@ public:
     // Puts the element into an existing row; "无法找到ROWID" when there is none.
     void AttachToRowId(CElemeBaseAttrModel& element, const std::wstring& rowId);
 
+    // Wrapping siblings in a new parent and dissolving a parent into its
+    // list; nothing happens without a view. The selection is taken by value,
+    // as these operations reselect.
+
+    // With computeBounds the parent is sized to the union of the elements
+    // (margins included) and marked as made by a wrap; otherwise it is a
+    // parent put back and keeps its own rectangle and mark.
+    void WrapInNewParent(CElementList selection, CIntRect& rect, CElemeBaseAttrModel* newParent, bool computeBounds);
+    // The element's children move up into its list, in order; the element
+    // leaves the tree and is deleted when asked.
+    void RemoveParent(CElemeBaseAttrModel* element, CIntRect& rect, bool deleteIt);
+    // The same for the undo history: records first when asked and takes the
+    // elements out of their rows. The element is not deleted; the recorded
+    // action holds it.
+    void RemoveParentRecorded(CElemeBaseAttrModel* element, bool record);
+    // Wraps the elements in the new parent, recording first when asked; the
+    // parent is sized to the union of the elements and marked as made by a
+    // wrap. A parent put back (putBack) keeps its own rectangle and mark.
+    void WrapRecorded(CElementList selection, CElemeBaseAttrModel* newParent, bool record, bool putBack = false);
+
 protected:
     CRowTable* Rows();
     int PageWidth();
@@ -65,6 +86,11 @@ private:
     void InsertNewRow(CElementList::iterator anchor, int code);
     void InsertJoining(CElementList::iterator anchor, int code, const std::wstring& rowId);
     void TakeFloatRightFromPredecessor();
+
+    CElementList& HoldingList(CElemeBaseAttrModel* parent);
+    void MoveChildrenUp(CElemeBaseAttrModel& element, CElementList& target, bool select);
+    void SelectOnly(CElemeBaseAttrModel& element);
+    void Repaint(CIntRect& rect);
 
     void RunFlow();
     void PlaceFlowed(CElemeBaseAttrModel& x, CElemeBaseAttrModel* previous);

@@ -153,6 +153,15 @@ void CTEventQueue::PostTextChangeIfContentSized(CElemeBaseAttrModel* element, bo
         PostTextChange(element);
 }
 
+void CTEventQueue::PostTextChangeIfFontChanged(CElemeBaseAttrModel* element, std::int32_t fontSize,
+    const std::wstring& fontFamily, float lineHeight)
+{
+    if (!remeasurePending_ || !element || !element->GetDrawObject())
+        return;
+    if (element->paintedFont != CPaintedFont{fontSize, fontFamily, lineHeight})
+        PostTextChange(element);
+}
+
 void CTEventQueue::SetTextAndPost(CElemeBaseAttrModel* element, const std::wstring& text)
 {
     OpenBatch();

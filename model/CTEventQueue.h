@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ public:
     void PostNoneChange(CElemeBaseAttrModel* element, CIntPair size, bool runNow);
     void PostTextChange(CElemeBaseAttrModel* element);
     void PostTextChangeIfContentSized(CElemeBaseAttrModel* element, bool force);
+    // While a re-measure is pending: a text change for an element whose
+    // painted font inputs differ from those the paint passes now.
+    void PostTextChangeIfFontChanged(CElemeBaseAttrModel* element, std::int32_t fontSize,
+        const std::wstring& fontFamily, float lineHeight);
     void SetTextAndPost(CElemeBaseAttrModel* element, const std::wstring& text);
     // Fills the element's data text template from the row ("@name").
     void ApplyDataText(CElemeBaseAttrModel* element, const std::map<std::wstring, std::wstring>& row);

@@ -16,3 +16,10 @@ CIntRect UnionRects(const CIntRect& a, const CIntRect& b)
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};
 }
+
+CIntRect UnionDirtyRect(const CIntRect& rect, const CIntRect& dirty)
+{
+    if (dirty.left > dirty.right || dirty.top > dirty.bottom)
+        return rect;
+    return UnionRects(rect, dirty);
+}

@@ -11,6 +11,9 @@
 
 #include "UndoPageFixture.h"
 #include "canvas/CPageDraw.h"
+#include "canvas/CGuideRecord.h"
+#include "canvas/CPageAuxiliaryLineDraw.h"
+#include "model/CActionAuxiliary.h"
 #include "model/CActionChangeDataValue.h"
 #include "model/CActionHideLock.h"
 #include "model/CActionChangePositionRightBootom.h"
@@ -18,6 +21,10 @@
 #include "model/CActionPositionMargin.h"
 #include "model/CActionStyleFont.h"
 #include "model/CActionStyleTable.h"
+#include "model/CActionViewSize.h"
+#include "model/CElemeLayoutCalc.h"
+#include "model/CElementResizer.h"
+#include "model/CElementTreeOps.h"
 #include "model/helpers/PositionReplay.h"
 
 namespace {
@@ -39,10 +46,11 @@ struct Scene {
 
     Scene()
     {
+        page.MakeCurrentView();
         box = page.AddBox(nullptr, 40, 30, 200, 100, true);
-        container = page.AddBox(nullptr, 0, 200, 600, 300, false);
-        first = page.AddBox(container, 0, 200, 300, 50, false);
-        second = page.AddBox(container, 0, 250, 300, 50, false);
+        container = page.AddFlowBox(nullptr, 0, 200, 600, 300);
+        first = page.AddFlowBox(container, 0, 200, 300, 50);
+        second = page.AddFlowBox(container, 0, 250, 300, 50);
         styled = page.AddBox(nullptr, 700, 30, 100, 100, true);
         CStyleTable* style = styled->GetStyleTable(true);
         style->backgroundColor = CColorRGBA::FromRGBA(10, 20, 30, 255);
@@ -60,6 +68,8 @@ struct EditCase {
     std::function<void(Scene&)> edit;
     // State the case needs before the page is saved as A.
     std::function<void(Scene&)> prepare = [](Scene&) {};
+    // Undo steps the edit records.
+    int steps = 1;
 };
 
 void SelectAndDrag(Scene& scene, const CElementList& elements, float dx, float dy)
@@ -83,6 +93,96 @@ std::unique_ptr<CStyleTable> NewStyle()
     style->radius = std::make_unique<CRadiusStyle>();
     style->radius->topLeft = Px(6);
     return style;
+}
+
+CGuideRecord Guide(const CPageAuxiliaryLineDraw& line)
+{
+    return {static_cast<std::int32_t>(line.x), static_cast<std::int32_t>(line.y), line.GetOrientation(),
+        line.GetName()};
+}
+
+void AddTwoGuides(Scene& s)
+{
+    s.page.view.GetGuides().AddLine({0, 120, CPageAuxiliaryLineDraw::kHorizontal, L"guide-a"});
+    s.page.view.GetGuides().AddLine({350, 0, CPageAuxiliaryLineDraw::kVertical, L"guide-b"});
+}
+
+// The positioning switch of the common property pane, back to flow or to
+// positioned placement.
+void SwitchPlacement(Scene& s, CElemeBaseAttrModel* element)
+{
+    element->SaveGeometrySnapshot();
+    CElementList& siblings = s.page.view.GetHoldingList(element);
+    const bool toPositioned = !element->IsPositioned();
+    if (toPositioned) {
+        element->margins.right.Clear();
+        element->margins.bottom.Clear();
+        element->position = std::make_unique<CBoxSides>(element->margins);
+        element->margins = CBoxSides();
+    } else {
+        element->margins = *element->position;
+        element->position.reset();
+        for (CUnitValue* side : {&element->margins.left, &element->margins.top}) {
+            if (side->unit == UnitCode::None)
+                side->unit = UnitCode::Px;
+        }
+    }
+    s.page.view.GetDocument().GetRows().RemoveRowMember(*element);
+    siblings.remove(element);
+    element->positioned = toPositioned ? 1 : 0;
+    element->InsertIntoList(&siblings);
+    s.page.History().AddPosition(element);
+    element->Relayout();
+    if (toPositioned && !siblings.front()->IsPositioned())
+        siblings.front()->Relayout();
+}
+
+// The centre button of the common property pane.
+void Centre(Scene& s, CElemeBaseAttrModel* element)
+{
+    element->SaveGeometrySnapshot();
+    const CElemeBaseAttrModel& parent = *element->parent;
+    const int leftGap = element->GetLeft() - parent.GetContentLeft();
+    const int rightGap = parent.GetContentRight() - element->GetRight();
+    const int dx = (rightGap - leftGap) / 2;
+    if (dx != 0)
+        SelectAndDrag(s, {element}, static_cast<float>(dx), 0.0f);
+    const int arrangement = element->arrangement;
+    s.page.History().AddCenter(element, dx, arrangement);
+    if (element->arrangement == Arrangement::FloatRight) {
+        element->arrangement = Arrangement::Flow;
+        element->margins.right.Clear();
+    }
+    if (element->IsWidthMaxOrMin())
+        element->width.unit = UnitCode::Px;
+    element->centred = true;
+    element->floatLeft = false;
+}
+
+// The float-right button of the common property pane, for one element.
+void FloatRight(Scene& s, CElemeBaseAttrModel* element)
+{
+    element->SaveGeometrySnapshot();
+    element->arrangement = Arrangement::FloatRight;
+    element->centred = false;
+    element->margins.left.Clear();
+    s.page.History().AddChangeDataValueKind11({element});
+    CElementTreeOps(&s.page.view).RelayoutElement(*element);
+}
+
+// The reset-position command: the element leaves its parent for the page.
+void ResetPosition(Scene& s, CElemeBaseAttrModel* element)
+{
+    s.page.History().AddResetposition(element);
+    CElemeBaseAttrModel* parent = element->parent;
+    s.page.view.GetDocument().GetRows().RemoveRowMember(*element);
+    s.page.view.GetHoldingList(element).remove(element);
+    element->SetParent(nullptr);
+    element->UpdateOffsetInParent();
+    element->InsertIntoList(&s.page.view.GetElements());
+    element->Relayout();
+    if (parent)
+        CElemeLayoutCalc(&s.page.view).FitToChildren(*parent);
 }
 
 const std::vector<EditCase> kEditCases = {
@@ -110,10 +210,12 @@ const std::vector<EditCase> kEditCases = {
         [](Scene& s) {
             s.page.History().AddBorder(s.styled);
             CBorderStyle& border = s.styled->GetStyleTable(true)->border;
+            const CBorderStyle old = border;
             border.top.width = Px(3);
             border.left.width = Px(2);
             border.left.style = BorderLine::Dashed;
             border.left.color = CColorRGBA::FromRGBA(255, 0, 0, 255);
+            CElemeLayoutCalc(&s.page.view).ApplyBoxDelta(&old, *s.styled);
         }},
     {"BorderRadius",
         [](Scene& s) {
@@ -151,7 +253,8 @@ const std::vector<EditCase> kEditCases = {
     {"StyleTable",
         [](Scene& s) {
             EXPECT_EQ(s.page.History().AddStyleTable(s.styled, 1), nullptr);
-            s.styled->SetStyleTable(NewStyle());
+            const std::unique_ptr<CStyleTable> old = s.styled->SetStyleTable(NewStyle());
+            CElemeLayoutCalc(&s.page.view).ApplyBoxDelta(&old->border, *s.styled);
         }},
     {"PageStyleFont",
         [](Scene& s) {
@@ -266,9 +369,9 @@ const std::vector<EditCase> kEditCases = {
     {"PaddingAdded",
         [](Scene& s) {
             s.page.History().AddPadding(s.first);
-            auto padding = std::make_unique<CBoxSides>();
-            padding->left = Px(10);
-            s.first->SetPadding(std::move(padding));
+            CBoxSides padding;
+            padding.left = Px(10);
+            CElemeLayoutCalc(&s.page.view).ApplyPadding(*s.first, &padding);
         }},
     {"DeleteOne",
         [](Scene& s) {
@@ -335,13 +438,65 @@ const std::vector<EditCase> kEditCases = {
     {"InputType",
         [](Scene& s) {
             s.page.History().AddChangeDataValue(s.box, CActionChangeDataValue::Kind::InputType);
-            s.box->inputType = 3;
+            s.box->GetDrawObject()->inputType = 3;
         }},
     {"SplitLeaf",
         [](Scene& s) {
             s.page.History().AddSplit(s.styled);
             s.page.AddBox(s.styled, 700, 30, 50, 100, false);
             s.page.AddBox(s.styled, 750, 30, 50, 100, false);
+        }},
+    {"GuideCreated",
+        [](Scene& s) {
+            CPageAuxiliaryLines& guides = s.page.view.GetGuides();
+            guides.AddLine({0, 400, CPageAuxiliaryLineDraw::kHorizontal, L"guide-new"});
+            s.page.History().AddAuxiliary(Guide(*guides.GetLines().back()), CActionAuxiliary::kCreated);
+        },
+        AddTwoGuides},
+    // The first of two guides: undo puts it back in front of the other.
+    {"GuideRemoved",
+        [](Scene& s) {
+            CPageAuxiliaryLines& guides = s.page.view.GetGuides();
+            s.page.History().AddAuxiliary(Guide(*guides.GetLines().front()), CActionAuxiliary::kRemoved);
+            guides.RemoveLine(L"guide-a");
+        },
+        AddTwoGuides},
+    {"GuideMoved",
+        [](Scene& s) {
+            CPageAuxiliaryLineDraw* line = s.page.view.GetGuides().FindLine(L"guide-b");
+            s.page.History().AddAuxiliary(Guide(*line), CActionAuxiliary::kMoved);
+            line->x = 512.0f;
+        },
+        AddTwoGuides},
+    // The page and its guides move right and down with the new size.
+    {"PageSize",
+        [](Scene& s) {
+            s.page.History().AddViewSize(
+                std::make_unique<CActionViewSize::PageSize>(CActionViewSize::PageSize{1000, 800, 20, 10}));
+            CElementResizer(nullptr, &s.page.view).SetPageSize(1200, 900, 20, 10);
+        },
+        AddTwoGuides},
+    {"PositionedToFlow", [](Scene& s) { SwitchPlacement(s, s.styled); }},
+    {"FlowToPositioned", [](Scene& s) { SwitchPlacement(s, s.second); }},
+    // Equal gaps on both sides: only the centring itself is recorded.
+    {"Centre",
+        [](Scene& s) { Centre(s, s.container->children.back()); },
+        [](Scene& s) { s.page.AddFlowBox(s.container, 150, 300, 300, 50); }},
+    // Centring moves the element by half the gap difference first (an undo
+    // step of its own).
+    {"CentreFloatRight",
+        [](Scene& s) { Centre(s, s.first); },
+        [](Scene& s) {
+            FloatRight(s, s.first);
+            s.page.History().Clear();
+        },
+        2},
+    {"FloatRight", [](Scene& s) { FloatRight(s, s.second); }},
+    {"ResetPosition",
+        [](Scene& s) { ResetPosition(s, s.container->children.back()); },
+        [](Scene& s) {
+            s.page.AddBox(s.container, 400, 300, 100, 50, true);
+            CElemeLayoutCalc(&s.page.view).FitToChildren(*s.container);
         }},
     {"SplitKeepingChildren",
         [](Scene& s) {
@@ -359,15 +514,24 @@ TEST_P(UndoActionsTest, UndoGivesTheBytesBeforeAndRedoTheBytesAfter)
     const std::string before = scene.page.Dump();
     GetParam().edit(scene);
     const std::string after = scene.page.Dump();
-    ASSERT_NE(before, after) << "the edit changed nothing";
-    ASSERT_EQ(scene.page.History().GetCount(), 1);
+    ASSERT_FALSE(SameBytes(before, after)) << "the edit changed nothing";
+    const int steps = GetParam().steps;
+    ASSERT_EQ(scene.page.History().GetCount(), steps);
 
-    scene.page.History().Undo();
-    EXPECT_EQ(scene.page.Dump(), before);
-    scene.page.History().Redo();
-    EXPECT_EQ(scene.page.Dump(), after);
-    scene.page.History().Undo();
-    EXPECT_EQ(scene.page.Dump(), before);
+    const auto undo = [&] {
+        for (int i = 0; i < steps; ++i)
+            scene.page.History().Undo();
+    };
+    const auto redo = [&] {
+        for (int i = 0; i < steps; ++i)
+            scene.page.History().Redo();
+    };
+    undo();
+    EXPECT_TRUE(SameBytes(scene.page.Dump(), before));
+    redo();
+    EXPECT_TRUE(SameBytes(scene.page.Dump(), after));
+    undo();
+    EXPECT_TRUE(SameBytes(scene.page.Dump(), before));
     EXPECT_TRUE(scene.page.view.IsModified());
 }
 

@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "support/ScriptedPrompts.h"
 #include "model/CActionCreateAndDelete.h"
 #include "model/CBaseActions.h"
+#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -76,6 +78,17 @@ TEST_F(UndoHistoryTest, ADepthBelowTheMinimumFromDamagedSettingsIsClamped)
         EXPECT_EQ(history().GetAction(history().GetCurrentIndex()), last) << damaged;
         EXPECT_EQ(destroyed, (std::vector<int>{0, 1}));
     }
+}
+
+TEST_F(UndoHistoryTest, APageViewsHistoryKeepsTheUndoDepthOfTheSettings)
+{
+    std::int32_t& depth = TheApp().GetConfig().undoDepth;
+    const std::int32_t saved = std::exchange(depth, 12);
+    for (int id = 0; id < 13; ++id)
+        Record(id);
+    depth = saved;
+    EXPECT_EQ(history().GetCount(), 12);
+    EXPECT_EQ(destroyed, std::vector<int>{0});
 }
 
 TEST_F(UndoHistoryTest, LoweringTheDepthShrinksOneActionPerAppend)

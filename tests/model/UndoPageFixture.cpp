@@ -1,189 +1,138 @@
 #include "UndoPageFixture.h"
 
+#include <algorithm>
+#include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "canvas/CPageDraw.h"
 #include "model/helpers/ElementList.h"
 #include "platform/os/CodePage.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CProjectSerializer.h"
+#include "store/CRecordFile.h"
 
 namespace {
 
-void Put(std::ostringstream& out, const char* name, const CUnitValue& length)
-{
-    out << name << '=' << length.pixel << ',' << length.value << ',' << length.intPart << ',' << length.fracPart
-        << ',' << length.unit << ' ';
-}
-
-void Put(std::ostringstream& out, const char* name, const CBoxSides* sides)
-{
-    if (!sides) {
-        out << name << "=none ";
-        return;
-    }
-    out << name << "{ ";
-    Put(out, "l", sides->left);
-    Put(out, "t", sides->top);
-    Put(out, "r", sides->right);
-    Put(out, "b", sides->bottom);
-    out << "} ";
-}
-
-void Put(std::ostringstream& out, const char* name, const CColorRGBA& color)
-{
-    out << name << '=' << color.ToPacked() << '/' << color.unset << ' ';
-}
-
-void Put(std::ostringstream& out, const char* name, const std::wstring& text)
-{
-    out << name << "=\"" << os::ToUtf8(text) << "\" ";
-}
-
-void Put(std::ostringstream& out, const char* name, const CFontStyle* font)
-{
-    if (!font) {
-        out << name << "=none ";
-        return;
-    }
-    out << name << "{ ";
-    Put(out, "family", font->family);
-    out << font->size << ',' << font->weight << ',' << font->italic << ',' << font->underline << ','
-        << font->lineThrough << ',' << font->opacity << ',' << font->alignment << ' ';
-    Put(out, "color", font->color);
-    Put(out, "lh", font->lineHeight);
-    out << "} ";
-}
-
-void PutSide(std::ostringstream& out, const char* name, const CBorderSide& side)
-{
-    out << name << '(' << side.style << ' ';
-    Put(out, "w", side.width);
-    Put(out, "c", side.color);
-    out << ") ";
-}
-
-void Put(std::ostringstream& out, const CTransformStyle* transform)
-{
-    if (!transform) {
-        out << "transform=none ";
-        return;
-    }
-    out << "transform{ " << transform->transitionTime << ' ' << transform->rotate << ' ';
-    out << transform->origin.x.keyword << ' ' << transform->origin.y.keyword << ' ';
-    Put(out, "ox", transform->origin.x.length);
-    Put(out, "oy", transform->origin.y.length);
-    if (transform->translate) {
-        Put(out, "tx", transform->translate->x);
-        Put(out, "ty", transform->translate->y);
-    }
-    if (transform->scale)
-        out << "scale " << transform->scale->x << ',' << transform->scale->y << ' ';
-    if (transform->skew)
-        out << "skew " << transform->skew->x << ',' << transform->skew->y << ' ';
-    out << "} ";
-}
-
-void Put(std::ostringstream& out, const CStyleTable* style)
-{
-    if (!style) {
-        out << "style=none\n";
-        return;
-    }
-    out << "style{ ";
-    Put(out, "bg", style->backgroundColor);
-    Put(out, "img", style->backgroundImage);
-    Put(out, "att", style->backgroundAttachment);
-    Put(out, "imgid", style->backgroundImageId);
-    out << "rep=" << style->backgroundRepeat << ' ' << style->backgroundPositionX.keyword << ' '
-        << style->backgroundPositionY.keyword << ' ' << style->positionXWord << ' ' << style->positionYWord << ' ';
-    Put(out, "px", style->backgroundPositionX.length);
-    Put(out, "py", style->backgroundPositionY.length);
-    Put(out, "sx", style->backgroundSizeX);
-    Put(out, "sy", style->backgroundSizeY);
-    const CBorderStyle& border = style->border;
-    out << "border " << border.allSides << ' ' << border.defaultBorder << ' ';
-    PutSide(out, "T", border.top);
-    PutSide(out, "R", border.right);
-    PutSide(out, "B", border.bottom);
-    PutSide(out, "L", border.left);
-    if (const CRadiusStyle* radius = style->radius.get()) {
-        out << "radius " << radius->allCorners << ' ';
-        Put(out, "tl", radius->topLeft);
-        Put(out, "tr", radius->topRight);
-        Put(out, "br", radius->bottomRight);
-        Put(out, "bl", radius->bottomLeft);
-    }
-    if (const CShadowStyle* shadow = style->shadow.get()) {
-        out << "shadow " << shadow->kind << ' ';
-        Put(out, "x", shadow->offsetX);
-        Put(out, "y", shadow->offsetY);
-        Put(out, "blur", shadow->blur);
-        Put(out, "spread", shadow->spread);
-        Put(out, "c", shadow->color);
-    }
-    Put(out, style->transform.get());
-    out << "}\n";
-}
-
-void DumpElement(std::ostringstream& out, CElemeBaseAttrModel& element, int depth)
-{
-    out << std::string(depth * 2, ' ');
-    Put(out, "id", element.GetId());
-    Put(out, "parent", element.parentId);
-    out << "kind=" << element.kind << " pos=" << element.positioned << " centred=" << element.centred
-        << " arr=" << element.arrangement << " vis=" << element.visible << " lock=" << element.locked
-        << " in=" << element.inputType << " mc=" << element.masterContainer << " ps=" << element.prioritySelect
-        << " db=" << element.defaultBorder << '\n';
-    Put(out, "class", element.className);
-    Put(out, "html", element.htmlId);
-    Put(out, "layer", element.layerName);
-    Put(out, "text", element.GetText());
-    Put(out, "css", element.styleText);
-    Put(out, "dt", element.dataTextTemplate);
-    Put(out, "dsis", element.imageDataTemplate);
-    for (const auto& [key, value] : element.attributes) {
-        Put(out, "attr", key);
-        Put(out, "value", value);
-    }
-    out << '\n';
-    Put(out, "w", element.width);
-    Put(out, "h", element.height);
-    Put(out, "margin", &element.margins);
-    Put(out, "padding", element.padding.get());
-    Put(out, "position", element.position.get());
-    if (element.floatSaved)
-        out << "fs=" << element.floatSaved->first << ',' << element.floatSaved->second << ' ';
-    const CIntRect& rect = element.outerRect;
-    out << "rect=" << rect.left << ',' << rect.top << ',' << rect.right << ',' << rect.bottom << ' ';
-    if (const CPageDraw* draw = element.GetDrawObject()) {
-        out << "draw=" << draw->x << ',' << draw->y << ',' << draw->offsetX << ',' << draw->offsetY << ','
-            << draw->width << ',' << draw->height << ' ';
-    }
-    out << '\n';
-    Put(out, element.GetStyleTable(false));
-    Put(out, "font", element.GetFont());
-    if (const CImageAttr* image = element.imageAttr.get()) {
-        Put(out, "image", image->path);
-        Put(out, "name", image->name);
-        out << image->width << 'x' << image->height;
-    }
-    if (element.outline)
-        out << "outline " << element.outline->version << ' ';
-    out << '\n';
-    for (CElemeBaseAttrModel* child : element.children)
-        DumpElement(out, *child, depth + 1);
-}
-
-}
-
-std::string DumpPage(CPageView& view, const CPageData& page)
+std::string Printable(const std::string& bytes, std::size_t from)
 {
     std::ostringstream out;
-    out << "page " << page.width << 'x' << page.height << '\n';
-    Put(out, "font", page.font.get());
-    Put(out, page.style.get());
-    for (CElemeBaseAttrModel* element : view.GetDocument().GetViewElements())
-        DumpElement(out, *element, 0);
+    const std::size_t start = from < 24 ? 0 : from - 24;
+    for (std::size_t i = start; i < std::min(bytes.size(), from + 40); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7F)
+            out << bytes[i];
+        else
+            out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
+    }
     return out.str();
+}
+
+using RowNames = std::map<std::wstring, std::wstring>;
+
+// A positioned element is in no layout row; the row id it may still carry
+// from a time in the flow means nothing and is left out of the dump (the
+// placement switch keeps it on the element, an undo cannot know it).
+class StaleRowIds {
+public:
+    explicit StaleRowIds(const CElementList& elements) { Take(elements); }
+    ~StaleRowIds()
+    {
+        for (auto& [element, rowId] : taken_)
+            element->rowId = std::move(rowId);
+    }
+    StaleRowIds(const StaleRowIds&) = delete;
+    StaleRowIds& operator=(const StaleRowIds&) = delete;
+
+private:
+    void Take(const CElementList& elements)
+    {
+        for (CElemeBaseAttrModel* element : elements) {
+            if (element->IsPositioned() && !element->rowId.empty())
+                taken_.emplace_back(element, std::exchange(element->rowId, std::wstring()));
+            Take(element->children);
+        }
+    }
+
+    std::vector<std::pair<CElemeBaseAttrModel*, std::wstring>> taken_;
+};
+
+// A layout row gets a fresh random id whenever the flow puts an element
+// into a new row, so an undo that re-inserts an element cannot bring the old
+// name back. Rows are compared by what they hold: each id is renamed to a
+// numbered placeholder of the same length, in the order the element tree
+// first uses it (rows no element uses follow in key order), and the rows are
+// written in that order.
+// Zero-padded, so that the row map keeps the numbering order.
+std::wstring RowPlaceholder(std::size_t number)
+{
+    std::wstring digits = std::to_wstring(number);
+    return L"row" + std::wstring(digits.size() < 4 ? 4 - digits.size() : 0, L'0') + digits;
+}
+
+void NameRowsInTreeOrder(const CElemeBaseAttrModel& element, RowNames& names)
+{
+    if (!element.IsPositioned() && !element.rowId.empty() && !names.contains(element.rowId)) {
+        std::wstring placeholder = RowPlaceholder(names.size() + 1);
+        placeholder.resize(element.rowId.size(), L'_');
+        names[element.rowId] = placeholder;
+    }
+    for (const CElemeBaseAttrModel* child : element.children)
+        NameRowsInTreeOrder(*child, names);
+}
+
+std::wstring Renamed(const RowNames& names, const std::wstring& id)
+{
+    const auto found = names.find(id);
+    return found == names.end() ? id : found->second;
+}
+
+CProjectSerializer::RowMap RenameRows(const CProjectSerializer::RowMap& rows, RowNames& names)
+{
+    for (const auto& [key, row] : rows) {
+        if (!names.contains(key))
+            names[key] = RowPlaceholder(names.size() + 1) + L"_unused";
+    }
+    CProjectSerializer::RowMap renamed;
+    for (const auto& [key, row] : rows) {
+        CRowIdEntry copy = row;
+        copy.rowId = Renamed(names, row.rowId);
+        // Whether the row's rectangle is refreshed at its next lookup is a
+        // cache mark, not page content: the layout sets it on every change.
+        copy.dirty = 0;
+        renamed[Renamed(names, key)] = copy;
+    }
+    return renamed;
+}
+
+// The elements' records were written with the real ids.
+void RenameInBytes(std::string& bytes, const RowNames& names)
+{
+    for (const auto& [id, placeholder] : names) {
+        const std::string from = os::ToUtf8(id);
+        const std::string to = os::ToUtf8(placeholder);
+        if (from.size() != to.size())
+            continue;
+        for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at))
+            bytes.replace(at, from.size(), to);
+    }
+}
+
+void PutUnsaved(std::ostringstream& out, const CElemeBaseAttrModel& element)
+{
+    out << os::ToUtf8(element.GetId());
+    if (const CPageDraw* draw = element.GetDrawObject()) {
+        out << " draw=" << draw->x << ',' << draw->y << ',' << draw->offsetX << ',' << draw->offsetY << ','
+            << draw->width << ',' << draw->height;
+    }
+    if (element.outline)
+        out << " outline " << element.outline->version;
+    out << '\n';
+    for (const CElemeBaseAttrModel* child : element.children)
+        PutUnsaved(out, *child);
+}
+
 }
 
 UndoPage::UndoPage()
@@ -193,14 +142,19 @@ UndoPage::UndoPage()
     view.GetDocument().SetPageData(&page);
 }
 
+void UndoPage::MakeCurrentView()
+{
+    TheApp().SetActiveView(&view);
+}
+
 UndoPage::~UndoPage()
 {
+    TheApp().RemoveView(&view);
     view.GetHistory().Clear();
     DeleteElementList(&view.GetDocument().GetViewElements(), false);
 }
 
-CElemeBaseAttrModel* UndoPage::AddBox(CElemeBaseAttrModel* parent, int left, int top, int width, int height,
-    bool positioned)
+CElemeBaseAttrModel* UndoPage::MakeBox(CElemeBaseAttrModel* parent, int left, int top, int width, int height)
 {
     auto* element = new CElemeBaseAttrModel();
     auto draw = std::make_unique<CPageDraw>();
@@ -216,6 +170,13 @@ CElemeBaseAttrModel* UndoPage::AddBox(CElemeBaseAttrModel* parent, int left, int
     element->page = &page;
     element->width = {static_cast<float>(width), static_cast<float>(width), width, 0.0f, UnitCode::Px};
     element->height = {static_cast<float>(height), static_cast<float>(height), height, 0.0f, UnitCode::Px};
+    return element;
+}
+
+CElemeBaseAttrModel* UndoPage::AddBox(CElemeBaseAttrModel* parent, int left, int top, int width, int height,
+    bool positioned)
+{
+    CElemeBaseAttrModel* element = MakeBox(parent, left, top, width, height);
     if (parent)
         element->AttachAsChild(parent);
     else
@@ -227,7 +188,69 @@ CElemeBaseAttrModel* UndoPage::AddBox(CElemeBaseAttrModel* parent, int left, int
     return element;
 }
 
+CElemeBaseAttrModel* UndoPage::AddFlowBox(CElemeBaseAttrModel* parent, int left, int top, int width, int height)
+{
+    CElemeBaseAttrModel* element = MakeBox(parent, left, top, width, height);
+    element->SetParent(parent);
+    element->UpdateOffsetInParent();
+    element->InsertIntoList(parent ? &parent->children : &view.GetElements());
+    element->Relayout();
+    return element;
+}
+
 std::string UndoPage::Dump()
 {
-    return DumpPage(view, page);
+    return PageFileBytes() + "\n-- not kept in the page file --\n" + UnsavedState();
+}
+
+std::string UndoPage::PageFileBytes()
+{
+    const std::filesystem::path path = folder_ / "page.qel";
+    CPageDocument& document = view.GetDocument();
+    const CElementList& elements = document.GetViewElements();
+    const CPageAuxiliaryLines::GuideList& guides = document.GetGuides().GetLines();
+    RowNames rowNames;
+    for (const CElemeBaseAttrModel* element : elements)
+        NameRowsInTreeOrder(*element, rowNames);
+    const CProjectSerializer::RowMap rows = RenameRows(document.GetRows().GetEntries(), rowNames);
+    {
+        CRecordFile file(os::FromUtf8(path.string()), false);
+        CProjectSerializer writer;
+        writer.WritePageHeader(file, page, 0, static_cast<int>(elements.size()), static_cast<int>(rows.size()),
+            static_cast<int>(guides.size()), 0);
+        const StaleRowIds stale(elements);
+        CSerialCounter counter{0, L"c"};
+        for (CElemeBaseAttrModel* element : elements) {
+            element->AssignSerialName(counter);
+            writer.WriteElement(file, element, counter);
+        }
+        writer.WritePageRows(file, rows);
+        writer.WriteGuides(file, &guides);
+        if (!file.Save())
+            return "page file not written";
+    }
+    std::string bytes = tavrotest::ReadFileBytes(path);
+    RenameInBytes(bytes, rowNames);
+    return bytes;
+}
+
+std::string UndoPage::UnsavedState()
+{
+    std::ostringstream out;
+    for (const CElemeBaseAttrModel* element : view.GetDocument().GetViewElements())
+        PutUnsaved(out, *element);
+    for (const auto& guide : view.GetDocument().GetGuides().GetLines())
+        out << "guide " << os::ToUtf8(guide->GetName()) << ' ' << guide->x << ',' << guide->y << '\n';
+    return out.str();
+}
+
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    const auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto at = static_cast<std::size_t>(differ.first - actual.begin());
+    return ::testing::AssertionFailure() << "the dumps differ at byte " << at << " of " << actual.size() << '/'
+                                         << expected.size() << "\n  actual:   ..." << Printable(actual, at)
+                                         << "\n  expected: ..." << Printable(expected, at);
 }

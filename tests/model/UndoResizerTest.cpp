@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UndoPageFixture.h"
+#include "canvas/CPageAuxiliaryLineDraw.h"
 #include "canvas/CPageDraw.h"
 #include "model/CElementResizer.h"
 
@@ -38,9 +39,9 @@ TEST(UndoResizerTest, HalfTheWidthOfAPaddedParentResizesByTheRightHandleAndUndoe
 
     const std::string after = page.Dump();
     page.History().Undo();
-    EXPECT_EQ(page.Dump(), before);
+    EXPECT_TRUE(SameBytes(page.Dump(), before));
     page.History().Redo();
-    EXPECT_EQ(page.Dump(), after);
+    EXPECT_TRUE(SameBytes(page.Dump(), after));
 }
 
 TEST(UndoResizerTest, APercentSizeAddsItsFractionAfterTheIntegerPart)
@@ -82,9 +83,26 @@ TEST(UndoResizerTest, APageSizeChangeUndoesWithTheShiftOfItsElements)
     ASSERT_NE(before, after);
 
     page.History().Undo();
-    EXPECT_EQ(page.Dump(), before);
+    EXPECT_TRUE(SameBytes(page.Dump(), before));
     page.History().Redo();
-    EXPECT_EQ(page.Dump(), after);
+    EXPECT_TRUE(SameBytes(page.Dump(), after));
+}
+
+TEST(UndoResizerTest, APageSizeChangeMovesEveryGuideByTheShiftOnly)
+{
+    UndoPage page;
+    CPageAuxiliaryLines& guides = page.view.GetGuides();
+    guides.AddLine({0, 120, CPageAuxiliaryLineDraw::kHorizontal, L"across"});
+    guides.AddLine({350, 0, CPageAuxiliaryLineDraw::kVertical, L"down"});
+
+    CElementResizer(nullptr, &page.view).SetPageSize(1200, 900, 20, -10);
+    EXPECT_EQ(guides.FindLine(L"across")->x, 20.0f);
+    EXPECT_EQ(guides.FindLine(L"across")->y, 110.0f);
+    EXPECT_EQ(guides.FindLine(L"down")->x, 370.0f);
+    EXPECT_EQ(guides.FindLine(L"down")->y, -10.0f);
+
+    CElementResizer(nullptr, &page.view).SetPageSize(1300, 900, 0, 0);
+    EXPECT_EQ(guides.FindLine(L"down")->x, 370.0f);
 }
 
 TEST(UndoResizerTest, ALinkThatDiffersOnlyInCaseAndBlanksRecordsNothing)

@@ -1,0 +1,47 @@
+#include "model/CActionResetposition.h"
+
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeLayoutCalc.h"
+#include "model/helpers/RectHelpers.h"
+#include "shell/CTAVROSoftApp.h"
+
+namespace {
+
+constexpr int kNotifyLayerBefore = 6;
+constexpr int kNotifyLayerAfter = 4;
+constexpr int kSelectionChanged = 2;
+
+}
+
+void CActionResetposition::Capture()
+{
+    parent_ = element_->parent;
+}
+
+void CActionResetposition::Swap()
+{
+    const CIntRect rect = GetSelectionRect(false);
+    CElemeBaseAttrModel* current = element_->parent;
+    CElementList& target = parent_ ? parent_->children : owner_->GetElements();
+    owner_->GetDocument().GetRows().RemoveRowMember(*element_);
+    owner_->GetHoldingList(element_).remove(element_);
+    CPageSelection& selection = owner_->GetSelection();
+    selection.Add(element_, false);
+    TheApp().Notify(kNotifyLayerBefore, element_);
+    element_->SetParent(parent_);
+    element_->InsertIntoList(&target);
+    element_->UpdateOffsetInParent();
+    element_->Relayout();
+    TheApp().Notify(kNotifyLayerAfter, element_);
+    owner_->SetModifiedRect(UnionRects(rect, selection.GetBounds()), false);
+    owner_->NotifySelection(kSelectionChanged);
+    // Both containers fit their children again: the one the element joined
+    // and, as the reset command itself does, the one it left.
+    CElemeLayoutCalc calc(owner_);
+    if (parent_)
+        calc.FitToChildren(*parent_);
+    if (current)
+        calc.FitToChildren(*current);
+    parent_ = current;
+}
