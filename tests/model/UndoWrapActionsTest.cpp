@@ -1,7 +1,6 @@
 // Wrapping elements in a parent and removing a parent, through the history:
 // the page before (A) and after (B) the edit; undo gives A byte for byte and
 // redo B, with the same parent object held in between.
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,17 +13,6 @@
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
-
-// Equal dumps, or where they first differ.
-::testing::AssertionResult SamePage(const std::string& actual, const std::string& expected)
-{
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    const auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
-    const auto at = static_cast<std::size_t>(differ.first - actual.begin());
-    return ::testing::AssertionFailure() << "the dumps differ at byte " << at << " of " << actual.size() << '/'
-                                         << expected.size();
-}
 
 // A flow container whose two children sit away from its corner and from
 // each other, and a positioned box at the tail; laid out in rows, as a page
@@ -114,19 +102,19 @@ TEST_P(UndoWrapTest, UndoGivesTheBytesBeforeAndRedoPutsTheSameParentBack)
     const std::string before = scene.page.Dump();
     CElemeBaseAttrModel* parent = GetParam().edit(scene);
     const std::string after = scene.page.Dump();
-    ASSERT_FALSE(SamePage(after, before)) << "the edit changed nothing";
+    ASSERT_FALSE(SameBytes(after, before)) << "the edit changed nothing";
     ASSERT_EQ(scene.page.History().GetCount(), 1);
     const bool wrappedAfterEdit = GetParam().parentInTreeAfterEdit;
     ExpectWrapped(scene, parent, wrappedAfterEdit);
 
     scene.page.History().Undo();
-    EXPECT_TRUE(SamePage(scene.page.Dump(), before));
+    EXPECT_TRUE(SameBytes(scene.page.Dump(), before));
     ExpectWrapped(scene, parent, !wrappedAfterEdit);
     scene.page.History().Redo();
-    EXPECT_TRUE(SamePage(scene.page.Dump(), after));
+    EXPECT_TRUE(SameBytes(scene.page.Dump(), after));
     ExpectWrapped(scene, parent, wrappedAfterEdit);
     scene.page.History().Undo();
-    EXPECT_TRUE(SamePage(scene.page.Dump(), before));
+    EXPECT_TRUE(SameBytes(scene.page.Dump(), before));
     EXPECT_TRUE(scene.page.view.IsModified());
 }
 
