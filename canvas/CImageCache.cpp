@@ -55,7 +55,7 @@ CProjectModel* CImageCache::GetProjectModel()
     return project;
 }
 
-CD2DImageHolder* CImageCache::GetImage(const std::wstring& name)
+CImageCache::ImageHolderPtr CImageCache::GetImage(const std::wstring& name)
 {
     if (!enabled_)
         return nullptr;
@@ -63,7 +63,7 @@ CD2DImageHolder* CImageCache::GetImage(const std::wstring& name)
     return project ? project->GetImageRef(ownerKey_, name) : nullptr;
 }
 
-void CImageCache::PutImage(const std::wstring& name, std::unique_ptr<CD2DImageHolder> holder)
+void CImageCache::PutImage(const std::wstring& name, ImageHolderPtr holder)
 {
     if (!enabled_)
         return;
@@ -121,7 +121,7 @@ std::unique_ptr<CD2DImageHolder> CImageCache::ScaleToHolder(const gfx::Bitmap& p
     return draw_->ImageFromGdiplus(std::move(scaled), false);
 }
 
-CD2DImageHolder* CImageCache::LoadElementImage(CElemeBaseAttrModel* element)
+CImageCache::ImageHolderPtr CImageCache::LoadElementImage(CElemeBaseAttrModel* element)
 {
     if (!enabled_ || !draw_ || !element || !element->imageAttr)
         return nullptr;
@@ -145,8 +145,8 @@ CD2DImageHolder* CImageCache::LoadElementImage(CElemeBaseAttrModel* element)
     }
     if (!holder || !holder->IsValid())
         return nullptr;
-    CD2DImageHolder* result = holder.get();
-    PutImage(key, std::move(holder));
+    ImageHolderPtr result = std::move(holder);
+    PutImage(key, result);
     return result;
 }
 
@@ -161,8 +161,8 @@ void CImageCache::GetBackgroundImage(CStyleTable* style, int width, int height)
         return;
     const std::wstring& path = style->backgroundImage;
     const std::wstring key = BackgroundKey(path, width, height);
-    if (CD2DImageHolder* holder = GetImage(key)) {
-        style->backgroundHolder = holder;
+    if (ImageHolderPtr holder = GetImage(key)) {
+        style->backgroundHolder = std::move(holder);
         return;
     }
     CProjectModel* project = GetProjectModel();
@@ -183,29 +183,27 @@ void CImageCache::GetBackgroundImage(CStyleTable* style, int width, int height)
     std::unique_ptr<gfx::Bitmap> composed = composer.Compose();
     if (!composed)
         return;
-    std::unique_ptr<CD2DImageHolder> holder = draw_->ImageFromGdiplus(std::move(composed), false);
+    ImageHolderPtr holder = draw_->ImageFromGdiplus(std::move(composed), false);
     if (!holder || !holder->IsValid())
         return;
-    CD2DImageHolder* stored = holder.get();
     Remove(key);
-    PutImage(key, std::move(holder));
-    style->backgroundHolder = stored;
+    PutImage(key, holder);
+    style->backgroundHolder = std::move(holder);
 }
 
-CD2DImageHolder* CImageCache::GetTemplateImage(const std::function<std::unique_ptr<gfx::Bitmap>()>& makePicture,
-                                               const std::wstring& key)
+CImageCache::ImageHolderPtr CImageCache::GetTemplateImage(
+    const std::function<std::unique_ptr<gfx::Bitmap>()>& makePicture, const std::wstring& key)
 {
-    if (CD2DImageHolder* stored = GetImage(key))
+    if (ImageHolderPtr stored = GetImage(key))
         return stored;
     if (!enabled_ || !draw_)
         return nullptr;
-    std::unique_ptr<CD2DImageHolder> holder = draw_->ImageFromGdiplus(makePicture(), true);
-    // An invalid holder is not kept: nothing would own it.
-    if (!holder || !holder->IsValid())
-        return nullptr;
-    CD2DImageHolder* result = holder.get();
-    PutImage(key, std::move(holder));
-    return result;
+    ImageHolderPtr holder = draw_->ImageFromGdiplus(makePicture(), true);
+    // The caller owns a share, so an invalid holder can be handed back; it
+    // is not stored, so the next call tries again.
+    if (holder && holder->IsValid())
+        PutImage(key, holder);
+    return holder;
 }
 
 std::wstring CImageCache::ShadowKey(const CElemeBaseAttrModel& element)
@@ -225,7 +223,7 @@ std::wstring CImageCache::ShadowFilePath(CProjectModel& project, const std::wstr
     return project.GetShadowImagePath(plain ? key : Md5OfText(key) + suffix, createFolder);
 }
 
-CD2DImageHolder* CImageCache::GetShadowImage(CElemeBaseAttrModel* element, bool create)
+CImageCache::ImageHolderPtr CImageCache::GetShadowImage(CElemeBaseAttrModel* element, bool create)
 {
     if (!enabled_ || !draw_ || !element)
         return nullptr;
@@ -235,17 +233,16 @@ CD2DImageHolder* CImageCache::GetShadowImage(CElemeBaseAttrModel* element, bool 
     const std::wstring key = ShadowKey(*element);
     const std::wstring file = ShadowFilePath(*project, key, false);
     if (PathExists(file)) {
-        std::unique_ptr<CD2DImageHolder> holder = draw_->LoadImageFile(DiskPath(file));
+        ImageHolderPtr holder = draw_->LoadImageFile(DiskPath(file));
         if (holder && holder->IsValid()) {
-            CD2DImageHolder* result = holder.get();
-            PutImage(key, std::move(holder));
-            return result;
+            PutImage(key, holder);
+            return holder;
         }
     }
     return RenderShadowImage(element, create, false);
 }
 
-CD2DImageHolder* CImageCache::RenderShadowImage(CElemeBaseAttrModel* element, bool render, bool dropOld)
+CImageCache::ImageHolderPtr CImageCache::RenderShadowImage(CElemeBaseAttrModel* element, bool render, bool dropOld)
 {
     if (!enabled_ || !draw_ || !element)
         return nullptr;
@@ -254,20 +251,19 @@ CD2DImageHolder* CImageCache::RenderShadowImage(CElemeBaseAttrModel* element, bo
         DeleteShadowImage(key);
     if (!render)
         return nullptr;
-    if (CD2DImageHolder* holder = GetImage(key))
+    if (ImageHolderPtr holder = GetImage(key))
         return holder;
     CBoxShadowImage shadow(element->GetStyleTable(false));
     shadow.SetSize(0, 0, float(element->GetWidth()), float(element->GetHeight()));
     std::unique_ptr<gfx::Bitmap> image = shadow.Render();
-    std::unique_ptr<CD2DImageHolder> holder = image ? draw_->ImageFromGdiplus(std::move(image), false) : nullptr;
+    ImageHolderPtr holder = image ? draw_->ImageFromGdiplus(std::move(image), false) : nullptr;
     if (!holder || !holder->IsValid()) {
         RecordFailure(kShadowFailed);
         return nullptr;
     }
-    CD2DImageHolder* result = holder.get();
-    PutImage(key, std::move(holder));
+    PutImage(key, holder);
     shadowKeys_.insert(key);
-    return result;
+    return holder;
 }
 
 void CImageCache::DeleteShadowImage(const std::wstring& key)
@@ -290,7 +286,7 @@ void CImageCache::SaveShadowImages()
     if (!project)
         return;
     for (const std::wstring& key : shadowKeys_) {
-        CD2DImageHolder* holder = GetImage(key);
+        ImageHolderPtr holder = GetImage(key);
         if (holder && holder->gdiImage)
             gfx::ImageFile::Save(*holder->gdiImage, os::ResolveWinPath(ShadowFilePath(*project, key, true)), "image/png");
     }

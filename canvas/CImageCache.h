@@ -3,8 +3,10 @@
 // elements, composed backgrounds, box-shadow images and template previews
 // as holders of the page's drawing back-end. The holders live in the
 // project model under this cache's owner key, so they outlast the page's
-// canvas; shadow images are also kept as PNG files in the project's
-// cache\shadow folder between sessions.
+// canvas, and are shared with the elements that draw them, so a later load
+// under the same key never frees a picture an element still shows. Shadow
+// images are also kept as PNG files in the project's cache\shadow folder
+// between sessions.
 //
 // Failures found while painting are not shown at once (a box inside a paint
 // would run a modal loop there): they are recorded and ReportFailures shows
@@ -25,13 +27,15 @@ class Bitmap;
 
 class CImageCache {
 public:
+    using ImageHolderPtr = std::shared_ptr<CD2DImageHolder>;
+
     // The back-end may be null for a cache used only to rename.
     explicit CImageCache(BaseDraw* draw);
 
     // --- Holders under this cache's owner key (names ignore letter case) ----------
-    CD2DImageHolder* GetImage(const std::wstring& name);
-    // A holder already stored under the name is deleted first.
-    void PutImage(const std::wstring& name, std::unique_ptr<CD2DImageHolder> holder);
+    ImageHolderPtr GetImage(const std::wstring& name);
+    // Replaces a holder already stored under the name; its users keep it.
+    void PutImage(const std::wstring& name, ImageHolderPtr holder);
     void Remove(const std::wstring& name);
     // Each name that begins with "#" is a shadow key (DeleteShadowImage);
     // any other is removed.
@@ -50,19 +54,19 @@ public:
     // --- Pictures ---------------------------------------------------------------
     // The element's picture at its outer size, clipped to its rounded
     // corners; stored under the image record's key.
-    CD2DImageHolder* LoadElementImage(CElemeBaseAttrModel* element);
+    ImageHolderPtr LoadElementImage(CElemeBaseAttrModel* element);
     // Gives the style record the holder of its composed background for a
     // box of this size; one holder per path and size.
     void GetBackgroundImage(CStyleTable* style, int width, int height);
     // The preview of a dragged template: stored under the key, made from the
     // source picture when missing. Never null while a back-end is set.
-    CD2DImageHolder* GetTemplateImage(const std::function<std::unique_ptr<gfx::Bitmap>()>& makePicture,
-                                      const std::wstring& key);
+    ImageHolderPtr GetTemplateImage(const std::function<std::unique_ptr<gfx::Bitmap>()>& makePicture,
+                                    const std::wstring& key);
 
     // --- Box shadows ------------------------------------------------------------
     // From the cache folder when a file is there, else rendered when asked.
-    CD2DImageHolder* GetShadowImage(CElemeBaseAttrModel* element, bool create);
-    CD2DImageHolder* RenderShadowImage(CElemeBaseAttrModel* element, bool render, bool dropOld);
+    ImageHolderPtr GetShadowImage(CElemeBaseAttrModel* element, bool create);
+    ImageHolderPtr RenderShadowImage(CElemeBaseAttrModel* element, bool render, bool dropOld);
     void DeleteShadowImage(const std::wstring& key);
     // Writes the shadows rendered since the last save as PNG files.
     void SaveShadowImages();

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class CD2DImageHolder;
 // pixels for the current zoom and scroll position, with the element's text,
 // style and fonts. The element owns the draw object. The style table and the
 // own font stay owned by the element; the element binds them here whenever
-// it replaces them.
+// it replaces them. Pictures are shared with the project's image store.
 class CPageDraw {
 public:
     float x = 0.0f;  // page units, absolute on the page
@@ -57,7 +58,7 @@ public:
     std::int32_t autoText = 1;
     std::int32_t zoomPercent = 100;
     const CBoxSides* padding = nullptr;
-    CD2DImageHolder* shadowImage = nullptr;
+    std::shared_ptr<CD2DImageHolder> shadowImage;
     BaseDraw* draw = nullptr;
     float pixelOffset = 0.0f;
     std::int32_t outlineOn = 0;
@@ -78,7 +79,7 @@ public:
     virtual void SizeToPoint(int windowX, int windowY);
     virtual bool IsSelectable() const { return true; }
     virtual void OnImagesReset() {}
-    virtual void SetImage(CD2DImageHolder* image) {}
+    virtual void SetImage(std::shared_ptr<CD2DImageHolder> image) {}
 
     float ToScreenX(float pageX) const;
     float ToScreenY(float pageY) const;
@@ -103,7 +104,7 @@ public:
     void SetScroll(int scrollXPixels, int scrollYPixels);
     void SetOrigin(const CIntRect* pageRect) { origin = pageRect; }
     void SetPadding(const CBoxSides* block) { padding = block; }
-    void SetShadowImage(CD2DImageHolder* image) { shadowImage = image; }
+    void SetShadowImage(std::shared_ptr<CD2DImageHolder> image) { shadowImage = std::move(image); }
     void Show() { shown = 1; }
     void Hide() { shown = 0; }
     void SaveAnchor();

@@ -127,8 +127,10 @@ public:
     CElementList children;
     std::unique_ptr<CImageAttr> imageAttr;
     CPageData* page = nullptr;
-    CD2DImageHolder* imageHolder = nullptr;
-    CD2DImageHolder* shadowImageHolder = nullptr;
+    // Shared with the project's image store: a later load that replaces
+    // the stored pictures leaves these to the element.
+    std::shared_ptr<CD2DImageHolder> imageHolder;
+    std::shared_ptr<CD2DImageHolder> shadowImageHolder;
     std::int32_t word11 = 0;
     std::int32_t word12 = 0;
     std::int32_t word13 = 0;

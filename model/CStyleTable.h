@@ -39,9 +39,9 @@ struct CStyleTable {
     CBorderStyle border;
     CColorRGBA backgroundColor;
     std::wstring backgroundImage;  // "none" writes background-image:none
-    // The canvas's composed background for this record (owned by the
-    // project's image store).
-    CD2DImageHolder* backgroundHolder = nullptr;
+    // The canvas's composed background for this record, shared with the
+    // project's image store.
+    std::shared_ptr<CD2DImageHolder> backgroundHolder;
     std::int32_t reservedWord = 0;
     std::wstring backgroundAttachment;
     std::int32_t backgroundRepeat = BackgroundRepeat::Unset;

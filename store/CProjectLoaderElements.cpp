@@ -270,11 +270,11 @@ void CProjectLoader::AttachElementImage(CElemeBaseAttrModel* element)
 {
     if (element->kind != ElemeKind::Image || !element->imageAttr || !HasImageStore())
         return;
-    CD2DImageHolder* holder = imageCache_->GetImage(element->imageAttr->imageId);
+    std::shared_ptr<CD2DImageHolder> holder = imageCache_->GetImage(element->imageAttr->imageId);
     if (!holder)
         holder = imageCache_->LoadElementImage(element);
     if (holder)
-        element->imageHolder = holder;
+        element->imageHolder = std::move(holder);
 }
 
 void CProjectLoader::ReadChildList(CRecordFile& file, int count, CElementList* list, CElemeBaseAttrModel* parent)

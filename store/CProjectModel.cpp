@@ -198,10 +198,13 @@ void CProjectModel::RemoveCachedImage(const std::wstring& path)
     imageStore_.erase(LowerCaseAZ(path));
 }
 
-CD2DImageHolder* CProjectModel::GetImageRef(const std::wstring& owner, const std::wstring& key) const
+CProjectModel::ImageHolderPtr CProjectModel::GetImageRef(const std::wstring& owner, const std::wstring& key) const
 {
     auto holders = imageRefs_.find(LowerCaseAZ(owner));
-    return holders == imageRefs_.end() ? nullptr : FindPointer(holders->second, LowerCaseAZ(key));
+    if (holders == imageRefs_.end())
+        return nullptr;
+    auto holder = holders->second.find(LowerCaseAZ(key));
+    return holder == holders->second.end() ? nullptr : holder->second;
 }
 
 void CProjectModel::PutImageRef(const std::wstring& owner, const std::wstring& key, ImageHolderPtr holder)

@@ -40,7 +40,9 @@ public:
     using ImageMap = std::map<std::wstring, CImageAttr>;
     using FontMap = std::map<std::int32_t, CFontStyle>;
     // Holders are made by the canvas's drawing back-end; the shared pointer
-    // carries their deleter, the model is their one owner.
+    // carries their deleter. The model shares them with the elements that
+    // draw them, so replacing or dropping an entry never frees a picture
+    // still in use.
     using ImageHolderPtr = std::shared_ptr<CD2DImageHolder>;
 
     static constexpr float kDefaultFontSize = 12.0f;
@@ -130,8 +132,8 @@ public:
     // An image already stored under the path stays.
     void AddCachedImage(const std::wstring& path, std::unique_ptr<gfx::Bitmap> image);
     void RemoveCachedImage(const std::wstring& path);
-    CD2DImageHolder* GetImageRef(const std::wstring& owner, const std::wstring& key) const;
-    // Replaces (and frees) a holder already stored under the key.
+    ImageHolderPtr GetImageRef(const std::wstring& owner, const std::wstring& key) const;
+    // Replaces a holder already stored under the key.
     void PutImageRef(const std::wstring& owner, const std::wstring& key, ImageHolderPtr holder);
     // The owner's map stays, even when it becomes empty.
     void RemoveImageRef(const std::wstring& owner, const std::wstring& key);

@@ -93,6 +93,24 @@ TEST_F(ImageCacheTest, RenamingTheOwnerMovesItsHoldersAndRemovingDropsThem)
     EXPECT_EQ(cache.GetImage(L"b"), nullptr);
 }
 
+TEST_F(ImageCacheTest, AHolderInUseOutlivesItsReplacementUnderTheSameKey)
+{
+    CImageCache first(&draw_);
+    first.PutImage(L"logo", Holder(4, 4));
+    CImageCache::ImageHolderPtr replacedByPut = first.GetImage(L"logo");
+    first.PutImage(L"logo", Holder(5, 5));
+    CImageCache::ImageHolderPtr replacedByRename = first.GetImage(L"logo");
+
+    // A second load of the same page comes to the same owner key.
+    CImageCache second(&draw_);
+    second.PutImage(L"logo", Holder(6, 6));
+    second.SetOwnerKey(first.GetOwnerKey());
+
+    EXPECT_EQ(replacedByPut->width, 4);
+    EXPECT_EQ(replacedByRename->width, 5);
+    EXPECT_EQ(first.GetImage(L"logo")->width, 6);
+}
+
 TEST_F(ImageCacheTest, BackgroundHoldersAreKeptPerPathAndBoxSize)
 {
     WritePicture("bg.png", 0xFF336699u);
@@ -146,7 +164,7 @@ TEST_F(ImageCacheTest, ElementPictureIsScaledToTheElementAndClippedToItsCorners)
     element.GetStyleTable(true)->radius = std::make_unique<CRadiusStyle>();
     element.style->radius->topLeft = ParseUnitValue(L"10px");
 
-    CD2DImageHolder* holder = cache.LoadElementImage(&element);
+    CImageCache::ImageHolderPtr holder = cache.LoadElementImage(&element);
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder, cache.GetImage(L"photo1"));
     EXPECT_EQ(holder->width, 60);
@@ -159,7 +177,7 @@ TEST_F(ImageCacheTest, ShadowsAreRenderedOnceSavedAndReadBackFromTheCacheFolder)
     const std::wstring id = L"0123456789ABCDEF0123456789ABCDEF";
     auto element = ShadowElement(id, CColorRGBA::FromRGBA(200, 0, 0, 255));
     CImageCache cache(&draw_);
-    CD2DImageHolder* first = cache.GetShadowImage(element.get(), true);
+    CImageCache::ImageHolderPtr first = cache.GetShadowImage(element.get(), true);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->width, 68);
     EXPECT_EQ(cache.GetShadowImage(element.get(), true), first);  // no new render
@@ -173,7 +191,7 @@ TEST_F(ImageCacheTest, ShadowsAreRenderedOnceSavedAndReadBackFromTheCacheFolder)
     // Reopened: the file is read, not rendered (a changed colour does not show).
     element->style->shadow->color = CColorRGBA::FromRGBA(0, 0, 200, 255);
     CImageCache reopened(&draw_);
-    CD2DImageHolder* read = reopened.GetShadowImage(element.get(), false);
+    CImageCache::ImageHolderPtr read = reopened.GetShadowImage(element.get(), false);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->gdiImage->GetPixel(2, 20) & 0xFFFFFF, first->gdiImage->GetPixel(2, 20) & 0xFFFFFF);
     EXPECT_TRUE(reopened.GetShadowKeys().empty());

@@ -308,6 +308,44 @@ TEST_F(PageLoadSaveTest, ImageElementsGetTheirPicturesOnlyFromInsideTheSiteFolde
     EXPECT_EQ(built->view.GetElements().front()->imageHolder, nullptr);
 }
 
+TEST_F(PageLoadSaveTest, PicturesStayWithTheirElementsWhenALaterLoadReplacesThem)
+{
+    gfx::Bitmap picture(30, 20, gfx::PixelFormat::Argb32);
+    picture.Fill(0xff336699);
+    ASSERT_TRUE(gfx::ImageFile::Save(picture, dir_.Path() / "HTML" / "img" / "logo.png", "image/png"));
+    auto written = NewPage(L"m.mqel", PageType::Master);
+    CElemeBaseAttrModel* image = Box(L"logo", nullptr, 0, 0);
+    image->kind = ElemeKind::Image;
+    image->imageAttr = std::make_unique<CImageAttr>();
+    image->imageAttr->imageId = L"logo";
+    image->imageAttr->path = L"img/logo.png";
+    CStyleTable* style = image->GetStyleTable(true);
+    style->backgroundImage = L"img/logo.png";
+    style->shadow = std::make_unique<CShadowStyle>();
+    written->view.GetElements().push_back(image);
+    ASSERT_TRUE(written->Save());
+    CreatePage(L"p.qel", PageType::Normal, 100, L"\\m.mqel");
+
+    // The page loads its master under the master's guid; the master opened
+    // in its own views loads under that guid again, twice.
+    auto page = Open(L"p.qel");
+    auto masterView = Open(L"m.mqel");
+    auto again = Open(L"m.mqel");
+
+    const CElemeBaseAttrModel* shown = page->Document().GetMasterElements().front();
+    CElemeBaseAttrModel* first = masterView->view.GetElements().front();
+    for (const auto& holder : {shown->imageHolder, first->imageHolder, first->shadowImageHolder,
+                               first->GetStyleTable(false)->backgroundHolder}) {
+        ASSERT_NE(holder, nullptr);
+        ASSERT_TRUE(holder->IsValid());
+        EXPECT_GT(holder->gdiImage->Width(), 0);
+    }
+    EXPECT_EQ(shown->imageHolder->gdiImage->GetPixel(10, 10), 0xff336699u);
+    // Lookups give the latest load's pictures.
+    const CElemeBaseAttrModel* latest = again->view.GetElements().front();
+    EXPECT_EQ(again->Document().GetImageCache()->GetImage(L"LOGO"), latest->imageHolder);
+}
+
 TEST_F(PageLoadSaveTest, ATemplateInstanceOwnsTheContentReadForIt)
 {
     auto written = NewPage(L"inst.qel", PageType::Normal);
