@@ -18,7 +18,9 @@ float LineHeightLead(const CFontStyle& font, float lineHeight)
     case UnitCode::Number:
         return (setting.value - lineHeight) / 2.0f;
     case UnitCode::Percent:
-        return lineHeight * setting.value / 100.0f - lineHeight;
+        // Half the difference above and half below each line, as for px: a
+        // line-height under 50% would otherwise give a negative block.
+        return (lineHeight * setting.value / 100.0f - lineHeight) / 2.0f;
     default:
         return 0.0f;
     }
@@ -66,5 +68,5 @@ float CPageDraw::GetTextBlockHeight() const
         * static_cast<float>(lines.size())));
     if (lead == 0 && draw)
         height += static_cast<float>(draw->GetTextHeightPadding());
-    return height;
+    return std::max(0.0f, height);
 }

@@ -169,11 +169,10 @@ int CElementResizer::ComputeAutoWidth(CElemeBaseAttrModel& element)
 int CElementResizer::ComputeAutoHeight(CElemeBaseAttrModel& element)
 {
     if (element.IsPositioned())
-        return PositionedAutoHeight(element) - static_cast<int>(element.GetMarginBottom());
+        return PositionedAutoHeight(element);
     if (!element.children.empty())
         return ChildrenHeight(element);
-    const CPageDraw* draw = element.GetDrawObject();
-    return draw ? static_cast<int>(draw->GetTextBlockHeight()) : 0;
+    return TextHeight(element);
 }
 
 int CElementResizer::PositionedAutoWidth(CElemeBaseAttrModel& element)
@@ -190,21 +189,21 @@ int CElementResizer::PositionedAutoWidth(CElemeBaseAttrModel& element)
         - element.GetBorderLeftWidth() - static_cast<int>(position->right.pixel);
 }
 
+// The bottom margin narrows the span between the anchors and the children's
+// extent; a text's height is its own.
 int CElementResizer::PositionedAutoHeight(CElemeBaseAttrModel& element)
 {
+    const int marginBottom = static_cast<int>(element.GetMarginBottom());
     const CBoxSides* position = element.position.get();
     if (position && position->bottom.unit != UnitCode::Unset && !IsOpenOffset(position->top)) {
         const CElemeBaseAttrModel* parent = element.parent;
         const int containerBottom = parent ? parent->GetBottom() - parent->GetBorderBottomWidth() : PageHeight();
         return containerBottom - element.GetTop() - static_cast<int>(element.GetPaddingTopBottom())
-            - element.GetBorderBottomWidth() - static_cast<int>(position->bottom.pixel);
+            - element.GetBorderBottomWidth() - static_cast<int>(position->bottom.pixel) - marginBottom;
     }
     if (!element.children.empty())
-        return ChildrenHeight(element);
-    const CPageDraw* draw = element.GetDrawObject();
-    return draw ? static_cast<int>(draw->height) - element.GetBorderTopBottom()
-            - static_cast<int>(element.GetPaddingTopBottom())
-                : 0;
+        return ChildrenHeight(element) - marginBottom;
+    return TextHeight(element);
 }
 
 int CElementResizer::ChildrenHeight(const CElemeBaseAttrModel& element)
@@ -272,6 +271,18 @@ int CElementResizer::TextWidth(CElemeBaseAttrModel& element)
     if (!draw->HasTextLayout())
         draw->LayoutText(element.GetFreeExtentInContainer(), false);
     return static_cast<int>(draw->GetTextHeight());
+}
+
+// Measured from the text alone: the box's current height must not feed back
+// into its automatic height.
+int CElementResizer::TextHeight(CElemeBaseAttrModel& element)
+{
+    CPageDraw* draw = element.GetDrawObject();
+    if (!draw)
+        return 0;
+    if (!draw->HasTextLayout())
+        draw->LayoutText(element.GetFreeExtentInContainer(), false);
+    return static_cast<int>(draw->GetTextBlockHeight());
 }
 
 void CElementResizer::ApplyEdit(const Edit& edit)

@@ -54,6 +54,7 @@ private:
     static int ChildrenHeight(const CElemeBaseAttrModel& element);
     int ChildrenWidth(CElemeBaseAttrModel& element);
     int TextWidth(CElemeBaseAttrModel& element);
+    int TextHeight(CElemeBaseAttrModel& element);
     int PageWidth();
     int PageHeight();
     void ShiftTopLevel(CElemeBaseAttrModel& element, int oldWidth, int newWidth, int dx, int dy);

@@ -13,6 +13,7 @@ void CTPositionChangeEvent::Run()
     AttachHandler();
     MoveSiblings();
     Reflow();
+    FitParentAfterFlow();
 }
 
 bool CTPositionChangeEvent::ShouldPropagate()

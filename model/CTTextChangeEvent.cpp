@@ -47,5 +47,9 @@ void CTTextChangeEvent::Run()
     change->widthChanged = dw != 0;
     change->heightChanged = dh != 0;
     change->code = ChangeCode::TextMeasured;
+    // Measuring stored the new size in an automatic height length already;
+    // the resize would add dh to it once more.
+    const CUnitValue measuredHeight = element->height;
     element->Resize(dw, dh, std::move(change), element->arrangement == Arrangement::FloatRight);
+    element->height = measuredHeight;
 }

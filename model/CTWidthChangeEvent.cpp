@@ -37,6 +37,7 @@ void CTWidthChangeEvent::Run()
     ReflowChildren();
     MoveSiblings();
     Reflow();
+    FitParentAfterFlow();
 }
 
 bool CTWidthChangeEvent::ShouldPropagate()
@@ -90,8 +91,14 @@ void CTWidthChangeEvent::MoveSiblings()
 {
     const bool propagate = ShouldPropagate();
     const bool grow = CanGrowParent();
-    if (!propagate && !grow)
+    if (!propagate && !grow) {
+        // The fit reads the children's margins, which the flow of Reflow may
+        // still rewrite for the element's new place.
+        fitParentAfterFlow_ = true;
         return;
+    }
+    if (!grow)
+        FitParentToChildren(true);
     CElementList* siblings = GetSiblings();
     if (!siblings)
         return;
@@ -127,14 +134,17 @@ void CTWidthChangeEvent::Reflow()
     ops.RelayoutElement(*element);
 }
 
-bool CTWidthChangeEvent::CanGrowParent()
+bool CTWidthChangeEvent::CanGrowParent() const
 {
-    CElemeBaseAttrModel* parent = element->parent;
-    if (info && info->mayGrowParent && parent
-        && (parent->GetWidthSizing() == kShrinkWidth || parent->IsHeightAuto()))
-        return true;
-    FitParentToChildren(true);
-    return false;
+    const CElemeBaseAttrModel* parent = element->parent;
+    return info && info->mayGrowParent && parent
+        && (parent->GetWidthSizing() == kShrinkWidth || parent->IsHeightAuto());
+}
+
+void CTWidthChangeEvent::FitParentAfterFlow()
+{
+    if (fitParentAfterFlow_)
+        FitParentToChildren(true);
 }
 
 void CTWidthChangeEvent::NoteSiblingDependence(const CElemeBaseAttrModel& sibling)

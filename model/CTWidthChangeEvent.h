@@ -36,9 +36,16 @@ protected:
     void ReflowChildren();
     void MoveSiblings();
     void Reflow();
-    bool CanGrowParent();
+    bool CanGrowParent() const;
+    // When the change neither grows the parent nor moves the siblings, the
+    // parent's overflow box is fitted after the element's row was flowed
+    // again, so that it reads the margins of the element's new place.
+    void FitParentAfterFlow();
     void NoteSiblingDependence(const CElemeBaseAttrModel& sibling);
     void ResizeParent(int dw, int dh);
     void FitParentToChildren(bool post);
     void FitParentLocalRect(bool post, CElemeBaseAttrModel& parent);
+
+private:
+    bool fitParentAfterFlow_ = false;
 };

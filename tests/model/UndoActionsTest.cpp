@@ -26,6 +26,7 @@
 #include "model/CElementResizer.h"
 #include "model/CElementTreeOps.h"
 #include "model/helpers/PositionReplay.h"
+#include "support/FixedMetricsDraw.h"
 
 namespace {
 
@@ -185,6 +186,18 @@ void ResetPosition(Scene& s, CElemeBaseAttrModel* element)
         CElemeLayoutCalc(&s.page.view).FitToChildren(*parent);
 }
 
+// The first flow child takes its height from its text, measured with the
+// fixed metrics; the second follows it down or up.
+void MeasureFirstText(Scene& s)
+{
+    static tavrotest::FixedMetricsDraw metrics;
+    s.first->GetDrawObject()->SetDraw(&metrics);
+    s.first->GetDrawObject()->autoText = 1;
+    s.first->height.unit = UnitCode::Auto;
+    s.first->SetText(L"文字");
+    CElementResizer(s.first, &s.page.view).RelayoutAndRedraw(false, false);
+}
+
 const std::vector<EditCase> kEditCases = {
     {"BackgroundColour",
         [](Scene& s) {
@@ -291,6 +304,7 @@ const std::vector<EditCase> kEditCases = {
             s.styled->masterCopy = 1;
         }},
     {"MoveOnePositioned", [](Scene& s) { SelectAndDrag(s, {s.box}, 30, 20); }},
+    {"MoveOneFlowChild", [](Scene& s) { SelectAndDrag(s, {s.first}, 150, 20); }},
     {"MoveSeveral", [](Scene& s) { SelectAndDrag(s, {s.box, s.styled}, -10, 16); }},
     {"Align",
         [](Scene& s) {
@@ -416,6 +430,13 @@ const std::vector<EditCase> kEditCases = {
             s.page.History().AddChangeDataValue(s.styled, CActionChangeDataValue::Kind::Text);
             s.styled->SetText(L"新的文字");
         }},
+    {"TextOfAnAutoHeightFlowChild",
+        [](Scene& s) {
+            s.page.History().AddChangeDataValue(s.first, CActionChangeDataValue::Kind::Text);
+            s.first->SetText(std::wstring(60, L'字'));
+            CElementResizer(s.first, &s.page.view).RelayoutAndRedraw(true, true);
+        },
+        MeasureFirstText},
     {"HrefAdded",
         [](Scene& s) {
             s.page.History().AddChangeDataValue(s.box, CActionChangeDataValue::Kind::Href);
