@@ -22,6 +22,13 @@ int ContainerLeft(const CElemeBaseAttrModel& sibling)
     return sibling.parent ? sibling.parent->GetContentLeft() : 0;
 }
 
+// Row ids of one row are mostly spelled alike: the plain comparison settles
+// those before the case- and blank-tolerant one.
+bool SameRow(const std::wstring& a, const std::wstring& b)
+{
+    return a == b || SameRowId(a, b);
+}
+
 }
 
 CEventModelPropertyHanld::CEventModelPropertyHanld(CElemeBaseAttrModel* changed)
@@ -38,14 +45,33 @@ std::unique_ptr<CEventModelPropertyHanld> CEventModelPropertyHanld::Create(CElem
     return std::make_unique<CEventModelPropertyHanld>(changed);
 }
 
+void CEventModelPropertyHanld::LearnFacts(const CElemeBaseAttrModel& sibling) const
+{
+    // Siblings of one row follow each other and mostly carry the same id,
+    // which answers the row question as it did for the previous sibling.
+    const bool rowAsBefore = facts_.sibling && sibling.rowId == facts_.sibling->rowId;
+    facts_.sibling = &sibling;
+    facts_.isElement = &sibling == element_ || sibling.GetId() == element_->GetId();
+    if (!rowAsBefore)
+        facts_.inElementRow = SameRow(sibling.rowId, element_->rowId);
+}
+
+const CEventModelPropertyHanld::SiblingFacts& CEventModelPropertyHanld::FactsOf(
+    const CElemeBaseAttrModel& sibling) const
+{
+    if (facts_.sibling != &sibling)
+        LearnFacts(sibling);
+    return facts_;
+}
+
 bool CEventModelPropertyHanld::IsElement(const CElemeBaseAttrModel& sibling) const
 {
-    return &sibling == element_ || sibling.GetId() == element_->GetId();
+    return FactsOf(sibling).isElement;
 }
 
 bool CEventModelPropertyHanld::InElementRow(const CElemeBaseAttrModel& sibling) const
 {
-    return SameRowId(sibling.rowId, element_->rowId);
+    return FactsOf(sibling).inElementRow;
 }
 
 void CEventModelPropertyHanld::SetDeltas(int deltaX, int deltaY)
@@ -139,11 +165,10 @@ void CEventModelPropertyHanld::SinkLaterRow(CElemeBaseAttrModel& sibling)
 void CEventModelPropertyHanld::CollectRows(CElemeBaseAttrModel& sibling)
 {
     if (collectRows_) {
-        if (!currentRow_) {
+        if (!rowOpen_) {
             BeginRow(sibling);
-        } else if (!SameRowId(sibling.rowId, currentRow_->rowId)) {
-            NoteWidestRow();
-            finishedRows_.push_back(std::move(currentRow_));
+        } else if (!SameRow(sibling.rowId, currentRow_.rowId)) {
+            CloseRow();
             BeginRow(sibling);
             previousCollected_ = nullptr;
             currentGroup_ = nullptr;
@@ -152,10 +177,10 @@ void CEventModelPropertyHanld::CollectRows(CElemeBaseAttrModel& sibling)
         const bool startsGroup = sibling.IsFloatMode()
             && (firstOfRow || !previousCollected_->IsFloatMode());
         if (startsGroup) {
-            groups_.push_back(std::make_unique<CEventRowGroup>(CEventRowGroup{currentRow_.get(), &sibling, {}}));
+            groups_.push_back(std::make_unique<CEventRowGroup>(CEventRowGroup{&currentRow_, &sibling, {}}));
             currentGroup_ = groups_.back().get();
             if (!firstOfRow) {
-                currentRow_->gap = static_cast<float>(sibling.GetLeft()) - sibling.GetMarginLeft()
+                currentRow_.gap = static_cast<float>(sibling.GetLeft()) - sibling.GetMarginLeft()
                     - static_cast<float>(previousCollected_->GetRight());
             }
         } else if (currentGroup_) {
@@ -169,43 +194,57 @@ void CEventModelPropertyHanld::CollectRows(CElemeBaseAttrModel& sibling)
 
 void CEventModelPropertyHanld::BeginRow(const CElemeBaseAttrModel& sibling)
 {
-    currentRow_ = std::make_unique<CEventRowInfo>();
-    currentRow_->rowId = sibling.rowId;
-    currentRow_->left = sibling.arrangement == Arrangement::FloatRight
+    currentRow_ = CEventRowInfo{};
+    currentRow_.rowId = sibling.rowId;
+    currentRow_.left = sibling.arrangement == Arrangement::FloatRight
         ? static_cast<float>(sibling.GetLeft()) - sibling.GetMarginLeft()
         : static_cast<float>(ContainerLeft(sibling));
+    rowOpen_ = true;
+    rowFirstGroup_ = groups_.size();
+}
+
+void CEventModelPropertyHanld::CloseRow()
+{
+    NoteWidestRow();
+    if (rowFirstGroup_ == groups_.size())
+        return;
+    finishedRows_.push_back(currentRow_);
+    for (std::size_t i = rowFirstGroup_; i < groups_.size(); ++i)
+        groups_[i]->row = &finishedRows_.back();
 }
 
 void CEventModelPropertyHanld::ExtendRow(const CElemeBaseAttrModel& sibling)
 {
     if (sibling.arrangement != Arrangement::FloatRight) {
-        currentRow_->right = static_cast<float>(sibling.GetRight());
+        currentRow_.right = static_cast<float>(sibling.GetRight());
         return;
     }
     const CTChangeInfo* info = event_ ? event_->GetInfo() : nullptr;
     if (IsElement(sibling) && info && info->floatRight) {
-        currentRow_->open = 0;
-        currentRow_->right = std::max(static_cast<float>(ContainerRight(sibling)),
+        currentRow_.open = 0;
+        currentRow_.right = std::max(static_cast<float>(ContainerRight(sibling)),
             static_cast<float>(sibling.GetRight()) + sibling.GetMarginRight(false));
         return;
     }
-    currentRow_->right = static_cast<float>(ContainerRight(sibling));
+    currentRow_.right = static_cast<float>(ContainerRight(sibling));
 }
 
 void CEventModelPropertyHanld::NoteWidestRow()
 {
-    if (!currentRow_)
+    if (!rowOpen_)
         return;
-    currentRow_->width = static_cast<int>(currentRow_->right - currentRow_->left - currentRow_->gap);
-    if (!widestRow_ || currentRow_->width > widestRow_->width)
-        widestRow_ = std::make_unique<CEventRowInfo>(*currentRow_);
+    currentRow_.width = static_cast<int>(currentRow_.right - currentRow_.left - currentRow_.gap);
+    if (!hasWidestRow_ || currentRow_.width > widestRow_.width) {
+        widestRow_ = currentRow_;
+        hasWidestRow_ = true;
+    }
 }
 
 void CEventModelPropertyHanld::NoteBounds(const CElemeBaseAttrModel& sibling)
 {
-    collectedBottom_ = std::max(collectedBottom_,
-        sibling.GetBottom() + static_cast<int>(sibling.GetMarginBottom()) + sibling.GetBorderBottomWidth());
     const CIntRect rect = sibling.GetRect();
+    collectedBottom_ = std::max(collectedBottom_,
+        rect.bottom + static_cast<int>(sibling.GetMarginBottom()) + sibling.GetBorderBottomWidth());
     bounds_.left = std::min(bounds_.left, rect.left);
     bounds_.top = std::min(bounds_.top, rect.top);
     bounds_.right = std::max(bounds_.right, rect.right);
@@ -224,9 +263,9 @@ void CEventModelPropertyHanld::ComputeParentDelta(int& dw, int& dh)
         dh = -parent->GetContentHeight();
     } else {
         dh = collectedBottom_ - (parent->GetBottom() - static_cast<int>(parent->GetPaddingBottom()));
-        if (collectRows_ && currentRow_) {
+        if (collectRows_ && rowOpen_) {
             NoteWidestRow();
-            dw = widestRow_->width - parent->GetContentWidth();
+            dw = widestRow_.width - parent->GetContentWidth();
             if (dw != 0)
                 ShiftRows(dw);
         }
@@ -244,7 +283,7 @@ void CEventModelPropertyHanld::ShiftRows(int dw)
         return;
     bounds_.right += dw;
     for (const auto& group : groups_) {
-        if (group->row->width == widestRow_->width && group->row->open == 0)
+        if (group->row->width == widestRow_.width && group->row->open == 0)
             continue;
         ShiftElement(*group->first, dw, 0);
         for (CElemeBaseAttrModel* further : group->further)

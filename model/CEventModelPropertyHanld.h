@@ -1,5 +1,6 @@
 #pragma once
 #include <climits>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -51,9 +52,21 @@ protected:
     bool moving_ = true;
 
 private:
+    // What the walk asks of the sibling it is at, worked out once per
+    // sibling (no id changes while an event runs): a walk asks it several
+    // times of every sibling of the list.
+    struct SiblingFacts {
+        const CElemeBaseAttrModel* sibling = nullptr;
+        bool isElement = false;
+        bool inElementRow = false;
+    };
+
+    const SiblingFacts& FactsOf(const CElemeBaseAttrModel& sibling) const;
+    void LearnFacts(const CElemeBaseAttrModel& sibling) const;
     void NoteRow(const CElemeBaseAttrModel& sibling);
     void SinkLaterRow(CElemeBaseAttrModel& sibling);
     void BeginRow(const CElemeBaseAttrModel& sibling);
+    void CloseRow();
     void ExtendRow(const CElemeBaseAttrModel& sibling);
     void NoteWidestRow();
     void NoteBounds(const CElemeBaseAttrModel& sibling);
@@ -64,10 +77,17 @@ private:
     int rowCount_ = 0;
     int collectedBottom_ = 0;
     CIntRect bounds_{INT_MAX, INT_MAX, 0, 0};
-    std::unique_ptr<CEventRowInfo> currentRow_;
-    std::unique_ptr<CEventRowInfo> widestRow_;
+    mutable SiblingFacts facts_;
+    // The open row is reused from row to row, so that a walk over many rows
+    // does not allocate for each; a closed row is kept only when a float
+    // group refers to it.
+    CEventRowInfo currentRow_;
+    bool rowOpen_ = false;
+    std::size_t rowFirstGroup_ = 0;
+    CEventRowInfo widestRow_;
+    bool hasWidestRow_ = false;
     CElemeBaseAttrModel* previousCollected_ = nullptr;
-    std::vector<std::unique_ptr<CEventRowInfo>> finishedRows_;
+    std::deque<CEventRowInfo> finishedRows_;
     std::vector<std::unique_ptr<CEventRowGroup>> groups_;
     CEventRowGroup* currentGroup_ = nullptr;
     bool collectRows_ = false;

@@ -149,7 +149,7 @@ void CTWidthChangeEvent::FitParentAfterFlow()
 
 void CTWidthChangeEvent::NoteSiblingDependence(const CElemeBaseAttrModel& sibling)
 {
-    if (&sibling == element)
+    if (siblingsDepend || &sibling == element)
         return;
     const bool positionedOpen = sibling.IsPositioned()
         && (!sibling.position || IsOpenOffset(sibling.position->left) || IsOpenOffset(sibling.position->top)
