@@ -22,6 +22,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
 #include "model/CTEventQueue.h"
+#include "model/helpers/ElementList.h"
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
@@ -58,8 +59,7 @@ public:
     ~BenchPage()
     {
         TheApp().RemoveView(&view);
-        for (CElemeBaseAttrModel* element : view.GetElements())
-            delete element;
+        DeleteElementList(&view.GetElements(), false);
     }
 
     CElemeBaseAttrModel* MakeBox(CElemeBaseAttrModel* parent, int x, int y, int w, int h)

@@ -5,17 +5,18 @@
 // is.
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/helpers/ElementList.h"
 #include "platform/os/CodePage.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectSerializer.h"
 #include "store/CRecordFile.h"
 
+#include "ScratchFiles.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,11 +24,6 @@ namespace {
 constexpr int kContainers = 100;
 constexpr int kChildrenEach = 49;
 constexpr int kElements = kContainers * (kChildrenEach + 1);
-
-std::string ScratchPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / (std::string("tavro-bench-") + std::to_string(getpid()) + name)).string();
-}
 
 CUnitValue Px(float value)
 {
@@ -71,14 +67,7 @@ public:
             top.push_back(container);
         }
     }
-    ~Page() { Free(top); }
-
-    static void Free(CElementList& list)
-    {
-        for (CElemeBaseAttrModel* element : list)
-            delete element;
-        list.clear();
-    }
+    ~Page() { DeleteElementList(&top, false); }
 
     CPageData page;
     CElementList top;
@@ -92,15 +81,6 @@ void Save(Page& source, const std::string& path)
     CSerialCounter counter{0, L"e"};
     writer.WriteChildList(source.top, file, counter, nullptr);
     file.Save();
-}
-
-std::vector<char> FileBytes(const std::string& path)
-{
-    std::vector<char> bytes(std::filesystem::file_size(path));
-    FILE* in = std::fopen(path.c_str(), "rb");
-    benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), in));
-    std::fclose(in);
-    return bytes;
 }
 
 void SetCounters(benchmark::State& state, size_t bytes)
@@ -136,7 +116,7 @@ void BM_PageLoad(benchmark::State& state)
         reader.ReadPageHeader(file, page, cidC, elements, rows, guides, master);
         reader.ReadChildList(file, elements, &top, nullptr);
         benchmark::DoNotOptimize(top.size());
-        Page::Free(top);
+        DeleteElementList(&top, false);
     }
     SetCounters(state, std::filesystem::file_size(path));
     std::filesystem::remove(path);
@@ -153,13 +133,8 @@ void BM_PlainWriteSameBytes(benchmark::State& state)
     }
     const std::vector<char> bytes = FileBytes(source);
     const std::string path = ScratchPath("-page-plain.bin");
-    for (auto _ : state) {
-        FILE* out = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fflush(out);
-        fsync(fileno(out));
-        std::fclose(out);
-    }
+    for (auto _ : state)
+        PlainWriteFlushed(path, bytes);
     SetCounters(state, bytes.size());
     std::filesystem::remove(path);
     std::filesystem::remove(source);

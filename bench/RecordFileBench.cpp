@@ -6,22 +6,18 @@
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 
+#include "ScratchFiles.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kRecords = 10000;
-
-std::string ScratchPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / (std::string("tavro-bench-") + std::to_string(getpid()) + name)).string();
-}
 
 // A record shaped like an element's: a few keys of the common types.
 void WriteRecord(CRecordFile& file, int i)
@@ -55,24 +51,20 @@ int ReadRecord(CRecordFile& file)
     return type + rect.left + int(visible);
 }
 
-std::vector<char> FileBytes(const std::string& path)
+// The benchmark's whole file: kRecords records, saved.
+bool WriteRecordFile(const std::string& path)
 {
-    std::vector<char> bytes(std::filesystem::file_size(path));
-    FILE* in = std::fopen(path.c_str(), "rb");
-    std::fread(bytes.data(), 1, bytes.size(), in);
-    std::fclose(in);
-    return bytes;
+    CRecordFile file(os::FromUtf8(path), false);
+    for (int i = 0; i < kRecords; ++i)
+        WriteRecord(file, i);
+    return file.Save();
 }
 
 void BM_RecordFileWrite(benchmark::State& state)
 {
     std::string path = ScratchPath("-write.qel");
-    for (auto _ : state) {
-        CRecordFile file(os::FromUtf8(path), false);
-        for (int i = 0; i < kRecords; ++i)
-            WriteRecord(file, i);
-        benchmark::DoNotOptimize(file.Save());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteRecordFile(path));
     state.SetBytesProcessed(state.iterations() * int64_t(std::filesystem::file_size(path)));
     std::filesystem::remove(path);
 }
@@ -82,21 +74,11 @@ BENCHMARK(BM_RecordFileWrite)->Unit(benchmark::kMillisecond);
 void BM_PlainFwrite(benchmark::State& state)
 {
     std::string recordPath = ScratchPath("-source.qel");
-    {
-        CRecordFile file(os::FromUtf8(recordPath), false);
-        for (int i = 0; i < kRecords; ++i)
-            WriteRecord(file, i);
-        file.Save();
-    }
+    WriteRecordFile(recordPath);
     std::vector<char> bytes = FileBytes(recordPath);
     std::string path = ScratchPath("-plain.bin");
-    for (auto _ : state) {
-        FILE* out = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fflush(out);
-        fsync(fileno(out));
-        std::fclose(out);
-    }
+    for (auto _ : state)
+        PlainWriteFlushed(path, bytes);
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
     std::filesystem::remove(path);
     std::filesystem::remove(recordPath);
@@ -106,12 +88,7 @@ BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMillisecond);
 void BM_RecordFileRead(benchmark::State& state)
 {
     std::string path = ScratchPath("-read.qel");
-    {
-        CRecordFile file(os::FromUtf8(path), false);
-        for (int i = 0; i < kRecords; ++i)
-            WriteRecord(file, i);
-        file.Save();
-    }
+    WriteRecordFile(path);
     for (auto _ : state) {
         CRecordFile file(os::FromUtf8(path), true);
         int sum = 0;
@@ -127,12 +104,7 @@ BENCHMARK(BM_RecordFileRead)->Unit(benchmark::kMillisecond);
 void BM_PlainFread(benchmark::State& state)
 {
     std::string path = ScratchPath("-fread.qel");
-    {
-        CRecordFile file(os::FromUtf8(path), false);
-        for (int i = 0; i < kRecords; ++i)
-            WriteRecord(file, i);
-        file.Save();
-    }
+    WriteRecordFile(path);
     size_t size = std::filesystem::file_size(path);
     for (auto _ : state) {
         std::vector<char> bytes(size);

@@ -19,12 +19,6 @@ bool ContinuesParam(wchar_t ch, CodeTextUtils::Segment& current, std::vector<Cod
     return false;
 }
 
-void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to)
-{
-    for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 }
 
 bool CodeTextUtils::SplitAtParams(const std::wstring& text, std::vector<Segment>& segments)

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kSelectionChanged = 2;
 constexpr int kNotifyElementValue = 12;
 constexpr int kNotifyLayerItem = 32;
 const std::wstring kHrefKey = L"href";

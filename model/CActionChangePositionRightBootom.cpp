@@ -4,12 +4,6 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/PositionReplay.h"
 
-namespace {
-
-constexpr int kSelectionChanged = 2;
-
-}
-
 void CActionChangePositionRightBootom::SetDeltas(int resizeX, int resizeY, int moveX, int moveY)
 {
     resizeX_ = resizeX;

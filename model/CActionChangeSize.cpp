@@ -3,17 +3,7 @@
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/RectHelpers.h"
-
-namespace {
-
-constexpr int kSelectionChanged = 2;
-
-std::unique_ptr<CIntPair> CopyPair(const CIntPair* pair)
-{
-    return pair ? std::make_unique<CIntPair>(*pair) : nullptr;
-}
-
-}
+#include "model/helpers/StyleCopy.h"
 
 void CActionChangeSize::SetElements(const CElementList& elements, int handle, int dx, int dy, int option)
 {
@@ -31,7 +21,7 @@ void CActionChangeSize::SetElements(const CElementList& elements, int handle, in
         Record record;
         record.width = snapshot->width;
         record.height = snapshot->height;
-        record.floatSaved = CopyPair(snapshot->floatSaved.get());
+        record.floatSaved = CloneIntPair(snapshot->floatSaved.get());
         records_[element->GetId()] = std::move(record);
         element->geometrySnapshot.reset();
     }
@@ -42,7 +32,7 @@ CActionChangeSize::Record CActionChangeSize::RecordLive(const CElemeBaseAttrMode
     Record record;
     record.width = element.width;
     record.height = element.height;
-    record.floatSaved = CopyPair(element.floatSaved.get());
+    record.floatSaved = CloneIntPair(element.floatSaved.get());
     return record;
 }
 
@@ -69,7 +59,7 @@ void CActionChangeSize::Swap()
             continue;
         element->width = record->second.width;
         element->height = record->second.height;
-        element->floatSaved = CopyPair(record->second.floatSaved.get());
+        element->floatSaved = CloneIntPair(record->second.floatSaved.get());
     }
     records_ = std::move(current);
     owner_->SetModifiedRect(rect, true);

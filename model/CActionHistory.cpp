@@ -280,7 +280,6 @@ void CActionHistory::AddDefaultBroder(const CElementList& elements, int refresh)
 {
     auto action = std::make_unique<CActionDefaultBroder>();
     action->SetRefresh(refresh);
-    action->SetOwner(owner_);
     action->SetElements(elements);
     Push(std::move(action), nullptr);
 }

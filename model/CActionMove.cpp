@@ -3,17 +3,7 @@
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/RectHelpers.h"
-
-namespace {
-
-constexpr int kSelectionChanged = 2;
-
-std::unique_ptr<CIntPair> CopyPair(const CIntPair* pair)
-{
-    return pair ? std::make_unique<CIntPair>(*pair) : nullptr;
-}
-
-}
+#include "model/helpers/StyleCopy.h"
 
 void CActionMove::SetElements(const CElementList& elements, int dx, int dy, int snapshotFlag)
 {
@@ -33,7 +23,7 @@ void CActionMove::SetElements(const CElementList& elements, int dx, int dy, int 
         record.sides = element->IsPositioned() ? snapshot->position : snapshot->margins;
         record.height = snapshot->height;
         record.width = snapshot->width;
-        record.floatSaved = CopyPair(snapshot->floatSaved.get());
+        record.floatSaved = CloneIntPair(snapshot->floatSaved.get());
         records_[element->GetId()] = std::move(record);
         element->geometrySnapshot.reset();
     }
@@ -48,7 +38,7 @@ CActionMove::Record CActionMove::RecordLive(const CElemeBaseAttrModel& element)
         record.sides = *element.position;
     record.height = element.height;
     record.width = element.width;
-    record.floatSaved = CopyPair(element.floatSaved.get());
+    record.floatSaved = CloneIntPair(element.floatSaved.get());
     return record;
 }
 
@@ -63,7 +53,7 @@ void CActionMove::WriteBack(CElemeBaseAttrModel& element, const Record& record)
     }
     element.height = record.height;
     element.width = record.width;
-    element.floatSaved = CopyPair(record.floatSaved.get());
+    element.floatSaved = CloneIntPair(record.floatSaved.get());
 }
 
 void CActionMove::Swap()

@@ -4,22 +4,17 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/StyleCopy.h"
 
 void CActionPosition::Capture()
 {
-    if (const CElemeGeometrySnapshot* snapshot = element_->geometrySnapshot.get()) {
-        recorded_.width = snapshot->width;
-        recorded_.height = snapshot->height;
-        recorded_.margins = snapshot->margins;
-        recorded_.position = snapshot->position;
-        recorded_.floatSaved = snapshot->floatSaved ? std::make_unique<CIntPair>(*snapshot->floatSaved) : nullptr;
+    const CElemeGeometrySnapshot* snapshot = element_->geometrySnapshot.get();
+    if (!snapshot) {
+        recorded_ = element_->CurrentGeometry();
         return;
     }
-    recorded_.width = element_->width;
-    recorded_.height = element_->height;
-    recorded_.margins = element_->margins;
-    recorded_.position = element_->IsPositioned() && element_->position ? *element_->position : CBoxSides();
-    recorded_.floatSaved = element_->floatSaved ? std::make_unique<CIntPair>(*element_->floatSaved) : nullptr;
+    recorded_ = {snapshot->width, snapshot->height, snapshot->margins, snapshot->position,
+        CloneIntPair(snapshot->floatSaved.get())};
 }
 
 void CActionPosition::Swap()

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kNotifyLayerBefore = 6;
 constexpr int kNotifyLayerAfter = 4;
-constexpr int kSelectionChanged = 2;
 
 }
 

@@ -3,17 +3,7 @@
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/RectHelpers.h"
-
-namespace {
-
-constexpr int kSelectionChanged = 2;
-
-std::unique_ptr<CIntPair> CopyPair(const CIntPair* pair)
-{
-    return pair ? std::make_unique<CIntPair>(*pair) : nullptr;
-}
-
-}
+#include "model/helpers/StyleCopy.h"
 
 void CActionTypese::SetEntries(const std::vector<Entry>& entries)
 {
@@ -27,7 +17,7 @@ void CActionTypese::SetEntries(const std::vector<Entry>& entries)
         }
         Record record;
         record.margins = snapshot->margins;
-        record.floatSaved = CopyPair(snapshot->floatSaved.get());
+        record.floatSaved = CloneIntPair(snapshot->floatSaved.get());
         records_[element->GetId()] = std::move(record);
         element->geometrySnapshot.reset();
     }
@@ -37,7 +27,7 @@ CActionTypese::Record CActionTypese::RecordLive(const CElemeBaseAttrModel& eleme
 {
     Record record;
     record.margins = element.margins;
-    record.floatSaved = CopyPair(element.floatSaved.get());
+    record.floatSaved = CloneIntPair(element.floatSaved.get());
     return record;
 }
 
@@ -72,7 +62,7 @@ void CActionTypese::Swap()
             continue;
         element->margins.left = record->second.margins.left;
         element->margins.top = record->second.margins.top;
-        element->floatSaved = CopyPair(record->second.floatSaved.get());
+        element->floatSaved = CloneIntPair(record->second.floatSaved.get());
     }
     for (const Entry& entry : entries_)
         selection.Add(entry.element, false);

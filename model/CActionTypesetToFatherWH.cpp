@@ -2,6 +2,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/StyleCopy.h"
 
 void CActionTypesetToFatherWH::SetChange(int dx, int dy, int dw, int dh, int restoreRight, int restoreBottom)
 {
@@ -17,19 +18,10 @@ void CActionTypesetToFatherWH::Capture()
 {
     CElemeGeometrySnapshot* snapshot = element_->geometrySnapshot.get();
     if (!snapshot) {
-        recorded_.width = element_->width;
-        recorded_.height = element_->height;
-        recorded_.margins = element_->margins;
-        recorded_.position = element_->IsPositioned() && element_->position ? *element_->position : CBoxSides();
-        recorded_.floatSaved =
-            element_->floatSaved ? std::make_unique<CIntPair>(*element_->floatSaved) : nullptr;
+        recorded_ = element_->CurrentGeometry();
         return;
     }
-    recorded_.width = snapshot->width;
-    recorded_.height = snapshot->height;
-    recorded_.margins = snapshot->margins;
-    recorded_.position = snapshot->position;
-    recorded_.floatSaved = std::move(snapshot->floatSaved);
+    recorded_ = std::move(*snapshot);
     element_->geometrySnapshot.reset();
 }
 
@@ -77,7 +69,5 @@ void CActionTypesetToFatherWH::WriteBack()
         element_->height = recorded_.height;
     if (recorded_.width.unit != UnitCode::Px)
         element_->width = recorded_.width;
-    element_->floatSaved.reset();
-    if (recorded_.floatSaved)
-        element_->floatSaved = std::make_unique<CIntPair>(*recorded_.floatSaved);
+    element_->floatSaved = CloneIntPair(recorded_.floatSaved.get());
 }

@@ -4,13 +4,6 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/RectHelpers.h"
 
-namespace {
-
-constexpr int kSelectionEmptied = 1;
-constexpr int kSelectionChanged = 2;
-
-}
-
 void CBaseActions::BindElement(CElemeBaseAttrModel* element)
 {
     element_ = element;

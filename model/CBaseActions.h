@@ -30,6 +30,10 @@ public:
     CPageView* GetOwner() const { return owner_; }
 
 protected:
+    // What the view is told about its selection after a swap.
+    static constexpr int kSelectionEmptied = 1;
+    static constexpr int kSelectionChanged = 2;
+
     // The area to repaint before a change; clears the selection and, when
     // asked, selects the target element.
     CIntRect GetSelectionRect(bool reselect);

@@ -4,7 +4,9 @@
 
 #include "canvas/CPageDraw.h"
 #include "model/CPageData.h"
+#include "model/helpers/CssHelpers.h"
 #include "model/helpers/IdHelpers.h"
+#include "model/helpers/StyleCopy.h"
 
 CElemeBaseAttrModel::CElemeBaseAttrModel()
     : elementId(NewGuidId())
@@ -390,25 +392,15 @@ bool CElemeBaseAttrModel::IsInViewport() const
 
 std::wstring CElemeBaseAttrModel::GetWidthText()
 {
-    if (width.IsUnset()) {
-        const int content = GetContentWidth();
-        width.unit = UnitCode::Px;
-        width.intPart = content;
-        width.value = static_cast<float>(content);
-        width.pixel = static_cast<float>(content);
-    }
+    if (width.IsUnset())
+        SetUnitValueFromPixels(width, GetContentWidth(), 0);
     return width.ToCssText(0);
 }
 
 std::wstring CElemeBaseAttrModel::GetHeightText()
 {
-    if (height.IsUnset()) {
-        const int content = GetContentHeight();
-        height.unit = UnitCode::Px;
-        height.intPart = content;
-        height.value = static_cast<float>(content);
-        height.pixel = static_cast<float>(content);
-    }
+    if (height.IsUnset())
+        SetUnitValueFromPixels(height, GetContentHeight(), 0);
     return height.ToCssText(0);
 }
 
@@ -525,10 +517,10 @@ bool CElemeBaseAttrModel::IsFloatInMinParent() const
 int CElemeBaseAttrModel::GetWidthSizing() const
 {
     if (width.unit == UnitCode::Max || width.unit == UnitCode::Auto)
-        return 1;
+        return WidthSizing::Stretch;
     if (width.unit == UnitCode::Min)
-        return 0;
-    return 2;
+        return WidthSizing::Shrink;
+    return WidthSizing::Fixed;
 }
 
 bool CElemeBaseAttrModel::IsHeightAuto() const
@@ -631,14 +623,18 @@ void CElemeBaseAttrModel::InheritDefaultBorder()
 
 void CElemeBaseAttrModel::SaveGeometrySnapshot()
 {
-    auto snapshot = std::make_unique<CElemeGeometrySnapshot>();
-    snapshot->width = width;
-    snapshot->height = height;
-    snapshot->margins = margins;
-    if (IsPositioned() && position)
-        snapshot->position = *position;
-    if (floatSaved)
-        snapshot->floatSaved = std::make_unique<CIntPair>(*floatSaved);
-    geometrySnapshot = std::move(snapshot);
+    geometrySnapshot = std::make_unique<CElemeGeometrySnapshot>(CurrentGeometry());
     FreeFloatWords();
+}
+
+CElemeGeometrySnapshot CElemeBaseAttrModel::CurrentGeometry() const
+{
+    CElemeGeometrySnapshot geometry;
+    geometry.width = width;
+    geometry.height = height;
+    geometry.margins = margins;
+    if (IsPositioned() && position)
+        geometry.position = *position;
+    geometry.floatSaved = CloneIntPair(floatSaved.get());
+    return geometry;
 }

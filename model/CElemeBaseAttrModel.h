@@ -309,6 +309,8 @@ public:
     // Recomputes a positioned element's offsets from where it is drawn.
     void SyncPositionBlock(bool fixWidth, bool create);
     void SaveGeometrySnapshot();
+    // What a snapshot saved now would hold.
+    CElemeGeometrySnapshot CurrentGeometry() const;
     // The room a text element has to grow to the right (or, floating right,
     // to the left) inside its containers.
     int GetFreeExtentInContainer() const;

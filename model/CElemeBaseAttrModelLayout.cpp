@@ -85,7 +85,7 @@ void CElemeBaseAttrModel::Resize(int dx, int dy, bool fromLeftTop)
         height.pixel += static_cast<float>(dy);
         height.intPart += dy;
     }
-    if (GetWidthSizing() == 0) {
+    if (GetWidthSizing() == WidthSizing::Shrink) {
         width.pixel += static_cast<float>(dx);
         width.intPart += dx;
     }
@@ -147,7 +147,7 @@ int CElemeBaseAttrModel::GetFreeExtentInContainer() const
     // width of its own; their insets on the growing side take room.
     float insets = 0.0f;
     const CElemeBaseAttrModel* ancestor = parent;
-    while (ancestor && ancestor->GetWidthSizing() == 0) {
+    while (ancestor && ancestor->GetWidthSizing() == WidthSizing::Shrink) {
         insets += floatRight ? ancestor->GetPaddingLeft() + static_cast<float>(ancestor->GetBorderLeftWidth())
                              : ancestor->GetPaddingRight() + static_cast<float>(ancestor->GetBorderRightWidth());
         ancestor = ancestor->parent;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kStretchWidth = 1;
-
 int PercentOf(int base, const CUnitValue& length)
 {
     return static_cast<int>(static_cast<float>(base) * length.value / 100.0f);
@@ -124,7 +122,7 @@ void CElemeLayoutCalc::ApplyWidthSizing(CElemeRowContext& context, CElemeBaseAtt
     int d = 0;
     if (child.width.unit == UnitCode::Percent)
         d = PercentOf(available, child.width) - child.GetContentWidth();
-    else if (child.GetWidthSizing() == kStretchWidth)
+    else if (child.GetWidthSizing() == WidthSizing::Stretch)
         d = (child.parent->GetContentRight() - child.GetLeft()) - child.GetWidth();
     if (d == 0) {
         context.rowId.clear();
@@ -357,7 +355,7 @@ void CElemeLayoutCalc::ApplyPadding(CElemeBaseAttrModel& element, const CBoxSide
     int dw = static_cast<int>((newPadding->left.pixel + newPadding->right.pixel) - (oldLeft + oldRight));
     int dh = static_cast<int>((newPadding->top.pixel + newPadding->bottom.pixel) - (oldTop + oldBottom));
     const bool placedOwnWay = KeepOuterEdges(element, dw, dh);
-    if (element.GetWidthSizing() != kStretchWidth)
+    if (element.GetWidthSizing() != WidthSizing::Stretch)
         GrowBox(element, dw, dh);
     if (placedOwnWay)
         RelayoutElement(element);
@@ -406,7 +404,7 @@ void CElemeLayoutCalc::ApplyBoxDelta(const CBorderStyle* oldBorder, CElemeBaseAt
     const int dr = width(current, &CBorderStyle::right) - width(oldBorder, &CBorderStyle::right);
     const int db = width(current, &CBorderStyle::bottom) - width(oldBorder, &CBorderStyle::bottom);
     if ((dl == 0 && dt == 0 && dr == 0 && db == 0)
-        || (!element.IsPositioned() && element.GetWidthSizing() == kStretchWidth))
+        || (!element.IsPositioned() && element.GetWidthSizing() == WidthSizing::Stretch))
         return;
     int dw = dl + dr;
     int dh = dt + db;

@@ -24,8 +24,14 @@ bool IsWidthKey(int key)
         key == CElementResizer::EditKey::Width;
 }
 
-constexpr int kShrinkWidth = 0;
-constexpr int kStretchWidth = 1;
+// The element's draw object with its text laid out; null without one.
+CPageDraw* LaidOutDraw(CElemeBaseAttrModel& element)
+{
+    CPageDraw* draw = element.GetDrawObject();
+    if (draw && !draw->HasTextLayout())
+        draw->LayoutText(element.GetFreeExtentInContainer(), false);
+    return draw;
+}
 
 bool IsComputedUnit(std::int32_t unit)
 {
@@ -145,7 +151,7 @@ int CElementResizer::ComputeAutoWidth(CElemeBaseAttrModel& element)
     const bool centredMax = element.centred && element.IsWidthMax();
     int limit = 0;
     if (!element.children.empty()) {
-        if (element.GetWidthSizing() == kShrinkWidth)
+        if (element.GetWidthSizing() == WidthSizing::Shrink)
             return std::max(0, ChildrenWidth(element) - element.GetContentLeft());
         if (centredMax) {
             return parent ? parent->GetWidth() - static_cast<int>(parent->GetPaddingLeftRight())
@@ -156,7 +162,7 @@ int CElementResizer::ComputeAutoWidth(CElemeBaseAttrModel& element)
                 - parent->GetBorderRightWidth()
                        : PageWidth();
     } else {
-        if (element.GetWidthSizing() == kShrinkWidth)
+        if (element.GetWidthSizing() == WidthSizing::Shrink)
             return TextWidth(element);
         if (centredMax)
             return parent ? parent->GetContentWidth() : PageWidth();
@@ -230,7 +236,7 @@ int CElementResizer::ChildrenWidth(CElemeBaseAttrModel& element)
     for (CElemeBaseAttrModel* child : element.children) {
         if (child->IsPositioned())
             continue;
-        if (child->GetWidthSizing() == kStretchWidth || child->width.unit == UnitCode::Percent) {
+        if (child->GetWidthSizing() == WidthSizing::Stretch || child->width.unit == UnitCode::Percent) {
             setAside.push_back(child);
             continue;
         }
@@ -265,24 +271,16 @@ int CElementResizer::ChildrenWidth(CElemeBaseAttrModel& element)
 
 int CElementResizer::TextWidth(CElemeBaseAttrModel& element)
 {
-    CPageDraw* draw = element.GetDrawObject();
-    if (!draw)
-        return 0;
-    if (!draw->HasTextLayout())
-        draw->LayoutText(element.GetFreeExtentInContainer(), false);
-    return static_cast<int>(draw->GetTextHeight());
+    const CPageDraw* draw = LaidOutDraw(element);
+    return draw ? static_cast<int>(draw->GetTextHeight()) : 0;
 }
 
 // Measured from the text alone: the box's current height must not feed back
 // into its automatic height.
 int CElementResizer::TextHeight(CElemeBaseAttrModel& element)
 {
-    CPageDraw* draw = element.GetDrawObject();
-    if (!draw)
-        return 0;
-    if (!draw->HasTextLayout())
-        draw->LayoutText(element.GetFreeExtentInContainer(), false);
-    return static_cast<int>(draw->GetTextBlockHeight());
+    const CPageDraw* draw = LaidOutDraw(element);
+    return draw ? static_cast<int>(draw->GetTextBlockHeight()) : 0;
 }
 
 void CElementResizer::ApplyEdit(const Edit& edit)
@@ -366,7 +364,7 @@ void CElementResizer::ShiftGuides(CPageView& view, int dx, int dy)
 bool CElementResizer::RelayoutAndRedraw(bool reselect, bool repaint)
 {
     const bool parentSized = element_->parent && element_->parent->IsWidthMaxOrMin();
-    if (!parentSized && element_->GetWidthSizing() != kShrinkWidth && !element_->IsHeightAuto())
+    if (!parentSized && element_->GetWidthSizing() != WidthSizing::Shrink && !element_->IsHeightAuto())
         return false;
     CPageView* view = GetView();
     if (!view)

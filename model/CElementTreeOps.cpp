@@ -376,7 +376,7 @@ void CElementTreeOps::RunFlow()
 void CElementTreeOps::PlaceFlowed(CElemeBaseAttrModel& x, CElemeBaseAttrModel* previous)
 {
     if (singleRow_ && anchor_ && !SameRow(x, anchor_->rowId)) {
-        lineBottom_ = std::max(lineBottom_, static_cast<float>(x.GetBottom()) + NonNegative(x.GetMarginBottom()));
+        ExtendLine(x);
         return;
     }
     if (!pending_.members.empty() && !SameRow(x, pending_.rowId)) {
@@ -457,7 +457,7 @@ void CElementTreeOps::PlaceMargins(CElemeBaseAttrModel& x, CRowIdEntry& row, con
         row.autoHeight = 1;
     StoreMargin(x.margins.left, static_cast<int>(static_cast<float>(x.GetLeft()) - leftReference));
     StoreMargin(x.margins.top, static_cast<int>(static_cast<float>(x.GetTop()) - lineTop_));
-    lineBottom_ = std::max(lineBottom_, static_cast<float>(x.GetBottom()) + NonNegative(x.GetMarginBottom()));
+    ExtendLine(x);
 }
 
 void CElementTreeOps::PlaceRightOverflow(CElemeBaseAttrModel& x)
@@ -540,7 +540,7 @@ void CElementTreeOps::PlaceFloatRight(CElemeBaseAttrModel& y, const CElemeBaseAt
     }
     StoreMargin(y.margins.right, static_cast<int>(rightReference - static_cast<float>(y.GetRight())));
     StoreMargin(y.margins.top, static_cast<int>(static_cast<float>(y.GetTop()) - lineTop_));
-    lineBottom_ = std::max(lineBottom_, static_cast<float>(y.GetBottom()) + NonNegative(y.GetMarginBottom()));
+    ExtendLine(y);
     y.leftOverflow = 0;
     if (y.GetLeft() >= contentLeft_)
         return;
@@ -585,4 +585,10 @@ void CElementTreeOps::ApplyTopMarginRule(CElemeBaseAttrModel& x, bool first)
 void CElementTreeOps::StoreMargin(CUnitValue& margin, int pixels)
 {
     SetUnitValueFromPixels(margin, pixels, contentWidth_);
+}
+
+void CElementTreeOps::ExtendLine(const CElemeBaseAttrModel& element)
+{
+    const float bottom = static_cast<float>(element.GetBottom()) + NonNegative(element.GetMarginBottom());
+    lineBottom_ = std::max(lineBottom_, bottom);
 }

@@ -103,6 +103,8 @@ private:
     void ApplyFloatSavedState(CElemeBaseAttrModel& x);
     void ApplyTopMarginRule(CElemeBaseAttrModel& x, bool first);
     void StoreMargin(CUnitValue& margin, int pixels);
+    // The line reaches at least the element's bottom margin edge.
+    void ExtendLine(const CElemeBaseAttrModel& element);
 
     CPageView* view_;
     bool viewFetched_ = false;

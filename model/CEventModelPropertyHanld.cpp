@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kShrinkWidth = 0;
-
 int ContainerRight(const CElemeBaseAttrModel& sibling)
 {
     return sibling.parent ? sibling.parent->GetContentRight() : 0;
@@ -82,7 +80,7 @@ void CEventModelPropertyHanld::SetDeltas(int deltaX, int deltaY)
 
 void CEventModelPropertyHanld::BeginRows()
 {
-    collectRows_ = element_->parent && element_->parent->GetWidthSizing() == kShrinkWidth;
+    collectRows_ = element_->parent && element_->parent->GetWidthSizing() == WidthSizing::Shrink;
 }
 
 void CEventModelPropertyHanld::Step(CElemeBaseAttrModel& sibling)

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kFixedWidth = 2;
-constexpr int kShrinkWidth = 0;
-
 std::wstring FillTemplate(const std::wstring& text, const std::map<std::wstring, std::wstring>& row)
 {
     std::wstring filled = text;
@@ -132,7 +129,7 @@ void CTEventQueue::PostNoneChange(CElemeBaseAttrModel* element, CIntPair size, b
 void CTEventQueue::PostTextChange(CElemeBaseAttrModel* element)
 {
     OpenBatch();
-    if (!element || (element->GetWidthSizing() == kFixedWidth && !element->IsHeightAuto()))
+    if (!element || (element->GetWidthSizing() == WidthSizing::Fixed && !element->IsHeightAuto()))
         return;
     // Draw objects are made by the canvas; an element without one has no
     // text layout to measure.
@@ -149,7 +146,7 @@ void CTEventQueue::PostTextChangeIfContentSized(CElemeBaseAttrModel* element, bo
     if (!element)
         return;
     const bool parentSized = element->parent && element->parent->IsWidthMaxOrMin();
-    if (force || parentSized || element->GetWidthSizing() == kShrinkWidth || element->IsHeightAuto())
+    if (force || parentSized || element->GetWidthSizing() == WidthSizing::Shrink || element->IsHeightAuto())
         PostTextChange(element);
 }
 

@@ -11,13 +11,6 @@
 #include "model/CTEventQueue.h"
 #include "model/helpers/LayoutHelpers.h"
 
-namespace {
-
-constexpr int kShrinkWidth = 0;
-constexpr int kStretchWidth = 1;
-
-}
-
 CTWidthChangeEvent::CTWidthChangeEvent(
     CElemeBaseAttrModel* changed, int deltaX, int deltaY, std::unique_ptr<CTChangeInfo> change)
     : CTBaseEvent(changed, std::move(change))
@@ -50,7 +43,7 @@ bool CTWidthChangeEvent::ShouldPropagate()
     case ChangeCode::PercentParent:
         return false;
     default:
-        return element->GetWidthSizing() == kShrinkWidth || (element->IsHeightAuto() && dy != 0);
+        return element->GetWidthSizing() == WidthSizing::Shrink || (element->IsHeightAuto() && dy != 0);
     }
 }
 
@@ -58,7 +51,7 @@ bool CTWidthChangeEvent::HandleParentPercent()
 {
     CElemeBaseAttrModel* parent = element->parent;
     if (!parent || parent->width.unit != UnitCode::Percent || !parent->parent
-        || parent->parent->GetWidthSizing() != kShrinkWidth)
+        || parent->parent->GetWidthSizing() != WidthSizing::Shrink)
         return false;
     FitParentToChildren(false);
     auto change = std::make_unique<CTChangeInfo>();
@@ -138,7 +131,7 @@ bool CTWidthChangeEvent::CanGrowParent() const
 {
     const CElemeBaseAttrModel* parent = element->parent;
     return info && info->mayGrowParent && parent
-        && (parent->GetWidthSizing() == kShrinkWidth || parent->IsHeightAuto());
+        && (parent->GetWidthSizing() == WidthSizing::Shrink || parent->IsHeightAuto());
 }
 
 void CTWidthChangeEvent::FitParentAfterFlow()
@@ -154,7 +147,7 @@ void CTWidthChangeEvent::NoteSiblingDependence(const CElemeBaseAttrModel& siblin
     const bool positionedOpen = sibling.IsPositioned()
         && (!sibling.position || IsOpenOffset(sibling.position->left) || IsOpenOffset(sibling.position->top)
             || sibling.IsWidthAutoAnchored() || sibling.IsHeightAutoAnchored());
-    if (sibling.GetWidthSizing() == kStretchWidth || sibling.margins.left.unit == UnitCode::Percent
+    if (sibling.GetWidthSizing() == WidthSizing::Stretch || sibling.margins.left.unit == UnitCode::Percent
         || sibling.width.unit == UnitCode::Percent || positionedOpen)
         siblingsDepend = true;
 }

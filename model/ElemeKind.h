@@ -32,3 +32,10 @@ struct Arrangement {
     static constexpr std::int32_t Flow = 1;
     static constexpr std::int32_t FloatRight = 4;
 };
+
+// What an element's width follows (`CElemeBaseAttrModel::GetWidthSizing`).
+struct WidthSizing {
+    static constexpr int Shrink = 0;   // unit min: its content
+    static constexpr int Stretch = 1;  // max or auto: its container
+    static constexpr int Fixed = 2;
+};

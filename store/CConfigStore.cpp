@@ -6,6 +6,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "store/RecordKeys.h"
 #include "model/helpers/PathHelpers.h"
 
 namespace {
@@ -98,14 +99,9 @@ struct FieldReader {
     void Byte(const wchar_t* key, std::uint8_t& value) { record.GetByte(key, value); }
 };
 
-std::wstring RecentPrefix(int index)
-{
-    return L"n" + std::to_wstring(index);
-}
-
 void WriteRecentEntry(CRecord& record, int index, const RecentProjectEntry& entry)
 {
-    std::wstring prefix = RecentPrefix(index);
+    std::wstring prefix = Key(L"n", index);
     record.SetInt64(prefix + L"ut", entry.lastOpened)
         .SetString(prefix + L"n", entry.name)
         .SetString(prefix + L"t", entry.title)
@@ -116,7 +112,7 @@ void WriteRecentEntry(CRecord& record, int index, const RecentProjectEntry& entr
 
 RecentProjectEntry ReadRecentEntry(CRecord& record, int index)
 {
-    std::wstring prefix = RecentPrefix(index);
+    std::wstring prefix = Key(L"n", index);
     RecentProjectEntry entry;
     record.GetInt64(prefix + L"ut", entry.lastOpened)
         .GetInt(prefix + L"ty", entry.kind)

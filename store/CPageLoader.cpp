@@ -58,12 +58,6 @@ void ShowLoadError(const std::wstring& text)
     os::AskUser({.text = L"error:" + text, .type = os::kPromptOk, .style = os::PromptStyle::Plain});
 }
 
-// Elements read for a page that cannot show them.
-void FreeElements(CElementList& list)
-{
-    DeleteElementList(&list, false);
-}
-
 std::wstring WithoutLast(const std::wstring& text, size_t count)
 {
     return text.size() > count ? text.substr(0, text.size() - count) : std::wstring();
@@ -186,7 +180,7 @@ void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
     } else if (page.pageType == PageType::Normal && !page.masterPagePath.empty()) {
         std::shared_ptr<CPageData> master = LoadMasterPage(page.masterPagePath, &contentList);
         if (!master) {
-            FreeElements(contentList);
+            DeleteElementList(&contentList, false);
             // What was not read must not be lost by the next save.
             context.loadedDamaged = true;
             ShowLoadError(L"找不到母板路径！");
@@ -195,7 +189,7 @@ void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
         page.width = master->width;
     }
     // Content of a page that has no master page to show it in.
-    FreeElements(contentList);
+    DeleteElementList(&contentList, false);
     context.cidC = cidC;
     if (context.elements)
         reader.ReadChildList(file, elementCount, context.elements, nullptr);

@@ -23,7 +23,6 @@ class CRecord;
 class CRecordFile;
 class CProjectModel;
 struct CDataTableInfo;
-struct CFontStyle;
 struct CImageAttr;
 struct TemplateCacheEntry;
 struct CDataSourceBinding;

@@ -14,16 +14,6 @@
 
 namespace {
 
-// Every record takes at least its 4 length bytes.
-constexpr int kMinRecordBytes = 4;
-
-int32_t IntOrZero(CRecord& record, const std::wstring& key)
-{
-    int32_t value = 0;
-    record.GetInt(key, value);
-    return value;
-}
-
 int ItemCount(CRecord& record, const std::wstring& key, CountBudget& budget)
 {
     return budget.Take(IntOrZero(record, key));
@@ -178,7 +168,7 @@ void CProjectLoader::ReadNameMap(CRecord& record, StringMap& map, int count)
 void CProjectLoader::ReadJsEvents(CRecordFile& file, std::map<std::wstring, ScriptEventRecord>& events, int count,
                                   bool keyByIdentifier)
 {
-    count = BoundCount(count, file.GetUnreadBytes(), kMinRecordBytes);
+    count = BoundRecordCount(count, file);
     for (int i = 0; i < count; ++i) {
         ScriptEventRecord event;
         ReadJsEvent(file, event);

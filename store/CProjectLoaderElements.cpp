@@ -15,9 +15,6 @@
 
 namespace {
 
-// Every record takes at least its 4 length bytes.
-constexpr int kMinRecordBytes = 4;
-
 // What the element record announces about the records that follow it.
 struct ElementCounts {
     int32_t styleTable = 0;
@@ -33,13 +30,6 @@ struct ElementCounts {
     int32_t calls = 0;
     int32_t noAnimation = 1;
 };
-
-int32_t IntOrZero(CRecord& record, const wchar_t* key)
-{
-    int32_t value = 0;
-    record.GetInt(key, value);
-    return value;
-}
 
 bool BoolOf(CRecord& record, const wchar_t* key)
 {
@@ -281,7 +271,7 @@ void CProjectLoader::ReadChildList(CRecordFile& file, int count, CElementList* l
 {
     if (depth_ >= kMaxElementDepth)
         return;
-    count = BoundCount(count, file.GetUnreadBytes(), kMinRecordBytes);
+    count = BoundRecordCount(count, file);
     ++depth_;
     for (int i = 0; i < count && !file.HasError(); ++i) {
         auto element = std::make_unique<CElemeBaseAttrModel>();

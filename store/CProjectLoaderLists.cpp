@@ -9,16 +9,9 @@
 #include "store/RecordListReaders.h"
 #include "store/StoredCodes.h"
 
-namespace {
-
-// Every record takes at least its 4 length bytes.
-constexpr int kMinRecordBytes = 4;
-
-}
-
 void CProjectLoader::ReadStringMap(StringMap& map, CRecordFile& file, int count)
 {
-    count = BoundCount(count, file.GetUnreadBytes(), kMinRecordBytes);
+    count = BoundRecordCount(count, file);
     for (int i = 0; i < count; ++i) {
         std::wstring key;
         std::wstring value;

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Every record takes at least its 4 length bytes.
-constexpr int kMinRecordBytes = 4;
-
 // What the header announces about the records that follow it.
 struct HeaderCounts {
     int32_t referencedFiles = 0;
@@ -111,7 +108,7 @@ void CProjectLoader::ReadPageHeader(CRecordFile& file, CPageData& page, int& cid
         page.font = std::make_unique<CFontStyle>();
         CStateKeyCodec::ReadFontRecord(*page.font, file);
     }
-    const int dataLists = BoundCount(counts.dataLists, file.GetUnreadBytes(), kMinRecordBytes);
+    const int dataLists = BoundRecordCount(counts.dataLists, file);
     for (int i = 0; i < dataLists; ++i)
         ReadDataList(file, &page.dataLists.emplace_back(), nullptr);
     page.pageType = ClampCode(pageType, PageType::Normal, PageType::Master, PageType::Normal);
@@ -128,9 +125,7 @@ void CProjectLoader::ReadPageHeader(CRecordFile& file, CPageData& page, int& cid
 
 void CProjectLoader::ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& settings, CRecord& record)
 {
-    int32_t present = 0;
-    record.GetInt(L"hid", present);
-    if (present == 0)
+    if (IntOrZero(record, L"hid") == 0)
         return;
     settings = std::make_unique<CImageExportSettings>();
     int32_t imageType = 0;
@@ -146,7 +141,7 @@ void CProjectLoader::ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& 
 
 void CProjectLoader::ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFontStyle>& fonts, int count)
 {
-    count = BoundCount(count, file.GetUnreadBytes(), kMinRecordBytes);
+    count = BoundRecordCount(count, file);
     for (int i = 0; i < count; ++i) {
         CRecord record(file);
         int32_t key = 0;
@@ -177,7 +172,7 @@ void CProjectLoader::ReadGuides(CRecordFile& file, GuideList* guides, int count)
 {
     if (!guides)
         return;
-    count = BoundCount(count, file.GetUnreadBytes(), kMinRecordBytes);
+    count = BoundRecordCount(count, file);
     for (int i = 0; i < count; ++i) {
         auto guide = std::make_unique<CPageAuxiliaryLineDraw>();
         CIntRect band;

@@ -16,29 +16,20 @@
 #include "store/CStateKeyCodec.h"
 #include "store/PluginList.h"
 #include "store/ProjectTableKeys.h"
+#include "store/RecordKeys.h"
+#include "store/StoredCodes.h"
 #include "store/TemplateCacheKeys.h"
 
 namespace {
 
 // The smallest field (a name of one byte and a one-byte value) takes 3
-// bytes and the smallest record 4, so no count read from a file needs to go
-// beyond these bounds.
+// bytes, so no count of fields read from a file needs to go beyond this
+// bound.
 constexpr std::int32_t kMinFieldBytes = 3;
-constexpr std::int32_t kMinRecordBytes = 4;
 
 std::int32_t BoundFieldCount(std::int32_t count, std::int32_t recordBytes)
 {
     return std::clamp(count, 0, recordBytes / kMinFieldBytes);
-}
-
-std::int32_t BoundRecordCount(std::int32_t count, const CRecordFile& file)
-{
-    return std::clamp(count, 0, file.GetUnreadBytes() / kMinRecordBytes);
-}
-
-std::wstring Indexed(const std::wstring& prefix, int index)
-{
-    return prefix + std::to_wstring(index);
 }
 
 // Table and column names reach SQL text; only the dialogs' own pattern is
@@ -110,7 +101,7 @@ void ReadIndexedTexts(CRecord& record, const std::wstring& prefix, std::int32_t 
 {
     for (int i = 0; i < count; ++i) {
         std::wstring text;
-        record.GetString(Indexed(prefix, i), text);
+        record.GetString(Key(prefix, i), text);
         texts.push_back(text);
     }
 }
@@ -174,7 +165,7 @@ bool CProjectLoader::ReadProject(CProjectModel& model, const std::wstring& folde
         CStateKeyCodec::ReadStyleTableRecord(*model.bodyStyle, file);
     }
     ReadAjaxMethods(file, model.serverEvents, counts.eCount);
-    ReadJsEvents(file, model.jsEvents, BoundRecordCount(counts.jseC, file), true);
+    ReadJsEvents(file, model.jsEvents, counts.jseC, true);
     ReadFontMap(file, model.GetPublicFonts(), counts.elfc);
     ReadFontMap(file, model.GetPublicStyles(), counts.ehfc);
     model.loadedDamaged = file.HasError();
@@ -230,9 +221,9 @@ void CProjectLoader::ReadPluginRefs(CRecord& record, CProjectModel& model)
     record.GetInt(L"ctpdc", count);
     for (int i = 0; i < count; ++i) {
         std::wstring key;
-        if (!record.FindField(Indexed(L"ctpdc", i)))
+        if (!record.FindField(Key(L"ctpdc", i)))
             break;
-        record.GetString(Indexed(L"ctpdc", i), key);
+        record.GetString(Key(L"ctpdc", i), key);
         auto entry = ThePluginList().find(key);
         if (entry == ThePluginList().end())
             continue;
@@ -268,7 +259,7 @@ void CProjectLoader::ReadImages(CRecordFile& file, std::map<std::wstring, CImage
     std::int32_t count = 0;
     record.GetInt(L"imgCount", count);
     for (int i = 0, n = BoundFieldCount(count, recordBytes); i < n; ++i) {
-        std::wstring p = Indexed(L"k", i);
+        std::wstring p = Key(L"k", i);
         CImageAttr image;
         std::wstring id;
         record.GetString(p + L"iogid", id)

@@ -14,14 +14,10 @@
 #include "store/CStateKeyCodec.h"
 #include "store/PluginList.h"
 #include "store/ProjectTableKeys.h"
+#include "store/RecordKeys.h"
 #include "store/TemplateCacheKeys.h"
 
 namespace {
-
-std::wstring Indexed(const std::wstring& prefix, size_t index)
-{
-    return prefix + std::to_wstring(index);
-}
 
 template <class Container>
 std::int32_t CountOf(const Container& items)
@@ -75,12 +71,12 @@ void WriteProjectKeys(CRecord& record, CProjectModel& model)
         .SetInt(L"eCount", CountOf(model.serverEvents))
         .SetInt(L"tc", model.GetTemplateCount());
     for (size_t i = 0; i < model.referencedFiles.size(); ++i)
-        record.SetString(Indexed(L"uck", i), model.referencedFiles[i]);
-    size_t i = 0;
+        record.SetString(Key(L"uck", int(i)), model.referencedFiles[i]);
+    int i = 0;
     for (const std::wstring& page : model.detailPages)
-        record.SetString(Indexed(L"ipc", i++), page);
+        record.SetString(Key(L"ipc", i++), page);
     for (size_t j = 0; j < model.lastOpenPages.size(); ++j)
-        record.SetString(Indexed(L"d5", j), model.lastOpenPages[j]);
+        record.SetString(Key(L"d5", int(j)), model.lastOpenPages[j]);
 }
 
 void WriteField(CRecord& record, const std::wstring& q, const CDataFieldInfo& field)
@@ -150,9 +146,9 @@ void CProjectSerializer::WriteDbTables(CRecord& record, const std::map<std::wstr
 void CProjectSerializer::WritePluginRefs(CRecord& record, const std::map<std::wstring, std::unique_ptr<CTemplateRecord>>& plugins)
 {
     record.SetInt(L"ctpdc", CountOf(plugins));
-    size_t i = 0;
+    int i = 0;
     for (const auto& [key, plugin] : plugins) {
-        record.SetString(Indexed(L"ctpdc", i++), key);
+        record.SetString(Key(L"ctpdc", i++), key);
         record.SetString(key + L"mt", plugin->text);
     }
 }
@@ -172,9 +168,9 @@ void CProjectSerializer::WriteImages(CRecordFile& file, const std::map<std::wstr
 {
     CRecord record(file);
     record.SetInt(L"imgCount", CountOf(images));
-    size_t i = 0;
+    int i = 0;
     for (const auto& [id, image] : images) {
-        std::wstring p = Indexed(L"k", i++);
+        std::wstring p = Key(L"k", i++);
         record.SetString(p + L"iogid", id)
             .SetString(p + L"ion", image.name)
             .SetString(p + L"iop", image.path)

@@ -63,7 +63,6 @@ public:
     bool Save();
 
     float GetVersion() const { return version_; }
-    bool IsReadMode() const { return readMode_; }
     bool HasError() const { return error_; }
     // The check that found the first damage (None for a file that was
     // missing or too short, which sets the error flag silently).

@@ -20,14 +20,6 @@ void ReadSide(CRecord& record, const wchar_t* width, const wchar_t* style, const
     record.GetInt(style, side.style).GetColorCompat(color, side.color);
 }
 
-// Reads an int through a temporary set to 0 first: a missing key stores 0.
-int32_t IntOrZero(CRecord& record, const wchar_t* key)
-{
-    int32_t value = 0;
-    record.GetInt(key, value);
-    return value;
-}
-
 void WriteBorderAndBackground(const CStyleTable& style, CRecord& record)
 {
     const CBorderStyle& border = style.border;

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Every record takes at least its 4 length bytes.
-constexpr int kMinRecordBytes = 4;
-
 struct SideKeys {
     const wchar_t* presence;
     const wchar_t* left;
@@ -43,13 +40,6 @@ void ReadBlock(std::unique_ptr<CBoxSides>& block, bool present, const SideKeys& 
     ReadLength(record, keys.top, block->top);
     ReadLength(record, keys.right, block->right);
     ReadLength(record, keys.bottom, block->bottom);
-}
-
-int32_t IntOrZero(CRecord& record, const wchar_t* key)
-{
-    int32_t value = 0;
-    record.GetInt(key, value);
-    return value;
 }
 
 void WriteState(const std::wstring& name, const CEventStyle& state, CRecordFile& file)
@@ -86,7 +76,7 @@ void CStateKeyCodec::WriteEventStyles(const EventStyleMap& states, CRecordFile& 
 
 void CStateKeyCodec::ReadEventStyles(EventStyleMap& states, CRecordFile& file, int count)
 {
-    count = BoundCount(count, file.GetUnreadBytes(), kMinRecordBytes);
+    count = BoundRecordCount(count, file);
     for (int i = 0; i < count; ++i) {
         auto state = std::make_unique<CEventStyle>();
         std::wstring name;

@@ -3,13 +3,12 @@
 #include "store/CountBudget.h"
 #include "store/CRecord.h"
 #include "store/RecordKeys.h"
+#include "store/StoredCodes.h"
 
 void ReadNamedValueKeys(CRecord& record, std::vector<NamedValue>& values, const std::wstring& prefix,
                         CountBudget& budget)
 {
-    int32_t stored = 0;
-    record.GetInt(prefix + L"c", stored);
-    const int count = budget.Take(stored);
+    const int count = budget.Take(IntOrZero(record, prefix + L"c"));
     for (int i = 0; i < count; ++i) {
         const std::wstring base = Key(prefix, i);
         NamedValue value;
@@ -21,9 +20,7 @@ void ReadNamedValueKeys(CRecord& record, std::vector<NamedValue>& values, const 
 void ReadStringSetKeys(CRecord& record, std::set<std::wstring>& texts, const std::wstring& prefix,
                        CountBudget& budget)
 {
-    int32_t stored = 0;
-    record.GetInt(prefix + L"c", stored);
-    const int count = budget.Take(stored);
+    const int count = budget.Take(IntOrZero(record, prefix + L"c"));
     for (int i = 0; i < count; ++i) {
         std::wstring text;
         record.GetString(Key(prefix, i), text);

@@ -2,8 +2,16 @@
 
 #include "model/CUnitValue.h"
 #include "store/CRecord.h"
+#include "store/CRecordFile.h"
 
 #include <algorithm>
+
+namespace {
+
+// Every record takes at least its 4 length bytes.
+constexpr int kMinRecordBytes = 4;
+
+}
 
 void ReadLength(CRecord& record, std::wstring_view key, CUnitValue& target)
 {
@@ -17,9 +25,16 @@ std::int32_t ClampCode(std::int32_t value, std::int32_t low, std::int32_t high, 
     return value < low || value > high ? fallback : value;
 }
 
-int BoundCount(std::int32_t count, std::int32_t bytesLeft, int minBytes)
+int BoundRecordCount(std::int32_t count, const CRecordFile& file)
 {
     if (count <= 0)
         return 0;
-    return std::min<std::int32_t>(count, bytesLeft / minBytes);
+    return std::min<std::int32_t>(count, file.GetUnreadBytes() / kMinRecordBytes);
+}
+
+std::int32_t IntOrZero(CRecord& record, std::wstring_view key)
+{
+    std::int32_t value = 0;
+    record.GetInt(key, value);
+    return value;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 class CRecord;
+class CRecordFile;
 class CUnitValue;
 
 // Reads a length; a unit code outside the known codes loads as unset.
@@ -14,6 +15,9 @@ void ReadLength(CRecord& record, std::wstring_view key, CUnitValue& target);
 // `value` when it lies in [low, high], else `fallback`.
 std::int32_t ClampCode(std::int32_t value, std::int32_t low, std::int32_t high, std::int32_t fallback);
 
-// A count read from a file is never more than the records or fields the
-// bytes left could hold: each takes at least `minBytes`.
-int BoundCount(std::int32_t count, std::int32_t bytesLeft, int minBytes);
+// A count of records read from a file is never more than the records the
+// bytes left in it could hold (0 for a negative count).
+int BoundRecordCount(std::int32_t count, const CRecordFile& file);
+
+// The int stored under the key, 0 when it is missing or of another type.
+std::int32_t IntOrZero(CRecord& record, std::wstring_view key);

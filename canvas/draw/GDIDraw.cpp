@@ -140,13 +140,14 @@ bool GDIDraw::MeasureText(const std::wstring& text, CFontStyle* font, float size
     // A lone space measures as nothing in GDI+'s typographic measuring.
     const std::wstring& measured = text == L" " ? std::wstring(L"8") : text;
     const int style = FontStyleBits(*font);
+    const std::wstring face = FaceOf(*font);
     std::wstring key;
     if (useCache) {
-        key = CTextMeasureCache::MakeKey(font->size, FaceOf(*font), style & gfx::FontStyleBold, style & gfx::FontStyleItalic, measured);
+        key = CTextMeasureCache::MakeKey(font->size, face, style & gfx::FontStyleBold, style & gfx::FontStyleItalic, measured);
         if (CTextMeasureCache::Shared().Find(key, size))
             return true;
     }
-    gfx::Font gdiFont(FaceOf(*font), ClampFontSize(font->size), style);
+    gfx::Font gdiFont(face, ClampFontSize(font->size), style);
     if (!gdiFont.IsValid())
         return false;
     float result[2];

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kShrink = 0;
-constexpr int kStretch = 1;
-
 int WholeTopMargin(const CElemeBaseAttrModel& element)
 {
     return element.margins.top.intPart;
@@ -98,12 +95,12 @@ void SetTopMarginHints(CElemeBaseAttrModel& child)
     RemoveHints(parent, child);
     if (!parent)
         return;
-    if (child.GetWidthSizing() != kStretch && !child.centred) {
+    if (child.GetWidthSizing() != WidthSizing::Stretch && !child.centred) {
         child.secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, TopMarginHintMode::InlineBlock});
         return;
     }
     parent->firstSizingPair = std::make_unique<CIntPair>();
-    if (parent->GetWidthSizing() != kStretch && !parent->centred) {
+    if (parent->GetWidthSizing() != WidthSizing::Stretch && !parent->centred) {
         parent->firstSizingPair->second = TopMarginHintMode::InlineBlock;
         return;
     }
@@ -140,7 +137,7 @@ CIntRect GetElementBounds(const CElemeBaseAttrModel& element)
 int AccumulateRightInsets(const CElemeBaseAttrModel* element, int fallback, int& sum)
 {
     for (; element; element = element->parent) {
-        if (element->GetWidthSizing() != kShrink)
+        if (element->GetWidthSizing() != WidthSizing::Shrink)
             return element->GetContentRight();
         sum = static_cast<int>(static_cast<float>(sum) + element->GetPaddingRight()
             + static_cast<float>(element->GetBorderRightWidth()));
@@ -151,7 +148,7 @@ int AccumulateRightInsets(const CElemeBaseAttrModel* element, int fallback, int&
 int AccumulateLeftInsets(const CElemeBaseAttrModel* element, int fallback, int& sum)
 {
     for (; element; element = element->parent) {
-        if (element->GetWidthSizing() != kShrink)
+        if (element->GetWidthSizing() != WidthSizing::Shrink)
             return element->GetContentLeft();
         sum = static_cast<int>(static_cast<float>(sum) + element->GetPaddingLeft()
             + static_cast<float>(element->GetBorderLeftWidth()));

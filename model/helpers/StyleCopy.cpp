@@ -135,6 +135,11 @@ void CopyIntPair(CIntPair* target, const CIntPair* source)
         *target = *source;
 }
 
+std::unique_ptr<CIntPair> CloneIntPair(const CIntPair* source)
+{
+    return source ? std::make_unique<CIntPair>(*source) : nullptr;
+}
+
 void CopyPageData(CPageData* target, const CPageData* source)
 {
     if (!target || !source)

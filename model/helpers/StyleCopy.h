@@ -3,6 +3,8 @@
 // (target, source) and does nothing when either is null. Parts that the
 // source has are copied into new parts owned by the target (replacing any
 // the target had); parts the source lacks are left as the target has them.
+#include <memory>
+
 #include "model/CBorderStyle.h"
 #include "model/CBoxSides.h"
 #include "model/CFontStyle.h"
@@ -34,6 +36,8 @@ void CopyBackground(CStyleTable* target, const CStyleTable* source);
 void CopyStyleTable(CStyleTable* target, const CStyleTable* source);
 void CopyStateStyle(CEventStyle* target, const CEventStyle* source);
 void CopyIntPair(CIntPair* target, const CIntPair* source);
+// A new pair holding the source's words; null for a null source.
+std::unique_ptr<CIntPair> CloneIntPair(const CIntPair* source);
 void CopyPageData(CPageData* target, const CPageData* source);
 // Everything that describes the element and nothing that ties it into a
 // tree or a view; event states are copied whatever `withStates` says.

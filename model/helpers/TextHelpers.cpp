@@ -156,16 +156,12 @@ std::wstring CutAtFirstDot(const std::wstring& text)
     return text.substr(0, text.find(L'.'));
 }
 
-namespace {
-
 void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to)
 {
     if (from.empty())
         return;
     for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
-}
-
 }
 
 void ReplaceAtParams(std::wstring& first, std::wstring& second, const std::map<std::wstring, std::wstring>& params)

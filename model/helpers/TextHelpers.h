@@ -38,6 +38,8 @@ std::wstring RemoveWhitespace(const std::wstring& text);
 std::wstring CapitalizeFirst(const std::wstring& text);
 std::wstring CutAtFirstDot(const std::wstring& text);
 // Every "@name" becomes the value, in the map's key order, in both texts.
+// Every occurrence of from, left to right; an empty from changes nothing.
+void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to);
 void ReplaceAtParams(std::wstring& first, std::wstring& second, const std::map<std::wstring, std::wstring>& params);
 // Puts a multi-line block where the marker stands, later lines indented like
 // the first marker.

@@ -109,11 +109,6 @@ void DC::FillSolidRect(int x, int y, int width, int height, ColorRef color)
     End();
 }
 
-void DC::FillRect(const Rect& rect, ColorRef color)
-{
-    FillSolidRect(rect.left, rect.top, rect.Width(), rect.Height(), color);
-}
-
 void DC::Rectangle(int left, int top, int right, int bottom)
 {
     if (!cr_ || right <= left || bottom <= top)

@@ -40,7 +40,6 @@ public:
     GdiBrush SelectBrush(const GdiBrush& brush);
 
     void FillSolidRect(int x, int y, int width, int height, ColorRef color);
-    void FillRect(const Rect& rect, ColorRef color);
     // GDI Rectangle: right and bottom exclusive, outlined with the selected
     // pen and filled with the selected brush.
     void Rectangle(int left, int top, int right, int bottom);

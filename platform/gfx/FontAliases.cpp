@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 namespace gfx {
 namespace {
@@ -104,9 +105,7 @@ bool SameFace(std::wstring_view a, const wchar_t* b)
         && std::equal(a.begin(), a.end(), other.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
-}
-
-std::string FontAliases::Resolve(std::wstring_view face)
+std::string ResolveUncached(std::wstring_view face)
 {
     for (const Alias& alias : AliasTable()) {
         if (SameFace(face, alias.face))
@@ -115,6 +114,26 @@ std::string FontAliases::Resolve(std::wstring_view face)
     if (const std::string* found = FindInstalled(os::ToUtf8(face)))
         return *found;
     return FirstInstalled(kCjkSans);
+}
+
+}
+
+// Every font built for measuring or drawing resolves its face, and pages use
+// a handful of faces, so each is looked up once. The installed list never
+// changes while running, so a cached answer stays right.
+std::string FontAliases::Resolve(std::wstring_view face)
+{
+    constexpr std::size_t kMaxFaces = 256;
+    static std::mutex lock;
+    static std::unordered_map<std::wstring, std::string> resolved;
+    std::lock_guard guard(lock);
+    std::wstring key(face);
+    auto it = resolved.find(key);
+    if (it != resolved.end())
+        return it->second;
+    if (resolved.size() >= kMaxFaces)
+        resolved.clear();
+    return resolved.emplace(std::move(key), ResolveUncached(face)).first->second;
 }
 
 std::vector<std::wstring> FontAliases::InstalledFamilies()

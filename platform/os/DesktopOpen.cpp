@@ -1,12 +1,9 @@
 #include "platform/os/DesktopOpen.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "platform/os/ProcessSpawn.h"
 
 #include <mutex>
 #include <thread>
-
-extern char** environ;
 
 namespace os {
 namespace {
@@ -25,17 +22,13 @@ DesktopLauncher& Launcher()
 
 bool SpawnOpener(const std::vector<std::string>& args)
 {
-    std::vector<std::string> owned{"xdg-open"};
-    owned.insert(owned.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : owned)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    std::vector<std::string> argv{"xdg-open"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::optional<SpawnedProcess> opener = SpawnProcess(argv);
+    if (!opener)
         return false;
     // Reap the opener when it ends so it leaves no zombie behind.
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    std::thread([pid = opener->pid] { WaitForProcess(pid); }).detach();
     return true;
 }
 

@@ -32,6 +32,24 @@ wchar_t VirtualKeyFor(wchar_t ch)
     return wchar_t(VK_PACKET);
 }
 
+InputEvent MouseEvent(InputKind kind, POINT screen, MouseButton button = MouseButton::Left)
+{
+    InputEvent e;
+    e.kind = kind;
+    e.pt = screen;
+    e.button = button;
+    return e;
+}
+
+InputEvent KeyEvent(InputKind kind, int vk, wchar_t character = 0)
+{
+    InputEvent e;
+    e.kind = kind;
+    e.vk = vk;
+    e.character = character;
+    return e;
+}
+
 }
 
 TestHarness::TestHarness(SIZE screen)
@@ -109,12 +127,15 @@ void TestHarness::Inject(InputEvent event)
     System().Inject(std::move(event));
 }
 
+void TestHarness::InjectKeyStroke(int vk, wchar_t character)
+{
+    Inject(KeyEvent(InputKind::KeyDown, vk, character));
+    Inject(KeyEvent(InputKind::KeyUp, vk));
+}
+
 void TestHarness::MoveTo(POINT screen)
 {
-    InputEvent e;
-    e.kind = InputKind::MouseMove;
-    e.pt = screen;
-    Inject(e);
+    Inject(MouseEvent(InputKind::MouseMove, screen));
     Pump();
 }
 
@@ -125,37 +146,21 @@ void TestHarness::MoveTo(HWND hwnd, std::optional<POINT> client)
 
 void TestHarness::Press(POINT screen, MouseButton button)
 {
-    InputEvent e;
-    e.kind = InputKind::MouseDown;
-    e.pt = screen;
-    e.button = button;
-    Inject(e);
+    Inject(MouseEvent(InputKind::MouseDown, screen, button));
     Pump();
 }
 
 void TestHarness::Release(POINT screen, MouseButton button)
 {
-    InputEvent e;
-    e.kind = InputKind::MouseUp;
-    e.pt = screen;
-    e.button = button;
-    Inject(e);
+    Inject(MouseEvent(InputKind::MouseUp, screen, button));
     Pump();
 }
 
 void TestHarness::ClickAt(POINT screen, MouseButton button)
 {
-    InputEvent move;
-    move.kind = InputKind::MouseMove;
-    move.pt = screen;
-    Inject(move);
-    InputEvent down = move;
-    down.kind = InputKind::MouseDown;
-    down.button = button;
-    Inject(down);
-    InputEvent up = down;
-    up.kind = InputKind::MouseUp;
-    Inject(up);
+    Inject(MouseEvent(InputKind::MouseMove, screen));
+    Inject(MouseEvent(InputKind::MouseDown, screen, button));
+    Inject(MouseEvent(InputKind::MouseUp, screen, button));
     Pump();
 }
 
@@ -202,48 +207,26 @@ void TestHarness::Wheel(HWND hwnd, int delta)
 
 void TestHarness::KeyDown(int vk, wchar_t character)
 {
-    InputEvent e;
-    e.kind = InputKind::KeyDown;
-    e.vk = vk;
-    e.character = character;
-    Inject(e);
+    Inject(KeyEvent(InputKind::KeyDown, vk, character));
     Pump();
 }
 
 void TestHarness::KeyUp(int vk)
 {
-    InputEvent e;
-    e.kind = InputKind::KeyUp;
-    e.vk = vk;
-    Inject(e);
+    Inject(KeyEvent(InputKind::KeyUp, vk));
     Pump();
 }
 
 void TestHarness::PressKey(int vk, wchar_t character)
 {
-    InputEvent e;
-    e.kind = InputKind::KeyDown;
-    e.vk = vk;
-    e.character = character;
-    Inject(e);
-    e.kind = InputKind::KeyUp;
-    e.character = 0;
-    Inject(e);
+    InjectKeyStroke(vk, character);
     Pump();
 }
 
 void TestHarness::Type(const std::wstring& text)
 {
-    for (wchar_t ch : text) {
-        InputEvent e;
-        e.kind = InputKind::KeyDown;
-        e.vk = VirtualKeyFor(ch);
-        e.character = ch;
-        Inject(e);
-        e.kind = InputKind::KeyUp;
-        e.character = 0;
-        Inject(e);
-    }
+    for (wchar_t ch : text)
+        InjectKeyStroke(VirtualKeyFor(ch), ch);
     Pump();
 }
 

@@ -80,6 +80,8 @@ public:
 
 private:
     void Inject(InputEvent event);
+    // A key pressed and released, without pumping.
+    void InjectKeyStroke(int vk, wchar_t character);
 
     struct Step {
         std::function<void()> run;

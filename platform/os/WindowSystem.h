@@ -336,6 +336,7 @@ private:
     void InvalidateRegion(Window& w, cairo_region_t* region, bool erase);
     cairo_region_t* VisibleClientRegion(const Window& w, bool clipChildren) const;
     POINT OffsetInRoot(const Window& w) const;
+    cairo_t* CreateWindowContext(const Window& w) const;
     bool FindPaintWindow(HWND* hwnd) const;
     void DrawCaret(cairo_t* cr) const;
     void DrawScrollBars(Window& w);

@@ -122,6 +122,15 @@ POINT WindowSystem::OffsetInRoot(const Window& w) const
     return offset;
 }
 
+// A context on the root's back buffer with the window's top-left corner at (0, 0).
+cairo_t* WindowSystem::CreateWindowContext(const Window& w) const
+{
+    cairo_t* cr = cairo_create(Find(Root(w.handle))->backBuffer.get());
+    POINT offset = OffsetInRoot(w);
+    cairo_translate(cr, offset.x, offset.y);
+    return cr;
+}
+
 // The part of the client area that can show: clipped by every ancestor's
 // client area and, when asked, without the visible children.
 cairo_region_t* WindowSystem::VisibleClientRegion(const Window& w, bool clipChildren) const
@@ -174,10 +183,7 @@ cairo_t* WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     Window* w = Find(hwnd);
     if (!w || !ps)
         return nullptr;
-    Window* root = Find(Root(hwnd));
-    cairo_t* cr = cairo_create(root->backBuffer.get());
-    POINT offset = OffsetInRoot(*w);
-    cairo_translate(cr, offset.x, offset.y);
+    cairo_t* cr = CreateWindowContext(*w);
     RegionPtr region(VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0));
     if (w->invalid)
         cairo_region_intersect(region.get(), w->invalid.get());
@@ -214,10 +220,7 @@ cairo_t* WindowSystem::GetDC(HWND hwnd)
     Window* w = Find(hwnd);
     if (!w)
         return nullptr;
-    Window* root = Find(Root(hwnd));
-    cairo_t* cr = cairo_create(root->backBuffer.get());
-    POINT offset = OffsetInRoot(*w);
-    cairo_translate(cr, offset.x, offset.y);
+    cairo_t* cr = CreateWindowContext(*w);
     RegionPtr region(VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0));
     ClipToRegion(cr, region.get());
     return cr;

@@ -110,10 +110,7 @@ void WindowSystem::DrawScrollBars(Window& w)
 {
     if ((!w.vScroll.shown && !w.hScroll.shown) || w.layeredImage)
         return;
-    Window* root = Find(Root(w.handle));
-    cairo_t* cr = cairo_create(root->backBuffer.get());
-    POINT offset = OffsetInRoot(w);
-    cairo_translate(cr, offset.x, offset.y);
+    cairo_t* cr = CreateWindowContext(w);
     RECT client = ClientRectOf(w);
     int thick = SystemMetric(SM_CXVSCROLL);
     auto drawBar = [&](const ScrollBarState& s, bool vertical) {

@@ -148,8 +148,9 @@ TEST(BoxShadowImage, SizesFromDataNeverBreakTheRenderer)
         auto style = ShadowStyle(c.shadow);
         auto image = Render(*style, c.width, c.height);
         ASSERT_EQ(image != nullptr, c.image);
-        if (image)
+        if (image) {
             EXPECT_EQ(image->Width(), c.imageWidth);
+        }
     }
     CStyleTable plain;
     EXPECT_FALSE(Render(plain, 40, 30));

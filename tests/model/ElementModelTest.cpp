@@ -3,23 +3,16 @@
 #include <memory>
 #include <regex>
 
+#include "TestLengths.h"
 #include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "canvas/CPageView.h"
 #include "shell/CTAVROSoftApp.h"
 
-namespace {
+using tavrotest::Px;
 
-CUnitValue Px(int pixels)
-{
-    CUnitValue length;
-    length.unit = UnitCode::Px;
-    length.intPart = pixels;
-    length.value = static_cast<float>(pixels);
-    length.pixel = static_cast<float>(pixels);
-    return length;
-}
+namespace {
 
 CUnitValue OfUnit(std::int32_t unit)
 {

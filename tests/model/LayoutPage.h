@@ -4,6 +4,7 @@
 // place boxes at page positions the way the canvas does.
 #include <string>
 
+#include "TestLengths.h"
 #include "support/FixedMetricsDraw.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
@@ -61,15 +62,7 @@ public:
         return element;
     }
 
-    static CUnitValue Px(int pixels)
-    {
-        CUnitValue length;
-        length.unit = UnitCode::Px;
-        length.pixel = static_cast<float>(pixels);
-        length.value = static_cast<float>(pixels);
-        length.intPart = pixels;
-        return length;
-    }
+    static CUnitValue Px(int pixels) { return tavrotest::Px(pixels); }
 
     static CUnitValue Unit(std::int32_t unit, float value = 0.0f)
     {

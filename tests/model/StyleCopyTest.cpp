@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "TestLengths.h"
 #include "animation/CEventStyle.h"
 #include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -12,17 +13,9 @@
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/StyleMerge.h"
 
-namespace {
+using tavrotest::Px;
 
-CUnitValue Px(int pixels)
-{
-    CUnitValue length;
-    length.unit = UnitCode::Px;
-    length.intPart = pixels;
-    length.value = static_cast<float>(pixels);
-    length.pixel = static_cast<float>(pixels);
-    return length;
-}
+namespace {
 
 std::unique_ptr<CStyleTable> RichStyle()
 {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestLengths.h"
 #include "UndoPageFixture.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CGuideRecord.h"
@@ -28,12 +29,9 @@
 #include "model/helpers/PositionReplay.h"
 #include "support/FixedMetricsDraw.h"
 
-namespace {
+using tavrotest::Px;
 
-CUnitValue Px(int value)
-{
-    return {static_cast<float>(value), static_cast<float>(value), value, 0.0f, UnitCode::Px};
-}
+namespace {
 
 // A page with a positioned box, a flow container with two flow children and
 // a styled box.

@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "TestLengths.h"
 #include "UndoPageFixture.h"
 #include "canvas/CPageAuxiliaryLineDraw.h"
 #include "canvas/CPageDraw.h"
 #include "model/CElementResizer.h"
+
+using tavrotest::Px;
 
 namespace {
 
 CUnitValue Percent(int whole, float fraction)
 {
     return {0.0f, static_cast<float>(whole) + fraction, whole, fraction, UnitCode::Percent};
-}
-
-CUnitValue Px(int value)
-{
-    return {static_cast<float>(value), static_cast<float>(value), value, 0.0f, UnitCode::Px};
 }
 
 TEST(UndoResizerTest, HalfTheWidthOfAPaddedParentResizesByTheRightHandleAndUndoes)

@@ -1,4 +1,5 @@
 #include "RecordBytesBuilder.h"
+#include "ScratchFolderTest.h"
 #include "StoreTestSupport.h"
 
 #include "platform/os/CodePage.h"
@@ -28,19 +29,8 @@ bool Has(const Keys& keys, const std::string& key)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-class DataAndEventRecords : public ::testing::Test {
+class DataAndEventRecords : public storetest::ScratchFolderTest {
 protected:
-    std::wstring PathOf(const std::string& name) const { return os::FromUtf8((dir_ / name).string()); }
-
-    template <class Fill>
-    std::string WriteFile(const std::string& name, Fill fill)
-    {
-        CRecordFile file(PathOf(name), false);
-        fill(file);
-        EXPECT_TRUE(file.Save());
-        return tavrotest::ReadFileBytes(dir_ / name);
-    }
-
     // Writes fill's keys into one record and returns that record's keys.
     template <class Fill>
     Keys RecordOf(Fill fill)
@@ -53,8 +43,6 @@ protected:
             .at(0);
     }
 
-    tavrotest::TempDir dir_;
-    tavrotest::ScriptedPrompts prompts_;
     CProjectSerializer writer_;
     CProjectLoader reader_;
 };

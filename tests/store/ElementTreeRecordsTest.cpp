@@ -1,3 +1,4 @@
+#include "ScratchFolderTest.h"
 #include "StoreTestSupport.h"
 
 #include "animation/CEventStyle.h"
@@ -17,18 +18,15 @@ using storetest::RecordKeys;
 
 namespace {
 
-class ElementTreeRecords : public ::testing::Test {
+class ElementTreeRecords : public storetest::ScratchFolderTest {
 protected:
-    std::wstring PathOf(const std::string& name) const { return os::FromUtf8((dir_ / name).string()); }
-
     // Writes the list as top-level elements and returns the file's bytes.
     std::string Write(const CElementList& list, const std::string& name)
     {
-        CRecordFile file(PathOf(name), false);
-        CSerialCounter counter{0, L"n"};
-        CProjectSerializer().WriteChildList(list, file, counter, nullptr);
-        EXPECT_TRUE(file.Save());
-        return tavrotest::ReadFileBytes(dir_ / name);
+        return WriteFile(name, [&](CRecordFile& file) {
+            CSerialCounter counter{0, L"n"};
+            CProjectSerializer().WriteChildList(list, file, counter, nullptr);
+        });
     }
 
     void Read(const std::string& name, int count, ElementTree& tree)
@@ -60,9 +58,6 @@ protected:
         instance.release();
         tree.top.push_back(root.release());
     }
-
-    tavrotest::TempDir dir_;
-    tavrotest::ScriptedPrompts prompts_;
 };
 
 }

@@ -1,4 +1,5 @@
 #include "RecordBytesBuilder.h"
+#include "ScratchFolderTest.h"
 #include "StoreTestSupport.h"
 
 #include "canvas/CPageAuxiliaryLineDraw.h"
@@ -73,22 +74,19 @@ void FillPage(CPageData& page)
     page.imageExport = std::make_unique<CImageExportSettings>(CImageExportSettings{0, 1, 1, 0, 1, L"shot", L"/tmp"});
 }
 
-class PageFile : public ::testing::Test {
+class PageFile : public storetest::ScratchFolderTest {
 protected:
-    std::wstring PathOf(const std::string& name) const { return os::FromUtf8((dir_ / name).string()); }
-
     std::string Write(PageImage& image, const std::string& name)
     {
-        CRecordFile file(PathOf(name), false);
-        CProjectSerializer writer;
-        writer.WritePageHeader(file, image.page, 5, int(image.elements.top.size()), int(image.rows.size()),
-                               int(image.guides.size()), 0);
-        CSerialCounter counter{0, L"p"};
-        writer.WriteChildList(image.elements.top, file, counter, nullptr);
-        writer.WritePageRows(file, image.rows);
-        writer.WriteGuides(file, &image.guides);
-        EXPECT_TRUE(file.Save());
-        return tavrotest::ReadFileBytes(dir_ / name);
+        return WriteFile(name, [&](CRecordFile& file) {
+            CProjectSerializer writer;
+            writer.WritePageHeader(file, image.page, 5, int(image.elements.top.size()), int(image.rows.size()),
+                                   int(image.guides.size()), 0);
+            CSerialCounter counter{0, L"p"};
+            writer.WriteChildList(image.elements.top, file, counter, nullptr);
+            writer.WritePageRows(file, image.rows);
+            writer.WriteGuides(file, &image.guides);
+        });
     }
 
     void Read(const std::string& name, PageImage& image, int& cidC)
@@ -103,9 +101,6 @@ protected:
         EXPECT_FALSE(file.HasError());
         EXPECT_EQ(file.GetUnreadBytes(), 0);
     }
-
-    tavrotest::TempDir dir_;
-    tavrotest::ScriptedPrompts prompts_;
 };
 
 }

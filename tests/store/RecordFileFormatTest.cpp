@@ -1,4 +1,5 @@
 #include "RecordBytesBuilder.h"
+#include "ScratchFolderTest.h"
 
 #include "platform/os/CodePage.h"
 #include "store/CRecord.h"
@@ -20,31 +21,18 @@ std::wstring WidePath(const std::filesystem::path& path)
     return os::FromUtf8(path.string());
 }
 
-class RecordFileFormat : public ::testing::Test {
+class RecordFileFormat : public storetest::ScratchFolderTest {
 protected:
-    std::wstring PathOf(const std::string& name) { return WidePath(dir_ / name); }
-
     // Writes one record through the setters and returns the file's bytes.
     template <class Fill>
     std::string WriteOne(Fill fill)
     {
-        std::wstring path = PathOf("written.qel");
-        CRecordFile file(path, false);
-        CRecord record(file);
-        fill(record);
-        record.Commit();
-        EXPECT_TRUE(file.Save());
-        return tavrotest::ReadFileBytes(dir_ / "written.qel");
+        return WriteFile("written.qel", [&](CRecordFile& file) {
+            CRecord record(file);
+            fill(record);
+            record.Commit();
+        });
     }
-
-    std::wstring StoreBytes(const std::string& name, const std::string& bytes)
-    {
-        tavrotest::WriteFileBytes(dir_ / name, bytes);
-        return PathOf(name);
-    }
-
-    tavrotest::TempDir dir_;
-    tavrotest::ScriptedPrompts prompts_;
 };
 
 CUnitValue Length(float pixel, float value, int32_t intPart, float fracPart, int32_t unit)
@@ -123,7 +111,7 @@ TEST_F(RecordFileFormat, EachTypeHasItsLayout)
 TEST_F(RecordFileFormat, EveryTypeReadsBackAndWritesAgainIdentically)
 {
     std::string first = WriteOne(FillEveryType);
-    std::wstring copy = StoreBytes("copy.qel", first);
+    std::wstring copy = Store("copy.qel", first);
 
     CRecordFile in(copy, true);
     CRecord record(in);
@@ -185,7 +173,7 @@ TEST_F(RecordFileFormat, ChineseNamesAndTextsAreStoredInTheCodePage)
     EXPECT_EQ(bytes, Header() + Record(Field(os::ToAnsi(L"名称"), '0', os::ToAnsi(L"模板页面"))));
     EXPECT_EQ(os::ToAnsi(L"名称").size(), 4u);
 
-    CRecordFile in(StoreBytes("zh.qel", bytes), true);
+    CRecordFile in(Store("zh.qel", bytes), true);
     std::wstring text;
     CRecord(in).GetString(L"名称", text);
     EXPECT_EQ(text, L"模板页面");
@@ -196,7 +184,7 @@ TEST_F(RecordFileFormat, TextEndsAtItsFirstNul)
     std::string bytes = WriteOne([](CRecord& record) { record.SetString(L"t", std::wstring(L"ab\0cd", 5)); });
     EXPECT_EQ(bytes, Header() + Record(Field("t", '0', "ab")));
 
-    CRecordFile in(StoreBytes("nul.qel", Header() + Record(Field("t", '0', std::string("xy\0z", 4)))), true);
+    CRecordFile in(Store("nul.qel", Header() + Record(Field("t", '0', std::string("xy\0z", 4)))), true);
     std::wstring text;
     CRecord(in).GetString(L"t", text);
     EXPECT_EQ(text, L"xy");
@@ -206,7 +194,7 @@ TEST_F(RecordFileFormat, GettersOfAnotherTypeOrNameLeaveTheTarget)
 {
     std::string fields = Field("i", '1', U32(5)) + Field("f", '2', U32(0x40400000)) + Field("b", '7', "x")
         + Field("a1", '1', U32(1)) + Field("a1", '1', U32(2)) + Field("len", '6', "");
-    CRecordFile in(StoreBytes("types.qel", Header() + Record(fields)), true);
+    CRecordFile in(Store("types.qel", Header() + Record(fields)), true);
     CRecord record(in);
 
     float asFloat = -1;
@@ -236,7 +224,7 @@ TEST_F(RecordFileFormat, NonFiniteFloatsCountAsMissing)
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     std::string fields = Field("f", '2', f(nan)) + Field("p", '9', f(1) + f(inf))
         + Field("u", '5', f(0) + f(nan) + f(1) + U32(1) + U32(0));
-    CRecordFile in(StoreBytes("nan.qel", Header() + Record(fields)), true);
+    CRecordFile in(Store("nan.qel", Header() + Record(fields)), true);
     float value = 4, first = 5, second = 6;
     CUnitValue length = Length(8, 8, 8, 0, 1);
     CRecord(in).GetFloat(L"f", value).GetFloatPair(L"p", first, second).GetUnitValue(L"u", &length);
@@ -249,7 +237,7 @@ TEST_F(RecordFileFormat, NonFiniteFloatsCountAsMissing)
 TEST_F(RecordFileFormat, ColoursOfOldFilesAreColorRefs)
 {
     std::string fields = Field("fc", '1', U32(0x00FF8000)) + Field("neg", '1', U32(0xFFFFFFFF));
-    CRecordFile old(StoreBytes("old.qel", Header(1.9f) + Record(fields)), true);
+    CRecordFile old(Store("old.qel", Header(1.9f) + Record(fields)), true);
     EXPECT_FLOAT_EQ(old.GetVersion(), 1.9f);
     CColorRGBA fc, missing = Colour(1, 2, 3, 4), negative = Colour(5, 6, 7, 8);
     CRecord(old).GetColorCompat(L"fc", fc).GetColorCompat(L"none", missing).GetColorCompat(L"neg", negative);
@@ -258,7 +246,7 @@ TEST_F(RecordFileFormat, ColoursOfOldFilesAreColorRefs)
     EXPECT_EQ(missing.red, 1);
     EXPECT_EQ(negative.red, 5);
 
-    CRecordFile current(StoreBytes("new.qel", Header() + Record(Field("fc", 'a', Bytes({9, 8, 7, 6, 'x'})))), true);
+    CRecordFile current(Store("new.qel", Header() + Record(Field("fc", 'a', Bytes({9, 8, 7, 6, 'x'})))), true);
     CColorRGBA colour;
     CRecord(current).GetColorCompat(L"fc", colour);
     EXPECT_EQ((std::array{colour.red, colour.alpha}), (std::array<uint8_t, 2>{9, 6}));
@@ -295,7 +283,7 @@ TEST_F(RecordFileFormat, RecordsReadInOrderAndAnEmptyRecordIsFourZeros)
 
 TEST_F(RecordFileFormat, SaveRewritesTheHeaderAndSkipsAnEmptyFile)
 {
-    std::wstring path = StoreBytes("old.qel", Header(1.5f) + Record(Field("x", '1', U32(2))));
+    std::wstring path = Store("old.qel", Header(1.5f) + Record(Field("x", '1', U32(2))));
     for (const std::wstring& target : {path, PathOf("never.qel")}) {
         CRecordFile nothing(target, false);
         CRecord(nothing).SetInt(L"x", 9);
@@ -323,7 +311,7 @@ TEST_F(RecordFileFormat, NamesOver127BytesAreLeftOut)
     });
     EXPECT_EQ(bytes, Header() + Record(Field(std::string(127, 'k'), '1', U32(1)) + Field("z", '1', U32(3))));
 
-    CRecordFile in(StoreBytes("long.qel", bytes), true);
+    CRecordFile in(Store("long.qel", bytes), true);
     int32_t value = 0;
     CRecord(in).GetInt(longest, value);
     EXPECT_EQ(value, 1);
@@ -332,7 +320,7 @@ TEST_F(RecordFileFormat, NamesOver127BytesAreLeftOut)
 TEST_F(RecordFileFormat, PathsInTheProgramsFormFindTheFile)
 {
     std::filesystem::create_directory(dir_ / "BIN");
-    StoreBytes("BIN/index.qel", Header() + Record(Field("a1", '1', U32(4))));
+    Store("BIN/index.qel", Header() + Record(Field("a1", '1', U32(4))));
     std::wstring windowsForm = WidePath(dir_.Path()) + L"\\bin\\Index.QEL";
     CRecordFile file(windowsForm, true);
     int32_t value = 0;

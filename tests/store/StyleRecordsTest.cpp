@@ -1,4 +1,5 @@
 #include "RecordBytesBuilder.h"
+#include "ScratchFolderTest.h"
 #include "StoreTestSupport.h"
 
 #include "animation/AnimationRecord.h"
@@ -36,28 +37,7 @@ std::string I32(int32_t value)
     return out;
 }
 
-class StyleRecords : public ::testing::Test {
-protected:
-    std::wstring PathOf(const std::string& name) const { return os::FromUtf8((dir_ / name).string()); }
-
-    template <class Fill>
-    std::string WriteFile(const std::string& name, Fill fill)
-    {
-        CRecordFile file(PathOf(name), false);
-        fill(file);
-        EXPECT_TRUE(file.Save());
-        return tavrotest::ReadFileBytes(dir_ / name);
-    }
-
-    std::wstring Store(const std::string& name, const std::string& bytes)
-    {
-        tavrotest::WriteFileBytes(dir_ / name, bytes);
-        return PathOf(name);
-    }
-
-    tavrotest::TempDir dir_;
-    tavrotest::ScriptedPrompts prompts_;
-};
+class StyleRecords : public storetest::ScratchFolderTest {};
 
 const Keys kBorderAndBackground = {"bs", "bnn", "btw", "bts", "btc", "brw", "brs", "brc", "bbw", "bbs", "bbc",
                                    "blw", "bls", "blc", "sc", "sbp", "sba", "sbr", "sbid", "sbpxp", "sbpxv",
