@@ -17,6 +17,9 @@ namespace {
 
 constexpr zip_uint32_t kFileAttributes = (S_IFREG | 0644u) << 16;
 constexpr zip_uint32_t kFolderAttributes = (S_IFDIR | 0755u) << 16;
+// zlib's usual level, which the zip program uses too; libzip would
+// otherwise take the slowest one.
+constexpr zip_uint32_t kDeflateLevel = 6;
 
 struct DiscardArchive {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -63,6 +66,8 @@ bool AddItem(zip_t* archive, const PackItem& item)
         index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0)
             zip_source_free(source);
+        else
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel);
     }
     return index >= 0 && zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                                           item.folder ? kFolderAttributes : kFileAttributes) == 0;

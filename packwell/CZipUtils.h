@@ -10,9 +10,9 @@
 // other special file, or when the entries or their declared sizes pass the
 // limits. While inflating, an entry that outgrows its declared size or the
 // total stops the unpacking and its partial file is removed. Links already
-// in the destination are never followed. Files are written 0644, through a
-// temporary file renamed over the old one. Names marked UTF-8 decode as
-// UTF-8, all others as GBK.
+// in the destination are never followed. Files are written 0644; an
+// existing file is replaced through a temporary file renamed over it.
+// Names marked UTF-8 decode as UTF-8, all others as GBK.
 #include <cstdint>
 #include <string>
 

@@ -201,25 +201,27 @@ bool CopyEntry(zip_t* archive, const PlannedEntry& entry, int fd, std::uint64_t&
     }
 }
 
+// A new file is written in place; an existing one is replaced through a
+// temporary file, so a failure keeps the old copy.
 bool WriteFileEntry(zip_t* archive, const PlannedEntry& entry, int folder, std::uint64_t& total,
                     std::uint64_t maxTotal)
 {
     const std::string& name = entry.components.back();
     struct stat existing;
-    if (fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(existing.st_mode))
+    const bool replacing = fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replacing && !S_ISREG(existing.st_mode))
         return false;
-    const std::string temporary = TemporaryName();
-    Descriptor file(openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode));
+    const std::string written = replacing ? TemporaryName() : name;
+    Descriptor file(openat(folder, written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode));
     if (!file.IsOpen())
         return false;
-    const bool written = CopyEntry(archive, entry, file.Get(), total, maxTotal) && fchmod(file.Get(), kFileMode) == 0;
-    if (!written || renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
-        unlinkat(folder, temporary.c_str(), 0);
+    const bool copied = CopyEntry(archive, entry, file.Get(), total, maxTotal) && fchmod(file.Get(), kFileMode) == 0;
+    if (!copied || (replacing && renameat(folder, written.c_str(), folder, name.c_str()) != 0)) {
+        unlinkat(folder, written.c_str(), 0);
         return false;
     }
     return true;
 }
-
 }
 
 int CZipUtils::Zip_UnPackFiles(std::wstring& archivePath, std::wstring& destinationFolder, std::string unused)

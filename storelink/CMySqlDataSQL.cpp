@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <map>
 #include <set>
 
 #include "platform/os/CodePage.h"
@@ -355,15 +356,16 @@ SQLRows* CMySqlDataSQL::QueryRows(const std::string& query)
     }
     const unsigned count = mysql_num_fields(result.get());
     const MYSQL_FIELD* fields = mysql_fetch_fields(result.get());
-    std::vector<std::wstring> names;
+    // Columns in name order, so each row's map is filled from its end.
+    std::map<std::wstring, unsigned> byName;
     for (unsigned i = 0; i < count; ++i)
-        names.push_back(os::FromUtf8(std::string(fields[i].name, fields[i].name_length)));
+        byName.insert_or_assign(os::FromUtf8(std::string(fields[i].name, fields[i].name_length)), i);
     auto rows = std::make_unique<SQLRows>();
     while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
         const unsigned long* lengths = mysql_fetch_lengths(result.get());
         SQLRow& out = rows->emplace_back();
-        for (unsigned i = 0; i < count; ++i)
-            out.insert_or_assign(names[i], FieldValue(fields[i], row[i], lengths[i]));
+        for (const auto& [name, i] : byName)
+            out.emplace_hint(out.end(), name, FieldValue(fields[i], row[i], lengths[i]));
     }
     if (mysql_errno(connection) != 0) {
         FailFromServer(connection);
