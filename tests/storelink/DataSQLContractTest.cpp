@@ -152,8 +152,11 @@ SQLWhere Constant(const wchar_t* column, std::int32_t op, const wchar_t* value, 
 TEST_P(DataSQLContractTest, CreatesChangesAndDropsADatabaseAndItsTables)
 {
     if (Executes()) {
+        // The setup dialog lists databases on a connection to "master".
+        SQLPtr lister = MakeSQL(SQLType::MySql);
+        ASSERT_EQ(lister->Connection(server_->Server(), L"master", server_->User(), server_->Password(), 0), 1);
         std::vector<std::wstring>* names = nullptr;
-        ASSERT_EQ(sql_->GetDataBase(names), 1) << Error(*sql_);
+        ASSERT_EQ(lister->GetDataBase(names), 1) << Error(*lister);
         ASSERT_NE(names, nullptr);
         EXPECT_EQ(std::count(names->begin(), names->end(), database_), 1);
         EXPECT_EQ(std::count(names->begin(), names->end(), L"mysql"), 0) << "system schemas are not offered";
