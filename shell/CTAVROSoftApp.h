@@ -12,6 +12,7 @@
 
 #include "store/CConfigStore.h"
 #include "store/CSQLVersionLog.h"
+#include "shell/PreviewServerControl.h"
 
 class CPageView;
 class CProjectModel;
@@ -39,6 +40,8 @@ public:
     // The program settings, loaded once at start-up.
     CConfigStore& GetConfig() { return config_; }
     CSQLVersionLog& GetVersionLog() { return versionLog_; }
+    // The preview server slot; the server is stopped and joined at exit.
+    PreviewServerControl& GetPreview() { return preview_; }
     // Puts the current project at the top of the recent list (an entry of
     // the same folder and file, compared without regard to case, is
     // refreshed) and saves the settings.
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<CProjectModel> currentProject_;
     CConfigStore config_;
     CSQLVersionLog versionLog_;
+    PreviewServerControl preview_{config_, [this] { return currentProject_.get(); }};
     std::atomic<bool> buildRunning_{false};
 
     std::vector<CPageView*> views_;
