@@ -5,6 +5,8 @@
 #include "lumenor/IDWriteTextFormat.h"
 #include "model/CFontStyle.h"
 #include "model/CTransformStyle.h"
+#include "platform/gfx/ImageFile.h"
+#include "support/TempDir.h"
 
 #include <string>
 
@@ -201,4 +203,48 @@ TEST_F(DirectDrawTest, ImagesDrawAtTheirOpacityAndMissingFilesGiveInvalidHolders
     EXPECT_NEAR(int((half >> 16) & 0xFF), 128, 2);
 
     EXPECT_FALSE(draw_->LoadImageFile(L"/nonexistent/picture.png")->IsValid());
+}
+
+TEST_F(DirectDrawTest, LoadsImageFilesThroughThePlatformCodecs)
+{
+    tavrotest::TempDir folder;
+    gfx::Bitmap picture(6, 3);
+    picture.Fill(0x80FF0000u);
+    ASSERT_TRUE(gfx::ImageFile::Save(picture, folder / "half.png", "image/png"));
+    tavrotest::WriteFileBytes(folder / "broken.png", "not a picture");
+
+    auto holder = draw_->LoadImageFile((folder / "half.png").wstring());
+    ASSERT_TRUE(holder->IsValid());
+    EXPECT_EQ(holder->width, 6);
+    EXPECT_EQ(holder->height, 3);
+    EXPECT_FALSE(draw_->LoadImageFile((folder / "broken.png").wstring())->IsValid());
+
+    Begin();
+    draw_->DrawImage(holder.get(), 10, 10, 16, 13, 1.0f);
+    End();
+    // Half-transparent red over white.
+    const std::uint32_t blended = Pixel(12, 11);
+    EXPECT_NEAR(int((blended >> 16) & 0xFF), 255, 1);
+    EXPECT_NEAR(int((blended >> 8) & 0xFF), 127, 2);
+}
+
+TEST_F(DirectDrawTest, UnderlinedTextDrawsItsLineAndTextIsClippedToItsBox)
+{
+    CDrawBrush black(255, 0, 0, 0);
+    draw_->PrepareBrush(&black);
+    CFontStyle font;
+    font.size = 20;
+    font.underline = 1;
+    Begin();
+    draw_->DrawText(&black, L"____", 10, 10, 100, 30, &font, 0, 1.0f);
+    CFontStyle plain;
+    plain.size = 20;
+    draw_->DrawText(&black, L"WWWWWWWWWW", 10, 100, 30, 30, &plain, 0, 1.0f);
+    End();
+    int inked = 0;
+    for (int y = 10; y < 40; ++y)
+        inked += Inked(20, y) ? 1 : 0;
+    EXPECT_GT(inked, 0);
+    for (int y = 100; y < 130; ++y)
+        EXPECT_FALSE(Inked(45, y)) << y;
 }
