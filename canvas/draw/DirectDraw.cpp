@@ -88,14 +88,14 @@ DirectDraw::~DirectDraw()
 
 void DirectDraw::Attach(ID2D1RenderTarget* target, CD2DStrokeStyleSet* strokeStyles)
 {
-    target_ = target;
+    renderTarget_ = target;
     strokeStyles_ = strokeStyles;
     for (ID2D1SolidColorBrush** brush : {&frameLine_, &frameFill_}) {
         if (*brush)
             (*brush)->Release();
         *brush = nullptr;
     }
-    if (target_) {
+    if (renderTarget_) {
         frameLine_ = MakeBrush(kFrameLine);
         frameFill_ = MakeBrush(kFrameFill);
     }
@@ -104,7 +104,7 @@ void DirectDraw::Attach(ID2D1RenderTarget* target, CD2DStrokeStyleSet* strokeSty
 ID2D1SolidColorBrush* DirectDraw::MakeBrush(const CDrawColor& color) const
 {
     ID2D1SolidColorBrush* brush = nullptr;
-    if (target_ && target_->CreateSolidColorBrush(ToColorF(color), &brush))
+    if (renderTarget_ && renderTarget_->CreateSolidColorBrush(ToColorF(color), &brush))
         return brush;
     return nullptr;
 }
@@ -116,15 +116,15 @@ ID2D1StrokeStyle* DirectDraw::StyleFor(int dash) const
 
 void DirectDraw::TakeSnapshot(int, int)
 {
-    if (!target_)
+    if (!renderTarget_)
         return;
     if (snapshot_)
         snapshot_->Release();
     snapshot_ = nullptr;
     ID2D1Bitmap* bitmap = nullptr;
-    if (!target_->CreateBitmap(target_->GetPixelSize(), nullptr, 0, true, &bitmap))
+    if (!renderTarget_->CreateBitmap(renderTarget_->GetPixelSize(), nullptr, 0, true, &bitmap))
         return;
-    if (!bitmap->CopyFromRenderTarget(nullptr, target_, nullptr)) {
+    if (!bitmap->CopyFromRenderTarget(nullptr, renderTarget_, nullptr)) {
         bitmap->Release();
         return;
     }
@@ -140,8 +140,8 @@ void DirectDraw::ReleaseSnapshot()
 
 void DirectDraw::DrawSnapshot(int width, int height, int x, int y)
 {
-    if (snapshot_ && target_)
-        target_->DrawBitmap(snapshot_, Edges(float(x), float(y), float(width), float(height)), 1.0f,
+    if (snapshot_ && renderTarget_)
+        renderTarget_->DrawBitmap(snapshot_, Edges(float(x), float(y), float(width), float(height)), 1.0f,
                             d2d::Interpolation::Linear, nullptr);
 }
 
@@ -162,7 +162,7 @@ std::unique_ptr<CD2DImageHolder> DirectDraw::LoadImageFile(const std::wstring& p
     IWICImagingFactory* imaging = loader_ ? loader_->GetImagingFactory() : nullptr;
     std::error_code error;
     const std::string file = os::ToUtf8(path);
-    if (!imaging || !target_ || !std::filesystem::is_regular_file(std::filesystem::path(file), error))
+    if (!imaging || !renderTarget_ || !std::filesystem::is_regular_file(std::filesystem::path(file), error))
         return HolderFor(nullptr, 0, 0);
     IWICBitmapDecoder* decoder = nullptr;
     IWICBitmapSource* frame = nullptr;
@@ -170,7 +170,7 @@ std::unique_ptr<CD2DImageHolder> DirectDraw::LoadImageFile(const std::wstring& p
     ID2D1Bitmap* bitmap = nullptr;
     if (imaging->CreateDecoderFromFilename(file.c_str(), &decoder) && decoder->GetFrame(0, &frame) &&
         imaging->CreateFormatConverter(&converter) && converter->Initialize(frame))
-        target_->CreateBitmapFromWicBitmap(converter, &bitmap);
+        renderTarget_->CreateBitmapFromWicBitmap(converter, &bitmap);
     for (LumenorUnknown* object : std::initializer_list<LumenorUnknown*>{converter, frame, decoder})
         if (object)
             object->Release();
@@ -184,7 +184,7 @@ std::unique_ptr<CD2DImageHolder> DirectDraw::LoadImageFile(const std::wstring& p
 // PNG in memory: the bitmap is the same.
 std::unique_ptr<CD2DImageHolder> DirectDraw::ImageFromGdiplus(std::unique_ptr<gfx::Bitmap> image, bool discardSource)
 {
-    if (!image || !image->IsValid() || !target_)
+    if (!image || !image->IsValid() || !renderTarget_)
         return HolderFor(nullptr, 0, 0);
     const int width = image->Width();
     const int height = image->Height();
@@ -201,7 +201,7 @@ std::unique_ptr<CD2DImageHolder> DirectDraw::ImageFromGdiplus(std::unique_ptr<gf
         }
     }
     ID2D1Bitmap* bitmap = nullptr;
-    if (!target_->CreateBitmap({std::uint32_t(width), std::uint32_t(height)}, pixels.data(), std::uint32_t(width * 4),
+    if (!renderTarget_->CreateBitmap({std::uint32_t(width), std::uint32_t(height)}, pixels.data(), std::uint32_t(width * 4),
                                false, &bitmap))
         return HolderFor(nullptr, 0, 0);
     auto holder = HolderFor(bitmap, width, height);
@@ -252,63 +252,63 @@ bool DirectDraw::MeasureText(const std::wstring& text, CFontStyle* font, float s
 
 void DirectDraw::BeginScene()
 {
-    if (target_)
-        target_->SetTransform(d2d::Matrix3x2F::Identity());
+    if (renderTarget_)
+        renderTarget_->SetTransform(d2d::Matrix3x2F::Identity());
 }
 
 void DirectDraw::DrawFilledRect(int left, int top, int right, int bottom)
 {
-    if (!target_ || !frameFill_ || !frameLine_)
+    if (!renderTarget_ || !frameFill_ || !frameLine_)
         return;
     const d2d::RectF r{left + 0.5f, top + 0.5f, right - 0.5f, bottom - 0.5f};
-    target_->FillRectangle(r, frameFill_);
-    target_->DrawRectangle(r, frameLine_, 1.0f, nullptr);
+    renderTarget_->FillRectangle(r, frameFill_);
+    renderTarget_->DrawRectangle(r, frameLine_, 1.0f, nullptr);
 }
 
 void DirectDraw::DrawLine(CDrawPen* pen, float x1, float y1, float x2, float y2)
 {
-    if (target_ && pen && pen->d2dBrush)
-        target_->DrawLine({x1, y1}, {x2, y2}, BrushOf(pen->d2dBrush), float(pen->GetRoundedWidth()), StyleFor(pen->dash));
+    if (renderTarget_ && pen && pen->d2dBrush)
+        renderTarget_->DrawLine({x1, y1}, {x2, y2}, BrushOf(pen->d2dBrush), float(pen->GetRoundedWidth()), StyleFor(pen->dash));
 }
 
 void DirectDraw::DrawDashedLine(float x1, float y1, float x2, float y2, CDrawLineStyle* style)
 {
-    if (!target_ || !style)
+    if (!renderTarget_ || !style)
         return;
     if (ID2D1SolidColorBrush* brush = MakeBrush(style->color)) {
-        target_->DrawLine({x1, y1}, {x2, y2}, brush, float(style->width), StyleFor(style->dash));
+        renderTarget_->DrawLine({x1, y1}, {x2, y2}, brush, float(style->width), StyleFor(style->dash));
         brush->Release();
     }
 }
 
 void DirectDraw::DrawRect(CDrawPen* pen, float x, float y, float width, float height)
 {
-    if (target_ && pen && pen->d2dBrush)
-        target_->DrawRectangle(Edges(x, y, width, height), BrushOf(pen->d2dBrush), float(pen->GetRoundedWidth()),
+    if (renderTarget_ && pen && pen->d2dBrush)
+        renderTarget_->DrawRectangle(Edges(x, y, width, height), BrushOf(pen->d2dBrush), float(pen->GetRoundedWidth()),
                                StyleFor(pen->dash));
 }
 
 void DirectDraw::DrawRectDashStyle(CDrawLineStyle* style, float x, float y, float width, float height)
 {
-    if (!target_ || !style)
+    if (!renderTarget_ || !style)
         return;
     if (ID2D1SolidColorBrush* brush = MakeBrush(style->color)) {
-        target_->DrawRectangle(Edges(x, y, width, height), brush, float(style->width), StyleFor(style->dash));
+        renderTarget_->DrawRectangle(Edges(x, y, width, height), brush, float(style->width), StyleFor(style->dash));
         brush->Release();
     }
 }
 
 void DirectDraw::DrawRectDashArray(CDrawPen* pen, float x, float y, float width, float height)
 {
-    if (target_ && pen && pen->d2dBrush)
-        target_->DrawRectangle(Edges(x, y, width, height), BrushOf(pen->d2dBrush), 1.0f,
+    if (renderTarget_ && pen && pen->d2dBrush)
+        renderTarget_->DrawRectangle(Edges(x, y, width, height), BrushOf(pen->d2dBrush), 1.0f,
                                strokeStyles_ ? strokeStyles_->Get(CD2DStrokeStyleSet::kLongPattern) : nullptr);
 }
 
 void DirectDraw::FillRect(CDrawBrush* brush, float x, float y, float width, float height)
 {
-    if (target_ && brush && brush->d2dBrush)
-        target_->FillRectangle(Edges(x, y, width, height), BrushOf(brush->d2dBrush));
+    if (renderTarget_ && brush && brush->d2dBrush)
+        renderTarget_->FillRectangle(Edges(x, y, width, height), BrushOf(brush->d2dBrush));
 }
 
 void DirectDraw::PrepareBrush(CDrawBrush* brush)
@@ -330,7 +330,7 @@ void DirectDraw::PreparePen(CDrawPen* pen)
 void DirectDraw::DrawText(CDrawBrush* brush, const std::wstring& text, float x, float y, float width, float height,
     CFontStyle* font, int alignment, float scale)
 {
-    if (!target_ || !brush || !brush->d2dBrush || !font || !loader_)
+    if (!renderTarget_ || !brush || !brush->d2dBrush || !font || !loader_)
         return;
     IDWriteTextFormat* format = loader_->GetTextFormat(font, scale);
     if (!format)
@@ -338,7 +338,7 @@ void DirectDraw::DrawText(CDrawBrush* brush, const std::wstring& text, float x, 
     format->SetTextAlignment(AlignmentOf(alignment));
     const std::u16string wide = ToUtf16(text);
     if (!Underlined(*font)) {
-        target_->DrawText(wide.data(), std::uint32_t(wide.size()), format, Edges(x, y, width, height),
+        renderTarget_->DrawText(wide.data(), std::uint32_t(wide.size()), format, Edges(x, y, width, height),
                           BrushOf(brush->d2dBrush), true);
         return;
     }
@@ -351,33 +351,33 @@ void DirectDraw::DrawText(CDrawBrush* brush, const std::wstring& text, float x, 
         layout->SetUnderline(true, all);
     if (font->lineThrough == 1)
         layout->SetStrikethrough(true, all);
-    target_->DrawTextLayout({x, y}, layout, BrushOf(brush->d2dBrush));
+    renderTarget_->DrawTextLayout({x, y}, layout, BrushOf(brush->d2dBrush));
     layout->Release();
 }
 
 void DirectDraw::FillEllipse(CDrawBrush* brush, float x, float y, float width, float height)
 {
-    if (target_ && brush && brush->d2dBrush)
-        target_->FillEllipse({x + width / 2, y + height / 2}, width / 2, height / 2, BrushOf(brush->d2dBrush));
+    if (renderTarget_ && brush && brush->d2dBrush)
+        renderTarget_->FillEllipse({x + width / 2, y + height / 2}, width / 2, height / 2, BrushOf(brush->d2dBrush));
 }
 
 void DirectDraw::DrawEllipse(CDrawPen* pen, float x, float y, float width, float height)
 {
-    if (target_ && pen && pen->d2dBrush)
-        target_->DrawEllipse({x + width / 2, y + height / 2}, width / 2, height / 2, BrushOf(pen->d2dBrush),
+    if (renderTarget_ && pen && pen->d2dBrush)
+        renderTarget_->DrawEllipse({x + width / 2, y + height / 2}, width / 2, height / 2, BrushOf(pen->d2dBrush),
                              float(pen->GetRoundedWidth()), StyleFor(pen->dash));
 }
 
 void DirectDraw::FillPolygon(CDrawBrush* brush, CDrawPoints* points)
 {
-    if (!target_ || !brush || !brush->d2dBrush || !points)
+    if (!renderTarget_ || !brush || !brush->d2dBrush || !points)
         return;
     const int count = std::min(points->count, int(points->d2dPoints.size()));
     if (count <= 0)
         return;
     ID2D1PathGeometry* geometry = nullptr;
     ID2D1GeometrySink* sink = nullptr;
-    if (!target_->GetFactory()->CreatePathGeometry(&geometry))
+    if (!renderTarget_->GetFactory()->CreatePathGeometry(&geometry))
         return;
     if (geometry->Open(&sink)) {
         sink->SetFillMode(d2d::FillMode::Winding);
@@ -387,7 +387,7 @@ void DirectDraw::FillPolygon(CDrawBrush* brush, CDrawPoints* points)
             sink->AddLine({points->d2dPoints[size_t(i)].x, points->d2dPoints[size_t(i)].y});
         sink->EndFigure(d2d::FigureEnd::Closed);
         if (sink->Close())
-            target_->FillGeometry(geometry, BrushOf(brush->d2dBrush));
+            renderTarget_->FillGeometry(geometry, BrushOf(brush->d2dBrush));
         sink->Release();
     }
     geometry->Release();
@@ -412,7 +412,7 @@ ID2D1PathGeometry* DirectDraw::RoundedGeometry(int side, CStyleTable* style, flo
 {
     ID2D1PathGeometry* geometry = nullptr;
     ID2D1GeometrySink* sink = nullptr;
-    if (!target_->GetFactory()->CreatePathGeometry(&geometry))
+    if (!renderTarget_->GetFactory()->CreatePathGeometry(&geometry))
         return nullptr;
     if (!geometry->Open(&sink)) {
         geometry->Release();
@@ -436,10 +436,10 @@ ID2D1PathGeometry* DirectDraw::RoundedGeometry(int side, CStyleTable* style, flo
 void DirectDraw::DrawBorderSide(int side, CStyleTable* style, CDrawPen* pen, float x, float y, float width, float height,
     float offsetX, float offsetY)
 {
-    if (!target_ || !style || !pen || !pen->d2dBrush || side == 0)
+    if (!renderTarget_ || !style || !pen || !pen->d2dBrush || side == 0)
         return;
     if (ID2D1PathGeometry* geometry = RoundedGeometry(side, style, x, y, width, height, offsetX, offsetY)) {
-        target_->DrawGeometry(geometry, BrushOf(pen->d2dBrush), float(pen->GetRoundedWidth()), StyleFor(pen->dash));
+        renderTarget_->DrawGeometry(geometry, BrushOf(pen->d2dBrush), float(pen->GetRoundedWidth()), StyleFor(pen->dash));
         geometry->Release();
     }
 }
@@ -447,10 +447,10 @@ void DirectDraw::DrawBorderSide(int side, CStyleTable* style, CDrawPen* pen, flo
 void DirectDraw::DrawRoundedBox(CStyleTable* style, CDrawPen* pen, float x, float y, float width, float height,
     float offsetX, float offsetY)
 {
-    if (!target_ || !style || !pen || !pen->d2dBrush)
+    if (!renderTarget_ || !style || !pen || !pen->d2dBrush)
         return;
     if (ID2D1PathGeometry* geometry = RoundedGeometry(0, style, x, y, width, height, offsetX, offsetY)) {
-        target_->DrawGeometry(geometry, BrushOf(pen->d2dBrush), float(pen->GetRoundedWidth()), StyleFor(pen->dash));
+        renderTarget_->DrawGeometry(geometry, BrushOf(pen->d2dBrush), float(pen->GetRoundedWidth()), StyleFor(pen->dash));
         geometry->Release();
     }
 }
@@ -458,37 +458,37 @@ void DirectDraw::DrawRoundedBox(CStyleTable* style, CDrawPen* pen, float x, floa
 void DirectDraw::FillRoundedBox(CStyleTable* style, CDrawBrush* brush, float x, float y, float width, float height,
     float offsetX, float offsetY)
 {
-    if (!target_ || !style || !brush || !brush->d2dBrush)
+    if (!renderTarget_ || !style || !brush || !brush->d2dBrush)
         return;
     if (ID2D1PathGeometry* geometry = RoundedGeometry(0, style, x, y, width, height, offsetX, offsetY)) {
-        target_->FillGeometry(geometry, BrushOf(brush->d2dBrush));
+        renderTarget_->FillGeometry(geometry, BrushOf(brush->d2dBrush));
         geometry->Release();
     }
 }
 
 void DirectDraw::DrawImage(CD2DImageHolder* image, float left, float top, float right, float bottom, float opacity)
 {
-    if (!target_ || !image || !image->IsValid() || !image->d2dBitmap)
+    if (!renderTarget_ || !image || !image->IsValid() || !image->d2dBitmap)
         return;
     const d2d::RectF source{0, 0, right - left, bottom - top};
-    target_->DrawBitmap(static_cast<ID2D1Bitmap*>(image->d2dBitmap.get()), {left, top, right, bottom}, opacity,
+    renderTarget_->DrawBitmap(static_cast<ID2D1Bitmap*>(image->d2dBitmap.get()), {left, top, right, bottom}, opacity,
                         d2d::Interpolation::Linear, &source);
 }
 
 void DirectDraw::DrawImageAlpha(CD2DImageHolder* image, float left, float top, float right, float bottom, float sourceLeft,
     float sourceTop, float sourceRight, float sourceBottom, float opacity)
 {
-    if (!target_ || !image || !image->IsValid() || !image->d2dBitmap)
+    if (!renderTarget_ || !image || !image->IsValid() || !image->d2dBitmap)
         return;
     const d2d::RectF source{0, 0, sourceRight - sourceLeft, sourceBottom - sourceTop};
-    target_->DrawBitmap(static_cast<ID2D1Bitmap*>(image->d2dBitmap.get()), {left, top, right, bottom}, opacity,
+    renderTarget_->DrawBitmap(static_cast<ID2D1Bitmap*>(image->d2dBitmap.get()), {left, top, right, bottom}, opacity,
                         d2d::Interpolation::Linear, &source);
 }
 
 void DirectDraw::SetElementTransform(float x, float y, float offsetX, float offsetY, CTransformStyle* transform)
 {
     BeginScene();
-    if (!target_ || !transform)
+    if (!renderTarget_ || !transform)
         return;
     const d2d::PointF c{x + offsetX, y + offsetY};
     std::optional<d2d::Matrix3x2F> m;
@@ -506,5 +506,5 @@ void DirectDraw::SetElementTransform(float x, float y, float offsetX, float offs
     if (transform->translate)
         m = Then(m, d2d::Matrix3x2F::Translation(transform->translate->x.value, transform->translate->y.value));
     if (m)
-        target_->SetTransform(*m);
+        renderTarget_->SetTransform(*m);
 }

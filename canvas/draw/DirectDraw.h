@@ -22,7 +22,7 @@ public:
 
     // Borrows the target and the stroke styles; makes the two fixed brushes.
     void Attach(ID2D1RenderTarget* target, CD2DStrokeStyleSet* strokeStyles);
-    ID2D1RenderTarget* GetRenderTarget() const { return target_; }
+    ID2D1RenderTarget* GetRenderTarget() const { return renderTarget_; }
 
     float GetPixelOffset() override { return 0.5f; }
     bool HasSnapshot() override { return snapshot_ != nullptr; }
@@ -73,7 +73,7 @@ private:
         float offsetX, float offsetY) const;
 
     CD2DLoader* loader_;
-    ID2D1RenderTarget* target_ = nullptr;
+    ID2D1RenderTarget* renderTarget_ = nullptr;
     CD2DStrokeStyleSet* strokeStyles_ = nullptr;
     ID2D1SolidColorBrush* frameLine_ = nullptr;
     ID2D1SolidColorBrush* frameFill_ = nullptr;
