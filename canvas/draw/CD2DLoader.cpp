@@ -32,21 +32,6 @@ os::NamedMutex& FormatLock()
     return lock;
 }
 
-std::u16string ToUtf16(const std::wstring& text)
-{
-    std::u16string out;
-    for (wchar_t w : text) {
-        const auto c = char32_t(w);
-        if (c >= 0x10000) {
-            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += char16_t(c);
-        }
-    }
-    return out;
-}
-
 }
 
 CD2DLoader::CD2DLoader()
@@ -100,6 +85,22 @@ std::filesystem::path CD2DLoader::LibraryPath()
 void* CD2DLoader::Symbol(const char* name) const
 {
     return library_ ? dlsym(library_, name) : nullptr;
+}
+
+std::u16string CD2DLoader::ToUtf16(const std::wstring& text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (wchar_t w : text) {
+        const auto c = char32_t(w);
+        if (c >= 0x10000) {
+            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += char16_t(c);
+        }
+    }
+    return out;
 }
 
 bool CD2DLoader::Load()

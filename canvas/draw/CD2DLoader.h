@@ -37,6 +37,9 @@ public:
     // The library's file in the program folder.
     static std::filesystem::path LibraryPath();
 
+    // The library's text units.
+    static std::u16string ToUtf16(const std::wstring& text);
+
     bool Load();
     bool IsLoaded() const { return loaded_; }
 

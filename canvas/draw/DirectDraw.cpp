@@ -54,22 +54,6 @@ d2d::TextAlignment AlignmentOf(int alignment)
                           : (alignment == 2 ? d2d::TextAlignment::Trailing : d2d::TextAlignment::Leading);
 }
 
-std::u16string ToUtf16(const std::wstring& text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    for (wchar_t w : text) {
-        const auto c = char32_t(w);
-        if (c >= 0x10000) {
-            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += char16_t(c);
-        }
-    }
-    return out;
-}
-
 std::optional<d2d::Matrix3x2F> Then(const std::optional<d2d::Matrix3x2F>& m, const d2d::Matrix3x2F& next)
 {
     return m ? *m * next : next;
@@ -233,7 +217,7 @@ bool DirectDraw::MeasureText(const std::wstring& text, CFontStyle* font, float s
     IDWriteTextFormat* format = loader_->GetTextFormat(font, 1.0f);
     if (!format)
         return false;
-    const std::u16string wide = ToUtf16(text);
+    const std::u16string wide = CD2DLoader::ToUtf16(text);
     IDWriteTextLayout* layout = nullptr;
     if (!loader_->GetTextFactory()->CreateTextLayout(wide.data(), std::uint32_t(wide.size()), format, 0, 0, &layout))
         return false;
@@ -336,7 +320,7 @@ void DirectDraw::DrawText(CDrawBrush* brush, const std::wstring& text, float x, 
     if (!format)
         return;
     format->SetTextAlignment(AlignmentOf(alignment));
-    const std::u16string wide = ToUtf16(text);
+    const std::u16string wide = CD2DLoader::ToUtf16(text);
     if (!Underlined(*font)) {
         renderTarget_->DrawText(wide.data(), std::uint32_t(wide.size()), format, Edges(x, y, width, height),
                           BrushOf(brush->d2dBrush), true);
@@ -468,11 +452,7 @@ void DirectDraw::FillRoundedBox(CStyleTable* style, CDrawBrush* brush, float x, 
 
 void DirectDraw::DrawImage(CD2DImageHolder* image, float left, float top, float right, float bottom, float opacity)
 {
-    if (!renderTarget_ || !image || !image->IsValid() || !image->d2dBitmap)
-        return;
-    const d2d::RectF source{0, 0, right - left, bottom - top};
-    renderTarget_->DrawBitmap(static_cast<ID2D1Bitmap*>(image->d2dBitmap.get()), {left, top, right, bottom}, opacity,
-                        d2d::Interpolation::Linear, &source);
+    DrawImageAlpha(image, left, top, right, bottom, left, top, right, bottom, opacity);
 }
 
 void DirectDraw::DrawImageAlpha(CD2DImageHolder* image, float left, float top, float right, float bottom, float sourceLeft,
