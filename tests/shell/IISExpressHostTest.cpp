@@ -225,10 +225,11 @@ TEST_F(IISExpress, StartsThePhpSiteWithExactlyItsArgumentsAndThePipe)
     EXPECT_EQ(LogLines(Log(), "fd "), (std::vector<std::string>{"0", "1", "2"}));
 
     pid_t found = 0;
-    // Tests running beside this one may have stand-ins of their own: any of
-    // them is a right answer.
+    // Tests running beside this one may have stand-ins of their own (which
+    // may end meanwhile): any of them is a right answer.
     EXPECT_EQ(CIISExpressHost::FindProcess(L"iisexpress.exe", found), 1);
-    EXPECT_EQ(ReadFileBytes(fs::path("/proc") / std::to_string(found) / "comm"), "iisexpress.exe\n");
+    const std::string name = ReadFileBytes(fs::path("/proc") / std::to_string(found) / "comm");
+    EXPECT_TRUE(name.empty() || name == "iisexpress.exe\n") << name;
     EXPECT_EQ(CIISExpressHost::FindProcess(L"IISExpress.exe", found), 0);
 
     const pid_t pid = StartedPid();
