@@ -2,6 +2,7 @@
 #include "platform/os/WindowSystem.h"
 #include "shell/CTAVROSoftApp.h"
 
+#include <SDL2/SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,5 +34,7 @@ int main()
     }
     TheApp().InitInstance();
     os::WindowSystem::Install(nullptr);
+    // The desktop session's connections go with the display.
+    SDL_Quit();
     return 0;
 }

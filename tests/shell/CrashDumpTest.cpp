@@ -201,6 +201,20 @@ TEST_F(CrashDump, AFaultOnAWorkerLeavesADumpOfThatThreadAndStartsTheSender)
     }
     EXPECT_TRUE(found);
     EXPECT_TRUE(ripInModule);
+
+    // A debugger opens the dump as a core file and finds the failing thread.
+    if (std::system("command -v lldb >/dev/null 2>&1") != 0)
+        return;
+    std::string command = "lldb --batch -c '" + Dump().string() + "' -o 'thread list' 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, got);
+        pclose(pipe);
+    }
+    EXPECT_NE(output.find("tid = " + std::to_string(tid)), std::string::npos) << output;
+    EXPECT_NE(output.find("stop reason = signal SIGSEGV"), std::string::npos) << output;
 }
 
 TEST_F(CrashDump, AnEscapedExceptionDumps)
