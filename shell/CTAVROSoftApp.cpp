@@ -19,9 +19,9 @@ void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
     currentProject_ = std::move(project);
     if (!currentProject_)
         return;
+    versionLog_.BeginVersion();
     AddRecentProject();
     currentProject_->RebuildThumbnails();
-    versionLog_.BeginVersion();
 }
 
 void CTAVROSoftApp::AddRecentProject()

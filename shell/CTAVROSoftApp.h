@@ -38,8 +38,8 @@ public:
     // Null while no project is open.
     CProjectModel* GetCurrentProject() const { return currentProject_.get(); }
     // Frees the previous project and keeps this one as the current project
-    // (null closes it); a new project goes to the top of the recent list, its
-    // thumbnails are loaded and a new database version begins.
+    // (null closes it); a new database version begins, the project goes to
+    // the top of the recent list and its thumbnails are loaded.
     void SetCurrentProject(std::unique_ptr<CProjectModel> project);
 
     // The program settings, loaded once at start-up.
