@@ -118,7 +118,9 @@ TEST(DesktopProgram, OneWindowTitledWithTheVersionWhoseCloseBoxEndsTheProgram)
             FAIL() << "Xvfb is not installed";
         GTEST_SKIP() << "Xvfb is not installed";
     }
-    std::filesystem::path program = std::filesystem::path(std::getenv("TAVRO_TEST_BUILD_DIR")) / "tavrosoft";
+    // The test program sits in tests/ of the build tree, the designer at its top.
+    std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
     tavrotest::XvfbDisplay display;
     ASSERT_TRUE(display.Started());
