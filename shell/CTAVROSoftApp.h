@@ -108,8 +108,9 @@ public:
     // Deletes "$Tmp" and, when the update request succeeded and announced
     // this version, "update". Once per run, on the update request's thread.
     void CleanStartupFolders();
-    // Steps 1-6 of a crash, on the failing thread with everything prepared at
-    // start-up: dump file, sender or the message on standard error.
+    // What a crash does, on the failing thread, with everything prepared at
+    // start-up: the dump file, then the sender or the message on standard
+    // error. Returns 1: the process ends.
     static long OnUnhandledException(const os::CrashContext& crash);
     // Prepares names and paths of the crash handler and installs it.
     void InstallCrashHandler();
@@ -138,9 +139,9 @@ public:
     // Asks the main window to close with confirmation.
     void RequestExit();
 
-    // The notification hub: ids 0-45 (shell/NotifyIds.h) reach the panels of the
-    // routing table in order; any other id is ignored. Returns the last
-    // receiver's result. UI thread.
+    // The notification hub: ids 0-45 (shell/NotifyIds.h) reach the panels
+    // of the routing table in order; any other id is ignored. Returns the
+    // last receiver's result. UI thread.
     int Notify(int id, void* data);
     // The main window fills a slot as it creates a panel; null empties it.
     void SetHubPanel(HubPanel panel, CHubPanel* receiver);

@@ -9,10 +9,10 @@
 
 bool CTAVROSoftApp::InitInstance()
 {
-    // Steps 1-6 of the framework (common controls, sockets, control
-    // container, shell manager, visual manager) have nothing to set up here:
-    // controls register their classes on first use and sockets need no
-    // start-up, so the socket failure message cannot occur.
+    // Common controls, sockets, the control container, the shell manager and
+    // the visual manager need no set-up here: controls register their
+    // classes on first use and sockets need no start-up, so there is no
+    // socket failure to report.
     InstallCrashHandler();
     // The application profile ("profile.ini" in the data folder) stands for
     // the registry key; the window layout lives in it.

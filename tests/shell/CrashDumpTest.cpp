@@ -39,6 +39,16 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) void WriteToLowAd
     *reinterpret_cast<volatile int*>(kFaultAddress) = 1;
 }
 
+volatile bool keepRecursing = true;
+
+// Each frame keeps a kilobyte until the stack runs out.
+__attribute__((noinline, no_sanitize("address", "undefined"))) int Recurse(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = char(depth);
+    return keepRecursing ? Recurse(depth + 1) + frame[0] : 0;
+}
+
 // A worker thread records its id, then faults.
 void CrashOnWorker(const fs::path& tidFile)
 {
@@ -244,6 +254,14 @@ TEST_F(CrashDump, TwoThreadsCrashingTogetherGiveOneDumpAndOneSender)
     EXPECT_EQ(outcome.signal, SIGSEGV);
     EXPECT_EQ(Sent(), kSentLine);
     EXPECT_EQ(std::distance(fs::directory_iterator(dataDir / "bug"), fs::directory_iterator()), 1);
+}
+
+TEST_F(CrashDump, AStackOverflowStillReachesTheHandlerOnItsOwnStack)
+{
+    Outcome outcome = Crash([] { Recurse(0); });
+    EXPECT_EQ(outcome.signal, SIGSEGV);
+    EXPECT_TRUE(fs::exists(Dump()));
+    EXPECT_EQ(Sent(), kSentLine);
 }
 
 TEST_F(CrashDump, ADumpOfThatNameIsKeptAndTheSenderStillStarts)
