@@ -2,6 +2,9 @@
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowSystem.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/CTAVROSoftDlg.h"
+#include "store/CProjectModel.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +116,34 @@ TEST(Startup, ANegativeFontSizeIsTheProjectDefault)
     CTAVROSoftApp app;
     EXPECT_EQ(app.ResolveFontSize(-1), 12.0f);
     EXPECT_EQ(app.ResolveFontSize(14.5f), 14.5f);
+}
+
+TEST(MainWindow, TheCaptionNamesTheProjectAndTheExitQuestionCanKeepTheWindow)
+{
+    tavrotest::TempDir root;
+    tavrotest::ScopedEnv data{"TAVRO_DATA_DIR", root.Path().string()};
+    tavrotest::ScriptedPrompts prompts;
+    prompts.Queue(os::kAnswerCancel);
+    prompts.Queue(os::kAnswerOk);
+    os::TestHarness harness;
+    CTAVROSoftDlg window;
+    harness.WhenIdle([&] {
+        EXPECT_EQ(window.GetWindowText(), L"TAVROSoft 2.012");
+        auto project = std::make_unique<CProjectModel>();
+        project->name = L"站点";
+        project->folder = L"/home/user/站点";
+        TheApp().SetCurrentProject(std::move(project));
+        window.UpdateCaption();
+        EXPECT_EQ(window.GetWindowText(), L"站点[/home/user/站点] - TAVROSoft 2.012");
+        TheApp().SetCurrentProject(nullptr);
+        window.ConfirmExit();
+    });
+    harness.WhenIdle([&] {
+        EXPECT_TRUE(os::IsWindow(window.GetSafeHwnd()));
+        window.ConfirmExit();
+    });
+    window.DoModal();
+    EXPECT_EQ(harness.PendingSteps(), 0u);
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{L"确定要退出系统！", L"确定要退出系统！"}));
+    EXPECT_FALSE(os::IsWindow(window.GetSafeHwnd()));
 }
