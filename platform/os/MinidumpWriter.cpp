@@ -15,6 +15,7 @@ constexpr std::size_t kMaxModules = 512;
 constexpr std::size_t kMaxPath = 255;
 constexpr std::uint64_t kRedZone = 128;
 constexpr std::uint64_t kMaxStackBytes = 256 * 1024;
+constexpr std::uint64_t kGuardReach = 1024 * 1024;
 constexpr std::uint32_t kStreamCount = 5;
 constexpr std::uint32_t kHeaderSize = 32;
 constexpr std::uint32_t kDirectoryEntrySize = 12;
@@ -216,7 +217,11 @@ void ReadMaps(std::uint64_t stackPointer, Mapping& stack)
             if (!ParseMapping(line, mapping))
                 continue;
             AddToModules(mapping);
-            if (mapping.readable && stackPointer >= mapping.start && stackPointer < mapping.end)
+            // The first readable mapping from the stack pointer up: the one
+            // that holds it, or after an overflow (the pointer in the guard
+            // gap) the stack just above.
+            if (!stack.readable && mapping.readable && stackPointer < mapping.end
+                && (stackPointer >= mapping.start || mapping.start - stackPointer <= kGuardReach))
                 stack = {mapping.start, mapping.end, 0, true, nullptr};
         }
     }

@@ -260,8 +260,12 @@ TEST_F(CrashDump, AStackOverflowStillReachesTheHandlerOnItsOwnStack)
 {
     Outcome outcome = Crash([] { Recurse(0); });
     EXPECT_EQ(outcome.signal, SIGSEGV);
-    EXPECT_TRUE(fs::exists(Dump()));
     EXPECT_EQ(Sent(), kSentLine);
+    ASSERT_TRUE(fs::exists(Dump()));
+    // The stack below the overflow is in the dump.
+    DumpView dump(tavrotest::ReadFileBytes(Dump()));
+    std::uint32_t thread = dump.Rva(os::minidump::kThreadListStream) + 4;
+    EXPECT_GT(ReadAt<std::uint32_t>(dump.bytes, thread + 32), 0u);
 }
 
 TEST_F(CrashDump, ADumpOfThatNameIsKeptAndTheSenderStillStarts)
