@@ -15,9 +15,15 @@ bool HeadlessAsked()
     return video && std::strcmp(video, "headless") == 0;
 }
 
+bool Named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
 bool DisplayNamed()
 {
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
 }
 
 }

@@ -157,3 +157,18 @@ TEST(DesktopProgram, OneWindowTitledWithTheVersionWhoseCloseBoxEndsTheProgram)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+TEST(DesktopProgram, WithoutADisplayTheDesignerSaysSoAndEnds)
+{
+    std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
+    tavrotest::TempDir data;
+    os::SpawnOptions options;
+    options.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string()};
+    options.silenceStderr = true;
+    auto process = os::SpawnProcess({program.string()}, options);
+    ASSERT_TRUE(process);
+    EXPECT_EQ(os::WaitForProcess(process->pid), 1);
+    // The start-up never ran: no data folders were made.
+    EXPECT_FALSE(std::filesystem::exists(data / "data"));
+}
