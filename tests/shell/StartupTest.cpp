@@ -1,3 +1,4 @@
+#include "platform/os/ApplicationProfile.h"
 #include "platform/os/InputEvent.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowSystem.h"
@@ -45,6 +46,8 @@ void StartAndCloseTheDesigner(const fs::path& dataDir)
     EXPECT_EQ(harness.PendingSteps(), 0u);
     EXPECT_TRUE(harness.System().AllWindows().empty());
     EXPECT_EQ(TheApp().GetMainWindow(), nullptr);
+    EXPECT_EQ(os::ApplicationProfile().File(), dataDir / "profile.ini");
+    EXPECT_NE(TheApp().GetClipboardFormat(), 0u);
 }
 
 }
