@@ -7,14 +7,24 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "store/CConfigStore.h"
-#include "store/CSQLVersionLog.h"
+#include "platform/os/WinTypes.h"
 
+class CConfigStore;
+class CSQLVersionLog;
 class CPageView;
 class CProjectModel;
+class CUIDockPane;
+class CUILayoutSettings;
+class CUIResourceManager;
+class CUITheme;
+struct RecentProjectEntry;
+namespace os {
+class CWnd;
+}
 
 class CTAVROSoftApp {
 public:
@@ -37,8 +47,8 @@ public:
     void SetCurrentProject(std::unique_ptr<CProjectModel> project);
 
     // The program settings, loaded once at start-up.
-    CConfigStore& GetConfig() { return config_; }
-    CSQLVersionLog& GetVersionLog() { return versionLog_; }
+    CConfigStore& GetConfig() { return *config_; }
+    CSQLVersionLog& GetVersionLog() { return *versionLog_; }
     // Puts the current project at the top of the recent list (an entry of
     // the same folder and file, compared without regard to case, is
     // refreshed) and saves the settings.
@@ -83,10 +93,43 @@ public:
     void RemoveListener(int token);
     void Notify(int id, void* data);
 
+    // --- Toolkit services and registries (CTAVROSoftAppToolkit.cpp) ---
+    // Measures one text in the face and size (pixels), width and height each
+    // rounded up; hwnd null means the main window. Non-zero on success.
+    int MeasureText(os::HWND hwnd, const std::wstring& text, const std::wstring& face, int size, os::SIZE* out,
+                    bool useCache, bool bold);
+    // The measured width and the font's line height + 1. Always 1.
+    int MeasureTextF(os::HWND hwnd, const std::wstring& text, const std::wstring& face, float size, float* width,
+                     float* height, bool useCache, bool bold);
+    CUIResourceManager& GetResourceManager();
+    CUITheme& GetTheme();
+    CUILayoutSettings& GetLayoutSettings();
+    // The main window's handle, or null before it exists.
+    os::HWND GetMainHwnd() const;
+
+    // Plain registries the toolkit windows fill and read.
+    std::map<os::HWND, std::vector<os::HWND>> attachedWindows;  // owner -> attached popups
+    std::set<os::HWND> floatingPanes;                           // shown floating pane windows
+    std::map<int, CUIDockPane*> closedPanes;                     // control id -> closed pane
+    std::vector<os::HWND> mainFollowers;                        // popups that follow the main window
+    std::map<os::HWND, os::HWND> shadows;                       // owner -> drop shadow
+    std::map<os::HWND, os::WNDPROC> shadowSubclassProcs;        // owner -> replaced procedure
+    // The UI face of the settings ("d8"), empty when none is chosen.
+    std::wstring defaultFontName;
+    // 1 once the main window has finished starting up.
+    int ready = 0;
+    // Null until the main window exists; tests set their own.
+    os::CWnd* mainWindow = nullptr;
+
 private:
+    std::unique_ptr<CUIResourceManager> resourceManager_;
+    std::unique_ptr<CUITheme> theme_;
+    std::unique_ptr<CUILayoutSettings> layoutSettings_;
+    // --- end of the toolkit block ---
+
     std::unique_ptr<CProjectModel> currentProject_;
-    CConfigStore config_;
-    CSQLVersionLog versionLog_;
+    std::unique_ptr<CConfigStore> config_;
+    std::unique_ptr<CSQLVersionLog> versionLog_;
     std::atomic<bool> buildRunning_{false};
 
     std::vector<CPageView*> views_;

@@ -1,0 +1,31 @@
+#pragma once
+// The toolkit's own messages (0x14xx). A control reports to its parent with
+// SendMessage: wParam the event's value, lParam the sending control's address
+// (or a record on the sender's stack, valid during the call). Popups and
+// their owners use the attach messages to move together.
+#include "platform/os/WinTypes.h"
+
+namespace ToolkitMsg {
+
+// The main window routes a key (wParam) to the control with the focus.
+constexpr os::UINT KeyRouted = 0x140A;
+// A popup is done: wParam 1 a choice was made, 0 closed without one.
+constexpr os::UINT PopupDone = 0x140B;
+// The owner's window moved to (wParam left, lParam top): followers move along.
+constexpr os::UINT OwnerMoved = 0x141A;
+// The owner's caption drag begins at (wParam left, lParam top).
+constexpr os::UINT OwnerDragBegins = 0x141B;
+// Attach the popup whose handle is lParam to the receiving owner.
+constexpr os::UINT AttachWindow = 0x1420;
+// The drop shadow's hook tells its owner that the owner moved.
+constexpr os::UINT ShadowOwnerMoved = 0x1421;
+// An overlay scroll bar moved: wParam 1 vertical, 0 horizontal; lParam the position.
+constexpr os::UINT ScrollPosition = 0x1433;
+// Show (wParam 1) or hide the popup window of lParam.
+constexpr os::UINT ShowPopup = 0x1436;
+// The toast asks its content for its size: lParam points at a SIZE to fill.
+constexpr os::UINT ContentSize = 0x143B;
+// A label was clicked (wParam 0).
+constexpr os::UINT LabelClicked = 0x143D;
+
+}
