@@ -15,6 +15,8 @@ constexpr os::UINT PopupDone = 0x140B;
 constexpr os::UINT OwnerMoved = 0x141A;
 // The owner's caption drag begins at (wParam left, lParam top).
 constexpr os::UINT OwnerDragBegins = 0x141B;
+// An edit box reports Enter with wParam 1.
+constexpr os::UINT EditEnter = 0x141D;
 // Attach the popup whose handle is lParam to the receiving owner.
 constexpr os::UINT AttachWindow = 0x1420;
 // The drop shadow's hook tells its owner that the owner moved.
