@@ -13,11 +13,11 @@ public:
     os::COLORREF editBorder = os::RGB(122, 122, 122);
     os::COLORREF editBorderFocused = os::RGB(0, 120, 215);
     os::COLORREF buttonHoverBack = os::RGB(51, 153, 255);
-    os::COLORREF buttonBack = os::RGB(255, 255, 255);
-    os::COLORREF buttonPressedBack = os::RGB(15, 31, 255);
-    os::COLORREF buttonText = os::RGB(57, 57, 57);
     os::COLORREF buttonHoverText = os::RGB(255, 255, 255);
-    os::COLORREF buttonBorder = os::RGB(59, 59, 59);
+    os::COLORREF buttonHoverBorder = os::RGB(15, 31, 255);
+    os::COLORREF buttonCheckedBack = os::RGB(57, 57, 57);
+    os::COLORREF buttonCheckedText = os::RGB(255, 255, 255);
+    os::COLORREF buttonCheckedBorder = os::RGB(59, 59, 59);
     os::COLORREF textAreaBorder = os::RGB(57, 57, 57);
     os::COLORREF unusedDark = os::RGB(59, 59, 59);
     os::COLORREF separatorLine = os::RGB(160, 160, 160);

@@ -11,6 +11,8 @@ namespace ToolkitMsg {
 constexpr os::UINT KeyRouted = 0x140A;
 // A popup is done: wParam 1 a choice was made, 0 closed without one.
 constexpr os::UINT PopupDone = 0x140B;
+// An image-and-text button was clicked (wParam 0).
+constexpr os::UINT ButtonClicked = 0x142D;
 // The owner's window moved to (wParam left, lParam top): followers move along.
 constexpr os::UINT OwnerMoved = 0x141A;
 // The owner's caption drag begins at (wParam left, lParam top).
