@@ -12,10 +12,10 @@ namespace tavrotest {
 
 namespace {
 
-std::filesystem::path EnvFolder(const char* name)
+std::filesystem::path EnvFolder(const char* name, const char* built)
 {
     const char* value = std::getenv(name);
-    return value ? std::filesystem::path(value) : std::filesystem::current_path();
+    return value ? std::filesystem::path(value) : std::filesystem::path(built);
 }
 
 // The screen area as a straight-alpha bitmap.
@@ -57,8 +57,8 @@ testing::AssertionResult ScreenMatchesGolden(const std::string& group, const std
 {
     const os::RECT whole{0, 0, os::GetSystemMetrics(os::SM_CXSCREEN), os::GetSystemMetrics(os::SM_CYSCREEN)};
     gfx::Bitmap actual = CaptureScreen(area.value_or(whole));
-    const std::filesystem::path saved = EnvFolder("TAVRO_TEST_BUILD_DIR") / "test-pictures" / group / (name + ".png");
-    const std::filesystem::path golden = EnvFolder("TAVRO_SOURCE_DIR") / "tests" / "golden" / group / (name + ".png");
+    const std::filesystem::path saved = EnvFolder("TAVRO_TEST_BUILD_DIR", TAVRO_TEST_BINARY_DIR) / "test-pictures" / group / (name + ".png");
+    const std::filesystem::path golden = EnvFolder("TAVRO_SOURCE_DIR", TAVRO_TEST_SOURCE_DIR) / "tests" / "golden" / group / (name + ".png");
     std::filesystem::create_directories(saved.parent_path());
     if (!gfx::ImageFile::Save(actual, saved, "image/png"))
         return testing::AssertionFailure() << "cannot save " << saved;
