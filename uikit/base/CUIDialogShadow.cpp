@@ -270,7 +270,7 @@ os::LRESULT CUIDialogShadow::OnUserMessage(os::UINT message, os::WPARAM wParam, 
     switch (message) {
     case ToolkitMsg::AttachWindow: return OnAttachWindow(reinterpret_cast<os::HWND>(lParam));
     case ToolkitMsg::ShadowOwnerMoved: return OnOwnerMoved();
-    case ToolkitMsg::EditEnter:
+    case ToolkitMsg::EditChanged:
         if (wParam == 1)
             OnOK();
         return 1;

@@ -15,10 +15,14 @@ public:
     os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override
     {
         // Handlers may send messages to themselves; each sees its own.
-        CurrentMessage outer = current_;
+        const CurrentMessage outer = current_;
+        const os::HWND self = this->m_hWnd;
         current_ = {message, wParam, lParam};
-        os::LRESULT result = Dispatch(message, wParam, lParam);
-        current_ = outer;
+        const os::LRESULT result = Dispatch(message, wParam, lParam);
+        // A handler may have deleted this object: touch it only while the
+        // window still names it.
+        if (os::CWnd::FromHandlePermanent(self) == this)
+            current_ = outer;
         return result;
     }
 
