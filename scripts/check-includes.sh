@@ -23,8 +23,8 @@ includes_of() {
 }
 
 window_headers='platform/os/(WindowApi|CWnd|CDialogEx|WindowSystem|Window|TestHarness)\.h'
-# Plain value types and helpers of the model that the toolkit's interfaces name.
-uikit_model_values='model/(CColorRGBA|helpers/NumberHelpers|helpers/IdHelpers)\.h'
+# The model's value records and helpers that the toolkit's interfaces name.
+uikit_model_values='model/(CColorRGBA|CUnitValue|helpers/(NumberHelpers|IdHelpers|ClipboardHelpers|CssHelpers))\.h'
 
 report "platform/ includes nothing outside itself" \
   "$(includes_of platform | grep -vE '#[[:space:]]*include[[:space:]]+"platform/' || true)"

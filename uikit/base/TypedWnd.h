@@ -50,6 +50,7 @@ protected:
     virtual void OnKeyDown(int vk, os::KeyFlags flags) { DefaultHandling(); }
     virtual void OnKeyUp(int vk, os::KeyFlags flags) { DefaultHandling(); }
     virtual void OnChar(wchar_t character, os::KeyFlags flags) { DefaultHandling(); }
+    virtual void OnImeComposition() { DefaultHandling(); }
     virtual void OnSetFocus(os::HWND losing) { DefaultHandling(); }
     virtual void OnKillFocus(os::HWND gaining) { DefaultHandling(); }
     virtual void OnTimer(os::UINT_PTR id) { DefaultHandling(); }
@@ -89,6 +90,7 @@ private:
         case WM_KEYDOWN: OnKeyDown(int(wParam), KeyFlagsFromLParam(lParam)); return 0;
         case WM_KEYUP: OnKeyUp(int(wParam), KeyFlagsFromLParam(lParam)); return 0;
         case WM_CHAR: OnChar(wchar_t(wParam), KeyFlagsFromLParam(lParam)); return 0;
+        case WM_IME_COMPOSITION: OnImeComposition(); return 0;
         case WM_SETFOCUS: OnSetFocus(reinterpret_cast<HWND>(wParam)); return 0;
         case WM_KILLFOCUS: OnKillFocus(reinterpret_cast<HWND>(wParam)); return 0;
         case WM_TIMER: OnTimer(UINT_PTR(wParam)); return 0;

@@ -5,6 +5,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUITextArea.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/controls/CUWndElemeValue.h"
 
 #include <algorithm>
 #include <climits>
@@ -328,7 +329,8 @@ void CUIEdit::FocusNextEdit()
         if (!object || object == this)
             continue;
         // The fields a Tab moves between.
-        if (!dynamic_cast<CUIEdit*>(object) && !dynamic_cast<CUITextArea*>(object))
+        if (!dynamic_cast<CUIEdit*>(object) && !dynamic_cast<CUWndElemeValue*>(object)
+            && !dynamic_cast<CUITextArea*>(object))
             continue;
         const int id = os::GetDlgCtrlID(child);
         if (id > own && id < nextId) {
@@ -496,6 +498,14 @@ os::LRESULT CUIEdit::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPAR
         return 1;
     default: return CUControls::OnUserMessage(message, wParam, lParam);
     }
+}
+
+void CUIEdit::OnImeComposition()
+{
+    // The composition window follows the caret; number and pick-list fields leave it.
+    if (type_ != kNumber && type_ != kPickList)
+        os::ImmSetCompositionPoint(m_hWnd, {caretX_, TextTop()});
+    DefaultHandling();
 }
 
 void CUIEdit::OnUIMessage(os::WPARAM key)

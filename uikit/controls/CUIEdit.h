@@ -90,6 +90,7 @@ protected:
     void OnKillFocus(os::HWND gaining) override;
     void OnKeyDown(int vk, os::KeyFlags flags) override;
     void OnChar(wchar_t character, os::KeyFlags flags) override;
+    void OnImeComposition() override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:

@@ -1,6 +1,6 @@
 #include "uikit/controls/CUIEdit.h"
 
-#include "platform/os/Clipboard.h"
+#include "model/helpers/ClipboardHelpers.h"
 #include "platform/os/WindowApi.h"
 
 #include <algorithm>
@@ -148,12 +148,12 @@ std::wstring CUIEdit::SelectedText() const
 void CUIEdit::CopySelection(bool cut)
 {
     if (!cut) {
-        os::Clipboard::SetText(SelectedText());
+        CopyTextToClipboard(SelectedText());
         return;
     }
     std::wstring removed;
     DeleteSelection(nullptr, &removed);
-    os::Clipboard::SetText(removed);
+    CopyTextToClipboard(removed);
 }
 
 void CUIEdit::InsertChar(wchar_t character)
@@ -307,13 +307,13 @@ void CUIEdit::MoveCaretRight()
 
 void CUIEdit::Paste()
 {
-    std::optional<std::wstring> text = os::Clipboard::GetText();
-    if (!text)
+    std::wstring text;
+    if (!GetClipboardText(text))
         return;
     CellsFromValueText();
     // One-line field: no control characters, and a hard cap on the length.
     std::vector<CUIEditCell> pasted;
-    for (wchar_t character : *text) {
+    for (wchar_t character : text) {
         if (character < L' ')
             continue;
         if (pasted.size() >= kPasteCap)
