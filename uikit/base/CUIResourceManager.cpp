@@ -41,7 +41,7 @@ CUIResourceManager::CUIResourceManager(FamilySource families) : families_(std::m
 {
     if (!families_)
         families_ = [] { return gfx::FontAliases::InstalledFamilies(); };
-    defaultOnly_.push_back({kDefaultRowName, defaultFace_, {}, {}});
+    defaultOnly_.push_back({kDefaultRowName, defaultFace_, {}, {0, 0, stripWidth_, kProvisionalRowHeight}});
 }
 
 CUIResourceManager::~CUIResourceManager()
@@ -154,6 +154,13 @@ void CUIResourceManager::RenderFontStrip(os::UINT id, os::COLORREF back, os::COL
 const std::vector<CUIResourceManager::FontEntry>& CUIResourceManager::Catalog() const
 {
     return IsCatalogReady() ? catalog_ : defaultOnly_;
+}
+
+os::SIZE CUIResourceManager::StripSize() const
+{
+    if (!IsCatalogReady())
+        return {stripWidth_, kProvisionalRowHeight};
+    return {stripWidth_, stripHeight_};
 }
 
 const std::vector<std::wstring>& CUIResourceManager::AllFaceNames() const

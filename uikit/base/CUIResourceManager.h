@@ -34,6 +34,8 @@ public:
     static constexpr os::UINT kNormalStripId = 15600;
     static constexpr os::UINT kSelectedStripId = 15601;
     static constexpr int kNameSize = 12;
+    // The row of "(默认)" while the catalogue is not ready.
+    static constexpr int kProvisionalRowHeight = 22;
 
     // families lists the installed font families; by default those of the
     // font configuration.
@@ -61,7 +63,8 @@ public:
     const std::vector<FontEntry>& Catalog() const;
     // Every family (hidden ones too, vertical ones not), empty until ready.
     const std::vector<std::wstring>& AllFaceNames() const;
-    os::SIZE StripSize() const { return {stripWidth_, stripHeight_}; }
+    // The strips' size; before the catalogue is ready, the "(默认)" row's.
+    os::SIZE StripSize() const;
 
     // The cached image of a PNG resource, loaded on the first request; null
     // when it cannot be loaded (nothing is cached then). Images live as long

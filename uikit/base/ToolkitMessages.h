@@ -50,6 +50,9 @@ constexpr os::UINT ButtonClicked = 0x142D;
 // An edit box's option list is about to open.
 constexpr os::UINT DropOpening = 0x142E;
 
+// A face was chosen in a font field: wParam the catalogue entry.
+constexpr os::UINT FontChosen = 0x1431;
+
 // An overlay scroll bar moved: wParam 1 vertical, 0 horizontal; lParam the position.
 constexpr os::UINT ScrollPosition = 0x1433;
 
