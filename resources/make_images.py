@@ -83,6 +83,40 @@ def hint_icon():
     return image
 
 
+def anchor_frames(size=40):
+    """Nine frames: arrows up, right, down, left, up-left, up-right,
+    down-right, down-left, then the marker of the chosen cell."""
+    image = Image.new("RGBA", (size * 9, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    c = size // 2
+    directions = [(0, -1), (1, 0), (0, 1), (-1, 0), (-1, -1), (1, -1), (1, 1), (-1, 1)]
+    for frame, (dx, dy) in enumerate(directions):
+        ox = frame * size + c
+        tip = (ox + dx * 10, c + dy * 10)
+        tail = (ox - dx * 6, c - dy * 6)
+        draw.line((tail, tip), fill=DARK, width=2)
+        # Two barbs at the tip, turned back from the direction.
+        for turn in (1, -1):
+            bx = -dx * 5 + turn * -dy * 4 if (dx == 0 or dy == 0) else (-dx * 6 if turn > 0 else 0)
+            by = -dy * 5 + turn * dx * 4 if (dx == 0 or dy == 0) else (0 if turn > 0 else -dy * 6)
+            draw.line((tip, (tip[0] + bx, tip[1] + by)), fill=DARK, width=2)
+    ox = 8 * size
+    draw.rectangle((ox + 12, 12, ox + 27, 27), fill=ACCENT)
+    return image
+
+
+def anchor_background(size=120):
+    """A 3 by 3 grid of cells."""
+    image = Image.new("RGBA", (size, size), (246, 246, 246, 255))
+    draw = ImageDraw.Draw(image)
+    step = size // 3
+    for i in range(4):
+        p = min(i * step, size - 1)
+        draw.line((p, 0, p, size - 1), fill=GREY)
+        draw.line((0, p, size - 1, p), fill=GREY)
+    return image
+
+
 def cursor_canvas():
     return Image.new("RGBA", (32, 32), (0, 0, 0, 0))
 
@@ -135,6 +169,8 @@ def main():
     save(hint_icon(), "png", 143)
     save(icon_sheet(1100, 20), "png", 144)
     save(icon_sheet(1100, 400), "png", 168)
+    save(anchor_frames(), "png", 179)
+    save(anchor_background(), "png", 181)
     save(cursor_cross_square(), "cursor", 137)
     save(cursor_split(True), "cursor", 157)
     save(cursor_split(False), "cursor", 158)

@@ -6,11 +6,19 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
+#include "store/CSQLVersionLog.h"
+#include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUITheme.h"
+#include "uikit/docking/CUILayoutSettings.h"
 
 #include <algorithm>
 
-CTAVROSoftApp::CTAVROSoftApp() = default;
+CTAVROSoftApp::CTAVROSoftApp()
+    : config_(std::make_unique<CConfigStore>()), versionLog_(std::make_unique<CSQLVersionLog>())
+{
+}
 
 CTAVROSoftApp::~CTAVROSoftApp() = default;
 
@@ -19,7 +27,7 @@ void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
     currentProject_ = std::move(project);
     if (!currentProject_)
         return;
-    versionLog_.BeginVersion();
+    versionLog_->BeginVersion();
     AddRecentProject();
     currentProject_->RebuildThumbnails();
 }
@@ -29,7 +37,7 @@ void CTAVROSoftApp::AddRecentProject()
     const CProjectModel& project = *currentProject_;
     std::int64_t now = 0;
     TimeNow(&now);
-    std::vector<RecentProjectEntry>& recent = config_.recentProjects;
+    std::vector<RecentProjectEntry>& recent = config_->recentProjects;
     // The stored path keeps its case: on this file system another case may
     // name no folder at all.
     auto same = std::find_if(recent.begin(), recent.end(), [&](const RecentProjectEntry& entry) {
@@ -45,17 +53,17 @@ void CTAVROSoftApp::AddRecentProject()
     std::stable_sort(recent.begin(), recent.end(), [](const RecentProjectEntry& a, const RecentProjectEntry& b) {
         return a.lastOpened > b.lastOpened;
     });
-    config_.Save();
+    config_->Save();
 }
 
 void CTAVROSoftApp::RemoveRecentProject(const RecentProjectEntry* entry)
 {
-    std::vector<RecentProjectEntry>& recent = config_.recentProjects;
+    std::vector<RecentProjectEntry>& recent = config_->recentProjects;
     auto found = std::find_if(recent.begin(), recent.end(), [&](const RecentProjectEntry& item) { return &item == entry; });
     if (found == recent.end())
         return;
     recent.erase(found);
-    config_.Save();
+    config_->Save();
 }
 
 CPageView* CTAVROSoftApp::GetCurrentView() const

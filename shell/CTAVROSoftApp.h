@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,18 @@
 #include "platform/os/WinTypes.h"
 #include "shell/CDownUpdate.h"
 #include "shell/CHubPanel.h"
-#include "store/CConfigStore.h"
-#include "store/CSQLVersionLog.h"
 #include "shell/PreviewServerControl.h"
 
+class CConfigStore;
+class CSQLVersionLog;
 class CPageView;
 class CProjectModel;
 class CTAVROSoftDlg;
+class CUIDockPane;
+class CUILayoutSettings;
+class CUIResourceManager;
+class CUITheme;
+struct RecentProjectEntry;
 namespace os {
 class CWnd;
 }
@@ -30,7 +36,6 @@ class CWnd;
 class CTAVROSoftApp {
 public:
     using ViewVisitor = std::function<bool(CPageView* view, bool isActive)>;
-
     CTAVROSoftApp();
     ~CTAVROSoftApp();
     CTAVROSoftApp(const CTAVROSoftApp&) = delete;
@@ -44,8 +49,8 @@ public:
     void SetCurrentProject(std::unique_ptr<CProjectModel> project);
 
     // The program settings, loaded once at start-up.
-    CConfigStore& GetConfig() { return config_; }
-    CSQLVersionLog& GetVersionLog() { return versionLog_; }
+    CConfigStore& GetConfig() { return *config_; }
+    CSQLVersionLog& GetVersionLog() { return *versionLog_; }
     // The preview server slot; the server is stopped and joined at exit.
     PreviewServerControl& GetPreview() { return preview_; }
     // Puts the current project at the top of the recent list (an entry of
@@ -87,11 +92,44 @@ public:
     // yes, 2 for cancel or a box closed otherwise.
     int ShowAlert(const std::wstring& text, unsigned type);
 
+    // --- Toolkit services and registries (CTAVROSoftAppToolkit.cpp) ---
+    // Measures one text in the face and size (pixels), width and height each
+    // rounded up; hwnd null means the main window. Non-zero on success.
+    int MeasureText(os::HWND hwnd, const std::wstring& text, const std::wstring& face, int size, os::SIZE* out,
+                    bool useCache, bool bold);
+    // The measured width and the font's line height + 1. Always 1.
+    int MeasureTextF(os::HWND hwnd, const std::wstring& text, const std::wstring& face, float size, float* width,
+                     float* height, bool useCache, bool bold);
+    CUIResourceManager& GetResourceManager();
+    CUITheme& GetTheme();
+    CUILayoutSettings& GetLayoutSettings();
+    // The main window's handle, or null before it exists.
+    os::HWND GetMainHwnd() const;
+
+    // Plain registries the toolkit windows fill and read.
+    std::map<os::HWND, std::vector<os::HWND>> attachedWindows;  // owner -> attached popups
+    std::set<os::HWND> floatingPanes;                           // shown floating pane windows
+    std::map<int, CUIDockPane*> closedPanes;                     // control id -> closed pane
+    std::vector<os::HWND> mainFollowers;                        // popups that follow the main window
+    std::map<os::HWND, os::HWND> shadows;                       // owner -> drop shadow
+    std::map<os::HWND, os::WNDPROC> shadowSubclassProcs;        // owner -> replaced procedure
+    // The UI face of the settings ("d8"), empty when none is chosen.
+    std::wstring defaultFontName;
+    // 1 once the main window has finished starting up.
+    int ready = 0;
+    // Null until the main window exists; tests set their own.
+    os::CWnd* mainWindow = nullptr;
+
 private:
+    std::unique_ptr<CUIResourceManager> resourceManager_;
+    std::unique_ptr<CUITheme> theme_;
+    std::unique_ptr<CUILayoutSettings> layoutSettings_;
+    // --- end of the toolkit block ---
+
     std::unique_ptr<CProjectModel> currentProject_;
-    CConfigStore config_;
-    CSQLVersionLog versionLog_;
-    PreviewServerControl preview_{config_, [this] { return currentProject_.get(); }};
+    std::unique_ptr<CConfigStore> config_;
+    std::unique_ptr<CSQLVersionLog> versionLog_;
+    PreviewServerControl preview_{*config_, [this] { return currentProject_.get(); }};
     std::atomic<bool> buildRunning_{false};
 
     std::vector<CPageView*> views_;
@@ -99,6 +137,7 @@ private:
 
     std::mutex dataFolderLock_;
     std::wstring dataFolder_;
+
 
     // --- Start-up, exit, services and the notification hub --------------------
 public:
@@ -127,10 +166,8 @@ public:
     void SetProjectReady(bool ready) { projectReady_ = ready; }
     const std::wstring& GetPendingInstaller() const { return pendingInstaller_; }
     void SetPendingInstaller(const std::wstring& path) { pendingInstaller_ = path; }
-    std::vector<os::HWND>& GetAttachedPopups() { return attachedPopups_; }
-    std::vector<os::HWND>& GetFloatingPanes() { return floatingPanes_; }
-    CTAVROSoftDlg* GetMainWindow() const { return mainWindow_; }
-    const std::wstring& GetUiFontName() const { return uiFontName_; }
+    // The main window as the designer's own class; null before it exists.
+    CTAVROSoftDlg* GetMainWindow() const;
 
     // $Tmp\ + 32 hex digits + ".tmp"; the folder is made when missing.
     std::wstring GetTempFilePath();
@@ -162,10 +199,6 @@ private:
     std::atomic<bool> projectReady_{false};
     os::UINT clipboardFormat_ = 0;
     std::wstring pendingInstaller_;
-    std::vector<os::HWND> attachedPopups_;
-    std::vector<os::HWND> floatingPanes_;
-    CTAVROSoftDlg* mainWindow_ = nullptr;
-    std::wstring uiFontName_;
     std::array<CHubPanel*, kHubPanelCount> hubPanels_{};
     std::map<int, os::CWnd*> panes_;
 };

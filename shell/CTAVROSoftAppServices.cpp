@@ -44,6 +44,11 @@ void CTAVROSoftApp::SetPane(int id, os::CWnd* pane)
 
 void CTAVROSoftApp::RequestExit()
 {
-    if (mainWindow_)
-        mainWindow_->ConfirmExit();
+    if (CTAVROSoftDlg* dialog = GetMainWindow())
+        dialog->ConfirmExit();
+}
+
+CTAVROSoftDlg* CTAVROSoftApp::GetMainWindow() const
+{
+    return dynamic_cast<CTAVROSoftDlg*>(mainWindow);
 }

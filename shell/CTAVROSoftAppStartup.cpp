@@ -6,6 +6,7 @@
 #include "platform/os/ApplicationProfile.h"
 #include "platform/os/Clipboard.h"
 #include "shell/CTAVROSoftDlg.h"
+#include "uikit/docking/CUILayoutSettings.h"
 
 bool CTAVROSoftApp::InitInstance()
 {
@@ -19,13 +20,13 @@ bool CTAVROSoftApp::InitInstance()
     clipboardFormat_ = os::Clipboard::RegisterFormat(L"TAVROSoft");
     CreateDataFolders();
     LoadWindowLayout();
-    config_.Load();
-    ApplyUiFontName(config_.uiFontName);
+    config_->Load();
+    ApplyUiFontName(config_->uiFontName);
 
-    CTAVROSoftDlg mainWindow;
-    mainWindow_ = &mainWindow;
-    mainWindow.DoModal();
-    mainWindow_ = nullptr;
+    CTAVROSoftDlg dialog;
+    mainWindow = &dialog;
+    dialog.DoModal();
+    mainWindow = nullptr;
     return false;
 }
 
@@ -45,15 +46,15 @@ void CTAVROSoftApp::CleanStartupFolders()
 
 void CTAVROSoftApp::LoadWindowLayout()
 {
-    os::ApplicationProfile();
+    GetLayoutSettings().LoadAll();
 }
 
 void CTAVROSoftApp::SaveWindowLayout()
 {
-    os::SaveApplicationProfile();
+    GetLayoutSettings().SaveAll();
 }
 
 void CTAVROSoftApp::ApplyUiFontName(const std::wstring& name)
 {
-    uiFontName_ = name;
+    defaultFontName = name;
 }

@@ -1,5 +1,7 @@
 #include "platform/os/CWnd.h"
 
+#include "platform/os/WindowSystem.h"
+
 namespace os {
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The program's own images and cursors by resource id, embedded in the
 // program.
+#include "platform/os/SurfacePtr.h"
 #include "platform/os/WinTypes.h"
-#include "platform/os/Window.h"
 
 #include <optional>
 #include <span>

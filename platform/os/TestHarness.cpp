@@ -56,7 +56,7 @@ TestHarness::TestHarness(SIZE screen)
 {
     WindowSystem::Install(std::make_unique<HeadlessDriver>(screen));
     WindowSystem& ws = System();
-    ws.idleHook = [this] {
+    ws.testHooks_.idle = [this] {
         if (steps_.empty() || (steps_.front().ready && !steps_.front().ready()))
             return false;
         std::function<void()> step = std::move(steps_.front().run);
@@ -64,14 +64,14 @@ TestHarness::TestHarness(SIZE screen)
         step();
         return true;
     };
-    ws.stuckTimeoutMs = kStuckLoopMs;
-    ws.onStuck = [] { throw std::runtime_error("a message loop waited with nothing left to do"); };
+    ws.testHooks_.stuckTimeoutMs = kStuckLoopMs;
+    ws.testHooks_.onStuck = [] { throw std::runtime_error("a message loop waited with nothing left to do"); };
 }
 
 TestHarness::~TestHarness()
 {
     WindowSystem& ws = System();
-    ws.idleHook = nullptr;
+    ws.testHooks_ = {};
     for (HWND top : std::vector<HWND>(ws.TopLevels()))
         DestroyWindow(top);
     WindowSystem::Install(nullptr);

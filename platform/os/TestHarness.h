@@ -6,6 +6,7 @@
 // invalidation and the pixels on the screen.
 #include "platform/os/HeadlessDriver.h"
 #include "platform/os/WindowApi.h"
+#include "platform/os/WindowSystem.h"
 
 #include <deque>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #pragma once
 // The record behind one window handle. Only the window system touches it,
 // on the UI thread.
+#include "platform/os/SurfacePtr.h"
 #include "platform/os/WinTypes.h"
 
 #include <cairo.h>
@@ -21,15 +22,6 @@ struct ScrollBarState {
     int trackPos = 0;
     bool shown = false;
 };
-
-struct CairoSurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct CairoRegionDeleter {
-    void operator()(cairo_region_t* region) const { cairo_region_destroy(region); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
-using RegionPtr = std::unique_ptr<cairo_region_t, CairoRegionDeleter>;
 
 struct Window {
     HWND handle = nullptr;

@@ -4,9 +4,10 @@
 // screen. All of them belong to the UI thread except PostMessage,
 // SendMessage (which waits for the UI thread), InvalidateRect and IsWindow.
 #include "platform/os/Cursor.h"
+#include "platform/os/SurfacePtr.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WinTypes.h"
-#include "platform/os/WindowSystem.h"
+#include "platform/os/WindowRecords.h"
 
 #include <cairo.h>
 #include <string>
@@ -101,11 +102,6 @@ HWND GetActiveWindow();
 bool SetForegroundWindow(HWND hwnd);
 
 // Mouse tracking, keys, cursors
-struct TRACKMOUSEEVENT {
-    DWORD dwFlags = 0;
-    HWND hwndTrack = nullptr;
-    DWORD dwHoverTime = 0;
-};
 bool TrackMouseEvent(TRACKMOUSEEVENT* track);
 short GetAsyncKeyState(int vk);
 short GetKeyState(int vk);

@@ -21,6 +21,7 @@
 #include "platform/os/VideoDriver.h"
 #include "platform/os/Window.h"
 #include "platform/os/WindowClassEntry.h"
+#include "platform/os/WindowRecords.h"
 
 #include <array>
 #include <chrono>
@@ -39,34 +40,6 @@
 namespace os {
 
 class CWnd;
-
-struct CREATESTRUCT {
-    void* lpCreateParams = nullptr;
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
-    HWND hwndParent = nullptr;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    std::wstring name;
-    std::wstring className;
-};
-
-struct PAINTSTRUCT {
-    cairo_t* hdc = nullptr;
-    bool fErase = false;
-    RECT rcPaint;
-};
-
-struct SCROLLINFO {
-    UINT fMask = 0;
-    int nMin = 0;
-    int nMax = 0;
-    UINT nPage = 0;
-    int nPos = 0;
-    int nTrackPos = 0;
-};
 
 struct CreateParams {
     DWORD exStyle = 0;
@@ -155,11 +128,6 @@ public:
     void PumpPending();
     std::uint64_t Now() const { return driver_->NowMs(); }
     void AdvanceClock(std::uint64_t ms);
-    // Called when a loop runs out of work; returns true when it did something.
-    std::function<bool()> idleHook;
-    // A virtual-clock loop waiting this long (real time) with nothing to wait for is stuck.
-    std::optional<std::uint64_t> stuckTimeoutMs;
-    std::function<void()> onStuck;
 
     // Timers
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs);
@@ -233,6 +201,16 @@ public:
     bool ShowScrollBar(HWND hwnd, int bar, bool show);
 
 private:
+    // What the test harness plugs into the loops; nothing else sets it.
+    struct TestHooks {
+        // Called when a loop runs out of work; returns true when it did something.
+        std::function<bool()> idle;
+        // A virtual-clock loop waiting this long (real time) with nothing to wait for is stuck.
+        std::optional<std::uint64_t> stuckTimeoutMs;
+        std::function<void()> onStuck;
+    };
+    friend class TestHarness;
+
     struct PendingSend {
         MSG msg;
         std::function<LRESULT()> call;
@@ -387,6 +365,7 @@ private:
     RECT taskBar_;
     SIZE screenSize_;
     Compositor compositor_;
+    TestHooks testHooks_;
 };
 
 }

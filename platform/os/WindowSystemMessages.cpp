@@ -234,7 +234,7 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait)
         if (!wait)
             return false;
         // After an idle step the loop looks at its end condition again.
-        if (idleHook && idleHook()) {
+        if (testHooks_.idle && testHooks_.idle()) {
             *msg = {nullptr, WM_NULL, 0, 0, Now(), cursorPos_};
             return true;
         }
@@ -252,14 +252,14 @@ void WindowSystem::WaitForWork(std::chrono::steady_clock::time_point idleSince)
             driver_->AdvanceTo(*deadline);
             return;
         }
-        if (stuckTimeoutMs) {
+        if (testHooks_.stuckTimeoutMs) {
             auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - idleSince);
-            if (std::uint64_t(waited.count()) >= *stuckTimeoutMs) {
-                if (onStuck)
-                    onStuck();
+            if (std::uint64_t(waited.count()) >= *testHooks_.stuckTimeoutMs) {
+                if (testHooks_.onStuck)
+                    testHooks_.onStuck();
                 return;
             }
-            driver_->Wait(*stuckTimeoutMs);
+            driver_->Wait(*testHooks_.stuckTimeoutMs);
             return;
         }
         driver_->Wait(std::nullopt);

@@ -1,6 +1,7 @@
 // Text relations that hold for any installed face; no absolute widths.
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/FontAliases.h"
+#include "platform/gfx/GdiFont.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/SolidBrush.h"
 
@@ -120,4 +121,16 @@ TEST(DrawString, ClippedToTheBoxAndAligned)
     EXPECT_NEAR(lefts[1] - lefts[0], (lefts[2] - lefts[0]) / 2, 1);
 }
 
+}
+
+TEST(GdiFontTest, PositiveHeightIsTheCellAndNegativeTheCharacter)
+{
+    for (int height : {12, 18, 30}) {
+        auto cell = gfx::CreateFont(height, 0, 0, 0, 400, false, false, false, 0, 0, 0, 0, 32, L"微软雅黑");
+        EXPECT_NEAR(cell->GetTextMetrics().height, height, 1) << height;
+        auto character = gfx::CreateFont(-height, 0, 0, 0, 700, false, false, false, 0, 0, 0, 0, 32, L"微软雅黑");
+        EXPECT_FLOAT_EQ(character->DrawingFont().Size(), float(height));
+        EXPECT_TRUE(character->DrawingFont().IsBold());
+        EXPECT_GE(character->GetTextMetrics().height, height);
+    }
 }

@@ -9,6 +9,7 @@
 #include "model/CActionCreateAndDelete.h"
 #include "model/CBaseActions.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "TestDataFolder.h"
 

@@ -1,0 +1,25 @@
+#pragma once
+// Pictures of what the user sees: the composed screen (or a part of it) is
+// saved as <build>/test-pictures/<group>/<name>.png and compared with
+// tests/golden/<group>/<name>.png. A pixel differs when one of its channels
+// differs by more than the tolerance; the picture matches while at most
+// maxDifferentPixels differ. TAVRO_REBASELINE=1 writes the golden instead.
+#include "platform/os/TestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace tavrotest {
+
+struct PictureTolerance {
+    int channel = 0;
+    int maxDifferentPixels = 0;
+};
+
+testing::AssertionResult ScreenMatchesGolden(const std::string& group, const std::string& name,
+                                             PictureTolerance tolerance,
+                                             std::optional<os::RECT> area = std::nullopt);
+
+}

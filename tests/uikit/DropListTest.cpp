@@ -1,0 +1,149 @@
+#include "ToolkitTestWindows.h"
+
+#include "platform/os/TestHarness.h"
+#include "platform/os/WindowApi.h"
+#include "uikit/controls/CUIDrop.h"
+#include "uikit/controls/CUITimerDrop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace os;
+using tavrotest::Notice;
+using tavrotest::NoticeParent;
+
+namespace {
+
+std::vector<CUIDropOption> Rows(int count)
+{
+    std::vector<CUIDropOption> rows(std::size_t(count), CUIDropOption{});
+    for (int i = 0; i < count; ++i) {
+        rows[std::size_t(i)].text = L"行 " + std::to_wstring(i);
+        rows[std::size_t(i)].value = i;
+    }
+    return rows;
+}
+
+class DropListTest : public testing::Test {
+protected:
+    TestHarness harness_;
+    NoticeParent owner_{{100, 100, 500, 400}};
+    std::vector<CUIDropOption> rows_ = Rows(5);
+
+    std::vector<Notice> Done() const
+    {
+        std::vector<Notice> done;
+        for (const Notice& n : owner_.notices)
+            if (n.message == ToolkitMsg::PopupDone)
+                done.push_back(n);
+        return done;
+    }
+
+    template <class List>
+    std::unique_ptr<List> Open(std::vector<CUIDropOption>& rows)
+    {
+        auto list = std::make_unique<List>();
+        list->SetItems(&rows);
+        list->SetPadding(5, 5, 5, 5);
+        list->SetItemPadding(3, 5, 3, 5);
+        list->Show(&owner_, 200, 20, 10, 30);
+        harness_.Pump();
+        return list;
+    }
+
+    // The centre of a row on the screen.
+    POINT RowPoint(const CUIDrop& list, const CUIDropOption& row) const
+    {
+        const POINT client{(row.rect.left + row.rect.right) / 2,
+                           (row.rect.top + row.rect.bottom) / 2 - int(list.VerticalPosition())};
+        return harness_.ScreenPoint(list.m_hWnd, client);
+    }
+};
+
+TEST_F(DropListTest, ChoosingARowSendsOneNotice)
+{
+    auto list = Open<CUIDrop>(rows_);
+    EXPECT_EQ(list->GetWindowRect().left, 110);
+    EXPECT_EQ(list->GetWindowRect().top, 130);
+    harness_.ClickAt(RowPoint(*list, rows_[2]));
+    ASSERT_EQ(Done().size(), 1u);
+    EXPECT_EQ(Done()[0].wParam, 1u);
+    EXPECT_EQ(list->GetChosenItem(), &rows_[2]);
+    list.reset();  // the owner destroys the list in answer
+    harness_.Pump();
+    EXPECT_EQ(Done().size(), 1u);
+}
+
+TEST_F(DropListTest, DisabledRowNeitherChoosesNorCloses)
+{
+    rows_[1].enabled = 0;
+    auto list = Open<CUIDrop>(rows_);
+    harness_.ClickAt(RowPoint(*list, rows_[1]));
+    EXPECT_TRUE(Done().empty());
+    EXPECT_EQ(list->GetChosenItem(), nullptr);
+    EXPECT_EQ(harness_.Cursor(), LoadCursor(IDC_NO));
+}
+
+TEST_F(DropListTest, AClickOnAnotherWindowClosesWithoutAChoice)
+{
+    auto list = Open<CUIDrop>(rows_);
+    harness_.Click(owner_.m_hWnd, POINT{350, 250});
+    ASSERT_EQ(Done().size(), 1u);
+    EXPECT_EQ(Done()[0].wParam, 0u);
+    EXPECT_EQ(Done()[0].lParam, reinterpret_cast<LPARAM>(list.get()));
+}
+
+TEST_F(DropListTest, LongListIsCutToTwoThirdsOfTheScreenAndScrolls)
+{
+    std::vector<CUIDropOption> rows = Rows(100);
+    auto list = Open<CUIDrop>(rows);
+    EXPECT_EQ(list->GetWindowRect().Height(), CUIDrop::HeightLimit(900));
+    EXPECT_EQ(CUIDrop::HeightLimit(900), 586);
+    harness_.Wheel(list->m_hWnd, -120 * 5);
+    EXPECT_EQ(list->VerticalPosition(), 300);
+    // The row under the pointer follows the scroll position.
+    harness_.MoveTo(list->m_hWnd, POINT{50, 12});
+    EXPECT_EQ(list->GetHotItem(), 10);
+    harness_.ClickAt(harness_.ScreenPoint(list->m_hWnd, POINT{50, 12}));
+    EXPECT_EQ(list->GetChosenItem(), &rows[10]);
+}
+
+TEST_F(DropListTest, TimerListClosesOnTheFirstLeaveOrTheSecondAfterShowingAgain)
+{
+    auto list = Open<CUITimerDrop>(rows_);
+    harness_.MoveTo(RowPoint(*list, rows_[0]));
+    harness_.MoveTo(POINT{10, 10});
+    ASSERT_EQ(Done().size(), 1u);
+    EXPECT_EQ(Done()[0].wParam, 0u);
+
+    owner_.notices.clear();
+    auto again = Open<CUITimerDrop>(rows_);
+    harness_.MoveTo(RowPoint(*again, rows_[0]));
+    again->ShowPopup(SW_SHOW);
+    harness_.MoveTo(POINT{10, 10});
+    EXPECT_TRUE(Done().empty());
+    harness_.MoveTo(RowPoint(*again, rows_[0]));
+    harness_.MoveTo(POINT{10, 10});
+    EXPECT_EQ(Done().size(), 1u);
+}
+
+TEST(DropOption, OwnedDataIsDestroyedAsItsOwnType)
+{
+    static int destroyed = 0;
+    struct Payload {
+        ~Payload() { ++destroyed; }
+    };
+    {
+        CUIDropOption row;
+        row.SetOwnedData(std::make_unique<Payload>());
+        EXPECT_TRUE(row.OwnsData());
+        CUIDropOption borrowed;
+        Payload kept;
+        borrowed.SetBorrowedData(&kept);
+        EXPECT_EQ(borrowed.Data(), &kept);
+    }
+    EXPECT_EQ(destroyed, 2);  // the owned payload and the stack one
+}
+
+}

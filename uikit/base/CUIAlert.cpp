@@ -1,0 +1,88 @@
+#include "uikit/base/CUIAlert.h"
+
+#include "platform/os/CodePage.h"
+#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIResourceManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kHintSize = 50;
+constexpr int kHintLeft = 10;
+constexpr int kHintTop = 50;
+constexpr int kTextLeftOfHint = 60;
+constexpr int kWidthBesideText = 70;
+constexpr int kMinBlockHeight = 50;
+constexpr int kContentMargin = 40;
+
+}
+
+CUIAlert::CUIAlert(const std::wstring& text, int buttonMode) : text_(text)
+{
+    title_ = L"提示";
+    buttonMode_ = buttonMode;
+}
+
+bool CUIAlert::OnInitDialog()
+{
+    CUIResourceManager& resources = TheApp().GetResourceManager();
+    hint_ = resources.GetPng(kHintPictureId);
+    if (!hint_)
+        throw std::runtime_error(os::ToUtf8(L"无法加HINT图片！"));
+    lines_.clear();
+    CUIResourceManager::Split(text_, L"\r", &lines_, true);
+    lineHeight_ = 0;
+    for (const std::wstring& line : lines_) {
+        os::SIZE size;
+        TheApp().MeasureText(m_hWnd, line, bodyFace_, bodySize_, &size, true, false);
+        textWidth_ = std::max(textWidth_, size.cx);
+        // The tallest line, so an empty last line cannot collapse the others.
+        lineHeight_ = std::max(lineHeight_, size.cy);
+    }
+    width_ = textWidth_ + linePadding_.left + linePadding_.right + kWidthBesideText;
+    const int block = (lineHeight_ + linePadding_.top + linePadding_.bottom) * int(lines_.size());
+    height_ = std::max(block, kMinBlockHeight) + kContentMargin;
+    textTop_ = (height_ - block) / 2 + kCaptionHeight;
+    return CUIDialogShadow::OnInitDialog();
+}
+
+void CUIAlert::Draw(gfx::Graphics* g)
+{
+    CUIDialogShadow::Draw(g);
+    if (hint_)
+        g->DrawImage(*hint_, gfx::RectF{float(kHintLeft), float(kHintTop), float(kHintSize), float(kHintSize)});
+    const gfx::Font font(bodyFace_, float(bodySize_));
+    const gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    int y = textTop_;
+    for (const std::wstring& line : lines_) {
+        g->DrawString(line, font,
+                      {float(linePadding_.left + kTextLeftOfHint), float(y + linePadding_.top), float(textWidth_),
+                       float(lineHeight_)},
+                      format, bodyTextBrush_);
+        y += lineHeight_ + linePadding_.bottom;
+    }
+}
+
+int CUIAlert::AnswerPrompt(const os::Prompt& prompt)
+{
+    const unsigned buttons = prompt.type & 0xF;
+    CUIAlert alert(prompt.text, buttons == os::kPromptOk ? kOkOnly : kBothButtons);
+    const bool confirmed = alert.RunModal(true) == os::IDOK;
+    switch (buttons) {
+    case os::kPromptYesNo: return confirmed ? os::kAnswerYes : os::kAnswerNo;
+    case os::kPromptYesNoCancel: return confirmed ? os::kAnswerYes : os::kAnswerCancel;
+    default: return confirmed ? os::kAnswerOk : os::kAnswerCancel;
+    }
+}
+
+void CUIAlert::InstallPromptHandler()
+{
+    auto previous = std::make_shared<os::PromptHandler>();
+    *previous = os::SetPromptHandler([previous](const os::Prompt& prompt) {
+        if (prompt.style == os::PromptStyle::Toolkit || !*previous)
+            return AnswerPrompt(prompt);
+        return (*previous)(prompt);
+    });
+}

@@ -1,0 +1,305 @@
+#include "uikit/base/CUIDialogShadow.h"
+
+#include "platform/gfx/MemoryDC.h"
+#include "platform/os/WindowApi.h"
+#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIDialgBackGround.h"
+#include "uikit/base/CUIResourceManager.h"
+
+namespace {
+
+constexpr int kFrameExtra = CUIDialogShadow::kCaptionHeight + CUIDialogShadow::kButtonBarHeight;
+constexpr int kButtonGap = 10;
+constexpr int kTitleLeft = 10;
+constexpr int kCrossInset = 8;
+constexpr os::DWORD kHoverTimeMs = 1;
+
+gfx::RectF ToRectF(const os::RECT& r)
+{
+    return {float(r.left), float(r.top), float(r.Width()), float(r.Height())};
+}
+
+}
+
+CUIDialogShadow::CUIDialogShadow() : TypedWnd(kEmptyPopupTemplate, nullptr)
+{
+    bodyFace_ = TheApp().GetResourceManager().DefaultFace();
+    ok_.caption = L"确定";
+    cancel_.caption = L"取消";
+}
+
+CUIDialogShadow::~CUIDialogShadow() = default;
+
+int CUIDialogShadow::RunModal(bool overBackdrop)
+{
+    CUIResourceManager& resources = TheApp().GetResourceManager();
+    resources.GetWorkArea(&workArea_.cx, &workArea_.cy);
+    DisableFloatingPanes();
+    os::RECT main;
+    if (overBackdrop && resources.GetMainWindowRect(&main)) {
+        CUIDialgBackGround backdrop(this, main, TheApp().mainWindow);
+        return backdrop.DoModal();
+    }
+    return DoModal();
+}
+
+void CUIDialogShadow::DisableFloatingPanes()
+{
+    for (os::HWND pane : TheApp().floatingPanes) {
+        if (os::IsWindow(pane) && os::IsWindowEnabled(pane)) {
+            os::EnableWindow(pane, false);
+            disabledFloatingPanes_.push_back(pane);
+        }
+    }
+}
+
+bool CUIDialogShadow::OnInitDialog()
+{
+    TypedWnd::OnInitDialog();
+    ownHwnd_ = m_hWnd;
+    LayoutFrame();
+    shadow_.Create(m_hWnd, true);
+    TheApp().MeasureText(m_hWnd, title_, bodyFace_, bodySize_, &titleSize_, true, false);
+    titleTop_ = (kCaptionHeight - titleSize_.cy) / 2;
+    closeBox_ = {width_ - kCaptionHeight, 0, width_, kCaptionHeight};
+    return true;
+}
+
+void CUIDialogShadow::MeasureButton(Button& button)
+{
+    TheApp().MeasureText(m_hWnd, button.caption, bodyFace_, bodySize_, &button.captionSize, true, false);
+}
+
+void CUIDialogShadow::LayoutFrame()
+{
+    const int w = width_;
+    const int h = height_ += kFrameExtra;
+    const int x = (workArea_.cx - w) / 2;
+    const int y = (workArea_.cy - h) / 2;
+    MeasureButton(ok_);
+    if (buttonMode_ == kBothButtons)
+        MeasureButton(cancel_);
+    const int inset = (kButtonBarHeight - ok_.captionSize.cy - buttonPadding_.top - buttonPadding_.bottom) / 2;
+    const int horizontalPadding = buttonPadding_.left + buttonPadding_.right;
+    int right = w - kButtonGap;
+    if (buttonMode_ == kBothButtons) {
+        cancel_.rect = {right - cancel_.captionSize.cx - horizontalPadding, h - kButtonBarHeight + inset, right, h - inset};
+        cancel_.shown = 1;
+        right = cancel_.rect.left - kButtonGap;
+    }
+    if (buttonMode_ == kBothButtons || buttonMode_ == kOkOnly) {
+        ok_.rect = {right - ok_.captionSize.cx - horizontalPadding, h - kButtonBarHeight + inset, right, h - inset};
+        ok_.shown = 1;
+    }
+    MoveWindow({x, y, x + w, y + h});
+}
+
+os::RECT CUIDialogShadow::GetContentRect() const
+{
+    return {0, kCaptionHeight, width_, height_ - kButtonBarHeight};
+}
+
+void CUIDialogShadow::SetBodyFont(os::COLORREF colour, const std::wstring& face, int size)
+{
+    const std::wstring used = face.empty() ? TheApp().GetResourceManager().DefaultFace() : face;
+    os::SIZE measured;
+    TheApp().MeasureText(m_hWnd, L"我", used, size, &measured, true, false);
+    bodyFont_.reset(new BodyFont{measured.cy, gfx::SolidBrush(gfx::Color::FromColorRef(colour)),
+                                 gfx::Font(used, float(size))});
+}
+
+void CUIDialogShadow::ResetBodyFont()
+{
+    SetBodyFont(os::RGB(57, 57, 57), L"", 12);
+}
+
+void CUIDialogShadow::OnPaint()
+{
+    os::PAINTSTRUCT ps;
+    if (cairo_t* hdc = os::BeginPaint(m_hWnd, &ps)) {
+        gfx::DC dc(hdc);
+        gfx::Bitmap bitmap(width_, height_);
+        gfx::MemoryDC memory;
+        memory.SelectBitmap(&bitmap);
+        memory.FillSolidRect(0, 0, width_, height_, backColour_);
+        {
+            gfx::Graphics graphics(memory);
+            Draw(&graphics);
+        }
+        dc.BitBlt(0, 0, width_, height_, memory, 0, 0);
+        memory.SelectBitmap(nullptr);
+    }
+    os::EndPaint(m_hWnd, &ps);
+}
+
+void CUIDialogShadow::DrawButtonBar(gfx::Graphics* g, bool force)
+{
+    if (force || buttonBarShown_)
+        g->FillRectangle(buttonBarBrush_, 0, float(height_ - kButtonBarHeight), float(width_), float(kButtonBarHeight));
+}
+
+void CUIDialogShadow::Draw(gfx::Graphics* g)
+{
+    const gfx::Font font(bodyFace_, float(bodySize_));
+    const gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    g->FillRectangle(captionBrush_, 0, 0, float(width_), float(kCaptionHeight));
+    g->DrawString(title_, font, {float(kTitleLeft), float(titleTop_), float(titleSize_.cx), float(titleSize_.cy)}, format,
+                  bodyTextBrush_);
+    DrawContent(g);
+
+    if (close_.IsHovered())
+        g->FillRectangle(closeHoverBrush_, ToRectF(closeBox_));
+    const gfx::Pen& cross = close_.IsHovered() ? crossHoverPen_ : crossPen_;
+    const os::RECT& c = closeBox_;
+    g->SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+    g->DrawLine(cross, float(c.left + kCrossInset), float(c.top + kCrossInset), float(c.right - kCrossInset),
+                float(c.bottom - kCrossInset));
+    g->DrawLine(cross, float(c.right - kCrossInset), float(c.top + kCrossInset), float(c.left + kCrossInset),
+                float(c.bottom - kCrossInset));
+    g->SetSmoothingMode(gfx::SmoothingMode::None);
+
+    DrawButtonBar(g, false);
+    if (!buttonBarShown_)
+        return;
+    auto drawButton = [&](const Button& button, const gfx::SolidBrush& normal) {
+        if (!button.shown)
+            return;
+        g->FillRectangle(button.behaviour.IsHovered() ? hoverButtonBrush_ : normal, ToRectF(button.rect));
+        g->DrawString(button.caption, font,
+                      {float(button.rect.left + buttonPadding_.left), float(button.rect.top + buttonPadding_.top),
+                       float(button.captionSize.cx), float(button.captionSize.cy)},
+                      format, buttonTextBrush_);
+    };
+    drawButton(cancel_, buttonBrush_);
+    drawButton(ok_, cancel_.shown ? okBrush_ : buttonBrush_);
+}
+
+void CUIDialogShadow::RepaintIfChanged(CButtonBehavior::Outcome outcome, const os::RECT& rect)
+{
+    if (outcome.changed)
+        InvalidateRect(&rect, false);
+}
+
+void CUIDialogShadow::OnMouseMove(os::MouseFlags, os::POINT point)
+{
+    if (!trackingArmed_) {
+        os::TRACKMOUSEEVENT track{os::TME_HOVER | os::TME_LEAVE, m_hWnd, kHoverTimeMs};
+        trackingArmed_ = os::TrackMouseEvent(&track);
+    }
+    RepaintIfChanged(close_.OnMouseMove(m_hWnd, point, closeBox_), closeBox_);
+    for (Button* button : {&ok_, &cancel_})
+        if (button->shown && buttonBarShown_)
+            RepaintIfChanged(button->behaviour.OnMouseMove(m_hWnd, point, button->rect), button->rect);
+    if (point.y > kCaptionHeight && point.y <= height_ - kButtonBarHeight)
+        DefaultHandling();
+}
+
+void CUIDialogShadow::OnMouseLeaveMessage()
+{
+    trackingArmed_ = 0;
+    RepaintIfChanged(close_.OnMouseLeave(), closeBox_);
+    for (Button* button : {&ok_, &cancel_})
+        RepaintIfChanged(button->behaviour.OnMouseLeave(), button->rect);
+    OnMouseLeaveHook();
+    DefaultHandling();
+}
+
+void CUIDialogShadow::OnLButtonDown(os::MouseFlags, os::POINT point)
+{
+    DefaultHandling();
+    OnLButtonDownHook(point.x, point.y);
+}
+
+void CUIDialogShadow::OnLButtonDownHook(int x, int y)
+{
+    const os::POINT point{x, y};
+    if (y < kCaptionHeight && !closeBox_.Contains(point)) {
+        os::POINT screen = point;
+        ClientToScreen(&screen);
+        PostMessage(os::WM_NCLBUTTONDOWN, os::WPARAM(os::HTCAPTION), os::LParamFromPoint(screen));
+        return;
+    }
+    RepaintIfChanged(close_.OnLButtonDown(m_hWnd, point, closeBox_), closeBox_);
+    for (Button* button : {&ok_, &cancel_})
+        if (button->shown && buttonBarShown_)
+            RepaintIfChanged(button->behaviour.OnLButtonDown(m_hWnd, point, button->rect), button->rect);
+}
+
+void CUIDialogShadow::OnLButtonUp(os::MouseFlags, os::POINT point)
+{
+    const os::HWND self = m_hWnd;
+    OnLButtonUpHook(point.x, point.y);
+    if (os::IsWindow(self) && m_hWnd == self)
+        DefaultHandling();
+}
+
+void CUIDialogShadow::OnLButtonUpHook(int x, int y)
+{
+    const os::POINT point{x, y};
+    const bool closed = close_.OnLButtonUp(m_hWnd, point, closeBox_).clicked;
+    const bool cancelled = cancel_.shown && cancel_.behaviour.OnLButtonUp(m_hWnd, point, cancel_.rect).clicked;
+    const bool confirmed = ok_.shown && ok_.behaviour.OnLButtonUp(m_hWnd, point, ok_.rect).clicked;
+    Invalidate(false);
+    if (closed || cancelled)
+        OnCancel();
+    else if (confirmed)
+        OnOK();
+}
+
+void CUIDialogShadow::OnCaptureChanged(os::HWND)
+{
+    close_.OnCaptureLost();
+    ok_.behaviour.OnCaptureLost();
+    cancel_.behaviour.OnCaptureLost();
+    DefaultHandling();
+}
+
+void CUIDialogShadow::OnDestroy()
+{
+    CTAVROSoftApp& app = TheApp();
+    app.attachedWindows.erase(ownHwnd_);
+    for (os::HWND pane : disabledFloatingPanes_)
+        if (os::IsWindow(pane))
+            os::EnableWindow(pane, true);
+    disabledFloatingPanes_.clear();
+    DefaultHandling();
+}
+
+os::LRESULT CUIDialogShadow::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    switch (message) {
+    case ToolkitMsg::AttachWindow: return OnAttachWindow(reinterpret_cast<os::HWND>(lParam));
+    case ToolkitMsg::ShadowOwnerMoved: return OnOwnerMoved();
+    case ToolkitMsg::EditChanged:
+        if (wParam == 1)
+            OnOK();
+        return 1;
+    default: return DefaultHandling();
+    }
+}
+
+os::LRESULT CUIDialogShadow::OnAttachWindow(os::HWND popup)
+{
+    CTAVROSoftApp& app = TheApp();
+    hasAttachedWindows_ = 1;
+    app.attachedWindows[ownHwnd_].push_back(popup);
+    app.GetResourceManager().RemoveFollower(popup);
+    os::RECT own = GetWindowRect();
+    for (os::HWND attached : app.attachedWindows[ownHwnd_])
+        os::SendMessage(attached, ToolkitMsg::OwnerDragBegins, os::WPARAM(own.left), os::LPARAM(own.top));
+    return 1;
+}
+
+os::LRESULT CUIDialogShadow::OnOwnerMoved()
+{
+    CTAVROSoftApp& app = TheApp();
+    auto entry = app.attachedWindows.find(ownHwnd_);
+    if (!hasAttachedWindows_ || entry == app.attachedWindows.end())
+        return 1;
+    os::RECT own = GetWindowRect();
+    if (own.left < 0 && own.right < 0)
+        return 1;
+    for (os::HWND attached : entry->second)
+        os::PostMessage(attached, ToolkitMsg::OwnerMoved, os::WPARAM(own.left), os::LPARAM(own.top));
+    return 1;
+}

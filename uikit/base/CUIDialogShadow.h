@@ -1,0 +1,124 @@
+#pragma once
+// The base of the designer's dialogs: a drawn frame (30-pixel caption with
+// title and close box, the subclass's content, a 50-pixel bar with "确定"
+// and "取消"), a drop shadow, centred on the work area, dragged by its
+// caption, ended with 1 (OK) or 2 (Cancel). RunModal is the one way to show
+// it: it disables the floating panes meanwhile and, over the backdrop, dims
+// the main window.
+#include "platform/os/CDialogEx.h"
+#include "uikit/base/CButtonBehavior.h"
+#include "uikit/base/CWndShadow.h"
+#include "uikit/base/TypedWnd.h"
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/Pen.h"
+#include "platform/gfx/SolidBrush.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CUIDialogShadow : public TypedWnd<os::CDialogEx> {
+public:
+    static constexpr int kCaptionHeight = 30;
+    static constexpr int kButtonBarHeight = 50;
+    static constexpr int kBothButtons = 1;
+    static constexpr int kOkOnly = 0;
+
+    CUIDialogShadow();
+    ~CUIDialogShadow() override;
+
+    int RunModal(bool overBackdrop);
+    bool OnInitDialog() override;
+    void LayoutFrame();
+    os::RECT GetContentRect() const;
+    void SetBodyFont(os::COLORREF colour, const std::wstring& face, int size);
+    void ResetBodyFont();
+
+    void SetTitle(const std::wstring& title) { title_ = title; }
+    void SetButtonMode(int mode) { buttonMode_ = mode; }
+    // Content size before the frame is laid out; the whole size after.
+    void SetContentSize(int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+    }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    os::RECT OkRect() const { return ok_.rect; }
+    os::RECT CancelRect() const { return cancel_.rect; }
+    os::RECT CloseRect() const { return closeBox_; }
+    bool IsOkShown() const { return ok_.shown != 0; }
+    bool IsCancelShown() const { return cancel_.shown != 0; }
+
+protected:
+    virtual void DrawButtonBar(gfx::Graphics* g, bool force);
+    virtual void Draw(gfx::Graphics* g);
+    virtual void DrawContent(gfx::Graphics* g) {}
+    virtual void OnMouseLeaveHook() {}
+    virtual void OnLButtonDownHook(int x, int y);
+    virtual void OnLButtonUpHook(int x, int y);
+
+    void OnPaint() override;
+    os::LRESULT OnEraseBkgnd() override { return 1; }
+    void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
+    void OnMouseLeaveMessage() override;
+    void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
+    void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
+    void OnCaptureChanged(os::HWND gaining) override;
+    void OnDestroy() override;
+    os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+
+    struct BodyFont {
+        int lineHeight = 0;
+        gfx::SolidBrush brush;
+        gfx::Font font;
+    };
+    struct Button {
+        std::wstring caption;
+        os::RECT rect;
+        int shown = 0;
+        os::SIZE captionSize;
+        CButtonBehavior behaviour;
+    };
+
+    os::LRESULT OnAttachWindow(os::HWND popup);
+    os::LRESULT OnOwnerMoved();
+    void DisableFloatingPanes();
+    void MeasureButton(Button& button);
+    void RepaintIfChanged(CButtonBehavior::Outcome outcome, const os::RECT& rect);
+
+    gfx::SolidBrush captionBrush_{gfx::Color::FromRgb(239, 239, 239)};
+    gfx::Pen crossPen_{gfx::Color::FromRgb(57, 57, 57), 1};
+    gfx::Pen crossHoverPen_{gfx::Color::FromRgb(255, 255, 255), 1};
+    gfx::SolidBrush closeHoverBrush_{gfx::Color::FromRgb(238, 83, 21)};
+    gfx::SolidBrush buttonBrush_{gfx::Color::FromRgb(57, 57, 57)};
+    gfx::SolidBrush buttonTextBrush_{gfx::Color::FromRgb(255, 255, 255)};
+    gfx::SolidBrush buttonBarBrush_{gfx::Color::FromRgb(246, 246, 246)};
+    gfx::SolidBrush okBrush_{gfx::Color::FromRgb(33, 73, 255)};
+    gfx::SolidBrush hoverButtonBrush_{gfx::Color::FromRgb(238, 83, 21)};
+    os::RECT closeBox_;
+    CButtonBehavior close_;
+    int trackingArmed_ = 0;
+    os::RECT buttonPadding_{18, 8, 18, 8};
+    int hasAttachedWindows_ = 0;
+    std::vector<os::HWND> disabledFloatingPanes_;
+    int titleTop_ = 0;
+    CWndShadow shadow_;
+    int width_ = 100;
+    int height_ = 100;
+    os::HWND ownHwnd_ = nullptr;
+    os::COLORREF backColour_ = os::RGB(255, 255, 255);
+    std::wstring title_;
+    std::wstring bodyFace_;
+    int bodySize_ = 13;
+    os::SIZE titleSize_;
+    gfx::SolidBrush bodyTextBrush_{gfx::Color::FromRgb(57, 57, 57)};
+    int buttonMode_ = kBothButtons;
+    Button ok_;
+    Button cancel_;
+    os::SIZE workArea_;
+    std::unique_ptr<BodyFont> bodyFont_;
+    int buttonBarShown_ = 1;
+};

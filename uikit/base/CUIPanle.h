@@ -1,0 +1,46 @@
+#pragma once
+// The base of small modal sub-panels: a popup at a given screen rectangle
+// with a drop shadow, a light back colour and a round close button in its
+// top-right corner, which ends the panel with 2. Subclasses add controls.
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/Pen.h"
+#include "platform/gfx/SolidBrush.h"
+#include "platform/os/CDialogEx.h"
+#include "uikit/base/CButtonBehavior.h"
+#include "uikit/base/CWndShadow.h"
+#include "uikit/base/TypedWnd.h"
+
+class CUIPanle : public TypedWnd<os::CDialogEx> {
+public:
+    CUIPanle();
+    ~CUIPanle() override;
+
+    // relativeTo null: the rectangle is in screen coordinates; else its
+    // top-left corner is in that window's client coordinates.
+    void SetAnchorRect(const os::RECT& rect, os::CWnd* relativeTo);
+    bool OnInitDialog() override;
+    os::RECT CloseRect() const { return closeBox_; }
+
+protected:
+    virtual void CreateContent() {}
+    virtual void Draw(gfx::Graphics* g);
+
+    void OnPaint() override;
+    os::LRESULT OnEraseBkgnd() override { return 1; }
+    void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
+    void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
+    void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
+    void OnCaptureChanged(os::HWND gaining) override;
+
+    CWndShadow shadow_;
+    os::COLORREF backColour_ = os::RGB(246, 246, 246);
+    gfx::SolidBrush closeBrush_{gfx::Color::FromRgb(57, 57, 57)};
+    gfx::SolidBrush closeHoverBrush_{gfx::Color::FromRgb(238, 83, 21)};
+    gfx::Pen crossPen_{gfx::Color::FromRgb(255, 255, 255), 1};
+    os::RECT closeBox_;
+    os::POINT crossStart_;
+    os::POINT crossEnd_;
+    CButtonBehavior close_;
+    os::CWnd* anchorWindow_ = nullptr;
+    os::RECT anchor_;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The toolkit's own messages (0x14xx). A control reports to its parent with
+// SendMessage: wParam the event's value, lParam the sending control's address
+// (or a record on the sender's stack, valid during the call). Popups and
+// their owners use the attach messages to move together.
+#include "platform/os/WinTypes.h"
+
+namespace ToolkitMsg {
+
+// Tab in an edit box; the focus then moves to the next one.
+constexpr os::UINT EditTab = 0x1407;
+
+// Take the focus (a dock pane to the next edit after a Tab).
+constexpr os::UINT EditTakeFocus = 0x1408;
+
+// A press on an edit box's three-dot button.
+constexpr os::UINT EditButton = 0x1409;
+
+// The main window routes a key (wParam) to the control with the focus.
+constexpr os::UINT KeyRouted = 0x140A;
+
+// A popup is done: wParam 1 a choice was made, 0 closed without one.
+constexpr os::UINT PopupDone = 0x140B;
+
+// The first press on an edit box without caret, before it takes the focus.
+constexpr os::UINT EditActivating = 0x1412;
+
+// An edit box lost the focus (to its creation parent).
+constexpr os::UINT EditFocusLost = 0x1413;
+
+// The owner's window moved to (wParam left, lParam top): followers move along.
+constexpr os::UINT OwnerMoved = 0x141A;
+
+// The owner's caption drag begins at (wParam left, lParam top).
+constexpr os::UINT OwnerDragBegins = 0x141B;
+
+// An edit box's text changed (wParam 0), Enter was pressed (1) or an
+// option was chosen (2).
+constexpr os::UINT EditChanged = 0x141D;
+
+// Attach the popup whose handle is lParam to the receiving owner.
+constexpr os::UINT AttachWindow = 0x1420;
+
+// The drop shadow's hook tells its owner that the owner moved.
+constexpr os::UINT ShadowOwnerMoved = 0x1421;
+
+// An image-and-text button was clicked (wParam 0).
+constexpr os::UINT ButtonClicked = 0x142D;
+
+// An edit box's option list is about to open.
+constexpr os::UINT DropOpening = 0x142E;
+
+// A face was chosen in a font field: wParam the catalogue entry.
+constexpr os::UINT FontChosen = 0x1431;
+
+// An overlay scroll bar moved: wParam 1 vertical, 0 horizontal; lParam the position.
+constexpr os::UINT ScrollPosition = 0x1433;
+
+// Show (wParam 1) or hide the popup window of lParam.
+constexpr os::UINT ShowPopup = 0x1436;
+
+// The toast asks its content for its size: lParam points at a SIZE to fill.
+constexpr os::UINT ContentSize = 0x143B;
+
+// A label was clicked (wParam 0).
+constexpr os::UINT LabelClicked = 0x143D;
+
+// Esc in an edit box.
+constexpr os::UINT EditEscape = 0x186E;
+
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The window base of the toolkit: its WindowProc is one switch that hands
+// each message to a typed handler; a handler that does not take a message
+// passes it on with DefaultHandling, and every message without a handler
+// goes straight to the framework window (os::CWnd or os::CDialogEx).
+#include "platform/os/CWnd.h"
+#include "platform/os/MessageCrackers.h"
+#include "uikit/base/ToolkitMessages.h"
+
+template <class FrameworkWnd>
+class TypedWnd : public FrameworkWnd {
+public:
+    using FrameworkWnd::FrameworkWnd;
+
+    os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override
+    {
+        // Handlers may send messages to themselves; each sees its own.
+        const CurrentMessage outer = current_;
+        const os::HWND self = this->m_hWnd;
+        current_ = {message, wParam, lParam};
+        const os::LRESULT result = Dispatch(message, wParam, lParam);
+        // A handler may have deleted this object: touch it only while the
+        // window still names it.
+        if (os::CWnd::FromHandlePermanent(self) == this)
+            current_ = outer;
+        return result;
+    }
+
+protected:
+    // The message being handled, passed on to the framework window.
+    os::LRESULT DefaultHandling() { return FrameworkWnd::WindowProc(current_.message, current_.wParam, current_.lParam); }
+
+    virtual os::LRESULT OnCreate() { return DefaultHandling(); }
+    virtual void OnDestroy() { DefaultHandling(); }
+    virtual void OnPaint() { DefaultHandling(); }
+    virtual os::LRESULT OnEraseBkgnd() { return DefaultHandling(); }
+    virtual void OnSize(int width, int height) { DefaultHandling(); }
+    virtual void OnMove(os::POINT topLeft) { DefaultHandling(); }
+    virtual void OnMouseMove(os::MouseFlags flags, os::POINT point) { DefaultHandling(); }
+    virtual void OnMouseHover(os::MouseFlags flags, os::POINT point) { DefaultHandling(); }
+    virtual void OnMouseLeaveMessage() { DefaultHandling(); }
+    virtual void OnLButtonDown(os::MouseFlags flags, os::POINT point) { DefaultHandling(); }
+    virtual void OnLButtonUp(os::MouseFlags flags, os::POINT point) { DefaultHandling(); }
+    virtual void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) { DefaultHandling(); }
+    virtual void OnRButtonDown(os::MouseFlags flags, os::POINT point) { DefaultHandling(); }
+    virtual void OnRButtonUp(os::MouseFlags flags, os::POINT point) { DefaultHandling(); }
+    // screen: the pointer in screen coordinates.
+    virtual os::LRESULT OnMouseWheel(os::MouseFlags flags, int delta, os::POINT screen) { return DefaultHandling(); }
+    virtual void OnCaptureChanged(os::HWND gaining) { DefaultHandling(); }
+    virtual void OnKeyDown(int vk, os::KeyFlags flags) { DefaultHandling(); }
+    virtual void OnKeyUp(int vk, os::KeyFlags flags) { DefaultHandling(); }
+    virtual void OnChar(wchar_t character, os::KeyFlags flags) { DefaultHandling(); }
+    virtual void OnImeComposition() { DefaultHandling(); }
+    virtual void OnSetFocus(os::HWND losing) { DefaultHandling(); }
+    virtual void OnKillFocus(os::HWND gaining) { DefaultHandling(); }
+    virtual void OnTimer(os::UINT_PTR id) { DefaultHandling(); }
+    virtual void OnVScroll(int code, int position) { DefaultHandling(); }
+    virtual void OnHScroll(int code, int position) { DefaultHandling(); }
+    // Messages of the program's own range (WM_USER and up).
+    virtual os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) { return DefaultHandling(); }
+
+private:
+    struct CurrentMessage {
+        os::UINT message = 0;
+        os::WPARAM wParam = 0;
+        os::LPARAM lParam = 0;
+    };
+
+    os::LRESULT Dispatch(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+    {
+        using namespace os;
+        switch (message) {
+        case WM_CREATE: return OnCreate();
+        case WM_DESTROY: OnDestroy(); return 0;
+        case WM_PAINT: OnPaint(); return 0;
+        case WM_ERASEBKGND: return OnEraseBkgnd();
+        case WM_SIZE: OnSize(int(LOWORD(lParam)), int(HIWORD(lParam))); return 0;
+        case WM_MOVE: OnMove(PointFromLParam(lParam)); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(MouseFlagsFromWParam(wParam), PointFromLParam(lParam)); return 0;
+        case WM_MOUSEHOVER: OnMouseHover(MouseFlagsFromWParam(wParam), PointFromLParam(lParam)); return 0;
+        case WM_MOUSELEAVE: OnMouseLeaveMessage(); return 0;
+        case WM_LBUTTONDOWN: OnLButtonDown(MouseFlagsFromWParam(wParam), PointFromLParam(lParam)); return 0;
+        case WM_LBUTTONUP: OnLButtonUp(MouseFlagsFromWParam(wParam), PointFromLParam(lParam)); return 0;
+        case WM_LBUTTONDBLCLK: OnLButtonDblClk(MouseFlagsFromWParam(wParam), PointFromLParam(lParam)); return 0;
+        case WM_RBUTTONDOWN: OnRButtonDown(MouseFlagsFromWParam(wParam), PointFromLParam(lParam)); return 0;
+        case WM_RBUTTONUP: OnRButtonUp(MouseFlagsFromWParam(wParam), PointFromLParam(lParam)); return 0;
+        case WM_MOUSEWHEEL:
+            return OnMouseWheel(MouseFlagsFromWParam(wParam), WheelDeltaFromWParam(wParam), PointFromLParam(lParam));
+        case WM_CAPTURECHANGED: OnCaptureChanged(reinterpret_cast<HWND>(lParam)); return 0;
+        case WM_KEYDOWN: OnKeyDown(int(wParam), KeyFlagsFromLParam(lParam)); return 0;
+        case WM_KEYUP: OnKeyUp(int(wParam), KeyFlagsFromLParam(lParam)); return 0;
+        case WM_CHAR: OnChar(wchar_t(wParam), KeyFlagsFromLParam(lParam)); return 0;
+        case WM_IME_COMPOSITION: OnImeComposition(); return 0;
+        case WM_SETFOCUS: OnSetFocus(reinterpret_cast<HWND>(wParam)); return 0;
+        case WM_KILLFOCUS: OnKillFocus(reinterpret_cast<HWND>(wParam)); return 0;
+        case WM_TIMER: OnTimer(UINT_PTR(wParam)); return 0;
+        case WM_VSCROLL: OnVScroll(int(LOWORD(wParam)), int(std::int16_t(HIWORD(wParam)))); return 0;
+        case WM_HSCROLL: OnHScroll(int(LOWORD(wParam)), int(std::int16_t(HIWORD(wParam)))); return 0;
+        default:
+            if (message >= WM_USER)
+                return OnUserMessage(message, wParam, lParam);
+            return FrameworkWnd::WindowProc(message, wParam, lParam);
+        }
+    }
+
+    CurrentMessage current_;
+};
