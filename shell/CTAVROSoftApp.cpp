@@ -1,5 +1,7 @@
 #include "shell/CTAVROSoftApp.h"
 
+#include "shell/CHubRecord.h"
+
 #include "model/Helpers.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
@@ -163,6 +165,9 @@ void CTAVROSoftApp::Notify(int id, void* data)
     std::map<int, NotifyListener> listeners = listeners_;
     for (const auto& [token, listener] : listeners)
         listener(id, data);
+    // Only the active canvas takes a record over.
+    if (id == kNotifyDragToCanvas && !GetCurrentView())
+        delete static_cast<CHubRecord*>(data);
 }
 
 CTAVROSoftApp& TheApp()

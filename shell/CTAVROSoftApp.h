@@ -33,6 +33,8 @@ public:
 
     // Notification ids run from 0 to this.
     static constexpr int kLastNotifyId = 45;
+    // A guide or component dragged towards the canvas: a CHubRecord.
+    static constexpr int kNotifyDragToCanvas = 16;
 
     CTAVROSoftApp();
     ~CTAVROSoftApp();
@@ -88,7 +90,9 @@ public:
     int ShowAlert(const std::wstring& text, unsigned type);
 
     // The notification hub: forwards (id 0-45, data) to every listener; the
-    // main window registers its panels.
+    // main window registers its panels. A record id hands over a CHubRecord:
+    // without an active page view nobody takes it, and after the listeners
+    // have seen it the hub deletes it.
     int AddListener(NotifyListener listener);
     void RemoveListener(int token);
     void Notify(int id, void* data);
