@@ -18,6 +18,19 @@ std::filesystem::path EnvFolder(const char* name)
     return value ? std::filesystem::path(value) : std::filesystem::current_path();
 }
 
+// The source tree: from the environment, else the nearest folder above the
+// working directory (the tests run inside the build tree) that holds the goldens.
+std::filesystem::path SourceFolder()
+{
+    if (const char* source = std::getenv("TAVRO_SOURCE_DIR"))
+        return source;
+    for (auto dir = std::filesystem::current_path(); dir.has_relative_path(); dir = dir.parent_path()) {
+        if (std::filesystem::is_directory(dir / "tests" / "golden"))
+            return dir;
+    }
+    return std::filesystem::current_path();
+}
+
 // The screen area as a straight-alpha bitmap.
 gfx::Bitmap CaptureScreen(const os::RECT& area)
 {
@@ -58,7 +71,7 @@ testing::AssertionResult ScreenMatchesGolden(const std::string& group, const std
     const os::RECT whole{0, 0, os::GetSystemMetrics(os::SM_CXSCREEN), os::GetSystemMetrics(os::SM_CYSCREEN)};
     gfx::Bitmap actual = CaptureScreen(area.value_or(whole));
     const std::filesystem::path saved = EnvFolder("TAVRO_TEST_BUILD_DIR") / "test-pictures" / group / (name + ".png");
-    const std::filesystem::path golden = EnvFolder("TAVRO_SOURCE_DIR") / "tests" / "golden" / group / (name + ".png");
+    const std::filesystem::path golden = SourceFolder() / "tests" / "golden" / group / (name + ".png");
     std::filesystem::create_directories(saved.parent_path());
     if (!gfx::ImageFile::Save(actual, saved, "image/png"))
         return testing::AssertionFailure() << "cannot save " << saved;
