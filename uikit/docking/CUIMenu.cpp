@@ -108,7 +108,6 @@ void CUIMenu::Show(os::CWnd* owner, int x, int y)
     } else {
         ShowWindow(os::SW_SHOW);
     }
-    shownCount_ = int(items_.size());
     menuWidth_ = widestLabel_ + widestShortcut_ + kExtraWidth;
     os::RECT rect{x, y, x + menuWidth_, y + totalHeight_ + 2 * kTopMargin};
     FitRectToScreen(&rect);
@@ -217,7 +216,6 @@ void CUIMenu::OnSize(int width, int height)
 {
     CUIWndShadow::OnSize(width, height);
     clientWidth_ = width;
-    clientHeight_ = height;
 }
 
 void CUIMenu::OnMouseMove(os::MouseFlags, os::POINT point)
@@ -267,7 +265,6 @@ void CUIMenu::OpenSubMenuFor(CUIMenuItem& item)
     sub->widestShortcut_ = item.subShortcutWidth;
     sub->totalHeight_ = item.subHeight;
     sub->textHeight_ = textHeight_;
-    sub->parentMenu_ = this;
     os::POINT corner{item.rect.right, item.rect.top};
     ClientToScreen(&corner);
     subMenu_ = std::move(sub);

@@ -73,20 +73,17 @@ private:
 
     int widestLabel_ = 0;
     int widestShortcut_ = 0;
-    CUIMenu* parentMenu_ = nullptr;
     int closeOnFocusLoss_ = 1;
     os::CWnd* owner_ = nullptr;
     // The top-level menu owns its rows; a sub-menu shows its item's rows.
     std::vector<std::unique_ptr<CUIMenuItem>> ownedItems_;
     std::vector<CUIMenuItem*> items_;
     int clientWidth_ = 0;
-    int clientHeight_ = 0;
     std::unique_ptr<gfx::Font> font_;
     int menuWidth_ = 0;
     int totalHeight_ = 0;
     int textHeight_ = 0;
     int highlighted_ = -1;
-    int shownCount_ = 0;
     int laidOut_ = 0;
     int executed_ = 0;
     std::unique_ptr<CUIMenu> subMenu_;
