@@ -114,6 +114,29 @@ TEST(ToolBar, ZoomFromTheMainViewMovesTheThumbWithoutAnswer)
     EXPECT_EQ(f.harness.ScreenPixel(centre.x, centre.y) & 0xFFFFFF, 0xEE5315u);
 }
 
+TEST(ToolBar, DisabledSliderIsGrey)
+{
+    ToolBarFixture f;
+    f.bar.EnableForView(true);
+    f.harness.Pump();
+    const int left = f.Slider().TrackLeft();
+    const int right = f.Slider().TrackRight();
+    const int thumb = left + (right - left) * 100 / 400;
+    struct Case {
+        int x;
+        std::uint32_t colour;
+    };
+    // Filled part, thumb centre, empty track.
+    for (const Case c : {Case{left + 5, 0xA4A4A4u}, Case{thumb, 0xA4A4A4u}, Case{right - 5, 0xE7E8ECu}}) {
+        const POINT p = f.SliderPoint(c.x);
+        EXPECT_EQ(f.harness.ScreenPixel(p.x, p.y) & 0xFFFFFF, c.colour) << c.x;
+    }
+    f.bar.EnableForView(false);
+    f.harness.Pump();
+    const POINT p = f.SliderPoint(thumb);
+    EXPECT_EQ(f.harness.ScreenPixel(p.x, p.y) & 0xFFFFFF, 0xEE5315u);
+}
+
 TEST(ToolBar, DelayedNoticeShowsOnTheClockAndASecondOneIsDropped)
 {
     ToolBarFixture f;
