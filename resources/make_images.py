@@ -68,6 +68,32 @@ def icon_sheet(width, height, size=20):
     return image
 
 
+def check_mark(draw, x, y, colour):
+    draw.line([(x + 4, y + 10), (x + 8, y + 14), (x + 16, y + 5)], fill=colour, width=2)
+
+
+def icon_sheet_with_check_marks(width, height, size=20, row_y=60):
+    """The icon sheet whose row at row_y holds check marks: cell 0 dark for a
+    normal menu row, cell 2 white for a highlighted one."""
+    image = icon_sheet(width, height, size)
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((0, row_y, width - 1, row_y + size - 1), fill=(0, 0, 0, 0))
+    colours = [DARK, ACCENT, (255, 255, 255, 255), (164, 164, 164, 255)]
+    for column in range(width // size):
+        check_mark(draw, column * size, row_y, colours[column % len(colours)])
+    return image
+
+
+def default_picture(size=40):
+    """The picture image controls show without an image: a frame, a hill and a sun."""
+    image = Image.new("RGBA", (size, size), (255, 255, 255, 255))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((0, 0, size - 1, size - 1), outline=(144, 144, 144, 255))
+    draw.ellipse((24, 6, 33, 15), fill=(238, 83, 21, 255))
+    draw.polygon([(2, 37), (15, 18), (27, 30), (31, 26), (37, 37)], fill=(120, 160, 120, 255))
+    return image
+
+
 def user_head_border():
     image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
     ImageDraw.Draw(image).ellipse((1, 1, 46, 46), outline=GREY, width=2)
@@ -168,7 +194,8 @@ def main():
     save(user_head_border(), "png", 142)
     save(hint_icon(), "png", 143)
     save(icon_sheet(1100, 20), "png", 144)
-    save(icon_sheet(1100, 400), "png", 168)
+    save(icon_sheet_with_check_marks(1100, 400), "png", 168)
+    save(default_picture(), "png", 169)
     save(anchor_frames(), "png", 179)
     save(anchor_background(), "png", 181)
     save(cursor_cross_square(), "cursor", 137)

@@ -1,5 +1,6 @@
 #include "shell/CTAVROSoftApp.h"
 
+
 #include "model/Helpers.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"

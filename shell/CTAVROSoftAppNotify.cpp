@@ -3,6 +3,7 @@
 #include "shell/CTAVROSoftApp.h"
 
 #include "platform/os/WindowApi.h"
+#include "shell/CHubRecord.h"
 #include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
 
@@ -110,12 +111,17 @@ int CTAVROSoftApp::Notify(int id, void* data)
         data = &text;
     }
     int result = 0;
+    bool recordTaken = false;
     for (const HubStep& step : route.steps) {
         // A receiver may empty slots (a panel closing): read each one afresh.
         CHubPanel* receiver = hubPanels_[static_cast<std::size_t>(step.panel)];
         if (receiver)
             result = receiver->OnHubAction(step.action, step.withoutArgument ? nullptr : data);
+        recordTaken = recordTaken || (receiver && result == CHubRecord::kTaken);
     }
+    // A record nobody kept is freed here, as its own type.
+    if ((id == kNotifyDragToCanvas || id == kNotifyToolPicked) && !recordTaken)
+        delete static_cast<CHubRecord*>(data);
     if (id == kNotifyTemplateDeleted && data) {
         if (CProjectModel* project = GetCurrentProject())
             project->RemoveTemplate(text);

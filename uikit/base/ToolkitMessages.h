@@ -68,4 +68,28 @@ constexpr os::UINT LabelClicked = 0x143D;
 // Esc in an edit box.
 constexpr os::UINT EditEscape = 0x186E;
 
+// Menus, tabs, buttons and the tool bar.
+// A CUITxtIcoButtom item event: lParam points at the control's TxtIcoEvent.
+constexpr os::UINT TxtIcoItemEvent = 0x140D;
+// A CUIButImage button was clicked (wParam 1).
+constexpr os::UINT ImageButtonClicked = 0x1418;
+// The main view tells the tool bar the zoom (lParam, percent).
+constexpr os::UINT ZoomToToolBar = 0x1425;
+// The tool bar asks the main view for a zoom (lParam, percent).
+constexpr os::UINT ZoomFromToolBar = 0x1426;
+// A slider's value changed to wParam.
+constexpr os::UINT SliderValue = 0x1428;
+// A document tab: wParam 0 it is closing (lParam the tab, which may be kept
+// by clearing its close-permitted flag), 1 the active tab changed (lParam
+// the new one or null).
+constexpr os::UINT TabTitleNotice = 0x141E;
+// An image label was clicked (wParam 0).
+constexpr os::UINT ImageLabelClicked = 0x1432;
+// The status text of the tool bar (lParam a const std::wstring*).
+constexpr os::UINT StatusText = 0x1439;
+// A tab strip's active tab changed: wParam its index, lParam the tab.
+constexpr os::UINT TabActivated = 0x1A37;
+// A segment of a CUISelectButtom was clicked (wParam 0).
+constexpr os::UINT SelectButtonClicked = 0xC6A;
+
 }

@@ -12,17 +12,30 @@ class TypedWnd : public FrameworkWnd {
 public:
     using FrameworkWnd::FrameworkWnd;
 
+    ~TypedWnd() override
+    {
+        if (deletedFlag_)
+            *deletedFlag_ = true;
+    }
+
     os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override
     {
-        // Handlers may send messages to themselves; each sees its own.
-        const CurrentMessage outer = current_;
-        const os::HWND self = this->m_hWnd;
+        // Handlers may send messages to themselves; each sees its own. A
+        // handler may also delete this window object (a menu's close
+        // callback does): then nothing of it is touched afterwards.
+        CurrentMessage outer = current_;
+        bool* outerFlag = deletedFlag_;
+        bool deleted = false;
+        deletedFlag_ = &deleted;
         current_ = {message, wParam, lParam};
-        const os::LRESULT result = Dispatch(message, wParam, lParam);
-        // A handler may have deleted this object: touch it only while the
-        // window still names it.
-        if (os::CWnd::FromHandlePermanent(self) == this)
-            current_ = outer;
+        os::LRESULT result = Dispatch(message, wParam, lParam);
+        if (deleted) {
+            if (outerFlag)
+                *outerFlag = true;
+            return result;
+        }
+        current_ = outer;
+        deletedFlag_ = outerFlag;
         return result;
     }
 
@@ -104,4 +117,5 @@ private:
     }
 
     CurrentMessage current_;
+    bool* deletedFlag_ = nullptr;
 };

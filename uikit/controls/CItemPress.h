@@ -1,0 +1,20 @@
+#pragma once
+// The shared button behaviour for controls made of a row of buttons: the
+// item under a left press is pressed (the window captures the mouse), and
+// it is clicked when the button comes up inside that same item.
+#include "uikit/base/CButtonBehavior.h"
+
+class CItemPress {
+public:
+    // index: the item under the press, -1 for none; rect: its box.
+    void Down(os::HWND hwnd, os::POINT point, int index, const os::RECT& rect);
+    // The clicked item, or -1.
+    int Up(os::HWND hwnd, os::POINT point);
+    void CaptureLost() { behaviour_.OnCaptureLost(); }
+    bool IsPressed() const { return behaviour_.IsPressed(); }
+
+private:
+    CButtonBehavior behaviour_;
+    int index_ = -1;
+    os::RECT rect_;
+};
