@@ -6,6 +6,7 @@
 #include "platform/os/ApplicationProfile.h"
 #include "platform/os/Clipboard.h"
 #include "shell/CTAVROSoftDlg.h"
+#include "store/CConfigStore.h"
 #include "uikit/docking/CUILayoutSettings.h"
 
 bool CTAVROSoftApp::InitInstance()
