@@ -4,6 +4,8 @@
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
 
+#include <algorithm>
+
 namespace os {
 namespace {
 
@@ -13,6 +15,9 @@ constexpr COLORREF kPushedFace = RGB(204, 228, 247);
 constexpr COLORREF kPushedBorder = RGB(0, 84, 153);
 constexpr COLORREF kDisabledFace = RGB(204, 204, 204);
 constexpr COLORREF kDisabledBorder = RGB(191, 191, 191);
+constexpr COLORREF kCheckBorder = RGB(51, 51, 51);
+constexpr int kCheckSize = 13;
+constexpr int kCheckGap = 4;
 
 POINT PointFrom(LPARAM lParam)
 {
@@ -25,6 +30,30 @@ bool CButton::Create(const std::wstring& text, DWORD style, const RECT& rect, CW
 {
     ControlClass::Ensure(kClassName);
     return CreateEx(0, kClassName, text, style | WS_CHILD, rect, parent ? parent->m_hWnd : nullptr, id);
+}
+
+int CButton::GetCheck() const
+{
+    return int(SendMessage(BM_GETCHECK));
+}
+
+void CButton::SetCheck(int check) const
+{
+    SendMessage(BM_SETCHECK, WPARAM(check));
+}
+
+bool CButton::IsCheckBox() const
+{
+    return (GetStyle() & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+}
+
+LRESULT CButton::OnSetCheck(WPARAM check)
+{
+    if (check_ != check) {
+        check_ = check;
+        Invalidate();
+    }
+    return 0;
 }
 
 LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -69,6 +98,10 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case BM_CLICK:
         NotifyClicked();
         return 0;
+    case BM_GETCHECK:
+        return LRESULT(check_);
+    case BM_SETCHECK:
+        return OnSetCheck(wParam);
     default:
         return Default(message, wParam, lParam);
     }
@@ -82,6 +115,32 @@ void CButton::OnPaint()
         return;
     RECT rc = GetClientRect();
     bool enabled = IsWindowEnabled();
+    if (IsCheckBox())
+        PaintCheckBox(cr, rc, enabled);
+    else
+        PaintPushButton(cr, rc, enabled);
+    EndPaint(m_hWnd, &ps);
+}
+
+void CButton::PaintCheckBox(cairo_t* cr, const RECT& rc, bool enabled)
+{
+    ControlLook::Fill(cr, rc, ControlLook::kFace);
+    int top = rc.top + (rc.bottom - rc.top - kCheckSize) / 2;
+    RECT box{rc.left, top, rc.left + kCheckSize, top + kCheckSize};
+    bool hot = enabled && (behavior_.Hot() || behavior_.Pushed());
+    ControlLook::Fill(cr, box, behavior_.Pushed() ? kPushedFace : ControlLook::kWindow);
+    ControlLook::Frame(cr, box, !enabled ? kDisabledBorder : hot ? ControlLook::kHotBorder : kCheckBorder);
+    if (check_ == BST_CHECKED)
+        ControlLook::CheckMark(cr, box, enabled ? ControlLook::kText : ControlLook::kGrayText);
+    RECT text{box.right + kCheckGap, rc.top, rc.right, rc.bottom};
+    ControlLook::Text(cr, GetWindowText(), text, enabled ? ControlLook::kText : ControlLook::kGrayText,
+                      ControlLook::kVCenter);
+    if (GetFocus() == m_hWnd)
+        ControlLook::FocusFrame(cr, {text.left - 1, rc.top, std::min(rc.right, text.left + ControlLook::TextWidth(GetWindowText()) + 2), rc.bottom});
+}
+
+void CButton::PaintPushButton(cairo_t* cr, const RECT& rc, bool enabled)
+{
     bool isDefault = (GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     COLORREF face = kButtonFace;
     COLORREF border = isDefault ? ControlLook::kHotBorder : ControlLook::kBorder;
@@ -103,7 +162,6 @@ void CButton::OnPaint()
                       ControlLook::kCenter | ControlLook::kVCenter);
     if (GetFocus() == m_hWnd)
         ControlLook::FocusFrame(cr, {rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3});
-    EndPaint(m_hWnd, &ps);
 }
 
 void CButton::Apply(ButtonBehavior::Outcome outcome)
@@ -116,6 +174,8 @@ void CButton::Apply(ButtonBehavior::Outcome outcome)
 
 void CButton::NotifyClicked()
 {
+    if (IsCheckBox())
+        OnSetCheck(check_ == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
     HWND self = m_hWnd;
     HWND parent = os::GetParent(self);
     if (parent)

@@ -1,7 +1,8 @@
 #pragma once
-// The standard push button: the dialog font centred on a plain face, a
-// stronger frame for the default button, and BN_CLICKED to the parent (in
-// WM_COMMAND) on a click, on Space, or on BM_CLICK.
+// The standard button: a push button (the dialog font centred on a plain
+// face, a stronger frame for the default button) or, with BS_AUTOCHECKBOX,
+// a check box that ticks and unticks itself. BN_CLICKED goes to the parent
+// (in WM_COMMAND) on a click, on Space, or on BM_CLICK.
 #include "platform/os/CWnd.h"
 #include "platform/os/controls/ButtonBehavior.h"
 
@@ -12,11 +13,17 @@ public:
     static constexpr const wchar_t* kClassName = L"Button";
 
     bool Create(const std::wstring& text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    int GetCheck() const;
+    void SetCheck(int check) const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     void OnPaint();
+    void PaintPushButton(cairo_t* cr, const RECT& rc, bool enabled);
+    void PaintCheckBox(cairo_t* cr, const RECT& rc, bool enabled);
+    bool IsCheckBox() const;
+    LRESULT OnSetCheck(WPARAM check);
     void OnMouseMove(POINT client);
     void OnMouseLeave();
     void OnLButtonDown(POINT client);
@@ -30,6 +37,7 @@ protected:
     void NotifyClicked();
 
     ButtonBehavior behavior_;
+    WPARAM check_ = 0;
 };
 
 }

@@ -22,6 +22,12 @@ const gfx::Font& ControlLook::DialogFont()
     return font;
 }
 
+const gfx::Font& ControlLook::DialogBoldFont()
+{
+    thread_local gfx::Font font(L"MS Shell Dlg", kDialogFontPixels, gfx::FontStyleBold);
+    return font;
+}
+
 void ControlLook::Fill(cairo_t* cr, const RECT& rect, COLORREF color)
 {
     cairo_save(cr);
@@ -60,12 +66,41 @@ void ControlLook::FocusFrame(cairo_t* cr, const RECT& rect)
     cairo_restore(cr);
 }
 
+void ControlLook::CheckMark(cairo_t* cr, const RECT& box, COLORREF color)
+{
+    double w = box.right - box.left;
+    double h = box.bottom - box.top;
+    cairo_save(cr);
+    SetColor(cr, color);
+    cairo_set_line_width(cr, 2.0);
+    cairo_move_to(cr, box.left + w * 0.2, box.top + h * 0.5);
+    cairo_line_to(cr, box.left + w * 0.42, box.top + h * 0.72);
+    cairo_line_to(cr, box.left + w * 0.8, box.top + h * 0.28);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void ControlLook::DropArrow(cairo_t* cr, const RECT& rect, COLORREF color)
+{
+    double cx = (rect.left + rect.right) / 2.0;
+    double cy = (rect.top + rect.bottom) / 2.0;
+    cairo_save(cr);
+    SetColor(cr, color);
+    cairo_move_to(cr, cx - 4, cy - 2);
+    cairo_line_to(cr, cx + 4, cy - 2);
+    cairo_line_to(cr, cx, cy + 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void ControlLook::Text(cairo_t* cr, std::wstring_view text, const RECT& rect, COLORREF color, unsigned flags)
 {
     if (text.empty())
         return;
     int width = rect.right - rect.left;
-    gfx::TextLayout layout(text, DialogFont(), (flags & kWordBreak) ? float(width) : 0.0f);
+    const gfx::Font& font = (flags & kBold) ? DialogBoldFont() : DialogFont();
+    gfx::TextLayout layout(text, font, (flags & kWordBreak) ? float(width) : 0.0f);
     double top = rect.top;
     if (flags & kVCenter)
         top += std::floor((rect.bottom - rect.top - layout.Height()) / 2.0);

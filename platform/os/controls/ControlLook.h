@@ -30,10 +30,12 @@ public:
         kRight = 0x2,
         kVCenter = 0x4,
         kWordBreak = 0x10,
+        kBold = 0x100,
     };
 
     // "MS Shell Dlg" at 9 points (12 pixels at 96 DPI), through the font alias table.
     static const gfx::Font& DialogFont();
+    static const gfx::Font& DialogBoldFont();
 
     static void Fill(cairo_t* cr, const RECT& rect, COLORREF color);
     // A one-pixel frame just inside the rectangle.
@@ -41,6 +43,10 @@ public:
     static void HorizontalLine(cairo_t* cr, int left, int right, int y, COLORREF color);
     // A dotted frame just inside the rectangle, for the focused control.
     static void FocusFrame(cairo_t* cr, const RECT& rect);
+    // A tick inside the box of a check box or a ticked property.
+    static void CheckMark(cairo_t* cr, const RECT& box, COLORREF color);
+    // A small filled triangle pointing down, centred in the rectangle.
+    static void DropArrow(cairo_t* cr, const RECT& rect, COLORREF color);
     // Draws the text in the rectangle (clipped to it) with the dialog font.
     static void Text(cairo_t* cr, std::wstring_view text, const RECT& rect, COLORREF color, unsigned flags);
     static int TextWidth(std::wstring_view text);
