@@ -56,6 +56,11 @@ LRESULT CButton::OnSetCheck(WPARAM check)
     return 0;
 }
 
+void CButton::SetWindowText(const std::wstring& text) const
+{
+    SendMessage(WM_SETTEXT, 0, LPARAM(text.c_str()));
+}
+
 LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

@@ -16,6 +16,9 @@ public:
     int GetCheck() const;
     void SetCheck(int check) const;
 
+    // Through WM_SETTEXT, so the control redraws its new text.
+    void SetWindowText(const std::wstring& text) const;
+
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:

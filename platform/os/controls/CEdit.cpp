@@ -37,6 +37,11 @@ void CEdit::SetSel(int start, int end) const
     SendMessage(EM_SETSEL, WPARAM(start), LPARAM(end));
 }
 
+void CEdit::SetWindowText(const std::wstring& text) const
+{
+    SendMessage(WM_SETTEXT, 0, LPARAM(text.c_str()));
+}
+
 LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

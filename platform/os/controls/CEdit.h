@@ -16,6 +16,9 @@ public:
     // An edit inside another control keeps Enter and Esc for itself.
     void SetWantAllKeys(bool want) { wantAllKeys_ = want; }
 
+    // Through WM_SETTEXT, so the control redraws its new text.
+    void SetWindowText(const std::wstring& text) const;
+
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:

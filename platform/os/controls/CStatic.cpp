@@ -12,6 +12,11 @@ bool CStatic::Create(const std::wstring& text, DWORD style, const RECT& rect, CW
     return CreateEx(0, kClassName, text, style | WS_CHILD, rect, parent ? parent->m_hWnd : nullptr, id);
 }
 
+void CStatic::SetWindowText(const std::wstring& text) const
+{
+    SendMessage(WM_SETTEXT, 0, LPARAM(text.c_str()));
+}
+
 LRESULT CStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

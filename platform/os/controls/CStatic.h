@@ -12,6 +12,9 @@ public:
 
     bool Create(const std::wstring& text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
+    // Through WM_SETTEXT, so the control redraws its new text.
+    void SetWindowText(const std::wstring& text) const;
+
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
