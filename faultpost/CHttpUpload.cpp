@@ -6,7 +6,6 @@
 #include "platform/os/WindowApi.h"
 
 #include <system_error>
-#include <thread>
 
 namespace {
 
@@ -46,8 +45,15 @@ struct CHttpUpload::Job {
 
 CHttpUpload::~CHttpUpload()
 {
+    StopWorker();
+}
+
+void CHttpUpload::StopWorker()
+{
     if (job_)
         job_->cancelled = true;
+    if (worker_.joinable())
+        worker_.join();
 }
 
 void CHttpUpload::NewBody()
@@ -133,7 +139,7 @@ void CHttpUpload::RunJob(std::shared_ptr<Job> job)
 {
     int result = Post(job->url, job->header, job->body, job->connectMs, job->totalMs, &job->cancelled);
     if (job->window && !job->cancelled)
-        os::SendMessage(job->window, kUploadDoneMessage, 0, os::LPARAM(result));
+        os::PostMessage(job->window, kUploadDoneMessage, 0, os::LPARAM(result));
 }
 
 void CHttpUpload::Start(const std::wstring& url, os::HWND window)
@@ -141,8 +147,7 @@ void CHttpUpload::Start(const std::wstring& url, os::HWND window)
     url_ = url;
     window_ = window;
     Finish();
-    if (job_)
-        job_->cancelled = true;
+    StopWorker();
     job_ = std::make_shared<Job>();
     job_->url = os::ToUtf8(url_);
     job_->header = header_;
@@ -151,7 +156,7 @@ void CHttpUpload::Start(const std::wstring& url, os::HWND window)
     job_->totalMs = totalTimeoutMs_;
     job_->window = window_;
     try {
-        std::thread(&CHttpUpload::RunJob, job_).detach();
+        worker_ = std::thread(&CHttpUpload::RunJob, job_);
     } catch (const std::system_error&) {
         job_.reset();
         if (window_)

@@ -3,13 +3,15 @@
 // endpoint on a worker thread. Every text goes into the body in the system
 // code page (GBK); the boundary is the fixed "A300x". The result, 1 when the
 // server answered 200 and 0 otherwise, comes back to a window as
-// kUploadDoneMessage (wParam 0, lParam the result), sent from the worker.
+// kUploadDoneMessage (wParam 0, lParam the result), posted by the worker so
+// that it never waits for the window's thread and can always be joined.
 #include "platform/os/WinTypes.h"
 
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CHttpUpload {
@@ -19,8 +21,8 @@ public:
     static constexpr long kTotalTimeoutMs = 60000;
 
     CHttpUpload() = default;
-    // Abandons a running upload: the worker stops at its next chance and
-    // reports to no window.
+    // Abandons a running upload: the worker stops at its next chance,
+    // reports to no window and is joined.
     ~CHttpUpload();
     CHttpUpload(const CHttpUpload&) = delete;
     CHttpUpload& operator=(const CHttpUpload&) = delete;
@@ -46,6 +48,7 @@ public:
 private:
     struct Job;
     static void RunJob(std::shared_ptr<Job> job);
+    void StopWorker();
     static int Post(const std::string& url, const std::string& header, const std::vector<unsigned char>& body,
                     long connectMs, long totalMs, const std::atomic<bool>* cancel);
     void AppendAnsi(const std::wstring& text);
@@ -57,6 +60,7 @@ private:
     std::vector<unsigned char> body_;
     int finished_ = 0;
     std::shared_ptr<Job> job_;
+    std::thread worker_;
     os::HWND window_ = nullptr;
     std::wstring url_;
     long connectTimeoutMs_ = kConnectTimeoutMs;

@@ -312,8 +312,9 @@ TEST_F(SettingsDialogTest, GeneralGridListsThePropertiesInOrder)
             EXPECT_EQ(items[i]->GetName(), row.name);
             EXPECT_EQ(items[i]->GetValueText(), row.initial) << os::ToUtf8(row.name);
             EXPECT_EQ(items[i]->GetData(), row.data) << os::ToUtf8(row.name);
-            if (std::wstring(row.name) != L"UI字体名称")
+            if (std::wstring(row.name) != L"UI字体名称") {
                 EXPECT_EQ(items[i]->Options(), row.options) << os::ToUtf8(row.name);
+            }
         }
     }
     const auto& fonts = page.Grid().FindProperty(L"UI字体名称")->Options();

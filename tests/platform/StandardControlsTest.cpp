@@ -11,6 +11,7 @@
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlMessages.h"
 #include "platform/os/controls/CColorDialog.h"
+#include "platform/os/controls/CPlainMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,20 @@ TEST_F(StandardControlsTest, PropertyGridEditsInPlaceAndMarksChanges)
     EXPECT_EQ(format->GetValueText(), L"收缩");
     grid.ResetOriginalValues();
     EXPECT_FALSE(format->IsModified());
+}
+
+TEST_F(StandardControlsTest, PlainMessageBoxAnswersWithTheButtonPressed)
+{
+    PromptHandler previous = SetPromptHandler(nullptr);
+    CPlainMessageBox::Install();
+    for (int answer : {int(kAnswerOk), int(kAnswerCancel)}) {
+        harness.WhenShown(L"Faultpost", [&](HWND box) {
+            EXPECT_NE(harness.FindByCaption(L"Faultpost/正在提交BUG，确定要 退出？"), nullptr);
+            harness.Click(harness.FindById(box, answer));
+        });
+        EXPECT_EQ(AskUser({L"正在提交BUG，确定要 退出？", L"Faultpost", kPromptOkCancel, PromptStyle::Plain}), answer);
+    }
+    SetPromptHandler(std::move(previous));
 }
 
 }

@@ -20,10 +20,10 @@ Surface LoadPng(const std::filesystem::path& path)
     return surface;
 }
 
-std::filesystem::path FromEnvironment(const char* name)
+std::filesystem::path FromEnvironment(const char* name, const char* fallback)
 {
     const char* value = std::getenv(name);
-    return value ? std::filesystem::path(value) : std::filesystem::current_path();
+    return value ? std::filesystem::path(value) : std::filesystem::path(fallback);
 }
 
 bool PixelDiffers(uint32_t a, uint32_t b, int tolerance)
@@ -40,14 +40,14 @@ bool PixelDiffers(uint32_t a, uint32_t b, int tolerance)
 
 std::filesystem::path ScreenshotPath(const std::string& name)
 {
-    std::filesystem::path folder = FromEnvironment("TAVRO_TEST_BUILD_DIR") / "screenshots";
+    std::filesystem::path folder = FromEnvironment("TAVRO_TEST_BUILD_DIR", TAVRO_DEFAULT_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
     return folder / (name + ".png");
 }
 
 std::filesystem::path GoldenPath(const std::string& relative)
 {
-    return FromEnvironment("TAVRO_SOURCE_DIR") / "tests" / "golden" / relative;
+    return FromEnvironment("TAVRO_SOURCE_DIR", TAVRO_DEFAULT_SOURCE_DIR) / "tests" / "golden" / relative;
 }
 
 std::string ComparePicture(const std::filesystem::path& actual, const std::filesystem::path& golden,

@@ -24,7 +24,6 @@ public:
     void SetColor(COLORREF color);
     // kAutomatic while the automatic entry is selected.
     COLORREF GetColor() const { return color_; }
-    COLORREF GetAutomaticColor() const { return automaticColor_; }
     // The colour the swatch shows.
     COLORREF GetShownColor() const { return color_ == kAutomatic ? automaticColor_ : color_; }
     CColorPalette& Palette() { return palette_; }

@@ -47,16 +47,6 @@ void CSliderCtrl::SetPos(int position) const
     SendMessage(TBM_SETPOS, 1, LPARAM(position));
 }
 
-int CSliderCtrl::GetRangeMin() const
-{
-    return int(SendMessage(TBM_GETRANGEMIN));
-}
-
-int CSliderCtrl::GetRangeMax() const
-{
-    return int(SendMessage(TBM_GETRANGEMAX));
-}
-
 LRESULT CSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

@@ -16,8 +16,6 @@ public:
     void SetRange(int minimum, int maximum, bool redraw = true) const;
     int GetPos() const;
     void SetPos(int position) const;
-    int GetRangeMin() const;
-    int GetRangeMax() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
