@@ -1,6 +1,7 @@
 // The settings dialog driven as a user would: pages chosen in the tree,
 // values changed with the mouse and keys, OK, Cancel and restore-defaults
 // with their questions, and what reaches the settings file.
+#include "canvas/CPageView.h"
 #include "editors/CDialogPSetting.h"
 #include "editors/CTabSettingAuxiliary.h"
 #include "editors/CTabSettingCommon.h"
@@ -184,6 +185,25 @@ TEST_F(SettingsDialogTest, RestoreDefaultsKeepsTheRecentProjects)
     expected.recentProjects = {{L"站点", L"site", L"/p/site", L"site.snx", 1, 1700000000}};
     EXPECT_EQ(TheApp().GetConfig(), expected);
     EXPECT_EQ(SavedSettings(), expected);
+}
+
+TEST_F(SettingsDialogTest, OkHandsTheNewColoursToEveryOpenView)
+{
+    CPageView active;
+    CPageView other;
+    TheApp().AddView(&other);
+    TheApp().SetActiveView(&active);
+    Open();
+    ChoosePage(L"Box");
+    PressKeys(PageItem(CTabSettingMPPB::kIdAlpha), os::VK_HOME, 1);
+    harness.Click(Item(os::IDOK));
+    EXPECT_FALSE(IsOpen());
+    for (CPageView* view : {&active, &other})
+        EXPECT_EQ(view->GetOverlayColors(), &TheApp().GetConfig().colors);
+    EXPECT_TRUE(active.IsFullRepaintPending());
+    EXPECT_EQ(TheApp().GetConfig().colors.boxColor.a, 0);
+    TheApp().RemoveView(&active);
+    TheApp().RemoveView(&other);
 }
 
 TEST_F(SettingsDialogTest, TheRootItemKeepsThePage)
