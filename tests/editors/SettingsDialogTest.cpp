@@ -12,6 +12,8 @@
 #include "platform/os/WinPath.h"
 #include "platform/os/controls/CColorButton.h"
 #include "platform/os/controls/CComboBox.h"
+#include "platform/os/controls/CFolderPickerDialog.h"
+#include "platform/os/controls/ControlMessages.h"
 #include "platform/os/controls/CSliderCtrl.h"
 #include "shell/CTAVROSoftApp.h"
 #include "support/ScreenGolden.h"
@@ -254,6 +256,28 @@ TEST_F(SettingsDialogTest, IisExpressEnableRuleAndApply)
     harness.Click(Item(os::IDOK));
     const CIISExpressSettings& iis = TheApp().GetConfig().iisExpress;
     EXPECT_EQ(iis, (CIISExpressSettings{0, L"", 0, 0, 1}));
+}
+
+TEST_F(SettingsDialogTest, BrowseFillsInAnExistingFolder)
+{
+    const std::filesystem::path folder = DataFolder() / "IIS Express";
+    std::filesystem::create_directories(folder);
+    Open();
+    ChoosePage(L"IISExpress");
+    harness.WhenShown(L"浏览文件夹", [&](os::HWND picker) {
+        os::HWND path = harness.FindById(picker, os::CFolderPickerDialog::kIdPath);
+        for (const std::wstring& typed : {std::wstring(L"/no/such/folder"), folder.wstring()}) {
+            os::SetFocus(path);
+            os::SendMessage(path, os::EM_SETSEL, 0, -1);
+            harness.Type(typed);
+            harness.Click(harness.FindById(picker, os::IDOK));
+        }
+    });
+    harness.Click(PageItem(CTabSettingIISExpress::kIdBrowse));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"文件夹不存在，请重新选择！"});
+    EXPECT_EQ(PageText(CTabSettingIISExpress::kIdPath), folder.wstring());
+    EXPECT_EQ(dialog->CurrentPage()->ApplyToConfig(), 1);
+    EXPECT_EQ(TheApp().GetConfig().iisExpress.folder, L"/opt/IIS Express") << "only the working copy changed";
 }
 
 TEST_F(SettingsDialogTest, EveryPageAppliesNothingWhenUnchanged)
