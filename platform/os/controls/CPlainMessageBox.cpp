@@ -52,11 +52,11 @@ std::vector<CPlainMessageBox::ButtonSpec> CPlainMessageBox::Buttons() const
 bool CPlainMessageBox::OnInitDialog()
 {
     SetWindowText(prompt_.caption);
-    std::vector<ButtonSpec> specs = Buttons();
+    std::vector<ButtonSpec> entries = Buttons();
     gfx::TextLayout layout(prompt_.text, ControlLook::DialogFont(), float(kMaxTextWidth));
     int textWidth = std::clamp(int(std::ceil(layout.WidestLine())), kMinTextWidth, kMaxTextWidth);
     int textHeight = int(std::ceil(layout.Height()));
-    int buttonsWidth = int(specs.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+    int buttonsWidth = int(entries.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
     int width = std::max(textWidth, buttonsWidth) + 2 * kMargin;
     int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
     RECT work = GetWorkArea();
@@ -66,11 +66,11 @@ bool CPlainMessageBox::OnInitDialog()
                  UINT(-1));
     int x = width - kMargin - buttonsWidth;
     int y = height - kMargin - kButtonHeight;
-    for (const ButtonSpec& spec : specs) {
+    for (const ButtonSpec& entry : entries) {
         auto button = std::make_unique<CButton>();
         DWORD kind = buttons_.empty() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        button->Create(spec.text, WS_VISIBLE | WS_TABSTOP | kind, {x, y, x + kButtonWidth, y + kButtonHeight}, this,
-                       UINT(spec.id));
+        button->Create(entry.text, WS_VISIBLE | WS_TABSTOP | kind, {x, y, x + kButtonWidth, y + kButtonHeight}, this,
+                       UINT(entry.id));
         x += kButtonWidth + kButtonGap;
         buttons_.push_back(std::move(button));
     }
