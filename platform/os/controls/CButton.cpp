@@ -140,8 +140,10 @@ void CButton::PaintCheckBox(cairo_t* cr, const RECT& rc, bool enabled)
     RECT text{box.right + kCheckGap, rc.top, rc.right, rc.bottom};
     ControlLook::Text(cr, GetWindowText(), text, enabled ? ControlLook::kText : ControlLook::kGrayText,
                       ControlLook::kVCenter);
-    if (GetFocus() == m_hWnd)
-        ControlLook::FocusFrame(cr, {text.left - 1, rc.top, std::min(rc.right, text.left + ControlLook::TextWidth(GetWindowText()) + 2), rc.bottom});
+    if (GetFocus() == m_hWnd) {
+        int right = std::min(int(rc.right), int(text.left) + ControlLook::TextWidth(GetWindowText()) + 2);
+        ControlLook::FocusFrame(cr, {text.left - 1, rc.top, right, rc.bottom});
+    }
 }
 
 void CButton::PaintPushButton(cairo_t* cr, const RECT& rc, bool enabled)

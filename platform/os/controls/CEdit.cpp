@@ -127,7 +127,8 @@ void CEdit::OnPaint()
     int from = std::min(anchor_, caret_);
     int to = std::max(anchor_, caret_);
     if (GetFocus() == m_hWnd && from != to) {
-        RECT selection{std::max(int(inner.left), TextX(from)), inner.top + 1, std::min(int(inner.right), TextX(to)), inner.bottom - 1};
+        RECT selection{std::max(int(inner.left), TextX(from)), inner.top + 1, std::min(int(inner.right), TextX(to)),
+                       inner.bottom - 1};
         ControlLook::Fill(cr, selection, ControlLook::kHighlight);
     }
     RECT textRect{inner.left + kPadding - scroll_, inner.top, inner.right + 4096, inner.bottom};
