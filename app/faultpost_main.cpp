@@ -1,7 +1,21 @@
-#include <cstdio>
+#include "faultpost/CFaultpostApp.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/controls/CPlainMessageBox.h"
 
-int main()
+#include <string>
+
+// The command-line tail is the dump's relative name, unquoted; arguments
+// split by the shell are joined back with single spaces.
+int main(int argc, char** argv)
 {
-    std::puts("Faultpost: uploading crash dumps is not built yet.");
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            tail += ' ';
+        tail += argv[i];
+    }
+    os::CPlainMessageBox::Install();
+    CFaultpostApp app;
+    app.InitInstance(os::FromUtf8(tail));
     return 0;
 }

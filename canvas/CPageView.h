@@ -12,6 +12,7 @@
 #include "model/CTEventQueue.h"
 
 class CPageDraw;
+struct CConfigColors;
 
 // The controller of one open page: what the model, the actions and the panes
 // hold when they work on the page.
@@ -52,6 +53,10 @@ public:
     // The area waiting to be repainted; a full repaint clears it to zero.
     CIntRect GetInvalidRect() const { return invalid_; }
     bool IsFullRepaintPending() const { return fullRepaint_; }
+    // The overlay colours and line styles the canvas draws with (the live
+    // settings' colours, handed over again after the settings change).
+    void SetOverlayColors(const CConfigColors& colors) { overlayColors_ = &colors; }
+    const CConfigColors* GetOverlayColors() const { return overlayColors_; }
     // Tells the panes that the selection changed (2) or became empty (1).
     void NotifySelection(int what);
     int GetLastSelectionNotice() const { return lastSelectionNotice_; }
@@ -91,4 +96,5 @@ private:
     CIntRect invalid_;
     bool fullRepaint_ = false;
     int lastSelectionNotice_ = 0;
+    const CConfigColors* overlayColors_ = nullptr;
 };

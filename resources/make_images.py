@@ -143,6 +143,22 @@ def anchor_background(size=120):
     return image
 
 
+def crash_logo():
+    """The crash sender's 80 x 80 logo: a soft-edged round badge with a bug."""
+    image = Image.new("RGBA", (80, 80), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((2, 2, 77, 77), fill=(238, 83, 21, 96))
+    draw.ellipse((8, 8, 71, 71), fill=(238, 83, 21, 255))
+    white = (255, 255, 255, 255)
+    draw.ellipse((29, 30, 50, 59), fill=white)
+    draw.ellipse((33, 20, 46, 33), fill=white)
+    for y in (36, 44, 52):
+        draw.line((20, y - 3, 29, y), fill=white, width=3)
+        draw.line((50, y, 59, y - 3), fill=white, width=3)
+    draw.line((39, 32, 39, 58), fill=(238, 83, 21, 255), width=2)
+    return image
+
+
 def cursor_canvas():
     return Image.new("RGBA", (32, 32), (0, 0, 0, 0))
 
@@ -190,6 +206,7 @@ def cursor_open_hand():
 
 
 def main():
+    save(crash_logo(), "png", 130)
     save(shadow_frame(), "png", 131)
     save(user_head_border(), "png", 142)
     save(hint_icon(), "png", 143)

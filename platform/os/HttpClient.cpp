@@ -1,0 +1,114 @@
+#include "platform/os/HttpClient.h"
+
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+namespace os {
+namespace {
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+void InitOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsLoopbackHost(const std::string& host)
+{
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+}
+
+// The scheme and host decide whether the URL may be used at all.
+std::string CheckUrl(const std::string& text)
+{
+    std::unique_ptr<CURLU, CurlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+        return "the address cannot be read";
+    char* scheme = nullptr;
+    char* host = nullptr;
+    curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
+    curl_url_get(url.get(), CURLUPART_HOST, &host, 0);
+    std::string schemeText = scheme ? scheme : "";
+    std::string hostText = host ? host : "";
+    curl_free(scheme);
+    curl_free(host);
+    if (hostText.empty())
+        return "the address has no host";
+    if (schemeText == "https")
+        return {};
+    if (schemeText == "http" && IsLoopbackHost(hostText))
+        return {};
+    return "only https, or http to this computer, may be used";
+}
+
+size_t DiscardBody(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
+
+int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* flag = static_cast<const std::atomic<bool>*>(cancel);
+    return flag && flag->load() ? 1 : 0;
+}
+
+}
+
+HttpPostResult HttpPost(const HttpPostRequest& request)
+{
+    HttpPostResult result;
+    result.error = CheckUrl(request.url);
+    if (!result.error.empty())
+        return result;
+    InitOnce();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        result.error = "no HTTP session";
+        return result;
+    }
+    // "Expect:" keeps curl from waiting for a "100 Continue" before the body.
+    std::vector<std::string> lines = request.headers;
+    lines.push_back("Expect:");
+    std::unique_ptr<curl_slist, CurlDeleter> headers;
+    for (const std::string& header : lines) {
+        curl_slist* grown = curl_slist_append(headers.get(), header.c_str());
+        if (!grown) {
+            result.error = "out of memory";
+            return result;
+        }
+        headers.release();
+        headers.reset(grown);
+    }
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(request.body.data()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &DiscardBody);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+    CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK) {
+        result.error = curl_easy_strerror(code);
+        return result;
+    }
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    return result;
+}
+
+}

@@ -1,0 +1,199 @@
+#include "platform/os/controls/CColorButton.h"
+
+#include "platform/os/controls/CColorDialog.h"
+#include "platform/os/controls/ControlClass.h"
+#include "platform/os/controls/ControlLook.h"
+#include "platform/os/controls/ControlMessages.h"
+
+namespace os {
+namespace {
+
+constexpr int kArrowWidth = 16;
+constexpr int kSwatchInset = 4;
+constexpr COLORREF kButtonFace = RGB(225, 225, 225);
+constexpr COLORREF kHotFace = RGB(229, 241, 251);
+constexpr COLORREF kSwatchBorder = RGB(100, 100, 100);
+constexpr COLORREF kDisabledFace = RGB(204, 204, 204);
+
+POINT PointFrom(LPARAM lParam)
+{
+    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+}
+
+bool CColorButton::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    ControlClass::Ensure(kClassName);
+    return CreateEx(0, kClassName, L"", style | WS_CHILD, rect, parent ? parent->m_hWnd : nullptr, id);
+}
+
+void CColorButton::EnableAutomaticButton(const std::wstring& text, COLORREF automaticColor, bool enable)
+{
+    automaticText_ = text;
+    automaticColor_ = automaticColor;
+    automaticEnabled_ = enable;
+    Invalidate();
+}
+
+void CColorButton::EnableOtherButton(const std::wstring& text, bool enable)
+{
+    otherText_ = text;
+    otherEnabled_ = enable;
+}
+
+void CColorButton::SetColor(COLORREF color)
+{
+    color_ = color;
+    Invalidate();
+}
+
+LRESULT CColorButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEMOVE:
+        OnMouseMove(PointFrom(lParam));
+        return 0;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDown(PointFrom(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp(PointFrom(lParam));
+        return 0;
+    case WM_CAPTURECHANGED:
+        Apply(behavior_.OnCaptureChanged(m_hWnd, reinterpret_cast<HWND>(lParam)));
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(int(wParam));
+        return 0;
+    case WM_KEYUP:
+        OnKeyUp(int(wParam));
+        return 0;
+    case WM_SETFOCUS:
+    case WM_ENABLE:
+        Invalidate();
+        return 0;
+    case WM_KILLFOCUS:
+        Apply(behavior_.OnKillFocus());
+        return 0;
+    case WM_DESTROY:
+        palette_.Close();
+        return Default(message, wParam, lParam);
+    default:
+        return Default(message, wParam, lParam);
+    }
+}
+
+void CColorButton::OnPaint()
+{
+    PAINTSTRUCT ps;
+    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    if (!cr)
+        return;
+    RECT rc = GetClientRect();
+    bool enabled = IsWindowEnabled();
+    COLORREF face = !enabled ? kDisabledFace : behavior_.Hot() || palette_.IsOpen() ? kHotFace : kButtonFace;
+    ControlLook::Fill(cr, rc, face);
+    ControlLook::Frame(cr, rc, behavior_.Hot() || palette_.IsOpen() ? ControlLook::kHotBorder : ControlLook::kBorder);
+    RECT swatch{rc.left + kSwatchInset, rc.top + kSwatchInset, rc.right - kArrowWidth, rc.bottom - kSwatchInset};
+    ControlLook::Fill(cr, swatch, GetShownColor());
+    ControlLook::Frame(cr, swatch, kSwatchBorder);
+    ControlLook::DropArrow(cr, {rc.right - kArrowWidth, rc.top, rc.right, rc.bottom},
+                           enabled ? ControlLook::kText : ControlLook::kGrayText);
+    if (GetFocus() == m_hWnd)
+        ControlLook::FocusFrame(cr, {rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom - 2});
+    EndPaint(m_hWnd, &ps);
+}
+
+void CColorButton::Apply(ButtonBehavior::Outcome outcome)
+{
+    if (outcome.repaint)
+        Invalidate();
+    if (outcome.clicked)
+        OpenPalette();
+}
+
+void CColorButton::OpenPalette()
+{
+    CColorPalette::Entries entries;
+    if (automaticEnabled_) {
+        entries.automaticText = automaticText_;
+        entries.automaticColor = automaticColor_;
+    }
+    if (otherEnabled_)
+        entries.otherText = otherText_;
+    HWND self = m_hWnd;
+    palette_.Open(self, GetWindowRect(), entries, [this, self](CColorPalette::Choice choice, COLORREF color) {
+        if (IsWindow(self))
+            OnChosen(choice, color);
+    });
+    Invalidate();
+}
+
+void CColorButton::OnChosen(CColorPalette::Choice choice, COLORREF color)
+{
+    Invalidate();
+    switch (choice) {
+    case CColorPalette::Choice::None:
+        return;
+    case CColorPalette::Choice::Automatic:
+        color_ = kAutomatic;
+        break;
+    case CColorPalette::Choice::Color:
+        color_ = color;
+        break;
+    case CColorPalette::Choice::Other: {
+        CColorDialog chooser(GetShownColor(), this);
+        HWND self = m_hWnd;
+        if (chooser.DoModal() != IDOK || !IsWindow(self))
+            return;
+        color_ = chooser.GetColor();
+        break;
+    }
+    }
+    HWND parent = os::GetParent(m_hWnd);
+    if (parent)
+        os::SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), int(BN_CLICKED)), LPARAM(m_hWnd));
+}
+
+void CColorButton::OnMouseMove(POINT client)
+{
+    Apply(behavior_.OnMouseMove(m_hWnd, client));
+}
+
+void CColorButton::OnMouseLeave()
+{
+    Apply(behavior_.OnMouseLeave());
+}
+
+void CColorButton::OnLButtonDown(POINT client)
+{
+    SetFocus();
+    Apply(behavior_.OnLButtonDown(m_hWnd, client));
+}
+
+void CColorButton::OnLButtonUp(POINT client)
+{
+    Apply(behavior_.OnLButtonUp(m_hWnd, client));
+}
+
+void CColorButton::OnKeyDown(int vk)
+{
+    Apply(behavior_.OnKeyDown(vk));
+}
+
+void CColorButton::OnKeyUp(int vk)
+{
+    Apply(behavior_.OnKeyUp(vk));
+}
+
+}
