@@ -109,6 +109,50 @@ def hint_icon():
     return image
 
 
+def hue_strip(width=360, height=14):
+    """Hue falling from 360 to 0 degrees left to right: red, magenta, blue,
+    cyan, green, yellow, red."""
+    import colorsys
+    image = Image.new("RGBA", (width, height))
+    pixels = image.load()
+    for x in range(width):
+        hue = 1.0 - x / (width - 1)
+        r, g, b = colorsys.hsv_to_rgb(hue % 1.0, 1.0, 1.0)
+        for y in range(height):
+            pixels[x, y] = (round(r * 255), round(g * 255), round(b * 255), 255)
+    return image
+
+
+def checkerboard(width, height, square=5):
+    image = Image.new("RGBA", (width, height), (255, 255, 255, 255))
+    draw = ImageDraw.Draw(image)
+    for y in range(0, height, square):
+        for x in range(0, width, square):
+            if (x // square + y // square) % 2:
+                draw.rectangle((x, y, x + square - 1, y + square - 1), fill=(204, 204, 204, 255))
+    return image
+
+
+def palette_ring(size=12):
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((0, 0, size - 1, size - 1), outline=(255, 255, 255, 255), width=2)
+    draw.ellipse((1, 1, size - 2, size - 2), outline=DARK, width=1)
+    return image
+
+
+def eyedropper_frames(size=20):
+    """Two frames: normal (dark) and active (white, over a dark button)."""
+    image = Image.new("RGBA", (size * 2, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for frame, colour in enumerate((DARK, (255, 255, 255, 255))):
+        ox = frame * size
+        draw.line((ox + 4, 16, ox + 12, 8), fill=colour, width=2)
+        draw.ellipse((ox + 11, 3, ox + 17, 9), fill=colour)
+        draw.line((ox + 3, 17, ox + 5, 15), fill=colour, width=1)
+    return image
+
+
 def anchor_frames(size=40):
     """Nine frames: arrows up, right, down, left, up-left, up-right,
     down-right, down-left, then the marker of the chosen cell."""
@@ -213,6 +257,11 @@ def main():
     save(icon_sheet(1100, 20), "png", 144)
     save(icon_sheet_with_check_marks(1100, 400), "png", 168)
     save(default_picture(), "png", 169)
+    save(hue_strip(), "png", 133)
+    save(checkerboard(200, 20), "png", 134)
+    save(checkerboard(50, 50), "png", 135)
+    save(palette_ring(), "png", 136)
+    save(eyedropper_frames(), "png", 138)
     save(anchor_frames(), "png", 179)
     save(anchor_background(), "png", 181)
     save(cursor_cross_square(), "cursor", 137)

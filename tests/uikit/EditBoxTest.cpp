@@ -206,6 +206,18 @@ TEST_F(EditBoxTest, TabMovesToTheNextIdAndWrapsAround)
     EXPECT_EQ(Count(ToolkitMsg::EditTab, 0), 2);
 }
 
+TEST_F(EditBoxTest, TextAreaShowsTheIBeamAndTheButtonTheArrow)
+{
+    auto edit = Make(CUIEdit::kTextWithButton);
+    harness_.MoveTo(edit->m_hWnd, POINT{60, 15});
+    EXPECT_EQ(harness_.Cursor(), LoadCursor(IDC_IBEAM));
+    EXPECT_EQ(HCURSOR(GetClassLongPtr(edit->m_hWnd, GCL_HCURSOR)), LoadCursor(IDC_IBEAM));
+    harness_.MoveTo(edit->m_hWnd, POINT{195, 15});
+    EXPECT_EQ(harness_.Cursor(), LoadCursor(IDC_ARROW));
+    harness_.Click(edit->m_hWnd, POINT{195, 15});
+    EXPECT_EQ(Count(ToolkitMsg::EditButton, 0), 1);
+}
+
 TEST_F(EditBoxTest, NegativeGapIsAColumnWidth)
 {
     auto edit = std::make_unique<CUIEdit>();

@@ -41,7 +41,7 @@ CUIResourceManager::CUIResourceManager(FamilySource families) : families_(std::m
 {
     if (!families_)
         families_ = [] { return gfx::FontAliases::InstalledFamilies(); };
-    defaultOnly_.push_back({kDefaultRowName, defaultFace_, {}, {0, 0, stripWidth_, kProvisionalRowHeight}});
+    defaultOnly_.push_back({kDefaultRowName, defaultFace_, {}, {0, 0, kInitialStripWidth, kProvisionalRowHeight}});
 }
 
 CUIResourceManager::~CUIResourceManager()
@@ -158,8 +158,9 @@ const std::vector<CUIResourceManager::FontEntry>& CUIResourceManager::Catalog() 
 
 os::SIZE CUIResourceManager::StripSize() const
 {
+    // The font thread may still be widening the strips.
     if (!IsCatalogReady())
-        return {stripWidth_, kProvisionalRowHeight};
+        return {kInitialStripWidth, kProvisionalRowHeight};
     return {stripWidth_, stripHeight_};
 }
 

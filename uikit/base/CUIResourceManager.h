@@ -36,6 +36,7 @@ public:
     static constexpr int kNameSize = 12;
     // The row of "(默认)" while the catalogue is not ready.
     static constexpr int kProvisionalRowHeight = 22;
+    static constexpr int kInitialStripWidth = 100;
 
     // families lists the installed font families; by default those of the
     // font configuration.
@@ -97,7 +98,7 @@ private:
     int defaultLineHeight_ = 0;
     std::wstring defaultFace_ = L"微软雅黑";
     int defaultSize_ = 12;
-    int stripWidth_ = 100;
+    int stripWidth_ = kInitialStripWidth;
     int stripHeight_ = 200;
     std::set<std::wstring> hiddenFaces_;
     std::vector<FontEntry> catalog_;

@@ -44,6 +44,9 @@ constexpr os::UINT AttachWindow = 0x1420;
 // The drop shadow's hook tells its owner that the owner moved.
 constexpr os::UINT ShadowOwnerMoved = 0x1421;
 
+// A colour field took a colour from its picker (wParam 0).
+constexpr os::UINT ColorChosen = 0x1429;
+
 // An image-and-text button was clicked (wParam 0).
 constexpr os::UINT ButtonClicked = 0x142D;
 

@@ -36,11 +36,7 @@ void SetBorderLine(std::optional<CUIEditBorder>& border, int width, os::COLORREF
 
 }
 
-CUIEdit::CUIEdit()
-{
-    cellFont_ = CUIFontSpec{};
-    labelFont_ = CUIFontSpec{};
-}
+CUIEdit::CUIEdit() = default;
 
 CUIEdit::~CUIEdit() = default;
 
@@ -273,7 +269,10 @@ void CUIEdit::AddOption(const std::wstring& text, int value, int icon, int hover
 {
     CUIDropOption option;
     option.text = text;
-    option.textWidth = Measure(text, cellFont_.face.empty() ? CUIFontSpec{DefaultFace(), 0, cellFont_.size, 0} : cellFont_);
+    CUIFontSpec font = cellFont_;
+    if (font.face.empty())
+        font.face = DefaultFace();
+    option.textWidth = Measure(text, font);
     option.value = value;
     option.icon = icon;
     option.hoverIcon = hoverIcon;

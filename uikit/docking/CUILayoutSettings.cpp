@@ -35,11 +35,11 @@ int ClampSize(int value, int minimum, int maximum)
     return std::clamp(value, minimum, std::max(minimum, maximum));
 }
 
-// Moves the rectangle onto the work area, no larger than it.
+// Moves the rectangle onto the work area, no larger than it and never inside out.
 os::RECT OntoWorkArea(os::RECT rect, os::SIZE workArea)
 {
-    int width = std::min(rect.Width(), workArea.cx);
-    int height = std::min(rect.Height(), workArea.cy);
+    int width = std::clamp(rect.Width(), 0, workArea.cx);
+    int height = std::clamp(rect.Height(), 0, workArea.cy);
     int left = std::clamp(rect.left, 0, std::max(0, workArea.cx - width));
     int top = std::clamp(rect.top, 0, std::max(0, workArea.cy - height));
     return {left, top, left + width, top + height};

@@ -1,0 +1,116 @@
+#include "uikit/controls/CUIColorButtom.h"
+
+#include "platform/os/CodePage.h"
+#include "platform/os/WindowApi.h"
+#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIResourceManager.h"
+
+#include <stdexcept>
+
+CUIColorButtom::CUIColorButtom()
+{
+    colour_ = CColorRGBA::FromRGBA(255, 255, 255, 255);
+    textFont_.colour = frameColour_;
+}
+
+CUIColorButtom::~CUIColorButtom() = default;
+
+bool CUIColorButtom::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
+{
+    const bool created = CUControls::Create(parent, rect, id, L"CUIColorButtom");
+    framePen_ = CreatePen(frameColour_, 1);
+    SetColor(colour_);
+    checker_ = TheApp().GetResourceManager().GetPng(kCheckerId);
+    if (!checker_)
+        throw std::runtime_error(os::ToUtf8(L"无法加载颜色IDB_ColorSelectorOpacity图片！"));
+    return created;
+}
+
+void CUIColorButtom::SetColor(const CColorRGBA& colour)
+{
+    colour_ = colour;
+    if (!colour_.IsSet()) {
+        colour_.alpha = 255;
+        swatchBrush_.reset();
+    } else {
+        swatchBrush_ = std::make_unique<gfx::SolidBrush>(gfx::Color(colour_.alpha, colour_.red, colour_.green, colour_.blue));
+    }
+    if (m_hWnd)
+        Invalidate(false);
+}
+
+int CUIColorButtom::CaptionBoxWidth() const
+{
+    return captionWidth_ > 0 ? captionWidth_ : textSize_.cx;
+}
+
+os::RECT CUIColorButtom::SwatchRect() const
+{
+    const int x = padding_.left + CaptionBoxWidth() + gap_;
+    const int y = (clientSize_.cy - kSwatchSize) / 2;
+    return {x, y, x + kSwatchSize, y + kSwatchSize};
+}
+
+void CUIColorButtom::Draw(gfx::Graphics* g)
+{
+    const bool enabled = IsEnabled();
+    if (!text_.empty()) {
+        gfx::StringFormat format;
+        format.SetFormatFlags(gfx::StringFormatFlagsNoWrap);
+        format.SetLineAlignment(gfx::StringAlignment::Center);
+        if (!captionAlignLeft_)
+            format.SetAlignment(gfx::StringAlignment::Far);
+        const gfx::SolidBrush* brush = enabled ? textBrush_.get() : disabledTextBrush_.get();
+        if (brush)
+            g->DrawString(text_, gfx::Font(textFont_.face, textFont_.size, textFont_.style),
+                          {float(padding_.left), float(padding_.top), float(CaptionBoxWidth()),
+                           float(clientSize_.cy - padding_.top - padding_.bottom)},
+                          format, *brush);
+    }
+    const os::RECT swatch = SwatchRect();
+    if ((colour_.alpha != 255 || !colour_.IsSet()) && enabled && checker_)
+        g->DrawImage(*checker_, gfx::RectF{float(swatch.left), float(swatch.top), kSwatchSize, kSwatchSize},
+                     gfx::RectF{0, 0, kSwatchSize, kSwatchSize});
+    if (const gfx::Pen* pen = enabled ? framePen_.get() : disabledLinePen_.get())
+        g->DrawRectangle(*pen, float(swatch.left), float(swatch.top), kSwatchSize, kSwatchSize);
+    if (swatchBrush_) {
+        const gfx::SolidBrush& fill = enabled ? *swatchBrush_ : *disabledBackBrush_;
+        g->FillRectangle(fill, float(swatch.left + 1), float(swatch.top + 1), kSwatchSize - 1, kSwatchSize - 1);
+    }
+}
+
+void CUIColorButtom::OnLButtonDown(os::MouseFlags, os::POINT)
+{
+    pressed_ = true;
+}
+
+void CUIColorButtom::ClosePicker()
+{
+    std::unique_ptr<CUIColorSelector> picker = std::move(picker_);
+    picker.reset();
+}
+
+void CUIColorButtom::OnLButtonUp(os::MouseFlags, os::POINT point)
+{
+    const bool clicked = pressed_ && GetClientRect().Contains(point);
+    pressed_ = false;
+    if (!clicked)
+        return;
+    ClosePicker();
+    picker_ = std::make_unique<CUIColorSelector>();
+    picker_->SetColor(colour_, true);
+    const os::RECT swatch = SwatchRect();
+    picker_->Show(this, swatch.left, swatch.bottom);
+}
+
+os::LRESULT CUIColorButtom::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message != ToolkitMsg::PopupDone)
+        return CUControls::OnUserMessage(message, wParam, lParam);
+    if (wParam == 1 && lParam)
+        SetColor(*reinterpret_cast<const CColorRGBA*>(lParam));
+    ClosePicker();
+    if (wParam == 1)
+        NotifyParent(ToolkitMsg::ColorChosen, 0);
+    return 1;
+}
