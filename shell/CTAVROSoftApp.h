@@ -73,6 +73,25 @@ public:
     // there afterwards (the copy makes no missing sub-folders).
     std::wstring EnsureDataFile(const std::wstring& name, bool& present);
 
+    // Site-generation services. WriteTextFile writes in the current
+    // project's character set (UTF-8 when it names "utf-8", else the system
+    // code page, never with a mark) through a temporary file renamed over the
+    // target; an empty text makes an empty file. False when it failed.
+    bool WriteTextFile(const std::wstring& path, const std::wstring& text, bool withBom);
+    struct SysVariable {
+        std::wstring expression;
+        int callable = 0;  // 0: not callable as a function
+        int flag = 0;
+        std::vector<int> paramKinds;
+    };
+    using SysVariableTable = std::map<std::wstring, SysVariable>;
+    // The variable of the name in the current project's server language
+    // (the name with 0, 1 or 2 appended), or null. The table is read from
+    // "Data\var.tc" on first use, again while it stays empty.
+    const SysVariable* FindSysVariable(const std::wstring& name);
+    // Adds the file's records to the table; the first record of a name wins.
+    void LoadSysVariables(SysVariableTable& table);
+
     // The program's message box: type 0 OK, 1 OK and Cancel. 1 for OK or
     // yes, 2 for cancel or a box closed otherwise.
     int ShowAlert(const std::wstring& text, unsigned type);
@@ -96,6 +115,7 @@ private:
     std::wstring dataFolder_;
 
     std::map<int, NotifyListener> listeners_;
+    SysVariableTable sysVariables_;
     int nextListenerToken_ = 1;
 };
 
