@@ -91,6 +91,9 @@ public:
     const SysVariable* FindSysVariable(const std::wstring& name);
     // Adds the file's records to the table; the first record of a name wins.
     void LoadSysVariables(SysVariableTable& table);
+    // The base stylesheet every project.css starts with ("data\base.css"),
+    // read on first use and again while it is missing.
+    const std::wstring& GetBaseStyleSheet();
 
     // The program's message box: type 0 OK, 1 OK and Cancel. 1 for OK or
     // yes, 2 for cancel or a box closed otherwise.
@@ -116,6 +119,7 @@ private:
 
     std::map<int, NotifyListener> listeners_;
     SysVariableTable sysVariables_;
+    std::wstring baseStyleSheet_;
     int nextListenerToken_ = 1;
 };
 

@@ -50,3 +50,14 @@ void CTAVROSoftApp::LoadSysVariables(SysVariableTable& table)
         table.emplace((*match)[1].str(), std::move(record));
     }
 }
+
+const std::wstring& CTAVROSoftApp::GetBaseStyleSheet()
+{
+    if (baseStyleSheet_.empty()) {
+        bool present = false;
+        std::wstring path = EnsureDataFile(L"data\\base.css", present);
+        if (present)
+            ReadUtf8File(path, baseStyleSheet_);
+    }
+    return baseStyleSheet_;
+}
