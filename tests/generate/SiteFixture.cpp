@@ -1,0 +1,175 @@
+#include "SiteFixture.h"
+
+#include "model/helpers/ElementList.h"
+#include "platform/os/CodePage.h"
+#include "shell/CTAVROSoftApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace sitetest {
+
+namespace {
+
+// The build tree holds tests/<program>; its cache names the source tree.
+fs::path BuildDir()
+{
+    if (const char* dir = std::getenv("TAVRO_TEST_BUILD_DIR"); dir && *dir)
+        return dir;
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+fs::path SourceDir()
+{
+    if (const char* dir = std::getenv("TAVRO_SOURCE_DIR"); dir && *dir)
+        return dir;
+    const std::string cache = tavrotest::ReadFileBytes(BuildDir() / "CMakeCache.txt");
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    const size_t at = cache.find(key);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + key.size();
+    return cache.substr(start, cache.find('\n', start) - start);
+}
+
+}
+
+CUnitValue Px(float pixels)
+{
+    CUnitValue length;
+    length.pixel = pixels;
+    length.value = pixels;
+    length.intPart = static_cast<int>(pixels);
+    length.fracPart = pixels - static_cast<float>(length.intPart);
+    length.unit = UnitCode::Px;
+    return length;
+}
+
+CUnitValue Percent(float percent)
+{
+    CUnitValue length = Px(percent);
+    length.unit = UnitCode::Percent;
+    return length;
+}
+
+CBoxSides Sides(float top, float right, float bottom, float left)
+{
+    CBoxSides sides;
+    sides.top = Px(top);
+    sides.right = Px(right);
+    sides.bottom = Px(bottom);
+    sides.left = Px(left);
+    return sides;
+}
+
+CColorRGBA Rgb(int r, int g, int b)
+{
+    return CColorRGBA::FromRGBA(r, g, b, 255);
+}
+
+TestPage::TestPage() = default;
+
+TestPage::~TestPage()
+{
+    DeleteElementList(&elements, false);
+}
+
+CElemeBaseAttrModel* TestPage::Add(int kind, int left, int top, int width, int height, const std::wstring& rowKey,
+                                   CElemeBaseAttrModel* parent)
+{
+    auto* e = new CElemeBaseAttrModel();
+    e->kind = kind;
+    e->SetRect(left, top, left + width, top + height);
+    e->width = Px(static_cast<float>(width));
+    e->height = Px(static_cast<float>(height));
+    e->rowId = rowKey;
+    CRowIdEntry& row = rows[rowKey];
+    row.rowId = rowKey;
+    row.members[e->GetId()] = e->GetRect();
+    row.lastElement = e->GetId();
+    row.multiMember = row.members.size() > 1 ? 1 : 0;
+    if (parent) {
+        e->parent = parent;
+        parent->children.push_back(e);
+    } else {
+        elements.push_back(e);
+    }
+    return e;
+}
+
+SiteFixture::SiteFixture(int kind, const std::string& charset)
+{
+    const fs::path program = scratch_ / "program";
+    fs::create_directories(program / "data");
+    const fs::path source = SourceDir() / "data";
+    for (const char* name : {"base.css", "var.tc"})
+        fs::copy_file(source / name, program / "data" / name);
+    fs::create_directories(program / "Data");
+    fs::copy_file(source / "var.tc", program / "Data" / "var.tc");
+    dataEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_DATA_DIR", (scratch_ / "user").string());
+    programEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_PROGRAM_DIR", program.string());
+
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = BuildDir() / "generated-sites"
+        / (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "BIN");
+    auto project = std::make_unique<CProjectModel>();
+    project->folder = WinFolder();
+    project->kind = kind;
+    project->charset = os::FromUtf8(charset);
+    project->name = L"site";
+    project->projectFileName = L"site.qpro";
+    TheApp().SetCurrentProject(std::move(project));
+}
+
+SiteFixture::~SiteFixture()
+{
+    TheApp().SetCurrentProject(nullptr);
+}
+
+CProjectModel& SiteFixture::Project()
+{
+    return *TheApp().GetCurrentProject();
+}
+
+std::wstring SiteFixture::WinFolder() const
+{
+    return os::FromUtf8(folder_.string());
+}
+
+std::wstring SiteFixture::PagePath(const std::wstring& binRelative) const
+{
+    return WinFolder() + L"\\BIN\\" + binRelative;
+}
+
+std::string SiteFixture::Read(const std::string& relative) const
+{
+    return tavrotest::ReadFileBytes(folder_ / relative);
+}
+
+std::string RunTool(const std::string& command, int* status)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    const int result = pclose(pipe);
+    if (status)
+        *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    return output;
+}
+
+bool HaveTool(const std::string& name)
+{
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}
