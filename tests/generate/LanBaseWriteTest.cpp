@@ -1,0 +1,121 @@
+#include "generate/CLanBaseWrite.h"
+
+#include "SiteFixture.h"
+#include "platform/os/CWnd.h"
+#include "platform/os/TestHarness.h"
+#include "shell/CTAVROSoftApp.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// A progress window that keeps what it is told, freeing the texts it owns.
+class ProgressSink : public os::CWnd {
+public:
+    std::vector<std::pair<os::WPARAM, std::wstring>> got;
+
+    os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override
+    {
+        if (message != kMsgServerCodeProgress)
+            return Default(message, wParam, lParam);
+        if (wParam == kProgressFileWritten) {
+            std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lParam));
+            got.emplace_back(wParam, *text);
+        } else {
+            got.emplace_back(wParam, std::to_wstring(lParam));
+        }
+        return 0;
+    }
+};
+
+}
+
+TEST(LanBaseWrite, PlainWriterGivesEmptyExpressionsButRootConcatAndLiteral)
+{
+    sitetest::SiteFixture site(3);
+    site.Project().virtualPath = L"/shop";
+    std::unique_ptr<CLanBaseWrite> w = CLanBaseWrite::Create(nullptr);
+    ValueBindingContext context;
+    for (const std::wstring& text : {w->GetTypeName(0), w->GetValueExpr(L"a", context, 1), w->GetImagePathExpr(L"x", 1),
+                                     w->GetPageTitleExpr(), w->GetPageKeywordExpr(), w->GetPageDescriptionExpr(),
+                                     w->GetBodyScriptExpr(), w->GetTemplateOutputExpr(), w->GetHeadScriptExpr(),
+                                     w->GetPageCallExpr(L"m", L"a", L"b"), w->BeginControlIf(L"c", L"1", L"2"),
+                                     w->GetParamPrefix(), w->WriteTemplatePageFile()})
+        EXPECT_EQ(text, L"");
+    EXPECT_EQ(w->GetRootPathExpr(0), L"/shop");
+    EXPECT_EQ(w->GetConcatOperator(), L"+");
+    EXPECT_EQ(w->QuoteString(L"plain"), L"@\"plain\"");
+    EXPECT_EQ(w->QuoteString(L"say \"hi\""), L"@\"say \"\"hi\"\"\"");  // reads back as the text
+    EXPECT_EQ(w->ScanPublicMethods(L"", L"x"), 1);
+    EXPECT_EQ(w->ScanEventClasses(L"", L"x", 1), 0);
+}
+
+TEST(LanBaseWrite, NamesAndPaths)
+{
+    sitetest::SiteFixture site;
+    std::unique_ptr<CLanBaseWrite> w = CLanBaseWrite::Create(nullptr);
+    const std::pair<std::wstring, std::pair<std::wstring, std::wstring>> names[] = {
+        {site.PagePath(L"a.b.qel"), {L"a.b", L"A.b"}},
+        {site.PagePath(L"plain"), {L"plain", L"Plain"}},
+        {L"", {L"", L""}},
+    };
+    for (const auto& [path, expected] : names) {
+        w->SetPageName(path);
+        EXPECT_EQ(w->pageName, expected.first);
+        EXPECT_EQ(w->pageClassName, expected.second);
+    }
+    EXPECT_EQ(w->PathToClassName(site.PagePath(L"news\\top.mqel")), L"News_top");
+    EXPECT_EQ(w->PathToClassName(site.PagePath(L"news\\list.qel")), L"_news_list");
+    EXPECT_EQ(w->PathToClassName(site.PagePath(L"noext")), L"");
+    EXPECT_EQ(w->GetAppCodePath(L""), site.WinFolder() + L"\\HTML\\App_Code");
+    EXPECT_EQ(w->GetAppCodePath(L"BLL"), site.WinFolder() + L"\\HTML\\App_Code\\BLL");
+    EXPECT_EQ(w->GetPageSubFolder(site.PagePath(L"news\\list.qel"), L"list.qel"), L"news");
+    EXPECT_EQ(w->GetPageSubFolder(site.PagePath(L"list.qel"), L"list.qel"), L"");
+
+    CPageData templatePage;
+    templatePage.name = L"card.tqel";
+    CElemeBaseAttrModel first, second;
+    w->AddUsedTemplate(&templatePage, &first);
+    w->AddUsedTemplate(&templatePage, &second);
+    ASSERT_EQ(w->GetUsedTemplateCount(), 1);
+    EXPECT_EQ(w->usedTemplates.at(L"card.tqel").second, &first);
+
+    CPageData page;
+    page.filePath = site.PagePath(L"index.qel");
+    w->usedSources = {L"kept"};
+    w->BeginPage(&page);  // no data lists: the sources stay
+    EXPECT_EQ(w->usedSources, (std::set<std::wstring>{L"kept"}));
+}
+
+TEST(LanBaseWrite, OutputFilesReportToAWindowInOrderFromAWorker)
+{
+    sitetest::SiteFixture site;
+    os::TestHarness harness;
+    os::WNDCLASS cls;
+    cls.lpszClassName = L"ProgressSink";
+    cls.lpfnWndProc = &os::DefWindowProc;
+    os::RegisterClass(cls);
+    ProgressSink sink;
+    ASSERT_TRUE(sink.CreateEx(0, L"ProgressSink", L"", os::WS_POPUP, os::RECT{0, 0, 10, 10}, nullptr, 0));
+
+    std::unique_ptr<CLanBaseWrite> w = CLanBaseWrite::Create(nullptr);
+    w->WriteOutputFile(site.WinFolder() + L"\\quiet.txt", L"q");  // no window yet: nothing sent
+    w->progressWnd = sink.m_hWnd;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        w->ReportFileCount(2);
+        w->WriteOutputFile(site.WinFolder() + L"\\a.txt", L"a");
+        w->WriteOutputFile(site.WinFolder() + L"\\b.txt", L"b");
+        done = true;
+    });
+    while (!done)
+        harness.Pump();
+    worker.join();
+    const std::vector<std::pair<os::WPARAM, std::wstring>> expected = {
+        {kProgressFileCount, L"2"}, {kProgressFileWritten, L".....\\a.txt"}, {kProgressFileWritten, L".....\\b.txt"}};
+    EXPECT_EQ(sink.got, expected);
+    EXPECT_EQ(site.Read("quiet.txt"), "q");
+    sink.DestroyWindow();
+}
