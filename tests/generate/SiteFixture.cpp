@@ -2,6 +2,7 @@
 
 #include "model/helpers/ElementList.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/WinPath.h"
 #include "shell/CTAVROSoftApp.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace sitetest {
-
-namespace {
 
 // The build tree holds tests/<program>; its cache names the source tree.
 fs::path BuildDir()
@@ -36,6 +35,25 @@ fs::path SourceDir()
     return cache.substr(start, cache.find('\n', start) - start);
 }
 
+fs::path GoldenPath(const std::string& name)
+{
+    return SourceDir() / "tests" / "golden" / "generate" / name;
+}
+
+::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& actual)
+{
+    const fs::path path = GoldenPath(name);
+    if (std::getenv("TAVRO_REBASELINE")) {
+        fs::create_directories(path.parent_path());
+        tavrotest::WriteFileBytes(path, actual);
+        return ::testing::AssertionSuccess();
+    }
+    if (!fs::exists(path))
+        return ::testing::AssertionFailure() << "missing " << path << "; run with TAVRO_REBASELINE=1 to create it";
+    const std::string expected = tavrotest::ReadFileBytes(path);
+    if (expected == actual)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << " differs:\n--- expected\n" << expected << "\n--- actual\n" << actual;
 }
 
 CUnitValue Px(float pixels)
@@ -149,7 +167,17 @@ std::wstring SiteFixture::PagePath(const std::wstring& binRelative) const
 
 std::string SiteFixture::Read(const std::string& relative) const
 {
-    return tavrotest::ReadFileBytes(folder_ / relative);
+    // Letter case is the program's choice ("HTML" and "html" are one folder).
+    return tavrotest::ReadFileBytes(Resolve(relative));
+}
+
+fs::path SiteFixture::Resolve(const std::string& relative) const
+{
+    std::wstring path = WinFolder() + L"\\" + os::FromUtf8(relative);
+    for (wchar_t& ch : path)
+        if (ch == L'/')
+            ch = L'\\';
+    return os::ResolveWinPath(path);
 }
 
 std::string RunTool(const std::string& command, int* status)

@@ -12,7 +12,14 @@
 #include "store/CProjectModel.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 namespace sitetest {
+
+std::filesystem::path BuildDir();
+std::filesystem::path SourceDir();
+// tests/golden/generate/<name>; TAVRO_REBASELINE=1 rewrites it.
+::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& actual);
 
 CUnitValue Px(float pixels);
 CUnitValue Percent(float percent);
@@ -44,6 +51,7 @@ public:
     std::wstring WinFolder() const;
     std::wstring PagePath(const std::wstring& binRelative) const;
     std::string Read(const std::string& relative) const;
+    std::filesystem::path Resolve(const std::string& relative) const;
 
 private:
     tavrotest::TempDir scratch_;
