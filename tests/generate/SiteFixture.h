@@ -74,3 +74,28 @@ bool HaveTool(const std::string& name);
     } while (0)
 
 }
+
+namespace sitetest {
+
+// "php -S 127.0.0.1:<free port>" serving a folder, stopped with the object.
+class PhpServer {
+public:
+    explicit PhpServer(const std::filesystem::path& root);
+    ~PhpServer();
+    PhpServer(const PhpServer&) = delete;
+    PhpServer& operator=(const PhpServer&) = delete;
+    bool Ready() const { return ready_; }
+    std::string Url(const std::string& path) const;
+
+private:
+    int pid_ = -1;
+    int port_ = 0;
+    bool ready_ = false;
+};
+
+// Debian's chromium, headless, with a fresh profile under the scratch
+// folder; extra flags before the address.
+std::string RunChromium(const std::filesystem::path& scratch, const std::string& flags, const std::string& url,
+                        int* status = nullptr);
+
+}
