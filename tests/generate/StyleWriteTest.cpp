@@ -1,6 +1,8 @@
 #include "generate/CStyleWrite.h"
 
 #include "SiteFixture.h"
+#include "model/helpers/TextHelpers.h"
+#include "platform/os/CodePage.h"
 #include "shell/CTAVROSoftApp.h"
 
 #include <functional>
@@ -130,6 +132,18 @@ std::vector<StyleCase> StyleCases()
     };
 }
 
+// A JavaScript string literal of the text.
+std::string Quoted(const std::wstring& text)
+{
+    std::string literal = "'";
+    for (char ch : os::ToUtf8(text)) {
+        if (ch == '\'' || ch == '\\')
+            literal += '\\';
+        literal += ch;
+    }
+    return literal + "'";
+}
+
 }
 
 TEST(StyleWrite, RecordsGiveExactText)
@@ -161,4 +175,33 @@ TEST(StyleWrite, TransitionPrefixesComeInFourGroups)
     size_t o = decls.find(L"-o-transition-property"), ms = decls.find(L"-ms-transition-property");
     EXPECT_TRUE(webkit < moz && moz < o && o < ms && ms != std::wstring::npos) << decls;
     EXPECT_LT(decls.find(L"-webkit-transition-delay"), moz);
+}
+
+TEST(StyleWrite, EveryDeclarationWithoutPrefixesIsOneChromiumSupports)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    sitetest::SiteFixture site;
+    TheApp().GetConfig().cssVendorPrefixes = 0;
+    std::string checks;
+    for (const StyleCase& c : StyleCases()) {
+        CElemeBaseAttrModel e;
+        e.serialName = L"b1";
+        c.setUp(e);
+        CStyleWrite writer;
+        std::wstring decls, extra;
+        writer.WriteElementStyle(e, decls, extra);
+        std::vector<std::wstring> parts;
+        SplitString(parts, decls, L";", true);
+        for (const std::wstring& part : parts) {
+            const size_t colon = part.find(L':');
+            ASSERT_NE(colon, std::wstring::npos) << os::ToUtf8(part);
+            checks += "check(" + Quoted(part.substr(0, colon)) + "," + Quoted(part.substr(colon + 1)) + ");\n";
+        }
+    }
+    const std::string page = "<!DOCTYPE html><html><body><pre id=\"bad\"></pre><script>\nvar bad = [];\n"
+                             "function check(p, v) { if (!CSS.supports(p.trim(), v.trim())) bad.push(p + ':' + v); }\n"
+        + checks + "document.getElementById('bad').textContent = 'bad=' + bad.join('|');\n</script></body></html>";
+    tavrotest::WriteFileBytes(site.Folder() / "supports.html", page);
+    const std::string dom = sitetest::RunChromium(site.Folder(), "--dump-dom", "file://" + (site.Folder() / "supports.html").string());
+    EXPECT_NE(dom.find("<pre id=\"bad\">bad=</pre>"), std::string::npos) << dom;
 }
