@@ -91,6 +91,9 @@ public:
     const SysVariable* FindSysVariable(const std::wstring& name);
     // Adds the file's records to the table; the first record of a name wins.
     void LoadSysVariables(SysVariableTable& table);
+    // Every "sys_<name>,<expression>,<digit>,<digit>[,<digit>...]" of the
+    // text, wherever it stands, in one linear pass.
+    static void ParseSysVariables(const std::wstring& text, SysVariableTable& table);
     // The base stylesheet every project.css starts with ("data\base.css"),
     // read on first use and again while it is missing.
     const std::wstring& GetBaseStyleSheet();

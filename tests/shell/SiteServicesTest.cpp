@@ -86,3 +86,16 @@ TEST_F(SiteServices, MissingVariableFileLoadsNothingAndIsReadAgainLater)
     tavrotest::WriteFileBytes(root / "program" / "Data" / "var.tc", "sys_now0,Now,0,0");
     EXPECT_NE(app.FindSysVariable(L"sys_now"), nullptr);
 }
+
+TEST(SysVariableScan, LongParameterRunsScanInOnePass)
+{
+    std::wstring text = L"sys_many0,f,1,0";
+    for (int i = 0; i < 200000; ++i)
+        text += L",7";
+    text += L"\nsys_next0,g,0,0";
+    CTAVROSoftApp::SysVariableTable table;
+    CTAVROSoftApp::ParseSysVariables(text, table);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.at(L"sys_many0").paramKinds.size(), 200000u);
+    EXPECT_EQ(table.at(L"sys_next0").expression, L"g");
+}
