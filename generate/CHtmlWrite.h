@@ -4,10 +4,12 @@
 // writes it fills the run's generation entry: element rules, jQuery
 // bindings, event functions, global script and the linked files.
 #include <map>
+#include <optional>
 #include <string>
 
 #include "generate/CLanBaseWrite.h"
 #include "model/CElementList.h"
+#include "model/CUnitValue.h"
 #include "store/TemplateCacheEntry.h"
 
 class CCssClassTable;
@@ -46,6 +48,13 @@ public:
     void PreparePlaceholderContexts(const CElemeBaseAttrModel& e, CHtmlWrite& child);
     std::wstring BuildControlAttributes(const CElemeBaseAttrModel& e, const std::wstring& classList);
     bool WriteTextTemplate(const CElemeBaseAttrModel& e, std::wstring& html);
+    // The top margin of C's first child that C's master container takes
+    // over as its top padding, or nothing.
+    std::optional<CUnitValue> GetContainerTopMargin(const CElemeBaseAttrModel& c, const ContainerMap& containers) const;
+    // "sel{padding-top:...;[height:...!important;]}" into the entry's rules.
+    void WriteContainerPadding(const ContainerMap& containers, const std::wstring& selector, const std::wstring& cid,
+                               const CUnitValue& margin);
+
     // The address of a design link: page extension of the project's
     // language, root path in front unless it is an outside address.
     std::wstring ResolveHref(const std::wstring& value);

@@ -137,7 +137,10 @@ std::wstring CPageWrite::BuildBody()
         entry_->th = body;
         return body;
     }
-    BuildPlainBody(body);
+    if (page_->masterPagePath.empty())
+        BuildPlainBody(body);
+    else
+        BuildMasterBody(body);
     return body;
 }
 

@@ -46,6 +46,10 @@ public:
 private:
     std::wstring BuildBody();
     void BuildPlainBody(std::wstring& body);
+    // A page with a master page: the master's markup with this page's
+    // content in its containers.
+    void BuildMasterBody(std::wstring& body);
+    void MergeIntoMaster(std::wstring& markup);
     std::wstring GetTemplateClassPrefix();
     void SaveMasterCache(const std::wstring& body);
     void WriteProjectStyleSheet();

@@ -175,3 +175,52 @@ TEST(PageWrite, ServerBodyPagesAndCharsets)
     EXPECT_NE(page.find("charset=gb2312"), std::string::npos);
     EXPECT_NE(page.find("<title>\xD6\xD0\xCE\xC4</title>"), std::string::npos);
 }
+
+TEST(PageWrite, ContentPagesFillTheirMasterContainers)
+{
+    PageSite s;
+    CProjectModel& project = s.site.Project();
+    auto master = std::make_unique<MasterPageEntry>();
+    master->pageData = std::make_shared<CPageData>();
+    master->pageData->guid = L"FEDCBA9876543210FEDCBA9876543210";
+    master->pageData->filePath = s.site.PagePath(L"top.mqel");
+    master->pageData->pageType = PageType::Master;
+    auto* container = new CElemeBaseAttrModel;
+    container->serialName = L"k1";
+    container->masterContainer = 1;
+    container->width = Px(300);
+    container->height = Px(100);
+    container->rowId = L"m1";
+    master->rows[L"m1"].members[container->GetId()] = {};
+    master->elements.push_back(container);
+    MasterPageEntry* registered = master.get();
+    project.SetMasterPage(L"\\top.mqel", std::move(master));
+    tavrotest::WriteFileBytes(s.site.Folder() / "BIN" / "top.mqel", "page file");
+
+    s.Name(L"news.qel", PageType::Normal);
+    s.page.data.masterPagePath = L"\\top.mqel";
+    CElemeBaseAttrModel* holder = s.page.Add(ElemeKind::Div, 0, 0, 300, 100, L"h1");
+    holder->elementId = container->GetId();
+    CElemeBaseAttrModel* inside = s.page.Add(ElemeKind::Span, 0, 10, 50, 20, L"c1", holder);
+    inside->text = L"inside";
+    inside->serialName = L"c1";
+    inside->margins = sitetest::Sides(10, 0, 0, 0);
+    s.Run();
+
+    const std::string tail = os::ToUtf8(container->GetId().substr(26));
+    const std::string html = s.site.Read("HTML/news.html");
+    EXPECT_NE(html.find("<div class=\"k1 m_" + tail + "\"><span"), std::string::npos) << html;
+    EXPECT_NE(html.find(">inside</span></div>"), std::string::npos) << html;
+    EXPECT_NE(s.site.Read("html/styles/news.css").find(".m_" + tail + "{padding-top:10px;height:90px!important;}"),
+              std::string::npos);
+    EXPECT_NE(registered->text.find(L"<!--{" + container->GetId() + L"}-->"), std::wstring::npos);
+
+    // Later runs start from the master's cached markup.
+    s.Run();
+    EXPECT_NE(s.site.Read("HTML/news.html").find(">inside</span></div>"), std::string::npos);
+    EXPECT_NE(s.site.Read("html/styles/news.css").find(".m_" + tail + "{padding-top:10px;"), std::string::npos);
+
+    s.page.data.masterPagePath = L"\\gone.mqel";
+    s.Run();
+    EXPECT_NE(s.site.Read("HTML/news.html").find("<!--无法找到模板"), std::string::npos);
+}
