@@ -2,6 +2,7 @@
 
 #include "SiteFixture.h"
 #include "platform/os/CWnd.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CTAVROSoftApp.h"
 
@@ -118,4 +119,17 @@ TEST(LanBaseWrite, OutputFilesReportToAWindowInOrderFromAWorker)
     EXPECT_EQ(sink.got, expected);
     EXPECT_EQ(site.Read("quiet.txt"), "q");
     sink.DestroyWindow();
+}
+
+TEST(LanBaseWrite, PhpLiteralsReadBackAsTheText)
+{
+    SITE_REQUIRE_TOOL("php");
+    sitetest::SiteFixture site(2);
+    std::unique_ptr<CLanBaseWrite> w = CLanBaseWrite::Create(nullptr);
+    EXPECT_EQ(w->GetConcatOperator(), L".");
+    EXPECT_EQ(w->QuoteString(L"plain text"), L"\"plain text\"");  // nothing to escape: unchanged
+    const std::wstring text = L"say \"hi\" to $user at C:\\dir\\ {$x} 中文";
+    tavrotest::WriteFileBytes(site.Folder() / "literal.php",
+                              "<?php echo " + os::ToUtf8(w->QuoteString(text)) + ";");
+    EXPECT_EQ(sitetest::RunTool("php '" + (site.Folder() / "literal.php").string() + "'"), os::ToUtf8(text));
 }
