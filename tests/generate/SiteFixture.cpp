@@ -126,17 +126,29 @@ CElemeBaseAttrModel* TestPage::Add(int kind, int left, int top, int width, int h
     return e;
 }
 
-SiteFixture::SiteFixture(int kind, const std::string& charset)
+// One data folder and one program folder for the whole test program: the
+// application keeps the data folder it made first.
+const fs::path& SharedScratch()
 {
-    const fs::path program = scratch_ / "program";
-    fs::create_directories(program / "data");
-    const fs::path source = SourceDir() / "data";
-    for (const char* name : {"base.css", "var.tc"})
-        fs::copy_file(source / name, program / "data" / name);
-    fs::create_directories(program / "Data");
-    fs::copy_file(source / "var.tc", program / "Data" / "var.tc");
-    dataEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_DATA_DIR", (scratch_ / "user").string());
-    programEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_PROGRAM_DIR", program.string());
+    static tavrotest::TempDir scratch;
+    static const bool prepared = [] {
+        const fs::path program = scratch / "program";
+        const fs::path source = SourceDir() / "data";
+        for (const char* folder : {"data", "Data"}) {
+            fs::create_directories(program / folder);
+            for (const char* name : {"base.css", "var.tc"})
+                fs::copy_file(source / name, program / folder / name, fs::copy_options::overwrite_existing);
+        }
+        return true;
+    }();
+    (void)prepared;
+    return scratch.Path();
+}
+
+SiteFixture::SiteFixture(int kind, const std::string& charset) : savedConfig_(TheApp().GetConfig())
+{
+    dataEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_DATA_DIR", (SharedScratch() / "user").string());
+    programEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_PROGRAM_DIR", (SharedScratch() / "program").string());
 
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = BuildDir() / "generated-sites"
@@ -155,6 +167,7 @@ SiteFixture::SiteFixture(int kind, const std::string& charset)
 SiteFixture::~SiteFixture()
 {
     TheApp().SetCurrentProject(nullptr);
+    TheApp().GetConfig() = savedConfig_;
 }
 
 CProjectModel& SiteFixture::Project()

@@ -9,6 +9,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/CRowIdEntry.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "support/TempDir.h"
 
@@ -54,10 +55,10 @@ public:
     std::filesystem::path Resolve(const std::string& relative) const;
 
 private:
-    tavrotest::TempDir scratch_;
     std::unique_ptr<tavrotest::ScopedEnv> dataEnv_;
     std::unique_ptr<tavrotest::ScopedEnv> programEnv_;
     std::filesystem::path folder_;
+    CConfigStore savedConfig_;  // settings the test changes come back after it
 };
 
 // Runs a tool and gives its standard output; the exit status in status.

@@ -1,9 +1,11 @@
 #include "generate/CStyleWrite.h"
 
 #include "SiteFixture.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "shell/CTAVROSoftApp.h"
+#include "support/ScriptedPrompts.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -204,4 +206,37 @@ TEST(StyleWrite, EveryDeclarationWithoutPrefixesIsOneChromiumSupports)
     tavrotest::WriteFileBytes(site.Folder() / "supports.html", page);
     const std::string dom = sitetest::RunChromium(site.Folder(), "--dump-dom", "file://" + (site.Folder() / "supports.html").string());
     EXPECT_NE(dom.find("<pre id=\"bad\">bad=</pre>"), std::string::npos) << dom;
+}
+
+TEST(StyleWrite, StructuralSelectorsWithoutDefaultClassNames)
+{
+    sitetest::SiteFixture site;
+    TheApp().GetConfig().defaultClassNames = 0;
+    tavrotest::ScriptedPrompts prompts;
+    sitetest::TestPage page;
+    CElemeBaseAttrModel* parent = page.Add(ElemeKind::Div, 0, 0, 300, 100, L"p");
+    CElemeBaseAttrModel* a = page.Add(ElemeKind::Div, 0, 0, 10, 10, L"row", parent);
+    CElemeBaseAttrModel* b = page.Add(ElemeKind::Div, 20, 0, 10, 10, L"row", parent);
+    CElemeBaseAttrModel* lost = page.Add(ElemeKind::Div, 40, 0, 10, 10, L"row", parent);
+    CountClassAndTagUse(parent->nameIndex.classNames, parent->nameIndex.tagNames, parent->children);
+    b->arrangement = Arrangement::FloatRight;
+    lost->arrangement = Arrangement::FloatRight;
+    lost->rowId = L"nowhere";
+    a->SetWriterWord(1);
+    lost->SetWriterWord(3);
+    auto selectorOf = [&](CElemeBaseAttrModel& e, int floatRightCount) {
+        CStyleWrite writer;
+        writer.parentSelector = L"body>div";
+        writer.floatRightCount = floatRightCount;
+        writer.rowMap = &page.rows;
+        std::wstring rule, attrText, selector, classList, extra;
+        writer.WriteRule(e, rule, attrText, selector, classList, extra);
+        return selector;
+    };
+    EXPECT_EQ(selectorOf(*a, 0), L"body>div>div:nth-child(1)");
+    EXPECT_EQ(selectorOf(*b, 1), L"body>div>div:nth-child(2)");  // three in the row, one float-right before it
+    EXPECT_TRUE(prompts.Texts().empty());
+    // A float-right element without a row is reported and keeps its index.
+    EXPECT_EQ(selectorOf(*lost, 0), L"body>div>div:nth-child(3)");
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{L"无法找到ROWID"}));
 }
