@@ -224,7 +224,6 @@ std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCoun
             child.SetParentSelector(style.parentSelector);
             child.SetContainerMap(containerMap_);
             child.SetSpecialPage(specialPage_);
-            child.indent_ = indent_;
             child.SetIndent(indent_);
             if (e.dataBinding && e.dataBinding->mode == BindingMode::List) {
                 std::wstring shortId = e.GetId().substr(0, 10);

@@ -187,8 +187,8 @@ void CLanBaseWrite::ClearOutputFolders()
     for (const wchar_t* sub : {L"Entity", L"BLL", L"DAL", L"Controllers", L"BLL\\Events", L"DAL\\Events", L"Pages",
                                L"BLL\\Events"})
         DeleteFolder(GetAppCodePath(sub));
-    if (project_)
-        for (auto& [key, event] : const_cast<CProjectModel*>(project_)->serverEvents)
+    if (CProjectModel* project = TheApp().GetCurrentProject())
+        for (auto& [key, event] : project->serverEvents)
             event.regenerate = 1;
 }
 
@@ -273,21 +273,21 @@ void CLanBaseWrite::AddIdField(std::map<std::wstring, CDataFieldInfo*>& fields)
     fieldRecords.push_back(std::move(field));
 }
 
-void CLanBaseWrite::AppendGridColumn(const CDataFieldInfo& field, GridTextRecord& grid, int& counter, int limit)
+void CLanBaseWrite::AppendGridColumn(const CDataFieldInfo& field, TableCodeContext& grid, int& counter, int limit)
 {
     if (counter >= limit || field.type == 7 || field.type == 8 || (field.type == 1 && field.length > 100))
         return;
     const std::wstring caption = field.alias.empty() ? field.name : field.alias;
-    grid.text += L"       tg.AItem('" + caption + L"', '" + field.name + L"'";
+    grid.gridColumns += L"       tg.AItem('" + caption + L"', '" + field.name + L"'";
     if (field.type == 4 || field.type == 5)
-        grid.text += L", 50 , YN";
+        grid.gridColumns += L", 50 , YN";
     else if (field.type == 6)
-        grid.text += L", 40 , ShowImage";
+        grid.gridColumns += L", 40 , ShowImage";
     else if (field.type == 9) {
-        grid.text += L", 40 , FStatus";
+        grid.gridColumns += L", 40 , FStatus";
         grid.statusColumn = counter + 1;
     }
-    grid.text += L");\r\n";
+    grid.gridColumns += L");\r\n";
     ++counter;
 }
 

@@ -37,23 +37,24 @@ struct ValueBindingContext {
     int listFlag = 0;
 };
 
-// The per-data-source record of a server-code run.
+// The per-data-source record of a server-code run, made fresh for each data
+// source and handed to each of its writers.
 struct TableCodeContext {
-    std::wstring tableName;
-    std::wstring className;
-    std::wstring sourceKey;
-    std::vector<CDataFieldInfo> fields;
-    std::map<std::wstring, CDataFieldInfo*> fieldMap;
-    std::wstring entityCode;
-    std::wstring dataCode;
-    std::wstring logicCode;
+    int hasHot = 0;        // a field of type 5
+    int hasRecommend = 0;  // a field of type 4
+    int hasStatus = 0;     // a field of type 9
+    int statusColumn = 0;  // the status column of the admin grid
+    std::wstring gridColumns;
+    std::wstring listJsonFields;
+    std::wstring spareText1;
+    std::wstring spareText2;
+    std::wstring spareText3;
+    std::wstring spareText4;
+    int fieldIndex = 0;
+    std::map<std::wstring, CDataFieldInfo*> fieldsByName;
 };
 
-// One admin grid being written and one form field's validation texts.
-struct GridTextRecord {
-    std::wstring text;
-    int statusColumn = 0;
-};
+// A form field's class suffix and validation attributes.
 struct FormFieldText {
     std::wstring classText;
     std::wstring attributeText;
@@ -137,7 +138,7 @@ public:
     void GroupDataListsByTable();
     void AddIdField(std::map<std::wstring, CDataFieldInfo*>& fields);
     void FreeFieldRecords() { fieldRecords.clear(); }
-    void AppendGridColumn(const CDataFieldInfo& field, GridTextRecord& grid, int& counter, int limit);
+    void AppendGridColumn(const CDataFieldInfo& field, TableCodeContext& grid, int& counter, int limit);
     void BuildValidationAttrs(const CDataFieldInfo& field, FormFieldText& out);
     std::wstring GetPageClassName(CPageData& page);
     std::wstring PathToClassName(const std::wstring& path) const;

@@ -283,7 +283,9 @@ void CPageWrite::WriteTemplateStyleSheet(bool onlyForTemplatePage)
 void CPageWrite::CollectPageScripts()
 {
     CProjectModel* project = Project();
-    std::vector<std::wstring> eventFiles;
+    // The events' own files, each once; files the project links as well
+    // are linked again.
+    std::vector<std::wstring> eventStyles, eventScripts;
     for (const ScriptEventUsage& usage : page_->scriptEventUsages) {
         const ScriptEventRecord* event = nullptr;
         if (page_->ownScriptEvents != 0) {
@@ -307,13 +309,13 @@ void CPageWrite::CollectPageScripts()
             entry_->js += L"(function(_data){\r\n" + event->script + L"\r\n})({" + arguments + L"});\r\n";
         }
         for (const std::wstring& file : event->stylesheets)
-            if (std::find(eventFiles.begin(), eventFiles.end(), L"c" + file) == eventFiles.end()) {
-                eventFiles.push_back(L"c" + file);
+            if (std::find(eventStyles.begin(), eventStyles.end(), file) == eventStyles.end()) {
+                eventStyles.push_back(file);
                 entry_->uc.push_back(file);
             }
         for (const std::wstring& file : event->scripts)
-            if (std::find(eventFiles.begin(), eventFiles.end(), L"j" + file) == eventFiles.end()) {
-                eventFiles.push_back(L"j" + file);
+            if (std::find(eventScripts.begin(), eventScripts.end(), file) == eventScripts.end()) {
+                eventScripts.push_back(file);
                 entry_->uj.push_back(file);
             }
     }

@@ -133,3 +133,43 @@ TEST(LanBaseWrite, PhpLiteralsReadBackAsTheText)
                               "<?php echo " + os::ToUtf8(w->QuoteString(text)) + ";");
     EXPECT_EQ(sitetest::RunTool("php '" + (site.Folder() / "literal.php").string() + "'"), os::ToUtf8(text));
 }
+
+TEST(LanBaseWrite, AdminGridFormFieldsAndClassRenames)
+{
+    sitetest::SiteFixture site;
+    std::unique_ptr<CLanBaseWrite> w = CLanBaseWrite::Create(nullptr);
+    auto field = [](const wchar_t* name, int type, int length = 10) {
+        CDataFieldInfo f;
+        f.name = name;
+        f.type = type;
+        f.length = length;
+        return f;
+    };
+    TableCodeContext grid;
+    int counter = 0;
+    for (const CDataFieldInfo& f : {field(L"title", 1), field(L"body", 7), field(L"long", 1, 200), field(L"hot", 5),
+                                    field(L"pic", 6), field(L"state", 9), field(L"late", 0)})
+        w->AppendGridColumn(f, grid, counter, 4);
+    EXPECT_EQ(grid.gridColumns, L"       tg.AItem('title', 'title');\r\n       tg.AItem('hot', 'hot', 50 , YN);\r\n"
+                                L"       tg.AItem('pic', 'pic', 40 , ShowImage);\r\n"
+                                L"       tg.AItem('state', 'state', 40 , FStatus);\r\n");
+    EXPECT_EQ(grid.statusColumn, 4);
+    EXPECT_EQ(counter, 4);
+
+    CDataFieldInfo required = field(L"name", 1);
+    required.alias = L"名称";
+    required.nullAllowed = 0;
+    FormFieldText text;
+    w->BuildValidationAttrs(required, text);
+    EXPECT_EQ(text.classText, L"_must");
+    EXPECT_EQ(text.attributeText, L" data-e=\"请填写有效的名称\"");
+    required.errorText = L"必填";
+    required.pattern = L"^\\w+$";
+    FormFieldText withRule;
+    w->BuildValidationAttrs(required, withRule);
+    EXPECT_EQ(withRule.attributeText, L"data-e=\"必填\" data-r=\"^\\w+$\"");
+
+    std::wstring code = L"BLL.News.Get(); NewsInfo x; BLLEvents.Old.Run(); bll.news.";
+    w->GetClassRefName(code, {{L"news", L"story"}}, {{L"Old", L"New"}});
+    EXPECT_EQ(code, L"BLL.Story.Get(); StoryInfo x; BLLEvents.New.Run(); bll.news.");
+}
