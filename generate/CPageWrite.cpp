@@ -273,6 +273,10 @@ void CPageWrite::WriteTemplateStyleSheet(bool onlyForTemplatePage)
         return;
     if (templatePage && ownedEntry_) {
         entry_->cs += page_->stylesheetText;
+        // The cache outlives this page's elements and rows.
+        entry_->elements.clear();
+        entry_->containers.clear();
+        entry_->rowMap = nullptr;
         project->SetTemplateCode(page_->guid, std::move(ownedEntry_));
     }
     std::wstring css;

@@ -147,6 +147,8 @@ TEST(PageWrite, MasterAndTemplateRunsKeepTheirCaches)
     const TemplateCacheEntry* cached = card.site.Project().FindTemplateCode(card.page.data.guid);
     ASSERT_NE(cached, nullptr);
     EXPECT_NE(cached->th.find(L"@--__ATTRSTART__"), std::wstring::npos);  // kept for the instances
+    EXPECT_TRUE(cached->elements.empty());  // no pointer into the page outlives it
+    EXPECT_EQ(cached->rowMap, nullptr);
     const std::string page = card.site.Read("HTML/card_tmp.html");
     EXPECT_EQ(page.find("__ATTRSTART__"), std::string::npos);
     EXPECT_NE(page.find("id=\"@{__TMPSHOWID__}\""), std::string::npos);
