@@ -1,9 +1,46 @@
+#include "platform/os/SdlDriver.h"
+#include "platform/os/WindowSystem.h"
+#include "shell/CTAVROSoftApp.h"
+
+#include <SDL2/SDL.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool HeadlessAsked()
+{
+    const char* video = std::getenv("TAVRO_VIDEO");
+    return video && std::strcmp(video, "headless") == 0;
+}
+
+bool Named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+bool DisplayNamed()
+{
+    return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+}
+
+}
 
 int main()
 {
-    std::puts("TAVROSoft 2.012: the designer's window is not built yet; this build holds the page model, "
-              "layout engine, undo history, project store, window system and drawing layers, exercised by "
-              "the test suite.");
+    if (!HeadlessAsked()) {
+        std::unique_ptr<os::SdlDriver> desktop = DisplayNamed() ? os::SdlDriver::Open({1600, 900}) : nullptr;
+        if (!desktop) {
+            std::fputs("TAVROSoft needs a desktop display: none could be opened (is DISPLAY set?).\n", stderr);
+            return 1;
+        }
+        os::WindowSystem::Install(std::move(desktop));
+    }
+    TheApp().InitInstance();
+    os::WindowSystem::Install(nullptr);
+    // The desktop session's connections go with the display.
+    SDL_Quit();
     return 0;
 }

@@ -19,9 +19,9 @@ void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
     currentProject_ = std::move(project);
     if (!currentProject_)
         return;
+    versionLog_.BeginVersion();
     AddRecentProject();
     currentProject_->RebuildThumbnails();
-    versionLog_.BeginVersion();
 }
 
 void CTAVROSoftApp::AddRecentProject()
@@ -114,6 +114,8 @@ void CTAVROSoftApp::CreateDataFolders()
     std::wstring path = os::FromUtf8(folder.string());
     EnsureFolder(path + L"\\data");
     EnsureFolder(path + L"\\plugins");
+    // Server projects copy their database scripts into it.
+    EnsureFolder(path + L"\\data\\sqlscript");
     std::lock_guard<std::mutex> guard(dataFolderLock_);
     dataFolder_ = path;
 }
@@ -133,28 +135,6 @@ int CTAVROSoftApp::ShowAlert(const std::wstring& text, unsigned type)
 {
     int answer = os::AskUser({text, L"", type, os::PromptStyle::Toolkit});
     return answer == os::kAnswerOk || answer == os::kAnswerYes ? 1 : 2;
-}
-
-int CTAVROSoftApp::AddListener(NotifyListener listener)
-{
-    int token = nextListenerToken_++;
-    listeners_[token] = std::move(listener);
-    return token;
-}
-
-void CTAVROSoftApp::RemoveListener(int token)
-{
-    listeners_.erase(token);
-}
-
-void CTAVROSoftApp::Notify(int id, void* data)
-{
-    if (id < 0 || id > kLastNotifyId)
-        return;
-    // A listener may add or remove listeners while it runs.
-    std::map<int, NotifyListener> listeners = listeners_;
-    for (const auto& [token, listener] : listeners)
-        listener(id, data);
 }
 
 CTAVROSoftApp& TheApp()

@@ -2,7 +2,9 @@
 // The application object: owns what lives as long as the program and offers
 // the program-wide services (data paths, the message box, the open page
 // views, the notification hub).
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,19 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/CrashContext.h"
+#include "platform/os/WinTypes.h"
+#include "shell/CDownUpdate.h"
+#include "shell/CHubPanel.h"
 #include "store/CConfigStore.h"
 #include "store/CSQLVersionLog.h"
+#include "shell/PreviewServerControl.h"
 
 class CPageView;
 class CProjectModel;
+class CTAVROSoftDlg;
+namespace os {
+class CWnd;
+}
 
 class CTAVROSoftApp {
 public:
     using ViewVisitor = std::function<bool(CPageView* view, bool isActive)>;
-    using NotifyListener = std::function<void(int id, void* data)>;
-
-    // Notification ids run from 0 to this.
-    static constexpr int kLastNotifyId = 45;
 
     CTAVROSoftApp();
     ~CTAVROSoftApp();
@@ -32,13 +39,15 @@ public:
     // Null while no project is open.
     CProjectModel* GetCurrentProject() const { return currentProject_.get(); }
     // Frees the previous project and keeps this one as the current project
-    // (null closes it); a new project goes to the top of the recent list, its
-    // thumbnails are loaded and a new database version begins.
+    // (null closes it); a new database version begins, the project goes to
+    // the top of the recent list and its thumbnails are loaded.
     void SetCurrentProject(std::unique_ptr<CProjectModel> project);
 
     // The program settings, loaded once at start-up.
     CConfigStore& GetConfig() { return config_; }
     CSQLVersionLog& GetVersionLog() { return versionLog_; }
+    // The preview server slot; the server is stopped and joined at exit.
+    PreviewServerControl& GetPreview() { return preview_; }
     // Puts the current project at the top of the recent list (an entry of
     // the same folder and file, compared without regard to case, is
     // refreshed) and saves the settings.
@@ -65,8 +74,9 @@ public:
     // cannot be made, GetAppFilePath(key). Never fails; the file need not
     // exist. Safe on worker threads.
     std::wstring GetDataPath(const std::wstring& key);
-    // Makes the per-user data folder (with its parents) and its "data" and
-    // "plugins" sub-folders; the folder is remembered only once it exists.
+    // Makes the per-user data folder (with its parents) and its "data",
+    // "plugins" and "data\sqlscript" sub-folders; the folder is remembered
+    // only once it exists.
     void CreateDataFolders();
     // GetDataPath(name); a missing file there is first copied from the
     // program folder's file of that name. present tells whether the file is
@@ -102,16 +112,11 @@ public:
     // yes, 2 for cancel or a box closed otherwise.
     int ShowAlert(const std::wstring& text, unsigned type);
 
-    // The notification hub: forwards (id 0-45, data) to every listener; the
-    // main window registers its panels.
-    int AddListener(NotifyListener listener);
-    void RemoveListener(int token);
-    void Notify(int id, void* data);
-
 private:
     std::unique_ptr<CProjectModel> currentProject_;
     CConfigStore config_;
     CSQLVersionLog versionLog_;
+    PreviewServerControl preview_{config_, [this] { return currentProject_.get(); }};
     std::atomic<bool> buildRunning_{false};
 
     std::vector<CPageView*> views_;
@@ -120,10 +125,77 @@ private:
     std::mutex dataFolderLock_;
     std::wstring dataFolder_;
 
-    std::map<int, NotifyListener> listeners_;
     SysVariableTable sysVariables_;
     std::wstring baseStyleSheet_;
-    int nextListenerToken_ = 1;
+
+    // --- Start-up, exit, services and the notification hub --------------------
+public:
+    static constexpr float kVersion = 2.012f;
+    float GetVersion() const { return version_; }
+
+    // The program's start-up (crash handler, profile, clipboard format, data
+    // folders, window layout, settings), then the main window runs modally.
+    // Returns false when that window has closed: the program ends.
+    bool InitInstance();
+    // Deletes "$Tmp" and, when the update request succeeded and announced
+    // this version, "update". Once per run, on the update request's thread.
+    void CleanStartupFolders();
+    // What a crash does, on the failing thread, with everything prepared at
+    // start-up: the dump file, then the sender or the message on standard
+    // error. Returns 1: the process ends.
+    static long OnUnhandledException(const os::CrashContext& crash);
+    // Prepares names and paths of the crash handler and installs it.
+    void InstallCrashHandler();
+    // Tests fix the crash handler's clock (seconds since 1970, UTC).
+    static void SetCrashClock(std::int64_t (*now)());
+
+    CDownUpdate& GetUpdate() { return update_; }
+    os::UINT GetClipboardFormat() const { return clipboardFormat_; }
+    bool IsProjectReady() const { return projectReady_; }
+    void SetProjectReady(bool ready) { projectReady_ = ready; }
+    const std::wstring& GetPendingInstaller() const { return pendingInstaller_; }
+    void SetPendingInstaller(const std::wstring& path) { pendingInstaller_ = path; }
+    std::vector<os::HWND>& GetAttachedPopups() { return attachedPopups_; }
+    std::vector<os::HWND>& GetFloatingPanes() { return floatingPanes_; }
+    CTAVROSoftDlg* GetMainWindow() const { return mainWindow_; }
+    const std::wstring& GetUiFontName() const { return uiFontName_; }
+
+    // $Tmp\ + 32 hex digits + ".tmp"; the folder is made when missing.
+    std::wstring GetTempFilePath();
+    // A negative size stands for the project's default, 12.
+    float ResolveFontSize(float size) const;
+    // The dock panes, filled by the main window as it creates them (ids
+    // 15610-15617); null for other ids and empty slots.
+    os::CWnd* GetPaneById(int id) const;
+    void SetPane(int id, os::CWnd* pane);
+    // Asks the main window to close with confirmation.
+    void RequestExit();
+
+    // The notification hub: ids 0-45 (shell/NotifyIds.h) reach the panels
+    // of the routing table in order; any other id is ignored. Returns the
+    // last receiver's result. UI thread.
+    int Notify(int id, void* data);
+    // The main window fills a slot as it creates a panel; null empties it.
+    void SetHubPanel(HubPanel panel, CHubPanel* receiver);
+
+private:
+    friend class CTAVROSoftDlg;
+    // The layout store and the resource manager of the toolkit.
+    void LoadWindowLayout();
+    void SaveWindowLayout();
+    void ApplyUiFontName(const std::wstring& name);
+
+    float version_ = kVersion;
+    CDownUpdate update_;
+    std::atomic<bool> projectReady_{false};
+    os::UINT clipboardFormat_ = 0;
+    std::wstring pendingInstaller_;
+    std::vector<os::HWND> attachedPopups_;
+    std::vector<os::HWND> floatingPanes_;
+    CTAVROSoftDlg* mainWindow_ = nullptr;
+    std::wstring uiFontName_;
+    std::array<CHubPanel*, kHubPanelCount> hubPanels_{};
+    std::map<int, os::CWnd*> panes_;
 };
 
 // The one application object of the program.

@@ -3,14 +3,23 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
+#include <map>
+#include <set>
 
 #include "platform/os/CodePage.h"
+#include "storelink/SqlStatements.h"
 
 namespace {
 
 constexpr const wchar_t* kNotConnected = L"未连接到数据库";
 constexpr const wchar_t* kBadServer = L"数据库服务器地址无效：";
+// Longer strings become TEXT, as a VARCHAR that long would not fit a row.
+constexpr std::int32_t kLongestVarchar = 4000;
+constexpr std::int32_t kDefaultVarchar = 50;
+constexpr std::int32_t kMaxDecimalScale = 8;
 
 struct ServerAddress {
     std::wstring host;
@@ -66,6 +75,58 @@ void SetConnectionOptions(MYSQL* connection)
     mysql_options(connection, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
 }
 
+// The client library sets itself up once per process, before the loading
+// workers open their connections on their own threads.
+void InitClientLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
+}
+
+// Script texts escape quotes with backslashes, whatever the server's default.
+bool AllowBackslashEscapes(MYSQL* connection)
+{
+    const char* statement = "SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', '')";
+    return mysql_query(connection, statement) == 0;
+}
+
+bool IsSystemSchema(const std::string& name)
+{
+    static const std::set<std::string> kSystem{"information_schema", "mysql", "performance_schema", "sys"};
+    return kSystem.count(name) != 0;
+}
+
+// Whole numbers and floating numbers keep their kind; everything else,
+// decimals and dates included, stays the server's text.
+SQLValue FieldValue(const MYSQL_FIELD& field, const char* data, unsigned long length)
+{
+    if (!data)
+        return SQLValue();
+    const std::string text(data, length);
+    switch (field.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_YEAR:
+        return SQLValue(static_cast<std::int64_t>(std::strtoll(text.c_str(), nullptr, 10)));
+    case MYSQL_TYPE_LONGLONG:
+        if (field.flags & UNSIGNED_FLAG)
+            break;
+        return SQLValue(static_cast<std::int64_t>(std::strtoll(text.c_str(), nullptr, 10)));
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+        return SQLValue(std::strtod(text.c_str(), nullptr));
+    default:
+        break;
+    }
+    return SQLValue(os::FromUtf8(text));
+}
+
+struct FreeResult {
+    void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
+};
+
 // False only when a required database cannot be opened; a database that
 // is not required and missing leaves the connection on the server alone.
 bool UseDatabase(MYSQL* connection, const std::wstring& database, int databaseRequired)
@@ -97,6 +158,7 @@ int CMySqlDataSQL::Connection(const std::wstring& server, const std::wstring& da
     const std::optional<ServerAddress> address = ParseServerAddress(server);
     if (!address)
         return Fail(kBadServer + server);
+    InitClientLibrary();
     ConnectionPtr connection(mysql_init(nullptr));
     if (!connection)
         return Fail(kNotConnected);
@@ -105,7 +167,8 @@ int CMySqlDataSQL::Connection(const std::wstring& server, const std::wstring& da
     const bool connected =
         mysql_real_connect(connection.get(), host.empty() ? nullptr : host.c_str(), os::ToUtf8(user).c_str(),
                            os::ToUtf8(password).c_str(), nullptr, address->port, nullptr, 0) != nullptr;
-    if (!connected || !UseDatabase(connection.get(), database, databaseRequired)) {
+    if (!connected || !AllowBackslashEscapes(connection.get()) ||
+        !UseDatabase(connection.get(), database, databaseRequired)) {
         // The server echoes names it was sent, and one of them may be the
         // password.
         std::wstring error = ServerError(mysql_errno(connection.get()), mysql_error(connection.get()));
@@ -134,7 +197,10 @@ int CMySqlDataSQL::ExecSQL(const std::wstring& script)
     ClearError();
     if (!RequireConnection())
         return 0;
-    return Run(os::ToUtf8(script));
+    const std::vector<std::string> statements = SplitSqlStatements(os::ToUtf8(script), true);
+    if (statements.empty())
+        return Fail(L"脚本中没有 SQL 语句");
+    return RunStatements(statements);
 }
 
 std::string CMySqlDataSQL::QuoteIdentifier(const std::string& name)
@@ -181,5 +247,144 @@ int CMySqlDataSQL::RunWithInt64(const std::string& statement, std::int64_t value
     if (mysql_stmt_prepare(prepared.get(), statement.data(), statement.size()) != 0 ||
         mysql_stmt_bind_param(prepared.get(), &parameter) || mysql_stmt_execute(prepared.get()) != 0)
         return Fail(ServerError(mysql_stmt_errno(prepared.get()), mysql_stmt_error(prepared.get())));
+    return 1;
+}
+
+std::string CMySqlDataSQL::QuoteName(const std::string& name) const
+{
+    return QuoteIdentifier(name);
+}
+
+std::string CMySqlDataSQL::QuoteText(const std::string& text) const
+{
+    std::string quoted = "'";
+    for (char ch : text) {
+        if (ch == '\\')
+            quoted += "\\\\";
+        else if (ch == '\'')
+            quoted += "''";
+        else if (ch == '\0')
+            quoted += "\\0";
+        else
+            quoted += ch;
+    }
+    return quoted + "'";
+}
+
+std::string CMySqlDataSQL::ColumnType(std::int32_t type, std::int32_t length) const
+{
+    switch (type) {
+    case 0:
+    case 10:
+        return "INT";
+    case 1:
+        if (length > kLongestVarchar)
+            return "TEXT";
+        return "VARCHAR(" + std::to_string(length > 0 ? length : kDefaultVarchar) + ")";
+    case 2:
+        return "DATETIME";
+    case 3:
+        return "DECIMAL(18," + std::to_string(std::clamp(length, 0, kMaxDecimalScale)) + ")";
+    case 4:
+    case 5:
+    case 9:
+        return "TINYINT";
+    case 6:
+        return "VARCHAR(255)";
+    case 7:
+        return "LONGTEXT";
+    case 8:
+        return "TEXT";
+    default:
+        return std::string();
+    }
+}
+
+std::string CMySqlDataSQL::IdColumn() const
+{
+    return "`id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY";
+}
+
+std::string CMySqlDataSQL::LimitedSelect(const std::string& columns, const std::string& rest, int rowLimit) const
+{
+    return "SELECT " + columns + rest + (rowLimit > 0 ? " LIMIT " + std::to_string(rowLimit) : std::string());
+}
+
+// One statement, so the table changes whole or not at all.
+std::vector<std::string> CMySqlDataSQL::AlterTable(const std::string& table, const std::vector<std::string>& added,
+                                                   const std::vector<std::string>& dropped) const
+{
+    std::string changes;
+    for (const std::string& column : added)
+        changes += (changes.empty() ? "ADD COLUMN " : ", ADD COLUMN ") + column;
+    for (const std::string& column : dropped)
+        changes += (changes.empty() ? "DROP COLUMN " : ", DROP COLUMN ") + column;
+    return {"ALTER TABLE " + table + " " + changes};
+}
+
+std::string CMySqlDataSQL::CreateDatabaseText(const std::string& name) const
+{
+    return "CREATE DATABASE " + QuoteIdentifier(name) + " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci";
+}
+
+int CMySqlDataSQL::RunStatements(const std::vector<std::string>& statements)
+{
+    if (!RequireConnection())
+        return 0;
+    for (const std::string& statement : statements)
+        if (!Run(statement))
+            return 0;
+    return 1;
+}
+
+SQLRows* CMySqlDataSQL::QueryRows(const std::string& query)
+{
+    if (!RequireConnection())
+        return nullptr;
+    MYSQL* connection = connection_.get();
+    if (mysql_real_query(connection, query.data(), query.size()) != 0) {
+        FailFromServer(connection);
+        return nullptr;
+    }
+    std::unique_ptr<MYSQL_RES, FreeResult> result(mysql_use_result(connection));
+    if (!result) {
+        if (mysql_field_count(connection) != 0)
+            FailFromServer(connection);
+        else
+            Fail(L"该语句不返回数据行");
+        return nullptr;
+    }
+    const unsigned count = mysql_num_fields(result.get());
+    const MYSQL_FIELD* fields = mysql_fetch_fields(result.get());
+    // Columns in name order, so each row's map is filled from its end.
+    std::map<std::wstring, unsigned> byName;
+    for (unsigned i = 0; i < count; ++i)
+        byName.insert_or_assign(os::FromUtf8(std::string(fields[i].name, fields[i].name_length)), i);
+    auto rows = std::make_unique<SQLRows>();
+    while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
+        const unsigned long* lengths = mysql_fetch_lengths(result.get());
+        SQLRow& out = rows->emplace_back();
+        for (const auto& [name, i] : byName)
+            out.emplace_hint(out.end(), name, FieldValue(fields[i], row[i], lengths[i]));
+    }
+    if (mysql_errno(connection) != 0) {
+        FailFromServer(connection);
+        return nullptr;
+    }
+    return rows.release();
+}
+
+int CMySqlDataSQL::ListDatabases(std::vector<std::wstring>& names)
+{
+    std::unique_ptr<SQLRows> rows(QueryRows("SHOW DATABASES"));
+    if (!rows)
+        return 0;
+    for (const SQLRow& row : *rows) {
+        for (const auto& [column, value] : row) {
+            const std::wstring name = value.ToText();
+            if (!IsSystemSchema(os::ToUtf8(name)))
+                names.push_back(name);
+        }
+    }
     return 1;
 }

@@ -23,6 +23,26 @@ public:
     // The name in back-quotes, inner back-quotes doubled.
     static std::string QuoteIdentifier(const std::string& name);
 
+protected:
+    std::string QuoteName(const std::string& name) const override;
+    // Quotes doubled and backslashes escaped; the session never has
+    // NO_BACKSLASH_ESCAPES, so the server reads the text back unchanged.
+    std::string QuoteText(const std::string& text) const override;
+    bool NamedParameters() const override { return false; }
+    std::string Placeholder(const std::string& parameterName) const override { return "?"; }
+    std::string CurrentTime() const override { return "NOW()"; }
+    std::string ColumnType(std::int32_t type, std::int32_t length) const override;
+    std::string IdColumn() const override;
+    std::string TableOptions() const override { return " DEFAULT CHARSET=utf8mb4"; }
+    std::string LimitedSelect(const std::string& columns, const std::string& rest, int rowLimit) const override;
+    std::vector<std::string> AlterTable(const std::string& table, const std::vector<std::string>& added,
+                                        const std::vector<std::string>& dropped) const override;
+    std::string CreateDatabaseText(const std::string& name) const override;
+
+    int RunStatements(const std::vector<std::string>& statements) override;
+    SQLRows* QueryRows(const std::string& query) override;
+    int ListDatabases(std::vector<std::wstring>& names) override;
+
 private:
     struct CloseConnection {
         void operator()(MYSQL* connection) const;

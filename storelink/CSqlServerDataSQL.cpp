@@ -1,5 +1,23 @@
 #include "storelink/CSqlServerDataSQL.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kLongestNvarchar = 4000;
+constexpr std::int32_t kDefaultNvarchar = 50;
+constexpr std::int32_t kMaxDecimalScale = 8;
+
+std::string JoinColumns(const std::vector<std::string>& columns)
+{
+    std::string joined;
+    for (const std::string& column : columns)
+        joined += (joined.empty() ? "" : ", ") + column;
+    return joined;
+}
+
+}
+
 int CSqlServerDataSQL::Connection(const std::wstring& server, const std::wstring& database, const std::wstring& user,
                                   const std::wstring& password, int databaseRequired)
 {
@@ -12,6 +30,89 @@ int CSqlServerDataSQL::UpdateVersion(std::int64_t stamp)
 }
 
 int CSqlServerDataSQL::ExecSQL(const std::wstring& script)
+{
+    return Fail(kUnreachable);
+}
+
+std::string CSqlServerDataSQL::QuoteText(const std::string& text) const
+{
+    std::string quoted = "N'";
+    for (char ch : text) {
+        quoted += ch;
+        if (ch == '\'')
+            quoted += '\'';
+    }
+    return quoted + "'";
+}
+
+std::string CSqlServerDataSQL::ColumnType(std::int32_t type, std::int32_t length) const
+{
+    switch (type) {
+    case 0:
+    case 10:
+        return "INT";
+    case 1:
+        if (length > kLongestNvarchar)
+            return "NVARCHAR(MAX)";
+        return "NVARCHAR(" + std::to_string(length > 0 ? length : kDefaultNvarchar) + ")";
+    case 2:
+        return "DATETIME";
+    case 3:
+        return "DECIMAL(18," + std::to_string(std::clamp(length, 0, kMaxDecimalScale)) + ")";
+    case 4:
+    case 5:
+    case 9:
+        return "TINYINT";
+    case 6:
+        return "NVARCHAR(255)";
+    case 7:
+    case 8:
+        return "NVARCHAR(MAX)";
+    default:
+        return std::string();
+    }
+}
+
+std::string CSqlServerDataSQL::IdColumn() const
+{
+    return "[id] INT IDENTITY(1,1) NOT NULL PRIMARY KEY";
+}
+
+std::string CSqlServerDataSQL::LimitedSelect(const std::string& columns, const std::string& rest,
+                                             int rowLimit) const
+{
+    return "SELECT " + (rowLimit > 0 ? "TOP " + std::to_string(rowLimit) + " " : std::string()) + columns + rest;
+}
+
+// T-SQL cannot add and drop in one statement.
+std::vector<std::string> CSqlServerDataSQL::AlterTable(const std::string& table, const std::vector<std::string>& added,
+                                                       const std::vector<std::string>& dropped) const
+{
+    std::vector<std::string> statements;
+    if (!added.empty())
+        statements.push_back("ALTER TABLE " + table + " ADD " + JoinColumns(added));
+    if (!dropped.empty())
+        statements.push_back("ALTER TABLE " + table + " DROP COLUMN " + JoinColumns(dropped));
+    return statements;
+}
+
+std::string CSqlServerDataSQL::CreateDatabaseText(const std::string& name) const
+{
+    return "CREATE DATABASE " + QuoteName(name);
+}
+
+int CSqlServerDataSQL::RunStatements(const std::vector<std::string>& statements)
+{
+    return Fail(kUnreachable);
+}
+
+SQLRows* CSqlServerDataSQL::QueryRows(const std::string& query)
+{
+    Fail(kUnreachable);
+    return nullptr;
+}
+
+int CSqlServerDataSQL::ListDatabases(std::vector<std::wstring>& names)
 {
     return Fail(kUnreachable);
 }

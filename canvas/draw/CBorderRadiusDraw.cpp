@@ -242,6 +242,8 @@ void CBorderRadiusDraw::BuildSide(int side, float x, float y, float width, float
         AddArc(b.x, b.y, b.width, b.height, p.angle1, p.angle1 + split, 90 - split, false);
         cx = p.meet1X;
         cy = p.meet1Y;
+    } else {
+        StartAt(cx, cy);
     }
     if (k[p.second].rounded) {
         const Box& b = boxes[p.second];

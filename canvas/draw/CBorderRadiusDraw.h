@@ -33,6 +33,9 @@ protected:
     virtual bool UseCachedBox();
     virtual void StoreSide(int side);
     virtual void StoreBox();
+    // A side's first point when its first corner is sharp (a GDI+ path
+    // starts the figure with its first line by itself).
+    virtual void StartAt(float x, float y) {}
     virtual void LineBetween(float x1, float y1, float x2, float y2) = 0;
     virtual void MoveToArcStart(float x, float y, float width, float height, float startAngle, float sweep) = 0;
     virtual void LineTo(float x1, float y1, float x2, float y2) = 0;

@@ -35,7 +35,7 @@ bool CheckValueOfFieldType(int type, const std::wstring& text, std::wstring& mes
 std::wstring ValueSourceName(int code);
 
 // --- Project kinds: 1 ASP.NET, 2 PHP, any other plain HTML ---------------------
-enum ProjectKind { kProjectAspNet = 1, kProjectPhp = 2 };
+enum ProjectKind { kProjectHtml = 0, kProjectAspNet = 1, kProjectPhp = 2 };
 std::wstring ProjectKindName(int kind);
 std::wstring ProjectPageExt(int kind);
 // 1 ASP.NET, 2 PHP, 0 none.

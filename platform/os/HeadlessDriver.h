@@ -26,6 +26,8 @@ public:
     void SetTextInputRect(const RECT& rect) override { textInputRect_ = rect; }
     std::optional<std::wstring> ClipboardText() const override { return std::nullopt; }
     void SetClipboardText(const std::wstring&) override {}
+    void SetTitle(const std::wstring& title) override { title_ = title; }
+    const std::wstring& Title() const { return title_; }
 
     // The screen changing size, as a desktop window being resized.
     void SetScreenSize(SIZE screen) { screen_ = screen; }
@@ -42,6 +44,7 @@ private:
     HCURSOR shownCursor_ = nullptr;
     RECT textInputRect_;
     int presents_ = 0;
+    std::wstring title_;
 };
 
 }

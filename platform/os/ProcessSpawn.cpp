@@ -51,6 +51,10 @@ std::optional<SpawnedProcess> SpawnProcess(const std::vector<std::string>& argv,
     posix_spawn_file_actions_init(&actions);
     if (options.captureStdout)
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (options.captureStdout && options.mergeStderr)
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    if (options.closeOtherFds)
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     if (options.silenceStderr)
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     for (int fd : options.inheritFds) {
@@ -63,7 +67,9 @@ std::optional<SpawnedProcess> SpawnProcess(const std::vector<std::string>& argv,
     std::vector<char*> argPointers = Pointers(args);
     std::vector<char*> envPointers = Pointers(env);
     pid_t pid = -1;
-    int error = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argPointers.data(), envPointers.data());
+    int error = options.program.empty()
+        ? posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argPointers.data(), envPointers.data())
+        : posix_spawn(&pid, options.program.c_str(), &actions, nullptr, argPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (options.captureStdout)
         close(out[1]);

@@ -16,6 +16,13 @@ struct SpawnOptions {
     std::vector<std::string> environment;
     bool captureStdout = false;
     bool silenceStderr = false;
+    // Standard error goes into the standard-output pipe (with captureStdout).
+    bool mergeStderr = false;
+    // Every descriptor above standard error is closed in the child, whether
+    // or not it was opened close-on-exec.
+    bool closeOtherFds = false;
+    // The program file to run; empty looks argv[0] up through PATH.
+    std::string program;
 };
 
 struct SpawnedProcess {

@@ -272,3 +272,15 @@ void SdlDriver::SetClipboardText(const std::wstring& text)
 }
 
 }
+
+namespace os {
+
+void SdlDriver::SetTitle(const std::wstring& title)
+{
+    if (title == title_)
+        return;
+    title_ = title;
+    SDL_SetWindowTitle(window_, ToUtf8(title).c_str());
+}
+
+}

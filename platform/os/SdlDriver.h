@@ -32,6 +32,7 @@ public:
     void SetTextInputRect(const RECT& screenRect) override;
     std::optional<std::wstring> ClipboardText() const override;
     void SetClipboardText(const std::wstring& text) override;
+    void SetTitle(const std::wstring& title) override;
 
     // What the desktop window shows now, read back from the renderer.
     SurfacePtr ReadBack() const;
@@ -46,6 +47,7 @@ private:
     SIZE textureSize_;
     std::uint32_t wakeEvent_ = 0;
     std::map<HCURSOR, SDL_Cursor*> cursors_;
+    std::wstring title_ = L"TAVROSoft";
 };
 
 }

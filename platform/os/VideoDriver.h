@@ -38,6 +38,8 @@ public:
     // Desktop clipboard text; nullopt when the driver has none.
     virtual std::optional<std::wstring> ClipboardText() const = 0;
     virtual void SetClipboardText(const std::wstring& text) = 0;
+    // The desktop window's title; called often, with the same text mostly.
+    virtual void SetTitle(const std::wstring&) {}
 };
 
 }

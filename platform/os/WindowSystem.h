@@ -211,6 +211,9 @@ public:
     SurfacePtr CopyWindow(HWND hwnd);
     void MarkScreenDirty() { screenDirty_ = true; }
     void PresentIfDirty();
+    // The desktop window's title follows the caption of the program's main
+    // window: the topmost visible top-level window without owner.
+    void SyncDesktopTitle();
 
     // Screen
     RECT WorkArea() const;

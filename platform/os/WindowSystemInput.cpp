@@ -130,7 +130,7 @@ bool WindowSystem::ConvertInput(const InputEvent& event, MSG* msg)
         for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
             Window* w = Find(*it);
             if (!w->owner && (w->style & WS_VISIBLE)) {
-                Post(*it, WM_CLOSE, 0, 0);
+                Post(*it, WM_SYSCOMMAND, SC_CLOSE, 0);
                 break;
             }
         }

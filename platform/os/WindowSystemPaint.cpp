@@ -385,8 +385,20 @@ SurfacePtr WindowSystem::CopyWindow(HWND hwnd)
     return CopyOf(pixels, offset.x, offset.y, w->rect.Width(), w->rect.Height());
 }
 
+void WindowSystem::SyncDesktopTitle()
+{
+    for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
+        Window* w = Find(*it);
+        if (w && !w->owner && (w->style & WS_VISIBLE)) {
+            driver_->SetTitle(w->text);
+            return;
+        }
+    }
+}
+
 void WindowSystem::PresentIfDirty()
 {
+    SyncDesktopTitle();
     if (!screenDirty_)
         return;
     screenDirty_ = false;

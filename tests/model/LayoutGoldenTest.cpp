@@ -23,11 +23,25 @@ using tavrotest::LayoutPage;
 
 namespace {
 
+std::filesystem::path TestsFolder()
+{
+    if (const char* source = std::getenv("TAVRO_SOURCE_DIR"))
+        return std::filesystem::path(source) / "tests";
+    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path().parent_path();
+    if (here.is_absolute())
+        return here;
+    // A compiler cache may make __FILE__ relative; the tests run inside the
+    // build tree, which lies in the source tree.
+    for (auto dir = std::filesystem::current_path(); dir.has_relative_path(); dir = dir.parent_path()) {
+        if (std::filesystem::is_directory(dir / "tests" / "golden" / "layout"))
+            return dir / "tests";
+    }
+    return here;
+}
+
 std::filesystem::path GoldenPath(const std::string& name)
 {
-    // This file sits in tests/model of the source tree.
-    const std::filesystem::path tests = std::filesystem::path(__FILE__).parent_path().parent_path();
-    return tests / "golden" / "layout" / (name + ".txt");
+    return TestsFolder() / "golden" / "layout" / (name + ".txt");
 }
 
 std::string Narrow(const std::wstring& text)
@@ -108,6 +122,13 @@ struct GoldenPage {
     std::string name;
     std::function<void(LayoutPage&)> build;
 };
+
+// A stable printed form keeps the discovered test names (and their
+// environment) the same from one build to the next.
+void PrintTo(const GoldenPage& page, std::ostream* out)
+{
+    *out << page.name;
+}
 
 void BuildRows(LayoutPage& page)
 {

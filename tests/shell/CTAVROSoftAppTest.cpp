@@ -73,10 +73,15 @@ TEST_F(AppFolders, DataFilesAreCopiedFromTheProgramFolderOnFirstUse)
     EXPECT_EQ(app.EnsureDataFile(L"data\\none.css", present), DataWinForm() + L"\\data\\none.css");
     EXPECT_FALSE(present);
     // No missing sub-folder is made for the copy.
+    fs::create_directories(programDir / "data" / "scripts");
+    tavrotest::WriteFileBytes(programDir / "data" / "scripts" / "1.sql", "x");
+    app.EnsureDataFile(L"data\\scripts\\1.sql", present);
+    EXPECT_FALSE(present);
+    // The database scripts' folder is made with the data folder.
     fs::create_directories(programDir / "data" / "sqlscript");
     tavrotest::WriteFileBytes(programDir / "data" / "sqlscript" / "1.sql", "x");
     app.EnsureDataFile(L"data\\sqlscript\\1.sql", present);
-    EXPECT_FALSE(present);
+    EXPECT_TRUE(present);
 }
 
 TEST(CTAVROSoftApp, ShowAlertAnswersOneForOkAndTwoOtherwise)
@@ -117,18 +122,4 @@ TEST(CTAVROSoftApp, ViewsAndTheBuildRun)
     app.SetBuildRunning(false);
     app.RemoveView(second);
     EXPECT_EQ(app.GetCurrentView(), nullptr);
-}
-
-TEST(CTAVROSoftApp, NotifyForwardsKnownIdsToListeners)
-{
-    CTAVROSoftApp app;
-    std::vector<std::pair<int, void*>> seen;
-    int token = app.AddListener([&](int id, void* data) { seen.push_back({id, data}); });
-    int value = 0;
-    app.Notify(13, &value);
-    app.Notify(46, &value);
-    app.Notify(-1, nullptr);
-    app.RemoveListener(token);
-    app.Notify(4, nullptr);
-    EXPECT_EQ(seen, (std::vector<std::pair<int, void*>>{{13, &value}}));
 }

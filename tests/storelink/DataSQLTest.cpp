@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/os/CodePage.h"
@@ -117,6 +118,42 @@ TEST_F(MySqlDataSQLTest, OperationsWithoutAConnectionFail)
     EXPECT_EQ(sql->Connection(server_->Server(), L"", server_->User(), L"wrong", 1), 0);
     EXPECT_EQ(sql->ExecSQL(L"SELECT 1"), 0);
     EXPECT_EQ(sql->GetErrorMsg(L""), L"未连接到数据库");
+
+    std::vector<std::wstring>* names = nullptr;
+    std::wstring statement;
+    std::vector<SQLTableField> fields{{L"title", 1, 20, L"", 1}};
+    const std::vector<std::function<bool()>> calls{
+        [&] { return sql->GetDataBase(names) == 0 && names == nullptr; },
+        [&] { return sql->CreateDataBase(L"site") == 0; },
+        [&] { return sql->CreateTable(L"news", fields, statement) == 0; },
+        [&] { return sql->ChangeTableField(L"news", {{L"hot", DBChangeField::Drop, 0, 0}}, statement) == 0; },
+        [&] { return sql->DeleteTable(L"news", statement) == 0; },
+        [&] { return sql->GetTables(L"SELECT 1") == nullptr; },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_TRUE(calls[i]()) << i;
+        EXPECT_EQ(sql->GetErrorMsg(L""), L"未连接到数据库") << i;
+    }
+}
+
+TEST_F(MySqlDataSQLTest, ExecSQLRunsAScriptOfSeveralStatementsAndStopsAtTheFirstFailure)
+{
+    SQLPtr sql = ConnectToNewDatabase();
+    const wchar_t* script = LR"sql(
+-- the site's tables; a ';' in a comment ends nothing
+CREATE TABLE `notes` (`id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY, `text` VARCHAR(50)) DEFAULT CHARSET=utf8mb4;
+/* seed rows; two of them */
+INSERT INTO `notes` (`text`) VALUES ('a;b'), ('it''s \'; fine');
+# done;
+INSERT INTO `notes` (`text`) VALUES ("中;文")
+)sql";
+    EXPECT_EQ(sql->ExecSQL(script), 1) << os::ToUtf8(sql->GetErrorMsg(L""));
+    EXPECT_EQ(Query("SELECT GROUP_CONCAT(`text` ORDER BY `id` SEPARATOR '|') FROM `notes`"), "a;b|it's '; fine|中;文");
+    EXPECT_EQ(sql->ExecSQL(L"INSERT INTO `notes` (`text`) VALUES ('x'); nonsense; INSERT INTO `notes` (`text`) VALUES ('y')"), 0);
+    EXPECT_NE(sql->GetErrorMsg(L"").find(L"1064"), std::wstring::npos);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM `notes`"), "4");
+    EXPECT_EQ(sql->ExecSQL(L"-- nothing but a comment"), 0);
+    EXPECT_NE(sql->GetErrorMsg(L""), L"");
 }
 
 TEST_F(MySqlDataSQLTest, ExecSQLRunsAStatementAndASuccessClearsTheLastError)

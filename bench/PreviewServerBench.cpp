@@ -1,0 +1,260 @@
+// The preview server against a private nginx and Python's http.server on
+// the same folder: one client in this program, a new connection per
+// request. Requests per second with p50/p99 latency for 1 KB and 50 KB with
+// 1 and 4 clients, 100 MB throughput (with this program's peak memory for
+// ours), and the first byte of a request while an idle connection is held.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/os/ProcessSpawn.h"
+#include "shell/CPreviewHttpServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum Server { kOurs, kNginx, kPython };
+const char* const kServerNames[] = {"ours", "nginx", "python"};
+
+int FreePort()
+{
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+int Connect(int port)
+{
+    int client = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(client);
+        return -1;
+    }
+    return client;
+}
+
+// One GET on a new connection; the bytes received, -1 on failure. With
+// firstByte the time to the first reply byte is stored.
+long long Fetch(int port, const std::string& file, std::chrono::nanoseconds* firstByte = nullptr)
+{
+    const auto start = std::chrono::steady_clock::now();
+    int client = Connect(port);
+    if (client < 0)
+        return -1;
+    const std::string request = "GET /" + file + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
+        + "\r\nConnection: close\r\n\r\n";
+    send(client, request.data(), request.size(), MSG_NOSIGNAL);
+    static thread_local std::vector<char> buffer(1 << 20);
+    long long total = 0;
+    for (ssize_t got; (got = recv(client, buffer.data(), buffer.size(), 0)) > 0;) {
+        if (total == 0 && firstByte)
+            *firstByte = std::chrono::steady_clock::now() - start;
+        total += got;
+    }
+    close(client);
+    return total;
+}
+
+bool WaitForPort(int port)
+{
+    for (int i = 0; i < 500; ++i) {
+        int client = Connect(port);
+        if (client >= 0) {
+            close(client);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The three servers over one folder, started once for the whole run.
+class Servers {
+public:
+    Servers()
+    {
+        char pattern[] = "/tmp/tavro-preview-bench-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                | fs::perms::others_read | fs::perms::others_exec);
+        fs::create_directories(folder_ / "site");
+        WriteFile("1k.html", 1024);
+        WriteFile("50k.html", 50 * 1024);
+        WriteFile("100m.mp4", 100 << 20);
+        StartOurs();
+        StartNginx();
+        StartPython();
+    }
+    ~Servers()
+    {
+        ours_->Stop(false);
+        oursThread_.join();
+        for (pid_t pid : children_) {
+            kill(pid, SIGTERM);
+            os::WaitForProcess(pid);
+        }
+        fs::remove_all(folder_);
+    }
+    int Port(Server server) const { return ports_[server]; }
+    bool Running(Server server) const { return ports_[server] > 0; }
+
+private:
+    void WriteFile(const std::string& name, std::size_t size)
+    {
+        std::ofstream out(folder_ / "site" / name, std::ios::binary);
+        std::string block(64 * 1024, 'x');
+        for (std::size_t written = 0; written < size; written += block.size())
+            out.write(block.data(), std::streamsize(std::min(block.size(), size - written)));
+    }
+    void StartOurs()
+    {
+        ours_ = std::make_unique<CPreviewHttpServer>(FreePort());
+        oursThread_ = std::thread([this] { ours_->Run(); });
+        ports_[kOurs] = ours_->WaitUntilListening().value_or(-1);
+        ours_->SetRoot((folder_ / "site").string());
+    }
+    void StartNginx()
+    {
+        const int port = FreePort();
+        const fs::path prefix = folder_ / "nginx";
+        fs::create_directories(prefix / "logs");
+        std::ofstream(prefix / "nginx.conf")
+            << (geteuid() == 0 ? "user root;\n" : "") << "daemon off; master_process off; worker_processes 1;\n"
+            << "pid " << (prefix / "nginx.pid").string() << "; error_log " << (prefix / "logs/error.log").string() << ";\n"
+            << "events { worker_connections 256; }\n"
+            << "http { access_log off; keepalive_timeout 0; default_type text/html;\n"
+            << "  client_body_temp_path " << prefix.string() << "/body; proxy_temp_path " << prefix.string() << "/proxy;\n"
+            << "  fastcgi_temp_path " << prefix.string() << "/fcgi; uwsgi_temp_path " << prefix.string() << "/uwsgi;\n"
+            << "  scgi_temp_path " << prefix.string() << "/scgi;\n"
+            << "  server { listen 127.0.0.1:" << port << "; root " << (folder_ / "site").string() << "; } }\n";
+        Spawn({"/usr/sbin/nginx", "-p", prefix.string(), "-c", (prefix / "nginx.conf").string()}, kNginx, port);
+    }
+    void StartPython()
+    {
+        const int port = FreePort();
+        Spawn({"python3", "-m", "http.server", std::to_string(port), "--bind", "127.0.0.1", "--directory",
+                  (folder_ / "site").string()},
+            kPython, port);
+    }
+    void Spawn(const std::vector<std::string>& argv, Server server, int port)
+    {
+        os::SpawnOptions options;
+        options.silenceStderr = true;
+        const auto process = os::SpawnProcess(argv, options);
+        if (!process)
+            return;
+        children_.push_back(process->pid);
+        ports_[server] = WaitForPort(port) ? port : -1;
+    }
+
+    fs::path folder_;
+    std::unique_ptr<CPreviewHttpServer> ours_;
+    std::thread oursThread_;
+    std::vector<pid_t> children_;
+    int ports_[3] = {-1, -1, -1};
+};
+
+Servers& TheServers()
+{
+    static Servers servers;
+    return servers;
+}
+
+bool Ready(benchmark::State& state, Server server)
+{
+    if (TheServers().Running(server))
+        return true;
+    state.SkipWithError((std::string(kServerNames[server]) + " is not installed or did not start").c_str());
+    return false;
+}
+
+void BM_Requests(benchmark::State& state)
+{
+    const Server server = Server(state.range(0));
+    const std::string file = state.range(1) == 1 ? "1k.html" : "50k.html";
+    if (!Ready(state, server))
+        return;
+    const int port = TheServers().Port(server);
+    std::vector<double> latencies;
+    long long bytes = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        bytes += Fetch(port, file);
+        latencies.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(bytes);
+    state.counters["p50_us"] = benchmark::Counter(latencies[latencies.size() / 2], benchmark::Counter::kAvgThreads);
+    state.counters["p99_us"] = benchmark::Counter(latencies[latencies.size() * 99 / 100], benchmark::Counter::kAvgThreads);
+    state.SetLabel(kServerNames[server]);
+}
+BENCHMARK(BM_Requests)->ArgsProduct({{kOurs, kNginx, kPython}, {1, 50}})->Threads(1)->Threads(4)->UseRealTime();
+
+long PeakMemoryKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+void BM_LargeFile(benchmark::State& state)
+{
+    const Server server = Server(state.range(0));
+    if (!Ready(state, server))
+        return;
+    long long bytes = 0;
+    for (auto _ : state)
+        bytes += Fetch(TheServers().Port(server), "100m.mp4");
+    state.SetBytesProcessed(bytes);
+    if (server == kOurs)
+        state.counters["peak_rss_kb"] = double(PeakMemoryKb());
+    state.SetLabel(kServerNames[server]);
+}
+BENCHMARK(BM_LargeFile)->Arg(kOurs)->Arg(kNginx)->Arg(kPython)->Iterations(3)->UseRealTime();
+
+void BM_FirstByteWithIdleConnection(benchmark::State& state)
+{
+    const Server server = Server(state.range(0));
+    if (!Ready(state, server))
+        return;
+    const int port = TheServers().Port(server);
+    const int idle = Connect(port);
+    double total = 0;
+    for (auto _ : state) {
+        std::chrono::nanoseconds firstByte{};
+        Fetch(port, "1k.html", &firstByte);
+        total += std::chrono::duration<double, std::micro>(firstByte).count();
+    }
+    close(idle);
+    state.counters["first_byte_us"] = total / double(state.iterations());
+    state.SetLabel(kServerNames[server]);
+}
+BENCHMARK(BM_FirstByteWithIdleConnection)->Arg(kOurs)->Arg(kNginx)->Arg(kPython)->Iterations(20)->UseRealTime();
+
+}

@@ -1,0 +1,229 @@
+#include "lumenor/PixelCanvas.h"
+
+#include <agg_conv_curve.h>
+#include <agg_conv_dash.h>
+#include <agg_conv_stroke.h>
+#include <agg_conv_transform.h>
+#include <agg_image_accessors.h>
+#include <agg_pixfmt_rgba.h>
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_renderer_base.h>
+#include <agg_renderer_scanline.h>
+#include <agg_rendering_buffer.h>
+#include <agg_scanline_u.h>
+#include <agg_span_allocator.h>
+#include <agg_span_converter.h>
+#include <agg_span_image_filter_rgba.h>
+#include <agg_span_interpolator_linear.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumenor {
+namespace {
+
+using PixFmt = agg::pixfmt_bgra32_pre;
+using RendererBase = agg::renderer_base<PixFmt>;
+
+agg::int8u ToByte(float v)
+{
+    return agg::int8u(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+agg::rgba8 Premultiplied(const d2d::ColorF& c)
+{
+    agg::rgba8 straight(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    return straight.premultiply();
+}
+
+agg::line_join_e ToJoin(d2d::LineJoin join)
+{
+    switch (join) {
+    case d2d::LineJoin::Bevel:
+        return agg::bevel_join;
+    case d2d::LineJoin::Round:
+        return agg::round_join;
+    default:
+        return agg::miter_join_revert;
+    }
+}
+
+agg::line_cap_e ToCap(d2d::CapStyle cap)
+{
+    switch (cap) {
+    case d2d::CapStyle::Square:
+        return agg::square_cap;
+    case d2d::CapStyle::Round:
+        return agg::round_cap;
+    default:
+        return agg::butt_cap;
+    }
+}
+
+// Scales every channel of premultiplied spans by the opacity.
+class OpacitySpan {
+public:
+    explicit OpacitySpan(float opacity) : scale_(unsigned(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256))) {}
+    void prepare() {}
+    void generate(agg::rgba8* span, int, int, unsigned length) const
+    {
+        if (scale_ >= 256)
+            return;
+        for (unsigned i = 0; i < length; ++i) {
+            span[i].r = agg::int8u((span[i].r * scale_) >> 8);
+            span[i].g = agg::int8u((span[i].g * scale_) >> 8);
+            span[i].b = agg::int8u((span[i].b * scale_) >> 8);
+            span[i].a = agg::int8u((span[i].a * scale_) >> 8);
+        }
+    }
+
+private:
+    unsigned scale_;
+};
+
+}
+
+void PixelCanvas::Resize(int width, int height)
+{
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.assign(std::size_t(width_) * height_ * 4, 0);
+}
+
+void PixelCanvas::Clear(const d2d::ColorF& color)
+{
+    agg::rgba8 c = Premultiplied(color);
+    const std::uint8_t bgra[4] = {c.b, c.g, c.r, c.a};
+    for (std::size_t i = 0; i < pixels_.size(); i += 4)
+        std::copy(bgra, bgra + 4, pixels_.data() + i);
+}
+
+void PixelCanvas::SetClip(const d2d::RectF* deviceRect)
+{
+    clipped_ = deviceRect != nullptr;
+    if (!deviceRect)
+        return;
+    clip_[0] = int(std::floor(deviceRect->left));
+    clip_[1] = int(std::floor(deviceRect->top));
+    clip_[2] = int(std::ceil(deviceRect->right)) - 1;
+    clip_[3] = int(std::ceil(deviceRect->bottom)) - 1;
+}
+
+template <class Source>
+void PixelCanvas::Rasterize(Source& source, bool evenOdd, const d2d::ColorF& color)
+{
+    if (width_ == 0 || height_ == 0)
+        return;
+    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
+    PixFmt format(buffer);
+    RendererBase renderer(format);
+    if (clipped_)
+        renderer.clip_box(clip_[0], clip_[1], clip_[2], clip_[3]);
+    agg::rasterizer_scanline_aa<> rasterizer;
+    rasterizer.filling_rule(evenOdd ? agg::fill_even_odd : agg::fill_non_zero);
+    rasterizer.add_path(source);
+    agg::scanline_u8 scanline;
+    agg::render_scanlines_aa_solid(rasterizer, scanline, renderer, Premultiplied(color));
+}
+
+void PixelCanvas::FillPath(agg::path_storage& path, const agg::trans_affine& transform, bool evenOdd,
+                           const d2d::ColorF& color)
+{
+    agg::trans_affine matrix = transform;
+    agg::conv_transform<agg::path_storage> placed(path, matrix);
+    agg::conv_curve<agg::conv_transform<agg::path_storage>> flat(placed);
+    flat.approximation_scale(1.0);
+    Rasterize(flat, evenOdd, color);
+}
+
+void PixelCanvas::StrokePath(agg::path_storage& path, const agg::trans_affine& transform, const StrokeParams& stroke,
+                             const d2d::ColorF& color)
+{
+    const double scale = std::max(transform.scale(), 1e-6);
+    agg::conv_curve<agg::path_storage> curves(path);
+    curves.approximation_scale(scale);
+    auto configure = [&](auto& outline) {
+        outline.width(stroke.width);
+        outline.line_join(ToJoin(stroke.join));
+        outline.miter_limit(stroke.miterLimit);
+        outline.line_cap(ToCap(stroke.cap));
+        outline.approximation_scale(scale);
+    };
+    if (stroke.dashes.empty()) {
+        agg::conv_stroke<agg::conv_curve<agg::path_storage>> outline(curves);
+        configure(outline);
+        agg::trans_affine matrix = transform;
+        agg::conv_transform<decltype(outline)> placed(outline, matrix);
+        Rasterize(placed, false, color);
+        return;
+    }
+    agg::conv_dash<agg::conv_curve<agg::path_storage>> dashed(curves);
+    for (std::size_t i = 0; i + 1 < stroke.dashes.size(); i += 2)
+        dashed.add_dash(stroke.dashes[i], stroke.dashes[i + 1]);
+    dashed.dash_start(stroke.dashStart);
+    agg::conv_stroke<decltype(dashed)> outline(dashed);
+    configure(outline);
+    agg::trans_affine matrix = transform;
+        agg::conv_transform<decltype(outline)> placed(outline, matrix);
+    Rasterize(placed, false, color);
+}
+
+void PixelCanvas::DrawImage(const ImageView& image, const d2d::RectF& source, const d2d::RectF& dest,
+                            const agg::trans_affine& transform, float opacity, bool bilinear)
+{
+    const double sw = source.right - source.left;
+    const double sh = source.bottom - source.top;
+    const double dw = dest.right - dest.left;
+    const double dh = dest.bottom - dest.top;
+    if (!image.data || image.width <= 0 || image.height <= 0 || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 ||
+        width_ == 0 || height_ == 0)
+        return;
+
+    // Image space to device space, then inverted for the span interpolator.
+    agg::trans_affine imageToDevice;
+    imageToDevice *= agg::trans_affine_translation(-source.left, -source.top);
+    imageToDevice *= agg::trans_affine_scaling(dw / sw, dh / sh);
+    imageToDevice *= agg::trans_affine_translation(dest.left, dest.top);
+    imageToDevice *= transform;
+    agg::trans_affine deviceToImage = imageToDevice;
+    deviceToImage.invert();
+
+    agg::rendering_buffer sourceRows(const_cast<std::uint8_t*>(image.data), unsigned(image.width),
+                                     unsigned(image.height), image.stride);
+    PixFmt sourceFormat(sourceRows);
+    agg::image_accessor_clone<PixFmt> accessor(sourceFormat);
+    agg::span_interpolator_linear<> interpolator(deviceToImage);
+
+    agg::path_storage area;
+    area.move_to(dest.left, dest.top);
+    area.line_to(dest.right, dest.top);
+    area.line_to(dest.right, dest.bottom);
+    area.line_to(dest.left, dest.bottom);
+    area.close_polygon();
+    agg::trans_affine matrix = transform;
+    agg::conv_transform<agg::path_storage> placed(area, matrix);
+
+    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
+    PixFmt format(buffer);
+    RendererBase renderer(format);
+    if (clipped_)
+        renderer.clip_box(clip_[0], clip_[1], clip_[2], clip_[3]);
+    agg::rasterizer_scanline_aa<> rasterizer;
+    rasterizer.add_path(placed);
+    agg::scanline_u8 scanline;
+    agg::span_allocator<agg::rgba8> allocator;
+    OpacitySpan fade(opacity);
+    if (bilinear) {
+        using Generator = agg::span_image_filter_rgba_bilinear<decltype(accessor), decltype(interpolator)>;
+        Generator generator(accessor, interpolator);
+        agg::span_converter<Generator, OpacitySpan> spans(generator, fade);
+        agg::render_scanlines_aa(rasterizer, scanline, renderer, allocator, spans);
+    } else {
+        using Generator = agg::span_image_filter_rgba_nn<decltype(accessor), decltype(interpolator)>;
+        Generator generator(accessor, interpolator);
+        agg::span_converter<Generator, OpacitySpan> spans(generator, fade);
+        agg::render_scanlines_aa(rasterizer, scanline, renderer, allocator, spans);
+    }
+}
+
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Premultiplied BGRA pixels and the anti-aliased drawing on them: paths
+// filled or stroked through one area-coverage rasteriser, images through
+// bilinear spans with clamped edges.
+#include "lumenor/D2DTypes.h"
+
+#include <agg_path_storage.h>
+#include <agg_trans_affine.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace lumenor {
+
+struct StrokeParams {
+    float width = 1;
+    d2d::LineJoin join = d2d::LineJoin::Miter;
+    float miterLimit = 10;
+    d2d::CapStyle cap = d2d::CapStyle::Flat;
+    // Absolute dash and gap lengths; empty for a solid line.
+    std::vector<double> dashes;
+    double dashStart = 0;
+};
+
+// Borrowed premultiplied BGRA rows.
+struct ImageView {
+    const std::uint8_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+class PixelCanvas {
+public:
+    void Resize(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Stride() const { return width_ * 4; }
+    const std::uint8_t* Data() const { return pixels_.data(); }
+
+    // Straight colour; the transform does not apply.
+    void Clear(const d2d::ColorF& color);
+    void SetClip(const d2d::RectF* deviceRect);
+    void FillPath(agg::path_storage& path, const agg::trans_affine& transform, bool evenOdd, const d2d::ColorF& color);
+    void StrokePath(agg::path_storage& path, const agg::trans_affine& transform, const StrokeParams& stroke,
+                    const d2d::ColorF& color);
+    // Draws the source rectangle of the image into dest (user space).
+    void DrawImage(const ImageView& image, const d2d::RectF& source, const d2d::RectF& dest,
+                   const agg::trans_affine& transform, float opacity, bool bilinear);
+
+private:
+    template <class Source>
+    void Rasterize(Source& source, bool evenOdd, const d2d::ColorF& color);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    bool clipped_ = false;
+    int clip_[4] = {0, 0, 0, 0};
+};
+
+}

@@ -1,0 +1,250 @@
+#include "lumenor/WindowRenderTarget.h"
+
+#include "lumenor/Bitmap.h"
+#include "lumenor/Host.h"
+#include "lumenor/PathGeometry.h"
+#include "lumenor/SolidColorBrush.h"
+#include "lumenor/StrokeStyle.h"
+#include "lumenor/TextLayout.h"
+
+#include <agg_ellipse.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace lumenor {
+namespace {
+
+d2d::ColorF BrushColor(ID2D1SolidColorBrush* brush)
+{
+    auto* ours = dynamic_cast<SolidColorBrush*>(brush);
+    return ours ? ours->Effective() : brush->GetColor();
+}
+
+void AddRect(agg::path_storage& path, const d2d::RectF& r)
+{
+    path.move_to(r.left, r.top);
+    path.line_to(r.right, r.top);
+    path.line_to(r.right, r.bottom);
+    path.line_to(r.left, r.bottom);
+    path.close_polygon();
+}
+
+void AddEllipse(agg::path_storage& path, d2d::PointF centre, float rx, float ry, double scale)
+{
+    agg::ellipse shape(centre.x, centre.y, rx, ry);
+    shape.approximation_scale(scale);
+    path.concat_path(shape);
+}
+
+}
+
+WindowRenderTarget::WindowRenderTarget(ID2D1Factory* factory, void* hwnd, d2d::SizeU size)
+    : factory_(factory), hwnd_(hwnd)
+{
+    factory_->AddRef();
+    canvas_.Resize(int(size.width), int(size.height));
+}
+
+WindowRenderTarget::~WindowRenderTarget()
+{
+    factory_->Release();
+}
+
+bool WindowRenderTarget::CreateSolidColorBrush(const d2d::ColorF& color, ID2D1SolidColorBrush** brush)
+{
+    if (!brush)
+        return false;
+    *brush = new SolidColorBrush(color);
+    return true;
+}
+
+bool WindowRenderTarget::CreateBitmap(d2d::SizeU size, const void* pixels, std::uint32_t stride, bool alphaIgnored,
+                                      ID2D1Bitmap** bitmap)
+{
+    if (!bitmap || size.width == 0 || size.height == 0 || (pixels && stride < size.width * 4))
+        return false;
+    *bitmap = new Bitmap(size, pixels, stride, alphaIgnored);
+    return true;
+}
+
+bool WindowRenderTarget::CreateBitmapFromWicBitmap(IWICBitmapSource* source, ID2D1Bitmap** bitmap)
+{
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!source || !bitmap || !source->IsPremultiplied() || !source->GetSize(&width, &height) || width == 0 ||
+        height == 0)
+        return false;
+    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+    if (!source->CopyPixels(width * 4, std::uint32_t(pixels.size()), pixels.data()))
+        return false;
+    *bitmap = new Bitmap({width, height}, pixels.data(), width * 4, false);
+    return true;
+}
+
+bool WindowRenderTarget::EndDraw()
+{
+    if (!drawing_)
+        return false;
+    drawing_ = false;
+    const LumenorHost* host = GetHost();
+    if (host && host->present && canvas_.Width() > 0 && canvas_.Height() > 0)
+        host->present(hwnd_, canvas_.Data(), canvas_.Width(), canvas_.Height(), canvas_.Stride());
+    return true;
+}
+
+void WindowRenderTarget::SetDpi(float dpiX, float dpiY)
+{
+    dpiX_ = dpiX;
+    dpiY_ = dpiY;
+}
+
+void WindowRenderTarget::GetDpi(float* dpiX, float* dpiY) const
+{
+    if (dpiX)
+        *dpiX = dpiX_;
+    if (dpiY)
+        *dpiY = dpiY_;
+}
+
+d2d::SizeF WindowRenderTarget::GetSize() const
+{
+    return {canvas_.Width() * 96 / dpiX_, canvas_.Height() * 96 / dpiY_};
+}
+
+d2d::SizeU WindowRenderTarget::GetPixelSize() const
+{
+    return {std::uint32_t(canvas_.Width()), std::uint32_t(canvas_.Height())};
+}
+
+bool WindowRenderTarget::Resize(d2d::SizeU size)
+{
+    canvas_.Resize(int(size.width), int(size.height));
+    return true;
+}
+
+// Device-independent pixels to device pixels after the user transform.
+agg::trans_affine WindowRenderTarget::Affine() const
+{
+    agg::trans_affine m(transform_.m11, transform_.m12, transform_.m21, transform_.m22, transform_.dx, transform_.dy);
+    m *= agg::trans_affine_scaling(dpiX_ / 96, dpiY_ / 96);
+    return m;
+}
+
+void WindowRenderTarget::Stroke(agg::path_storage& path, ID2D1SolidColorBrush* brush, float width,
+                                ID2D1StrokeStyle* style)
+{
+    if (brush && width > 0)
+        canvas_.StrokePath(path, Affine(), StrokeStyle::ParamsFor(style, width), BrushColor(brush));
+}
+
+void WindowRenderTarget::Fill(agg::path_storage& path, ID2D1SolidColorBrush* brush, bool evenOdd)
+{
+    if (brush)
+        canvas_.FillPath(path, Affine(), evenOdd, BrushColor(brush));
+}
+
+void WindowRenderTarget::DrawLine(d2d::PointF p0, d2d::PointF p1, ID2D1SolidColorBrush* brush, float width,
+                                  ID2D1StrokeStyle* style)
+{
+    agg::path_storage path;
+    path.move_to(p0.x, p0.y);
+    path.line_to(p1.x, p1.y);
+    Stroke(path, brush, width, style);
+}
+
+void WindowRenderTarget::DrawRectangle(const d2d::RectF& rect, ID2D1SolidColorBrush* brush, float width,
+                                       ID2D1StrokeStyle* style)
+{
+    agg::path_storage path;
+    AddRect(path, rect);
+    Stroke(path, brush, width, style);
+}
+
+void WindowRenderTarget::FillRectangle(const d2d::RectF& rect, ID2D1SolidColorBrush* brush)
+{
+    agg::path_storage path;
+    AddRect(path, rect);
+    Fill(path, brush, false);
+}
+
+void WindowRenderTarget::DrawEllipse(d2d::PointF centre, float radiusX, float radiusY, ID2D1SolidColorBrush* brush,
+                                     float width, ID2D1StrokeStyle* style)
+{
+    agg::path_storage path;
+    AddEllipse(path, centre, radiusX, radiusY, Affine().scale());
+    Stroke(path, brush, width, style);
+}
+
+void WindowRenderTarget::FillEllipse(d2d::PointF centre, float radiusX, float radiusY, ID2D1SolidColorBrush* brush)
+{
+    agg::path_storage path;
+    AddEllipse(path, centre, radiusX, radiusY, Affine().scale());
+    Fill(path, brush, false);
+}
+
+void WindowRenderTarget::DrawGeometry(ID2D1PathGeometry* geometry, ID2D1SolidColorBrush* brush, float width,
+                                      ID2D1StrokeStyle* style)
+{
+    if (auto* path = dynamic_cast<PathGeometry*>(geometry))
+        Stroke(path->Outline(), brush, width, style);
+}
+
+void WindowRenderTarget::FillGeometry(ID2D1PathGeometry* geometry, ID2D1SolidColorBrush* brush)
+{
+    if (auto* path = dynamic_cast<PathGeometry*>(geometry))
+        Fill(path->Area(), brush, path->EvenOdd());
+}
+
+void WindowRenderTarget::DrawBitmap(ID2D1Bitmap* bitmap, const d2d::RectF& dest, float opacity,
+                                    d2d::Interpolation mode, const d2d::RectF* sourceRect)
+{
+    auto* ours = dynamic_cast<Bitmap*>(bitmap);
+    if (!ours)
+        return;
+    const d2d::SizeF size = ours->GetSize();
+    const d2d::RectF source = sourceRect ? *sourceRect : d2d::RectF{0, 0, size.width, size.height};
+    canvas_.DrawImage(ours->View(), source, dest, Affine(), opacity, mode == d2d::Interpolation::Linear);
+}
+
+void WindowRenderTarget::DrawText(const char16_t* text, std::uint32_t length, IDWriteTextFormat* format,
+                                  const d2d::RectF& rect, ID2D1SolidColorBrush* brush, bool clip)
+{
+    auto* ours = dynamic_cast<TextFormat*>(format);
+    if (!ours || !brush || (!text && length > 0))
+        return;
+    Ref<TextLayout> layout(new TextLayout(std::u16string(text ? text : u"", length), ours, rect.right - rect.left,
+                                          rect.bottom - rect.top));
+    if (clip) {
+        // The clip is the box's device bounds.
+        const agg::trans_affine m = Affine();
+        double xs[4] = {rect.left, rect.right, rect.right, rect.left};
+        double ys[4] = {rect.top, rect.top, rect.bottom, rect.bottom};
+        d2d::RectF bounds{1e9f, 1e9f, -1e9f, -1e9f};
+        for (int i = 0; i < 4; ++i) {
+            m.transform(&xs[i], &ys[i]);
+            bounds = {std::min(bounds.left, float(xs[i])), std::min(bounds.top, float(ys[i])),
+                      std::max(bounds.right, float(xs[i])), std::max(bounds.bottom, float(ys[i]))};
+        }
+        canvas_.SetClip(&bounds);
+    }
+    layout->Draw(canvas_, {rect.left, rect.top}, Affine(), BrushColor(brush));
+    canvas_.SetClip(nullptr);
+}
+
+void WindowRenderTarget::DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* layout, ID2D1SolidColorBrush* brush)
+{
+    auto* ours = dynamic_cast<TextLayout*>(layout);
+    if (ours && brush)
+        ours->Draw(canvas_, origin, Affine(), BrushColor(brush));
+}
+
+const std::uint8_t* WindowRenderTarget::PixelData(std::uint32_t* stride) const
+{
+    if (stride)
+        *stride = std::uint32_t(canvas_.Stride());
+    return canvas_.Width() > 0 ? canvas_.Data() : nullptr;
+}
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Packs a folder into a zip archive and unpacks an archive into a folder.
+// An archive holds one top-level folder, the packed folder under its own
+// name, so unpacking recreates that folder below the destination.
+//
+// Archives come from packages and downloads, so unpacking trusts none of
+// their names: the whole archive is refused, before anything is written,
+// when an entry names an absolute path, a drive, a backslash, an empty, "."
+// or ".." component or a control character, when an entry is a link or any
+// other special file, or when the entries or their declared sizes pass the
+// limits. While inflating, an entry that outgrows its declared size or the
+// total stops the unpacking and its partial file is removed. Links already
+// in the destination are never followed. Files are written 0644; an
+// existing file is replaced through a temporary file renamed over it.
+// Names marked UTF-8 decode as UTF-8, all others as GBK.
+#include <cstdint>
+#include <string>
+
+class CZipUtils {
+public:
+    struct Limits {
+        std::uint64_t maxEntries = 50'000;
+        std::uint64_t maxTotalBytes = std::uint64_t(1) << 30;
+    };
+
+    static CZipUtils* GetZip();
+    static void Delete(CZipUtils* zip);
+
+    CZipUtils() = default;
+    explicit CZipUtils(Limits limits) : limits_(limits) {}
+
+    // Non-zero on success. Links inside the source folder are left out.
+    // The third argument is unused.
+    int Zip_PackFiles(std::wstring& sourceFolder, std::wstring& archivePath, std::string unused);
+    // Non-zero on success; folders are created as needed and existing files
+    // replaced. The third argument is unused.
+    int Zip_UnPackFiles(std::wstring& archivePath, std::wstring& destinationFolder, std::string unused);
+
+private:
+    Limits limits_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The update record: what the update service announced at start-up. The
+// start-up request fills it on its own thread before the start-up cleanup
+// reads it there.
+#include <atomic>
+
+class CDownUpdate {
+public:
+    // True once a request has succeeded; serverVersion is then the version
+    // it announced.
+    std::atomic<bool> answered{false};
+    std::atomic<float> serverVersion{0.0f};
+};

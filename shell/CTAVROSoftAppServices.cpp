@@ -1,0 +1,49 @@
+// Services of the application object beside paths and views: temporary file
+// names, font sizes, the dock panes by id and the exit request.
+#include "shell/CTAVROSoftApp.h"
+
+#include "model/helpers/IdHelpers.h"
+#include "model/helpers/PathHelpers.h"
+#include "shell/CTAVROSoftDlg.h"
+#include "store/CProjectModel.h"
+
+namespace {
+
+constexpr int kFirstPaneId = 15610;
+constexpr int kLastPaneId = 15617;
+
+}
+
+std::wstring CTAVROSoftApp::GetTempFilePath()
+{
+    std::wstring folder = GetDataPath(L"$Tmp");
+    EnsureFolder(folder);
+    return folder + L"\\" + NewGuidId() + L".tmp";
+}
+
+float CTAVROSoftApp::ResolveFontSize(float size) const
+{
+    return size < 0 ? CProjectModel::kDefaultFontSize : size;
+}
+
+os::CWnd* CTAVROSoftApp::GetPaneById(int id) const
+{
+    auto found = panes_.find(id);
+    return found == panes_.end() ? nullptr : found->second;
+}
+
+void CTAVROSoftApp::SetPane(int id, os::CWnd* pane)
+{
+    if (id < kFirstPaneId || id > kLastPaneId)
+        return;
+    if (pane)
+        panes_[id] = pane;
+    else
+        panes_.erase(id);
+}
+
+void CTAVROSoftApp::RequestExit()
+{
+    if (mainWindow_)
+        mainWindow_->ConfirmExit();
+}

@@ -1,0 +1,59 @@
+// The application's start-up, the clean-up after the update request and the
+// toolkit steps of start-up and exit.
+#include "shell/CTAVROSoftApp.h"
+
+#include "model/helpers/PathHelpers.h"
+#include "platform/os/ApplicationProfile.h"
+#include "platform/os/Clipboard.h"
+#include "shell/CTAVROSoftDlg.h"
+
+bool CTAVROSoftApp::InitInstance()
+{
+    // Common controls, sockets, the control container, the shell manager and
+    // the visual manager need no set-up here: controls register their
+    // classes on first use and sockets need no start-up, so there is no
+    // socket failure to report.
+    InstallCrashHandler();
+    // The application profile ("profile.ini" in the data folder) stands for
+    // the registry key; the window layout lives in it.
+    clipboardFormat_ = os::Clipboard::RegisterFormat(L"TAVROSoft");
+    CreateDataFolders();
+    LoadWindowLayout();
+    config_.Load();
+    ApplyUiFontName(config_.uiFontName);
+
+    CTAVROSoftDlg mainWindow;
+    mainWindow_ = &mainWindow;
+    mainWindow.DoModal();
+    mainWindow_ = nullptr;
+    return false;
+}
+
+void CTAVROSoftApp::CleanStartupFolders()
+{
+    std::wstring temporary = GetDataPath(L"$Tmp");
+    if (PathExists(temporary))
+        DeleteFolder(temporary);
+    // A failed request says nothing about the installed version: a
+    // downloaded installer stays until an answer names this version.
+    if (!update_.answered || update_.serverVersion != version_)
+        return;
+    std::wstring downloads = GetDataPath(L"update");
+    if (PathExists(downloads))
+        DeleteFolder(downloads);
+}
+
+void CTAVROSoftApp::LoadWindowLayout()
+{
+    os::ApplicationProfile();
+}
+
+void CTAVROSoftApp::SaveWindowLayout()
+{
+    os::SaveApplicationProfile();
+}
+
+void CTAVROSoftApp::ApplyUiFontName(const std::wstring& name)
+{
+    uiFontName_ = name;
+}

@@ -1,0 +1,337 @@
+#include "packwell/CZipUtils.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "platform/os/CodePage.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+    std::string name;
+    std::string data;
+    bool folder = false;
+    std::optional<zip_uint32_t> unixMode;  // mode bits with the file type
+    zip_flags_t nameEncoding = ZIP_FL_ENC_UTF_8;
+};
+
+// Writes an archive with libzip exactly as listed, hostile names included.
+void WriteArchive(const fs::path& path, const std::vector<Entry>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const Entry& entry : entries) {
+        zip_int64_t index;
+        if (entry.folder) {
+            index = zip_dir_add(archive, entry.name.c_str(), entry.nameEncoding);
+        } else {
+            zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
+            index = zip_file_add(archive, entry.name.c_str(), source, entry.nameEncoding | ZIP_FL_OVERWRITE);
+        }
+        ASSERT_GE(index, 0) << entry.name << ": " << zip_strerror(archive);
+        if (entry.unixMode)
+            zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, *entry.unixMode << 16);
+    }
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+}
+
+void PutLE(std::string& out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>(i < 8 ? (value >> (8 * i)) & 0xff : 0);
+}
+
+// An archive of empty stored files, written byte by byte (libzip takes
+// seconds for this many), with the zip64 end records its count needs.
+void WriteManyEmptyEntries(const fs::path& path, std::size_t count)
+{
+    std::string local;
+    std::string central;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = "site/" + std::to_string(i);
+        const std::size_t offset = local.size();
+        PutLE(local, 0x04034b50, 4);
+        PutLE(local, 20, 2);
+        PutLE(local, 0, 20);  // flags, method, time, date, crc, sizes
+        PutLE(local, name.size(), 2);
+        PutLE(local, 0, 2);
+        local += name;
+        PutLE(central, 0x02014b50, 4);
+        PutLE(central, 20, 2);
+        PutLE(central, 20, 2);
+        PutLE(central, 0, 20);
+        PutLE(central, name.size(), 2);
+        PutLE(central, 0, 12);  // extra, comment, disk, attributes
+        PutLE(central, offset, 4);
+        central += name;
+    }
+    std::string end;
+    const std::size_t zip64End = local.size() + central.size();
+    PutLE(end, 0x06064b50, 4);
+    PutLE(end, 44, 8);
+    PutLE(end, 45, 2);
+    PutLE(end, 45, 2);
+    PutLE(end, 0, 8);
+    PutLE(end, count, 8);
+    PutLE(end, count, 8);
+    PutLE(end, central.size(), 8);
+    PutLE(end, local.size(), 8);
+    PutLE(end, 0x07064b50, 4);
+    PutLE(end, 0, 4);
+    PutLE(end, zip64End, 8);
+    PutLE(end, 1, 4);
+    PutLE(end, 0x06054b50, 4);
+    PutLE(end, 0, 4);
+    PutLE(end, 0xffff, 2);
+    PutLE(end, 0xffff, 2);
+    PutLE(end, 0xffffffff, 4);
+    PutLE(end, 0xffffffff, 4);
+    PutLE(end, 0, 2);
+    tavrotest::WriteFileBytes(path, local + central + end);
+}
+
+zip_int64_t EntryCount(const fs::path& path)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!archive)
+        return -1;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    zip_discard(archive);
+    return count;
+}
+
+// Every path below the folder: file content, "<dir>" or "<link>".
+std::map<std::string, std::string> ReadTree(const fs::path& root)
+{
+    std::map<std::string, std::string> tree;
+    if (!fs::exists(root))
+        return tree;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root).generic_string();
+        if (entry.is_symlink())
+            tree[name] = "<link>";
+        else if (entry.is_directory())
+            tree[name] = "<dir>";
+        else
+            tree[name] = tavrotest::ReadFileBytes(entry.path());
+    }
+    return tree;
+}
+
+// Four bytes of a counter per step: 20 MB that deflate cannot squeeze to
+// nothing, made quickly.
+std::string LargeContent(std::size_t size)
+{
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>((i * 2654435761u) >> 24);
+    return data;
+}
+
+int Pack(const fs::path& source, const fs::path& archive)
+{
+    std::wstring from = os::FromUtf8(source.string());
+    std::wstring to = os::FromUtf8(archive.string());
+    CZipUtils* zip = CZipUtils::GetZip();
+    const int result = zip->Zip_PackFiles(from, to, "");
+    CZipUtils::Delete(zip);
+    return result;
+}
+
+int Unpack(const fs::path& archive, const fs::path& destination, CZipUtils::Limits limits = {})
+{
+    std::wstring from = os::FromUtf8(archive.string());
+    std::wstring to = os::FromUtf8(destination.string());
+    return CZipUtils(limits).Zip_UnPackFiles(from, to, "");
+}
+
+mode_t ModeOf(const fs::path& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Replaces bytes of the written archive, names included, keeping its length.
+void PatchBytes(const fs::path& path, const std::string& from, const std::string& to)
+{
+    std::string bytes = tavrotest::ReadFileBytes(path);
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1))
+        bytes.replace(at, from.size(), to);
+    tavrotest::WriteFileBytes(path, bytes);
+}
+
+// Overwrites the declared uncompressed size of every entry, in the local
+// headers and in the central directory, as a hostile archive would.
+void PatchDeclaredSizes(const fs::path& path, std::uint32_t size)
+{
+    std::string bytes = tavrotest::ReadFileBytes(path);
+    const auto patch = [&bytes, size](const std::string& signature, std::size_t offset) {
+        for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
+            for (int i = 0; i < 4; ++i)
+                bytes[at + offset + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+    };
+    patch(std::string("PK\x03\x04", 4), 22);
+    patch(std::string("PK\x01\x02", 4), 24);
+    tavrotest::WriteFileBytes(path, bytes);
+}
+
+class ZipUtilsTest : public ::testing::Test {
+protected:
+    fs::path Archive() const { return root_ / "archive.zip"; }
+    fs::path Destination() const { return root_ / "dest"; }
+    fs::path Outside() const { return root_ / "outside"; }
+
+    void SetUp() override
+    {
+        fs::create_directories(Outside());
+        tavrotest::WriteFileBytes(Outside() / "keep.txt", "outside");
+    }
+
+    // Nothing but the archive, the destination and the untouched outside
+    // folder may be in the scratch folder.
+    void ExpectNothingOutside(const char* name)
+    {
+        std::map<std::string, std::string> tree = ReadTree(root_.Path());
+        for (auto it = tree.begin(); it != tree.end();) {
+            if (it->first == "archive.zip" || it->first == "dest" || it->first.rfind("dest/", 0) == 0)
+                it = tree.erase(it);
+            else
+                ++it;
+        }
+        const std::map<std::string, std::string> expected{{"outside", "<dir>"}, {"outside/keep.txt", "outside"}};
+        EXPECT_EQ(tree, expected) << name;
+    }
+
+    tavrotest::TempDir root_;
+};
+
+}
+
+TEST_F(ZipUtilsTest, PackedFolderUnpacksAsOneTopLevelFolderWithItsWholeTree)
+{
+    const fs::path source = root_ / "站点";
+    fs::create_directories(source / "css");
+    fs::create_directories(source / "空文件夹");
+    fs::create_directories(source / "a" / "b" / "empty");
+    tavrotest::WriteFileBytes(source / "首页.html", "<p>你好</p>");
+    tavrotest::WriteFileBytes(source / "css" / "样式.css", "p { color: red; }");
+    tavrotest::WriteFileBytes(source / "a" / "b" / "big.bin", LargeContent(20 << 20));
+    tavrotest::WriteFileBytes(source / "a" / "zero.txt", "");
+    fs::create_symlink(Outside() / "keep.txt", source / "link.txt");
+    std::map<std::string, std::string> expected = ReadTree(source);
+    expected.erase("link.txt");
+
+    ASSERT_EQ(Pack(source, Archive()), 1);
+    ASSERT_EQ(Unpack(Archive(), Destination()), 1);
+    std::map<std::string, std::string> underTop{{"站点", "<dir>"}};
+    for (const auto& [name, content] : expected)
+        underTop["站点/" + name] = content;
+    EXPECT_EQ(ReadTree(Destination()), underTop);
+    EXPECT_EQ(ModeOf(Destination() / "站点" / "首页.html"), 0644u);
+
+    // Unpacking again replaces changed files and keeps the others.
+    tavrotest::WriteFileBytes(Destination() / "站点" / "首页.html", "changed");
+    tavrotest::WriteFileBytes(Destination() / "站点" / "mine.txt", "mine");
+    chmod((Destination() / "站点" / "css" / "样式.css").c_str(), 0600);
+    ASSERT_EQ(Unpack(Archive(), Destination()), 1);
+    EXPECT_EQ(tavrotest::ReadFileBytes(Destination() / "站点" / "首页.html"), "<p>你好</p>");
+    EXPECT_EQ(tavrotest::ReadFileBytes(Destination() / "站点" / "mine.txt"), "mine");
+    EXPECT_EQ(ModeOf(Destination() / "站点" / "css" / "样式.css"), 0644u);
+}
+
+TEST_F(ZipUtilsTest, PackingAMissingFolderFailsAndKeepsTheOldArchive)
+{
+    tavrotest::WriteFileBytes(Archive(), "old archive");
+    EXPECT_EQ(Pack(root_ / "missing", Archive()), 0);
+    EXPECT_EQ(tavrotest::ReadFileBytes(Archive()), "old archive");
+    EXPECT_EQ(Unpack(Archive(), Destination()), 0) << "not a zip archive";
+    EXPECT_EQ(Unpack(root_ / "missing.zip", Destination()), 0);
+}
+
+TEST_F(ZipUtilsTest, NamesDecodeAsUtf8WhenMarkedAndAsGbkOtherwise)
+{
+    const std::string gbkName = os::ToAnsi(L"旧包/中文名.txt");
+    WriteArchive(Archive(), {{"新包/名字.txt", "utf8"}, {gbkName, "gbk", false, std::nullopt, ZIP_FL_ENC_CP437}});
+    ASSERT_EQ(Unpack(Archive(), Destination()), 1);
+    EXPECT_EQ(tavrotest::ReadFileBytes(Destination() / "新包" / "名字.txt"), "utf8");
+    EXPECT_EQ(tavrotest::ReadFileBytes(Destination() / "旧包" / "中文名.txt"), "gbk");
+}
+
+TEST_F(ZipUtilsTest, HostileArchivesAreRefusedWithNothingWrittenOutside)
+{
+    const std::string absolute = (Outside() / "absolute.txt").string();
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        CZipUtils::Limits limits;
+    };
+    const auto archiveOf = [this](std::vector<Entry> entries) {
+        return [this, entries] { WriteArchive(Archive(), entries); };
+    };
+    const std::vector<Case> cases{
+        {"zip-slip", archiveOf({{"site/ok.txt", "ok"}, {"../outside/evil.txt", "evil"}}), {}},
+        {"zip-slip inside", archiveOf({{"site/../../outside/evil.txt", "evil"}}), {}},
+        {"absolute", archiveOf({{absolute, "evil"}}), {}},
+        {"drive letter", archiveOf({{"C:/evil.txt", "evil"}}), {}},
+        {"backslashes", archiveOf({{"site\\..\\..\\outside\\evil.txt", "evil"}}), {}},
+        {"empty component", archiveOf({{"site//evil.txt", "evil"}}), {}},
+        {"dot component", archiveOf({{"site/./evil.txt", "evil"}}), {}},
+        {"control character", [this] {
+             WriteArchive(Archive(), {{"site/evil~.txt", "evil"}});
+             PatchBytes(Archive(), "evil~", "evil\x01");
+         }, {}},
+        {"symlink entry", archiveOf({{"site/link", Outside().string(), false, S_IFLNK | 0777u},
+                                     {"site/link/evil.txt", "evil"}}), {}},
+        {"device entry", archiveOf({{"site/dev", "", false, S_IFCHR | 0644u}}), {}},
+        {"too many entries", [this] {
+             WriteManyEmptyEntries(Archive(), 100'000);
+             ASSERT_EQ(EntryCount(Archive()), 100'000);
+         }, {}},
+        {"declared size above the limit", archiveOf({{"site/zeros.bin", std::string(8 << 20, '\0')}}),
+         {50'000, 4 << 20}},
+        {"bomb with lying sizes", [this] {
+             WriteArchive(Archive(), {{"site/zeros.bin", std::string(16 << 20, '\0')}});
+             PatchDeclaredSizes(Archive(), 1000);
+         }, {}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Destination());
+        c.prepare();
+        EXPECT_EQ(Unpack(Archive(), Destination(), c.limits), 0) << c.name;
+        std::map<std::string, std::string> written = ReadTree(Destination());
+        std::erase_if(written, [](const auto& item) { return item.second == "<dir>"; });
+        EXPECT_TRUE(written.empty()) << c.name << ": " << written.begin()->first;
+        ExpectNothingOutside(c.name);
+    }
+}
+
+TEST_F(ZipUtilsTest, LinksAlreadyInTheDestinationAreNeverFollowed)
+{
+    WriteArchive(Archive(), {{"site/keep.txt", "evil"}, {"site/sub/", "", true}});
+    struct Case {
+        const char* name;
+        fs::path link;
+        fs::path target;
+    };
+    for (const Case& c : {Case{"folder link", Destination() / "site", Outside()},
+                          Case{"file link", Destination() / "site" / "keep.txt", Outside() / "keep.txt"},
+                          Case{"folder link deeper", Destination() / "site" / "sub", Outside()}}) {
+        fs::remove_all(Destination());
+        fs::create_directories(c.link.parent_path());
+        fs::create_symlink(c.target, c.link);
+        EXPECT_EQ(Unpack(Archive(), Destination()), 0) << c.name;
+        ExpectNothingOutside(c.name);
+    }
+}

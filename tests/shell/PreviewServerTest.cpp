@@ -1,0 +1,343 @@
+// The preview server against real clients on loopback: libcurl for ordinary
+// requests, raw sockets for malformed ones.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <curl/curl.h>
+#include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "shell/CPreviewHttpServer.h"
+#include "shell/PreviewServerControl.h"
+#include "store/CConfigStore.h"
+#include "store/CProjectModel.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using tavrotest::TempDir;
+using tavrotest::WriteFileBytes;
+
+namespace {
+
+int FreePort()
+{
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+int Connect(int port)
+{
+    int client = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(client);
+        return -1;
+    }
+    return client;
+}
+
+// Sends the bytes as they are and reads the reply to the end.
+std::string RawRequest(int port, const std::string& bytes)
+{
+    int client = Connect(port);
+    if (client < 0)
+        return "connect failed";
+    send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    std::string reply;
+    char buffer[65536];
+    for (ssize_t got; (got = recv(client, buffer, sizeof buffer, 0)) > 0;)
+        reply.append(buffer, std::size_t(got));
+    close(client);
+    return reply;
+}
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* target)
+{
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+// A GET by libcurl with the path sent as written; the status and the body.
+std::pair<long, std::string> CurlGet(int port, const std::string& path)
+{
+    std::string body;
+    CURL* curl = curl_easy_init();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+    long status = 0;
+    if (curl_easy_perform(curl) == CURLE_OK)
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    return {status, body};
+}
+
+std::string Ok(const std::string& type, const std::string& charset, const std::string& body)
+{
+    return "HTTP/1.1 200 OK\r\nCache-Control: private\r\nContent-Type:" + type + "; charset=" + charset
+        + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+const std::string kNotFound =
+    "HTTP/1.1 404 Not Found\r\nCache-Control: private\r\nContent-Type: text/html; charset=utf-8\r\n"
+    "Content-Length: 13\r\n\r\n404 Not Found";
+
+const std::string kIndex = "<p>index</p>";
+const std::string kPng = "\x89PNG-bytes";
+const std::string kBomCss = "\xEF\xBB\xBF" "body{}";
+const std::string kChinese = "<p>中文</p>";
+
+// A site folder with the files the cases ask for, plus a secret beside it.
+class PreviewSite {
+public:
+    PreviewSite()
+    {
+        fs::create_directories(Html() / "a");
+        fs::create_directories(Html() / "d.html");
+        WriteFileBytes(Html() / "index.html", kIndex);
+        WriteFileBytes(Html() / "a" / "b.png", kPng);
+        WriteFileBytes(Html() / "bom.css", kBomCss);
+        WriteFileBytes(Html() / "one.js", "x");
+        WriteFileBytes(Html() / "noext", "plain");
+        WriteFileBytes(Html() / "中文.html", kChinese);
+        WriteFileBytes(Html() / "News.HTML", "case");
+        WriteFileBytes(dir_ / "s", "secret");
+        fs::create_symlink(dir_ / "s", Html() / "out.html");
+        mkfifo((Html() / "pipe.html").c_str(), 0600);
+    }
+    fs::path Html() const { return dir_ / "HTML"; }
+    std::wstring Folder() const { return dir_.Path().wstring(); }
+
+private:
+    TempDir dir_;
+};
+
+class PreviewServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_ = std::make_unique<CPreviewHttpServer>(FreePort());
+        thread_ = std::thread([this] { server_->Run(); });
+        ASSERT_TRUE(server_->WaitUntilListening());
+        port_ = server_->GetPort();
+    }
+    void TearDown() override
+    {
+        server_->Stop(false);
+        thread_.join();
+    }
+    std::string Get(const std::string& target, const std::string& host = "")
+    {
+        const std::string hostLine = host.empty() ? "127.0.0.1:" + std::to_string(port_) : host;
+        return RawRequest(port_, "GET " + target + " HTTP/1.1\r\nHost: " + hostLine + "\r\n\r\n");
+    }
+
+    PreviewSite site_;
+    std::unique_ptr<CPreviewHttpServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+TEST_F(PreviewServer, RepliesByteForByte)
+{
+    server_->SetRoot(site_.Html().string());
+    const std::string port = std::to_string(port_);
+    struct Case {
+        std::string request;
+        std::string reply;
+    } cases[] = {
+        {"GET / HTTP/1.1\r\n\r\n", Ok("text/html", "ANSI", kIndex)},
+        {"GET /a/b.png?x=1 HTTP/1.1\r\n\r\n", Ok("image/jpeg", "ANSI", kPng)},
+        {"GET /bom.css HTTP/1.1\r\n\r\n", Ok("text/css", "UTF-8", kBomCss)},
+        {"GET /one.js HTTP/1.1\r\n\r\n", Ok("application/javascript", "ANSI", "x")},
+        {"GET /%E4%B8%AD%E6%96%87.html HTTP/1.1\r\n\r\n", Ok("text/html", "ANSI", kChinese)},
+        // Letter case is matched as on Windows.
+        {"GET /news.html HTTP/1.1\r\n\r\n", Ok("text/html", "ANSI", "case")},
+        {"GET /INDEX.HTML HTTP/1.1\r\nHost: localhost:" + port + "\r\n\r\n", Ok("text/html", "ANSI", kIndex)},
+        {"GET /index.html HTTP/1.1\r\nX-Long: " + std::string(2000, 'a') + "\r\n\r\n", Ok("text/html", "ANSI", kIndex)},
+        {"POST /index.html HTTP/1.1\r\n\r\n", kNotFound},
+        {"get /index.html HTTP/1.1\r\n\r\n", kNotFound},
+        {"GET /noext HTTP/1.1\r\n\r\n", kNotFound},
+        {"GET /missing.html HTTP/1.1\r\n\r\n", kNotFound},
+        {"GET /index.html\r\n\r\n", kNotFound},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RawRequest(port_, c.request), c.reply) << c.request.substr(0, 60);
+}
+
+TEST_F(PreviewServer, RefusesEverythingOutsideTheSiteAndKeepsServing)
+{
+    server_->SetRoot(site_.Html().string());
+    const std::string refused[] = {"/../s", "/%2e%2e/s", "/a/..%2f..%2fs", "/..%5cs", "/x%00.html", "/%zz.html",
+        "/%ff%fe.html", "//etc/passwd", "/out.html", "/pipe.html", "/d.html", "/./index.html", "/a\\b.png"};
+    for (const std::string& path : refused) {
+        EXPECT_EQ(Get(path), kNotFound) << path;
+        EXPECT_EQ(Get("/index.html"), Ok("text/html", "ANSI", kIndex)) << "after " << path;
+    }
+    EXPECT_EQ(Get("/index.html", "evil.example:" + std::to_string(port_)), kNotFound);
+    EXPECT_EQ(Get("/index.html", "127.0.0.1:1"), kNotFound);
+}
+
+TEST_F(PreviewServer, ServesNothingBeforeARootIsSetAndListensOnLoopbackOnly)
+{
+    EXPECT_EQ(Get("/etc/passwd"), kNotFound);
+    EXPECT_EQ(Get("/index.html"), kNotFound);
+
+    int client = Connect(port_);
+    ASSERT_GE(client, 0);
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    getpeername(client, reinterpret_cast<sockaddr*>(&peer), &length);
+    close(client);
+    EXPECT_EQ(ntohl(peer.sin_addr.s_addr), INADDR_LOOPBACK);
+}
+
+TEST_F(PreviewServer, StripsTheVirtualDirectory)
+{
+    server_->SetRoot(site_.Html().string());
+    server_->SetVirtualPath("/site");
+    EXPECT_EQ(Get("/site/a/b.png"), Ok("image/jpeg", "ANSI", kPng));
+    EXPECT_EQ(Get("/site/"), Ok("text/html", "ANSI", kIndex));
+    EXPECT_EQ(Get("/siteX/index.html"), kNotFound);
+}
+
+TEST_F(PreviewServer, IdleConnectionsDoNotHoldUpOtherClients)
+{
+    server_->SetRoot(site_.Html().string());
+    const int idle[2] = {Connect(port_), Connect(port_)};
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> clients;
+    std::vector<std::string> bodies(8);
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        clients.emplace_back([&, i] { bodies[i] = CurlGet(port_, "/index.html").second; });
+    for (std::thread& client : clients)
+        client.join();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    for (const std::string& body : bodies)
+        EXPECT_EQ(body, kIndex);
+    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    close(idle[0]);
+    close(idle[1]);
+}
+
+TEST_F(PreviewServer, StreamsALargeFileWhole)
+{
+    server_->SetRoot(site_.Html().string());
+    std::string big(64 << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>((i * 2654435761u) >> 13);
+    WriteFileBytes(site_.Html() / "big.mp4", big);
+    const auto [status, body] = CurlGet(port_, "/big.mp4");
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(body == big);
+}
+
+TEST(PreviewServerPort, ATakenPortMovesToTheNextOne)
+{
+    const int taken = FreePort();
+    int blocker = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(taken));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    listen(blocker, 1);
+
+    CConfigStore config;
+    config.previewPort = taken;
+    PreviewServerControl control(config, [] { return nullptr; });
+    control.Restart(taken);
+    EXPECT_GT(control.GetPort(), taken);
+    EXPECT_TRUE(control.GetServer()->IsRunning());
+    close(blocker);
+}
+
+TEST(PreviewServerPort, RestartWithAcceptBlockedReturnsAtOnce)
+{
+    CConfigStore config;
+    PreviewServerControl control(config, [] { return nullptr; });
+    control.Restart(FreePort());
+    const auto start = std::chrono::steady_clock::now();
+    control.Restart(FreePort());
+    control.Shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST(PreviewServerControlTest, UpdateFollowsTheProjectAndTheSettings)
+{
+    PreviewSite site;
+    CConfigStore config;
+    config.previewPort = FreePort();
+    CProjectModel project;
+    project.folder = site.Folder();
+    PreviewServerControl control(config, [&] { return &project; });
+
+    // The service is off: nothing starts.
+    config.startPreviewService = 0;
+    control.Update();
+    EXPECT_EQ(control.GetServer(), nullptr);
+    // IIS Express serves plain-HTML projects: nothing starts either.
+    config.startPreviewService = 1;
+    config.iisExpress.htmlHandling = 1;
+    control.Update();
+    EXPECT_EQ(control.GetServer(), nullptr);
+
+    config.iisExpress.htmlHandling = 0;
+    control.Update();
+    ASSERT_NE(control.GetServer(), nullptr);
+    control.SetRootFromProject(project.folder);
+    EXPECT_EQ(CurlGet(control.GetPort(), "/index.html").second, kIndex);
+
+    project.kind = kProjectPhp;
+    CPreviewHttpServer* stopped = control.GetServer();
+    control.Update();
+    EXPECT_EQ(control.GetServer(), stopped);
+    EXPECT_FALSE(stopped->IsRunning());
+    EXPECT_EQ(control.GetPort(), config.previewPort);
+
+    project.kind = kProjectHtml;
+    control.Update();
+    ASSERT_TRUE(control.GetServer()->IsRunning());
+    EXPECT_EQ(control.GetServer()->GetPort(), config.previewPort);
+}
+
+TEST(PreviewServerParsing, DecodesPathsAsThePreviewAddressWritesThem)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/a%20b.html", "/a b.html"},
+        {"/%E4%B8%AD.html", "/\xE4\xB8\xAD.html"},
+        {"/a+b", "/a+b"},
+        {"/100%", "/100%"},
+        {"/x%4", "/x%4"},
+        {"/%41%4", "/A4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPreviewHttpServer::DecodeUrlPath(c.in), c.out) << c.in;
+    std::string path;
+    EXPECT_TRUE(CPreviewHttpServer::HandleRequest("GET /a.html?q HTTP/1.1", path));
+    EXPECT_EQ(path, "/a.html");
+    EXPECT_FALSE(CPreviewHttpServer::HandleRequest("GET", path));
+}
+
+}

@@ -1,0 +1,16 @@
+# Fails when the shared library named by LIBRARY needs any library of the
+# Cairo stack or of the window system.
+execute_process(COMMAND objdump -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "objdump could not read ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${dump}")
+if(NOT needed)
+  message(FATAL_ERROR "no needed list in ${LIBRARY}")
+endif()
+foreach(entry IN LISTS needed)
+  if(entry MATCHES "cairo|pango|pixman|SDL")
+    message(FATAL_ERROR "${LIBRARY} must not need: ${entry}")
+  endif()
+endforeach()
+message(STATUS "${LIBRARY} needs: ${needed}")
