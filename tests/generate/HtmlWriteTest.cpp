@@ -191,3 +191,15 @@ TEST(HtmlWrite, MissingRowIsReportedAndEndsTheListWhenFirst)
     EXPECT_NE(markup.find(L"lost"), std::wstring::npos);
     EXPECT_EQ(prompts.Texts().size(), 2u);
 }
+
+TEST(HtmlWrite, WrappedRowsAreClosedEvenWithoutTheirLastElementMark)
+{
+    HtmlSite s;
+    for (const wchar_t* row : {L"r1", L"r1", L"r2", L"r2", L"r3"})
+        s.Span(L"x", row);
+    for (auto& [key, row] : s.page.rows)
+        row.lastElement.clear();
+    const std::wstring markup = s.Writer().WriteElements(s.page.elements);
+    EXPECT_EQ(markup, L"<div class=\"__tmpc\"><span>x</span><span>x</span></div>"
+                      L"<div class=\"__tmpc\"><span>x</span><span>x</span></div><span>x</span>");
+}
