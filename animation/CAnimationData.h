@@ -22,4 +22,12 @@ struct CAnimationData {
     KeyFrames* AddKeyFrame(const KeyFrames& keyframe);
     // The first keyframe whose id is exactly `id`, or null.
     KeyFrames* FindKeyFrame(const std::wstring& id);
+
+    // Appends the animation declarations (each value followed by the suffix,
+    // "!important" or nothing) and the keyframes blocks; with the vendor
+    // prefix setting on, both again for each vendor prefix.
+    void WriteCss(std::wstring& declarations, std::wstring& keyframesText, const std::wstring& suffix) const;
+    // One "@<prefix>keyframes name{...}" block in the stored keyframe order;
+    // transform parts of a keyframe join in one declaration after the others.
+    void WriteKeyframesCss(std::wstring& keyframesText, const std::wstring& prefix) const;
 };

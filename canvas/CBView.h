@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "generate/CCssClassTable.h"
+
 // Base of the page view: the flags the painter and the canvas keep per page
 // and the view title whose "*" marks unsaved changes.
 class CBView {
@@ -22,6 +24,12 @@ public:
     bool IsModified() const { return modified != 0; }
     const std::wstring& GetTitle() const { return title_; }
 
+    // The CSS classes data-binding calls made for this page's elements; the
+    // page writer of this view reads them, never another view's.
+    CCssClassTable& GetClassMap() { return classMap_; }
+    void ClearClassMap() { classMap_.Clear(); }
+
 private:
     std::wstring title_;
+    CCssClassTable classMap_;
 };

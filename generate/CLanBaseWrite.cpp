@@ -1,11 +1,29 @@
 #include "generate/CLanBaseWrite.h"
 
+#include "dynamic/ProjectDatabase.h"
 #include "generate/CAspNetWrite.h"
 #include "generate/CPHPWrite.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
+
+namespace {
+
+std::wstring TrimSeparators(const std::wstring& text)
+{
+    auto strip = [](std::wstring s, wchar_t ch) {
+        const size_t first = s.find_first_not_of(ch);
+        if (first == std::wstring::npos)
+            return std::wstring();
+        return s.substr(first, s.find_last_not_of(ch) - first + 1);
+    };
+    return strip(strip(text, L'\\'), L'/');
+}
+
+}
 
 std::unique_ptr<CLanBaseWrite> CLanBaseWrite::Create(const CProjectModel* project)
 {
@@ -19,9 +37,167 @@ std::unique_ptr<CLanBaseWrite> CLanBaseWrite::Create(const CProjectModel* projec
     return std::make_unique<CLanBaseWrite>(project);
 }
 
+CLanBaseWrite::CLanBaseWrite(const CProjectModel* project) : project_(project) {}
+
+CLanBaseWrite::~CLanBaseWrite()
+{
+    if (db_)
+        CDataSQL::DeleteSQL(db_);
+}
+
+CDataSQL* CLanBaseWrite::GetDatabase()
+{
+    if (!dbOpened_) {
+        dbOpened_ = true;
+        db_ = OpenProjectDatabase();
+    }
+    return db_;
+}
+
+std::wstring CLanBaseWrite::ProjectFolder() const
+{
+    return project_ ? project_->folder : std::wstring();
+}
+
+void CLanBaseWrite::BeginPage(CPageData* newPage)
+{
+    page = newPage;
+    if (!page)
+        return;
+    SetPageName(page->filePath);
+    for (const CDataSourceBinding& list : page->dataLists)
+        usedSources.insert(list.script.columns.begin(), list.script.columns.end());
+}
+
+std::wstring CLanBaseWrite::GetTypeName(int) { return {}; }
+
+std::wstring CLanBaseWrite::GetAppCodePath(const std::wstring& sub)
+{
+    std::wstring path = ProjectFolder() + L"\\HTML\\App_Code";
+    return sub.empty() ? path : path + L"\\" + sub;
+}
+
+std::wstring CLanBaseWrite::GetHtmlPath(const std::wstring& name)
+{
+    const std::wstring admin = project_ ? project_->adminFolderName : L"admin";
+    return ProjectFolder() + L"\\html\\" + admin + L"\\" + name;
+}
+
+void CLanBaseWrite::CollectPageRefs()
+{
+    if (page)
+        pageRefs.insert(page->globalFields.begin(), page->globalFields.end());
+    WriteInfoDataCode();
+    WriteListDataCode();
+    WritePageEventsCode();
+}
+
+void CLanBaseWrite::WriteListDataCode() {}
+void CLanBaseWrite::WriteInfoDataCode() {}
+void CLanBaseWrite::WritePageEventsCode() {}
+void CLanBaseWrite::WritePageHeader(std::wstring&) {}
+void CLanBaseWrite::WriteCodeBehind() {}
+
+void CLanBaseWrite::GenerateServerCode(os::HWND progress)
+{
+    progressWnd = progress;
+    CreateOutputFolders();
+}
+
+void CLanBaseWrite::ReplaceFieldRefs(std::wstring&, const std::wstring&, const std::wstring&) {}
+
+std::wstring CLanBaseWrite::GetValueExpr(const std::wstring&, const ValueBindingContext&, int) { return {}; }
+
+void CLanBaseWrite::BeginListLoop(CElemeBaseAttrModel*, std::wstring&) {}
+void CLanBaseWrite::EndListLoop(const CDataSourceBinding*, std::wstring&) {}
+
+void CLanBaseWrite::AddUsedKey(CElemeBaseAttrModel* listElement)
+{
+    listElements.push_back(listElement);
+}
+
+void CLanBaseWrite::WriteDbConfig(std::wstring&, const CProjectModel*) {}
+std::wstring CLanBaseWrite::GetImagePathExpr(const std::wstring&, int) { return {}; }
+std::wstring CLanBaseWrite::GetPageTitleExpr() { return {}; }
+std::wstring CLanBaseWrite::GetPageKeywordExpr() { return {}; }
+std::wstring CLanBaseWrite::GetPageDescriptionExpr() { return {}; }
+
+std::wstring CLanBaseWrite::GetRootPathExpr(int)
+{
+    return project_ ? project_->virtualPath : std::wstring();
+}
+
+void CLanBaseWrite::CreateVersionSqlFolder() {}
+int CLanBaseWrite::ScanEventClasses(const std::wstring&, const std::wstring&, int) { return 0; }
+int CLanBaseWrite::ScanPublicMethods(const std::wstring&, const std::wstring&) { return 1; }
+std::wstring CLanBaseWrite::GetBodyScriptExpr() { return {}; }
+std::wstring CLanBaseWrite::GetTemplateOutputExpr() { return {}; }
+
+std::wstring CLanBaseWrite::GetPageCallExpr(const std::wstring&, const std::wstring&, const std::wstring&)
+{
+    return {};
+}
+
+std::wstring CLanBaseWrite::BeginControlIf(const std::wstring&, const std::wstring&, const std::wstring&)
+{
+    return {};
+}
+
+void CLanBaseWrite::EndControlIf(std::wstring&) {}
+void CLanBaseWrite::GetAttrExpr(std::wstring&, const std::wstring&, const std::wstring&) {}
+
+void CLanBaseWrite::CreateOutputFolders()
+{
+    // One level per call, so parents come first.
+    for (const wchar_t* sub : {L"", L"Pages", L"Entity", L"BLL", L"DAL", L"Controllers", L"BLL\\Events", L"DAL\\Events"})
+        EnsureFolder(GetAppCodePath(sub));
+}
+
+std::wstring CLanBaseWrite::WriteTemplatePageFile() { return {}; }
+
+void CLanBaseWrite::WriteOutputFile(const std::wstring& path, const std::wstring& text)
+{
+    const bool withBom = project_ && project_->kind == kProjectAspNet;
+    TheApp().WriteTextFile(path, text, withBom);
+    if (!progressWnd)
+        return;
+    const size_t folderLength = ProjectFolder().size();
+    const std::wstring shown = path.size() > folderLength ? path.substr(folderLength) : std::wstring();
+    os::SendMessage(progressWnd, kMsgServerCodeProgress, kProgressFileWritten,
+                    reinterpret_cast<os::LPARAM>(new std::wstring(L"....." + shown)));
+}
+
+void CLanBaseWrite::GetClassRefName(std::wstring& text, const std::map<std::wstring, std::wstring>& classRenames,
+                                    const std::map<std::wstring, std::wstring>& eventRenames)
+{
+    for (const auto& [oldName, newName] : classRenames) {
+        const std::wstring from = Capitalize(oldName);
+        const std::wstring to = Capitalize(newName);
+        ReplaceAll(text, L"BLL." + from + L".", L"BLL." + to + L".");
+        ReplaceAll(text, from + L"Info", to + L"Info");
+    }
+    for (const auto& [oldName, newName] : eventRenames)
+        ReplaceAll(text, L"BLLEvents." + oldName, L"BLLEvents." + newName);
+}
+
+std::wstring CLanBaseWrite::GetHeadScriptExpr() { return {}; }
+
+void CLanBaseWrite::ClearOutputFolders()
+{
+    for (const wchar_t* sub : {L"Entity", L"BLL", L"DAL", L"Controllers", L"BLL\\Events", L"DAL\\Events", L"Pages",
+                               L"BLL\\Events"})
+        DeleteFolder(GetAppCodePath(sub));
+    if (CProjectModel* project = TheApp().GetCurrentProject())
+        for (auto& [key, event] : project->serverEvents)
+            event.regenerate = 1;
+}
+
+std::wstring CLanBaseWrite::GetParamPrefix() { return {}; }
+void CLanBaseWrite::GetRowIndexExpr(std::wstring&, const std::wstring&) {}
+
 std::wstring CLanBaseWrite::MakeVersionFolder(const std::wstring& siteFolder) const
 {
-    std::wstring projectFolder = project_ ? project_->folder : std::wstring();
+    std::wstring projectFolder = ProjectFolder();
     // Every level is made, so a site folder not generated yet does not lose
     // the scripts.
     EnsureFolderPath(projectFolder, L"html\\" + siteFolder + L"\\VersionSQL");
@@ -43,4 +219,137 @@ void CLanBaseWrite::WriteNumberValueFile(const std::wstring& path, const std::ws
 void CLanBaseWrite::WriteStringValueFile(const std::wstring& path, const std::wstring& value)
 {
     WriteUtf8File(path, value, true);
+}
+
+std::wstring CLanBaseWrite::GetConcatOperator() { return L"+"; }
+
+std::wstring CLanBaseWrite::QuoteString(const std::wstring& text)
+{
+    // A verbatim literal: a quote inside it is doubled, nothing else changes.
+    std::wstring literal = L"@\"";
+    for (wchar_t ch : text) {
+        literal += ch;
+        if (ch == L'"')
+            literal += L'"';
+    }
+    return literal + L"\"";
+}
+
+void CLanBaseWrite::SetPageName(const std::wstring& pagePath)
+{
+    const std::wstring fileName = GetFileNameOfPath(pagePath);
+    const size_t dot = fileName.rfind(L'.');
+    pageName = dot == std::wstring::npos ? fileName : fileName.substr(0, dot);
+    pageClassName = Capitalize(pageName);
+}
+
+std::wstring CLanBaseWrite::Capitalize(const std::wstring& text)
+{
+    return CapitalizeFirst(text);
+}
+
+void CLanBaseWrite::AddUsedTemplate(const CPageData* templatePage, CElemeBaseAttrModel* instance)
+{
+    if (templatePage)
+        usedTemplates.emplace(templatePage->name, std::make_pair(templatePage, instance));
+}
+
+void CLanBaseWrite::GroupDataListsByTable()
+{
+    tableLists.clear();
+    if (!project_)
+        return;
+    for (const auto& [key, list] : project_->dataLists)
+        tableLists[list.script.tableName].push_back(&list);
+}
+
+void CLanBaseWrite::AddIdField(std::map<std::wstring, CDataFieldInfo*>& fields)
+{
+    auto field = std::make_unique<CDataFieldInfo>();
+    field->name = L"id";
+    field->type = 0;
+    field->nullAllowed = 0;
+    fields[field->name] = field.get();
+    fieldRecords.push_back(std::move(field));
+}
+
+void CLanBaseWrite::AppendGridColumn(const CDataFieldInfo& field, TableCodeContext& grid, int& counter, int limit)
+{
+    if (counter >= limit || field.type == 7 || field.type == 8 || (field.type == 1 && field.length > 100))
+        return;
+    const std::wstring caption = field.alias.empty() ? field.name : field.alias;
+    grid.gridColumns += L"       tg.AItem('" + caption + L"', '" + field.name + L"'";
+    if (field.type == 4 || field.type == 5)
+        grid.gridColumns += L", 50 , YN";
+    else if (field.type == 6)
+        grid.gridColumns += L", 40 , ShowImage";
+    else if (field.type == 9) {
+        grid.gridColumns += L", 40 , FStatus";
+        grid.statusColumn = counter + 1;
+    }
+    grid.gridColumns += L");\r\n";
+    ++counter;
+}
+
+void CLanBaseWrite::BuildValidationAttrs(const CDataFieldInfo& field, FormFieldText& out)
+{
+    const std::wstring caption = field.alias.empty() ? field.name : field.alias;
+    auto add = [&](const std::wstring& attribute) {
+        if (!out.attributeText.empty())
+            out.attributeText += L" ";
+        out.attributeText += attribute;
+    };
+    if (field.nullAllowed == 0) {
+        out.classText = L"_must";
+        if (field.errorText.empty())
+            out.attributeText = L" data-e=\"请填写有效的" + caption + L"\"";
+    }
+    if (!field.errorText.empty())
+        add(L"data-e=\"" + field.errorText + L"\"");
+    if (!field.tip.empty())
+        add(L"data-m=\"" + field.tip + L"\"");
+    if (!field.pattern.empty())
+        add(L"data-r=\"" + field.pattern + L"\"");
+}
+
+std::wstring CLanBaseWrite::GetPageClassName(CPageData& target)
+{
+    if (!target.componentPage)
+        return PathToClassName(target.filePath);
+    const std::wstring base = target.name.size() > 5 ? target.name.substr(0, target.name.size() - 5) : std::wstring();
+    for (wchar_t& ch : target.guid)
+        ch = static_cast<wchar_t>(towupper(ch));
+    return L"Plugins" + Capitalize(base) + L"_" + target.guid;
+}
+
+std::wstring CLanBaseWrite::PathToClassName(const std::wstring& path) const
+{
+    const size_t dot = path.rfind(L'.');
+    if (dot == std::wstring::npos)
+        return {};
+    const size_t extension = path.size() - dot;
+    const size_t front = ProjectFolder().size() + extension;
+    if (front + extension > path.size())
+        return {};
+    std::wstring name = path.substr(front, path.size() - front - extension);
+    for (wchar_t& ch : name)
+        if (ch == L'\\' || ch == L'/')
+            ch = L'_';
+    return Capitalize(name);
+}
+
+std::wstring CLanBaseWrite::GetPageSubFolder(const std::wstring& path, const std::wstring& fileName) const
+{
+    const std::wstring rest = path.size() >= fileName.size() ? path.substr(0, path.size() - fileName.size()) : L"";
+    const std::wstring r = TrimSeparators(rest);
+    const size_t cut = ProjectFolder().size() + 4;
+    if (r.size() <= cut)
+        return {};
+    return TrimSeparators(r.substr(cut));
+}
+
+void CLanBaseWrite::ReportFileCount(int count)
+{
+    if (progressWnd)
+        os::SendMessage(progressWnd, kMsgServerCodeProgress, kProgressFileCount, static_cast<os::LPARAM>(count));
 }

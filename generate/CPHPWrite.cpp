@@ -33,3 +33,19 @@ void CPHPWrite::WriteStringValueFile(const std::wstring& path, const std::wstrin
 {
     WriteUtf8File(path, L"<?php return " + SingleQuotedLiteral(value) + L";?>", false);
 }
+
+std::wstring CPHPWrite::GetConcatOperator()
+{
+    return L".";
+}
+
+std::wstring CPHPWrite::QuoteString(const std::wstring& text)
+{
+    std::wstring literal = L"\"";
+    for (wchar_t ch : text) {
+        if (ch == L'\\' || ch == L'"' || ch == L'$')
+            literal += L'\\';
+        literal += ch;
+    }
+    return literal + L"\"";
+}

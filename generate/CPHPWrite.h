@@ -12,4 +12,8 @@ public:
     // The text as a single-quoted PHP literal, so that no character of it
     // (quotes, "$", "\") can end the literal or be expanded.
     void WriteStringValueFile(const std::wstring& path, const std::wstring& value) override;
+    std::wstring GetConcatOperator() override;
+    // A double-quoted literal with "\", the quote and "$" escaped, so no
+    // text can end it or be expanded inside it.
+    std::wstring QuoteString(const std::wstring& text) override;
 };

@@ -19,6 +19,18 @@ struct PageType {
     static constexpr std::int32_t Master = 2;
 };
 
+// A script event the page calls when it loads, with its arguments; a text
+// argument is written quoted, any other as it stands.
+struct ScriptEventUsage {
+    struct Argument {
+        std::wstring name;
+        std::wstring value;
+        bool isText = false;
+    };
+    std::wstring name;
+    std::vector<Argument> arguments;
+};
+
 // The in-memory record of one page. Width and height are also the
 // containing box of the page's top-level elements.
 struct CPageData {
@@ -53,6 +65,8 @@ struct CPageData {
     std::vector<EventPropertyRecord> eventProperties1;
     std::vector<EventPropertyRecord> eventProperties2;
     std::map<std::wstring, ScriptEventRecord> jsEvents;  // by DOM event name
+    std::vector<ScriptEventUsage> scriptEventUsages;  // not stored yet
+    std::int32_t ownScriptEvents = 0;  // usages name the page's own events
     std::map<std::int32_t, CFontStyle> pageFonts;
     std::map<std::int32_t, CFontStyle> pageStyles;
     std::unique_ptr<CImageExportSettings> imageExport;  // null until first used

@@ -88,6 +88,31 @@ public:
     // there afterwards (the copy makes no missing sub-folders).
     std::wstring EnsureDataFile(const std::wstring& name, bool& present);
 
+    // Site-generation services. WriteTextFile writes in the current
+    // project's character set (UTF-8 when it names "utf-8", else the system
+    // code page, never with a mark) through a temporary file renamed over the
+    // target; an empty text makes an empty file. False when it failed.
+    bool WriteTextFile(const std::wstring& path, const std::wstring& text, bool withBom);
+    struct SysVariable {
+        std::wstring expression;
+        int callable = 0;  // 0: not callable as a function
+        int flag = 0;
+        std::vector<int> paramKinds;
+    };
+    using SysVariableTable = std::map<std::wstring, SysVariable>;
+    // The variable of the name in the current project's server language
+    // (the name with 0, 1 or 2 appended), or null. The table is read from
+    // "Data\var.tc" on first use, again while it stays empty.
+    const SysVariable* FindSysVariable(const std::wstring& name);
+    // Adds the file's records to the table; the first record of a name wins.
+    void LoadSysVariables(SysVariableTable& table);
+    // Every "sys_<name>,<expression>,<digit>,<digit>[,<digit>...]" of the
+    // text, wherever it stands, in one linear pass.
+    static void ParseSysVariables(const std::wstring& text, SysVariableTable& table);
+    // The base stylesheet every project.css starts with ("data\base.css"),
+    // read on first use and again while it is missing.
+    const std::wstring& GetBaseStyleSheet();
+
     // The program's message box: type 0 OK, 1 OK and Cancel. 1 for OK or
     // yes, 2 for cancel or a box closed otherwise.
     int ShowAlert(const std::wstring& text, unsigned type);
@@ -138,6 +163,8 @@ private:
     std::mutex dataFolderLock_;
     std::wstring dataFolder_;
 
+    SysVariableTable sysVariables_;
+    std::wstring baseStyleSheet_;
 
     // --- Start-up, exit, services and the notification hub --------------------
 public:

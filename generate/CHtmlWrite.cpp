@@ -1,0 +1,419 @@
+#include "generate/CHtmlWrite.h"
+
+#include "generate/CStyleWrite.h"
+#include "generate/ElementOutputFields.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/Catalogues.h"
+#include "model/helpers/TextHelpers.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CProjectModel.h"
+
+#include <algorithm>
+
+namespace {
+
+const wchar_t kMissingRowText[] = L"无法找到对应的ROWID";
+const wchar_t kRowWrapperClass[] = L"__tmpc";
+const wchar_t kAttrStart[] = L"@--__ATTRSTART__";
+const wchar_t kAttrEnd[] = L"__ATTREND--@";
+
+bool NeedsCloseTag(const CElemeBaseAttrModel& e)
+{
+    return e.kind == ElemeKind::TextArea || e.kind == ElemeKind::Select;
+}
+
+bool IsHrefName(const std::wstring& name)
+{
+    return IsSameTextNoCase(name, L"href");
+}
+
+std::wstring EscapeText(std::wstring text)
+{
+    ReplaceAll(text, L"<", L"&lt;");
+    ReplaceAll(text, L">", L"&gt;");
+    ReplaceAll(text, L" ", L"&nbsp;");
+    ReplaceAll(text, L"\r\n", L"<br />");
+    return text;
+}
+
+}
+
+CHtmlWrite::CHtmlWrite(CCssClassTable* classMap, TemplateCacheEntry* entry, CLanBaseWrite* writer)
+    : classMap_(classMap), entry_(entry), writer_(writer)
+{
+    const CProjectModel* project = TheApp().GetCurrentProject();
+    serverLanguage_ = project ? GetServerLangOfProjectKind(project->kind) : 0;
+    formatted_ = TheApp().GetConfig().compactHtml != 0;
+    newline_ = formatted_ ? L"\r\n" : L"";
+}
+
+void CHtmlWrite::SetTemplatePlaceholders(const std::wstring& classPlaceholder, const std::wstring& idPlaceholder)
+{
+    classPlaceholder_ = classPlaceholder;
+    idPlaceholder_ = idPlaceholder;
+}
+
+void CHtmlWrite::SetIndent(const std::wstring& parentIndent)
+{
+    if (formatted_)
+        indent_ = parentIndent + L"\t";
+}
+
+std::wstring CHtmlWrite::WriteElements(const CElementList& elements)
+{
+    std::wstring html;
+    RowState state;
+    state.listCount = static_cast<int>(elements.size());
+    state.savedParentSelector = parentSelector_;
+    for (CElemeBaseAttrModel* e : elements) {
+        if (IsPreviewCopy(*e))
+            break;
+        if (IsDesignOnly(*e) || !IsOutputElement(*e))
+            continue;
+        BeginRow(*e, state, html);
+        if (!state.row)
+            return html;
+        SetNthIndex(*e, state.nthIndex);
+        WriteElementEvents(*e);
+        entry_->elements.emplace(e->GetId(), e);
+        std::wstring text = e->kind == ElemeKind::Template ? WriteTemplateInstance(*e)
+                                                           : WriteElement(*e, state.floatRightCount);
+        if (e->arrangement == Arrangement::FloatRight) {
+            ++state.floatRightCount;
+            html.insert(state.insertPos, text);
+        } else {
+            html += text;
+            state.insertPos = html.size();
+        }
+        EndRow(*e, state, html);
+    }
+    // A wrapped row that is still open when the list ends is closed here, so
+    // the markup stays balanced.
+    if (state.wrapped && !state.startOfRow)
+        CloseWrapper(state, html);
+    return html;
+}
+
+void CHtmlWrite::BeginRow(const CElemeBaseAttrModel& e, RowState& state, std::wstring& html)
+{
+    const CRowIdEntry* row = nullptr;
+    if (entry_->rowMap) {
+        auto found = entry_->rowMap->find(e.rowId);
+        if (found != entry_->rowMap->end())
+            row = &found->second;
+    }
+    if (!row) {
+        TheApp().ShowAlert(kMissingRowText, 0);
+        return;
+    }
+    // The next row begins while a wrapped one is open.
+    if (state.wrapped && !state.startOfRow && row != state.row)
+        CloseWrapper(state, html);
+    state.row = row;
+    state.wrapped = row->multiMember != 0 && static_cast<int>(row->members.size()) != state.listCount ? 1 : 0;
+    if (state.wrapped && state.startOfRow) {
+        ++state.rowCounter;
+        state.nthIndex = 1;
+        state.startOfRow = 0;
+        html += indent_ + L"<div class=\"" + kRowWrapperClass + L"\">" + newline_;
+        state.insertPos = html.size();
+        return;
+    }
+    if (row->multiMember == 0)
+        ++state.rowCounter;
+    ++state.nthIndex;
+}
+
+void CHtmlWrite::EndRow(const CElemeBaseAttrModel& e, RowState& state, std::wstring& html)
+{
+    if (state.wrapped && !state.startOfRow && e.GetId() == state.row->lastElement)
+        CloseWrapper(state, html);
+}
+
+void CHtmlWrite::CloseWrapper(RowState& state, std::wstring& html)
+{
+    state.startOfRow = 1;
+    html += indent_ + L"</div>" + newline_;
+    state.insertPos = html.size();
+    parentSelector_ = state.savedParentSelector;
+    state.floatRightCount = 0;
+    state.nthIndex = state.rowCounter;
+}
+
+std::wstring CHtmlWrite::WriteTemplateInstance(CElemeBaseAttrModel&)
+{
+    // Template instances are expanded by the template writer.
+    return {};
+}
+
+std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCount)
+{
+    const std::wstring tag = LowerCaseAZ(e.GetTagName());
+    std::wstring html = indent_ + L"<" + tag;
+
+    CStyleWrite style;
+    style.classPlaceholder = classPlaceholder_;
+    style.idPlaceholder = idPlaceholder_;
+    style.classPrefix = classPrefix_;
+    style.parentSelector = parentSelector_;
+    style.specialPage = specialPage_;
+    style.floatRightCount = floatRightCount;
+    style.rowMap = entry_->rowMap;
+    std::wstring rule, attrText, selector, classList, extra;
+    style.WriteRule(e, rule, attrText, selector, classList, extra);
+    WriteStateRules(e, selector);
+
+    const bool bound = IsBoundControl(e);
+    std::wstring rowIndex = L"-1";
+    if (bound) {
+        const std::wstring& control = e.itemLink->text;
+        if (!rowVariable_.empty()) {
+            rowIndex.clear();
+            writer_->GetRowIndexExpr(rowIndex, rowVariable_);
+        }
+        html += writer_->GetPageCallExpr(L"GetControlAttr", control, rowIndex);
+        const std::wstring opening = writer_->BeginControlIf(control, rowIndex, BuildControlAttributes(e, classList));
+        writer_->SetHasBoundControls(1);
+        html = opening + html;
+    } else {
+        if (attrText.find(L'@') != std::wstring::npos) {
+            std::wstring resolved;
+            ResolvePlaceholders(attrText, resolved, false, 1);
+            attrText = resolved;
+        }
+        html += attrText;
+        const std::wstring attrs = WriteAttributes(e);
+        if (!attrs.empty()) {
+            if (pageKind_ == 1 && !e.parent)
+                html += kAttrStart + attrs + kAttrEnd;
+            else
+                html += attrs;
+        }
+    }
+    if (!rule.empty())
+        entry_->cs += rule;
+    entry_->cs += extra;
+
+    if (!e.CanHoldChildren(false) && !NeedsCloseTag(e)) {
+        html += L" />" + newline_;
+    } else {
+        html += L">" + newline_;
+        bool loopOpen = false;
+        if (e.dataBinding) {
+            writer_->AddUsedKey(&e);
+            if (e.dataBinding->mode == BindingMode::List) {
+                writer_->BeginListLoop(&e, html);
+                loopOpen = true;
+            }
+        }
+        if (e.masterContainer != 0) {
+            html += (formatted_ ? L"\t" + indent_ : std::wstring()) + L"<!--{" + e.GetId() + L"}-->" + newline_;
+            if (containerMap_)
+                containerMap_->emplace(e.GetId(), &e);
+        } else if (!e.GetText().empty()) {
+            if (bound && HasBoundText(e))
+                html += writer_->GetPageCallExpr(L"GetControlText", e.itemLink->text, rowIndex);
+            else if (e.textPlaceholder)
+                html += L"<!--{" + e.GetId() + L"Text}-->";
+            else if (!WriteTextTemplate(e, html))
+                html += EscapeText(e.GetText());
+            html += newline_;
+        } else {
+            CHtmlWrite child(classMap_, entry_, writer_);
+            child.SetPageKind(pageKind_);
+            child.SetParentSelector(style.parentSelector);
+            child.SetContainerMap(containerMap_);
+            child.SetSpecialPage(specialPage_);
+            child.SetIndent(indent_);
+            if (e.dataBinding && e.dataBinding->mode == BindingMode::List) {
+                std::wstring shortId = e.GetId().substr(0, 10);
+                for (wchar_t& ch : shortId)
+                    ch = static_cast<wchar_t>(towupper(ch));
+                child.SetRowVariable(shortId);
+            } else {
+                child.SetRowVariable(rowVariable_);
+            }
+            PreparePlaceholderContexts(e, child);
+            html += child.WriteElements(e.children);
+        }
+        if (loopOpen)
+            writer_->EndListLoop(e.dataBinding.get(), html);
+        html += indent_ + L"</" + tag + L">" + newline_;
+    }
+    if (bound)
+        writer_->EndControlIf(html);
+    return html;
+}
+
+std::wstring CHtmlWrite::WriteAttributes(const CElemeBaseAttrModel& e)
+{
+    std::wstring attrs;
+    WriteImageSource(e, attrs);
+    WriteInputAttributes(e, attrs);
+    bool srcWritten = false;
+    WriteBoundImageSource(e, attrs, srcWritten);
+    for (const auto& [name, value] : e.attributes) {
+        if (srcWritten && e.kind == ElemeKind::Image && IsSameTextNoCase(name, L"src"))
+            continue;
+        std::wstring v = IsHrefName(name) ? ResolveHref(value) : value;
+        if (serverLanguage_ != 0) {
+            std::wstring resolved;
+            ResolvePlaceholders(v, resolved, false, 1);
+            v = resolved;
+        }
+        attrs += name + L"=\"" + v + L"\" ";
+    }
+    if (attrs.empty())
+        return {};
+    if (attrs.back() == L' ')
+        attrs.pop_back();
+    return L"  " + attrs;
+}
+
+void CHtmlWrite::WriteImageSource(const CElemeBaseAttrModel& e, std::wstring& attrs)
+{
+    if (e.kind != ElemeKind::Image || e.calls || !e.imageDataTemplate.empty())
+        return;
+    const std::wstring root = writer_->GetRootPathExpr(1);
+    if (!e.imageAttr) {
+        attrs += L"src=\"" + root + L"/images/default.png\"";
+        return;
+    }
+    writer_->SetUsesImages();
+    const CProjectModel* project = TheApp().GetCurrentProject();
+    if (!project || project->kind == 0 || !e.imageAttr->flag)
+        attrs += L"src=\"" + root + L"/" + e.imageAttr->path + L"\" ";
+    else
+        attrs += L"src=\"" + root + writer_->GetImagePathExpr(e.imageAttr->path, 1) + L"\" ";
+}
+
+void CHtmlWrite::WriteInputAttributes(const CElemeBaseAttrModel& e, std::wstring& attrs)
+{
+    switch (e.kind) {
+    case ElemeKind::TextInput:
+        attrs += L"type=\"" + LowerCaseAZ(InputTypeName(e.GetInputType())) + L"\" ";
+        break;
+    case ElemeKind::Checkbox:
+        attrs += L"type=\"checkbox\" ";
+        break;
+    case ElemeKind::Radio:
+        attrs += L"type=\"radio\" ";
+        break;
+    case ElemeKind::Button:
+        if (e.GetInputType() == 8)
+            attrs += L"type=\"reset\" ";
+        else if (e.GetInputType() == 10)
+            attrs += L"type=\"submit\" ";
+        return;
+    default:
+        return;
+    }
+    if (!e.GetText().empty())
+        attrs += L"value=\"" + e.GetText() + L"\" ";
+}
+
+void CHtmlWrite::WriteBoundImageSource(const CElemeBaseAttrModel& e, std::wstring& attrs, bool& srcWritten)
+{
+    if (e.imageDataTemplate.empty() || !e.calls)
+        return;
+    std::wstring src;
+    e.calls->AppendImagePlaceholder(src);
+    srcWritten = true;
+    const std::wstring root = writer_->GetRootPathExpr(1);
+    if (serverLanguage_ == 0) {
+        attrs += L"onerror=\"this.src='" + root + L"/images/default.png'\" ";
+        attrs += L"src=\"" + root + L"/" + src + L"\" ";
+        return;
+    }
+    std::wstring resolved;
+    ResolvePlaceholders(src, resolved, false, 1);
+    attrs += L"src=\"" + resolved + L"\" ";
+}
+
+std::wstring CHtmlWrite::ResolveHref(const std::wstring& value)
+{
+    const std::wstring lower = LowerCaseAZ(value);
+    const size_t question = lower.find(L'?');
+    std::wstring path = question == std::wstring::npos ? lower : lower.substr(0, question);
+    std::wstring query = question == std::wstring::npos ? std::wstring() : lower.substr(question);
+    std::wstring extension = L".html";
+    if (serverLanguage_ == 1) {
+        extension = L".aspx";
+        const CProjectModel* project = TheApp().GetCurrentProject();
+        bool idPage = false;
+        if (project)
+            for (const std::wstring& detail : project->detailPages)
+                idPage = idPage || LowerCaseAZ(detail) == path;
+        if (idPage)
+            query = query.empty() ? L"?id=@id" : query + L"&id=@id";
+    } else if (serverLanguage_ == 2) {
+        extension = L".php";
+    }
+    for (wchar_t separator : {L'\\', L'/'}) {
+        const size_t first = path.find_first_not_of(separator);
+        path = first == std::wstring::npos ? std::wstring() : path.substr(first, path.find_last_not_of(separator) - first + 1);
+    }
+    ReplaceAll(path, L".qel", extension);
+    ReplaceAll(path, L"\\", L"/");
+    if (StartsWith(path, L"http", true) || StartsWith(path, L"www", true))
+        return path + query;
+    return writer_->GetRootPathExpr(1) + L"/" + path + query;
+}
+
+void CHtmlWrite::WriteStateRules(const CElemeBaseAttrModel& e, const std::wstring& selector)
+{
+    if (e.triggers.events.empty())
+        return;
+    std::wstring extras;
+    for (const auto& [name, state] : e.triggers.events) {
+        if (!state)
+            continue;
+        entry_->cs += IsSameTextNoCase(name, L"onhover") ? selector + L":hover{" : L"." + name + L"{";
+        CStyleWrite style;
+        entry_->cs += style.WriteStateStyle(*state, extras) + L"}\r\n";
+    }
+    entry_->cs += extras;
+}
+
+void CHtmlWrite::WriteElementEvents(CElemeBaseAttrModel& e)
+{
+    if (e.jsEvents.empty())
+        return;
+    std::wstring id = LowerCaseAZ(e.GetId().substr(0, 8));
+    SetEventClass(e, L"_event_" + id);
+    entry_->enb += L"$('." + GetEventClass(e) + L"')";
+    std::wstring functions;
+    for (const auto& [trigger, event] : e.jsEvents) {
+        WriteEventFunction(event, functions, true);
+        functions += L"\r\n";
+        entry_->enb += L".bind('" + trigger + L"'," + event.functionName + L")";
+    }
+    entry_->enb += L";\r\n";
+    entry_->js += functions;
+}
+
+void CHtmlWrite::WriteEventFunction(const ScriptEventRecord& event, std::wstring& out, bool withName)
+{
+    auto addMissing = [](std::vector<std::wstring>& list, const std::vector<std::wstring>& files) {
+        for (const std::wstring& file : files)
+            if (std::find(list.begin(), list.end(), file) == list.end())
+                list.push_back(file);
+    };
+    addMissing(entry_->uj, event.scripts);
+    addMissing(entry_->uc, event.stylesheets);
+    if (!event.globalScript.empty())
+        entry_->gs += event.globalScript + L"\r\n";
+    out += L"function " + (withName ? event.functionName : std::wstring()) + L"(event){\r\n";
+    std::wstring code;
+    ResolvePlaceholders(event.script, code, false, 1);
+    out += code + L"\r\n}";
+}
+
+void CHtmlWrite::WritePageEvent(const ScriptEventRecord* event)
+{
+    if (!event)
+        return;
+    std::wstring functions;
+    WriteEventFunction(*event, functions, false);
+    entry_->js += L"(" + functions + L")();\r\n";
+}

@@ -1,0 +1,382 @@
+#include "generate/CPageWrite.h"
+
+#include "canvas/CBView.h"
+#include "generate/CHtmlWrite.h"
+#include "generate/CStyleWrite.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "model/helpers/Catalogues.h"
+#include "model/helpers/ClockHelpers.h"
+#include "model/helpers/ElementList.h"
+#include "model/helpers/NumberHelpers.h"
+#include "model/helpers/PathHelpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CPageLoader.h"
+#include "store/CProjectModel.h"
+
+#include <algorithm>
+
+namespace {
+
+const wchar_t kTemplateClassPlaceholder[] = L"@{__TMPSHOWCLASSNAME__}";
+const wchar_t kTemplateIdPlaceholder[] = L"@{__TMPSHOWID__}";
+
+CProjectModel* Project()
+{
+    return TheApp().GetCurrentProject();
+}
+
+// Fills every element's count of its children's classes and tags, which
+// the style writer's selectors read.
+void CountTreeNameUse(const CElementList& elements)
+{
+    for (CElemeBaseAttrModel* e : elements) {
+        e->nameIndex.classNames.clear();
+        e->nameIndex.tagNames.clear();
+        CountClassAndTagUse(e->nameIndex.classNames, e->nameIndex.tagNames, e->children);
+        CountTreeNameUse(e->children);
+    }
+}
+
+void AppendMissing(std::vector<std::wstring>& list, const std::wstring& file)
+{
+    if (std::find(list.begin(), list.end(), file) == list.end())
+        list.push_back(file);
+}
+
+std::wstring CutSuffix(const std::wstring& text, const std::wstring& suffix)
+{
+    return EndsWith(text, suffix, true) ? text.substr(0, text.size() - suffix.size()) : text;
+}
+
+}
+
+CPageWrite::CPageWrite(const CElementList* elements, CPageData* page, CBView* owner)
+    : elements_(elements), page_(page), classMap_(owner ? &owner->GetClassMap() : &ownClassMap_)
+{
+    writer_ = CLanBaseWrite::Create(Project());
+    writer_->BeginPage(page_);
+    classMap_->Clear();
+    if (TheApp().GetConfig().scriptCacheParameter != 0)
+        cacheBuster_ = L"?" + std::to_wstring(TimeNow(nullptr));
+}
+
+CPageWrite::~CPageWrite() = default;
+
+std::wstring CPageWrite::GetOutputPath(const std::wstring& projectFolder, const std::wstring& binRelativePath,
+                                       int pageKind, int projectKind)
+{
+    const std::wstring extension = ProjectPageExt(projectKind);
+    std::wstring path = binRelativePath;
+    if (pageKind == PageType::Master)
+        path = CutSuffix(path, L".mqel") + L"_master." + extension;
+    else if (pageKind == PageType::Template)
+        path = CutSuffix(path, L".tqel") + L"_tmp." + extension;
+    else
+        path = CutSuffix(path, L".qel") + L"." + extension;
+    return projectFolder + L"\\HTML\\" + path;
+}
+
+std::wstring CPageWrite::GetStyleSheetPath(const std::wstring& name) const
+{
+    const CProjectModel* project = Project();
+    const std::wstring folder = project ? project->folder : std::wstring();
+    EnsureFolderPath(folder, L"html\\styles");
+    return folder + L"\\html\\styles\\" + name + L".css";
+}
+
+std::wstring CPageWrite::GetStyleSheetName(const CPageData& page) const
+{
+    std::wstring name;
+    if (page.pageType == PageType::Template) {
+        name = CutSuffix(page.name, L".tqel");
+    } else {
+        const CProjectModel* project = Project();
+        name = project ? project->MakeBinRelativePath(page.filePath) : page.filePath;
+        ReplaceAll(name, L"\\", L"_");
+        name = CutSuffix(name, page.pageType == PageType::Master ? L".mqel" : L".qel");
+    }
+    // A page must never overwrite the sheets every page links.
+    if (IsSameTextNoCase(name, L"project") || IsSameTextNoCase(name, L"template"))
+        name += L"_page";
+    return name;
+}
+
+void CPageWrite::WriteText(const std::wstring& path, const std::wstring& text) const
+{
+    TheApp().WriteTextFile(path, text, false);
+}
+
+void CPageWrite::Run(const std::wstring& outputPath)
+{
+    ownedEntry_ = std::make_unique<TemplateCacheEntry>();
+    entry_ = ownedEntry_.get();
+    entry_->rowMap = rowMap_;
+    const std::wstring body = BuildBody();
+    CollectPageScripts();
+    const std::wstring tail = BuildTail();
+    if (page_->pageType != PageType::Template)
+        WritePageStyleSheet();
+    WriteTemplateStyleSheet(true);
+    const std::wstring head = BuildHead();
+    WriteText(outputPath, head + body + tail);
+    writer_->WriteCodeBehind();
+    if (ownedEntry_) {
+        ownedEntry_.reset();
+        entry_ = nullptr;
+    }
+}
+
+std::wstring CPageWrite::BuildBody()
+{
+    WriteProjectStyleSheet();
+    std::wstring body;
+    if (page_->outputScript == 0) {
+        body = writer_->GetTemplateOutputExpr();
+        entry_->th = body;
+        return body;
+    }
+    if (page_->masterPagePath.empty())
+        BuildPlainBody(body);
+    else
+        BuildMasterBody(body);
+    return body;
+}
+
+void CPageWrite::WriteProjectStyleSheet()
+{
+    const CProjectModel* project = Project();
+    CStyleWrite style;
+    projectCss_ += TheApp().GetBaseStyleSheet();
+    std::wstring decls;
+    if (project) {
+        style.WriteFont(&project->defaultFont, decls);
+        style.WriteBackground(project->bodyStyle.get(), decls);
+    }
+    if (!decls.empty())
+        projectCss_ += L"\r\nbody{" + decls + L"}\r\n";
+    if (project)
+        WriteTagStyles(project->GetPublicFonts(), project->GetPublicStyles(), projectCss_);
+    WriteText(GetStyleSheetPath(L"project"), projectCss_);
+
+    style.WriteFont(page_->font.get(), entry_->hs);
+    style.WriteBackground(page_->style.get(), entry_->hs);
+    if (TheApp().GetConfig().bodyMinimumSize != 0)
+        entry_->hs += L"min-width:" + std::to_wstring(page_->width) + L"px;min-height:" + std::to_wstring(page_->height)
+            + L"px;";
+    if (project)
+        AddFileReferences(project->referencedFiles);
+}
+
+void CPageWrite::WriteTagStyles(const std::map<std::int32_t, CFontStyle>& fonts,
+                                const std::map<std::int32_t, CFontStyle>& hoverFonts, std::wstring& css) const
+{
+    CStyleWrite style;
+    for (const auto& [kind, font] : fonts) {
+        std::wstring decls;
+        style.WriteFont(&font, decls);
+        css += LowerCaseAZ(ElementKindTag(kind)) + L" {" + decls + L"}\r\n";
+    }
+    for (const auto& [kind, font] : hoverFonts) {
+        std::wstring decls;
+        style.WriteFont(&font, decls);
+        css += LowerCaseAZ(ElementKindTag(kind)) + L":hover {" + decls + L"}\r\n";
+    }
+}
+
+void CPageWrite::AddFileReferences(const std::vector<std::wstring>& files)
+{
+    for (const std::wstring& file : files)
+        AppendMissing(EndsWith(file, L".css", true) ? entry_->uc : entry_->uj, file);
+}
+
+void CPageWrite::BuildPlainBody(std::wstring& body)
+{
+    CountTreeNameUse(*elements_);
+    const bool templatePage = page_->pageType == PageType::Template;
+    CHtmlWrite html(classMap_, entry_, writer_.get());
+    html.SetPageKind(page_->pageType);
+    html.SetParentSelector(L"body");
+    html.SetClassPrefix(GetTemplateClassPrefix());
+    html.SetSpecialPage(page_->pageType != PageType::Normal ? 1 : 0);
+    if (templatePage)
+        html.SetTemplatePlaceholders(kTemplateClassPlaceholder, kTemplateIdPlaceholder);
+    body = html.WriteElements(*elements_);
+    html.WritePageEvent(page_->scriptEvent.get());
+    entry_->th = body;
+    if (templatePage && !elements_->empty() && elements_->front()->textPlaceholder) {
+        const CElemeBaseAttrModel* first = elements_->front();
+        ReplaceAll(body, L"<!--{" + first->GetId() + L"Text}-->", first->GetText());
+    }
+    if (templatePage) {
+        ReplaceAll(body, L"@--__ATTRSTART__", L"");
+        ReplaceAll(body, L"__ATTREND--@", L"");
+    } else if (page_->pageType == PageType::Master) {
+        SaveMasterCache(body);
+    }
+    CollectClassTableCss();
+}
+
+std::wstring CPageWrite::GetTemplateClassPrefix()
+{
+    if (page_->pageType != PageType::Template || elements_->empty())
+        return {};
+    const CElemeBaseAttrModel* first = elements_->front();
+    if (!first->otherClassName.empty())
+        return first->otherClassName;
+    std::wstring letters;
+    GetLetterName(*page_, letters);
+    return L"_" + letters;
+}
+
+void CPageWrite::SaveMasterCache(const std::wstring& body)
+{
+    CProjectModel* project = Project();
+    if (!project)
+        return;
+    EnsureFolderPath(project->folder, L"Cache\\Master");
+    WriteText(project->folder + L"\\Cache\\Master\\" + page_->guid, body);
+    if (MasterPageEntry* master = project->FindMasterPage(project->MakeBinKey(page_->filePath)))
+        master->text = body;
+}
+
+void CPageWrite::CollectClassTableCss()
+{
+    classMap_->WriteRules(entry_->cs);
+}
+
+void CPageWrite::WritePageStyleSheet()
+{
+    std::wstring css;
+    WriteTagStyles(page_->pageFonts, page_->pageStyles, css);
+    if (!entry_->hs.empty())
+        css += L"body{" + entry_->hs + L"}\r\n";
+    css += entry_->cs + page_->stylesheetText;
+    const std::wstring name = GetStyleSheetName(*page_);
+    WriteText(GetStyleSheetPath(name), css);
+    if (page_->pageType == PageType::Master)
+        masterStyleName_ = name;
+    else
+        pageStyleName_ = name;
+    entry_->hs.clear();
+    entry_->cs.clear();
+}
+
+void CPageWrite::WriteTemplateStyleSheet(bool onlyForTemplatePage)
+{
+    const bool templatePage = page_->pageType == PageType::Template;
+    if (onlyForTemplatePage && !templatePage)
+        return;
+    CProjectModel* project = Project();
+    if (!project)
+        return;
+    if (templatePage && ownedEntry_) {
+        entry_->cs += page_->stylesheetText;
+        // The cache outlives this page's elements and rows.
+        entry_->elements.clear();
+        entry_->containers.clear();
+        entry_->rowMap = nullptr;
+        project->SetTemplateCode(page_->guid, std::move(ownedEntry_));
+    }
+    std::wstring css;
+    CPageLoader().SaveTemplateCache(css);
+    WriteText(GetStyleSheetPath(L"template"), css);
+}
+
+void CPageWrite::CollectPageScripts()
+{
+    CProjectModel* project = Project();
+    // The events' own files, each once; files the project links as well
+    // are linked again.
+    std::vector<std::wstring> eventStyles, eventScripts;
+    for (const ScriptEventUsage& usage : page_->scriptEventUsages) {
+        const ScriptEventRecord* event = nullptr;
+        if (page_->ownScriptEvents != 0) {
+            auto found = page_->jsEvents.find(usage.name);
+            event = found == page_->jsEvents.end() ? nullptr : &found->second;
+        } else if (project) {
+            event = project->FindJsEvent(usage.name);
+        }
+        if (!event)
+            continue;
+        if (!event->globalScript.empty())
+            entry_->gs += event->globalScript + L"\r\n";
+        if (!event->script.empty()) {
+            std::wstring arguments;
+            for (const ScriptEventUsage::Argument& argument : usage.arguments) {
+                if (!arguments.empty())
+                    arguments += L",";
+                arguments += L"\"" + argument.name + L"\":"
+                    + (argument.isText ? L"\"" + argument.value + L"\"" : argument.value);
+            }
+            entry_->js += L"(function(_data){\r\n" + event->script + L"\r\n})({" + arguments + L"});\r\n";
+        }
+        for (const std::wstring& file : event->stylesheets)
+            if (std::find(eventStyles.begin(), eventStyles.end(), file) == eventStyles.end()) {
+                eventStyles.push_back(file);
+                entry_->uc.push_back(file);
+            }
+        for (const std::wstring& file : event->scripts)
+            if (std::find(eventScripts.begin(), eventScripts.end(), file) == eventScripts.end()) {
+                eventScripts.push_back(file);
+                entry_->uj.push_back(file);
+            }
+    }
+}
+
+std::wstring CPageWrite::BuildTail()
+{
+    std::wstring tail = writer_->GetBodyScriptExpr();
+    if (!entry_->js.empty())
+        tail += L"<script type=\"text/javascript\">\r\n" + entry_->gs + entry_->js + entry_->enb + L"</script>";
+    return tail + L"</body>\r\n</html>\r\n";
+}
+
+std::wstring CPageWrite::StyleSheetLink(const std::wstring& href) const
+{
+    return L"    <link type=\"text/css\" href=\"" + href + cacheBuster_ + L"\" rel=\"stylesheet\" />\r\n";
+}
+
+std::wstring CPageWrite::BuildHead()
+{
+    const CProjectModel* project = Project();
+    std::wstring script = page_->scriptText;
+    if (!page_->masterPagePath.empty() && project)
+        if (const MasterPageEntry* master = project->FindMasterPage(page_->masterPagePath); master && master->pageData)
+            script = master->pageData->scriptText;
+    std::wstring head;
+    writer_->WritePageHeader(head);
+    head += L"<!DOCTYPE html>\r\n\r\n<html>\r\n<head>\r\n";
+    head += L"    <meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + (project ? project->charset : L"utf-8")
+        + L"\" />\r\n";
+    head += L"    <title>" + (project && project->kind != 0 ? std::wstring() : page_->title) + writer_->GetPageTitleExpr()
+        + L"</title>\r\n";
+    head += L"    <meta name=\"keywords\" content=\"" + writer_->GetPageKeywordExpr() + L"\" />\r\n";
+    head += L"    <meta name=\"description\" content=\"" + writer_->GetPageDescriptionExpr() + L"\" />\r\n";
+    const std::wstring root = writer_->GetRootPathExpr(1);
+    for (const std::wstring& file : entry_->uc)
+        head += StyleSheetLink(root + file);
+    BuildStyleSheetLinks(head);
+    for (const std::wstring& file : entry_->uj)
+        head += L"    <script type=\"text/javascript\" src=\"" + root + file + cacheBuster_ + L"\"></script>\r\n";
+    if (!script.empty())
+        head += L"<script type=\"text/javascript\">\r\n" + script + L"\r\n</script>\r\n";
+    head += writer_->GetHeadScriptExpr() + L"</head>\r\n<body>\r\n";
+    return head;
+}
+
+void CPageWrite::BuildStyleSheetLinks(std::wstring& head)
+{
+    const std::wstring root = writer_->GetRootPathExpr(1);
+    head += StyleSheetLink(root + L"/styles/project.css");
+    if (writer_->GetUsedTemplateCount() > 0 || page_->pageType == PageType::Template) {
+        if (!PathExists(GetStyleSheetPath(L"template")))
+            WriteTemplateStyleSheet(false);
+        head += StyleSheetLink(root + L"/styles/template.css");
+    }
+    if (!masterStyleName_.empty() && PathExists(GetStyleSheetPath(masterStyleName_)))
+        head += StyleSheetLink(root + L"/styles/" + masterStyleName_ + L".css");
+    if (!pageStyleName_.empty())
+        head += StyleSheetLink(root + L"/styles/" + pageStyleName_ + L".css");
+}

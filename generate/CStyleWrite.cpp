@@ -1,0 +1,561 @@
+#include "generate/CStyleWrite.h"
+
+#include "animation/CEventStyle.h"
+#include "generate/ElementOutputFields.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/CssHelpers.h"
+#include "model/helpers/NumberHelpers.h"
+#include "model/helpers/PathHelpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "shell/CTAVROSoftApp.h"
+
+namespace {
+
+const wchar_t* const kTransitionPrefixes[] = {L"-webkit-", L"-moz-", L"-o-", L"-ms-"};
+const wchar_t kMissingRowText[] = L"无法找到ROWID";
+
+void AppendClass(std::wstring& classList, const std::wstring& name)
+{
+    if (name.empty())
+        return;
+    if (!classList.empty())
+        classList += L' ';
+    classList += name;
+}
+
+std::wstring ContainerClass(const CElemeBaseAttrModel& e)
+{
+    return L"_" + e.GetId() + L"_";
+}
+
+int CountOf(const std::map<std::wstring, int>& counts, const std::wstring& key)
+{
+    auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
+
+std::wstring PositionText(const CBackgroundPosition& position)
+{
+    if (!position.length.IsUnset())
+        return position.length.ToCssText();
+    switch (position.keyword) {
+    case PositionKey::Left: return L"left";
+    case PositionKey::Top: return L"top";
+    case PositionKey::Right: return L"right";
+    case PositionKey::Bottom: return L"bottom";
+    case PositionKey::Center: return L"center";
+    default: return L"inherit";
+    }
+}
+
+bool IsNoneMinMax(const CUnitValue& length)
+{
+    return IsNoneMinMaxValue(&length);
+}
+
+}
+
+CStyleWrite::CStyleWrite()
+{
+    const CConfigStore& config = TheApp().GetConfig();
+    vendorPrefixes_ = config.cssVendorPrefixes;
+    defaultClassNames_ = config.defaultClassNames;
+    minWidthDisplay_ = config.minWidthDisplay;
+    const CConfigColors::Argb& color = config.colors.defaultBorderColor;
+    defaultBorder_.width.pixel = 1.0f;
+    defaultBorder_.width.value = 1.0f;
+    defaultBorder_.width.intPart = 1;
+    defaultBorder_.width.unit = UnitCode::Px;
+    defaultBorder_.style = BorderLine::Solid;
+    defaultBorder_.color = CColorRGBA::FromRGBA(color.r, color.g, color.b, 255);
+}
+
+void CStyleWrite::WriteRule(CElemeBaseAttrModel& e, std::wstring& rule, std::wstring& attrText,
+                            std::wstring& selector, std::wstring& classList, std::wstring& extra)
+{
+    std::wstring text = BuildIdAndClass(e, classList);
+    attrText = text.empty() ? std::wstring() : L" " + text;
+    std::wstring decls;
+    WriteElementStyle(e, decls, extra);
+    rule = (idSelector_.empty() ? classSelector_ : idSelector_) + L"{" + decls + L"}\r\n";
+    selector = classSelector_;
+}
+
+std::wstring CStyleWrite::BuildIdAndClass(CElemeBaseAttrModel& e, std::wstring& classList)
+{
+    idSelector_.clear();
+    classSelector_.clear();
+    std::wstring serial = e.serialName;
+    const std::wstring styleClass = GetStyleClass(e);
+    std::wstring text;
+    if (!e.htmlId.empty()) {
+        text = L"id=\"" + e.htmlId + L"\"";
+        idSelector_ = L"#" + e.htmlId;
+    }
+    if (!idPlaceholder.empty()) {
+        text = L"id=\"" + idPlaceholder + L"\"";
+        idSelector_.clear();
+    }
+    if (!classPlaceholder.empty()) {
+        AppendClass(classList, classPlaceholder);
+        serial.clear();
+    }
+    if (!e.className.empty() && styleClass.empty())
+        AppendClass(classList, e.className);
+    if (e.calls) {
+        if (!classList.empty())
+            classList += L' ';
+        e.calls->AppendShowPlaceholders(classList);
+        if (!classList.empty() && classList.back() == L' ')
+            classList.pop_back();
+    }
+    if (defaultClassNames_ != 0) {
+        std::wstring name;
+        if (!styleClass.empty()) {
+            AppendClass(classList, styleClass);
+            name = styleClass;
+        } else if (std::wstring descendant = GetDescendantSelector(e); !descendant.empty()) {
+            name = descendant;
+        } else {
+            AppendClass(classList, serial);
+            name = serial;
+        }
+        AppendClass(classList, GetEventClass(e));
+        if (e.masterContainer != 0)
+            AppendClass(classList, ContainerClass(e));
+        if (!classList.empty())
+            text += L"class=\"" + classList + L"\"";
+        if (!name.empty())
+            classSelector_ = L"." + name;
+        parentSelector = idSelector_.empty() ? name : idSelector_;
+    } else {
+        const std::wstring step = GetStructuralSelector(e);
+        std::wstring prefixClass = classPrefix.empty() || classPrefix[0] == L'+' ? std::wstring() : classPrefix;
+        if (!prefixClass.empty()) {
+            AppendClass(classList, prefixClass);
+            if (idSelector_.empty())
+                classSelector_ = L"." + prefixClass;
+        }
+        AppendClass(classList, GetEventClass(e));
+        if (e.masterContainer != 0)
+            AppendClass(classList, ContainerClass(e));
+        if (prefixClass.empty())
+            classSelector_ = (parentSelector.empty() ? std::wstring() : parentSelector + L">")
+                + (styleClass.empty() ? step : styleClass);
+        parentSelector = idSelector_.empty() ? classSelector_ : idSelector_;
+        if (!classList.empty())
+            text += L"class=\"" + classList + L"\"";
+    }
+    return text;
+}
+
+std::wstring CStyleWrite::GetStyleClass(const CElemeBaseAttrModel& e)
+{
+    if (e.otherClassName.empty())
+        return {};
+    parentSelector.clear();
+    return e.otherClassName;
+}
+
+std::wstring CStyleWrite::GetDescendantSelector(const CElemeBaseAttrModel& e) const
+{
+    const CElemeBaseAttrModel* parent = e.parent;
+    if (!parent)
+        return {};
+    const std::wstring parentName = parent->otherClassName.empty() ? parent->serialName : parent->otherClassName;
+    if (CountOf(parent->nameIndex.tagNames, e.GetTagName()) == 1)
+        return parentName + L" " + LowerCaseAZ(e.GetTagName());
+    if (!e.className.empty() && CountOf(parent->nameIndex.classNames, e.className) == 1)
+        return parentName + L" ." + e.className;
+    return {};
+}
+
+std::wstring CStyleWrite::GetStructuralSelector(const CElemeBaseAttrModel& e) const
+{
+    const std::wstring tag = LowerCaseAZ(e.GetTagName());
+    if (e.parent) {
+        if (CountOf(e.parent->nameIndex.tagNames, e.GetTagName()) == 1)
+            return tag;
+        if (!e.className.empty() && CountOf(e.parent->nameIndex.classNames, e.className) == 1)
+            return L"." + e.className;
+    }
+    int n = GetNthIndex(e);
+    if (e.arrangement == Arrangement::FloatRight) {
+        auto row = rowMap ? rowMap->find(e.rowId) : RowMap::const_iterator();
+        if (rowMap && row != rowMap->end())
+            n = static_cast<int>(row->second.members.size()) - floatRightCount;
+        else
+            TheApp().ShowAlert(kMissingRowText, 0);
+    }
+    return tag + L":nth-child(" + std::to_wstring(n) + L")";
+}
+
+void CStyleWrite::WriteElementStyle(CElemeBaseAttrModel& e, std::wstring& decls, std::wstring& extra)
+{
+    if (!e.length3.IsUnset() && e.width.unit == UnitCode::Percent && e.styleText.find(L"min-width") == std::wstring::npos)
+        decls += L"min-width: " + e.length3.ToCssText() + L";";
+    WriteDisplay(e, decls);
+    if (!e.width.IsUnset() && !IsNoneMinMax(e.width))
+        decls += L"width:" + e.width.ToCssText() + L";";
+    WriteHeight(e, decls);
+    if (IsRelativeHolder(e) && !e.children.empty() && !e.IsPositioned())
+        decls += L"position:relative;";
+    if (e.IsPositioned())
+        decls += L"position:absolute;";
+    if (classPrefix.empty()) {
+        WriteOffsets(e.position.get(), decls);
+        WriteMargin(e.margins, &e, decls);
+        if (e.centred)
+            decls += L"margin-left: auto; margin-right: auto;";
+    }
+    WritePadding(e.padding.get(), decls);
+    WriteFont(e.GetFont(), decls);
+    WriteFloat(e, decls);
+    if (TakeoverMode(e) == 0)
+        decls += L"padding-top:" + std::to_wstring(TakeoverPixels(e)) + L"px;";
+    if (const CStyleTable* style = e.GetStyleTable()) {
+        WriteBackground(style, decls);
+        WriteBorder(&e, *style, decls);
+        WriteBorderRadius(*style, decls);
+        WriteTransform(*style, decls);
+    }
+    WriteTransitions(e.transitions.get(), decls);
+    if (const CStyleTable* style = e.GetStyleTable())
+        WriteBoxShadow(*style, decls);
+    if (e.animation)
+        e.animation->WriteCss(decls, extra, L"");
+    if (e.visible == 0) {
+        decls += L"display:none";
+        // Without the separator the custom CSS after it would swallow the
+        // declaration and the hidden element would show.
+        if (!e.styleText.empty())
+            decls += L";";
+    }
+    decls += e.styleText;
+}
+
+std::wstring CStyleWrite::WriteStateStyle(const CEventStyle& state, std::wstring& extra)
+{
+    std::wstring decls;
+    if (const CStyleTable* style = state.styleTable.get()) {
+        WriteBackground(style, decls);
+        WriteBorder(nullptr, *style, decls);
+        WriteTransform(*style, decls);
+        WriteBoxShadow(*style, decls);
+        WriteBorderRadius(*style, decls);
+    }
+    WritePadding(state.padding.get(), decls);
+    if (state.margin)
+        WriteMargin(*state.margin, nullptr, decls);
+    WriteOffsets(state.position.get(), decls);
+    WriteFont(state.font.get(), decls);
+    decls += state.customCss;
+    if (state.animation)
+        state.animation->WriteCss(decls, extra, L"");
+    return decls;
+}
+
+void CStyleWrite::WriteDisplay(const CElemeBaseAttrModel& e, std::wstring& decls) const
+{
+    if (e.centred)
+        return;
+    std::wstring value;
+    if (e.IsWidthMin() && !e.IsFloating())
+        value = minWidthDisplay_;
+    else if (e.displayBits > 1 && (e.displayBits & 2) != 0)
+        value = L"block";
+    if (TakeoverMode(e) == 2 || FirstChildMarginMode(e) == 2)
+        value = minWidthDisplay_;
+    if (value.empty() && e.displayBits > 1 && (e.displayBits & 4) != 0)
+        value = L"table";
+    if (!value.empty())
+        decls += L"display:" + value + L";";
+}
+
+void CStyleWrite::WriteHeight(const CElemeBaseAttrModel& e, std::wstring& decls) const
+{
+    if (e.height.IsUnset())
+        return;
+    if (IsNoneMinMax(e.height)) {
+        if (!e.IsWidthMin() && !e.children.empty()) {
+            const CElemeBaseAttrModel* first = e.children.front();
+            if (first->IsFloatLeft() || first->arrangement == Arrangement::FloatRight)
+                decls += L"overflow: hidden;";
+        }
+        return;
+    }
+    const int takeover = TakeoverMode(e) == 0 ? TakeoverPixels(e) : 0;
+    decls += L"height:" + e.height.ToCssText(-takeover) + L";";
+}
+
+void CStyleWrite::WriteOffsets(const CBoxSides* position, std::wstring& decls) const
+{
+    if (!position)
+        return;
+    if (!position->top.IsUnset() && position->top.unit != UnitCode::None)
+        decls += L"top:" + position->top.ToCssText() + L";";
+    if (!position->right.IsUnset())
+        decls += L"right:" + position->right.ToCssText() + L";";
+    if (!position->bottom.IsUnset())
+        decls += L"bottom:" + position->bottom.ToCssText() + L";";
+    if (!position->left.IsUnset() && position->left.unit != UnitCode::None)
+        decls += L"left:" + position->left.ToCssText() + L";";
+}
+
+void CStyleWrite::WriteMargin(const CBoxSides& m, const CElemeBaseAttrModel* e, std::wstring& decls) const
+{
+    const int mode = e ? FirstChildMarginMode(*e) : -1;
+    const bool centred = e && e->centred;
+    const int topOffset = mode == 3 ? -1 : 0;
+    const bool anyUnset = m.top.IsUnset() || m.right.IsUnset() || m.bottom.IsUnset() || m.left.IsUnset();
+    if (anyUnset || mode == 4) {
+        if (!m.top.IsUnset() && m.top.value != 0.0f && mode != 4)
+            decls += L"margin-top:" + m.top.ToCssText(topOffset) + L";";
+        if (!m.right.IsUnset() && m.right.value != 0.0f)
+            decls += L"margin-right:" + m.right.ToCssText() + L";";
+        if (!m.bottom.IsUnset())
+            decls += L"margin-bottom:" + m.bottom.ToCssText() + L";";
+        if (!m.left.IsUnset() && m.left.value != 0.0f && !centred)
+            decls += L"margin-left:" + m.left.ToCssText() + L";";
+        return;
+    }
+    if (mode != 3 && m.top.Equals(m.right) && m.top.Equals(m.bottom) && m.top.Equals(m.left)) {
+        decls += L"margin:" + m.top.ToCssText() + L";";
+        return;
+    }
+    decls += L"margin:" + m.top.ToCssText(topOffset) + L" " + m.right.ToCssText() + L" " + m.bottom.ToCssText() + L" "
+        + m.left.ToCssText() + L";";
+}
+
+void CStyleWrite::WritePadding(const CBoxSides* p, std::wstring& decls) const
+{
+    if (!p)
+        return;
+    if (p->top.IsUnset() || p->right.IsUnset() || p->bottom.IsUnset() || p->left.IsUnset()) {
+        if (!p->top.IsUnset())
+            decls += L"padding-top:" + p->top.ToCssText() + L";";
+        if (!p->right.IsUnset())
+            decls += L"padding-right:" + p->right.ToCssText() + L";";
+        if (!p->bottom.IsUnset())
+            decls += L"padding-bottom:" + p->bottom.ToCssText() + L";";
+        if (!p->left.IsUnset())
+            decls += L"padding-left:" + p->left.ToCssText() + L";";
+        return;
+    }
+    if (p->top.Equals(p->right) && p->top.Equals(p->bottom) && p->top.Equals(p->left)) {
+        decls += L"padding:" + p->top.ToCssText() + L";";
+        return;
+    }
+    decls += L"padding:" + p->top.ToCssText() + L" " + p->right.ToCssText() + L" " + p->bottom.ToCssText() + L" "
+        + p->left.ToCssText() + L";";
+}
+
+void CStyleWrite::WriteFont(const CFontStyle* font, std::wstring& decls) const
+{
+    if (!font)
+        return;
+    if (!font->family.empty())
+        decls += L"font-family: '" + font->family + L"';";
+    if (font->color.IsSet())
+        decls += L"color: " + ColorToCss(&font->color) + L";";
+    if (font->size >= 0)
+        decls += L"font-size: " + std::to_wstring(font->size) + L"px;";
+    std::wstring weight;
+    FontWeightToCss(font->weight, weight);
+    if (!weight.empty())
+        decls += L"font-weight: " + weight + L";";
+    if (font->italic == 1)
+        decls += L"font-style: italic;";
+    else if (font->italic == 0)
+        decls += L"font-style: normal;";
+    std::wstring decoration;
+    if (font->underline == 1)
+        decoration = L"underline";
+    if (font->lineThrough == 1)
+        decoration += L" line-through";
+    if (decoration.empty() && (font->underline == 0 || font->lineThrough == 0))
+        decoration = L"none";
+    if (!decoration.empty())
+        decls += L"text-decoration: " + decoration + L";";
+    if (font->opacity < 100) {
+        wchar_t buffer[32];
+        swprintf(buffer, 32, L"%.2f", font->opacity / 100.0);
+        decls += L"opacity: " + std::wstring(buffer) + L";";
+    }
+    if (font->alignment == TextAlign::Left)
+        decls += L"text-align:left;";
+    else if (font->alignment == TextAlign::Right)
+        decls += L"text-align:right;";
+    else if (font->alignment == TextAlign::Center)
+        decls += L"text-align:center;";
+    if (!font->lineHeight.IsUnset())
+        decls += L"line-height:" + font->lineHeight.ToCssText() + L";";
+}
+
+void CStyleWrite::WriteFloat(const CElemeBaseAttrModel& e, std::wstring& decls) const
+{
+    if (e.IsPositioned() || e.centred || !e.IsFloating())
+        return;
+    if (e.arrangement == Arrangement::FloatRight || HasFloatWord(e))
+        decls += HasFloatLeftWord(e) ? L"float:left;" : L"float:right;";
+    else
+        decls += L"float:left;";
+}
+
+void CStyleWrite::WriteBackground(const CStyleTable* style, std::wstring& decls) const
+{
+    if (!style)
+        return;
+    if (style->backgroundColor.IsSet())
+        decls += L"background-color:" + ColorToCss(&style->backgroundColor) + L";";
+    if (style->backgroundImage.empty())
+        return;
+    if (style->backgroundImage == L"none")
+        decls += L"background-image:none;";
+    else
+        decls += L"background-image:url('../" + ToForwardSlashes(style->backgroundImage) + L"');";
+    static const wchar_t* const repeats[] = {L"no-repeat", L"repeat", L"repeat-X", L"repeat-Y", L"inherit"};
+    if (style->backgroundRepeat >= 1 && style->backgroundRepeat <= 5)
+        decls += L"background-repeat: " + std::wstring(repeats[style->backgroundRepeat - 1]) + L";";
+    if (!style->backgroundSizeX.IsUnset() || !style->backgroundSizeY.IsUnset())
+        decls += L"background-size:"
+            + (style->backgroundSizeX.IsUnset() ? std::wstring(L"auto ") : style->backgroundSizeX.ToCssText() + L" ")
+            + (style->backgroundSizeY.IsUnset() ? std::wstring(L"auto") : style->backgroundSizeY.ToCssText()) + L";";
+    if (style->backgroundPositionX.keyword != 0 || !style->backgroundPositionX.length.IsUnset())
+        decls += L"background-position-x: " + PositionText(style->backgroundPositionX) + L";";
+    if (style->backgroundPositionY.keyword != 0 || !style->backgroundPositionY.length.IsUnset())
+        decls += L"background-position-y: " + PositionText(style->backgroundPositionY) + L";";
+    if (!style->backgroundAttachment.empty())
+        decls += L"background-attachment:" + style->backgroundAttachment + L";";
+}
+
+void CStyleWrite::WriteBorder(const CElemeBaseAttrModel* e, const CStyleTable& style, std::wstring& decls) const
+{
+    const CBorderStyle& border = style.border;
+    if (border.allSides != 0) {
+        if (e && e->IsFormInput() && border.top.Equals(defaultBorder_))
+            return;
+        WriteBorderSide(border.top, L"", decls);
+        return;
+    }
+    WriteBorderSide(border.top, L"-top", decls);
+    WriteBorderSide(border.right, L"-right", decls);
+    WriteBorderSide(border.bottom, L"-bottom", decls);
+    WriteBorderSide(border.left, L"-left", decls);
+}
+
+void CStyleWrite::WriteBorderSide(const CBorderSide& side, const wchar_t* suffix, std::wstring& decls) const
+{
+    if (side.width.IsUnset())
+        return;
+    std::wstring value = L"0";
+    if (side.width.pixel > 0.0f) {
+        value.clear();
+        if (side.color.IsSet())
+            value += L" " + ColorToCss(&side.color);
+        if (side.style >= 0)
+            value += L" " + BorderStyleName(side.style);
+        value = TrimText(value + L" " + side.width.FormatNumber() + L"px");
+    }
+    decls += L"border" + std::wstring(suffix) + L":" + value + L";";
+}
+
+void CStyleWrite::WriteBorderRadius(const CStyleTable& style, std::wstring& decls) const
+{
+    const CRadiusStyle* radius = style.radius.get();
+    if (!radius)
+        return;
+    if (radius->allCorners != 0) {
+        const std::wstring value = radius->topLeft.ToCssText();
+        decls += L"border-radius:" + value + L";";
+        if (vendorPrefixes_)
+            decls += L"-moz-border-radius:" + value + L";-webkit-border-radius:" + value + L";";
+        return;
+    }
+    const std::pair<const wchar_t*, const CUnitValue*> corners[] = {
+        {L"border-top-left-radius:", &radius->topLeft},
+        {L"border-top-right-radius:", &radius->topRight},
+        {L"border-bottom-right-radius:", &radius->bottomRight},
+        {L"border-bottom-left-radius:", &radius->bottomLeft},
+    };
+    for (const auto& [name, length] : corners) {
+        if (length->pixel <= 0.0f)
+            continue;
+        const std::wstring declaration = std::wstring(name) + length->ToCssText() + L";";
+        decls += declaration;
+        if (vendorPrefixes_)
+            decls += L"-moz-" + declaration + L"-webkit-" + declaration;
+    }
+}
+
+void CStyleWrite::WriteTransform(const CStyleTable& style, std::wstring& decls) const
+{
+    const CTransformStyle* transform = style.transform.get();
+    if (!transform)
+        return;
+    std::wstring t;
+    if (const CTranslateValue* translate = transform->translate.get()) {
+        const bool x = translate->x.value != 0.0f;
+        const bool y = translate->y.value != 0.0f;
+        if (x && y)
+            t += L"translate(" + translate->x.ToCssText() + L"," + translate->y.ToCssText() + L") ";
+        else if (x)
+            t += L"translateX(" + translate->x.ToCssText() + L") ";
+        else if (y)
+            t += L"translateY(" + translate->y.ToCssText() + L") ";
+    }
+    if (transform->rotate != 0.0f)
+        t += L"rotate(" + FormatFloatCompact(transform->rotate) + L"deg) ";
+    if (transform->scale)
+        t += L"scale(" + FormatFloatCompact(transform->scale->x) + L"," + FormatFloatCompact(transform->scale->y) + L") ";
+    if (transform->skew)
+        t += L"skew(" + FormatFloatCompact(transform->skew->x) + L"deg," + FormatFloatCompact(transform->skew->y)
+            + L"deg) ";
+    if (t.empty())
+        return;
+    decls += L"transform:" + t + L";";
+    if (transform->origin.x.keyword != PositionKey::Center || transform->origin.y.keyword != PositionKey::Center)
+        decls += L"transform-origin:" + PositionText(transform->origin.x) + L" " + PositionText(transform->origin.y)
+            + L";";
+    if (transform->transitionTime >= 0.0f)
+        decls += L"transition:" + FormatFloatCompact(transform->transitionTime) + L"s;";
+}
+
+void CStyleWrite::WriteTransitions(const std::vector<TransitionRecord>* list, std::wstring& decls) const
+{
+    if (!list)
+        return;
+    std::wstring properties, durations, timings, delays;
+    for (const TransitionRecord& item : *list) {
+        properties += item.property + L",";
+        durations += FormatFloatKeepDecimal(item.duration) + L"s,";
+        timings += item.timing + L",";
+        delays += FormatFloatKeepDecimal(item.delay) + L"s,";
+    }
+    for (std::wstring* text : {&properties, &durations, &timings, &delays})
+        if (!text->empty())
+            text->pop_back();
+    const std::wstring group = L"transition-property: " + properties + L";transition-duration: " + durations
+        + L";transition-timing-function: " + timings + L";transition-delay: " + delays + L";";
+    decls += group;
+    if (!vendorPrefixes_)
+        return;
+    for (const wchar_t* prefix : kTransitionPrefixes) {
+        const std::wstring p = prefix;
+        decls += p + L"transition-property: " + properties + L";" + p + L"transition-duration: " + durations + L";" + p
+            + L"transition-timing-function: " + timings + L";" + p + L"transition-delay: " + delays + L";";
+    }
+}
+
+void CStyleWrite::WriteBoxShadow(const CStyleTable& style, std::wstring& decls) const
+{
+    const CShadowStyle* shadow = style.shadow.get();
+    if (!shadow)
+        return;
+    decls += L" box-shadow:";
+    for (const CUnitValue* length : {&shadow->offsetX, &shadow->offsetY, &shadow->blur})
+        decls += length->IsUnset() ? std::wstring(L"0 ") : length->FormatNumber() + L"px ";
+    if (!shadow->spread.IsUnset())
+        decls += shadow->spread.FormatNumber() + L"px ";
+    decls += ColorToCss(&shadow->color) + L";";
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Turns an element's style records into CSS: its declarations in a fixed
+// order, the selector of its rule and the id and class attribute text of its
+// tag. One short-lived writer per element, on the caller's thread.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/CBorderSide.h"
+#include "model/CRowIdEntry.h"
+
+class CElemeBaseAttrModel;
+struct CBoxSides;
+struct CEventStyle;
+struct CFontStyle;
+struct CStyleTable;
+struct TransitionRecord;
+
+class CStyleWrite {
+public:
+    using RowMap = std::map<std::wstring, CRowIdEntry>;
+
+    CStyleWrite();
+
+    // Set by the creator before WriteRule; parentSelector holds the selector
+    // for the element's children afterwards.
+    std::wstring classPrefix;
+    std::wstring classPlaceholder;
+    std::wstring idPlaceholder;
+    std::wstring parentSelector;
+    int specialPage = 0;
+    int floatRightCount = 0;
+    const RowMap* rowMap = nullptr;
+
+    // "selector{declarations}\r\n", always, even with no declarations.
+    void WriteRule(CElemeBaseAttrModel& e, std::wstring& rule, std::wstring& attrText, std::wstring& selector,
+                   std::wstring& classList, std::wstring& extra);
+    void WriteElementStyle(CElemeBaseAttrModel& e, std::wstring& decls, std::wstring& extra);
+    std::wstring WriteStateStyle(const CEventStyle& state, std::wstring& extra);
+    void WriteFont(const CFontStyle* font, std::wstring& decls) const;
+    void WriteBackground(const CStyleTable* style, std::wstring& decls) const;
+
+private:
+    std::wstring BuildIdAndClass(CElemeBaseAttrModel& e, std::wstring& classList);
+    std::wstring GetStyleClass(const CElemeBaseAttrModel& e);
+    std::wstring GetDescendantSelector(const CElemeBaseAttrModel& e) const;
+    std::wstring GetStructuralSelector(const CElemeBaseAttrModel& e) const;
+    void WriteDisplay(const CElemeBaseAttrModel& e, std::wstring& decls) const;
+    void WriteHeight(const CElemeBaseAttrModel& e, std::wstring& decls) const;
+    void WriteOffsets(const CBoxSides* position, std::wstring& decls) const;
+    void WriteMargin(const CBoxSides& margins, const CElemeBaseAttrModel* e, std::wstring& decls) const;
+    void WritePadding(const CBoxSides* padding, std::wstring& decls) const;
+    void WriteFloat(const CElemeBaseAttrModel& e, std::wstring& decls) const;
+    void WriteBorder(const CElemeBaseAttrModel* e, const CStyleTable& style, std::wstring& decls) const;
+    void WriteBorderSide(const CBorderSide& side, const wchar_t* suffix, std::wstring& decls) const;
+    void WriteBorderRadius(const CStyleTable& style, std::wstring& decls) const;
+    void WriteTransform(const CStyleTable& style, std::wstring& decls) const;
+    void WriteTransitions(const std::vector<TransitionRecord>* list, std::wstring& decls) const;
+    void WriteBoxShadow(const CStyleTable& style, std::wstring& decls) const;
+
+    int vendorPrefixes_ = 0;
+    int defaultClassNames_ = 1;
+    std::wstring minWidthDisplay_;
+    CBorderSide defaultBorder_;
+    std::wstring idSelector_;
+    std::wstring classSelector_;
+};

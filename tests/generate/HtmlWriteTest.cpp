@@ -1,0 +1,205 @@
+#include "generate/CHtmlWrite.h"
+
+#include "SiteFixture.h"
+#include "model/helpers/TextHelpers.h"
+#include "shell/CTAVROSoftApp.h"
+#include "support/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A server language whose expressions show what they were asked.
+class EchoWrite : public CLanBaseWrite {
+public:
+    using CLanBaseWrite::CLanBaseWrite;
+    std::wstring GetValueExpr(const std::wstring& name, const ValueBindingContext& context, int tag) override
+    {
+        return (tag ? L"<%" : L"") + context.prefix + L"." + name + (context.listFlag ? L"[]" : L"") + (tag ? L"%>" : L"");
+    }
+    std::wstring GetConcatOperator() override { return L"&"; }
+    std::wstring QuoteString(const std::wstring& text) override { return L"'" + text + L"'"; }
+};
+
+struct HtmlSite {
+    explicit HtmlSite(int kind = 0) : site(kind), writer(&site.Project()) {}
+    sitetest::SiteFixture site;
+    EchoWrite writer;
+    TemplateCacheEntry entry;
+    sitetest::TestPage page;
+
+    CHtmlWrite Writer()
+    {
+        entry.rowMap = &page.rows;
+        CHtmlWrite html(nullptr, &entry, &writer);
+        html.SetParentSelector(L"body");
+        return html;
+    }
+    CElemeBaseAttrModel* Span(const std::wstring& text, const std::wstring& row, CElemeBaseAttrModel* parent = nullptr)
+    {
+        CElemeBaseAttrModel* e = page.Add(ElemeKind::Span, 0, 0, 10, 10, row, parent);
+        e->text = text;
+        e->width.Clear();
+        e->height.Clear();
+        return e;
+    }
+};
+
+struct Settings {
+    Settings() : saved(TheApp().GetConfig()) {}
+    ~Settings()
+    {
+        TheApp().GetConfig().compactHtml = saved.compactHtml;
+        TheApp().GetConfig().defaultClassNames = saved.defaultClassNames;
+    }
+    CConfigStore saved;
+};
+
+}
+
+TEST(HtmlWrite, ParameterReferencesInStringAndCodeMode)
+{
+    HtmlSite s(1);
+    CHtmlWrite html = s.Writer();
+    std::wstring out;
+    html.ResolvePlaceholders(L"Hi @name!", out, false, 0);
+    EXPECT_EQ(out, L"'Hi '& .name& '!'");
+    out.clear();
+    html.ResolvePlaceholders(L"Hi @name!", out, false, 1);
+    EXPECT_EQ(out, L"Hi <%.name%>!");
+    out.clear();
+    html.ResolvePlaceholders(L"mail@@host", out, false, 1);
+    EXPECT_EQ(out, L"mail@@host");  // no parameter: the text stays as it is
+}
+
+TEST(HtmlWrite, InnerListsShadowOuterContexts)
+{
+    HtmlSite s(1);
+    CHtmlWrite outer = s.Writer();
+    outer.AddPlaceholderContext(L"title", L"OUTER", 1);
+    outer.AddPlaceholderContext(L"id", L"OUTER", 1);
+    CHtmlWrite inner = s.Writer();
+    inner.AddPlaceholderContext(L"id", L"INNER", 1);
+    CElemeBaseAttrModel unbound;
+    outer.PreparePlaceholderContexts(unbound, inner);
+    EXPECT_EQ(inner.FindPlaceholderContext(L"id").prefix, L"INNER");
+    EXPECT_EQ(inner.FindPlaceholderContext(L"title").prefix, L"OUTER");
+    EXPECT_EQ(inner.FindPlaceholderContext(L"page").prefix, L"");  // unknown: a page value
+}
+
+TEST(HtmlWrite, FloatRightElementsComeOutReversedAtTheInsertPosition)
+{
+    HtmlSite s;
+    s.Span(L"before", L"r0");
+    for (const wchar_t* name : {L"A", L"B", L"C"})
+        s.Span(name, L"r1")->arrangement = Arrangement::FloatRight;
+    s.page.rows[L"r1"].multiMember = 0;
+    std::wstring markup = s.Writer().WriteElements(s.page.elements);
+    const size_t before = markup.find(L"before"), c = markup.find(L">C<"), b = markup.find(L">B<"), a = markup.find(L">A<");
+    EXPECT_TRUE(before < c && c < b && b < a) << markup;
+}
+
+TEST(HtmlWrite, FormattedMarkupIndentsOneTabPerLevel)
+{
+    Settings keep;
+    TheApp().GetConfig().compactHtml = 1;
+    HtmlSite s;
+    CElemeBaseAttrModel* box = s.page.Add(ElemeKind::Div, 0, 0, 100, 50, L"r0");
+    box->serialName = L"b1";
+    CElemeBaseAttrModel* child = s.Span(L"x y", L"c0", box);
+    child->serialName = L"b2";
+    CHtmlWrite html = s.Writer();
+    EXPECT_EQ(html.WriteElements(s.page.elements),
+              L"<div class=\"b1\">\r\n\t<span class=\"b2\">\r\nx&nbsp;y\r\n\t</span>\r\n</div>\r\n");
+
+    TheApp().GetConfig().compactHtml = 0;
+    CHtmlWrite flat = s.Writer();
+    EXPECT_EQ(flat.WriteElements(s.page.elements), L"<div class=\"b1\"><span class=\"b2\">x&nbsp;y</span></div>");
+}
+
+TEST(HtmlWrite, LinksResolveByLanguage)
+{
+    struct Case {
+        int kind;
+        std::wstring href;
+        std::wstring resolved;
+    };
+    const Case cases[] = {
+        {0, L"Sub\\Page.qel?x=1", L"/r/sub/page.html?x=1"},
+        {1, L"Sub\\Page.qel?x=1", L"/r/sub/page.aspx?x=1&id=@id"},
+        {1, L"\\other.qel", L"/r/other.aspx"},
+        {2, L"Sub\\Page.qel", L"/r/sub/page.php"},
+        {0, L"HTTP://Example.com/A.qel", L"http://example.com/a.html"},
+        {0, L"www.Example.com", L"www.example.com"},
+    };
+    for (const Case& c : cases) {
+        sitetest::SiteFixture site(c.kind);
+        site.Project().virtualPath = L"/r";
+        site.Project().detailPages = {L"sub\\page.qel"};
+        CLanBaseWrite plain(&site.Project());
+        TemplateCacheEntry entry;
+        CHtmlWrite html(nullptr, &entry, &plain);
+        EXPECT_EQ(html.ResolveHref(c.href), c.resolved) << c.kind;
+    }
+}
+
+TEST(HtmlWrite, ImageWithoutPictureGluesTheDefaultSource)
+{
+    HtmlSite s;
+    CElemeBaseAttrModel* image = s.page.Add(ElemeKind::Image, 0, 0, 10, 10, L"r0");
+    image->serialName = L"i1";
+    image->attributes[L"alt"] = L"logo";
+    std::wstring markup = s.Writer().WriteElements(s.page.elements);
+    EXPECT_NE(markup.find(L"  src=\"/images/default.png\"alt=\"logo\" />"), std::wstring::npos) << markup;
+}
+
+TEST(HtmlWrite, TwoEventsMakeOneBindChain)
+{
+    HtmlSite s;
+    CElemeBaseAttrModel* button = s.Span(L"go", L"r0");
+    ScriptEventRecord click, over;
+    click.functionName = L"onGo";
+    click.script = L"alert(1);";
+    over.functionName = L"onOver";
+    over.script = L"x();";
+    over.scripts = {L"/js/x.js"};
+    button->jsEvents[L"click"] = click;
+    button->jsEvents[L"mouseover"] = over;
+    std::wstring markup = s.Writer().WriteElements(s.page.elements);
+    const std::wstring eventClass = L"_event_" + LowerCaseAZ(button->GetId().substr(0, 8));
+    EXPECT_EQ(s.entry.enb, L"$('." + eventClass + L"').bind('click',onGo).bind('mouseover',onOver);\r\n");
+    EXPECT_EQ(s.entry.js, L"function onGo(event){\r\nalert(1);\r\n}\r\nfunction onOver(event){\r\nx();\r\n}\r\n");
+    EXPECT_EQ(s.entry.uj, (std::vector<std::wstring>{L"/js/x.js"}));
+    EXPECT_NE(markup.find(eventClass), std::wstring::npos);
+}
+
+TEST(HtmlWrite, MissingRowIsReportedAndEndsTheListWhenFirst)
+{
+    HtmlSite s;
+    tavrotest::ScriptedPrompts prompts;
+    CElemeBaseAttrModel* first = s.Span(L"lost", L"gone");
+    s.Span(L"kept", L"r1");
+    first->rowId = L"nowhere";
+    EXPECT_EQ(s.Writer().WriteElements(s.page.elements), L"");
+    ASSERT_EQ(prompts.Texts().size(), 1u);
+    EXPECT_EQ(prompts.Texts()[0], L"无法找到对应的ROWID");
+
+    // Later: the element joins the previous row and the list goes on.
+    s.page.elements.reverse();
+    std::wstring markup = s.Writer().WriteElements(s.page.elements);
+    EXPECT_NE(markup.find(L"kept"), std::wstring::npos);
+    EXPECT_NE(markup.find(L"lost"), std::wstring::npos);
+    EXPECT_EQ(prompts.Texts().size(), 2u);
+}
+
+TEST(HtmlWrite, WrappedRowsAreClosedEvenWithoutTheirLastElementMark)
+{
+    HtmlSite s;
+    for (const wchar_t* row : {L"r1", L"r1", L"r2", L"r2", L"r3"})
+        s.Span(L"x", row);
+    for (auto& [key, row] : s.page.rows)
+        row.lastElement.clear();
+    const std::wstring markup = s.Writer().WriteElements(s.page.elements);
+    EXPECT_EQ(markup, L"<div class=\"__tmpc\"><span>x</span><span>x</span></div>"
+                      L"<div class=\"__tmpc\"><span>x</span><span>x</span></div><span>x</span>");
+}

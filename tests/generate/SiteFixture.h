@@ -1,0 +1,102 @@
+#pragma once
+// A current project in <build>/generated-sites/<test>/ with the shipped data
+// files in a private program folder, and builders for styled elements.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "model/CRowIdEntry.h"
+#include "store/CConfigStore.h"
+#include "store/CProjectModel.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace sitetest {
+
+std::filesystem::path BuildDir();
+std::filesystem::path SourceDir();
+// tests/golden/generate/<name>; TAVRO_REBASELINE=1 rewrites it.
+::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& actual);
+
+CUnitValue Px(float pixels);
+CUnitValue Percent(float percent);
+CBoxSides Sides(float top, float right, float bottom, float left);
+CColorRGBA Rgb(int r, int g, int b);
+
+// The page's elements, owned, and its layout rows.
+struct TestPage {
+    TestPage();
+    ~TestPage();
+    CPageData data;
+    CElementList elements;
+    std::map<std::wstring, CRowIdEntry> rows;
+
+    // A box of the kind at the page rectangle; rowKey names its layout row
+    // (members added), parent null for a top-level element.
+    CElemeBaseAttrModel* Add(int kind, int left, int top, int width, int height, const std::wstring& rowKey,
+                             CElemeBaseAttrModel* parent = nullptr);
+};
+
+class SiteFixture {
+public:
+    // kind: project kind; the folder is emptied first.
+    explicit SiteFixture(int kind = 0, const std::string& charset = "utf-8");
+    ~SiteFixture();
+
+    CProjectModel& Project();
+    std::filesystem::path Folder() const { return folder_; }
+    std::wstring WinFolder() const;
+    std::wstring PagePath(const std::wstring& binRelative) const;
+    std::string Read(const std::string& relative) const;
+    std::filesystem::path Resolve(const std::string& relative) const;
+
+private:
+    std::unique_ptr<tavrotest::ScopedEnv> dataEnv_;
+    std::unique_ptr<tavrotest::ScopedEnv> programEnv_;
+    std::filesystem::path folder_;
+    CConfigStore savedConfig_;  // settings the test changes come back after it
+};
+
+// Runs a tool and gives its standard output; the exit status in status.
+std::string RunTool(const std::string& command, int* status = nullptr);
+bool HaveTool(const std::string& name);
+// GTEST_SKIP unless CI=true, where a missing tool fails.
+#define SITE_REQUIRE_TOOL(name)                                                   \
+    do {                                                                          \
+        if (!::sitetest::HaveTool(name)) {                                        \
+            if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") \
+                FAIL() << "missing tool " << name;                                \
+            GTEST_SKIP() << "missing tool " << name;                              \
+        }                                                                         \
+    } while (0)
+
+}
+
+namespace sitetest {
+
+// "php -S 127.0.0.1:<free port>" serving a folder, stopped with the object.
+class PhpServer {
+public:
+    explicit PhpServer(const std::filesystem::path& root);
+    ~PhpServer();
+    PhpServer(const PhpServer&) = delete;
+    PhpServer& operator=(const PhpServer&) = delete;
+    bool Ready() const { return ready_; }
+    std::string Url(const std::string& path) const;
+
+private:
+    int pid_ = -1;
+    int port_ = 0;
+    bool ready_ = false;
+};
+
+// Debian's chromium, headless, with a fresh profile under the scratch
+// folder; extra flags before the address.
+std::string RunChromium(const std::filesystem::path& scratch, const std::string& flags, const std::string& url,
+                        int* status = nullptr);
+
+}

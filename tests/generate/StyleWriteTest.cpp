@@ -1,0 +1,242 @@
+#include "generate/CStyleWrite.h"
+
+#include "SiteFixture.h"
+#include "model/helpers/ElementList.h"
+#include "model/helpers/TextHelpers.h"
+#include "platform/os/CodePage.h"
+#include "shell/CTAVROSoftApp.h"
+#include "support/ScriptedPrompts.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using sitetest::Px;
+using sitetest::Rgb;
+using sitetest::Sides;
+
+namespace {
+
+struct StyleCase {
+    const char* name;
+    std::function<void(CElemeBaseAttrModel&)> setUp;
+    std::wstring rule;
+    std::wstring attrText = L" class=\"b1\"";
+    int vendorPrefixes = 0;
+};
+
+TransitionRecord Transition(const wchar_t* property, float duration)
+{
+    TransitionRecord t;
+    t.property = property;
+    t.duration = duration;
+    t.timing = L"ease";
+    return t;
+}
+
+// Every style case; the browser test checks that each declaration written
+// without vendor prefixes is one Chromium accepts.
+std::vector<StyleCase> StyleCases()
+{
+    return {
+        {"empty rule", [](CElemeBaseAttrModel&) {}, L".b1{}\r\n"},
+        {"id and class glued", [](CElemeBaseAttrModel& e) { e.htmlId = L"main"; e.className = L"box"; },
+         L"#main{}\r\n", L" id=\"main\"class=\"box b1\""},
+        {"size and equal margins",
+         [](CElemeBaseAttrModel& e) { e.width = Px(120); e.height = Px(40); e.margins = Sides(5, 5, 5, 5); },
+         L".b1{width:120px;height:40px;margin:5px;}\r\n"},
+        {"unset margin side writes sides, zero right left out",
+         [](CElemeBaseAttrModel& e) { e.margins = Sides(5, 0, 7, 3); e.margins.left.Clear(); },
+         L".b1{margin-top:5px;margin-bottom:7px;}\r\n"},
+        {"first child mode 3 in both forms",
+         [](CElemeBaseAttrModel& e) {
+             e.margins = Sides(10, 1, 2, 3);
+             e.secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, 3});
+         },
+         L".b1{margin:9px 1px 2px 3px;}\r\n"},
+        {"first child mode 3 with a side unset",
+         [](CElemeBaseAttrModel& e) {
+             e.margins = Sides(10, 0, 0, 0);
+             e.margins.bottom.Clear();
+             e.secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, 3});
+         },
+         L".b1{margin-top:9px;}\r\n"},
+        {"decorations",
+         [](CElemeBaseAttrModel& e) {
+             e.font = std::make_unique<CFontStyle>();
+             e.font->underline = 0;
+             e.font->lineThrough = 1;
+             e.font->size = 14;
+             e.font->color = Rgb(255, 0, 0);
+         },
+         L".b1{color: #ff0000;font-size: 14px;text-decoration:  line-through;}\r\n"},
+        {"decorations off",
+         [](CElemeBaseAttrModel& e) {
+             e.font = std::make_unique<CFontStyle>();
+             e.font->underline = 0;
+             e.font->lineThrough = 0;
+             e.font->weight = FontWeight::Bold;
+         },
+         L".b1{font-weight: bold;text-decoration: none;}\r\n"},
+        {"background without image",
+         [](CElemeBaseAttrModel& e) {
+             CStyleTable* s = e.GetStyleTable(true);
+             s->backgroundColor = Rgb(0, 128, 255);
+             s->backgroundRepeat = BackgroundRepeat::RepeatX;
+             s->backgroundPositionX.keyword = PositionKey::Left;
+         },
+         L".b1{background-color:#0080ff;}\r\n"},
+        {"border and padding",
+         [](CElemeBaseAttrModel& e) {
+             CStyleTable* s = e.GetStyleTable(true);
+             s->border.allSides = 1;
+             s->border.top.width = Px(2);
+             s->border.top.style = BorderLine::Solid;
+             s->border.top.color = Rgb(0, 0, 0);
+             e.padding = std::make_unique<CBoxSides>(Sides(5, 5, 5, 5));
+         },
+         L".b1{padding:5px;border:#000000 Solid 2px;}\r\n"},
+        {"transitions keep one decimal",
+         [](CElemeBaseAttrModel& e) {
+             e.transitions = std::make_unique<std::vector<TransitionRecord>>(std::vector<TransitionRecord>{
+                 Transition(L"width", 2.0f), Transition(L"height", 1.5f), Transition(L"opacity", 0.0f)});
+         },
+         L".b1{transition-property: width,height,opacity;transition-duration: 2.0s,1.5s,0.0s;"
+         L"transition-timing-function: ease,ease,ease;transition-delay: 0.0s,0.0s,0.0s;}\r\n"},
+        {"shadow without blur or spread",
+         [](CElemeBaseAttrModel& e) {
+             auto shadow = std::make_unique<CShadowStyle>();
+             shadow->offsetX = Px(2);
+             shadow->offsetY = Px(3);
+             shadow->color = Rgb(0, 0, 0);
+             e.GetStyleTable(true)->shadow = std::move(shadow);
+         },
+         L".b1{ box-shadow:2px 3px 0 #000000;}\r\n"},
+        {"radius with vendor prefixes",
+         [](CElemeBaseAttrModel& e) {
+             auto radius = std::make_unique<CRadiusStyle>();
+             radius->allCorners = 1;
+             radius->topLeft = Px(4);
+             e.GetStyleTable(true)->radius = std::move(radius);
+         },
+         L".b1{border-radius:4px;-moz-border-radius:4px;-webkit-border-radius:4px;}\r\n", L" class=\"b1\"", 1},
+        {"hidden with custom css",
+         [](CElemeBaseAttrModel& e) { e.visible = 0; e.styleText = L"color:red;"; },
+         L".b1{display:none;color:red;}\r\n"},
+        {"hidden alone", [](CElemeBaseAttrModel& e) { e.visible = 0; }, L".b1{display:none}\r\n"},
+        {"positioned with offsets",
+         [](CElemeBaseAttrModel& e) {
+             e.positioned = 1;
+             e.position = std::make_unique<CBoxSides>();
+             e.position->left = Px(10);
+             e.position->top = Px(20);
+         },
+         L".b1{position:absolute;top:20px;left:10px;}\r\n"},
+    };
+}
+
+// A JavaScript string literal of the text.
+std::string Quoted(const std::wstring& text)
+{
+    std::string literal = "'";
+    for (char ch : os::ToUtf8(text)) {
+        if (ch == '\'' || ch == '\\')
+            literal += '\\';
+        literal += ch;
+    }
+    return literal + "'";
+}
+
+}
+
+TEST(StyleWrite, RecordsGiveExactText)
+{
+    sitetest::SiteFixture site;
+    for (const StyleCase& c : StyleCases()) {
+        TheApp().GetConfig().cssVendorPrefixes = c.vendorPrefixes;
+        CElemeBaseAttrModel e;
+        e.serialName = L"b1";
+        c.setUp(e);
+        CStyleWrite writer;
+        std::wstring rule, attrText, selector, classList, extra;
+        writer.WriteRule(e, rule, attrText, selector, classList, extra);
+        EXPECT_EQ(rule, c.rule) << c.name;
+        EXPECT_EQ(attrText, c.attrText) << c.name;
+    }
+}
+
+TEST(StyleWrite, TransitionPrefixesComeInFourGroups)
+{
+    sitetest::SiteFixture site;
+    TheApp().GetConfig().cssVendorPrefixes = 1;
+    CElemeBaseAttrModel e;
+    e.transitions = std::make_unique<std::vector<TransitionRecord>>(1, Transition(L"width", 1.0f));
+    CStyleWrite writer;
+    std::wstring decls, extra;
+    writer.WriteElementStyle(e, decls, extra);
+    size_t webkit = decls.find(L"-webkit-transition-property"), moz = decls.find(L"-moz-transition-property");
+    size_t o = decls.find(L"-o-transition-property"), ms = decls.find(L"-ms-transition-property");
+    EXPECT_TRUE(webkit < moz && moz < o && o < ms && ms != std::wstring::npos) << decls;
+    EXPECT_LT(decls.find(L"-webkit-transition-delay"), moz);
+}
+
+TEST(StyleWrite, EveryDeclarationWithoutPrefixesIsOneChromiumSupports)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    sitetest::SiteFixture site;
+    TheApp().GetConfig().cssVendorPrefixes = 0;
+    std::string checks;
+    for (const StyleCase& c : StyleCases()) {
+        CElemeBaseAttrModel e;
+        e.serialName = L"b1";
+        c.setUp(e);
+        CStyleWrite writer;
+        std::wstring decls, extra;
+        writer.WriteElementStyle(e, decls, extra);
+        std::vector<std::wstring> parts;
+        SplitString(parts, decls, L";", true);
+        for (const std::wstring& part : parts) {
+            const size_t colon = part.find(L':');
+            ASSERT_NE(colon, std::wstring::npos) << os::ToUtf8(part);
+            checks += "check(" + Quoted(part.substr(0, colon)) + "," + Quoted(part.substr(colon + 1)) + ");\n";
+        }
+    }
+    const std::string page = "<!DOCTYPE html><html><body><pre id=\"bad\"></pre><script>\nvar bad = [];\n"
+                             "function check(p, v) { if (!CSS.supports(p.trim(), v.trim())) bad.push(p + ':' + v); }\n"
+        + checks + "document.getElementById('bad').textContent = 'bad=' + bad.join('|');\n</script></body></html>";
+    tavrotest::WriteFileBytes(site.Folder() / "supports.html", page);
+    const std::string dom = sitetest::RunChromium(site.Folder(), "--dump-dom", "file://" + (site.Folder() / "supports.html").string());
+    EXPECT_NE(dom.find("<pre id=\"bad\">bad=</pre>"), std::string::npos) << dom;
+}
+
+TEST(StyleWrite, StructuralSelectorsWithoutDefaultClassNames)
+{
+    sitetest::SiteFixture site;
+    TheApp().GetConfig().defaultClassNames = 0;
+    tavrotest::ScriptedPrompts prompts;
+    sitetest::TestPage page;
+    CElemeBaseAttrModel* parent = page.Add(ElemeKind::Div, 0, 0, 300, 100, L"p");
+    CElemeBaseAttrModel* a = page.Add(ElemeKind::Div, 0, 0, 10, 10, L"row", parent);
+    CElemeBaseAttrModel* b = page.Add(ElemeKind::Div, 20, 0, 10, 10, L"row", parent);
+    CElemeBaseAttrModel* lost = page.Add(ElemeKind::Div, 40, 0, 10, 10, L"row", parent);
+    CountClassAndTagUse(parent->nameIndex.classNames, parent->nameIndex.tagNames, parent->children);
+    b->arrangement = Arrangement::FloatRight;
+    lost->arrangement = Arrangement::FloatRight;
+    lost->rowId = L"nowhere";
+    a->SetWriterWord(1);
+    lost->SetWriterWord(3);
+    auto selectorOf = [&](CElemeBaseAttrModel& e, int floatRightCount) {
+        CStyleWrite writer;
+        writer.parentSelector = L"body>div";
+        writer.floatRightCount = floatRightCount;
+        writer.rowMap = &page.rows;
+        std::wstring rule, attrText, selector, classList, extra;
+        writer.WriteRule(e, rule, attrText, selector, classList, extra);
+        return selector;
+    };
+    EXPECT_EQ(selectorOf(*a, 0), L"body>div>div:nth-child(1)");
+    EXPECT_EQ(selectorOf(*b, 1), L"body>div>div:nth-child(2)");  // three in the row, one float-right before it
+    EXPECT_TRUE(prompts.Texts().empty());
+    // A float-right element without a row is reported and keeps its index.
+    EXPECT_EQ(selectorOf(*lost, 0), L"body>div>div:nth-child(3)");
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{L"无法找到ROWID"}));
+}
