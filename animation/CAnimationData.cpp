@@ -3,6 +3,7 @@
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 

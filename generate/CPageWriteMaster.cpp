@@ -7,6 +7,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 
 namespace {

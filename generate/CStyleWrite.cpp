@@ -8,6 +8,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "animation/CAnimationData.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 
 #include <gtest/gtest.h>
 

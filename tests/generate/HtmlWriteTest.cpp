@@ -3,6 +3,7 @@
 #include "SiteFixture.h"
 #include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 
 #include <gtest/gtest.h>
 #include <regex>

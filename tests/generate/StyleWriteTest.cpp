@@ -5,6 +5,7 @@
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 #include "support/ScriptedPrompts.h"
 
 #include <functional>
