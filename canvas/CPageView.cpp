@@ -3,18 +3,49 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <regex>
 
 #include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CActionChangeDataValue.h"
+#include "model/CActionHideLock.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/helpers/RectHelpers.h"
+#include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
 
-constexpr int kNotifySelectionChanged = 13;
+// Hub ids: the panes show the page view, or the last selected element.
+constexpr int kNotifySelectedElement = 0;
+constexpr int kNotifyPageSelected = 5;
 // The layer pane drops the tree items of a list.
 constexpr int kNotifyLayerBefore = 6;
+constexpr int kNotifyElementValue = 12;
+constexpr int kNotifyLayerItem = 32;
+
+constexpr int kSelectionEmptied = 1;
+constexpr int kSelectionChanged = 2;
+constexpr std::size_t kInstanceKeyLength = 32;
+
+const wchar_t kSecondContainer[] = L"母版页面中只能拥有一个容器元素！";
+const wchar_t kFirstContainerId[] = L"_container01_";
+
+const CElemeBaseAttrModel* FindContainer(const CElementList& list, const CElemeBaseAttrModel* except)
+{
+    for (const CElemeBaseAttrModel* element : list) {
+        if (element != except && element->masterContainer != 0)
+            return element;
+        if (const CElemeBaseAttrModel* found = FindContainer(element->children, except))
+            return found;
+    }
+    return nullptr;
+}
+
+std::wstring InstanceKey(const CElemeBaseAttrModel& element)
+{
+    return element.GetId().substr(0, kInstanceKeyLength);
+}
 
 }
 
@@ -43,8 +74,120 @@ void CPageView::SetModified(bool markTitle)
 
 void CPageView::NotifySelection(int what)
 {
-    lastSelectionNotice_ = what;
-    TheApp().Notify(kNotifySelectionChanged, this);
+    if (what == kSelectionEmptied) {
+        TheApp().Notify(kNotifyPageSelected, this);
+        return;
+    }
+    // Without a selected element there is nothing to show for a change.
+    if (what == kSelectionChanged && selection_.GetLast())
+        TheApp().Notify(kNotifySelectedElement, selection_.GetLast());
+}
+
+bool CPageView::SetContainer(CElemeBaseAttrModel& element, bool on)
+{
+    if (on) {
+        if (FindContainer(GetElements(), &element)) {
+            TheApp().ShowAlert(kSecondContainer, 0);
+            return false;
+        }
+        if (element.htmlId.empty())
+            element.htmlId = rememberedContainerId.empty() ? kFirstContainerId : rememberedContainerId;
+    } else if (!element.htmlId.empty() && std::regex_match(element.htmlId, std::wregex(L"_container(\\d+)_"))) {
+        rememberedContainerId = element.htmlId;
+        element.htmlId.clear();
+    }
+    history_.AddChangeDataValue(&element, CActionChangeDataValue::Kind::MasterContainer);
+    element.masterContainer = on ? 1 : 0;
+    TheApp().Notify(kNotifyElementValue, &element.elementId);
+    MarkTitle();
+    return true;
+}
+
+void CPageView::ToggleHideLock(bool hide, bool clearSelection)
+{
+    CElemeBaseAttrModel* last = selection_.GetLast();
+    if (!last)
+        return;
+    CIntRect rect = selection_.GetBounds();
+    history_.AddHideLock(selection_.GetList(), hide ? CActionHideLock::kVisibleFlag : CActionHideLock::kLockedFlag);
+    ApplyHideLock(*last, hide, rect);
+    if (clearSelection)
+        selection_.Clear(false);
+    SetModifiedRect(rect, true);
+}
+
+void CPageView::ApplyHideLock(CElemeBaseAttrModel& element, bool hide, CIntRect& rect)
+{
+    std::int32_t& flag = hide ? element.visible : element.locked;
+    flag = flag == 0 ? 1 : 0;
+    TheApp().Notify(kNotifyLayerItem, &element);
+    if (!hide)
+        return;
+    queue_.PostNoneChange(&element, {element.GetWidth(), element.GetHeight()}, true);
+    rect = UnionDirtyRect(rect, queue_.GetDirtyRect());
+}
+
+void CPageView::RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle)
+{
+    contentChanged = 1;
+    if (!element) {
+        if (relayout) {
+            RelayoutTree(nullptr);
+            queue_.SetRemeasurePending(true);
+        }
+        SetModified(markTitle);
+        return;
+    }
+    const CIntRect rect = selection_.GetBounds();
+    if (CPageDraw* draw = element->GetDrawObject())
+        draw->InvalidateTextLayout();
+    if (relayout) {
+        RelayoutTree(&element->children);
+        queue_.SetRemeasurePending(true);
+    }
+    SetModifiedRect(rect, markTitle);
+}
+
+void CPageView::RelayoutTree(CElementList* list)
+{
+    if (!list) {
+        if (!GetPageData().masterPagePath.empty())
+            RelayoutTree(const_cast<CElementList*>(&document_.GetMasterElements()));
+        list = &GetElements();
+    }
+    for (CElemeBaseAttrModel* element : *list) {
+        if (CPageDraw* draw = element->GetDrawObject())
+            draw->InvalidateTextLayout();
+        RelayoutTree(&element->children);
+    }
+}
+
+void CPageView::RegisterTemplateInstance(CElemeBaseAttrModel* element)
+{
+    if (!element || element->kind != ElemeKind::Template)
+        return;
+    CElementList& listed = instances_[InstanceKey(*element)];
+    if (std::find(listed.begin(), listed.end(), element) == listed.end())
+        listed.push_back(element);
+}
+
+void CPageView::UnregisterTemplateInstance(CElemeBaseAttrModel* element)
+{
+    if (!element || element->kind != ElemeKind::Template)
+        return;
+    const auto found = instances_.find(InstanceKey(*element));
+    if (found == instances_.end())
+        return;
+    CElementList& listed = found->second;
+    if (listed.size() == 1) {
+        instances_.erase(found);
+        return;
+    }
+    const auto same = std::find_if(listed.begin(), listed.end(), [element](const CElemeBaseAttrModel* other) {
+        return IsSameTextNoCase(other->GetId(), element->GetId());
+    });
+    if (same != listed.end())
+        listed.erase(same);
 }
 
 void CPageView::DeleteSelection(CIntRect& rect, bool record)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "canvas/CBView.h"
@@ -52,9 +53,35 @@ public:
     // The area waiting to be repainted; a full repaint clears it to zero.
     CIntRect GetInvalidRect() const { return invalid_; }
     bool IsFullRepaintPending() const { return fullRepaint_; }
-    // Tells the panes that the selection changed (2) or became empty (1).
+    // Tells the panes that the selection became empty (1: the page view
+    // itself is shown) or changed (2: the last selected element is shown).
     void NotifySelection(int what);
-    int GetLastSelectionNotice() const { return lastSelectionNotice_; }
+
+    // Marks the element as the master page's one container (on) or removes
+    // the mark; false, with a message and nothing changed, when another
+    // element of the page already has it.
+    bool SetContainer(CElemeBaseAttrModel& element, bool on);
+    // Hides or shows (hide) or locks or unlocks the last selected element,
+    // as an undoable step; with clearSelection the selection is emptied.
+    void ToggleHideLock(bool hide, bool clearSelection);
+    // The toggle itself, shared with its undo: flips the flag, tells the
+    // layer pane and, for the visible flag, lets the layout around the
+    // element follow at once. The area the layout moved joins rect.
+    void ApplyHideLock(CElemeBaseAttrModel& element, bool hide, CIntRect& rect);
+    // Drops the element's text layout (its subtree's too with relayout) and
+    // repaints it, or, without an element, the whole page.
+    void RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle);
+    // Drops the text layout of every draw object in the list and below
+    // (null: the page's elements, after the master page's ones).
+    void RelayoutTree(CElementList* list);
+    // Before a save: drops the layout rows without elements.
+    void DropEmptyRows() { document_.DropEmptyRows(); }
+
+    // Template instances on the page, keyed by the first 32 characters of
+    // their ids; the registry does not own them.
+    void RegisterTemplateInstance(CElemeBaseAttrModel* element);
+    void UnregisterTemplateInstance(CElemeBaseAttrModel* element);
+    const std::map<std::wstring, CElementList>& GetTemplateInstances() const { return instances_; }
 
     // The list an element stands in: its parent's children or the page's
     // top-level elements.
@@ -90,5 +117,5 @@ private:
     CPageSelection selection_;
     CIntRect invalid_;
     bool fullRepaint_ = false;
-    int lastSelectionNotice_ = 0;
+    std::map<std::wstring, CElementList> instances_;
 };

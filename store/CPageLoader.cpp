@@ -157,7 +157,7 @@ std::unique_ptr<CImageCache> CPageLoader::MakeImageCache() const
 {
     if (!document_ || TheApp().IsBuildRunning())
         return nullptr;
-    return std::make_unique<CImageCache>(document_->GetDraw());
+    return std::make_unique<CImageCache>(document_->GetDraw(), TheApp().GetCurrentProject());
 }
 
 void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
@@ -317,6 +317,9 @@ bool CPageLoader::SavePage()
     if (!file.Save())
         return false;
     document_->loadedDamaged = false;
+    // Only a page that reached the disk hands its queued project changes on.
+    document_->FlushPendingChanges(*model);
+    document_->FlushPendingDataSourceChanges(*model);
     return true;
 }
 
