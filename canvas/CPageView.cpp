@@ -8,6 +8,7 @@
 #include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CActionChangeDataValue.h"
+#include "model/CActionCreateAndDelete.h"
 #include "model/CActionHideLock.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/helpers/RectHelpers.h"
@@ -201,6 +202,7 @@ void CPageView::DeleteSelection(CIntRect& rect, bool record)
             history_.AddDelete(selected.front());
         else
             history_.AddDeleteMore(selected);
+        NoteRemovals(selected);
     }
     selection_.Clear(false);
     CElementList& list = GetHoldingList(selected.front());
@@ -215,6 +217,17 @@ void CPageView::DeleteSelection(CIntRect& rect, bool record)
         CElemeLayoutCalc(this).QueueRelayout(follower, true, 1);
         if (queue_.Run())
             rect = UnionDirtyRect(rect, queue_.GetDirtyRect());
+    }
+}
+
+void CPageView::NoteRemovals(const CElementList& removed)
+{
+    for (const CElemeBaseAttrModel* element : removed) {
+        bool insideRemoved = false;
+        for (const CElemeBaseAttrModel* up = element->parent; up && !insideRemoved; up = up->parent)
+            insideRemoved = std::find(removed.begin(), removed.end(), up) != removed.end();
+        if (!insideRemoved)
+            CActionCreateAndDelete::NotePendingChanges(document_, *element, false);
     }
 }
 

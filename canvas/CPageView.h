@@ -107,6 +107,9 @@ private:
     // Makes the element a member of its layout row again (the row is made
     // anew when it went with the element's removal).
     void RejoinRow(CElemeBaseAttrModel& element);
+    // Queues the project-level data of the removed elements' trees for
+    // removal (an element inside another removed one goes with it).
+    void NoteRemovals(const CElementList& removed);
     // The first element after the first removed one that stays in the list.
     static CElemeBaseAttrModel* FindFollower(const CElementList& list, const CElementList& removed);
 
