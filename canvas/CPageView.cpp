@@ -5,6 +5,7 @@
 #include <memory>
 #include <regex>
 
+#include "canvas/CPageCanvas.h"
 #include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CActionChangeDataValue.h"
@@ -247,12 +248,13 @@ CPageDraw* CPageView::GetDrawObject(CElemeBaseAttrModel& element)
 {
     if (CPageDraw* draw = element.GetDrawObject())
         return draw;
-    auto draw = std::make_unique<CPageDraw>();
+    if (painter_)
+        return painter_->EnsureDrawObject(element);
+    std::unique_ptr<CPageDraw> draw = CPageCanvas::MakeDrawObject(element.kind, &TheApp().GetConfig().colors);
     const CIntRect& rect = element.outerRect;
     draw->SetBounds(rect.left, rect.top, rect.right, rect.bottom);
     draw->offsetX = element.offsetInParent.x;
     draw->offsetY = element.offsetInParent.y;
-    draw->kind = element.kind;
     draw->inputType = element.inputType;
     draw->SetText(element.text);
     element.SetDrawObject(std::move(draw));

@@ -12,6 +12,7 @@
 #include "model/CPageData.h"
 #include "model/CTEventQueue.h"
 
+class CPageCanvas;
 class CPageDraw;
 
 // The controller of one open page: what the model, the actions and the panes
@@ -35,6 +36,8 @@ public:
     CPageView();
 
     CPageDocument& GetDocument() { return document_; }
+    // True while the layout queue holds no changes waiting to run.
+    bool IsLayoutIdle() const { return queue_.PendingCount() == 0; }
     CTEventQueue& GetQueue() { return queue_; }
     // The page's top-level elements, in paint and flow order.
     CElementList& GetElements() { return document_.GetViewElements(); }
@@ -93,8 +96,12 @@ public:
     // that place is unknown or past the end) and into its layout row.
     void InsertElement(CElemeBaseAttrModel* element, int flowIndex);
 
-    // The element's draw object, made from the element's own rectangle,
-    // offset, kind, text and input type when it has none.
+    // The painter of the page's canvas; null until the canvas binds it.
+    void SetPainter(CPageCanvas* painter) { painter_ = painter; }
+    CPageCanvas* GetPainter() const { return painter_; }
+    // The element's draw object, made by the painter's factory when it has
+    // none (before a painter is bound: of its kind, from the element's own
+    // rectangle, offset, text and input type).
     CPageDraw* GetDrawObject(CElemeBaseAttrModel& element);
 
     // Takes the selected elements out of the tree and their layout rows
@@ -121,4 +128,5 @@ private:
     CIntRect invalid_;
     bool fullRepaint_ = false;
     std::map<std::wstring, CElementList> instances_;
+    CPageCanvas* painter_ = nullptr;
 };
