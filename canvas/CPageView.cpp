@@ -7,6 +7,7 @@
 
 #include "canvas/CPageCanvas.h"
 #include "canvas/CPageDraw.h"
+#include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CActionChangeDataValue.h"
 #include "model/CActionCreateAndDelete.h"
@@ -162,6 +163,12 @@ void CPageView::RelayoutTree(CElementList* list)
             draw->InvalidateTextLayout();
         RelayoutTree(&element->children);
     }
+}
+
+void CPageView::SetOutlineStyle(const CConfigColors::Argb& colour, int dash)
+{
+    if (BaseDraw* draw = document_.GetDraw())
+        draw->SetStylePen(colour.a, colour.r, colour.g, colour.b, dash);
 }
 
 void CPageView::RegisterTemplateInstance(CElemeBaseAttrModel* element)

@@ -11,6 +11,7 @@
 #include "model/CIntRect.h"
 #include "model/CPageData.h"
 #include "model/CTEventQueue.h"
+#include "store/CConfigColors.h"
 
 class CPageCanvas;
 class CPageDraw;
@@ -77,6 +78,8 @@ public:
     // Drops the text layout of every draw object in the list and below
     // (null: the page's elements, after the master page's ones).
     void RelayoutTree(CElementList* list);
+    // The pen of the dashed design outline, from the settings' line style.
+    void SetOutlineStyle(const CConfigColors::Argb& colour, int dash);
     // Before a save: drops the layout rows without elements.
     void DropEmptyRows() { document_.DropEmptyRows(); }
 
