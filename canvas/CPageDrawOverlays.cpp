@@ -233,12 +233,16 @@ void CPageDraw::PaintShadow()
 {
     if (!shadowImage || !styleTable || !styleTable->shadow || !draw)
         return;
+    // The record's lengths as written, as the shadow picture was rendered.
     const CShadowStyle& shadow = *styleTable->shadow;
-    const float reach = (shadow.blur.pixel + shadow.spread.pixel) * zoom;
-    const float dx = shadow.offsetX.pixel * zoom;
-    const float dy = shadow.offsetY.pixel * zoom;
+    const float reach = (std::max(shadow.blur.value, 0.0f) + shadow.spread.value) * zoom;
+    const float dx = shadow.offsetX.value * zoom;
+    const float dy = shadow.offsetY.value * zoom;
     const float left = GetScreenLeft() - reach + dx;
     const float top = GetScreenTop() - reach + dy;
-    draw->DrawImage(shadowImage.get(), left, top, left + GetScreenWidth() + 2 * reach,
-                    top + GetScreenHeight() + 2 * reach, 1.0f);
+    // The picture is rendered at zoom 100 %; scaled, it keeps fitting the
+    // box at any zoom.
+    CD2DImageHolder* picture = shadowImage.get();
+    draw->DrawImageAlpha(picture, left, top, left + GetScreenWidth() + 2 * reach, top + GetScreenHeight() + 2 * reach,
+                         0.0f, 0.0f, float(picture->width), float(picture->height), 1.0f);
 }
