@@ -32,10 +32,25 @@ namespace {
 constexpr int kChannelTolerance = 16;
 constexpr double kDifferingShare = 0.005;
 
-std::filesystem::path EnvPath(const char* name, const char* fallback)
+std::filesystem::path BuildDir()
 {
-    const char* value = std::getenv(name);
-    return value ? std::filesystem::path(value) : std::filesystem::path(fallback);
+    const char* value = std::getenv("TAVRO_TEST_BUILD_DIR");
+    return value ? std::filesystem::path(value) : std::filesystem::current_path();
+}
+
+// The source tree: from the environment, else the nearest folder above the
+// working folder that holds tests/golden.
+std::filesystem::path SourceDir()
+{
+    if (const char* value = std::getenv("TAVRO_SOURCE_DIR"))
+        return value;
+    for (std::filesystem::path dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::is_directory(dir / "tests" / "golden"))
+            return dir;
+        if (dir == dir.parent_path())
+            break;
+    }
+    return std::filesystem::current_path();
 }
 
 // A length in px as the layout leaves it: value and pixel value.
@@ -190,10 +205,10 @@ TEST_P(PagePicture, MatchesTheGolden)
     dc.SelectBitmap(nullptr);
 
     const std::string name = "page_" + std::to_string(GetParam()) + ".png";
-    const std::filesystem::path shot = EnvPath("TAVRO_TEST_BUILD_DIR", ".") / "screenshots" / "canvas" / name;
+    const std::filesystem::path shot = BuildDir() / "screenshots" / "canvas" / name;
     std::filesystem::create_directories(shot.parent_path());
     ASSERT_TRUE(gfx::ImageFile::Save(screen, shot, "image/png"));
-    const std::filesystem::path golden = EnvPath("TAVRO_SOURCE_DIR", "../..") / "tests" / "golden" / "canvas" / name;
+    const std::filesystem::path golden = SourceDir() / "tests" / "golden" / "canvas" / name;
     if (std::getenv("TAVRO_REBASELINE")) {
         std::filesystem::create_directories(golden.parent_path());
         ASSERT_TRUE(gfx::ImageFile::Save(screen, golden, "image/png"));
