@@ -206,6 +206,9 @@ void CPageCanvas::Paint(const CFontStyle* defaultFont)
     if (view_) {
         view_->contentChanged = 0;
         view_->dataChanged = 0;
+        // A message box inside the paint would run a modal loop there.
+        if (CImageCache* cache = view_->GetDocument().GetImageCache())
+            cache->ReportFailures();
     }
 }
 
