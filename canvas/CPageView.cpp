@@ -13,9 +13,14 @@
 #include "model/CActionCreateAndDelete.h"
 #include "model/CActionHideLock.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CPageLoader.h"
+#include "store/CProjectModel.h"
+#include "store/CTemplateRecord.h"
+#include "store/MasterPageEntry.h"
 
 namespace {
 
@@ -26,6 +31,7 @@ constexpr int kNotifyPageSelected = 5;
 constexpr int kNotifyLayerBefore = 6;
 constexpr int kNotifyElementValue = 12;
 constexpr int kNotifyLayerItem = 32;
+constexpr int kNotifyTemplateReloaded = 34;
 
 constexpr int kSelectionEmptied = 1;
 constexpr int kSelectionChanged = 2;
@@ -163,6 +169,70 @@ void CPageView::RelayoutTree(CElementList* list)
             draw->InvalidateTextLayout();
         RelayoutTree(&element->children);
     }
+}
+
+void CPageView::PropagateSavedPage(const CPageData& saved)
+{
+    CProjectModel* project = TheApp().GetCurrentProject();
+    if (saved.pageType == PageType::Normal || !project)
+        return;
+    // The key the loader registered the page under; a page outside BIN
+    // has none and matches nothing.
+    const std::wstring key = CPageLoader::RegistryKeyOf(*project, saved.filePath);
+    CElementList* elements = nullptr;
+    std::map<std::wstring, CRowIdEntry>* rows = nullptr;
+    if (saved.pageType == PageType::Master) {
+        if (MasterPageEntry* entry = key.empty() ? nullptr : project->FindMasterPage(key)) {
+            elements = &entry->elements;
+            rows = &entry->rows;
+        }
+    } else if (CTemplateRecord* record = key.empty() ? nullptr : project->FindTemplate(key)) {
+        elements = &record->elements;
+        rows = &record->rows;
+    }
+    if (!elements)
+        return;
+    DeleteElementList(elements, false);
+    CloneElementList(elements, &GetElements());
+    *rows = document_.GetRows().GetEntries();
+    const std::wstring& name = saved.name;
+    const bool master = saved.pageType == PageType::Master;
+    TheApp().ForEachView([&](CPageView* view, bool) {
+        if (master) {
+            const auto& shown = view->GetDocument().GetMasterPageData();
+            if (shown && IsSameTextNoCase(shown->name, name))
+                view->masterChanged = 1;
+        } else if (view->instances_.count(name) != 0) {
+            view->pendingTemplateKey = name;
+        }
+        return false;
+    });
+}
+
+void CPageView::ApplyExternalChanges()
+{
+    bool applied = false;
+    if (masterChanged != 0) {
+        contentChanged = 1;
+        selection_.Clear(false);
+        CPageLoader(&document_).LoadMasterPage(GetPageData().masterPagePath, nullptr);
+        SetModified(true);
+        masterChanged = 0;
+        applied = true;
+    }
+    if (!pendingTemplateKey.empty()) {
+        const auto listed = instances_.find(pendingTemplateKey);
+        if (listed != instances_.end()) {
+            for (CElemeBaseAttrModel* instance : listed->second)
+                TheApp().Notify(kNotifyTemplateReloaded, instance);
+            contentChanged = 1;
+            SetModified(true);
+            applied = true;
+        }
+        pendingTemplateKey.clear();
+    }
+    if (applied)
+        NotifySelection(selection_.HasSelection() ? kSelectionChanged : kSelectionEmptied);
 }
 
 void CPageView::SetOutlineStyle(const CConfigColors::Argb& colour, int dash)

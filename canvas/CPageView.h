@@ -80,6 +80,11 @@ public:
     void RelayoutTree(CElementList* list);
     // The pen of the dashed design outline, from the settings' line style.
     void SetOutlineStyle(const CConfigColors::Argb& colour, int dash);
+    // After this master or template page was saved: its registry record
+    // takes a copy of the page, and the open views that show it are told.
+    void PropagateSavedPage(const CPageData& saved);
+    // Rebuilds what a page saved in another view changed here.
+    void ApplyExternalChanges();
     // Before a save: drops the layout rows without elements.
     void DropEmptyRows() { document_.DropEmptyRows(); }
 
