@@ -277,7 +277,7 @@ void CPageCanvas::PaintOverlays(CElemeBaseAttrModel& element, CPageDraw& draw)
     if (!selection_ || selection_->IsResizing() || !selection_->Find(&element))
         return;
     if (!element.children.empty()) {
-        const CIntRect local = element.GetLocalRect(true);
+        const CIntRect local = element.GetLocalRect(false);
         draw.PaintChildOverflow(local.left, local.top, local.right, local.bottom);
     }
     if (!selection_->IsMoving())

@@ -241,6 +241,45 @@ void CPageView::SetOutlineStyle(const CConfigColors::Argb& colour, int dash)
         draw->SetStylePen(colour.a, colour.r, colour.g, colour.b, dash);
 }
 
+bool CPageView::InsertIntoContainer(CElemeBaseAttrModel& element, bool reset)
+{
+    if (reset)
+        element.ResetLocalRect();
+    return InsertIntoList(GetElements(), element, element.GetLeft(), element.GetTop());
+}
+
+bool CPageView::InsertIntoList(CElementList& list, CElemeBaseAttrModel& element, int x, int y)
+{
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        CElemeBaseAttrModel* candidate = *it;
+        const bool instance = candidate->kind == ElemeKind::Template;
+        if (candidate == &element || (!instance && !candidate->CanHoldChildren(true)))
+            continue;
+        const CIntRect area = candidate->GetLocalRect(true);
+        if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+            continue;
+        if (instance) {
+            // An instance takes elements only into its slots, in order.
+            for (CElemeBaseAttrModel* slot : candidate->children) {
+                if (InsertIntoList(slot->children, element, x, y))
+                    return true;
+            }
+            continue;
+        }
+        if (InsertIntoList(candidate->children, element, x, y))
+            return true;
+        const bool onBox = x >= candidate->GetLeft() && x < candidate->GetRight() && y >= candidate->GetTop() &&
+                           y < candidate->GetBottom();
+        CPageDraw* draw = candidate->GetDrawObject();
+        if (onBox && (!draw || draw->IsSelectable())) {
+            element.AttachToParent(candidate);
+            CElemeLayoutCalc(this).QueueRelayout(&element, true, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CPageView::RegisterTemplateInstance(CElemeBaseAttrModel* element)
 {
     if (!element || element->kind != ElemeKind::Template)

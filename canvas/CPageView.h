@@ -88,6 +88,11 @@ public:
     // Before a save: drops the layout rows without elements.
     void DropEmptyRows() { document_.DropEmptyRows(); }
 
+    // Puts the element into the topmost, then deepest, container under its
+    // top-left corner (with reset, its local rectangle is reset first);
+    // false when none takes it.
+    bool InsertIntoContainer(CElemeBaseAttrModel& element, bool reset);
+
     // Template instances on the page, keyed by the first 32 characters of
     // their ids; the registry does not own them.
     void RegisterTemplateInstance(CElemeBaseAttrModel* element);
@@ -125,6 +130,8 @@ private:
     // Queues the project-level data of the removed elements' trees for
     // removal (an element inside another removed one goes with it).
     void NoteRemovals(const CElementList& removed);
+    // The insertion walk over one list, from its last (topmost) element.
+    bool InsertIntoList(CElementList& list, CElemeBaseAttrModel& element, int x, int y);
     // The first element after the first removed one that stays in the list.
     static CElemeBaseAttrModel* FindFollower(const CElementList& list, const CElementList& removed);
 

@@ -376,3 +376,35 @@ TEST_F(StylePictureUndoTest, ImageUndoLoadsTheRestoredPicture)
 }
 
 }
+
+namespace {
+
+TEST_F(PageViewTest, InsertionPrefersTheTopmostThenTheDeepestContainer)
+{
+    CElemeBaseAttrModel* lower = Box(L"lower", 0, 0, 300, 300);
+    CElemeBaseAttrModel* upper = Box(L"upper", 50, 50, 200, 200);
+    CElemeBaseAttrModel* inner = Box(L"inner", 60, 60, 100, 100, upper);
+    CElemeBaseAttrModel* worded = Box(L"worded", 70, 70, 50, 50, inner);
+    worded->SetText(L"text");  // text refuses children
+    for (CElemeBaseAttrModel* element : {lower, upper, inner, worded})
+        element->SetLocalRect(0, 0, element->GetWidth(), element->GetHeight());
+
+    auto* dropped = new CElemeBaseAttrModel();
+    dropped->elementId = L"dropped";
+    dropped->SetRect(80, 80, 90, 90);
+    ASSERT_TRUE(view_.InsertIntoContainer(*dropped, false));
+    ASSERT_NE(dropped->parent, nullptr);
+    EXPECT_EQ(dropped->parent, inner) << os::ToUtf8(dropped->parent->elementId);
+
+    auto* outside = new CElemeBaseAttrModel();
+    outside->elementId = L"outside";
+    outside->SetRect(260, 10, 270, 20);
+    ASSERT_TRUE(view_.InsertIntoContainer(*outside, false));
+    EXPECT_EQ(outside->parent, lower);
+
+    CElemeBaseAttrModel nowhere;
+    nowhere.SetRect(900, 900, 910, 910);
+    EXPECT_FALSE(view_.InsertIntoContainer(nowhere, false));
+}
+
+}
