@@ -93,6 +93,7 @@ void CPageCanvas::CreateDrawObject(CElemeBaseAttrModel& element)
     draw->SetOrigin(pageRect_);
     draw->viewSize = viewSize_;
     draw->imageCache = cache;
+    draw->pageView = view_;
     if (project_)
         draw->projectFolder = project_->folder;
     element.SetDrawObject(std::move(draw));

@@ -20,6 +20,7 @@ class BaseDraw;
 class CD2DImageHolder;
 class CDrawPen;
 class CImageCache;
+class CPageView;
 struct CElemeOutline;
 
 // The canvas object of one element: its box in page units, mapped to window
@@ -64,6 +65,8 @@ public:
     const CConfigColors* options = nullptr;
     // The page's image store, which composes background pictures on demand.
     CImageCache* imageCache = nullptr;
+    // The page view whose canvas made this draw object.
+    CPageView* pageView = nullptr;
     float innerHeight = 0.0f;
     std::int32_t autoText = 1;
     std::int32_t zoomPercent = 100;

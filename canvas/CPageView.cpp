@@ -372,6 +372,7 @@ CPageDraw* CPageView::GetDrawObject(CElemeBaseAttrModel& element)
     draw->offsetX = element.offsetInParent.x;
     draw->offsetY = element.offsetInParent.y;
     draw->inputType = element.inputType;
+    draw->pageView = this;
     draw->SetText(element.text);
     element.SetDrawObject(std::move(draw));
     return element.GetDrawObject();

@@ -408,3 +408,29 @@ TEST_F(PageViewTest, InsertionPrefersTheTopmostThenTheDeepestContainer)
 }
 
 }
+
+namespace {
+
+TEST(ElementView, AnElementPostsToTheViewThatDrewItNotToTheActiveOne)
+{
+    CPageView drawing;
+    CPageView active;
+    TheApp().SetActiveView(&active);
+    auto* element = new CElemeBaseAttrModel();
+    element->SetRect(0, 0, 50, 20);
+    drawing.GetElements().push_back(element);
+    drawing.GetDrawObject(*element);
+    EXPECT_EQ(element->GetPageView(), &drawing);
+
+    auto move = std::make_unique<CTChangeInfo>();
+    move->positionDelta = std::make_unique<CIntPair>(5, 0);
+    element->MoveBy(5, 0, std::move(move));
+    EXPECT_EQ(drawing.GetQueue().PendingCount(), 1u);
+    EXPECT_EQ(active.GetQueue().PendingCount(), 0u);
+
+    CElemeBaseAttrModel undrawn;
+    EXPECT_EQ(undrawn.GetPageView(), &active);
+    TheApp().RemoveView(&active);
+}
+
+}
