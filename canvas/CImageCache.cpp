@@ -45,14 +45,16 @@ std::wstring DiskPath(const std::wstring& winPath)
 
 }
 
-CImageCache::CImageCache(BaseDraw* draw) : ownerKey_(NewGuidId()), draw_(draw) {}
+CImageCache::CImageCache(BaseDraw* draw, CProjectModel* project)
+    : ownerKey_(NewGuidId()), draw_(draw), project_(project)
+{
+}
 
 CProjectModel* CImageCache::GetProjectModel()
 {
-    CProjectModel* project = TheApp().GetCurrentProject();
-    if (!project)
+    if (!project_)
         RecordFailure(kNoImageStore);
-    return project;
+    return project_;
 }
 
 CImageCache::ImageHolderPtr CImageCache::GetImage(const std::wstring& name)
@@ -189,6 +191,12 @@ void CImageCache::GetBackgroundImage(CStyleTable* style, int width, int height)
     Remove(key);
     PutImage(key, holder);
     style->backgroundHolder = std::move(holder);
+}
+
+void CImageCache::RemoveBackgroundImage(const std::wstring& path, int width, int height)
+{
+    if (!path.empty())
+        Remove(BackgroundKey(path, width, height));
 }
 
 CImageCache::ImageHolderPtr CImageCache::GetTemplateImage(

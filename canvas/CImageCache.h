@@ -29,8 +29,9 @@ class CImageCache {
 public:
     using ImageHolderPtr = std::shared_ptr<CD2DImageHolder>;
 
-    // The back-end may be null for a cache used only to rename.
-    explicit CImageCache(BaseDraw* draw);
+    // The back-end may be null for a cache used only to rename; the project
+    // holds the image registry and may be null for a page shown without one.
+    CImageCache(BaseDraw* draw, CProjectModel* project);
 
     // --- Holders under this cache's owner key (names ignore letter case) ----------
     ImageHolderPtr GetImage(const std::wstring& name);
@@ -45,7 +46,8 @@ public:
     const std::wstring& GetOwnerKey() const { return ownerKey_; }
     void Disable() { enabled_ = false; }
 
-    // The current project model; null (and the failure recorded) without one.
+    // The project model given at construction; null (and the failure
+    // recorded) without one.
     CProjectModel* GetProjectModel();
     // The project's HTML folder path of a relative path from page data;
     // empty when the path climbs out of the folder or names a drive.
@@ -58,6 +60,8 @@ public:
     // Gives the style record the holder of its composed background for a
     // box of this size; one holder per path and size.
     void GetBackgroundImage(CStyleTable* style, int width, int height);
+    // Drops the composed background of that path for a box of that size.
+    void RemoveBackgroundImage(const std::wstring& path, int width, int height);
     // The preview of a dragged template: stored under the key, made from the
     // source picture when missing. Never null while a back-end is set.
     ImageHolderPtr GetTemplateImage(const std::function<std::unique_ptr<gfx::Bitmap>()>& makePicture,
@@ -88,5 +92,6 @@ private:
     std::set<std::wstring> shadowKeys_;
     std::wstring ownerKey_;
     BaseDraw* draw_;
+    CProjectModel* project_;
     std::set<std::wstring> failures_;
 };

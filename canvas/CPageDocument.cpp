@@ -1,15 +1,89 @@
 #include "canvas/CPageDocument.h"
 
+#include <set>
+
 #include "canvas/CImageCache.h"
+#include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/helpers/ElementList.h"
+#include "store/CProjectModel.h"
+
+namespace {
+
+void CollectIds(const CElementList& list, std::set<std::wstring>& ids)
+{
+    for (const CElemeBaseAttrModel* element : list) {
+        ids.insert(element->GetId());
+        CollectIds(element->children, ids);
+    }
+}
+
+}
 
 CPageDocument::CPageDocument() = default;
 
 CPageDocument::~CPageDocument()
 {
+    DeleteElementList(&viewElements_, false);
     DeleteElementList(&masterContent_, false);
     DeleteElementList(&masterElements_, false);
+}
+
+void CPageDocument::DropEmptyRows()
+{
+    std::set<std::wstring> ids;
+    CollectIds(viewElements_, ids);
+    CollectIds(masterContent_, ids);
+    std::vector<std::wstring> empty;
+    for (const auto& [rowId, row] : rows_.GetEntries()) {
+        bool held = false;
+        for (const auto& member : row.members)
+            held = held || ids.count(member.first) != 0;
+        if (!held)
+            empty.push_back(rowId);
+    }
+    for (const std::wstring& rowId : empty)
+        rows_.EraseRow(rowId);
+}
+
+void CPageDocument::AddPendingChange(int operation, const CImageAttr& image)
+{
+    pendingImages_.push_back({operation, image});
+}
+
+void CPageDocument::AddPendingDataSourceChange(const std::wstring& name, const CDataSourceBinding& binding,
+                                               int operation)
+{
+    pendingDataSources_.push_back({operation, name, binding});
+}
+
+void CPageDocument::FlushPendingChanges(CProjectModel& project)
+{
+    if (pendingImages_.empty())
+        return;
+    projectChanged = 1;
+    CProjectModel::ImageMap& images = project.GetImages();
+    for (const PendingImageChange& change : pendingImages_) {
+        if (change.operation == kRemove)
+            images.erase(change.image.imageId);
+        else
+            images[change.image.imageId] = change.image;
+    }
+    pendingImages_.clear();
+}
+
+void CPageDocument::FlushPendingDataSourceChanges(CProjectModel& project)
+{
+    if (pendingDataSources_.empty())
+        return;
+    projectChanged = 1;
+    for (const PendingDataSourceChange& change : pendingDataSources_) {
+        if (change.operation == kRemove)
+            project.dataLists.erase(change.name);
+        else
+            project.dataLists[change.name] = change.binding;
+    }
+    pendingDataSources_.clear();
 }
 
 void CPageDocument::SharePageData(std::shared_ptr<CPageData> page)

@@ -1,13 +1,18 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "canvas/CPageAuxiliaryLines.h"
 #include "model/CElementList.h"
+#include "model/CImageAttr.h"
 #include "model/CRowTable.h"
+#include "store/CDataSourceBinding.h"
 
 class BaseDraw;
 class CImageCache;
+class CProjectModel;
 class CWorkView;
 struct CPageData;
 
@@ -18,6 +23,21 @@ struct CPageData;
 // the master page record, the master's elements and the page's content.
 class CPageDocument {
 public:
+    // Operation codes of the pending project changes.
+    static constexpr int kRemove = 0;
+    static constexpr int kPut = 1;
+
+    struct PendingImageChange {
+        int operation = kPut;
+        CImageAttr image;
+    };
+    struct PendingDataSourceChange {
+        int operation = kPut;
+        std::wstring name;
+        CDataSourceBinding binding;
+    };
+
+    // A pending change was flushed: the next save writes the project file.
     std::int32_t projectChanged = 0;
     // The page file loaded damaged or only in part: the next save first
     // keeps it beside itself as "<name>.damaged".
@@ -32,6 +52,18 @@ public:
     CWorkView* GetWorkView() const { return workView_; }
     // The page's layout rows by ROWID.
     CRowTable& GetRows() { return rows_; }
+    // Removes every row none of whose members is an element of the page
+    // any more (the page's elements and its content in a master page).
+    void DropEmptyRows();
+
+    // Project-level changes made while the page is edited; a save of the
+    // page writes them into the project, closing the page unsaved drops them.
+    void AddPendingChange(int operation, const CImageAttr& image);
+    void AddPendingDataSourceChange(const std::wstring& name, const CDataSourceBinding& binding, int operation);
+    void FlushPendingChanges(CProjectModel& project);
+    void FlushPendingDataSourceChanges(CProjectModel& project);
+    const std::vector<PendingImageChange>& GetPendingChanges() const { return pendingImages_; }
+    const std::vector<PendingDataSourceChange>& GetPendingDataSourceChanges() const { return pendingDataSources_; }
 
     void SetPageData(CPageData* page) { pageData_ = page; }
     CPageData* GetPageData() const { return pageData_; }
@@ -39,7 +71,7 @@ public:
     // replacing the registry's entry never frees the record shown here.
     void SharePageData(std::shared_ptr<CPageData> page);
     const std::shared_ptr<CPageData>& GetSharedPageData() const { return sharedPageData_; }
-    // The elements at the page level, in page order; their holder owns them.
+    // The elements at the page level, in page order; owned here.
     CElementList& GetViewElements() { return viewElements_; }
     // The page's guide lines; the canvas paints them, the page file keeps them.
     CPageAuxiliaryLines& GetGuides() { return guides_; }
@@ -75,4 +107,6 @@ private:
     std::shared_ptr<CPageData> masterPageData_;
     CElementList masterElements_;
     CElementList masterContent_;
+    std::vector<PendingImageChange> pendingImages_;
+    std::vector<PendingDataSourceChange> pendingDataSources_;
 };

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "canvas/draw/BaseDraw.h"
+#include "model/helpers/CssHelpers.h"
+
 namespace {
 
 // Away from zoom 100 % window positions snap to whole pixels, halves away
@@ -14,6 +17,13 @@ float SnapToPixel(float value, float zoom)
     return value > 0.0f ? std::floor(value + 0.5f) : std::ceil(value - 0.5f);
 }
 
+const CConfigColors kDefaultOptions;
+
+}
+
+float CPageDraw::RoundAway(float value)
+{
+    return value > 0.0f ? std::floor(value + 0.5f) : std::ceil(value - 0.5f);
 }
 
 void CPageDraw::SizeToPoint(int windowX, int windowY)
@@ -97,4 +107,35 @@ void CPageDraw::InvalidateTextLayout()
 int CPageDraw::GetOpacity(bool asPercent) const
 {
     return asPercent ? font.opacity : font.opacity * 255 / 100;
+}
+
+CDrawColor CPageDraw::MakeColor(const CColorRGBA& color) const
+{
+    const gfx::Color faded = ToGdiplusColor(color, GetOpacity(false));
+    return CDrawColor(faded.R(), faded.G(), faded.B(), faded.A());
+}
+
+void CPageDraw::MakePen(CDrawPen* pen, const CColorRGBA& color, float penWidth, int dash) const
+{
+    pen->Set(MakeColor(color), penWidth, dash);
+    if (draw)
+        draw->PreparePen(pen);
+}
+
+void CPageDraw::UpdateOutlineFlag(int defaultBorderMark)
+{
+    outlineOn = GetOptions().outlineShown != 0 && defaultBorderMark != 0 ? 1 : 0;
+}
+
+const CConfigColors& CPageDraw::GetOptions() const
+{
+    return options ? *options : kDefaultOptions;
+}
+
+void CPageDraw::Paint()
+{
+    if (paintOwnHandles == 0)
+        return;
+    HandleRects rects{};
+    PaintHandles(rects, nullptr);
 }

@@ -5,16 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "canvas/draw/CDrawColor.h"
 #include "canvas/draw/CTextLine.h"
 
 #include "canvas/CViewSize.h"
 #include "model/CBoxSides.h"
 #include "model/CFontStyle.h"
+#include "model/CHandleRect.h"
 #include "model/CIntRect.h"
 #include "model/CStyleTable.h"
+#include "store/CConfigColors.h"
 
 class BaseDraw;
 class CD2DImageHolder;
+class CDrawPen;
+class CImageCache;
+class CPageView;
+struct CElemeOutline;
 
 // The canvas object of one element: its box in page units, mapped to window
 // pixels for the current zoom and scroll position, with the element's text,
@@ -54,6 +61,12 @@ public:
     std::wstring text;
     std::array<float, 4> borderInsets{};
     float zoom = 1.0f;
+    // The overlay options of the settings; null draws with their defaults.
+    const CConfigColors* options = nullptr;
+    // The page's image store, which composes background pictures on demand.
+    CImageCache* imageCache = nullptr;
+    // The page view whose canvas made this draw object.
+    CPageView* pageView = nullptr;
     float innerHeight = 0.0f;
     std::int32_t autoText = 1;
     std::int32_t zoomPercent = 100;
@@ -70,7 +83,10 @@ public:
     // window at the current zoom and scroll position.
     std::int32_t outlineMapped = 0;
 
+    using HandleRects = std::array<CHandleRect, 9>;
+
     CPageDraw() = default;
+    explicit CPageDraw(const CConfigColors* overlayOptions) : options(overlayOptions) {}
     CPageDraw(const CPageDraw&) = delete;
     CPageDraw& operator=(const CPageDraw&) = delete;
     virtual ~CPageDraw() = default;
@@ -78,6 +94,8 @@ public:
     // Sizes the box from its corner to a window point (creation previews).
     virtual void SizeToPoint(int windowX, int windowY);
     virtual bool IsSelectable() const { return true; }
+    // The base paints only its own selection frame, when asked to.
+    virtual void Paint();
     virtual void OnImagesReset() {}
     virtual void SetImage(std::shared_ptr<CD2DImageHolder> image) {}
 
@@ -135,4 +153,34 @@ public:
     int GetLineCount() const { return static_cast<int>(lines.size()); }
     // The resolved font's opacity in percent, or scaled to 0..255.
     int GetOpacity(bool asPercent) const;
+    // The colour with its alpha faded by the element's opacity.
+    CDrawColor MakeColor(const CColorRGBA& color) const;
+    // Sets the pen from MakeColor, width and dash, and prepares it.
+    void MakePen(CDrawPen* pen, const CColorRGBA& color, float penWidth, int dash) const;
+    // The design outline shows when the settings switch it on and the
+    // element draws default borders.
+    void UpdateOutlineFlag(int defaultBorderMark);
+    const CConfigColors& GetOptions() const;
+
+    // --- The selected element's frame, handles and overlays --------------------
+    // Writes the nine handle rectangles (window pixels); the rotated form
+    // follows the element's transformed corners.
+    void PaintHandles(HandleRects& rects, const CElemeOutline* outline);
+    // The children's bounding box relative to the box, in page units.
+    void PaintChildOverflow(int left, int top, int right, int bottom);
+    void PaintBoxOverlays(const CBoxSides& margins, const CBoxSides* position, bool positioned);
+    void PaintPaddingOverlay(const CBoxSides* paddingSides);
+    // The rendered box shadow around the box.
+    void PaintShadow();
+
+protected:
+    // Half away from zero, as window positions snap away from zoom 100 %.
+    static float RoundAway(float value);
+
+private:
+    // Draws the laid-out lines from the text origin in window pixels.
+    void DrawLines(float tx, float ty, float available);
+    void PaintRotatedHandles(HandleRects& rects, const CElemeOutline& outline);
+    void PaintMarginOverlay(const CBoxSides& margins);
+    void PaintPositionOverlay(const CBoxSides& margins, const CBoxSides& position);
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "canvas/draw/BaseDraw.h"
+#include "canvas/draw/CDrawBrush.h"
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
@@ -40,9 +41,20 @@ void CPageDraw::LayoutText(int maxWidth, bool drawText)
         return;
     fontKeySize = font.size;
     fontKeyFace = font.family;
-    float available = GetScreenWidth() - borderInsets[2] - borderInsets[0];
-    if (padding && padding->right.pixel > 0.0f)
-        available -= padding->right.pixel * zoom;
+    // Border insets are page units, taken off the window sizes as they are.
+    float tx = static_cast<float>(static_cast<int>(x + borderInsets[0]));
+    float ty = static_cast<float>(static_cast<int>(y + borderInsets[1]));
+    float available = static_cast<float>(static_cast<int>(GetScreenWidth() - borderInsets[2] - borderInsets[0]));
+    tx = static_cast<float>(static_cast<int>(ToScreenX(tx)));
+    ty = static_cast<float>(static_cast<int>(ToScreenY(ty)));
+    if (padding) {
+        if (padding->left.pixel > 0.0f)
+            tx = static_cast<float>(static_cast<int>(tx + padding->left.pixel * zoom));
+        if (padding->right.pixel > 0.0f)
+            available = static_cast<float>(static_cast<int>(available - padding->right.pixel * zoom));
+        if (padding->top.pixel > 0.0f)
+            ty = static_cast<float>(static_cast<int>(ty + padding->top.pixel * zoom));
+    }
     if (lines.empty()) {
         // Characters are measured at scale 1, so the box is wrapped at its
         // page-unit width whatever the zoom.
@@ -55,8 +67,48 @@ void CPageDraw::LayoutText(int maxWidth, bool drawText)
         contentWidth = static_cast<float>(std::min(wrapWidth, size.width));
         alignedAtZoom = 1.0f;
     }
-    if (!drawText)
+    if (!drawText) {
         alignedAtZoom = 0.0f;
+        return;
+    }
+    DrawLines(tx, ty, available);
+    alignedAtZoom = zoom;
+}
+
+void CPageDraw::DrawLines(float tx, float ty, float available)
+{
+    CDrawBrush brush;
+    brush.SetColor(MakeColor(font.color));
+    draw->PrepareBrush(&brush);
+    float lead = 0.0f;
+    if (innerHeight > 0.0f) {
+        lead = (innerHeight - lineHeight * zoom) / 2.0f;
+    } else {
+        const float pageLead = LineHeightLead(font, lineHeight);
+        textOffset = static_cast<int>(pageLead);
+        lead = pageLead * zoom;
+    }
+    const float innerBottom = GetScreenBottom() - borderInsets[3] * zoom;
+    float lineTop = ty;
+    float gap = 0.0f;
+    for (CTextLine& line : lines) {
+        lineTop = static_cast<float>(static_cast<int>(lineTop + gap + lead));
+        if (alignedAtZoom != zoom) {
+            // The box is as wide as it is drawn; the line is measured at scale 1.
+            if (font.alignment == TextAlign::Right)
+                line.xOffset = static_cast<int>(available - line.width * zoom);
+            else if (font.alignment == TextAlign::Center)
+                line.xOffset = static_cast<int>((available - line.width * zoom) / 2.0f);
+        }
+        if (lineTop > innerBottom)
+            break;
+        if (!line.text.empty()) {
+            draw->DrawText(&brush, line.text, tx + static_cast<float>(line.xOffset), lineTop, line.width * zoom,
+                           lineHeight * zoom, &font, 0, zoom);
+        }
+        gap = static_cast<float>(static_cast<int>(lineHeight * zoom));
+        lineTop = static_cast<float>(static_cast<int>(lineTop + lead));
+    }
 }
 
 float CPageDraw::GetTextBlockHeight() const

@@ -3,19 +3,59 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <regex>
 
+#include "canvas/CPageCanvas.h"
 #include "canvas/CPageDraw.h"
+#include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CActionChangeDataValue.h"
+#include "model/CActionCreateAndDelete.h"
+#include "model/CActionHideLock.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/RectHelpers.h"
+#include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
+#include "store/CPageLoader.h"
+#include "store/CProjectModel.h"
+#include "store/CTemplateRecord.h"
+#include "store/MasterPageEntry.h"
 
 namespace {
 
-constexpr int kNotifySelectionChanged = 13;
+// Hub ids: the panes show the page view, or the last selected element.
+constexpr int kNotifySelectedElement = 0;
+constexpr int kNotifyPageSelected = 5;
 // The layer pane drops the tree items of a list.
 constexpr int kNotifyLayerBefore = 6;
+constexpr int kNotifyElementValue = 12;
+constexpr int kNotifyLayerItem = 32;
+constexpr int kNotifyTemplateReloaded = 34;
+
+constexpr int kSelectionEmptied = 1;
+constexpr int kSelectionChanged = 2;
+constexpr std::size_t kInstanceKeyLength = 32;
+
+const wchar_t kSecondContainer[] = L"母版页面中只能拥有一个容器元素！";
+const wchar_t kFirstContainerId[] = L"_container01_";
+
+const CElemeBaseAttrModel* FindContainer(const CElementList& list, const CElemeBaseAttrModel* except)
+{
+    for (const CElemeBaseAttrModel* element : list) {
+        if (element != except && element->masterContainer != 0)
+            return element;
+        if (const CElemeBaseAttrModel* found = FindContainer(element->children, except))
+            return found;
+    }
+    return nullptr;
+}
+
+std::wstring InstanceKey(const CElemeBaseAttrModel& element)
+{
+    return element.GetId().substr(0, kInstanceKeyLength);
+}
 
 }
 
@@ -44,8 +84,229 @@ void CPageView::SetModified(bool markTitle)
 
 void CPageView::NotifySelection(int what)
 {
-    lastSelectionNotice_ = what;
-    TheApp().Notify(kNotifySelectionChanged, this);
+    if (what == kSelectionEmptied) {
+        TheApp().Notify(kNotifyPageSelected, this);
+        return;
+    }
+    // Without a selected element there is nothing to show for a change.
+    if (what == kSelectionChanged && selection_.GetLast())
+        TheApp().Notify(kNotifySelectedElement, selection_.GetLast());
+}
+
+bool CPageView::SetContainer(CElemeBaseAttrModel& element, bool on)
+{
+    if (on) {
+        if (FindContainer(GetElements(), &element)) {
+            TheApp().ShowAlert(kSecondContainer, 0);
+            return false;
+        }
+        if (element.htmlId.empty())
+            element.htmlId = rememberedContainerId.empty() ? kFirstContainerId : rememberedContainerId;
+    } else if (!element.htmlId.empty() && std::regex_match(element.htmlId, std::wregex(L"_container(\\d+)_"))) {
+        rememberedContainerId = element.htmlId;
+        element.htmlId.clear();
+    }
+    history_.AddChangeDataValue(&element, CActionChangeDataValue::Kind::MasterContainer);
+    element.masterContainer = on ? 1 : 0;
+    TheApp().Notify(kNotifyElementValue, &element.elementId);
+    MarkTitle();
+    return true;
+}
+
+void CPageView::ToggleHideLock(bool hide, bool clearSelection)
+{
+    CElemeBaseAttrModel* last = selection_.GetLast();
+    if (!last)
+        return;
+    CIntRect rect = selection_.GetBounds();
+    history_.AddHideLock(selection_.GetList(), hide ? CActionHideLock::kVisibleFlag : CActionHideLock::kLockedFlag);
+    ApplyHideLock(*last, hide, rect);
+    if (clearSelection)
+        selection_.Clear(false);
+    SetModifiedRect(rect, true);
+}
+
+void CPageView::ApplyHideLock(CElemeBaseAttrModel& element, bool hide, CIntRect& rect)
+{
+    std::int32_t& flag = hide ? element.visible : element.locked;
+    flag = flag == 0 ? 1 : 0;
+    TheApp().Notify(kNotifyLayerItem, &element);
+    if (!hide)
+        return;
+    queue_.PostNoneChange(&element, {element.GetWidth(), element.GetHeight()}, true);
+    rect = UnionDirtyRect(rect, queue_.GetDirtyRect());
+}
+
+void CPageView::RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle)
+{
+    contentChanged = 1;
+    if (!element) {
+        if (relayout) {
+            RelayoutTree(nullptr);
+            queue_.SetRemeasurePending(true);
+        }
+        SetModified(markTitle);
+        return;
+    }
+    const CIntRect rect = selection_.GetBounds();
+    if (CPageDraw* draw = element->GetDrawObject())
+        draw->InvalidateTextLayout();
+    if (relayout) {
+        RelayoutTree(&element->children);
+        queue_.SetRemeasurePending(true);
+    }
+    SetModifiedRect(rect, markTitle);
+}
+
+void CPageView::RelayoutTree(CElementList* list)
+{
+    if (!list) {
+        if (!GetPageData().masterPagePath.empty())
+            RelayoutTree(const_cast<CElementList*>(&document_.GetMasterElements()));
+        list = &GetElements();
+    }
+    for (CElemeBaseAttrModel* element : *list) {
+        if (CPageDraw* draw = element->GetDrawObject())
+            draw->InvalidateTextLayout();
+        RelayoutTree(&element->children);
+    }
+}
+
+void CPageView::PropagateSavedPage(const CPageData& saved)
+{
+    CProjectModel* project = TheApp().GetCurrentProject();
+    if (saved.pageType == PageType::Normal || !project)
+        return;
+    // The key the loader registered the page under; a page outside BIN
+    // has none and matches nothing.
+    const std::wstring key = CPageLoader::RegistryKeyOf(*project, saved.filePath);
+    CElementList* elements = nullptr;
+    std::map<std::wstring, CRowIdEntry>* rows = nullptr;
+    if (saved.pageType == PageType::Master) {
+        if (MasterPageEntry* entry = key.empty() ? nullptr : project->FindMasterPage(key)) {
+            elements = &entry->elements;
+            rows = &entry->rows;
+        }
+    } else if (CTemplateRecord* record = key.empty() ? nullptr : project->FindTemplate(key)) {
+        elements = &record->elements;
+        rows = &record->rows;
+    }
+    if (!elements)
+        return;
+    DeleteElementList(elements, false);
+    CloneElementList(elements, &GetElements());
+    *rows = document_.GetRows().GetEntries();
+    const std::wstring& name = saved.name;
+    const bool master = saved.pageType == PageType::Master;
+    TheApp().ForEachView([&](CPageView* view, bool) {
+        if (master) {
+            const auto& shown = view->GetDocument().GetMasterPageData();
+            if (shown && IsSameTextNoCase(shown->name, name))
+                view->masterChanged = 1;
+        } else if (view->instances_.count(name) != 0) {
+            view->pendingTemplateKey = name;
+        }
+        return false;
+    });
+}
+
+void CPageView::ApplyExternalChanges()
+{
+    bool applied = false;
+    if (masterChanged != 0) {
+        contentChanged = 1;
+        selection_.Clear(false);
+        CPageLoader(&document_).LoadMasterPage(GetPageData().masterPagePath, nullptr);
+        SetModified(true);
+        masterChanged = 0;
+        applied = true;
+    }
+    if (!pendingTemplateKey.empty()) {
+        const auto listed = instances_.find(pendingTemplateKey);
+        if (listed != instances_.end()) {
+            for (CElemeBaseAttrModel* instance : listed->second)
+                TheApp().Notify(kNotifyTemplateReloaded, instance);
+            contentChanged = 1;
+            SetModified(true);
+            applied = true;
+        }
+        pendingTemplateKey.clear();
+    }
+    if (applied)
+        NotifySelection(selection_.HasSelection() ? kSelectionChanged : kSelectionEmptied);
+}
+
+void CPageView::SetOutlineStyle(const CConfigColors::Argb& colour, int dash)
+{
+    if (BaseDraw* draw = document_.GetDraw())
+        draw->SetStylePen(colour.a, colour.r, colour.g, colour.b, dash);
+}
+
+bool CPageView::InsertIntoContainer(CElemeBaseAttrModel& element, bool reset)
+{
+    if (reset)
+        element.ResetLocalRect();
+    return InsertIntoList(GetElements(), element, element.GetLeft(), element.GetTop());
+}
+
+bool CPageView::InsertIntoList(CElementList& list, CElemeBaseAttrModel& element, int x, int y)
+{
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        CElemeBaseAttrModel* candidate = *it;
+        const bool instance = candidate->kind == ElemeKind::Template;
+        if (candidate == &element || (!instance && !candidate->CanHoldChildren(true)))
+            continue;
+        const CIntRect area = candidate->GetLocalRect(true);
+        if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+            continue;
+        if (instance) {
+            // An instance takes elements only into its slots, in order.
+            for (CElemeBaseAttrModel* slot : candidate->children) {
+                if (InsertIntoList(slot->children, element, x, y))
+                    return true;
+            }
+            continue;
+        }
+        if (InsertIntoList(candidate->children, element, x, y))
+            return true;
+        const bool onBox = x >= candidate->GetLeft() && x < candidate->GetRight() && y >= candidate->GetTop() &&
+                           y < candidate->GetBottom();
+        CPageDraw* draw = candidate->GetDrawObject();
+        if (onBox && (!draw || draw->IsSelectable())) {
+            element.AttachToParent(candidate);
+            CElemeLayoutCalc(this).QueueRelayout(&element, true, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CPageView::RegisterTemplateInstance(CElemeBaseAttrModel* element)
+{
+    if (!element || element->kind != ElemeKind::Template)
+        return;
+    CElementList& listed = instances_[InstanceKey(*element)];
+    if (std::find(listed.begin(), listed.end(), element) == listed.end())
+        listed.push_back(element);
+}
+
+void CPageView::UnregisterTemplateInstance(CElemeBaseAttrModel* element)
+{
+    if (!element || element->kind != ElemeKind::Template)
+        return;
+    const auto found = instances_.find(InstanceKey(*element));
+    if (found == instances_.end())
+        return;
+    CElementList& listed = found->second;
+    if (listed.size() == 1) {
+        instances_.erase(found);
+        return;
+    }
+    const auto same = std::find_if(listed.begin(), listed.end(), [element](const CElemeBaseAttrModel* other) {
+        return IsSameTextNoCase(other->GetId(), element->GetId());
+    });
+    if (same != listed.end())
+        listed.erase(same);
 }
 
 void CPageView::DeleteSelection(CIntRect& rect, bool record)
@@ -59,6 +320,7 @@ void CPageView::DeleteSelection(CIntRect& rect, bool record)
             history_.AddDelete(selected.front());
         else
             history_.AddDeleteMore(selected);
+        NoteRemovals(selected);
     }
     selection_.Clear(false);
     CElementList& list = GetHoldingList(selected.front());
@@ -73,6 +335,17 @@ void CPageView::DeleteSelection(CIntRect& rect, bool record)
         CElemeLayoutCalc(this).QueueRelayout(follower, true, 1);
         if (queue_.Run())
             rect = UnionDirtyRect(rect, queue_.GetDirtyRect());
+    }
+}
+
+void CPageView::NoteRemovals(const CElementList& removed)
+{
+    for (const CElemeBaseAttrModel* element : removed) {
+        bool insideRemoved = false;
+        for (const CElemeBaseAttrModel* up = element->parent; up && !insideRemoved; up = up->parent)
+            insideRemoved = std::find(removed.begin(), removed.end(), up) != removed.end();
+        if (!insideRemoved)
+            CActionCreateAndDelete::NotePendingChanges(document_, *element, false);
     }
 }
 
@@ -92,13 +365,15 @@ CPageDraw* CPageView::GetDrawObject(CElemeBaseAttrModel& element)
 {
     if (CPageDraw* draw = element.GetDrawObject())
         return draw;
-    auto draw = std::make_unique<CPageDraw>();
+    if (painter_)
+        return painter_->EnsureDrawObject(element);
+    std::unique_ptr<CPageDraw> draw = CPageCanvas::MakeDrawObject(element.kind, &TheApp().GetConfig().colors);
     const CIntRect& rect = element.outerRect;
     draw->SetBounds(rect.left, rect.top, rect.right, rect.bottom);
     draw->offsetX = element.offsetInParent.x;
     draw->offsetY = element.offsetInParent.y;
-    draw->kind = element.kind;
     draw->inputType = element.inputType;
+    draw->pageView = this;
     draw->SetText(element.text);
     element.SetDrawObject(std::move(draw));
     return element.GetDrawObject();

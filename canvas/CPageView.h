@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "canvas/CBView.h"
@@ -10,9 +11,10 @@
 #include "model/CIntRect.h"
 #include "model/CPageData.h"
 #include "model/CTEventQueue.h"
+#include "store/CConfigColors.h"
 
+class CPageCanvas;
 class CPageDraw;
-struct CConfigColors;
 
 // The controller of one open page: what the model, the actions and the panes
 // hold when they work on the page.
@@ -35,6 +37,8 @@ public:
     CPageView();
 
     CPageDocument& GetDocument() { return document_; }
+    // True while the layout queue holds no changes waiting to run.
+    bool IsLayoutIdle() const { return queue_.PendingCount() == 0; }
     CTEventQueue& GetQueue() { return queue_; }
     // The page's top-level elements, in paint and flow order.
     CElementList& GetElements() { return document_.GetViewElements(); }
@@ -57,9 +61,47 @@ public:
     // settings' colours, handed over again after the settings change).
     void SetOverlayColors(const CConfigColors& colors) { overlayColors_ = &colors; }
     const CConfigColors* GetOverlayColors() const { return overlayColors_; }
-    // Tells the panes that the selection changed (2) or became empty (1).
+    // Tells the panes that the selection became empty (1: the page view
+    // itself is shown) or changed (2: the last selected element is shown).
     void NotifySelection(int what);
-    int GetLastSelectionNotice() const { return lastSelectionNotice_; }
+
+    // Marks the element as the master page's one container (on) or removes
+    // the mark; false, with a message and nothing changed, when another
+    // element of the page already has it.
+    bool SetContainer(CElemeBaseAttrModel& element, bool on);
+    // Hides or shows (hide) or locks or unlocks the last selected element,
+    // as an undoable step; with clearSelection the selection is emptied.
+    void ToggleHideLock(bool hide, bool clearSelection);
+    // The toggle itself, shared with its undo: flips the flag, tells the
+    // layer pane and, for the visible flag, lets the layout around the
+    // element follow at once. The area the layout moved joins rect.
+    void ApplyHideLock(CElemeBaseAttrModel& element, bool hide, CIntRect& rect);
+    // Drops the element's text layout (its subtree's too with relayout) and
+    // repaints it, or, without an element, the whole page.
+    void RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle);
+    // Drops the text layout of every draw object in the list and below
+    // (null: the page's elements, after the master page's ones).
+    void RelayoutTree(CElementList* list);
+    // The pen of the dashed design outline, from the settings' line style.
+    void SetOutlineStyle(const CConfigColors::Argb& colour, int dash);
+    // After this master or template page was saved: its registry record
+    // takes a copy of the page, and the open views that show it are told.
+    void PropagateSavedPage(const CPageData& saved);
+    // Rebuilds what a page saved in another view changed here.
+    void ApplyExternalChanges();
+    // Before a save: drops the layout rows without elements.
+    void DropEmptyRows() { document_.DropEmptyRows(); }
+
+    // Puts the element into the topmost, then deepest, container under its
+    // top-left corner (with reset, its local rectangle is reset first);
+    // false when none takes it.
+    bool InsertIntoContainer(CElemeBaseAttrModel& element, bool reset);
+
+    // Template instances on the page, keyed by the first 32 characters of
+    // their ids; the registry does not own them.
+    void RegisterTemplateInstance(CElemeBaseAttrModel* element);
+    void UnregisterTemplateInstance(CElemeBaseAttrModel* element);
+    const std::map<std::wstring, CElementList>& GetTemplateInstances() const { return instances_; }
 
     // The list an element stands in: its parent's children or the page's
     // top-level elements.
@@ -71,8 +113,12 @@ public:
     // that place is unknown or past the end) and into its layout row.
     void InsertElement(CElemeBaseAttrModel* element, int flowIndex);
 
-    // The element's draw object, made from the element's own rectangle,
-    // offset, kind, text and input type when it has none.
+    // The painter of the page's canvas; null until the canvas binds it.
+    void SetPainter(CPageCanvas* painter) { painter_ = painter; }
+    CPageCanvas* GetPainter() const { return painter_; }
+    // The element's draw object, made by the painter's factory when it has
+    // none (before a painter is bound: of its kind, from the element's own
+    // rectangle, offset, text and input type).
     CPageDraw* GetDrawObject(CElemeBaseAttrModel& element);
 
     // Takes the selected elements out of the tree and their layout rows
@@ -85,6 +131,11 @@ private:
     // Makes the element a member of its layout row again (the row is made
     // anew when it went with the element's removal).
     void RejoinRow(CElemeBaseAttrModel& element);
+    // Queues the project-level data of the removed elements' trees for
+    // removal (an element inside another removed one goes with it).
+    void NoteRemovals(const CElementList& removed);
+    // The insertion walk over one list, from its last (topmost) element.
+    bool InsertIntoList(CElementList& list, CElemeBaseAttrModel& element, int x, int y);
     // The first element after the first removed one that stays in the list.
     static CElemeBaseAttrModel* FindFollower(const CElementList& list, const CElementList& removed);
 
@@ -95,6 +146,7 @@ private:
     CPageSelection selection_;
     CIntRect invalid_;
     bool fullRepaint_ = false;
-    int lastSelectionNotice_ = 0;
     const CConfigColors* overlayColors_ = nullptr;
+    std::map<std::wstring, CElementList> instances_;
+    CPageCanvas* painter_ = nullptr;
 };

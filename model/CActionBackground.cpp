@@ -1,5 +1,6 @@
 #include "model/CActionBackground.h"
 
+#include "canvas/CImageCache.h"
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
@@ -30,6 +31,7 @@ void ResetBackground(CStyleTable& style)
     style.backgroundRepeat = BackgroundRepeat::Unset;
     style.positionXWord = 0;
     style.positionYWord = 0;
+    style.backgroundHolder = nullptr;
 }
 
 }
@@ -64,17 +66,35 @@ void CActionBackground::Swap()
         owner_->SetModified(true);
 }
 
+CIntPair CActionBackground::BoxSize()
+{
+    if (element_)
+        return {element_->GetWidth(), element_->GetHeight()};
+    const CPageData* page = owner_->GetDocument().GetPageData();
+    return page ? CIntPair{page->width, page->height} : CIntPair{0, 0};
+}
+
 void CActionBackground::Restore(CStyleTable* live)
 {
     if (!live)
         return;
+    CImageCache* cache = owner_->GetDocument().GetImageCache();
+    const CIntPair box = BoxSize();
     if (!saved_) {
+        if (cache)
+            cache->RemoveBackgroundImage(live->backgroundImage, box.first, box.second);
         ResetBackground(*live);
         return;
     }
     // The same picture stays; only the colour can differ.
-    if (IsSameTextNoCase(saved_->backgroundImage, live->backgroundImage))
+    if (IsSameTextNoCase(saved_->backgroundImage, live->backgroundImage)) {
         live->backgroundColor = saved_->backgroundColor;
-    else
-        CopyBackground(live, saved_.get());
+        return;
+    }
+    if (cache)
+        cache->RemoveBackgroundImage(live->backgroundImage, box.first, box.second);
+    CopyBackground(live, saved_.get());
+    live->backgroundHolder = nullptr;
+    if (cache && box.first >= 1 && box.second >= 1)
+        cache->GetBackgroundImage(live, box.first, box.second);
 }

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "model/CBaseActions.h"
+#include "model/CIntPair.h"
 #include "model/CStyleTable.h"
 
 // Undoes a background change of an element, or of the page's own style
@@ -14,6 +15,9 @@ public:
 private:
     CStyleTable* LiveStyle(bool create);
     void Restore(CStyleTable* live);
+    // The box the background picture is composed for: the element's outer
+    // size, or the page's size.
+    CIntPair BoxSize();
 
     std::unique_ptr<CStyleTable> saved_;
 };

@@ -25,6 +25,18 @@ void CActionCreateAndDelete::Capture()
     flowIndex_ = owner_->GetFlowIndex(held_);
 }
 
+void CActionCreateAndDelete::NotePendingChanges(CPageDocument& document, const CElemeBaseAttrModel& element,
+                                                bool added)
+{
+    const int operation = added ? CPageDocument::kPut : CPageDocument::kRemove;
+    if (element.imageAttr)
+        document.AddPendingChange(operation, *element.imageAttr);
+    if (element.dataBinding)
+        document.AddPendingDataSourceChange(element.GetId(), *element.dataBinding, operation);
+    for (const CElemeBaseAttrModel* child : element.children)
+        NotePendingChanges(document, *child, added);
+}
+
 void CActionCreateAndDelete::Swap()
 {
     if (state_ == kInTree)
@@ -41,6 +53,7 @@ void CActionCreateAndDelete::Remove()
     selection.Add(held_, false);
     flowIndex_ = owner_->GetFlowIndex(held_);
     owner_->DeleteSelection(rect, false);
+    NotePendingChanges(owner_->GetDocument(), *held_, false);
     state_ = kDetached;
 }
 
@@ -62,5 +75,6 @@ void CActionCreateAndDelete::Reinsert()
     if (owner_->GetQueue().Run())
         rect = UnionDirtyRect(rect, owner_->GetQueue().GetDirtyRect());
     owner_->SetModifiedRect(UnionRects(rect, selection.GetBounds()), false);
+    NotePendingChanges(owner_->GetDocument(), *held_, true);
     state_ = kInTree;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "model/CBaseActions.h"
 
+class CPageDocument;
+
 // Undoes the creation or the deletion of one element. A removed element is
 // not deleted: the action owns it, with its subtree, until a swap puts the
 // same object back.
@@ -14,6 +16,10 @@ public:
     int GetState() const { return state_; }
     void Capture() override;
     void Swap() override;
+
+    // Queues with the page document the project's image and data-source
+    // entries of the element and its subtree: added, or to be removed.
+    static void NotePendingChanges(CPageDocument& document, const CElemeBaseAttrModel& element, bool added);
 
 private:
     void Remove();

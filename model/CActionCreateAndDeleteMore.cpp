@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "canvas/CPageView.h"
+#include "model/CActionCreateAndDelete.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/helpers/RectHelpers.h"
@@ -62,7 +63,10 @@ void CActionCreateAndDeleteMore::Remove()
     CIntRect rect = selection.GetBounds();
     selection.Clear(false);
     flowIndexes_.clear();
+    auto isRoot = roots_.begin();
     for (CElemeBaseAttrModel* element : elements_) {
+        if (*isRoot++)
+            CActionCreateAndDelete::NotePendingChanges(owner_->GetDocument(), *element, false);
         flowIndexes_.push_back(owner_->GetFlowIndex(element));
         selection.Add(element, false);
     }
@@ -93,7 +97,10 @@ void CActionCreateAndDeleteMore::Reinsert()
         [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [place, element] : byPlace)
         owner_->InsertElement(element, place);
+    auto isRoot = roots_.begin();
     for (CElemeBaseAttrModel* element : elements_) {
+        if (*isRoot++)
+            CActionCreateAndDelete::NotePendingChanges(owner_->GetDocument(), *element, true);
         TheApp().Notify(kNotifyElementAdded, element);
         selection.Add(element, false);
     }

@@ -2,13 +2,6 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "shell/CTAVROSoftApp.h"
-
-namespace {
-
-constexpr int kNotifyLayerItem = 32;
-
-}
 
 void CActionHideLock::SetElements(const CElementList& elements, int code)
 {
@@ -22,18 +15,11 @@ void CActionHideLock::Swap()
     selection.Clear(false);
     for (CElemeBaseAttrModel* element : elements_)
         selection.Add(element, false);
-    const CIntRect rect = selection.GetBounds();
+    CIntRect rect = selection.GetBounds();
     CElemeBaseAttrModel* last = selection.GetLast();
     if (!last)
         return;
-    // Like the page's own toggle: the last selected element decides, every
-    // selected one follows.
-    std::int32_t CElemeBaseAttrModel::*flag =
-        code_ == kVisibleFlag ? &CElemeBaseAttrModel::visible : &CElemeBaseAttrModel::locked;
-    const std::int32_t value = last->*flag == 0 ? 1 : 0;
-    for (CElemeBaseAttrModel* element : selection.GetList()) {
-        element->*flag = value;
-        TheApp().Notify(kNotifyLayerItem, element);
-    }
+    // Like the page's own toggle: only the last selected element changes.
+    owner_->ApplyHideLock(*last, code_ == kVisibleFlag, rect);
     owner_->SetModifiedRect(rect, true);
 }

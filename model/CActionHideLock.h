@@ -12,6 +12,7 @@ public:
     void SetElements(const CElementList& elements, int code);
     void Capture() override {}
     void Swap() override;
+    int GetCode() const { return code_; }
 
 private:
     int code_ = kVisibleFlag;

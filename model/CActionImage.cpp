@@ -1,6 +1,8 @@
 #include "model/CActionImage.h"
 
+#include "canvas/CImageCache.h"
 #include "canvas/CPageDraw.h"
+#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 
 void CActionImage::Capture()
@@ -12,11 +14,16 @@ void CActionImage::Capture()
 void CActionImage::Swap()
 {
     const CIntRect rect = GetSelectionRect(true);
-    // The picture is loaded again for the restored attributes on the next
-    // paint; the held one belongs to the replaced path.
+    // The held picture belongs to the replaced attributes; the restored
+    // ones get theirs loaded now.
+    CImageCache* cache = owner_->GetDocument().GetImageCache();
+    if (cache && element_->imageAttr)
+        cache->Remove(element_->imageAttr->imageId);
     element_->imageHolder = nullptr;
-    if (element_->GetDrawObject())
-        element_->GetDrawObject()->SetImage(nullptr);
     element_->imageAttr.swap(saved_);
+    if (cache && element_->imageAttr)
+        element_->imageHolder = cache->LoadElementImage(element_);
+    if (element_->GetDrawObject())
+        element_->GetDrawObject()->SetImage(element_->imageHolder);
     RefreshView(rect);
 }

@@ -1,5 +1,6 @@
 #include "model/CActionShadow.h"
 
+#include "canvas/CImageCache.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -20,10 +21,11 @@ void CActionShadow::Swap()
     owner_->GetSelection().Add(element_, false);
     CStyleTable* live = element_->GetStyleTable(true);
     live->shadow.swap(saved_);
-    // The shadow picture is rendered again from the new shadow on the next
-    // paint; the old one no longer matches.
-    element_->shadowImageHolder = nullptr;
+    // The old picture no longer matches: it is dropped and the restored
+    // shadow, if any, rendered now.
+    CImageCache* cache = owner_->GetDocument().GetImageCache();
+    element_->shadowImageHolder = cache ? cache->RenderShadowImage(element_, live->shadow != nullptr, true) : nullptr;
     if (element_->GetDrawObject())
-        element_->GetDrawObject()->SetShadowImage(nullptr);
+        element_->GetDrawObject()->SetShadowImage(element_->shadowImageHolder);
     RefreshView(rect);
 }

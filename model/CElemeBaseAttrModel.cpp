@@ -7,6 +7,7 @@
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/StyleCopy.h"
+#include "shell/CTAVROSoftApp.h"
 
 CElemeBaseAttrModel::CElemeBaseAttrModel()
     : elementId(NewGuidId())
@@ -61,6 +62,13 @@ void CElemeBaseAttrModel::SetDrawObject(std::unique_ptr<CPageDraw> draw)
     drawObject->SetStyleTable(style.get());
     drawObject->SetFontStyle(font.get());
     drawObject->SetPadding(padding.get());
+}
+
+CPageView* CElemeBaseAttrModel::GetPageView() const
+{
+    if (drawObject && drawObject->pageView)
+        return drawObject->pageView;
+    return TheApp().GetCurrentView();
 }
 
 // ---- Geometry ----

@@ -36,6 +36,7 @@
 
 class CD2DImageHolder;
 class CPageDraw;
+class CPageView;
 class CWorkView;
 struct CTChangeInfo;
 struct CPageData;
@@ -191,6 +192,9 @@ public:
     // it; the element keeps owning them.
     void SetDrawObject(std::unique_ptr<CPageDraw> draw);
     CPageDraw* GetDrawObject() const { return drawObject.get(); }
+    // The page view whose canvas made the draw object; the application's
+    // current view only for an element no view has drawn yet.
+    CPageView* GetPageView() const;
 
     // Geometry in page units, draw object first.
     int GetLeft() const;

@@ -6,7 +6,6 @@
 #include "model/CElementTreeOps.h"
 #include "model/CRowTable.h"
 #include "model/CTEventQueue.h"
-#include "shell/CTAVROSoftApp.h"
 
 void CElemeBaseAttrModel::InsertIntoList(CElementList* list)
 {
@@ -42,7 +41,7 @@ void CElemeBaseAttrModel::Relayout()
 void CElemeBaseAttrModel::MoveBy(int dx, int dy, std::unique_ptr<CTChangeInfo> info)
 {
     MoveBy(dx, dy);
-    CPageView* view = TheApp().GetCurrentView();
+    CPageView* view = GetPageView();
     if (view && info)
         view->GetQueue().PostPositionChange(this, std::move(info));
 }
@@ -50,7 +49,7 @@ void CElemeBaseAttrModel::MoveBy(int dx, int dy, std::unique_ptr<CTChangeInfo> i
 void CElemeBaseAttrModel::Resize(int dx, int dy, std::unique_ptr<CTChangeInfo> info, bool fromLeftTop)
 {
     Resize(dx, dy, fromLeftTop);
-    CPageView* view = TheApp().GetCurrentView();
+    CPageView* view = GetPageView();
     if (!view)
         return;
     if (view->cacheMark != 0)

@@ -7,7 +7,6 @@
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/StyleCopy.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ void CElemeBaseAttrModel::MoveBy(int dx, int dy)
         drawObject->offsetX += static_cast<float>(dx);
         drawObject->offsetY += static_cast<float>(dy);
     }
-    const CPageView* view = TheApp().GetCurrentView();
+    const CPageView* view = GetPageView();
     const bool freeCaches = view && view->cacheMark != 0;
     if (freeCaches)
         FreeBorderCache(GetStyleTable(false));

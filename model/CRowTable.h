@@ -19,6 +19,7 @@ public:
     void RemoveRowMember(const CElemeBaseAttrModel& element);
     // Marks the element's row for a rectangle refresh at the next lookup.
     void MarkChanged(const CElemeBaseAttrModel& element);
+    void EraseRow(const std::wstring& rowId) { rows_.erase(rowId); }
     std::size_t Size() const { return rows_.size(); }
     // The rows in key order, as the page file stores them.
     const std::map<std::wstring, CRowIdEntry>& GetEntries() const { return rows_; }

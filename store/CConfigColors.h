@@ -48,6 +48,11 @@ struct CConfigColors {
     std::int32_t moveBorderStyle = LineStyle::DashDot;
     Argb moveBorderColor{255, 18, 150, 219};
     Argb moveFillColor{100, 18, 150, 219};
+    // Not kept in the settings file, which stays as it is: the dashed design
+    // outline of border-less boxes, and the colour of the selection frame
+    // and its handles.
+    std::int32_t outlineShown = 1;
+    Argb handleColor{255, 18, 150, 219};
 
     bool operator==(const CConfigColors&) const = default;
 };

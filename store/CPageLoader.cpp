@@ -28,15 +28,10 @@ enum class PageRegistration { None, Master, Template };
 // registry key. Only files under the project's BIN folder are registered.
 PageRegistration RegistrationOf(const CProjectModel& model, const std::wstring& path, std::wstring& key)
 {
-    const bool master = EndsWith(path, L".mqel", true);
-    if (!master && !EndsWith(path, L".tqel", true))
+    key = CPageLoader::RegistryKeyOf(model, path);
+    if (key.empty())
         return PageRegistration::None;
-    const std::wstring binFolder = model.folder + L"\\BIN\\";
-    std::wstring relative;
-    if (!StartsWith(path, binFolder, true) || !NormaliseRelativePath(path.substr(binFolder.size()), relative))
-        return PageRegistration::None;
-    key = master ? L"\\" + relative : relative;
-    return master ? PageRegistration::Master : PageRegistration::Template;
+    return key[0] == L'\\' ? PageRegistration::Master : PageRegistration::Template;
 }
 
 // The serial-name prefix of a page's elements: "_" and the letter name on a
@@ -63,6 +58,18 @@ std::wstring WithoutLast(const std::wstring& text, size_t count)
     return text.size() > count ? text.substr(0, text.size() - count) : std::wstring();
 }
 
+}
+
+std::wstring CPageLoader::RegistryKeyOf(const CProjectModel& model, const std::wstring& path)
+{
+    const bool master = EndsWith(path, L".mqel", true);
+    if (!master && !EndsWith(path, L".tqel", true))
+        return L"";
+    const std::wstring binFolder = model.folder + L"\\BIN\\";
+    std::wstring relative;
+    if (!StartsWith(path, binFolder, true) || !NormaliseRelativePath(path.substr(binFolder.size()), relative))
+        return L"";
+    return master ? L"\\" + relative : relative;
 }
 
 CPageLoader::CPageLoader(CPageView* view) : CPageLoader(&view->GetDocument()) {}
@@ -157,7 +164,7 @@ std::unique_ptr<CImageCache> CPageLoader::MakeImageCache() const
 {
     if (!document_ || TheApp().IsBuildRunning())
         return nullptr;
-    return std::make_unique<CImageCache>(document_->GetDraw());
+    return std::make_unique<CImageCache>(document_->GetDraw(), TheApp().GetCurrentProject());
 }
 
 void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
@@ -317,6 +324,9 @@ bool CPageLoader::SavePage()
     if (!file.Save())
         return false;
     document_->loadedDamaged = false;
+    // Only a page that reached the disk hands its queued project changes on.
+    document_->FlushPendingChanges(*model);
+    document_->FlushPendingDataSourceChanges(*model);
     return true;
 }
 

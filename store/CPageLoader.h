@@ -33,6 +33,12 @@ public:
     // Guide lines are read and pages registered from now on.
     void Init();
 
+    // The key a master (.mqel) or template (.tqel) page file is registered
+    // under: its checked path relative to the project's BIN folder, with a
+    // leading "\" for a master page. Empty for any other file and for a path
+    // outside BIN.
+    static std::wstring RegistryKeyOf(const CProjectModel& model, const std::wstring& path);
+
     // Loads the page into the document: its elements, rows and guides, its
     // master page, and its image cache. A master or template page is
     // registered in the current project; its record is then shared with the

@@ -21,13 +21,12 @@ class ImageCacheTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        auto project = std::make_unique<CProjectModel>();
-        project->folder = os::FromUtf8(dir_.Path().string());
+        // The cache works on the project it is given, never on the
+        // application's current one.
+        ownedProject_->folder = os::FromUtf8(dir_.Path().string());
         std::filesystem::create_directories(dir_.Path() / "HTML" / "img");
-        project_ = project.get();
-        TheApp().SetCurrentProject(std::move(project));
+        project_ = ownedProject_.get();
     }
-    void TearDown() override { TheApp().SetCurrentProject(nullptr); }
 
     std::unique_ptr<CD2DImageHolder> Holder(int width = 4, int height = 3)
     {
@@ -58,13 +57,14 @@ protected:
 
     tavrotest::TempDir dir_;
     GDIDraw draw_;
+    std::unique_ptr<CProjectModel> ownedProject_ = std::make_unique<CProjectModel>();
     CProjectModel* project_ = nullptr;
 };
 
 TEST_F(ImageCacheTest, HoldersBelongToTheOwnerKeyWhateverTheLetterCase)
 {
-    CImageCache first(&draw_);
-    CImageCache second(&draw_);
+    CImageCache first(&draw_, project_);
+    CImageCache second(&draw_, project_);
     first.PutImage(L"Logo.PNG", Holder());
     EXPECT_NE(first.GetImage(L"logo.png"), nullptr);
     EXPECT_EQ(second.GetImage(L"logo.png"), nullptr);
@@ -76,7 +76,7 @@ TEST_F(ImageCacheTest, HoldersBelongToTheOwnerKeyWhateverTheLetterCase)
 
 TEST_F(ImageCacheTest, RenamingTheOwnerMovesItsHoldersAndRemovingDropsThem)
 {
-    CImageCache cache(&draw_);
+    CImageCache cache(&draw_, project_);
     cache.PutImage(L"a", Holder());
     cache.PutImage(L"b", Holder());
     const std::wstring oldKey = cache.GetOwnerKey();
@@ -95,14 +95,14 @@ TEST_F(ImageCacheTest, RenamingTheOwnerMovesItsHoldersAndRemovingDropsThem)
 
 TEST_F(ImageCacheTest, AHolderInUseOutlivesItsReplacementUnderTheSameKey)
 {
-    CImageCache first(&draw_);
+    CImageCache first(&draw_, project_);
     first.PutImage(L"logo", Holder(4, 4));
     CImageCache::ImageHolderPtr replacedByPut = first.GetImage(L"logo");
     first.PutImage(L"logo", Holder(5, 5));
     CImageCache::ImageHolderPtr replacedByRename = first.GetImage(L"logo");
 
     // A second load of the same page comes to the same owner key.
-    CImageCache second(&draw_);
+    CImageCache second(&draw_, project_);
     second.PutImage(L"logo", Holder(6, 6));
     second.SetOwnerKey(first.GetOwnerKey());
 
@@ -114,7 +114,7 @@ TEST_F(ImageCacheTest, AHolderInUseOutlivesItsReplacementUnderTheSameKey)
 TEST_F(ImageCacheTest, BackgroundHoldersAreKeptPerPathAndBoxSize)
 {
     WritePicture("bg.png", 0xFF336699u);
-    CImageCache cache(&draw_);
+    CImageCache cache(&draw_, project_);
     CStyleTable wide;
     wide.backgroundImage = L"img/bg.png";
     wide.backgroundRepeat = BackgroundRepeat::NoRepeat;
@@ -140,7 +140,7 @@ TEST_F(ImageCacheTest, BackgroundHoldersAreKeptPerPathAndBoxSize)
 TEST_F(ImageCacheTest, ImagePathsMustStayInsideTheSite)
 {
     WritePicture("bg.png", 0xFF336699u);
-    CImageCache cache(&draw_);
+    CImageCache cache(&draw_, project_);
     EXPECT_EQ(cache.ResolveImagePath(L"img\\bg.png"), project_->folder + L"\\HTML\\img\\bg.png");
     for (const wchar_t* path : {L"../secret.png", L"img/../../x.png", L"C:\\x.png"}) {
         SCOPED_TRACE(testing::Message() << os::ToUtf8(path));
@@ -155,7 +155,7 @@ TEST_F(ImageCacheTest, ImagePathsMustStayInsideTheSite)
 TEST_F(ImageCacheTest, ElementPictureIsScaledToTheElementAndClippedToItsCorners)
 {
     WritePicture("photo.png", 0xFF00FF00u);
-    CImageCache cache(&draw_);
+    CImageCache cache(&draw_, project_);
     CElemeBaseAttrModel element;
     element.outerRect = {0, 0, 60, 40};
     element.imageAttr = std::make_unique<CImageAttr>();
@@ -176,7 +176,7 @@ TEST_F(ImageCacheTest, ShadowsAreRenderedOnceSavedAndReadBackFromTheCacheFolder)
 {
     const std::wstring id = L"0123456789ABCDEF0123456789ABCDEF";
     auto element = ShadowElement(id, CColorRGBA::FromRGBA(200, 0, 0, 255));
-    CImageCache cache(&draw_);
+    CImageCache cache(&draw_, project_);
     CImageCache::ImageHolderPtr first = cache.GetShadowImage(element.get(), true);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->width, 68);
@@ -190,7 +190,7 @@ TEST_F(ImageCacheTest, ShadowsAreRenderedOnceSavedAndReadBackFromTheCacheFolder)
 
     // Reopened: the file is read, not rendered (a changed colour does not show).
     element->style->shadow->color = CColorRGBA::FromRGBA(0, 0, 200, 255);
-    CImageCache reopened(&draw_);
+    CImageCache reopened(&draw_, project_);
     CImageCache::ImageHolderPtr read = reopened.GetShadowImage(element.get(), false);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->gdiImage->GetPixel(2, 20) & 0xFFFFFF, first->gdiImage->GetPixel(2, 20) & 0xFFFFFF);
@@ -204,7 +204,7 @@ TEST_F(ImageCacheTest, ShadowsAreRenderedOnceSavedAndReadBackFromTheCacheFolder)
 TEST_F(ImageCacheTest, ShadowFilesOfOtherIdsAreNamedByDigestInsideTheShadowFolder)
 {
     auto element = ShadowElement(L"..\\..\\evil", CColorRGBA::FromRGBA(0, 0, 0, 255));
-    CImageCache cache(&draw_);
+    CImageCache cache(&draw_, project_);
     ASSERT_NE(cache.GetShadowImage(element.get(), true), nullptr);
     cache.SaveShadowImages();
     int files = 0;
@@ -219,19 +219,22 @@ TEST_F(ImageCacheTest, ShadowFilesOfOtherIdsAreNamedByDigestInsideTheShadowFolde
 TEST_F(ImageCacheTest, FailuresArePromptedOnceAfterTheFrame)
 {
     tavrotest::ScriptedPrompts prompts;
-    CImageCache cache(&draw_);
+    CImageCache cache(&draw_, project_);
     auto element = ShadowElement(L"id", CColorRGBA::FromRGBA(0, 0, 0, 255));
     element->outerRect = {0, 0, 0, 0};  // an empty element without blur: nothing to render
     element->style->shadow->blur = ParseUnitValue(L"0px");
     EXPECT_EQ(cache.RenderShadowImage(element.get(), true, false), nullptr);
     EXPECT_EQ(cache.RenderShadowImage(element.get(), true, false), nullptr);
-    TheApp().SetCurrentProject(nullptr);
-    EXPECT_EQ(cache.GetImage(L"x"), nullptr);
+    CImageCache withoutProject(&draw_, nullptr);
+    EXPECT_EQ(withoutProject.GetImage(L"x"), nullptr);
+    EXPECT_EQ(withoutProject.GetImage(L"y"), nullptr);
     EXPECT_TRUE(prompts.Texts().empty());
 
     cache.ReportFailures();
+    withoutProject.ReportFailures();
     EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{L"无法创建阴影!", L"无法找到图片缓存对象！"}));
     cache.ReportFailures();
+    withoutProject.ReportFailures();
     EXPECT_EQ(prompts.Texts().size(), 2u);
 }
 

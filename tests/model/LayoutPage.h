@@ -21,12 +21,8 @@ public:
         view.GetPageData().height = height;
         TheApp().SetActiveView(&view);
     }
-    ~LayoutPage()
-    {
-        TheApp().RemoveView(&view);
-        for (CElemeBaseAttrModel* element : view.GetElements())
-            delete element;
-    }
+    // The view frees its elements.
+    ~LayoutPage() { TheApp().RemoveView(&view); }
     LayoutPage(const LayoutPage&) = delete;
     LayoutPage& operator=(const LayoutPage&) = delete;
 

@@ -16,7 +16,6 @@
 #include "canvas/CPageAuxiliaryLineDraw.h"
 #include "model/CActionAuxiliary.h"
 #include "model/CActionChangeDataValue.h"
-#include "model/CActionHideLock.h"
 #include "model/CActionChangePositionRightBootom.h"
 #include "model/CActionMargin.h"
 #include "model/CActionPositionMargin.h"
@@ -413,10 +412,10 @@ const std::vector<EditCase> kEditCases = {
         }},
     {"Hide",
         [](Scene& s) {
-            const CElementList elements = {s.box, s.styled};
-            s.page.History().AddHideLock(elements, CActionHideLock::kVisibleFlag);
-            s.box->visible = 0;
-            s.styled->visible = 0;
+            // The page's own toggle: the last selected element only.
+            s.page.view.GetSelection().Add(s.box, false);
+            s.page.view.GetSelection().Add(s.styled, false);
+            s.page.view.ToggleHideLock(true, true);
         }},
     {"ClassName",
         [](Scene& s) {
