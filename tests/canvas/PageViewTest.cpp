@@ -11,6 +11,7 @@
 #include "model/helpers/CssHelpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
+#include "shell/CHubPanel.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "support/ScriptedPrompts.h"
@@ -35,18 +36,27 @@ private:
     int* freed_;
 };
 
-// What the application hub was told, while alive.
-class HubLog {
+// What the hub asked the element property pane and the layer pane to do,
+// while alive.
+class HubLog : public CHubPanel {
 public:
     HubLog()
-        : token_(TheApp().AddListener([this](int id, void* data) { notices.emplace_back(id, data); }))
     {
+        TheApp().SetHubPanel(HubPanel::ElementProperty, this);
+        TheApp().SetHubPanel(HubPanel::Layer, this);
     }
-    ~HubLog() { TheApp().RemoveListener(token_); }
-    std::vector<std::pair<int, void*>> notices;
-
-private:
-    int token_;
+    ~HubLog() override
+    {
+        TheApp().SetHubPanel(HubPanel::ElementProperty, nullptr);
+        TheApp().SetHubPanel(HubPanel::Layer, nullptr);
+    }
+    int OnHubAction(HubAction action, void* argument) override
+    {
+        notices.emplace_back(action, argument);
+        return 0;
+    }
+    os::HWND HubWindow() const override { return nullptr; }
+    std::vector<std::pair<HubAction, void*>> notices;
 };
 
 class PageViewTest : public testing::Test {
@@ -92,7 +102,7 @@ TEST_F(PageViewTest, SelectionNoticesNameTheViewOrTheLastSelectedElement)
     view_.NotifySelection(2);
     view_.GetSelection().Clear(false);
     view_.NotifySelection(2);  // nothing selected: nothing to show
-    const std::vector<std::pair<int, void*>> expected = {{5, &view_}, {0, b}};
+    const std::vector<std::pair<HubAction, void*>> expected = {{HubAction::SetPage, &view_}, {HubAction::SetElement, b}};
     EXPECT_EQ(hub.notices, expected);
 }
 
@@ -122,7 +132,7 @@ TEST_F(PageViewTest, HideAndLockToggleTheLastSelectedElementOnly)
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->GetCode(), c.code);
         ASSERT_FALSE(hub.notices.empty());
-        EXPECT_EQ(hub.notices.front(), std::make_pair(32, static_cast<void*>(last)));
+        EXPECT_EQ(hub.notices.front(), std::make_pair(HubAction::UpdateNodeState, static_cast<void*>(last)));
 
         view_.GetHistory().Undo();
         EXPECT_EQ(last->*c.flag, before);
