@@ -269,11 +269,11 @@ void CProjectLoader::AttachElementImage(CElemeBaseAttrModel* element)
 
 void CProjectLoader::ReadChildList(CRecordFile& file, int count, CElementList* list, CElemeBaseAttrModel* parent)
 {
-    if (depth_ >= kMaxElementDepth)
-        return;
+    if (count > 0 && depth_ >= kMaxElementDepth)
+        return file.ReportDamage(RecordDamage::NestingTooDeep);
     count = BoundRecordCount(count, file);
     ++depth_;
-    for (int i = 0; i < count && !file.HasError(); ++i) {
+    for (int i = 0; i < count && file.ExpectRecord(); ++i) {
         auto element = std::make_unique<CElemeBaseAttrModel>();
         ReadElement(file, element.get());
         if (!parent && !list)
