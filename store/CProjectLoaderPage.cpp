@@ -1,6 +1,9 @@
 // Readers of the page file, mirrors of CProjectSerializerPage.cpp.
+#include <algorithm>
+
 #include "canvas/CPageAuxiliaryLineDraw.h"
 #include "model/CPageData.h"
+#include "model/helpers/NumberHelpers.h"
 #include "store/CountBudget.h"
 #include "store/CProjectLoader.h"
 #include "store/CRecord.h"
@@ -112,6 +115,7 @@ void CProjectLoader::ReadPageHeader(CRecordFile& file, CPageData& page, int& cid
     for (int i = 0; i < dataLists && file.ExpectRecord(); ++i)
         ReadDataList(file, &page.dataLists.emplace_back(), nullptr);
     page.pageType = ClampCode(pageType, PageType::Normal, PageType::Master, PageType::Normal);
+    page.templateNumber = std::clamp<std::int32_t>(page.templateNumber, 0, kMaxTemplateNumber);
     if (counts.scriptEvent != 0) {
         page.scriptEvent = std::make_unique<ScriptEventRecord>();
         ReadJsEvent(file, *page.scriptEvent);
