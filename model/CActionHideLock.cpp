@@ -2,6 +2,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/HideDelta.h"
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
@@ -35,5 +36,8 @@ void CActionHideLock::Swap()
         element->*flag = value;
         TheApp().Notify(kNotifyLayerItem, element);
     }
+    // The row around a shown or hidden element closes or opens again.
+    if (code_ == kVisibleFlag)
+        owner_->GetQueue().PostNoneChange(last, ComputeHideDelta(*last, owner_), true);
     owner_->SetModifiedRect(rect, true);
 }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "LayoutPage.h"
+#include "model/CActionHideLock.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/CElemeRowContext.h"
 #include "model/CElementResizer.h"
 #include "model/CTEventQueue.h"
 #include "model/CTWidthChangeEvent.h"
+#include "model/helpers/HideDelta.h"
 
 using tavrotest::LayoutPage;
 
@@ -160,6 +162,28 @@ TEST(WidthChange, HidingAnElementPostsTheNegatedSizeAndItsRowCloses)
     page.view.GetQueue().PostNoneChange(hidden, CIntPair{100, 0}, true);
     EXPECT_EQ(row.children[1]->GetLeft(), 100);
     EXPECT_EQ(row.children[2]->GetLeft(), 200);
+}
+
+TEST(WidthChange, UndoAndRedoOfHideCloseAndReopenTheRow)
+{
+    LayoutPage page;
+    ShrinkRow row = MakeShrinkRow(page, nullptr, 0, 0, 3);
+    CElemeBaseAttrModel* hidden = row.children[0];
+    EXPECT_EQ(ComputeHideDelta(*hidden, &page.view).first, 100);
+    // Hidden the way the page view's toggle does it.
+    page.view.GetHistory().AddHideLock({hidden}, CActionHideLock::kVisibleFlag);
+    hidden->visible = 0;
+    page.view.GetQueue().PostNoneChange(hidden, ComputeHideDelta(*hidden, &page.view), true);
+    ASSERT_EQ(row.children[1]->GetLeft(), 0);
+
+    page.view.GetHistory().Undo();
+    EXPECT_EQ(hidden->visible, 1);
+    EXPECT_EQ(row.children[1]->GetLeft(), 100);
+    EXPECT_EQ(row.children[2]->GetLeft(), 200);
+    page.view.GetHistory().Redo();
+    EXPECT_EQ(hidden->visible, 0);
+    EXPECT_EQ(row.children[1]->GetLeft(), 0);
+    EXPECT_EQ(row.children[2]->GetLeft(), 100);
 }
 
 TEST(WidthChange, AFloatRightElementGrowingMovesTheFloatsBeforeItLeft)
