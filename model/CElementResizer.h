@@ -41,6 +41,9 @@ public:
     CPageView* GetView();
     // Stores the length under the key and returns its size in pixels.
     int SetSize(CElemeBaseAttrModel* element, int key, const CUnitValue& length);
+    // The width a max length gives the element (its auto width), stored
+    // nowhere.
+    int ComputeAutoWidth(CElemeBaseAttrModel& element);
     void ApplyEdit(const Edit& edit);
     // A new right or bottom offset of a positioned element (left and top of
     // the sides are not used). The undo action is handed out for the caller
@@ -75,7 +78,6 @@ private:
     void ResizeThenMove(CPageSelection& selection, int dw, int dh, int dx, int dy);
     static CUnitValue* TargetLength(CElemeBaseAttrModel& element, int key);
     static int PercentBase(const CElemeBaseAttrModel& element, int key);
-    int ComputeAutoWidth(CElemeBaseAttrModel& element);
     int ComputeAutoHeight(CElemeBaseAttrModel& element);
     int PositionedAutoWidth(CElemeBaseAttrModel& element);
     int PositionedAutoHeight(CElemeBaseAttrModel& element);

@@ -5,6 +5,7 @@
 #include "LayoutPage.h"
 #include "model/CActionHideLock.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/CEventModelPropertyHanld.h"
 #include "model/CElemeRowContext.h"
 #include "model/CElementResizer.h"
 #include "model/CTEventQueue.h"
@@ -184,6 +185,37 @@ TEST(WidthChange, UndoAndRedoOfHideCloseAndReopenTheRow)
     EXPECT_EQ(hidden->visible, 0);
     EXPECT_EQ(row.children[1]->GetLeft(), 0);
     EXPECT_EQ(row.children[2]->GetLeft(), 100);
+}
+
+TEST(NeighbourHandler, RightExtentsOfFixedAndStretchSiblings)
+{
+    LayoutPage page;
+    CElemeBaseAttrModel* parent = page.Add(nullptr, 0, 0, 400, 200);
+    CElemeBaseAttrModel* fixed = page.Add(parent, 0, 0, 100, 50);
+    fixed->margins.right = LayoutPage::Px(7);
+    CElemeBaseAttrModel* stretch = page.Add(parent, 0, 50, 100, 50);
+    stretch->width = LayoutPage::Unit(UnitCode::Max);
+    stretch->margins.right = LayoutPage::Px(-5);
+
+    struct Case {
+        const char* name;
+        CElemeBaseAttrModel* sibling;
+        bool widthChanged;
+        int expected;
+    };
+    for (const Case& c : {Case{"fixed", fixed, true, 107}, Case{"stretch", stretch, true, 400},
+                          Case{"width unchanged", fixed, false, 0}}) {
+        auto info = std::make_unique<CTChangeInfo>();
+        info->widthChanged = c.widthChanged;
+        CTWidthChangeEvent event(fixed, 0, 0, std::move(info));
+        event.view = &page.view;
+        auto handler = CEventModelPropertyHanld::Create(fixed);
+        handler->SetEvent(&event);
+        EXPECT_EQ(handler->GetRightExtent(*c.sibling), c.expected) << c.name;
+    }
+    parent->positioned = 1;
+    auto handler = CEventModelPropertyHanld::Create(fixed);
+    EXPECT_EQ(handler->GetRightExtent(*fixed), 0);
 }
 
 TEST(WidthChange, AFloatRightElementGrowingMovesTheFloatsBeforeItLeft)
