@@ -3,6 +3,7 @@
 #include "canvas/CImageCache.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/CssHelpers.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/StyleCopy.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectLoader.h"
@@ -278,14 +279,14 @@ void CProjectLoader::ReadChildList(CRecordFile& file, int count, CElementList* l
         ReadElement(file, element.get());
         if (!parent && !list)
             continue;
-        CElemeBaseAttrModel* attached = element.release();
+        CElemeBaseAttrModel* attached = nullptr;
         if (!parent) {
-            list->push_back(attached);
+            attached = AdoptElement(std::move(element), *list);
         } else if (parent->kind == ElemeKind::Template) {
-            parent->instanceContent.push_back(attached);
+            attached = AdoptElement(std::move(element), parent->instanceContent);
             attached->SetParent(parent);
         } else {
-            attached->AttachAsChild(parent);
+            attached = AdoptChild(std::move(element), *parent);
         }
         CountInParentIndex(attached);
     }
