@@ -212,4 +212,18 @@ TEST(UndoResizerTest, AnchoringRightHoldsTheBoxByItsRightOffsetAndUndoes)
     EXPECT_EQ(box->position->top.unit, UnitCode::None);
     EXPECT_EQ(box->position->bottom.intPart, 800 - 90);
 }
+
+TEST(UndoResizerTest, ARightEditOfAFloatRightBoxMeasuresTheRoomToItsNextSibling)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* parent = page.AddBox(nullptr, 0, 0, 400, 200, false);
+    CElemeBaseAttrModel* box = page.AddBox(parent, 200, 0, 100, 40, false);
+    CElemeBaseAttrModel* next = page.AddBox(parent, 340, 0, 40, 40, false);
+    box->arrangement = Arrangement::FloatRight;
+    box->rowId = next->rowId = L"row";
+    next->margins.left = Px(10);
+
+    CElementResizer(box, &page.view).ApplyEdit({Px(10), CElementResizer::EditKey::Right, false, false});
+    EXPECT_EQ(box->GetRight(), 320);
+}
 }
