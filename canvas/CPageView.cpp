@@ -14,6 +14,7 @@
 #include "model/CActionHideLock.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/helpers/ElementList.h"
+#include "model/helpers/HideDelta.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
@@ -133,7 +134,8 @@ void CPageView::ApplyHideLock(CElemeBaseAttrModel& element, bool hide, CIntRect&
     TheApp().Notify(kNotifyLayerItem, &element);
     if (!hide)
         return;
-    queue_.PostNoneChange(&element, {element.GetWidth(), element.GetHeight()}, true);
+    // The neighbours move by the room the element takes in its row.
+    queue_.PostNoneChange(&element, ComputeHideDelta(element, this), true);
     rect = UnionDirtyRect(rect, queue_.GetDirtyRect());
 }
 

@@ -4,6 +4,7 @@
 
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
+#include "generate/CodeTextUtils.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementResizer.h"
 #include "model/CElementTreeOps.h"
@@ -75,7 +76,9 @@ void CActionChangeDataValue::Capture()
 void CActionChangeDataValue::Swap()
 {
     CIntRect rect = GetSelectionRect(true);
-    if (std::wstring* field = TextField())
+    if (kind_ == Kind::DataTemplate)
+        SwapDataTemplate();
+    else if (std::wstring* field = TextField())
         std::swap(*field, text_);
     else if (std::int32_t* field = IntField())
         std::swap(*field, int_);
@@ -103,6 +106,19 @@ void CActionChangeDataValue::SwapText()
         element_->GetDrawObject()->InvalidateTextLayout();
     CElementResizer(element_, owner_).RelayoutAndRedraw(true, true);
     text_ = std::move(live);
+}
+
+// The calls record is what the generator reads; it follows the template.
+void CActionChangeDataValue::SwapDataTemplate()
+{
+    std::wstring kept = std::move(text_);
+    Capture();
+    element_->calls.reset();
+    std::wstring parsed = kept;
+    CFunCallRecord record;
+    if (CodeTextUtils::ParseCallExpression(parsed, record) == 1)
+        element_->calls = std::make_unique<CFunCallRecord>(std::move(record));
+    *TextField() = std::move(kept);
 }
 
 void CActionChangeDataValue::SwapHref()

@@ -50,6 +50,7 @@ private:
     std::int32_t* IntField();
     void SwapText();
     void SwapHref();
+    void SwapDataTemplate();
     void SwapPositionAndSize();
     void SwapFloatRight();
     void NotifyAfterSwap();

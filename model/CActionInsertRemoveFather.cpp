@@ -2,11 +2,12 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/ElementList.h"
 #include "model/CElementTreeOps.h"
 
 CActionInsertRemoveFather::~CActionInsertRemoveFather()
 {
-    delete parent_;
+    DeleteElement(parent_);
 }
 
 void CActionInsertRemoveFather::SetElements(const CElementList& elements, int mode)

@@ -2,12 +2,13 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/ElementList.h"
 #include "model/CElementTreeOps.h"
 
 CActionMoreInsertRemoveFather::~CActionMoreInsertRemoveFather()
 {
     if (state_ == kUnwrapped)
-        delete parent_;
+        DeleteElement(parent_);
 }
 
 void CActionMoreInsertRemoveFather::SetWrap(CElemeBaseAttrModel* parent, const CElementList& elements, int state)

@@ -4,6 +4,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/ElementList.h"
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int kNotifyLayerRebuilt = 3;
 CActionSplit::~CActionSplit()
 {
     for (CElemeBaseAttrModel* element : onlyHeld_)
-        delete element;
+        DeleteElement(element);
 }
 
 void CActionSplit::Capture()

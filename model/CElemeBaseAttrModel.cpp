@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "canvas/CPageDraw.h"
+#include "model/CElementResizer.h"
 #include "model/CPageData.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/IdHelpers.h"
@@ -397,6 +398,49 @@ bool CElemeBaseAttrModel::IsInViewport() const
 }
 
 // ---- Lengths as text ----
+
+std::wstring CElemeBaseAttrModel::GetLeftText()
+{
+    return OffsetText(&CBoxSides::left);
+}
+
+std::wstring CElemeBaseAttrModel::GetTopText()
+{
+    return OffsetText(&CBoxSides::top);
+}
+
+std::wstring CElemeBaseAttrModel::OffsetText(CUnitValue CBoxSides::*side)
+{
+    const bool positioned = IsPositioned();
+    if (positioned ? !position || (position.get()->*side).IsUnset() : (margins.*side).IsUnset())
+        Relayout();
+    const CBoxSides* sides = positioned ? position.get() : &margins;
+    return sides ? (sides->*side).ToCssText(0) : std::wstring();
+}
+
+std::wstring CElemeBaseAttrModel::GetMarginRightText()
+{
+    if (margins.right.IsUnset() && arrangement == Arrangement::FloatRight)
+        Relayout();
+    return margins.right.ToCssText(0);
+}
+
+std::wstring CElemeBaseAttrModel::GetPositionText(int code)
+{
+    using Key = CElementResizer::EditKey;
+    switch (code) {
+    case Key::Left:
+        return GetLeftText();
+    case Key::Top:
+        return GetTopText();
+    case Key::Width:
+        return GetWidthText();
+    case Key::Height:
+        return GetHeightText();
+    default:
+        return {};
+    }
+}
 
 std::wstring CElemeBaseAttrModel::GetWidthText()
 {

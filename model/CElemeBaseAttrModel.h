@@ -256,8 +256,17 @@ public:
     bool IsInViewport() const;
 
     // Lengths as CSS text.
+    // The offset a pane shows as left (top): the position block's for a
+    // positioned element, else the margin; an unset one is first worked out
+    // from where the element stands.
+    std::wstring GetLeftText();
+    std::wstring GetTopText();
+    // A float-right element's unset right margin is first worked out too.
+    std::wstring GetMarginRightText();
     std::wstring GetWidthText();
     std::wstring GetHeightText();
+    // By edit code: 1 left, 2 top, 100 width, 101 height; empty otherwise.
+    std::wstring GetPositionText(int code);
 
     // Style, text and identity.
     CStyleTable* GetStyleTable(bool create);
@@ -327,6 +336,7 @@ public:
     void MapOutlineToView(bool withBounds);
 
 private:
+    std::wstring OffsetText(CUnitValue CBoxSides::*side);
     int SideBorderWidth(const CBorderSide CBorderStyle::*side) const;
     float PaddingSide(const CUnitValue CBoxSides::*side) const;
 };

@@ -6,6 +6,10 @@
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "model/CActionChangeDataValue.h"
+#include "model/CActionChangePositionRightBootom.h"
+#include "model/CActionMargin.h"
+#include "model/CActionPositionMargin.h"
+#include "model/CElemeLayoutCalc.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/CTEventQueue.h"
@@ -36,6 +40,51 @@ CPageDraw* LaidOutDraw(CElemeBaseAttrModel& element)
 bool IsComputedUnit(std::int32_t unit)
 {
     return unit == UnitCode::Max || unit == UnitCode::None || unit == UnitCode::Auto || unit == UnitCode::Min;
+}
+
+// An offset counts as set when it is neither unset nor none.
+bool IsSetOffset(const CUnitValue& offset)
+{
+    return offset.unit != UnitCode::Unset && offset.unit != UnitCode::None;
+}
+
+bool IsAutoHeight(std::int32_t unit)
+{
+    return unit == UnitCode::Auto || unit == UnitCode::None || unit == UnitCode::Min;
+}
+
+CUnitValue MaxLength()
+{
+    CUnitValue length;
+    length.unit = UnitCode::Max;
+    return length;
+}
+
+void SetPixels(CUnitValue& length, int pixels)
+{
+    length.pixel = static_cast<float>(pixels);
+    length.value = static_cast<float>(pixels);
+    length.intPart = pixels;
+    length.fracPart = 0.0f;
+    length.unit = UnitCode::Px;
+}
+
+// A percent length gets its pixel value from the base; other units keep it.
+void ResolvePercent(CUnitValue& length, int base)
+{
+    if (length.unit == UnitCode::Percent)
+        length.pixel = static_cast<float>(base * length.intPart / 100) + static_cast<float>(base) * length.fracPart / 100.0f;
+}
+
+// The container's box inside its border (the page at top level).
+int InnerWidth(const CElemeBaseAttrModel* parent, int pageWidth)
+{
+    return parent ? parent->GetWidth() - parent->GetBorderLeftRight() : pageWidth;
+}
+
+int InnerHeight(const CElemeBaseAttrModel* parent, int pageHeight)
+{
+    return parent ? parent->GetHeight() - parent->GetBorderTopBottom() : pageHeight;
 }
 
 void AddToLength(CUnitValue& length, int delta)
@@ -289,29 +338,29 @@ void CElementResizer::ApplyEdit(const Edit& edit)
     if (!view || !TargetLength(*element_, edit.key))
         return;
     const bool positioned = element_->IsPositioned();
-    const int contentWidth = static_cast<int>(static_cast<float>(element_->GetWidth()) - element_->GetPaddingLeftRight());
-    const int contentHeight =
-        static_cast<int>(static_cast<float>(element_->GetHeight()) - element_->GetPaddingTopBottom());
+    const int contentWidth = element_->GetContentWidth();
+    const int contentHeight = element_->GetContentHeight();
     const CBoxSides& offsets = positioned && element_->position ? *element_->position : element_->margins;
     const int oldLeft = static_cast<int>(offsets.left.pixel);
     const int oldTop = static_cast<int>(offsets.top.pixel);
-    const int oldRight = element_->GetRightInContainer();
+    const bool floatRight = element_->arrangement == Arrangement::FloatRight;
+    const int oldRight = floatRight ? FreeSpaceRight(*view) : element_->GetRightInContainer();
 
     element_->SaveGeometrySnapshot();
     element_->prioritySelect = 0;
     const int v = SetSize(element_, edit.key, edit.value);
 
-    CPageSelection& selection = view->GetSelection();
-    if (!selection.Find(element_) || selection.GetCount() != 1) {
-        selection.Clear(false);
-        selection.Add(element_, false);
-    }
+    CPageSelection& selection = SelectOnly(*view);
     const CIntRect bounds = selection.GetBounds();
     selection.SetUpdatePositionStyle(!positioned);
     selection.SaveBounds();
     selection.SetSnapshotFlag(false);
-    if (element_->arrangement == Arrangement::FloatRight)
+    if (floatRight)
         selection.SetResizeActionOption(0);
+    if (positioned && ApplyAnchored(*view, edit, v, oldLeft, oldTop, bounds)) {
+        busy_ = 0;
+        return;
+    }
 
     switch (edit.key) {
     case EditKey::Top:
@@ -335,6 +384,210 @@ void CElementResizer::ApplyEdit(const Edit& edit)
     if (edit.repaint)
         view->SetModifiedRect(UnionRects(out, bounds), true);
     busy_ = 0;
+}
+
+bool CElementResizer::ApplyAnchored(CPageView& view, const Edit& edit, int v, int oldLeft, int oldTop,
+                                    const CIntRect& bounds)
+{
+    const CBoxSides* position = element_->position.get();
+    if (!position)
+        return false;
+    const bool horizontal = edit.key == EditKey::Left && element_->width.unit == UnitCode::Auto &&
+        IsSetOffset(position->left) && IsSetOffset(position->right);
+    const bool vertical = edit.key == EditKey::Top && element_->height.unit == UnitCode::Auto &&
+        IsSetOffset(position->top) && IsSetOffset(position->bottom);
+    if (!horizontal && !vertical)
+        return false;
+    CPageSelection& selection = view.GetSelection();
+    const int dx = horizontal ? v - oldLeft : 0;
+    const int dy = vertical ? v - oldTop : 0;
+    CIntRect out;
+    selection.SetLayoutAfterDrag(false);
+    selection.MoveBy(static_cast<float>(dx), static_cast<float>(dy));
+    selection.EndDrag(out, false);
+
+    const CElemeBaseAttrModel* parent = element_->parent;
+    int dw = 0;
+    int dh = 0;
+    if (horizontal) {
+        const int containerRight = parent ? parent->GetContentRight() : PageWidth();
+        dw = containerRight - static_cast<int>(position->right.pixel) - element_->GetRight();
+    } else {
+        const int containerBottom = parent ? parent->GetContentBottom() : PageHeight();
+        dh = containerBottom - static_cast<int>(position->bottom.pixel) - element_->GetBottom();
+    }
+    selection.SetUpdatePositionStyle(false);
+    selection.ResizeBy(horizontal ? CPageSelection::kHandleRight : CPageSelection::kHandleBottom,
+                       static_cast<float>(dw), static_cast<float>(dh), false, false);
+    selection.EndDrag(out, false);
+    if (edit.repaint)
+        view.SetModifiedRect(UnionRects(out, bounds), true);
+    if (edit.record)
+        view.GetHistory().AddTypesetToFatherWH(element_, dx, dy, dw, dh, 0, 0);
+    return true;
+}
+
+int CElementResizer::FreeSpaceRight(CPageView& view) const
+{
+    const CElementList& siblings = element_->parent ? element_->parent->children : view.GetElements();
+    auto at = std::find(siblings.begin(), siblings.end(), element_);
+    if (at != siblings.end() && std::next(at) != siblings.end()) {
+        const CElemeBaseAttrModel* next = *std::next(at);
+        if (next->rowId == element_->rowId)
+            return next->GetLeft() - static_cast<int>(next->margins.left.pixel) - element_->GetRight();
+    }
+    const int edge = element_->parent ? element_->parent->GetContentRight()
+                                      : (element_->page ? element_->page->width : 0);
+    return edge - element_->GetRight();
+}
+
+CPageSelection& CElementResizer::SelectOnly(CPageView& view)
+{
+    CPageSelection& selection = view.GetSelection();
+    if (!selection.Find(element_) || selection.GetCount() != 1) {
+        selection.Clear(false);
+        selection.Add(element_, false);
+    }
+    return selection;
+}
+
+void CElementResizer::ResizeThenMove(CPageSelection& selection, int dw, int dh, int dx, int dy)
+{
+    CIntRect out;
+    selection.SetUpdatePositionStyle(false);
+    if (dw != 0 || dh != 0) {
+        const int handle = dw != 0 && dh != 0 ? CPageSelection::kHandleBottomRight
+            : dw != 0                         ? CPageSelection::kHandleRight
+                                              : CPageSelection::kHandleBottom;
+        selection.ResizeBy(handle, static_cast<float>(dw), static_cast<float>(dh), false, false);
+        selection.EndDrag(out, false);
+    }
+    if (dx != 0 || dy != 0) {
+        selection.MoveBy(static_cast<float>(dx), static_cast<float>(dy));
+        selection.EndDrag(out, false);
+    }
+}
+
+std::unique_ptr<CActionChangePositionRightBootom> CElementResizer::SetPosition(const CBoxSides& sides)
+{
+    CPageView* view = GetView();
+    if (!view || !element_->IsPositioned())
+        return nullptr;
+    if (!element_->position)
+        element_->position = std::make_unique<CBoxSides>();
+    CBoxSides& position = *element_->position;
+    const bool rightChanged = !sides.right.Equals(position.right);
+    const bool bottomChanged = !sides.bottom.Equals(position.bottom);
+    if (!rightChanged && !bottomChanged)
+        return nullptr;
+    CUnitValue right = sides.right;
+    CUnitValue bottom = sides.bottom;
+    ResolvePercent(right, InnerWidth(element_->parent, PageWidth()));
+    ResolvePercent(bottom, InnerHeight(element_->parent, PageHeight()));
+    element_->SaveGeometrySnapshot();
+
+    int dw = 0, dh = 0, dx = 0, dy = 0;
+    if (rightChanged) {
+        position.right = right;
+        if (element_->width.unit == UnitCode::Auto)
+            dw = SetSize(element_, EditKey::Width, MaxLength()) - element_->GetContentWidth();
+        else if (position.left.unit == UnitCode::None)
+            dx = element_->GetRightInContainer() - static_cast<int>(right.pixel);
+    }
+    if (bottomChanged) {
+        position.bottom = bottom;
+        if (IsAutoHeight(element_->height.unit))
+            dh = SetSize(element_, EditKey::Height, MaxLength()) - element_->GetContentHeight();
+        else if (position.top.unit == UnitCode::None)
+            dy = element_->GetBottomInContainer() - static_cast<int>(bottom.pixel);
+    }
+    std::unique_ptr<CActionChangePositionRightBootom> action =
+        view->GetHistory().AddChangePositionRightBootom(element_, dw, dh, dx, dy);
+    if (position.bottom.unit == UnitCode::Unset && position.top.unit == UnitCode::None)
+        position.top.unit = UnitCode::Px;
+    if (position.right.unit == UnitCode::Unset && position.left.unit == UnitCode::None)
+        position.left.unit = UnitCode::Px;
+    ResizeThenMove(SelectOnly(*view), dw, dh, dx, dy);
+    return action;
+}
+
+std::unique_ptr<CBaseActions> CElementResizer::SetMargins(const CBoxSides& margins)
+{
+    CPageView* view = GetView();
+    if (!view)
+        return nullptr;
+    if (!element_->IsPositioned()) {
+        std::unique_ptr<CBaseActions> action = view->GetHistory().AddMargin(element_);
+        CElemeLayoutCalc(view).ApplyMargins(*element_, margins);
+        return action;
+    }
+    // Percent margins resolve against the container's width on every side.
+    const int base = InnerWidth(element_->parent, PageWidth());
+    CBoxSides resolved = margins;
+    for (CUnitValue* side : {&resolved.left, &resolved.top, &resolved.right, &resolved.bottom})
+        ResolvePercent(*side, base);
+    element_->SaveGeometrySnapshot();
+    const CBoxSides old = element_->margins;
+    element_->margins = resolved;
+    const CBoxSides* position = element_->position.get();
+    auto change = [](const CUnitValue& from, const CUnitValue& to) {
+        return static_cast<int>(to.pixel) - static_cast<int>(from.pixel);
+    };
+    int dw = 0, dh = 0, dx = 0, dy = 0;
+    if (position && IsSetOffset(position->left))
+        dx = change(old.left, resolved.left);
+    if (position && IsSetOffset(position->right)) {
+        if (element_->width.unit == UnitCode::Auto)
+            dw = -change(old.right, resolved.right);
+        else if (!IsSetOffset(position->left))
+            dx = -change(old.right, resolved.right);
+    }
+    if (position && IsSetOffset(position->top))
+        dy = change(old.top, resolved.top);
+    if (position && IsSetOffset(position->bottom)) {
+        if (element_->height.unit == UnitCode::Auto)
+            dh = -change(old.bottom, resolved.bottom);
+        else if (!IsSetOffset(position->top))
+            dy = -change(old.bottom, resolved.bottom);
+    }
+    std::unique_ptr<CBaseActions> action = view->GetHistory().AddPositionMargin(element_, dw, dh, dx, dy);
+    if (dw == 0 && dh == 0 && dx == 0 && dy == 0)
+        element_->SyncPositionBlock(false, true);
+    else
+        ResizeThenMove(SelectOnly(*view), dw, dh, dx, dy);
+    return action;
+}
+
+void CElementResizer::AnchorRight()
+{
+    AnchorFar(true);
+}
+
+void CElementResizer::AnchorBottom()
+{
+    AnchorFar(false);
+}
+
+void CElementResizer::AnchorFar(bool horizontal)
+{
+    CPageView* view = GetView();
+    if (!view || !element_->IsPositioned())
+        return;
+    CPageSelection& selection = SelectOnly(*view);
+    const CIntRect before = selection.GetBounds();
+    view->GetHistory().AddChangeDataValue(element_, CActionChangeDataValue::Kind::PositionAndSize);
+    if (!element_->position)
+        element_->position = std::make_unique<CBoxSides>();
+    CBoxSides& position = *element_->position;
+    const int far = horizontal
+        ? element_->GetRightInContainer() - static_cast<int>(element_->margins.right.pixel)
+        : element_->GetBottomInContainer() - static_cast<int>(element_->margins.bottom.pixel);
+    (horizontal ? position.left : position.top).unit = UnitCode::None;
+    SetPixels(horizontal ? position.right : position.bottom, far);
+    CUnitValue& size = horizontal ? element_->width : element_->height;
+    if (size.unit == UnitCode::Auto)
+        SetPixels(size, horizontal ? element_->GetContentWidth() : element_->GetContentHeight());
+    view->SetModifiedRect(UnionRects(before, selection.GetBounds()), true);
 }
 
 void CElementResizer::SetPageSize(int width, int height, int dx, int dy)

@@ -1,11 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/CUnitValue.h"
 
+class CActionChangePositionRightBootom;
+class CBaseActions;
 class CElemeBaseAttrModel;
+class CPageSelection;
 class CPageView;
+struct CBoxSides;
+struct CIntRect;
 
 // Turns a length typed into a pane into a change of one element's geometry:
 // stores the length, works out its pixel size and drives the page's
@@ -35,7 +41,20 @@ public:
     CPageView* GetView();
     // Stores the length under the key and returns its size in pixels.
     int SetSize(CElemeBaseAttrModel* element, int key, const CUnitValue& length);
+    // The width a max length gives the element (its auto width), stored
+    // nowhere.
+    int ComputeAutoWidth(CElemeBaseAttrModel& element);
     void ApplyEdit(const Edit& edit);
+    // A new right or bottom offset of a positioned element (left and top of
+    // the sides are not used). The undo action is handed out for the caller
+    // to push; null when nothing changed.
+    std::unique_ptr<CActionChangePositionRightBootom> SetPosition(const CBoxSides& sides);
+    // New margins; the undo action is handed out for the caller to push.
+    std::unique_ptr<CBaseActions> SetMargins(const CBoxSides& margins);
+    // A positioned element keeps its place but is held by its right (bottom)
+    // offset from now on.
+    void AnchorRight();
+    void AnchorBottom();
     // New page size; every top-level element and every guide moves by
     // (dx, dy).
     void SetPageSize(int width, int height, int dx, int dy);
@@ -45,9 +64,20 @@ public:
     void SetHref(const std::wstring& text);
 
 private:
+    // An auto width (height) held by both offsets of a positioned element:
+    // the left (top) edit moves it and the size follows so that its far edge
+    // stays. False when the edit is not of that kind.
+    bool ApplyAnchored(CPageView& view, const Edit& edit, int v, int oldLeft, int oldTop, const CIntRect& bounds);
+    // Room from the right edge of a float-right element to its next sibling
+    // in the row, else to the content right of its container.
+    int FreeSpaceRight(CPageView& view) const;
+    void AnchorFar(bool horizontal);
+    // The selection holding just the element.
+    CPageSelection& SelectOnly(CPageView& view);
+    // Resize first, then move; each ends its drag without recording.
+    void ResizeThenMove(CPageSelection& selection, int dw, int dh, int dx, int dy);
     static CUnitValue* TargetLength(CElemeBaseAttrModel& element, int key);
     static int PercentBase(const CElemeBaseAttrModel& element, int key);
-    int ComputeAutoWidth(CElemeBaseAttrModel& element);
     int ComputeAutoHeight(CElemeBaseAttrModel& element);
     int PositionedAutoWidth(CElemeBaseAttrModel& element);
     int PositionedAutoHeight(CElemeBaseAttrModel& element);

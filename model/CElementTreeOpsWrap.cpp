@@ -6,6 +6,7 @@
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/ElementList.h"
 #include "model/CElementTreeOps.h"
 #include "model/CRowTable.h"
 #include "model/helpers/RectHelpers.h"
@@ -134,7 +135,7 @@ void CElementTreeOps::RemoveParent(CElemeBaseAttrModel* element, CIntRect& rect,
     if (!target.empty())
         target.front()->Relayout();
     if (deleteIt)
-        delete element;
+        DeleteElement(element);
     TheApp().Notify(kNotifyLayerAfter, nullptr);
     Repaint(rect);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementResizer.h"
 #include "model/CEventHandFloatRightMove.h"
 #include "model/CTWidthChangeEvent.h"
 #include "model/helpers/LayoutHelpers.h"
@@ -76,6 +77,23 @@ void CEventModelPropertyHanld::SetDeltas(int deltaX, int deltaY)
 {
     dx_ = deltaX;
     dy_ = deltaY;
+}
+
+int CEventModelPropertyHanld::GetRightExtent(CElemeBaseAttrModel& sibling)
+{
+    const bool widthChanged = !event_ || !event_->info || event_->info->widthChanged;
+    if (!widthChanged || (sibling.parent && sibling.parent->IsPositioned()))
+        return 0;
+    if (sibling.GetWidthSizing() == WidthSizing::Stretch)
+        return ComputeStretchRight(sibling);
+    return sibling.GetRight() + static_cast<int>(sibling.GetMarginRight(true));
+}
+
+int CEventModelPropertyHanld::ComputeStretchRight(CElemeBaseAttrModel& sibling)
+{
+    const int width = CElementResizer(&sibling, event_ ? event_->view : nullptr).ComputeAutoWidth(sibling);
+    return static_cast<int>(static_cast<float>(sibling.GetLeft()) + sibling.GetPaddingLeftRight()
+                            + sibling.GetMarginRight(true)) + sibling.GetBorderLeftRight() + width;
 }
 
 void CEventModelPropertyHanld::BeginRows()

@@ -30,6 +30,9 @@ public:
     virtual void ShiftRows(int dw);
     virtual void CollectRows(CElemeBaseAttrModel& sibling);
     virtual bool IsAffected(CElemeBaseAttrModel& sibling);
+    // Where the sibling's box ends on the right with its margin; 0 while the
+    // change leaves widths alone or inside a positioned parent.
+    virtual int GetRightExtent(CElemeBaseAttrModel& sibling);
 
     void SetEvent(CTWidthChangeEvent* running) { event_ = running; }
     void SetDeltas(int deltaX, int deltaY);
@@ -40,6 +43,9 @@ public:
     bool RowsChanged() const { return rowsChanged_; }
 
 protected:
+    // The right extent of a stretch-sized sibling: its box as wide as its
+    // container lets it be.
+    int ComputeStretchRight(CElemeBaseAttrModel& sibling);
     void MoveSiblingBy(CElemeBaseAttrModel& sibling, int d);
     bool InElementRow(const CElemeBaseAttrModel& sibling) const;
     bool IsElement(const CElemeBaseAttrModel& sibling) const;

@@ -7,6 +7,7 @@
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/Helpers.h"
+#include "model/helpers/ElementList.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
@@ -51,6 +52,20 @@ std::wstring SerialPrefix(CPageData& page)
 void ShowLoadError(const std::wstring& text)
 {
     os::AskUser({.text = L"error:" + text, .type = os::kPromptOk, .style = os::PromptStyle::Plain});
+}
+
+// A tree nested deeper than the reader follows is refused whole rather than
+// shown cut off; the file counts as damaged, so its copy is kept before the
+// page is saved over it.
+void ReadElementTree(CRecordFile& file, CProjectLoader& reader, int count, CElementList& list)
+{
+    const size_t before = list.size();
+    reader.ReadChildList(file, count, &list, nullptr);
+    if (file.GetDamage() != RecordDamage::NestingTooDeep)
+        return;
+    CElementList read;
+    read.splice(read.end(), list, std::next(list.begin(), std::ptrdiff_t(before)), list.end());
+    DeleteElementList(&read, false);
 }
 
 std::wstring WithoutLast(const std::wstring& text, size_t count)
@@ -177,7 +192,7 @@ void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
     reader.ReadPageHeader(file, page, cidC, elementCount, rowCount, guideCount, contentCount);
     CElementList contentList;
     if (contentCount > 0) {
-        reader.ReadChildList(file, contentCount, &contentList, nullptr);
+        ReadElementTree(file, reader, contentCount, contentList);
         elementCount = 0;
     }
     if (page.pageType == PageType::Normal && !page.masterPagePath.empty() && !loadingMasters_.empty()) {
@@ -199,7 +214,7 @@ void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
     DeleteElementList(&contentList, false);
     context.cidC = cidC;
     if (context.elements)
-        reader.ReadChildList(file, elementCount, context.elements, nullptr);
+        ReadElementTree(file, reader, elementCount, *context.elements);
     reader.ReadPageRows(file, context.rows, rowCount);
     if (context.loadGuides && loadGuides_ && document_)
         reader.ReadGuides(file, &document_->GetGuides().GetLines(), guideCount);
@@ -294,10 +309,10 @@ bool CPageLoader::SavePage()
     if (!model || !document_ || !document_->GetPageData())
         return false;
     CPageData& page = *document_->GetPageData();
+    if (document_->loadedDamaged && !KeepDamagedCopy(page.filePath))
+        return false;
     model->RemoveTemplateCode(page.guid);
     EnsureParentFolder(page.filePath);
-    if (document_->loadedDamaged)
-        KeepDamagedCopy(page.filePath);
     CRecordFile file(page.filePath, false);
 
     const CElementList& elements = document_->GetViewElements();

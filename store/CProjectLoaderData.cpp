@@ -169,7 +169,7 @@ void CProjectLoader::ReadJsEvents(CRecordFile& file, std::map<std::wstring, Scri
                                   bool keyByIdentifier)
 {
     count = BoundRecordCount(count, file);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && file.ExpectRecord(); ++i) {
         ScriptEventRecord event;
         ReadJsEvent(file, event);
         std::wstring key = keyByIdentifier ? event.identifier : event.name;

@@ -3,6 +3,7 @@
 #include "canvas/CImageCache.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/CssHelpers.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/StyleCopy.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectLoader.h"
@@ -269,23 +270,23 @@ void CProjectLoader::AttachElementImage(CElemeBaseAttrModel* element)
 
 void CProjectLoader::ReadChildList(CRecordFile& file, int count, CElementList* list, CElemeBaseAttrModel* parent)
 {
-    if (depth_ >= kMaxElementDepth)
-        return;
+    if (count > 0 && depth_ >= kMaxElementDepth)
+        return file.ReportDamage(RecordDamage::NestingTooDeep);
     count = BoundRecordCount(count, file);
     ++depth_;
-    for (int i = 0; i < count && !file.HasError(); ++i) {
+    for (int i = 0; i < count && file.ExpectRecord(); ++i) {
         auto element = std::make_unique<CElemeBaseAttrModel>();
         ReadElement(file, element.get());
         if (!parent && !list)
             continue;
-        CElemeBaseAttrModel* attached = element.release();
+        CElemeBaseAttrModel* attached = nullptr;
         if (!parent) {
-            list->push_back(attached);
+            attached = AdoptElement(std::move(element), *list);
         } else if (parent->kind == ElemeKind::Template) {
-            parent->instanceContent.push_back(attached);
+            attached = AdoptElement(std::move(element), parent->instanceContent);
             attached->SetParent(parent);
         } else {
-            attached->AttachAsChild(parent);
+            attached = AdoptChild(std::move(element), *parent);
         }
         CountInParentIndex(attached);
     }

@@ -12,7 +12,7 @@
 void CProjectLoader::ReadStringMap(StringMap& map, CRecordFile& file, int count)
 {
     count = BoundRecordCount(count, file);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && file.ExpectRecord(); ++i) {
         std::wstring key;
         std::wstring value;
         CRecord record(file);

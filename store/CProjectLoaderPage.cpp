@@ -1,6 +1,9 @@
 // Readers of the page file, mirrors of CProjectSerializerPage.cpp.
+#include <algorithm>
+
 #include "canvas/CPageAuxiliaryLineDraw.h"
 #include "model/CPageData.h"
+#include "model/helpers/NumberHelpers.h"
 #include "store/CountBudget.h"
 #include "store/CProjectLoader.h"
 #include "store/CRecord.h"
@@ -109,9 +112,10 @@ void CProjectLoader::ReadPageHeader(CRecordFile& file, CPageData& page, int& cid
         CStateKeyCodec::ReadFontRecord(*page.font, file);
     }
     const int dataLists = BoundRecordCount(counts.dataLists, file);
-    for (int i = 0; i < dataLists; ++i)
+    for (int i = 0; i < dataLists && file.ExpectRecord(); ++i)
         ReadDataList(file, &page.dataLists.emplace_back(), nullptr);
     page.pageType = ClampCode(pageType, PageType::Normal, PageType::Master, PageType::Normal);
+    page.templateNumber = std::clamp<std::int32_t>(page.templateNumber, 0, kMaxTemplateNumber);
     if (counts.scriptEvent != 0) {
         page.scriptEvent = std::make_unique<ScriptEventRecord>();
         ReadJsEvent(file, *page.scriptEvent);
@@ -142,7 +146,7 @@ void CProjectLoader::ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& 
 void CProjectLoader::ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFontStyle>& fonts, int count)
 {
     count = BoundRecordCount(count, file);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && file.ExpectRecord(); ++i) {
         CRecord record(file);
         int32_t key = 0;
         CFontStyle font;
@@ -155,7 +159,7 @@ void CProjectLoader::ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFont
 
 void CProjectLoader::ReadPageRows(CRecordFile& file, RowMap& rows, int count)
 {
-    if (count < 1)
+    if (count < 1 || !file.ExpectRecord())
         return;
     CRecord record(file);
     CountBudget budget(record);
@@ -173,7 +177,7 @@ void CProjectLoader::ReadGuides(CRecordFile& file, GuideList* guides, int count)
     if (!guides)
         return;
     count = BoundRecordCount(count, file);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && file.ExpectRecord(); ++i) {
         auto guide = std::make_unique<CPageAuxiliaryLineDraw>();
         CIntRect band;
         int32_t orientation = guide->GetOrientation();

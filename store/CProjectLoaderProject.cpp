@@ -151,7 +151,7 @@ bool CProjectLoader::ReadProject(CProjectModel& model, const std::wstring& folde
     ReadDbTables(record, model.GetTables(), BoundFieldCount(counts.tbc, recordBytes));
     ReadPluginRefs(record, model);
 
-    for (int i = 0, n = BoundRecordCount(counts.dsc, file); i < n; ++i) {
+    for (int i = 0, n = BoundRecordCount(counts.dsc, file); i < n && file.ExpectRecord(); ++i) {
         CDataSourceBinding binding;
         std::wstring key;
         ReadDataList(file, &binding, &key);
@@ -237,7 +237,7 @@ void CProjectLoader::ReadPluginRefs(CRecord& record, CProjectModel& model)
 
 void CProjectLoader::ReadTemplates(CRecordFile& file, CProjectModel& model, int count)
 {
-    for (int i = 0, n = BoundRecordCount(count, file); i < n; ++i) {
+    for (int i = 0, n = BoundRecordCount(count, file); i < n && file.ExpectRecord(); ++i) {
         CRecord record(file);
         auto templ = std::make_unique<CTemplateRecord>();
         std::wstring key;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <vector>
 
 #include "model/Helpers.h"
 #include "platform/gfx/ImageFile.h"
@@ -171,14 +172,23 @@ void CProjectModel::AssignTemplateNumber(CPageData& page) const
 {
     if (page.templateNumber >= 1)
         return;
+    std::vector<bool> used(kMaxTemplateNumber + 1);
     std::int32_t highest = 0;
     for (const TemplateMap* map : {&templates_, &plugins_}) {
         for (const auto& [key, record] : *map) {
-            if (record->pageData)
-                highest = std::max(highest, record->pageData->templateNumber);
+            const std::int32_t number = record->pageData ? record->pageData->templateNumber : 0;
+            if (number >= 1 && number <= kMaxTemplateNumber)
+                used[size_t(number)] = true;
+            highest = std::max(highest, number);
         }
     }
-    page.templateNumber = highest + 1;
+    if (highest < kMaxTemplateNumber) {
+        page.templateNumber = highest + 1;
+        return;
+    }
+    // Past the last number the first free one is taken.
+    auto freeNumber = std::find(used.begin() + 1, used.end(), false);
+    page.templateNumber = freeNumber == used.end() ? kMaxTemplateNumber : std::int32_t(freeNumber - used.begin());
 }
 
 // --- Loaded images ----------------------------------------------------------------

@@ -96,8 +96,8 @@ void WriteField(CRecord& record, const std::wstring& q, const CDataFieldInfo& fi
 
 bool CProjectSerializer::WriteProject(CProjectModel& model)
 {
-    if (model.loadedDamaged)
-        KeepDamagedCopy(model.projectFilePath);
+    if (model.loadedDamaged && !KeepDamagedCopy(model.projectFilePath))
+        return false;
     CRecordFile file(model.projectFilePath, false);
     CRecord record(file);
     WriteProjectKeys(record, model);

@@ -77,6 +77,12 @@ void CRecord::Commit()
     buffer.append(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
 }
 
+void CRecord::ReportDamage(RecordDamage check)
+{
+    if (file_.readMode_)
+        file_.ReportDamage(check);
+}
+
 void CRecord::Parse()
 {
     int32_t rest = file_.bodyLength_ - file_.cursor_;

@@ -9,6 +9,7 @@
 #include "model/CColorRGBA.h"
 #include "model/CIntRect.h"
 #include "model/CUnitValue.h"
+#include "store/RecordDamage.h"
 
 #include <cstdint>
 #include <map>
@@ -70,6 +71,9 @@ public:
     // Distinct names read; readers bound counts stored inside the record by
     // it.
     int GetFieldCount() const { return static_cast<int>(fields_.size()); }
+    // Damage found by a reader of this record's content (a count that its
+    // fields cannot hold); reported through the file, in read mode only.
+    void ReportDamage(RecordDamage check);
 
 private:
     void Parse();

@@ -5,6 +5,8 @@
 #include "platform/os/UserPrompt.h"
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <limits>
 
 namespace {
@@ -36,10 +38,15 @@ CRecordFile::~CRecordFile() = default;
 
 void CRecordFile::Load()
 {
+    // The body length and offsets are int32 in the format; a larger file is
+    // refused before a byte of it is read.
+    constexpr size_t kMaxFileBytes = kHeaderSize + size_t(std::numeric_limits<int32_t>::max());
+    const std::filesystem::path file = os::ResolveWinPath(widePath_);
     std::string content;
-    // The body length and offsets are int32 in the format.
-    if (!os::ReadWholeFile(os::ResolveWinPath(widePath_), content) || content.size() <= kHeaderSize
-        || content.size() - kHeaderSize > size_t(std::numeric_limits<int32_t>::max())) {
+    const std::optional<std::uintmax_t> size = os::FileSize(file);
+    if (size && *size > kMaxFileBytes)
+        return ReportDamage(RecordDamage::FileTooLarge);
+    if (!size || !os::ReadWholeFile(file, content, false, kMaxFileBytes) || content.size() <= kHeaderSize) {
         error_ = true;
         return;
     }
@@ -61,8 +68,20 @@ bool CRecordFile::Save()
     return false;
 }
 
+bool CRecordFile::ExpectRecord()
+{
+    if (error_)
+        return false;
+    if (cursor_ < bodyLength_)
+        return true;
+    ReportDamage(RecordDamage::EndBeforeCounts);
+    return false;
+}
+
 void CRecordFile::ReportDamage(RecordDamage check)
 {
+    if (error_)
+        return;
     error_ = true;
     damage_ = check;
     TellUser(widePath_ + L"文件夹已经损坏");

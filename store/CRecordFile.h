@@ -72,13 +72,19 @@ public:
     // least 4, so a reader bounds any count it reads from the file by this.
     int32_t GetUnreadBytes() const { return error_ ? 0 : bodyLength_ - cursor_; }
 
+    // The one way damage is reported: sets the error flag and tells the user,
+    // naming the file. Only the first damage of a file is told; a file that
+    // already has its error flag is left as it is.
+    void ReportDamage(RecordDamage check);
+    // Called before each record a stored count promises: false once the
+    // file has failed, and a body that ends before the promised record is
+    // damage, so a file cut at a record boundary never reads as complete.
+    bool ExpectRecord();
+
 private:
     friend class CRecord;
 
     void Load();
-    // The one way a record reports damage: sets the error flag and tells
-    // the user once, naming the file.
-    void ReportDamage(RecordDamage check);
 
     bool readMode_;
     // Resolved to a file-system path when the disk is used.

@@ -77,7 +77,7 @@ void CStateKeyCodec::WriteEventStyles(const EventStyleMap& states, CRecordFile& 
 void CStateKeyCodec::ReadEventStyles(EventStyleMap& states, CRecordFile& file, int count)
 {
     count = BoundRecordCount(count, file);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && file.ExpectRecord(); ++i) {
         auto state = std::make_unique<CEventStyle>();
         std::wstring name;
         CRecord record(file);

@@ -7,19 +7,24 @@
 #include <cstdint>
 
 #include "store/CRecord.h"
+#include "store/RecordDamage.h"
 
 class CountBudget {
 public:
-    explicit CountBudget(const CRecord& record) : left_(record.GetFieldCount()) {}
+    explicit CountBudget(CRecord& record) : record_(record), left_(record.GetFieldCount()) {}
 
-    // The part of `count` still allowed (0 for a negative count).
+    // The part of `count` still allowed (0 for a negative count). A count
+    // cut by the budget is damage of the file.
     int Take(std::int32_t count)
     {
         const int granted = std::clamp<std::int32_t>(count, 0, left_);
+        if (granted < count)
+            record_.ReportDamage(RecordDamage::CountPastBody);
         left_ -= granted;
         return granted;
     }
 
 private:
+    CRecord& record_;
     int left_;
 };

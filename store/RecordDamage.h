@@ -10,4 +10,8 @@ enum class RecordDamage {
     NamePastRecord,
     ValuePastRecord,
     UnknownType,            // "无效数据类型"
+    CountPastBody,          // a count asks for more than the rest can hold
+    EndBeforeCounts,        // the body ends before the counts are met
+    NestingTooDeep,         // an element tree deeper than readers follow
+    FileTooLarge,           // a body past the format's int32 offsets
 };

@@ -25,11 +25,15 @@ std::int32_t ClampCode(std::int32_t value, std::int32_t low, std::int32_t high, 
     return value < low || value > high ? fallback : value;
 }
 
-int BoundRecordCount(std::int32_t count, const CRecordFile& file)
+int BoundRecordCount(std::int32_t count, CRecordFile& file)
 {
     if (count <= 0)
         return 0;
-    return std::min<std::int32_t>(count, file.GetUnreadBytes() / kMinRecordBytes);
+    const std::int32_t bound = file.GetUnreadBytes() / kMinRecordBytes;
+    if (count <= bound)
+        return count;
+    file.ReportDamage(RecordDamage::CountPastBody);
+    return 0;
 }
 
 std::int32_t IntOrZero(CRecord& record, std::wstring_view key)

@@ -16,8 +16,9 @@ void ReadLength(CRecord& record, std::wstring_view key, CUnitValue& target);
 std::int32_t ClampCode(std::int32_t value, std::int32_t low, std::int32_t high, std::int32_t fallback);
 
 // A count of records read from a file is never more than the records the
-// bytes left in it could hold (0 for a negative count).
-int BoundRecordCount(std::int32_t count, const CRecordFile& file);
+// bytes left in it could hold (0 for a negative count); a count cut by that
+// bound is damage of the file.
+int BoundRecordCount(std::int32_t count, CRecordFile& file);
 
 // The int stored under the key, 0 when it is missing or of another type.
 std::int32_t IntOrZero(CRecord& record, std::wstring_view key);

@@ -64,6 +64,19 @@ void RemoveAll(std::wstring& text, const std::wstring& secret)
         text.replace(at, secret.size(), L"***");
 }
 
+// The user name the server quotes in a refusal ("user 'name'@'host'"), even
+// a part of it that the server cut off.
+void HideEchoedUser(std::wstring& text)
+{
+    const std::wstring opening = L"user '";
+    const std::size_t start = text.find(opening);
+    if (start == std::wstring::npos)
+        return;
+    const std::size_t from = start + opening.size();
+    const std::size_t end = text.find(L"'@", from);
+    text.replace(from, end == std::wstring::npos ? std::wstring::npos : end - from, L"***");
+}
+
 // Options of every connection: no local files for the server, full UTF-8,
 // and a bounded wait for an unreachable server.
 void SetConnectionOptions(MYSQL* connection)
@@ -169,10 +182,12 @@ int CMySqlDataSQL::Connection(const std::wstring& server, const std::wstring& da
                            os::ToUtf8(password).c_str(), nullptr, address->port, nullptr, 0) != nullptr;
     if (!connected || !AllowBackslashEscapes(connection.get()) ||
         !UseDatabase(connection.get(), database, databaseRequired)) {
-        // The server echoes names it was sent, and one of them may be the
-        // password.
+        // The server echoes names it was sent, and a password may have been
+        // typed into any of them.
         std::wstring error = ServerError(mysql_errno(connection.get()), mysql_error(connection.get()));
+        HideEchoedUser(error);
         RemoveAll(error, password);
+        RemoveAll(error, user);
         return Fail(std::move(error));
     }
     connection_ = std::move(connection);

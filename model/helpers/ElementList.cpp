@@ -17,12 +17,35 @@ void CloneElementList(CElementList* target, const CElementList* source)
     }
 }
 
+std::unique_ptr<CElemeBaseAttrModel> TakeElement(CElemeBaseAttrModel* element)
+{
+    return std::unique_ptr<CElemeBaseAttrModel>(element);
+}
+
+CElemeBaseAttrModel* AdoptElement(std::unique_ptr<CElemeBaseAttrModel> element, CElementList& list)
+{
+    list.push_back(element.release());
+    return list.back();
+}
+
+CElemeBaseAttrModel* AdoptChild(std::unique_ptr<CElemeBaseAttrModel> element, CElemeBaseAttrModel& parent)
+{
+    CElemeBaseAttrModel* child = element.release();
+    child->AttachAsChild(&parent);
+    return child;
+}
+
+void DeleteElement(CElemeBaseAttrModel* element)
+{
+    TakeElement(element).reset();
+}
+
 void DeleteElementList(CElementList* list, bool deleteList)
 {
     if (!list)
         return;
     for (CElemeBaseAttrModel* element : *list)
-        delete element;
+        DeleteElement(element);
     if (deleteList)
         delete list;
     else

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 #include "model/CElementList.h"
@@ -9,6 +10,16 @@
 // copied). The copies keep the source's ids and share its pictures; parent
 // links are left for the caller to set.
 void CloneElementList(CElementList* target, const CElementList* source);
+
+// Element lists and parents hold their elements as raw pointers that they
+// own. TakeElement makes such an element (with its subtree) owned by the
+// caller, once it is out of every list; AdoptElement hands an owned element
+// over to the list, appended, and AdoptChild to the parent as its last
+// child; DeleteElement frees one that nothing holds.
+std::unique_ptr<CElemeBaseAttrModel> TakeElement(CElemeBaseAttrModel* element);
+CElemeBaseAttrModel* AdoptElement(std::unique_ptr<CElemeBaseAttrModel> element, CElementList& list);
+CElemeBaseAttrModel* AdoptChild(std::unique_ptr<CElemeBaseAttrModel> element, CElemeBaseAttrModel& parent);
+void DeleteElement(CElemeBaseAttrModel* element);
 
 // Deletes every element of the list with its subtree, then the list object
 // itself when asked (the list must then come from new), else empties it.

@@ -122,7 +122,7 @@ void TrimFloatZeros(std::wstring& text)
 
 void NumberToLetters(int number, std::wstring& text, bool clearFirst)
 {
-    if (number < 1)
+    if (number < 1 || number > kMaxTemplateNumber)
         return;
     if (clearFirst)
         text.clear();

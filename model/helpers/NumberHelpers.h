@@ -29,8 +29,14 @@ std::wstring FormatFloatKeepDecimal(float value);
 void TrimFloatZeros(std::wstring& text);
 
 // --- Letter names ----------------------------------------------------------------
+// The greatest template number a project keeps: larger stored numbers are
+// brought down to it on load, and numbering never passes it, so letter names
+// stay short.
+constexpr int kMaxTemplateNumber = 99999;
+
 // Short unique names for sequence numbers: 1 'a' ... 26 'z', 27 'aa', 28 'ba',
-// 676 'zz', 702 'zzz'. Numbers below 1 leave the text as it was.
+// 676 'zz', 702 'zzz'. Numbers below 1 or above kMaxTemplateNumber leave the
+// text as it was.
 void NumberToLetters(int number, std::wstring& text, bool clearFirst);
 
 // The page's letter name; a page without one is first numbered among the
@@ -38,6 +44,3 @@ void NumberToLetters(int number, std::wstring& text, bool clearFirst);
 // named from its number. The name is kept in the page record.
 void GetLetterName(CPageData& page, std::wstring& text);
 
-// The greatest template number a project keeps: larger stored numbers are
-// brought down to it on load, so letter names stay short.
-constexpr int kMaxTemplateNumber = 99999;

@@ -4,6 +4,7 @@
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/UserPrompt.h"
 #include "platform/os/WinPath.h"
 
 #include <filesystem>
@@ -154,11 +155,14 @@ bool PathExists(const std::wstring& path)
     return !path.empty() && fs::exists(os::ResolveWinPath(path), error);
 }
 
-void KeepDamagedCopy(const std::wstring& filePath)
+bool KeepDamagedCopy(const std::wstring& filePath)
 {
     const fs::path original = os::ResolveWinPath(filePath);
-    if (os::EntryExists(original))
-        os::CopyFileOver(original, os::ResolveWinPath(filePath + L".damaged"));
+    const std::wstring copy = filePath + L".damaged";
+    if (!os::EntryExists(original) || os::CopyFileOver(original, os::ResolveWinPath(copy)))
+        return true;
+    os::AskUser({.text = L"无法保留损坏文件的副本，文件没有保存：" + copy, .type = os::kPromptOk});
+    return false;
 }
 
 bool EnsureFolder(const std::wstring& path)

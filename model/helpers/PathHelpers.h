@@ -37,8 +37,10 @@ bool PathExists(const std::wstring& path);
 bool EnsureFolder(const std::wstring& path);
 bool EnsureParentFolder(const std::wstring& filePath);
 // Copies a file that loaded damaged beside itself as "<name>.damaged" before
-// it is first overwritten; nothing when the file is gone.
-void KeepDamagedCopy(const std::wstring& filePath);
+// it is first overwritten; nothing to do when the file is gone. When the copy
+// cannot be made the user is told and the result is false: the caller must
+// then not overwrite the file.
+bool KeepDamagedCopy(const std::wstring& filePath);
 // Creates every level of the relative path below the base.
 void EnsureFolderPath(const std::wstring& base, const std::wstring& relativePath);
 // Copies the source folder's entries into the target (only the target's last

@@ -6,12 +6,11 @@
 #include "platform/gfx/GifWriter.h"
 #include "platform/gfx/JpegCodec.h"
 #include "platform/gfx/PngCodec.h"
+#include "platform/os/FileSystem.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace gfx {
 
@@ -62,23 +61,7 @@ bool ImageFile::Save(const Bitmap& bitmap, const std::filesystem::path& path, st
     std::vector<uint8_t> bytes = Encode(bitmap, mime);
     if (bytes.empty())
         return false;
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(getpid());
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(temp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return os::WriteFileAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::string ImageFile::MimeForExtension(std::string_view extension)

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -64,14 +65,40 @@ bool WriteAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// "." + the target's name + "." + 16 random hex digits + ".tmp", the name cut
+// (at a character boundary) so the whole stays within the name limit.
+std::string TempName(const std::string& target)
+{
+    constexpr size_t kNameMax = 255;
+    const std::string suffix = "." + RandomHex(8) + ".tmp";
+    size_t keep = std::min(target.size(), kNameMax - 1 - suffix.size());
+    while (keep > 0 && keep < target.size() && (static_cast<unsigned char>(target[keep]) & 0xC0) == 0x80)
+        --keep;
+    return "." + target.substr(0, keep) + suffix;
+}
+
+// Makes a rename in the folder survive a power cut. A file system that cannot
+// flush folders (EINVAL) has nothing more to do.
+bool SyncFolder(const std::filesystem::path& folder)
+{
+    if (Faulted(FileOp::SyncFolder))
+        return false;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fsync(fd) == 0 || errno == EINVAL;
+    close(fd);
+    return ok;
+}
+
 // A file beside the target that becomes the target only when complete.
 class PendingFile {
 public:
     explicit PendingFile(const std::filesystem::path& target) : target_(target)
     {
         std::filesystem::path folder = target.parent_path();
-        temp_ = (folder.empty() ? std::filesystem::path(".") : folder) /
-                ("." + target.filename().string() + "." + RandomHex(8) + ".tmp");
+        folder_ = folder.empty() ? std::filesystem::path(".") : folder;
+        temp_ = folder_ / TempName(target.filename().string());
         struct stat old;
         mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0666;
         fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -97,12 +124,13 @@ public:
         bool closed = close(fd_) == 0;
         fd_ = -1;
         if (flushed && closed && !Faulted(FileOp::Rename) && rename(temp_.c_str(), target_.c_str()) == 0)
-            return true;
+            return SyncFolder(folder_);
         unlink(temp_.c_str());
         return false;
     }
 
 private:
+    std::filesystem::path folder_;
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
@@ -254,12 +282,26 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes)
     return file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool needWrite)
+std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return std::uintmax_t(info.st_size);
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool needWrite, std::uintmax_t maxBytes)
 {
     int fd = open(path.c_str(), (needWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
         return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || std::uintmax_t(info.st_size) > maxBytes) {
+        close(fd);
+        return false;
+    }
     std::string content;
+    content.reserve(size_t(info.st_size));
     char buffer[65536];
     bool ok = true;
     while (true) {
@@ -272,6 +314,10 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool n
             continue;
         if (got <= 0) {
             ok = got == 0;
+            break;
+        }
+        if (content.size() + size_t(got) > maxBytes) {
+            ok = false;
             break;
         }
         content.append(buffer, size_t(got));

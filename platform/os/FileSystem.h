@@ -7,9 +7,13 @@
 // outside folder can never make the program touch that folder.
 //
 // Whole files are written to a temporary file in the same folder, flushed and
-// renamed over the target, so a crash or a full disk keeps the last good copy.
+// renamed over the target, and the folder is flushed after the rename, so a
+// crash, a power cut or a full disk keeps either the last good copy or the
+// new one. Temporary names are random and always within the name limit.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,11 +62,17 @@ bool RenameEntry(const std::filesystem::path& source, const std::filesystem::pat
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 // Reads the whole file; with needWrite the file must also be writable by us.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool needWrite = false);
+// A file of more than maxBytes is not read and gives false.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool needWrite = false,
+                   std::uintmax_t maxBytes = UINTMAX_MAX);
+
+// The size of a file (links followed); none when it cannot be looked at.
+std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path);
 
 // Fault injection for tests: the hook is asked before each write, flush,
-// rename and read of the functions above; returning true makes it fail.
-enum class FileOp { Write, Flush, Rename, Read };
+// rename, folder flush and read of the functions above; returning true
+// makes it fail.
+enum class FileOp { Write, Flush, Rename, Read, SyncFolder };
 using FileFaultHook = std::function<bool(FileOp)>;
 FileFaultHook SetFileFaultHook(FileFaultHook hook);
 

@@ -2,14 +2,11 @@
 
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/FileSystem.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace os {
 namespace {
@@ -49,31 +46,6 @@ bool HasLineBreak(const std::wstring& text)
     return text.find_first_of(L"\r\n") != std::wstring::npos;
 }
 
-bool WriteWholeFile(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    std::string temp = (file.parent_path() / (file.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += std::size_t(n);
-    }
-    bool ok = written == bytes.size() && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
-}
-
 }
 
 ProfileStore::ProfileStore(std::filesystem::path file)
@@ -89,15 +61,15 @@ std::filesystem::path ProfileStore::DefaultPath()
 bool ProfileStore::Load()
 {
     sections_.clear();
-    std::error_code error;
-    if (!std::filesystem::exists(file_, error))
+    unreadable_ = false;
+    if (!EntryExists(file_))
         return true;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!ReadWholeFile(file_, bytes)) {
+        unreadable_ = true;
         return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::wstring text = FromUtf8(buffer.str());
+    }
+    std::wstring text = FromUtf8(bytes);
     std::wstring section;
     bool inSection = false;
     std::size_t start = 0;
@@ -123,13 +95,17 @@ bool ProfileStore::Load()
 
 bool ProfileStore::Save() const
 {
+    if (unreadable_)
+        return false;
     std::wstring text;
     for (const auto& [section, values] : sections_) {
         text += L"[" + section + L"]\n";
         for (const auto& [key, value] : values)
             text += key + L"=" + EscapeValue(value) + L"\n";
     }
-    return WriteWholeFile(file_, ToUtf8(text));
+    std::error_code error;
+    std::filesystem::create_directories(file_.parent_path(), error);
+    return WriteFileAtomic(file_, ToUtf8(text));
 }
 
 int ProfileStore::GetInt(const std::wstring& section, const std::wstring& key, int defaultValue) const

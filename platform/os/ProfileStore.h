@@ -18,6 +18,9 @@ public:
 
     // A missing file is an empty profile; false when it cannot be read.
     bool Load();
+    // Writes through the safe whole-file writer. A file that exists but
+    // could not be read is never replaced: Save then writes nothing and
+    // gives false, so the values the user had are not lost to defaults.
     bool Save() const;
     const std::filesystem::path& File() const { return file_; }
 
@@ -33,6 +36,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    bool unreadable_ = false;
     std::map<std::wstring, std::map<std::wstring, std::wstring>> sections_;
 };
 

@@ -71,8 +71,10 @@ POINT MousePosition()
 
 std::unique_ptr<SdlDriver> SdlDriver::Open(SIZE size)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_Quit();
         return nullptr;
+    }
     std::unique_ptr<SdlDriver> driver(new SdlDriver());
     driver->window_ = SDL_CreateWindow("TAVROSoft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx, size.cy,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -98,7 +100,10 @@ SdlDriver::~SdlDriver()
         SDL_DestroyRenderer(renderer_);
     if (window_)
         SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_StopTextInput();
+    // All of SDL, not only its video: what SDL started for the display is
+    // freed only here.
+    SDL_Quit();
 }
 
 SIZE SdlDriver::ScreenSize() const

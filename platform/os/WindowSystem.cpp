@@ -107,6 +107,10 @@ void WindowSystem::TearDown()
         liveHandles_.clear();
     }
     sendDone_.notify_all();
+    {
+        std::unique_lock<std::mutex> guard(queueLock_);
+        workersGone_.wait(guard, [this] { return waitingWorkers_ == 0; });
+    }
     for (auto& [handle, window] : windows_)
         if (window->object)
             CWnd::DetachFromSystem(window->object);

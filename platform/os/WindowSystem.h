@@ -334,6 +334,9 @@ private:
 
     mutable std::mutex queueLock_;
     std::condition_variable sendDone_;
+    // Workers inside WaitForUiThread; the last to leave signals workersGone_.
+    int waitingWorkers_ = 0;
+    std::condition_variable workersGone_;
     std::unordered_set<HWND> liveHandles_;  // under queueLock_, for other threads
     std::deque<MSG> posted_;
     std::deque<std::shared_ptr<PendingSend>> sends_;

@@ -46,6 +46,8 @@ LRESULT WindowSystem::CallOnUiThread(std::function<LRESULT()> call)
     return WaitForUiThread(pending);
 }
 
+// A waiting worker is counted until it has left, so that the window system
+// it waits on is not torn down under it (TearDown waits for the count).
 LRESULT WindowSystem::WaitForUiThread(const std::shared_ptr<PendingSend>& pending)
 {
     {
@@ -53,11 +55,15 @@ LRESULT WindowSystem::WaitForUiThread(const std::shared_ptr<PendingSend>& pendin
         if (shuttingDown_)
             return 0;
         sends_.push_back(pending);
+        ++waitingWorkers_;
     }
     driver_->Wake();
     std::unique_lock<std::mutex> guard(queueLock_);
     sendDone_.wait(guard, [&] { return pending->done; });
-    return pending->result;
+    const LRESULT result = pending->result;
+    if (--waitingWorkers_ == 0)
+        workersGone_.notify_all();
+    return result;
 }
 
 bool WindowSystem::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

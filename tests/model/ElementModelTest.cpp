@@ -165,6 +165,31 @@ TEST(ElementModelTest, WidthAndHeightText)
     EXPECT_EQ(element.GetHeightText(), L"auto");
 }
 
+TEST(ElementModelTest, OffsetTextsAreWorkedOutWhenUnset)
+{
+    CPageData page;
+    page.width = 1000;
+    CElemeBaseAttrModel positioned;
+    positioned.page = &page;
+    positioned.SetRect(30, 20, 130, 60);
+    positioned.positioned = 1;
+    EXPECT_EQ(positioned.GetLeftText(), L"30px");
+    EXPECT_EQ(positioned.GetTopText(), L"20px");
+    EXPECT_EQ(positioned.GetPositionText(1), L"30px");
+    EXPECT_EQ(positioned.GetPositionText(3), L"");
+
+    CElemeBaseAttrModel flow;
+    flow.margins.left = Px(12);
+    flow.margins.right = Px(4);
+    EXPECT_EQ(flow.GetLeftText(), L"12px");
+    EXPECT_EQ(flow.GetMarginRightText(), L"4px");
+    CElemeBaseAttrModel sized;
+    sized.SetRect(0, 0, 80, 30);
+    EXPECT_EQ(sized.GetPositionText(100), L"80px");
+    EXPECT_EQ(sized.width.unit, UnitCode::Px);
+    EXPECT_EQ(sized.GetPositionText(101), L"30px");
+}
+
 struct KindCase {
     std::int32_t kind;
     bool holdsChildren;

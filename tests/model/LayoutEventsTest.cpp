@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "LayoutPage.h"
+#include "model/CActionHideLock.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/CEventModelPropertyHanld.h"
 #include "model/CElemeRowContext.h"
 #include "model/CElementResizer.h"
 #include "model/CTEventQueue.h"
 #include "model/CTWidthChangeEvent.h"
+#include "model/helpers/HideDelta.h"
 
 using tavrotest::LayoutPage;
 
@@ -160,6 +163,59 @@ TEST(WidthChange, HidingAnElementPostsTheNegatedSizeAndItsRowCloses)
     page.view.GetQueue().PostNoneChange(hidden, CIntPair{100, 0}, true);
     EXPECT_EQ(row.children[1]->GetLeft(), 100);
     EXPECT_EQ(row.children[2]->GetLeft(), 200);
+}
+
+TEST(WidthChange, UndoAndRedoOfHideCloseAndReopenTheRow)
+{
+    LayoutPage page;
+    ShrinkRow row = MakeShrinkRow(page, nullptr, 0, 0, 3);
+    CElemeBaseAttrModel* hidden = row.children[0];
+    EXPECT_EQ(ComputeHideDelta(*hidden, &page.view).first, 100);
+    // Hidden the way the page view's toggle does it.
+    page.view.GetHistory().AddHideLock({hidden}, CActionHideLock::kVisibleFlag);
+    hidden->visible = 0;
+    page.view.GetQueue().PostNoneChange(hidden, ComputeHideDelta(*hidden, &page.view), true);
+    ASSERT_EQ(row.children[1]->GetLeft(), 0);
+
+    page.view.GetHistory().Undo();
+    EXPECT_EQ(hidden->visible, 1);
+    EXPECT_EQ(row.children[1]->GetLeft(), 100);
+    EXPECT_EQ(row.children[2]->GetLeft(), 200);
+    page.view.GetHistory().Redo();
+    EXPECT_EQ(hidden->visible, 0);
+    EXPECT_EQ(row.children[1]->GetLeft(), 0);
+    EXPECT_EQ(row.children[2]->GetLeft(), 100);
+}
+
+TEST(NeighbourHandler, RightExtentsOfFixedAndStretchSiblings)
+{
+    LayoutPage page;
+    CElemeBaseAttrModel* parent = page.Add(nullptr, 0, 0, 400, 200);
+    CElemeBaseAttrModel* fixed = page.Add(parent, 0, 0, 100, 50);
+    fixed->margins.right = LayoutPage::Px(7);
+    CElemeBaseAttrModel* stretch = page.Add(parent, 0, 50, 100, 50);
+    stretch->width = LayoutPage::Unit(UnitCode::Max);
+    stretch->margins.right = LayoutPage::Px(-5);
+
+    struct Case {
+        const char* name;
+        CElemeBaseAttrModel* sibling;
+        bool widthChanged;
+        int expected;
+    };
+    for (const Case& c : {Case{"fixed", fixed, true, 107}, Case{"stretch", stretch, true, 400},
+                          Case{"width unchanged", fixed, false, 0}}) {
+        auto info = std::make_unique<CTChangeInfo>();
+        info->widthChanged = c.widthChanged;
+        CTWidthChangeEvent event(fixed, 0, 0, std::move(info));
+        event.view = &page.view;
+        auto handler = CEventModelPropertyHanld::Create(fixed);
+        handler->SetEvent(&event);
+        EXPECT_EQ(handler->GetRightExtent(*c.sibling), c.expected) << c.name;
+    }
+    parent->positioned = 1;
+    auto handler = CEventModelPropertyHanld::Create(fixed);
+    EXPECT_EQ(handler->GetRightExtent(*fixed), 0);
 }
 
 TEST(WidthChange, AFloatRightElementGrowingMovesTheFloatsBeforeItLeft)

@@ -116,7 +116,7 @@ TEST(NumberHelpers, NumberToLetters)
     EXPECT_EQ(kept, L"xb");
 }
 
-TEST(NumberHelpers, LetterNamesAreUniqueAndLargeNumbersAreCheap)
+TEST(NumberHelpers, LetterNamesAreUniqueAndBounded)
 {
     std::set<std::wstring> seen;
     for (int n = 1; n <= 5000; ++n) {
@@ -124,7 +124,11 @@ TEST(NumberHelpers, LetterNamesAreUniqueAndLargeNumbersAreCheap)
         NumberToLetters(n, text, true);
         EXPECT_TRUE(seen.insert(text).second) << n;
     }
-    std::wstring huge;
+    std::wstring largest;
+    NumberToLetters(kMaxTemplateNumber, largest, true);
+    EXPECT_EQ(largest.size(), 2u + 2u * size_t((kMaxTemplateNumber - 702) / 676 + 1));
+    // A number past the bound (a hostile stored one) names nothing.
+    std::wstring huge = L"kept";
     NumberToLetters(INT_MAX, huge, true);
-    EXPECT_EQ(huge.size(), 2u + 2u * size_t((INT_MAX - 702) / 676 + 1));
+    EXPECT_EQ(huge, L"kept");
 }

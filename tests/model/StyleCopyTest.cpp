@@ -12,6 +12,10 @@
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/StyleMerge.h"
+#include "model/helpers/TemplateRootStyle.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CProjectModel.h"
+#include "store/CTemplateRecord.h"
 
 using tavrotest::Px;
 
@@ -462,6 +466,72 @@ TEST(ElementListTest, CountClassAndTagUse)
     EXPECT_EQ(tags.at(L"DIV"), 3);
     EXPECT_EQ(tags.at(L"SPAN"), 1);
     EXPECT_EQ(tags.at(L"IMG"), 1);
+}
+
+}
+
+namespace {
+
+TEST(TemplateRootStyle, AnInstanceTakesWhatItLeavesUnsetFromItsTemplatesRoot)
+{
+    CElemeBaseAttrModel root;
+    auto rootFont = std::make_unique<CFontStyle>();
+    rootFont->family = L"Arial";
+    rootFont->size = 12;
+    rootFont->weight = FontWeight::Bold;
+    rootFont->opacity = 50;
+    root.SetFont(std::move(rootFont));
+    root.GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(1, 2, 3, 255);
+    root.GetStyleTable(true)->shadow = std::make_unique<CShadowStyle>();
+
+    CElemeBaseAttrModel instance;
+    instance.SetDrawObject(std::make_unique<CPageDraw>());
+    auto ownFont = std::make_unique<CFontStyle>();
+    ownFont->size = 20;
+    instance.SetFont(std::move(ownFont));
+
+    MergeRootStyle(instance, root);
+    EXPECT_EQ(instance.font->family, L"Arial");
+    EXPECT_EQ(instance.font->size, 20);
+    EXPECT_EQ(instance.font->weight, FontWeight::Bold);
+    EXPECT_EQ(instance.font->opacity, 50);
+    ASSERT_NE(instance.style, nullptr);
+    EXPECT_NE(instance.style.get(), root.style.get());
+    EXPECT_EQ(instance.GetDrawObject()->GetStyleTable(), instance.style.get());
+    EXPECT_TRUE(instance.style->backgroundColor.IsSet());
+    EXPECT_NE(instance.style->shadow, nullptr);
+
+    // A set colour and a shadow of its own stay.
+    CStyleTable own;
+    own.backgroundColor = CColorRGBA::FromRGBA(9, 9, 9, 255);
+    FillUnsetStyleParts(own, *root.style);
+    EXPECT_TRUE(own.backgroundColor.Equals(CColorRGBA::FromRGBA(9, 9, 9, 255)));
+    EXPECT_NE(own.shadow, nullptr);
+}
+
+TEST(TemplateRootStyle, AnInstanceOfAMissingTemplateKeepsItsOwnStyle)
+{
+    auto project = std::make_unique<CProjectModel>();
+    auto record = std::make_unique<CTemplateRecord>();
+    auto* root = new CElemeBaseAttrModel();
+    root->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(1, 2, 3, 255);
+    record->elements.push_back(root);
+    project->SetTemplate(L"box.tqel", std::move(record));
+    TheApp().SetCurrentProject(std::move(project));
+
+    CElemeBaseAttrModel found;
+    found.kind = ElemeKind::Template;
+    found.text2 = L"box.tqel";
+    InheritTemplateRootStyle(found);
+    ASSERT_NE(found.style, nullptr);
+    EXPECT_TRUE(found.style->backgroundColor.Equals(CColorRGBA::FromRGBA(1, 2, 3, 255)));
+
+    CElemeBaseAttrModel missing;
+    missing.kind = ElemeKind::Template;
+    missing.text2 = L"gone.tqel";
+    InheritTemplateRootStyle(missing);
+    EXPECT_EQ(missing.style, nullptr);
+    TheApp().SetCurrentProject(nullptr);
 }
 
 }

@@ -14,6 +14,7 @@
 #include "canvas/CPageDraw.h"
 #include "canvas/CGuideRecord.h"
 #include "canvas/CPageAuxiliaryLineDraw.h"
+#include "generate/CodeTextUtils.h"
 #include "model/CActionAuxiliary.h"
 #include "model/CActionChangeDataValue.h"
 #include "model/CActionChangePositionRightBootom.h"
@@ -452,6 +453,15 @@ const std::vector<EditCase> kEditCases = {
             s.box->position->left.unit = UnitCode::None;
             s.box->position->right = Px(50);
             s.box->width.unit = UnitCode::Auto;
+        }},
+    // The calls record follows the template both ways.
+    {"DataTemplate",
+        [](Scene& s) {
+            s.page.History().AddChangeDataValue(s.box, CActionChangeDataValue::Kind::DataTemplate);
+            s.box->dataTextTemplate = L"@fun(ft_show,price)";
+            std::wstring parsed = s.box->dataTextTemplate;
+            s.box->calls = std::make_unique<CFunCallRecord>();
+            CodeTextUtils::ParseCallExpression(parsed, *s.box->calls);
         }},
     {"InputType",
         [](Scene& s) {

@@ -5,6 +5,8 @@
 #include "canvas/CPageAuxiliaryLineDraw.h"
 #include "canvas/CPageDraw.h"
 #include "model/CElementResizer.h"
+#include "model/CActionChangePositionRightBootom.h"
+#include "model/CStyleTable.h"
 
 using tavrotest::Px;
 
@@ -118,4 +120,110 @@ TEST(UndoResizerTest, ALinkThatDiffersOnlyInCaseAndBlanksRecordsNothing)
     EXPECT_EQ(box->attributes.at(L"href"), L"http://Example.com");
 }
 
+
+TEST(UndoResizerTest, ATypedWidthIsTheContentWidthInsideTheBorders)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* parent = page.AddBox(nullptr, 0, 0, 400, 200, false);
+    CElemeBaseAttrModel* box = page.AddBox(parent, 0, 0, 200, 50, false);
+    CStyleTable* style = box->GetStyleTable(true);
+    style->border.left.width = Px(2);
+    style->border.right.width = Px(2);
+    ASSERT_EQ(box->GetContentWidth(), 196);
+
+    CElementResizer(box, &page.view).ApplyEdit({Px(100), CElementResizer::EditKey::Width, true, true});
+    EXPECT_EQ(box->GetWidth(), 104);
+    EXPECT_EQ(box->GetContentWidth(), 100);
+}
+
+// A positioned box 200 wide at 100 whose auto width is held by a left of 100
+// and a right of 700 on the 1000 wide page.
+CElemeBaseAttrModel* AnchoredBox(UndoPage& page)
+{
+    CElemeBaseAttrModel* box = page.AddBox(nullptr, 100, 40, 200, 50, true);
+    box->width.unit = UnitCode::Auto;
+    box->position->left = Px(100);
+    box->position->right = Px(700);
+    return box;
+}
+
+TEST(UndoResizerTest, AnAnchoredAutoWidthBoxWhoseLeftIsEditedKeepsItsRightEdge)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* box = AnchoredBox(page);
+    CElementResizer(box, &page.view).ApplyEdit({Px(150), CElementResizer::EditKey::Left, true, true});
+    EXPECT_EQ(box->GetLeft(), 150);
+    EXPECT_EQ(box->GetRight(), 300);
+    ASSERT_EQ(page.History().GetCount(), 1);
+
+    page.History().Undo();
+    EXPECT_EQ(box->GetLeft(), 100);
+    EXPECT_EQ(box->GetRight(), 300);
+}
+
+TEST(UndoResizerTest, ANewRightOffsetWidensAnAutoWidthBoxAndTheSameSidesChangeNothing)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* box = AnchoredBox(page);
+    CElementResizer resizer(box, &page.view);
+    CBoxSides sides;
+    sides.left = Px(5);
+    sides.right = Px(600);
+    auto action = resizer.SetPosition(sides);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(box->position->right.pixel, 600.0f);
+    EXPECT_EQ(box->GetLeft(), 100);
+    EXPECT_EQ(box->GetRight(), 400);
+    EXPECT_EQ(resizer.SetPosition(sides), nullptr);
+}
+
+TEST(UndoResizerTest, MarginsOfAPositionedBoxMoveItByTheirChange)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* box = page.AddBox(nullptr, 100, 40, 200, 50, true);
+    CBoxSides margins;
+    margins.left = Px(10);
+    margins.top = Px(5);
+    auto action = CElementResizer(box, &page.view).SetMargins(margins);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(box->margins.left.pixel, 10.0f);
+    EXPECT_EQ(box->GetLeft(), 110);
+    EXPECT_EQ(box->GetTop(), 45);
+    EXPECT_EQ(box->GetWidth(), 200);
+}
+
+TEST(UndoResizerTest, AnchoringRightHoldsTheBoxByItsRightOffsetAndUndoes)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* box = page.AddBox(nullptr, 100, 40, 200, 50, true);
+    const CBoxSides before = *box->position;
+    CElementResizer resizer(box, &page.view);
+    resizer.AnchorRight();
+    EXPECT_EQ(box->position->left.unit, UnitCode::None);
+    EXPECT_EQ(box->position->right.unit, UnitCode::Px);
+    EXPECT_EQ(box->position->right.intPart, 700);
+    EXPECT_EQ(box->GetLeft(), 100);
+    ASSERT_EQ(page.History().GetCount(), 1);
+    page.History().Undo();
+    EXPECT_TRUE(box->position->left.Equals(before.left));
+    EXPECT_TRUE(box->position->right.Equals(before.right));
+
+    resizer.AnchorBottom();
+    EXPECT_EQ(box->position->top.unit, UnitCode::None);
+    EXPECT_EQ(box->position->bottom.intPart, 800 - 90);
+}
+
+TEST(UndoResizerTest, ARightEditOfAFloatRightBoxMeasuresTheRoomToItsNextSibling)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* parent = page.AddBox(nullptr, 0, 0, 400, 200, false);
+    CElemeBaseAttrModel* box = page.AddBox(parent, 200, 0, 100, 40, false);
+    CElemeBaseAttrModel* next = page.AddBox(parent, 340, 0, 40, 40, false);
+    box->arrangement = Arrangement::FloatRight;
+    box->rowId = next->rowId = L"row";
+    next->margins.left = Px(10);
+
+    CElementResizer(box, &page.view).ApplyEdit({Px(10), CElementResizer::EditKey::Right, false, false});
+    EXPECT_EQ(box->GetRight(), 320);
+}
 }

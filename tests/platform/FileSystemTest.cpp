@@ -1,9 +1,15 @@
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/ProfileStore.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -97,4 +103,92 @@ TEST(FileSystem, RenameRefusesToReplaceAnotherEntryButAllowsACaseChange)
     EXPECT_TRUE(os::RenameEntry(dir / "a.txt", dir / "A.txt"));
     EXPECT_EQ(tavrotest::ReadFileBytes(dir / "A.txt"), "a");
     EXPECT_FALSE(os::RenameEntry(dir / "missing", dir / "c.txt"));
+}
+
+TEST(FileSystem, AtomicWriteFlushesTheFolderAfterTheRename)
+{
+    tavrotest::TempDir dir;
+    std::vector<os::FileOp> ops;
+    os::FileFaultHook previous = os::SetFileFaultHook([&ops](os::FileOp op) {
+        ops.push_back(op);
+        return false;
+    });
+    const bool written = os::WriteFileAtomic(dir / "f.txt", "new");
+    os::SetFileFaultHook(std::move(previous));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ops, (std::vector<os::FileOp>{os::FileOp::Write, os::FileOp::Flush, os::FileOp::Rename,
+                                             os::FileOp::SyncFolder}));
+}
+
+TEST(FileSystem, AtomicWriteSavesFilesWithNamesUpToTheNameLimit)
+{
+    tavrotest::TempDir dir;
+    // 250 bytes: ASCII, and two-byte characters whose cut must not split one.
+    for (const std::string& name : {std::string(246, 'p') + ".qel", std::string(1, 'a') + [] {
+             std::string text;
+             for (int i = 0; i < 122; ++i)
+                 text += "\xC3\xA9";
+             return text;
+         }() + ".qel" + "x"}) {
+        ASSERT_EQ(name.size(), 250u);
+        EXPECT_TRUE(os::WriteFileAtomic(dir / name, "page")) << name.size();
+        EXPECT_EQ(tavrotest::ReadFileBytes(dir / name), "page");
+    }
+    EXPECT_EQ(CountEntries(dir.Path()), 2u);
+}
+
+TEST(FileSystem, TemporaryNamesAreNotPredictable)
+{
+    tavrotest::TempDir dir;
+    std::vector<std::string> seen;
+    os::FileFaultHook previous = os::SetFileFaultHook([&](os::FileOp op) {
+        if (op == os::FileOp::Flush)
+            for (const auto& entry : fs::directory_iterator(dir.Path()))
+                seen.push_back(entry.path().filename().string());
+        return false;
+    });
+    for (int i = 0; i < 2; ++i)
+        os::WriteFileAtomic(dir / "f.txt", "x");
+    os::SetFileFaultHook(std::move(previous));
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_NE(seen.front(), seen.back());
+}
+
+TEST(FileSystem, ProfileAndPictureSavesGoThroughTheSafeWriter)
+{
+    const std::vector<std::pair<const char*, std::function<bool(const fs::path&)>>> savers = {
+        {"profile",
+         [](const fs::path& file) {
+             os::ProfileStore store(file);
+             store.WriteInt(L"S", L"k", 2);
+             return store.Save();
+         }},
+        {"png", [](const fs::path& file) { return gfx::ImageFile::Save(gfx::Bitmap(2, 2), file, "image/png"); }},
+    };
+    for (const auto& [name, save] : savers) {
+        for (os::FileOp op : {os::FileOp::Write, os::FileOp::Flush, os::FileOp::Rename}) {
+            tavrotest::TempDir dir;
+            tavrotest::WriteFileBytes(dir / "f", "old");
+            {
+                FailOp fail(op);
+                EXPECT_FALSE(save(dir / "f")) << name << " " << int(op);
+            }
+            EXPECT_EQ(tavrotest::ReadFileBytes(dir / "f"), "old") << name;
+            EXPECT_EQ(CountEntries(dir.Path()), 1u) << name;
+        }
+    }
+}
+
+TEST(FileSystem, AProfileThatCannotBeReadIsNeverReplaced)
+{
+    tavrotest::TempDir dir;
+    tavrotest::WriteFileBytes(dir / "profile.ini", "[S]\nk=7\n");
+    os::ProfileStore store(dir / "profile.ini");
+    {
+        FailOp fail(os::FileOp::Read);
+        EXPECT_FALSE(store.Load());
+    }
+    store.WriteInt(L"S", L"other", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(tavrotest::ReadFileBytes(dir / "profile.ini"), "[S]\nk=7\n");
 }

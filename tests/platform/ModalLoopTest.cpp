@@ -226,6 +226,22 @@ TEST(ModalLoop, SendToAWindowThatDiesReleasesTheWorker)
     EXPECT_FALSE(::os::PostMessage(dead, WM_USER, 0, 0));
 }
 
+TEST(ModalLoop, AWorkerWaitingOnTheUiThreadLeavesBeforeTheWindowSystemGoes)
+{
+    std::atomic<LRESULT> got{-1};
+    std::thread worker;
+    {
+        TestHarness harness;
+        WindowSystem* windows = &harness.System();
+        harness.Driver().Wait(0);  // forget any earlier wake-up
+        worker = std::thread([&got, windows] { got = windows->CallOnUiThread([] { return LRESULT(7); }); });
+        // Only the worker's queued call wakes the driver.
+        harness.Driver().Wait(std::nullopt);
+    }
+    worker.join();
+    EXPECT_EQ(got.load(), 0);
+}
+
 TEST(ModalLoop, InvalidateFromAWorkerIsThreadSafe)
 {
     TestHarness harness;

@@ -1,5 +1,6 @@
 // Loading pages into open page views and saving them back, with their master
 // and template registrations and the pictures of their elements.
+#include "FailNthFileOp.h"
 #include "StoreTestSupport.h"
 
 #include "canvas/CImageCache.h"
@@ -7,6 +8,7 @@
 #include "canvas/CPageView.h"
 #include "canvas/draw/GDIDraw.h"
 #include "model/helpers/ElementList.h"
+#include "model/helpers/NumberHelpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
 #include "shell/CTAVROSoftApp.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -367,6 +370,88 @@ TEST_F(PageLoadSaveTest, ATemplateInstanceOwnsTheContentReadForIt)
     EXPECT_TRUE(read->children.empty());
     EXPECT_EQ(read->instanceContent.front()->parent, read);
     EXPECT_EQ(read->instanceContent.front()->children.size(), 1u);
+}
+
+TEST_F(PageLoadSaveTest, ADamagedPageIsNotSavedOverWhileItsCopyCannotBeKept)
+{
+    auto written = NewPage(L"p.qel", PageType::Normal);
+    written->Page().masterPagePath = L"\\gone.mqel";
+    written->view.GetElements().push_back(Box(L"kept", nullptr, 0, 0));
+    ASSERT_TRUE(written->Save());
+    const std::string original = tavrotest::ReadFileBytes(BinFile("p.qel"));
+    tavrotest::ScriptedPrompts prompts;
+    auto page = Open(L"p.qel");
+    ASSERT_TRUE(page->Document().loadedDamaged);
+    {
+        recordtest::FailNthFileOp copyFails(os::FileOp::Write, 1);
+        EXPECT_FALSE(page->Save());
+    }
+    EXPECT_EQ(prompts.Asked().size(), 2u);
+    EXPECT_EQ(tavrotest::ReadFileBytes(BinFile("p.qel")), original);
+    EXPECT_FALSE(std::filesystem::exists(BinFile("p.qel.damaged")));
+    EXPECT_TRUE(page->Document().loadedDamaged);
+
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(tavrotest::ReadFileBytes(BinFile("p.qel.damaged")), original);
+}
+
+TEST_F(PageLoadSaveTest, APageCutAtARecordBoundaryLoadsAsDamaged)
+{
+    std::string oneElement;
+    std::string twoElements;
+    for (std::string* bytes : {&oneElement, &twoElements}) {
+        auto written = NewPage(L"p.qel", PageType::Normal);
+        written->view.GetElements().push_back(Box(L"a", nullptr, 0, 0));
+        if (bytes == &twoElements)
+            written->view.GetElements().push_back(Box(L"b", nullptr, 0, 50));
+        ASSERT_TRUE(written->Save());
+        *bytes = tavrotest::ReadFileBytes(BinFile("p.qel"));
+    }
+    // The header of the second file announces two elements; its first
+    // element's records end where the first file ends.
+    ASSERT_GT(twoElements.size(), oneElement.size());
+    tavrotest::WriteFileBytes(BinFile("p.qel"), twoElements.substr(0, oneElement.size()));
+
+    tavrotest::ScriptedPrompts prompts;
+    auto page = Open(L"p.qel");
+    EXPECT_EQ(page->view.GetElements().size(), 1u);
+    EXPECT_TRUE(page->Document().loadedDamaged);
+    EXPECT_EQ(prompts.Asked().size(), 1u);
+}
+
+TEST_F(PageLoadSaveTest, APageNestedDeeperThanTheReaderFollowsIsRefusedWhole)
+{
+    auto written = NewPage(L"deep.qel", PageType::Normal);
+    CElemeBaseAttrModel* parent = Box(L"e0", nullptr, 0, 0);
+    written->view.GetElements().push_back(parent);
+    for (int level = 1; level < 400; ++level)
+        parent = Box(L"e" + std::to_wstring(level), parent, 0, 0);
+    ASSERT_TRUE(written->Save());
+    const std::string original = tavrotest::ReadFileBytes(BinFile("deep.qel"));
+
+    tavrotest::ScriptedPrompts prompts;
+    auto page = Open(L"deep.qel");
+    EXPECT_TRUE(page->view.GetElements().empty());
+    EXPECT_TRUE(page->Document().loadedDamaged);
+    EXPECT_EQ(prompts.Asked().size(), 1u);
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(tavrotest::ReadFileBytes(BinFile("deep.qel.damaged")), original);
+}
+
+TEST_F(PageLoadSaveTest, AHugeTemplateNumberIsCappedOnLoadAndKeepsThePageSmall)
+{
+    CPageData stored;
+    stored.name = L"t.tqel";
+    stored.pageType = PageType::Template;
+    stored.templateNumber = INT32_MAX;
+    stored.filePath = BinPath(L"t.tqel");
+    ASSERT_TRUE(CProjectSerializer().CreatePageFile(stored));
+
+    auto page = Open(L"t.tqel");
+    EXPECT_EQ(page->Page().templateNumber, kMaxTemplateNumber);
+    page->view.GetElements().push_back(Box(L"a", nullptr, 0, 0));
+    ASSERT_TRUE(page->Save());
+    EXPECT_LT(std::filesystem::file_size(BinFile("t.tqel")), 4096u);
 }
 
 TEST_F(PageLoadSaveTest, AFailedSaveReportsFailure)

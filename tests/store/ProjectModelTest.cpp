@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "model/helpers/NumberHelpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
 #include "support/TempDir.h"
@@ -97,6 +101,27 @@ TEST(ProjectModel, TemplateNumbersFollowTheHighestInUse)
     model.SetTemplate(L"d.tqel", std::make_unique<CTemplateRecord>());
     model.SetTemplate(L"e.tqel", TemplateWithNumber(0));
     EXPECT_EQ(model.FindTemplate(L"e.tqel")->pageData->templateNumber, 9);
+}
+
+TEST(ProjectModel, TemplateNumbersNeverPassTheirLimit)
+{
+    struct Case {
+        std::vector<int> inUse;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {{kMaxTemplateNumber - 1}, kMaxTemplateNumber},
+        {{1, kMaxTemplateNumber}, 2},
+        {{1, 2, INT32_MAX}, 3},
+    };
+    for (const Case& c : cases) {
+        CProjectModel model;
+        for (int number : c.inUse)
+            model.SetTemplate(L"t" + std::to_wstring(number), TemplateWithNumber(number));
+        CPageData page;
+        model.AssignTemplateNumber(page);
+        EXPECT_EQ(page.templateNumber, c.expected);
+    }
 }
 
 TEST(ProjectModel, MasterPagesShareTheirPageDataWithViews)

@@ -3,10 +3,16 @@
 #include "platform/os/CodePage.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "store/CountBudget.h"
+#include "store/StoredCodes.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
 
 using namespace recordtest;
 
@@ -128,4 +134,59 @@ TEST(RecordFileDamageOrder, MissingFileReadsAsEmptyWithoutAMessage)
     EXPECT_TRUE(file.HasError());
     EXPECT_EQ(value, 3);
     EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST(RecordFileCounts, CountsTheBodyCannotMeetAreDamage)
+{
+    tavrotest::TempDir dir;
+    tavrotest::ScriptedPrompts prompts;
+    const std::string twoRecords = Header() + Record(kGood) + Record(kGood);
+    tavrotest::WriteFileBytes(dir / "f.qel", twoRecords);
+    const std::wstring path = os::FromUtf8((dir / "f.qel").string());
+
+    struct Case {
+        const char* name;
+        std::function<void(CRecordFile&)> read;
+        RecordDamage damage;
+    };
+    const std::vector<Case> cases = {
+        {"record count past the body", [](CRecordFile& file) { EXPECT_EQ(BoundRecordCount(1000, file), 0); },
+         RecordDamage::CountPastBody},
+        {"body ends before the count",
+         [](CRecordFile& file) {
+             int read = 0;
+             for (int i = 0; i < 3 && file.ExpectRecord(); ++i, ++read)
+                 CRecord record(file);
+             EXPECT_EQ(read, 2);
+         },
+         RecordDamage::EndBeforeCounts},
+        {"item count past the fields",
+         [](CRecordFile& file) {
+             CRecord record(file);
+             EXPECT_EQ(CountBudget(record).Take(2), 1);
+         },
+         RecordDamage::CountPastBody},
+    };
+    for (const Case& c : cases) {
+        CRecordFile file(path, true);
+        c.read(file);
+        EXPECT_TRUE(file.HasError()) << c.name;
+        EXPECT_EQ(file.GetDamage(), c.damage) << c.name;
+    }
+    EXPECT_EQ(prompts.Asked().size(), cases.size());
+}
+
+TEST(RecordFileSize, AFileOverTheFormatsLimitIsRefusedWithoutReadingIt)
+{
+    tavrotest::TempDir dir;
+    tavrotest::ScriptedPrompts prompts;
+    // Sparse: no disk space and nothing to read in.
+    tavrotest::WriteFileBytes(dir / "huge.qel", Header() + Record(kGood));
+    std::filesystem::resize_file(dir / "huge.qel", 2200000000ull);
+
+    CRecordFile file(os::FromUtf8((dir / "huge.qel").string()), true);
+    EXPECT_TRUE(file.HasError());
+    EXPECT_EQ(file.GetDamage(), RecordDamage::FileTooLarge);
+    EXPECT_EQ(file.GetUnreadBytes(), 0);
+    EXPECT_EQ(prompts.Asked().size(), 1u);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/os/CodePage.h"
 #include "storelink/CMySqlDataSQL.h"
@@ -66,13 +67,21 @@ TEST_F(MySqlDataSQLTest, ConnectsWithTheRightPasswordAndNoErrorTextShowsAPasswor
     struct Case {
         std::wstring user;
         std::wstring password;
+        std::wstring secret;  // what must not be shown
     };
-    // The second user name is its own password, and the server repeats it.
-    for (const Case& c : {Case{server_->User(), L"wrong-Secret-7781"}, Case{L"same-as-pw-x9", L"same-as-pw-x9"}}) {
+    // The server repeats the user name it was sent: the password may have
+    // been typed there, with or without the password field.
+    const std::vector<Case> cases = {
+        {server_->User(), L"wrong-Secret-7781", L"wrong-Secret-7781"},
+        {L"same-as-pw-x9", L"same-as-pw-x9", L"same-as-pw-x9"},
+        {L"pw-typed-as-user-Q7", L"", L"pw-typed"},
+        {L"pw-typed-as-user-Q8", L"root", L"pw-typed"},
+    };
+    for (const Case& c : cases) {
         EXPECT_EQ(sql->Connection(server_->Server(), L"", c.user, c.password, 1), 0);
         const std::wstring error = sql->GetErrorMsg(L"");
         EXPECT_NE(error.find(L"1045"), std::wstring::npos) << os::ToUtf8(error);
-        EXPECT_EQ(error.find(c.password), std::wstring::npos) << os::ToUtf8(error);
+        EXPECT_EQ(error.find(c.secret), std::wstring::npos) << os::ToUtf8(error);
         EXPECT_EQ(sql->ExecSQL(L"SELECT 1"), 0) << "a failed connection must drop the earlier one";
     }
 }
