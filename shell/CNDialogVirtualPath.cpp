@@ -1,0 +1,72 @@
+#include "shell/CNDialogVirtualPath.h"
+
+#include "shell/CTAVROSoftApp.h"
+#include "store/CProjectModel.h"
+#include "uikit/base/CUITheme.h"
+#include "uikit/controls/CUIEdit.h"
+
+namespace {
+
+constexpr int kBodyWidth = 400;
+constexpr int kBodyHeight = 80;
+constexpr os::RECT kEditRect{10, 40, 390, 95};
+constexpr int kLabelGap = 10;
+constexpr int kInnerPadding = 2;
+constexpr int kWholeRectangle = 4;
+constexpr int kSolid = 0;
+
+}
+
+CNDialogVirtualPath::CNDialogVirtualPath() : CNDialogVirtualPath(TheApp().GetCurrentProject()) {}
+
+CNDialogVirtualPath::CNDialogVirtualPath(CProjectModel* project) : project_(project) {}
+
+CNDialogVirtualPath::~CNDialogVirtualPath() = default;
+
+std::wstring CNDialogVirtualPath::NormalizeVirtualPath(const std::wstring& text)
+{
+    const std::size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos)
+        return {};
+    std::wstring path = text.substr(first, text.find_last_not_of(L' ') - first + 1);
+    const std::size_t start = path.find_first_not_of(L'/');
+    if (start == std::wstring::npos)
+        return L"/";
+    return L"/" + path.substr(start, path.find_last_not_of(L'/') - start + 1);
+}
+
+bool CNDialogVirtualPath::OnInitDialog()
+{
+    SetTitle(L"设置虚拟目录");
+    SetContentSize(kBodyWidth, kBodyHeight);
+    const bool result = CUIDialogShadow::OnInitDialog();
+    const CUITheme& theme = TheApp().GetTheme();
+    edit_ = std::make_unique<CUIEdit>();
+    edit_->SetLabel(L"虚拟目录名称：", kLabelGap, CUIEdit::kLabelLeft);
+    edit_->SetPadding(kInnerPadding, kInnerPadding, kInnerPadding, kInnerPadding);
+    edit_->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
+    edit_->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    edit_->SetBorderAroundLabel(false);
+    edit_->Create(this, kEditRect, kEditId, CUIEdit::kText);
+    edit_->SetText(project_ ? project_->virtualPath : std::wstring(), true);
+    return result;
+}
+
+void CNDialogVirtualPath::OnOK()
+{
+    if (!project_) {
+        CUIDialogShadow::OnCancel();
+        return;
+    }
+    const std::wstring path = NormalizeVirtualPath(edit_->GetText());
+    if (path == project_->virtualPath) {
+        CUIDialogShadow::OnCancel();
+        return;
+    }
+    if (TheApp().ShowAlert(L"确定要设置虚拟目录？", 1) != 1)
+        return;
+    project_->virtualPath = path;
+    // The project file tells the user itself when it cannot be written.
+    if (project_->Save())
+        CUIDialogShadow::OnOK();
+}
