@@ -7,6 +7,7 @@
 #include "platform/os/Clipboard.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "store/CConfigStore.h"
+#include "uikit/base/CUIAlert.h"
 #include "uikit/docking/CUILayoutSettings.h"
 
 bool CTAVROSoftApp::InitInstance()
@@ -20,6 +21,8 @@ bool CTAVROSoftApp::InitInstance()
     // the registry key; the window layout lives in it.
     clipboardFormat_ = os::Clipboard::RegisterFormat(L"TAVROSoft");
     CreateDataFolders();
+    // Questions and messages of the program appear in its own message box.
+    CUIAlert::InstallPromptHandler();
     LoadWindowLayout();
     config_->Load();
     ApplyUiFontName(config_->uiFontName);
