@@ -9,10 +9,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "shell/CPreviewHttpServer.h"
+#include "shell/CTAVROSoftApp.h"
 #include "shell/PreviewServerControl.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
@@ -338,6 +340,30 @@ TEST(PreviewServerParsing, DecodesPathsAsThePreviewAddressWritesThem)
     EXPECT_TRUE(CPreviewHttpServer::HandleRequest("GET /a.html?q HTTP/1.1", path));
     EXPECT_EQ(path, "/a.html");
     EXPECT_FALSE(CPreviewHttpServer::HandleRequest("GET", path));
+}
+
+
+TEST(PreviewServerExit, EndingWithTheServerRunningLeavesNoCrashDump)
+{
+    TempDir root;
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("TAVRO_DATA_DIR", (root / "user").c_str(), 1);
+        setenv("TAVRO_PROGRAM_DIR", (root / "program").c_str(), 1);
+        {
+            CTAVROSoftApp app;
+            app.InstallCrashHandler();
+            app.GetPreview().Restart(FreePort());
+            if (!app.GetPreview().GetServer()->IsRunning())
+                _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(root / "user" / "bug") && !fs::is_empty(root / "user" / "bug"));
 }
 
 }
