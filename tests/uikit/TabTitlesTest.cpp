@@ -129,7 +129,16 @@ TEST(TabTitles, OverflowHidesTabsAfterTheAnchorAndAChosenHiddenTabIsFittedBack)
     // Newest first: the active tab (key 6) leads and the last ones are hidden.
     EXPECT_FALSE(f.tabs.GetTab(0)->hidden);
     EXPECT_TRUE(f.tabs.GetTab(5)->hidden);
-    f.tabs.ChooseFromOverflowList(1);
+    // The overflow button lists every tab; the last row is the hidden key 1.
+    const os::RECT button = f.tabs.OverflowRect();
+    f.harness.Click(f.tabs.m_hWnd, os::POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+    CUIDrop* list = f.tabs.GetOverflowList();
+    ASSERT_NE(list, nullptr);
+    const os::RECT listRect = list->GetWindowRect();
+    const int rowHeight = f.tabs.GetTextSize().cy + 10;
+    f.harness.ClickAt({listRect.left + 20, listRect.top + 5 + 5 * rowHeight + rowHeight / 2});
+    f.harness.Pump();
+    EXPECT_EQ(f.tabs.GetOverflowList(), nullptr);
     EXPECT_EQ(f.tabs.ActiveTab()->key, 1);
     EXPECT_FALSE(f.tabs.GetTab(5)->hidden);
     EXPECT_TRUE(f.tabs.GetTab(0)->hidden);

@@ -4,6 +4,7 @@
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIMoveSplit.h"
+#include "uikit/controls/CUIEdit.h"
 #include "uikit/docking/CUIToolBar.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +94,16 @@ TEST(ToolBar, TypedPercentagesWithinRangeBecomeTheZoom)
     };
     for (const Case& c : cases) {
         ToolBarFixture f;
-        EXPECT_EQ(f.Slider().AcceptValueText(c.text), c.accepted) << c.text;
+        // Typed into the value field over its text and confirmed with Enter.
+        CUIEdit* field = f.Slider().GetValueEdit();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetText(), L"100%");
+        field->SetText(L"", true);
+        f.harness.TypeInto(field->m_hWnd, c.text);
+        f.harness.KeyDown(VK_RETURN);
         f.harness.Pump();
         EXPECT_EQ(f.Slider().GetValue(), c.value) << c.text;
-        EXPECT_EQ(f.Slider().ValueText(), std::to_wstring(c.value) + L"%") << c.text;
+        EXPECT_EQ(field->GetText(), std::to_wstring(c.value) + L"%") << c.text;
         EXPECT_EQ(f.ZoomsAsked(), c.accepted ? std::vector<LPARAM>{c.value} : std::vector<LPARAM>{}) << c.text;
     }
 }

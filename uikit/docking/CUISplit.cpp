@@ -2,6 +2,8 @@
 
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/WindowApi.h"
+#include "uikit/base/ToolkitMessages.h"
+#include "uikit/controls/CUIEdit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,10 @@ namespace {
 
 constexpr std::uint8_t kHaloAlpha = 100;
 constexpr int kTrackEndGap = 10;
+constexpr os::COLORREF kFocusedLine = os::RGB(57, 57, 57);
+constexpr int kBottomSide = 3;
+constexpr int kSolid = 0;
+constexpr int kEditPaddingY = 5;
 
 }
 
@@ -24,13 +30,50 @@ bool CUISplit::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
     filledBrush_ = CreateSolidBrush(filledColour_);
     thumbBrush_ = CreateSolidBrush(thumbColour_);
     haloBrush_ = std::make_unique<gfx::SolidBrush>(gfx::Color::FromColorRef(thumbColour_, kHaloAlpha));
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    edit_ = std::make_unique<CUIEdit>();
+    edit_->SetBorder(1, backColour_, kSolid, kBottomSide);
+    edit_->SetFocusBorder(1, kFocusedLine, kSolid, kBottomSide);
+    edit_->SetPadding(0, kEditPaddingY, 0, kEditPaddingY);
+    edit_->SetBackColor(backColour_);
+    edit_->Create(this,
+                  {width - editWidth_, padding_.top + editOffsetY_, width - padding_.right,
+                   height + editOffsetY_ - padding_.bottom},
+                  kValueEditId, 0);
+    ShowValueText();
     return created;
+}
+
+void CUISplit::Enable(bool enable, bool redraw)
+{
+    CUControls::Enable(enable, redraw);
+    if (edit_)
+        edit_->Enable(enable, redraw);
 }
 
 void CUISplit::SetValue(int percent)
 {
     value_ = percent;
+    ShowValueText();
     Redraw();
+}
+
+void CUISplit::ShowValueText()
+{
+    if (edit_)
+        edit_->SetText(ValueText(), true);
+}
+
+os::LRESULT CUISplit::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    // The value field confirmed a text (0 is a plain change while typing).
+    if (message == ToolkitMsg::EditChanged && edit_ && lParam == reinterpret_cast<os::LPARAM>(edit_.get())) {
+        if (wParam != 0 && !AcceptValueText(edit_->GetText()))
+            ShowValueText();
+        return 0;
+    }
+    return CUControls::OnUserMessage(message, wParam, lParam);
 }
 
 std::wstring CUISplit::ValueText() const
@@ -51,6 +94,7 @@ bool CUISplit::AcceptValueText(const std::wstring& text)
         NotifyParent(ToolkitMsg::SliderValue, os::WPARAM(value_));
         Redraw();
     }
+    ShowValueText();
     return true;
 }
 
@@ -94,6 +138,9 @@ void CUISplit::OnSize(int width, int height)
     CUControls::OnSize(width, height);
     clientWidth_ = width;
     clientHeight_ = height;
+    if (edit_ && edit_->m_hWnd)
+        edit_->SetWindowPos(nullptr, width - editWidth_, padding_.top + editOffsetY_, 0, 0,
+                            os::SWP_NOSIZE | os::SWP_NOZORDER | os::SWP_NOACTIVATE);
     Redraw();
 }
 
@@ -142,4 +189,5 @@ void CUISplit::StoreAndTell(int value)
 {
     value_ = value;
     NotifyParent(ToolkitMsg::SliderValue, os::WPARAM(value_));
+    ShowValueText();
 }

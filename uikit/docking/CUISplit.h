@@ -1,9 +1,14 @@
 #pragma once
 // A horizontal percentage slider: a caption, a track with its filled part,
-// a round thumb and, right of the track, room for the value field showing
-// "%d%%". Dragging sets the value and tells the parent with
-// ToolkitMsg::SliderValue (wParam the value, lParam the slider).
+// a round thumb and, right of the track, the value field showing "%d%%".
+// Dragging, or a number typed into the field and confirmed, sets the value
+// and tells the parent with ToolkitMsg::SliderValue (wParam the value,
+// lParam the slider).
+#include <memory>
+
 #include "uikit/base/CUControls.h"
+
+class CUIEdit;
 
 class CUISplit : public CUControls {
 public:
@@ -11,11 +16,14 @@ public:
     static constexpr os::COLORREF kFilled = os::RGB(33, 73, 255);
     static constexpr os::COLORREF kThumb = os::RGB(238, 83, 21);
     static constexpr int kEditWidth = 45;
+    static constexpr os::UINT kValueEditId = 2679;
 
     CUISplit();
     ~CUISplit() override;
 
     bool Create(os::CWnd* parent, const os::RECT& rect, os::UINT id);
+    // The slider and its value field together.
+    void Enable(bool enable, bool redraw) override;
     // No message.
     void SetValue(int percent);
     int GetValue() const { return value_; }
@@ -30,6 +38,7 @@ public:
     // differs). False for any other text; the field then shows ValueText().
     bool AcceptValueText(const std::wstring& text);
 
+    CUIEdit* GetValueEdit() const { return edit_.get(); }
     int TrackLeft() const { return trackLeft_; }
     int TrackRight() const { return trackRight_; }
     bool IsDragging() const { return dragging_ != 0; }
@@ -41,8 +50,10 @@ protected:
     void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
+    os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
+    void ShowValueText();
     void SetValueFromX(int x);
     void StoreAndTell(int value);
 
@@ -65,4 +76,5 @@ private:
     int value_ = 100;
     int dragging_ = 0;
     int editOffsetY_ = 0;
+    std::unique_ptr<CUIEdit> edit_;
 };

@@ -11,6 +11,9 @@ namespace {
 constexpr int kCloseBox = 16;
 constexpr int kCloseInset = 8;
 constexpr int kOverflowHeight = 25;
+constexpr int kListPadding = 5;
+constexpr int kItemPaddingX = 3;
+constexpr int kItemPaddingY = 5;
 constexpr int kDot = 2;
 constexpr std::uint8_t kHoverAlpha = 200;
 constexpr os::COLORREF kBottomLine = os::RGB(229, 229, 229);
@@ -88,6 +91,7 @@ CUITabTitles::Tab* CUITabTitles::FindTab(int key) const
 
 void CUITabTitles::RemoveAllTabs()
 {
+    overflowList_.reset();
     tabs_.clear();
     active_ = nullptr;
     anchor_ = -1;
@@ -328,8 +332,13 @@ void CUITabTitles::OnMouseLeave()
     }
 }
 
-void CUITabTitles::OnLButtonDown(os::MouseFlags, os::POINT)
+void CUITabTitles::OnLButtonDown(os::MouseFlags, os::POINT point)
 {
+    if (overflow_ && overflowRect_.Contains(point)) {
+        ShowOverflowList();
+        DefaultHandling();
+        return;
+    }
     if (GetTab(hovered_) && !closeHovered_ && hovered_ != anchor_) {
         Activate(hovered_);
         Redraw();
@@ -350,4 +359,43 @@ void CUITabTitles::OnLButtonUp(os::MouseFlags, os::POINT point)
         }
     }
     DefaultHandling();
+}
+
+void CUITabTitles::ShowOverflowList()
+{
+    overflowList_.reset();
+    overflowOptions_.clear();
+    for (const auto& tab : tabs_) {
+        CUIDropOption option;
+        option.text = tab->title;
+        option.value = tab->key;
+        option.textWidth = tab->textWidth;
+        overflowOptions_.push_back(std::move(option));
+    }
+    overflowList_ = std::make_unique<CUIDrop>();
+    overflowList_->SetItems(&overflowOptions_);
+    overflowList_->SetPadding(kListPadding, kListPadding, kListPadding, kListPadding);
+    overflowList_->SetItemPadding(kItemPaddingX, kItemPaddingY, kItemPaddingX, kItemPaddingY);
+    overflowList_->Show(this, widest_, textSize_.cy, overflowRect_.left, clientHeight_);
+}
+
+os::LRESULT CUITabTitles::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message == ToolkitMsg::PopupDone && overflowList_ && lParam == reinterpret_cast<os::LPARAM>(overflowList_.get())) {
+        OnOverflowListDone(wParam);
+        return 1;
+    }
+    return CUControls::OnUserMessage(message, wParam, lParam);
+}
+
+void CUITabTitles::OnOverflowListDone(os::WPARAM chosen)
+{
+    const CUIDropOption* option = chosen == 1 ? overflowList_->GetChosenItem() : nullptr;
+    const int key = option ? option->value : 0;
+    // The list must not report again while it goes.
+    std::unique_ptr<CUIDrop> list = std::move(overflowList_);
+    list.reset();
+    if (option)
+        ChooseFromOverflowList(key);
+    Redraw();
 }

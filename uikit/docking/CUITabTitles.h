@@ -5,6 +5,7 @@
 // are hidden first). The owner learns of closing and activation through
 // ToolkitMsg::TabTitleNotice and may keep a tab its close box would close.
 #include "uikit/base/CUControls.h"
+#include "uikit/controls/CUIDrop.h"
 
 #include <memory>
 #include <vector>
@@ -53,6 +54,9 @@ public:
     Tab* ActiveTab() const { return active_; }
     int Anchor() const { return anchor_; }
     bool IsOverflowing() const { return overflow_ != 0; }
+    os::RECT OverflowRect() const { return overflowRect_; }
+    // The list of tabs while the overflow button has it open, else null.
+    CUIDrop* GetOverflowList() const { return overflowList_.get(); }
 
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
@@ -62,8 +66,12 @@ protected:
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
+    os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
+    // The list of every tab under the overflow button.
+    void ShowOverflowList();
+    void OnOverflowListDone(os::WPARAM chosen);
     void ComputeMetrics();
     void Activate(int index);
     // Takes the tab out and picks the next active tab and anchor.
@@ -98,5 +106,7 @@ private:
     int total_ = 0;
     os::RECT overflowRect_;
     int dotsTop_ = 0;
+    std::vector<CUIDropOption> overflowOptions_;
+    std::unique_ptr<CUIDrop> overflowList_;
     int overflowHovered_ = 0;
 };
