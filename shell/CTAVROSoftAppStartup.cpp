@@ -2,6 +2,7 @@
 // toolkit steps of start-up and exit.
 #include "shell/CTAVROSoftApp.h"
 
+#include "canvas/draw/CD2DLoader.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/ApplicationProfile.h"
 #include "platform/os/Clipboard.h"
@@ -26,6 +27,10 @@ bool CTAVROSoftApp::InitInstance()
     LoadWindowLayout();
     config_->Load();
     ApplyUiFontName(config_->uiFontName);
+
+    // The drawing back-end is chosen once: the Direct2D-shaped library when
+    // it loads from the program folder, GDI+ otherwise.
+    CD2DLoader::StartForProcess();
 
     CTAVROSoftDlg dialog;
     mainWindow = &dialog;
