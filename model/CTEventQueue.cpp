@@ -62,7 +62,12 @@ void CTEventQueue::PostSizeChange(CElemeBaseAttrModel* element, int dx, int dy, 
     const std::int32_t code = info ? info->code : ChangeCode::None;
     if (!element || (dx == 0 && dy == 0 && code != ChangeCode::PercentParent))
         return;
-    Append(std::make_unique<CTWidthChangeEvent>(element, dx, dy, std::move(info)));
+    auto change = std::make_unique<CTWidthChangeEvent>(element, dx, dy, std::move(info));
+    change->resizePending = true;
+    CIntPair& pending = pendingResize_[element];
+    pending.first += dx;
+    pending.second += dy;
+    Append(std::move(change));
     if (code == ChangeCode::TextMeasured || element->GetText().empty() || !element->IsHeightAuto() || dy != 0)
         return;
     if (CPageDraw* draw = element->GetDrawObject())
@@ -178,6 +183,30 @@ void CTEventQueue::ApplyDataText(CElemeBaseAttrModel* element, const std::map<st
         SetTextAndPost(element, filled);
 }
 
+CIntPair CTEventQueue::PendingResize(const CElemeBaseAttrModel& element) const
+{
+    if (pendingResize_.empty())
+        return {};
+    const auto it = pendingResize_.find(&element);
+    return it == pendingResize_.end() ? CIntPair{} : it->second;
+}
+
+void CTEventQueue::SettleResize(const CTBaseEvent& event)
+{
+    if (pendingResize_.empty())
+        return;
+    const auto* change = dynamic_cast<const CTWidthChangeEvent*>(&event);
+    if (!change || !change->resizePending)
+        return;
+    const auto it = pendingResize_.find(change->element);
+    if (it == pendingResize_.end())
+        return;
+    it->second.first -= change->dx;
+    it->second.second -= change->dy;
+    if (it->second.first == 0 && it->second.second == 0)
+        pendingResize_.erase(it);
+}
+
 bool CTEventQueue::Run()
 {
     if (!batchOpen_)
@@ -188,10 +217,12 @@ bool CTEventQueue::Run()
         std::unique_ptr<CTBaseEvent> event = std::move(events_[i]);
         event->view = view_;
         event->dirty = &dirty_;
+        SettleResize(*event);
         if (!buildAll)
             event->Run();
     }
     events_.clear();
+    pendingResize_.clear();
     if (view_)
         view_->layoutRan = 1;
     remeasurePending_ = false;

@@ -19,6 +19,9 @@ public:
     std::unique_ptr<CElementResizer> resizer;
     std::unique_ptr<CElemeLayoutCalc> calc;
     bool siblingsDepend = false;
+    // Posted with a resize already applied: the queue counts its deltas as
+    // pending until it runs.
+    bool resizePending = false;
     CIntRect extent{INT_MAX, INT_MAX, 0, 0};
     std::unique_ptr<CEventModelPropertyHanld> handler;
 
