@@ -2,6 +2,7 @@
 
 #include "platform/gfx/PixelOps.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace gfx {
@@ -40,7 +41,8 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept
     pixels_ = std::move(other.pixels_);
     drawSurface_ = std::exchange(other.drawSurface_, nullptr);
     drawDepth_ = std::exchange(other.drawDepth_, 0);
-    straightBeforeDraw_ = std::move(other.straightBeforeDraw_);
+    tiles_ = std::move(other.tiles_);
+    straightTiles_ = std::move(other.straightTiles_);
     source_ = std::exchange(other.source_, nullptr);
     sourcePixels_ = std::move(other.sourcePixels_);
     return *this;
@@ -56,7 +58,9 @@ Bitmap Bitmap::Clone() const
         cairo_surface_flush(drawSurface_);
     copy.pixels_ = pixels_;
     if (drawDepth_ > 0 && format_ == PixelFormat::Argb32)
-        pixels::RestoreStraight(copy.pixels_.data(), straightBeforeDraw_.data(), copy.pixels_.size());
+        for (int row = 0; row < TileRows(); ++row)
+            for (int column = 0; column < TileColumns(); ++column)
+                RestoreTile(copy.pixels_.data(), column, row);
     return copy;
 }
 
@@ -105,17 +109,94 @@ cairo_surface_t* Bitmap::WrapPixels(uint32_t* data) const
 
 cairo_surface_t* Bitmap::BeginDraw()
 {
+    cairo_surface_t* surface = BeginAreaDraw();
+    if (surface)
+        PrepareArea(0, 0, width_, height_);
+    return surface;
+}
+
+cairo_surface_t* Bitmap::BeginAreaDraw()
+{
     if (!IsValid())
         return nullptr;
     if (drawDepth_++ > 0)
         return drawSurface_;
+    return OpenDraw();
+}
+
+cairo_surface_t* Bitmap::OpenDraw()
+{
     DropSourceCache();
     if (format_ == PixelFormat::Argb32) {
-        straightBeforeDraw_ = pixels_;
-        pixels::Premultiply(pixels_.data(), pixels_.size());
+        tiles_.assign(size_t(TileColumns()) * size_t(TileRows()), TileState::Untouched);
+        straightTiles_.resize(tiles_.size());
     }
     drawSurface_ = WrapPixels(pixels_.data());
     return drawSurface_;
+}
+
+void Bitmap::PrepareArea(int left, int top, int right, int bottom)
+{
+    if (drawDepth_ == 0 || format_ != PixelFormat::Argb32)
+        return;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_);
+    bottom = std::min(bottom, height_);
+    if (left >= right || top >= bottom)
+        return;
+    // Cairo may still hold drawing for tiles about to change under it.
+    cairo_surface_flush(drawSurface_);
+    for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row)
+        for (int column = left / kTile; column <= (right - 1) / kTile; ++column)
+            PrepareTile(column, row);
+    cairo_surface_mark_dirty(drawSurface_);
+}
+
+void Bitmap::PrepareTile(int column, int row)
+{
+    const size_t index = size_t(row) * size_t(TileColumns()) + size_t(column);
+    if (tiles_[index] != TileState::Untouched)
+        return;
+    const int x = column * kTile;
+    const int tileWidth = std::min(kTile, width_ - x);
+    const int firstRow = row * kTile;
+    const int endRow = std::min(firstRow + kTile, height_);
+    bool opaque = true;
+    for (int y = firstRow; y < endRow && opaque; ++y)
+        opaque = pixels::AllOpaque(pixels_.data() + size_t(y) * width_ + x, size_t(tileWidth));
+    if (opaque) {
+        // Premultiplying an opaque pixel leaves it as it is.
+        tiles_[index] = TileState::Opaque;
+        return;
+    }
+    std::vector<uint32_t>& straight = straightTiles_[index];
+    straight.resize(size_t(tileWidth) * size_t(endRow - firstRow));
+    for (int y = firstRow; y < endRow; ++y) {
+        uint32_t* line = pixels_.data() + size_t(y) * width_ + x;
+        std::copy_n(line, tileWidth, straight.data() + size_t(y - firstRow) * tileWidth);
+        pixels::Premultiply(line, size_t(tileWidth));
+    }
+    tiles_[index] = TileState::Translucent;
+}
+
+void Bitmap::RestoreTile(uint32_t* pixels, int column, int row) const
+{
+    const size_t index = size_t(row) * size_t(TileColumns()) + size_t(column);
+    const TileState state = tiles_[index];
+    if (state == TileState::Untouched)
+        return;
+    const int x = column * kTile;
+    const int tileWidth = std::min(kTile, width_ - x);
+    const int firstRow = row * kTile;
+    const int endRow = std::min(firstRow + kTile, height_);
+    for (int y = firstRow; y < endRow; ++y) {
+        uint32_t* line = pixels + size_t(y) * width_ + x;
+        if (state == TileState::Opaque)
+            pixels::Unpremultiply(line, size_t(tileWidth));
+        else
+            pixels::RestoreStraight(line, straightTiles_[index].data() + size_t(y - firstRow) * tileWidth, size_t(tileWidth));
+    }
 }
 
 void Bitmap::EndDraw()
@@ -127,9 +208,11 @@ void Bitmap::EndDraw()
     cairo_surface_destroy(drawSurface_);
     drawSurface_ = nullptr;
     if (format_ == PixelFormat::Argb32) {
-        pixels::RestoreStraight(pixels_.data(), straightBeforeDraw_.data(), pixels_.size());
-        straightBeforeDraw_.clear();
-        straightBeforeDraw_.shrink_to_fit();
+        for (int row = 0; row < TileRows(); ++row)
+            for (int column = 0; column < TileColumns(); ++column)
+                RestoreTile(pixels_.data(), column, row);
+        tiles_.clear();
+        straightTiles_.clear();
     }
     DropSourceCache();
 }
@@ -139,6 +222,8 @@ cairo_surface_t* Bitmap::SourceSurface() const
     if (!IsValid())
         return nullptr;
     if (drawDepth_ > 0) {
+        // Drawn from while drawn into: every pixel must be premultiplied.
+        const_cast<Bitmap*>(this)->PrepareArea(0, 0, width_, height_);
         cairo_surface_flush(drawSurface_);
         return drawSurface_;
     }
