@@ -41,6 +41,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept
     pixels_ = std::move(other.pixels_);
     drawSurface_ = std::exchange(other.drawSurface_, nullptr);
     drawDepth_ = std::exchange(other.drawDepth_, 0);
+    knownOpaque_ = other.knownOpaque_;
     tiles_ = std::move(other.tiles_);
     straightTiles_ = std::move(other.straightTiles_);
     source_ = std::exchange(other.source_, nullptr);
@@ -57,7 +58,8 @@ Bitmap Bitmap::Clone() const
     if (drawDepth_ > 0)
         cairo_surface_flush(drawSurface_);
     copy.pixels_ = pixels_;
-    if (drawDepth_ > 0 && format_ == PixelFormat::Argb32)
+    copy.knownOpaque_ = knownOpaque_;
+    if (drawDepth_ > 0 && preparedTiles_ > 0)
         for (int row = 0; row < TileRows(); ++row)
             for (int column = 0; column < TileColumns(); ++column)
                 RestoreTile(copy.pixels_.data(), column, row);
@@ -76,6 +78,8 @@ Bitmap Bitmap::ConvertTo(PixelFormat format) const
 uint32_t* Bitmap::Row(int y)
 {
     DropSourceCache();
+    // The caller may write anything.
+    knownOpaque_ = false;
     return pixels_.data() + size_t(y) * width_;
 }
 
@@ -91,13 +95,17 @@ void Bitmap::SetPixel(int x, int y, uint32_t argb)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    Row(y)[x] = argb;
+    DropSourceCache();
+    pixels_[size_t(y) * width_ + x] = argb;
+    if ((argb >> 24) != 0xFF)
+        knownOpaque_ = false;
 }
 
 void Bitmap::Fill(uint32_t argb)
 {
     DropSourceCache();
     std::fill(pixels_.begin(), pixels_.end(), argb);
+    knownOpaque_ = (argb >> 24) == 0xFF;
 }
 
 cairo_surface_t* Bitmap::WrapPixels(uint32_t* data) const
@@ -111,7 +119,7 @@ cairo_surface_t* Bitmap::BeginDraw()
 {
     cairo_surface_t* surface = BeginAreaDraw();
     if (surface)
-        PrepareArea(0, 0, width_, height_);
+        PrepareArea(0, 0, width_, height_, true);
     return surface;
 }
 
@@ -127,18 +135,21 @@ cairo_surface_t* Bitmap::BeginAreaDraw()
 cairo_surface_t* Bitmap::OpenDraw()
 {
     DropSourceCache();
-    if (format_ == PixelFormat::Argb32) {
-        tiles_.assign(size_t(TileColumns()) * size_t(TileRows()), TileState::Untouched);
-        straightTiles_.resize(tiles_.size());
-    }
+    preparedTiles_ = 0;
     drawSurface_ = WrapPixels(pixels_.data());
     return drawSurface_;
 }
 
-void Bitmap::PrepareArea(int left, int top, int right, int bottom)
+void Bitmap::PrepareArea(int left, int top, int right, int bottom, bool mayClearAlpha)
 {
-    if (drawDepth_ == 0 || format_ != PixelFormat::Argb32)
+    // Drawing over opaque pixels leaves them opaque, and premultiplying an
+    // opaque pixel changes nothing.
+    if (drawDepth_ == 0 || format_ != PixelFormat::Argb32 || (knownOpaque_ && !mayClearAlpha))
         return;
+    if (tiles_.empty()) {
+        tiles_.assign(size_t(TileColumns()) * size_t(TileRows()), TileState::Untouched);
+        straightTiles_.resize(tiles_.size());
+    }
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, width_);
@@ -162,8 +173,9 @@ void Bitmap::PrepareTile(int column, int row)
     const int tileWidth = std::min(kTile, width_ - x);
     const int firstRow = row * kTile;
     const int endRow = std::min(firstRow + kTile, height_);
+    ++preparedTiles_;
     bool opaque = true;
-    for (int y = firstRow; y < endRow && opaque; ++y)
+    for (int y = firstRow; y < endRow && opaque && !knownOpaque_; ++y)
         opaque = pixels::AllOpaque(pixels_.data() + size_t(y) * width_ + x, size_t(tileWidth));
     if (opaque) {
         // Premultiplying an opaque pixel leaves it as it is.
@@ -180,23 +192,30 @@ void Bitmap::PrepareTile(int column, int row)
     tiles_[index] = TileState::Translucent;
 }
 
-void Bitmap::RestoreTile(uint32_t* pixels, int column, int row) const
+bool Bitmap::RestoreTile(uint32_t* pixels, int column, int row) const
 {
     const size_t index = size_t(row) * size_t(TileColumns()) + size_t(column);
     const TileState state = tiles_[index];
     if (state == TileState::Untouched)
-        return;
+        return false;
+    bool translucent = state == TileState::Translucent;
     const int x = column * kTile;
     const int tileWidth = std::min(kTile, width_ - x);
     const int firstRow = row * kTile;
     const int endRow = std::min(firstRow + kTile, height_);
     for (int y = firstRow; y < endRow; ++y) {
         uint32_t* line = pixels + size_t(y) * width_ + x;
-        if (state == TileState::Opaque)
-            pixels::Unpremultiply(line, size_t(tileWidth));
+        if (state == TileState::Opaque) {
+            // Drawing over opaque pixels mostly leaves them opaque.
+            if (!pixels::AllOpaque(line, size_t(tileWidth))) {
+                pixels::Unpremultiply(line, size_t(tileWidth));
+                translucent = true;
+            }
+        }
         else
             pixels::RestoreStraight(line, straightTiles_[index].data() + size_t(y - firstRow) * tileWidth, size_t(tileWidth));
     }
+    return translucent;
 }
 
 void Bitmap::EndDraw()
@@ -207,13 +226,15 @@ void Bitmap::EndDraw()
     cairo_surface_finish(drawSurface_);
     cairo_surface_destroy(drawSurface_);
     drawSurface_ = nullptr;
-    if (format_ == PixelFormat::Argb32) {
+    if (preparedTiles_ > 0) {
+        bool translucent = false;
         for (int row = 0; row < TileRows(); ++row)
             for (int column = 0; column < TileColumns(); ++column)
-                RestoreTile(pixels_.data(), column, row);
-        tiles_.clear();
-        straightTiles_.clear();
+                translucent = RestoreTile(pixels_.data(), column, row) || translucent;
+        knownOpaque_ = knownOpaque_ && !translucent;
     }
+    tiles_.clear();
+    straightTiles_.clear();
     DropSourceCache();
 }
 
@@ -223,7 +244,7 @@ cairo_surface_t* Bitmap::SourceSurface() const
         return nullptr;
     if (drawDepth_ > 0) {
         // Drawn from while drawn into: every pixel must be premultiplied.
-        const_cast<Bitmap*>(this)->PrepareArea(0, 0, width_, height_);
+        const_cast<Bitmap*>(this)->PrepareArea(0, 0, width_, height_, false);
         cairo_surface_flush(drawSurface_);
         return drawSurface_;
     }

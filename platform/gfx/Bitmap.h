@@ -54,8 +54,10 @@ public:
     // Drawing target. Calls nest; the last EndDraw restores straight alpha.
     cairo_surface_t* BeginDraw();
     cairo_surface_t* BeginAreaDraw();
-    // The pixels [left, right) x [top, bottom) are about to be drawn into.
-    void PrepareArea(int left, int top, int right, int bottom);
+    // The pixels [left, right) x [top, bottom) are about to be drawn into;
+    // mayClearAlpha when the drawing may replace pixels rather than paint
+    // over them, so that an opaque pixel may come out translucent.
+    void PrepareArea(int left, int top, int right, int bottom, bool mayClearAlpha);
     void EndDraw();
     bool IsDrawing() const { return drawDepth_ > 0; }
 
@@ -74,11 +76,12 @@ private:
     cairo_surface_t* drawSurface_ = nullptr;
     int drawDepth_ = 0;
     enum class TileState : uint8_t { Untouched, Opaque, Translucent };
-    static constexpr int kTile = 64;
+    static constexpr int kTile = 32;
     cairo_surface_t* OpenDraw();
     void PrepareTile(int column, int row);
-    // Back to straight alpha in `pixels`, this bitmap's or a copy of them.
-    void RestoreTile(uint32_t* pixels, int column, int row) const;
+    // Back to straight alpha in `pixels`, this bitmap's or a copy of them;
+    // true when the tile holds translucent pixels.
+    bool RestoreTile(uint32_t* pixels, int column, int row) const;
     int TileColumns() const { return (width_ + kTile - 1) / kTile; }
     int TileRows() const { return (height_ + kTile - 1) / kTile; }
 
@@ -86,6 +89,10 @@ private:
     // straight pixels, so untouched pixels come back exactly.
     std::vector<TileState> tiles_;
     std::vector<std::vector<uint32_t>> straightTiles_;
+    int preparedTiles_ = 0;
+    // Every pixel is opaque, as far as Fill and SetPixel tell; writes
+    // through Row forget it.
+    bool knownOpaque_ = false;
     mutable cairo_surface_t* source_ = nullptr;
     mutable std::vector<uint32_t> sourcePixels_;
 };

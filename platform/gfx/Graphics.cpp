@@ -63,11 +63,11 @@ Graphics::~Graphics()
 cairo_t* Graphics::Context() const
 {
     if (bitmap_)
-        bitmap_->PrepareArea(0, 0, bitmap_->Width(), bitmap_->Height());
+        bitmap_->PrepareArea(0, 0, bitmap_->Width(), bitmap_->Height(), true);
     return cr_;
 }
 
-void Graphics::PrepareUserBox(double x0, double y0, double x1, double y1)
+void Graphics::PrepareUserBox(double x0, double y0, double x1, double y1, bool mayClearAlpha)
 {
     if (!bitmap_)
         return;
@@ -83,12 +83,12 @@ void Graphics::PrepareUserBox(double x0, double y0, double x1, double y1)
         bottom = std::max(bottom, y);
     }
     if (!(left <= right) || !(top <= bottom))
-        return bitmap_->PrepareArea(0, 0, bitmap_->Width(), bitmap_->Height());
+        return bitmap_->PrepareArea(0, 0, bitmap_->Width(), bitmap_->Height(), mayClearAlpha);
     // Rounding and anti-aliasing reach a pixel past the exact box.
     auto pixel = [](double value, double limit) { return int(std::clamp(value, -1.0, limit + 1.0)); };
     const double width = bitmap_->Width(), height = bitmap_->Height();
     bitmap_->PrepareArea(pixel(std::floor(left), width) - 1, pixel(std::floor(top), height) - 1,
-        pixel(std::ceil(right), width) + 1, pixel(std::ceil(bottom), height) + 1);
+        pixel(std::ceil(right), width) + 1, pixel(std::ceil(bottom), height) + 1, mayClearAlpha);
 }
 
 void Graphics::PrepareFill()
@@ -97,7 +97,7 @@ void Graphics::PrepareFill()
         return;
     double x0, y0, x1, y1;
     cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
-    PrepareUserBox(x0, y0, x1, y1);
+    PrepareUserBox(x0, y0, x1, y1, false);
 }
 
 void Graphics::PrepareStroke()
@@ -106,16 +106,16 @@ void Graphics::PrepareStroke()
         return;
     double x0, y0, x1, y1;
     cairo_stroke_extents(cr_, &x0, &y0, &x1, &y1);
-    PrepareUserBox(x0, y0, x1, y1);
+    PrepareUserBox(x0, y0, x1, y1, false);
 }
 
-void Graphics::PrepareClip()
+void Graphics::PrepareClip(bool mayClearAlpha)
 {
     if (!bitmap_)
         return;
     double x0, y0, x1, y1;
     cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
-    PrepareUserBox(x0, y0, x1, y1);
+    PrepareUserBox(x0, y0, x1, y1, mayClearAlpha);
 }
 
 void Graphics::Init(cairo_surface_t* surface, const cairo_matrix_t& base)
@@ -220,7 +220,7 @@ void Graphics::Clear(Color color)
     contextMatrix_ = ContextMatrix::Unknown;
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr_, color.R() / 255.0, color.G() / 255.0, color.B() / 255.0, color.A() / 255.0);
-    PrepareClip();
+    PrepareClip(true);
     cairo_paint(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
 }
@@ -391,7 +391,7 @@ void Graphics::DrawImage(const Bitmap& image, const RectF& dest, const RectF& so
     cairo_pattern_set_filter(pattern, exact ? CAIRO_FILTER_NEAREST : filter);
     cairo_set_source(cr_, pattern);
     float alpha = attributes ? attributes->AlphaScale() : 1.0f;
-    PrepareClip();
+    PrepareClip(false);
     if (alpha >= 1.0f)
         cairo_paint(cr_);
     else
@@ -446,7 +446,7 @@ void Graphics::DrawString(std::wstring_view text, const Font& font, const RectF&
     };
     float top = offset(format.GetLineAlignment(), box.height - lines.Height());
     brush.ApplyTo(cr_, 0);
-    PrepareClip();
+    PrepareClip(false);
     for (int i = 0; i < lines.LineCount(); ++i) {
         float left = offset(format.GetAlignment(), box.width - lines.LineWidth(i));
         lines.DrawLine(cr_, i, left, top + float(i) * lines.LineHeight());

@@ -94,11 +94,12 @@ private:
     // Sets the transform for images and text (no pixel shift).
     void BeginUnshifted();
     // Readies the bitmap pixels the next drawing call may change, given as
-    // a box in user space, or the current path's fill or stroke, or the clip.
-    void PrepareUserBox(double x0, double y0, double x1, double y1);
+    // a box in user space, or the current path's fill or stroke, or the clip;
+    // mayClearAlpha for a call that replaces pixels instead of painting over.
+    void PrepareUserBox(double x0, double y0, double x1, double y1, bool mayClearAlpha);
     void PrepareFill();
     void PrepareStroke();
-    void PrepareClip();
+    void PrepareClip(bool mayClearAlpha);
     void StrokeCurrentPath(const Pen& pen);
     void FillCurrentPath(const Brush& brush, FillMode mode);
     bool IsAliased() const { return smoothing_ == SmoothingMode::Default || smoothing_ == SmoothingMode::None; }

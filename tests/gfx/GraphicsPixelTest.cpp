@@ -385,16 +385,17 @@ struct AreaDrawCase {
     void (*draw)(gfx::Graphics& g);
 };
 
-gfx::Bitmap TranslucentNoise()
+// Opaque at the left and translucent elsewhere, so that tiles of both kinds
+// are reached; or opaque throughout, set pixel by pixel.
+gfx::Bitmap Noise(bool opaque)
 {
     gfx::Bitmap bitmap(300, 200, gfx::PixelFormat::Argb32);
+    bitmap.Fill(0xFF000000u);
     uint32_t state = 12345;
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x) {
             state = state * 1664525u + 1013904223u;
-            // Opaque at the left, translucent elsewhere, so that tiles of
-            // both kinds are reached.
-            bitmap.SetPixel(x, y, x < 128 ? (state | 0xFF000000u) : state);
+            bitmap.SetPixel(x, y, opaque || x < 128 ? (state | 0xFF000000u) : state);
         }
     return bitmap;
 }
@@ -425,27 +426,29 @@ TEST(BitmapAlpha, AreaDrawingLeavesThePixelsOfAWholeBitmapDrawing)
              g.Clear(gfx::Color(0, 0, 0, 0));
          }},
         {"image", [](gfx::Graphics& g) {
-             gfx::Bitmap image = TranslucentNoise();
+             gfx::Bitmap image = Noise(false);
              g.DrawImage(image, {150, 100, 60, 40}, {0, 0, 300, 200}, nullptr);
          }},
         {"text", Text},
     };
     for (const AreaDrawCase& c : cases) {
-        gfx::Bitmap whole = TranslucentNoise();
-        gfx::Bitmap area = TranslucentNoise();
-        {
-            gfx::Graphics g(whole);
-            ASSERT_TRUE(g.Context());
-            c.draw(g);
+        for (bool opaque : {false, true}) {
+            gfx::Bitmap whole = Noise(opaque);
+            gfx::Bitmap area = Noise(opaque);
+            {
+                gfx::Graphics g(whole);
+                ASSERT_TRUE(g.Context());
+                c.draw(g);
+            }
+            {
+                gfx::Graphics g(area);
+                c.draw(g);
+            }
+            bool same = true;
+            for (int y = 0; y < whole.Height() && same; ++y)
+                same = std::equal(whole.Row(y), whole.Row(y) + whole.Width(), area.Row(y));
+            EXPECT_TRUE(same) << c.name << (opaque ? " on an opaque bitmap" : "");
         }
-        {
-            gfx::Graphics g(area);
-            c.draw(g);
-        }
-        bool same = true;
-        for (int y = 0; y < whole.Height() && same; ++y)
-            same = std::equal(whole.Row(y), whole.Row(y) + whole.Width(), area.Row(y));
-        EXPECT_TRUE(same) << c.name;
     }
 }
 
