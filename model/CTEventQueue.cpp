@@ -10,6 +10,7 @@
 #include "model/CTChangePaddingBorderEvent.h"
 #include "model/CTNoneChangeEvent.h"
 #include "model/CTPositionChangeEvent.h"
+#include "model/CTSizeChangeBatch.h"
 #include "model/CTTextChangeEvent.h"
 #include "model/CTWidthChangeEvent.h"
 #include "shell/CTAVROSoftApp.h"
@@ -207,6 +208,21 @@ void CTEventQueue::SettleResize(const CTBaseEvent& event)
         pendingResize_.erase(it);
 }
 
+bool CTEventQueue::RunBatchFrom(std::size_t& i)
+{
+    CTSizeChangeBatch batch(view_, &dirty_, *this);
+    const std::size_t count = batch.Collect(events_, i);
+    if (count < 2)
+        return false;
+    batch.Run();
+    for (std::size_t j = i; j < i + count; ++j) {
+        SettleResize(*events_[j]);
+        events_[j].reset();
+    }
+    i += count - 1;
+    return true;
+}
+
 bool CTEventQueue::Run()
 {
     if (!batchOpen_)
@@ -214,6 +230,8 @@ bool CTEventQueue::Run()
     const bool buildAll = TheApp().IsBuildRunning();
     // Events posted while one runs are appended and run in this same pass.
     for (std::size_t i = 0; i < events_.size(); ++i) {
+        if (!buildAll && RunBatchFrom(i))
+            continue;
         std::unique_ptr<CTBaseEvent> event = std::move(events_[i]);
         event->view = view_;
         event->dirty = &dirty_;

@@ -58,6 +58,9 @@ private:
     void Append(std::unique_ptr<CTBaseEvent> event);
     void UnionElement(const CElemeBaseAttrModel& element);
     void SettleResize(const CTBaseEvent& event);
+    // Runs the measured size changes from event i on in one walk when they
+    // allow it, leaving i at the last of them.
+    bool RunBatchFrom(std::size_t& i);
 
     std::vector<std::unique_ptr<CTBaseEvent>> events_;
     CPageView* view_;

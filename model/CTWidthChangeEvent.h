@@ -31,6 +31,9 @@ public:
     virtual bool ShouldPropagate();
 
     void UnionDirty(const CElemeBaseAttrModel& other) { UnionElementRect(other); }
+    // Fits the parent's overflow box to `extent`, as a run of changes of the
+    // parent's children ends.
+    void FitParentLocalRectOf(bool post, CElemeBaseAttrModel& parent) { FitParentLocalRect(post, parent); }
     const CTChangeInfo* GetInfo() const { return info.get(); }
 
 protected:
