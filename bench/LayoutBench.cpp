@@ -147,6 +147,18 @@ void BM_MeasureTextsAlone(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Building the page element by element, each inserted by flow, then one
+// layout pass.
+void BM_BuildByInsertion(benchmark::State& state)
+{
+    for (auto _ : state) {
+        BenchPage page(static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(page.container);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_FlowPass(benchmark::State& state)
 {
     BenchPage page(static_cast<int>(state.range(0)));
@@ -175,5 +187,6 @@ void BM_ReferenceWalk(benchmark::State& state)
 BENCHMARK(BM_DragEnd)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FontChange)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureTextsAlone)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildByInsertion)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlowPass)->RangeMultiplier(2)->Range(500, 4000)->Complexity()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceWalk)->RangeMultiplier(2)->Range(500, 4000)->Complexity()->Unit(benchmark::kMicrosecond);
