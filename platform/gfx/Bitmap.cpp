@@ -144,7 +144,7 @@ void Bitmap::PrepareArea(int left, int top, int right, int bottom, bool mayClear
 {
     // Drawing over opaque pixels leaves them opaque, and premultiplying an
     // opaque pixel changes nothing.
-    if (drawDepth_ == 0 || format_ != PixelFormat::Argb32 || (knownOpaque_ && !mayClearAlpha))
+    if (!NeedsPreparing(mayClearAlpha))
         return;
     if (tiles_.empty()) {
         tiles_.assign(size_t(TileColumns()) * size_t(TileRows()), TileState::Untouched);

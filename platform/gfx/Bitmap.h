@@ -58,6 +58,12 @@ public:
     // mayClearAlpha when the drawing may replace pixels rather than paint
     // over them, so that an opaque pixel may come out translucent.
     void PrepareArea(int left, int top, int right, int bottom, bool mayClearAlpha);
+    // Whether PrepareArea would have anything to do, so a drawer can skip
+    // working out the area.
+    bool NeedsPreparing(bool mayClearAlpha) const
+    {
+        return drawDepth_ > 0 && format_ == PixelFormat::Argb32 && (!knownOpaque_ || mayClearAlpha);
+    }
     void EndDraw();
     bool IsDrawing() const { return drawDepth_ > 0; }
 

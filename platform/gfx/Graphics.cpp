@@ -93,7 +93,7 @@ void Graphics::PrepareUserBox(double x0, double y0, double x1, double y1, bool m
 
 void Graphics::PrepareFill()
 {
-    if (!bitmap_)
+    if (!bitmap_ || !bitmap_->NeedsPreparing(false))
         return;
     double x0, y0, x1, y1;
     cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
@@ -102,7 +102,7 @@ void Graphics::PrepareFill()
 
 void Graphics::PrepareStroke()
 {
-    if (!bitmap_)
+    if (!bitmap_ || !bitmap_->NeedsPreparing(false))
         return;
     double x0, y0, x1, y1;
     cairo_stroke_extents(cr_, &x0, &y0, &x1, &y1);
@@ -111,7 +111,7 @@ void Graphics::PrepareStroke()
 
 void Graphics::PrepareClip(bool mayClearAlpha)
 {
-    if (!bitmap_)
+    if (!bitmap_ || !bitmap_->NeedsPreparing(mayClearAlpha))
         return;
     double x0, y0, x1, y1;
     cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
