@@ -42,6 +42,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept
     drawSurface_ = std::exchange(other.drawSurface_, nullptr);
     drawDepth_ = std::exchange(other.drawDepth_, 0);
     knownOpaque_ = other.knownOpaque_;
+    preparedTiles_ = std::exchange(other.preparedTiles_, 0);
     tiles_ = std::move(other.tiles_);
     straightTiles_ = std::move(other.straightTiles_);
     source_ = std::exchange(other.source_, nullptr);
