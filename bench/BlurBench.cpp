@@ -3,6 +3,8 @@
 // (items are pixels, so the rate reads as pixels per second). The box blur
 // runs single-threaded with running sums: its cost does not grow with the
 // radius, while the Gaussian's taps do and are spread over its 20 workers.
+// The Gaussian is also timed with every thread of the process on one core,
+// against the single-threaded box blur's rate.
 // Then the whole shadow of a 300 x 200 box with blur 20: rendered the first
 // time, and read back from its cached PNG file as a reopened page does.
 #include "canvas/images/CBoxShadowImage.h"
@@ -13,10 +15,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include <dirent.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +78,45 @@ void BM_GaussianBlur(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_GaussianBlur)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Sets the CPUs of every thread of the process, the band pool's included.
+void SetProcessCpus(const cpu_set_t& cpus)
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return;
+    while (dirent* entry = readdir(tasks)) {
+        const int tid = std::atoi(entry->d_name);
+        if (tid > 0)
+            sched_setaffinity(tid, sizeof cpus, &cpus);
+    }
+    closedir(tasks);
+}
+
+void BM_GaussianBlurOneCore(benchmark::State& state)
+{
+    const gfx::Bitmap mask = ShadowMask();
+    CGaussianBlur blur;
+    blur.SetRadius(float(state.range(0)));
+    blur.SetSource(&mask);
+    benchmark::DoNotOptimize(blur.Run());
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    sched_getaffinity(0, sizeof all, &all);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    SetProcessCpus(one);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(blur.Run());
+    SetProcessCpus(all);
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_GaussianBlurOneCore)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReferenceThreeBoxBlur(benchmark::State& state)
 {

@@ -1,7 +1,8 @@
 // The gfx drawing layer against raw Cairo and Pango doing the same work:
 // aliased rectangles, anti-aliased rounded paths and one-line text (goal:
 // gfx within 1.1x of the raw calls); and the cost of a text-measure cache
-// hit against an uncached measure.
+// hit against an uncached measure; and a whole drawing session on a
+// 1024 x 768 32-bit bitmap (ten rectangles) against the same calls on Cairo.
 #include "canvas/draw/GDIDraw.h"
 #include "model/CFontStyle.h"
 #include "platform/gfx/Bitmap.h"
@@ -147,6 +148,55 @@ void BM_TextPango(benchmark::State& state)
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_TextPango);
+
+constexpr int kSessionWidth = 1024;
+constexpr int kSessionHeight = 768;
+constexpr int kSessionRects = 10;
+
+float SessionCoordinate(int i, int salt, int limit)
+{
+    return float((i * 97 + salt * 31) % (limit - 80));
+}
+
+// An opaque picture, as a page drawn into a 32-bit bitmap is.
+gfx::Bitmap SessionBitmap()
+{
+    gfx::Bitmap bitmap(kSessionWidth, kSessionHeight, gfx::PixelFormat::Argb32);
+    bitmap.Fill(0xFFFFFFFFu);
+    return bitmap;
+}
+
+void BM_SessionGfx(benchmark::State& state)
+{
+    gfx::Bitmap bitmap = SessionBitmap();
+    gfx::SolidBrush brush(gfx::Color(255, 40, 90, 200));
+    for (auto _ : state) {
+        gfx::Graphics g(bitmap);
+        for (int i = 0; i < kSessionRects; ++i)
+            g.FillRectangle(brush, SessionCoordinate(i, 1, kSessionWidth), SessionCoordinate(i, 2, kSessionHeight), 60, 40);
+    }
+}
+BENCHMARK(BM_SessionGfx);
+
+void BM_SessionCairo(benchmark::State& state)
+{
+    gfx::Bitmap bitmap = SessionBitmap();
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap.Row(0)),
+            CAIRO_FORMAT_ARGB32, kSessionWidth, kSessionHeight, kSessionWidth * 4);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        for (int i = 0; i < kSessionRects; ++i) {
+            cairo_set_source_rgba(cr, 40 / 255.0, 90 / 255.0, 200 / 255.0, 1);
+            cairo_rectangle(cr, SessionCoordinate(i, 1, kSessionWidth) + 0.5, SessionCoordinate(i, 2, kSessionHeight) + 0.5, 60, 40);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+    }
+}
+BENCHMARK(BM_SessionCairo);
 
 // A measure-cache hit against measuring the same text with Pango.
 void BM_MeasureCacheHit(benchmark::State& state)

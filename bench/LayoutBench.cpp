@@ -3,10 +3,10 @@
 // - a drag end: one element of the middle row grows and the queue moves its
 //   row and the rows below;
 // - a font change: every text element is measured again, swept from 500 to
-//   4,000 elements; each measured size change walks all the siblings of its
-//   element (its row neighbours shift, later rows sink, the shrink-to-fit
-//   parent is fitted to its widest row), so this grows with the square of
-//   the element count;
+//   4,000 elements; the measured size changes of the container's children
+//   run in one walk (row neighbours shift, later rows sink, the
+//   shrink-to-fit parent is fitted to its widest row once), against
+//   measuring the same texts alone;
 // - a whole flow pass of the page, swept from 500 to 4,000 elements.
 // The reference is a plain walk over the same elements reading the geometry
 // the flow reads, so the ratio shows what a pass costs above touching every
@@ -127,6 +127,38 @@ void BM_FontChange(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+void BM_MeasureTextsAlone(benchmark::State& state)
+{
+    BenchPage page(static_cast<int>(state.range(0)));
+    CFontStyle font;
+    int size = 12;
+    for (auto _ : state) {
+        font.size = size;
+        for (CElemeBaseAttrModel* box : page.container->children) {
+            CPageDraw* draw = box->GetDrawObject();
+            draw->StoreFont(font);
+            draw->InvalidateTextLayout();
+            draw->LayoutText(box->GetFreeExtentInContainer(), false);
+            benchmark::DoNotOptimize(draw->GetTextHeight());
+        }
+        size = size == 12 ? 14 : 12;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+
+// Building the page element by element, each inserted by flow, then one
+// layout pass.
+void BM_BuildByInsertion(benchmark::State& state)
+{
+    for (auto _ : state) {
+        BenchPage page(static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(page.container);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_FlowPass(benchmark::State& state)
 {
     BenchPage page(static_cast<int>(state.range(0)));
@@ -154,5 +186,7 @@ void BM_ReferenceWalk(benchmark::State& state)
 
 BENCHMARK(BM_DragEnd)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FontChange)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureTextsAlone)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildByInsertion)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlowPass)->RangeMultiplier(2)->Range(500, 4000)->Complexity()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceWalk)->RangeMultiplier(2)->Range(500, 4000)->Complexity()->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,9 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementResizer.h"
 #include "model/CEventHandFloatRightMove.h"
+#include "model/CTEventQueue.h"
 #include "model/CTWidthChangeEvent.h"
+#include "canvas/CPageView.h"
 #include "model/helpers/LayoutHelpers.h"
 
 namespace {
@@ -130,13 +132,22 @@ bool CEventModelPropertyHanld::IsAffected(CElemeBaseAttrModel& sibling)
     return true;
 }
 
+CIntPair CEventModelPropertyHanld::PendingResize(const CElemeBaseAttrModel& sibling) const
+{
+    if (!event_ || !event_->view)
+        return {};
+    return event_->view->GetQueue().PendingResize(sibling);
+}
+
 void CEventModelPropertyHanld::NoteRow(const CElemeBaseAttrModel& sibling)
 {
     if (!InElementRow(sibling))
         return;
     ++rowCount_;
-    if (!IsElement(sibling))
-        rowBottom_ = std::max(rowBottom_, sibling.GetBottom() + static_cast<int>(sibling.GetMarginBottom()));
+    if (!IsElement(sibling)) {
+        const int bottom = sibling.GetBottom() - PendingResize(sibling).second;
+        rowBottom_ = std::max(rowBottom_, bottom + static_cast<int>(sibling.GetMarginBottom()));
+    }
 }
 
 void CEventModelPropertyHanld::ShiftElement(CElemeBaseAttrModel& sibling, int x, int y)
@@ -168,7 +179,8 @@ void CEventModelPropertyHanld::SinkLaterRow(CElemeBaseAttrModel& sibling)
         return;
     int shift = dy_;
     if (rowCount_ > 1) {
-        const int bottom = element_->GetBottom() + static_cast<int>(element_->GetMarginBottom());
+        const int bottom = element_->GetBottom() - PendingResize(*element_).second
+            + static_cast<int>(element_->GetMarginBottom());
         const int reach = std::max(bottom - dy_, bottom);
         if (reach < rowBottom_)
             return;

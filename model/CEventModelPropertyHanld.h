@@ -6,6 +6,7 @@
 
 #include "model/CEventRowGroup.h"
 #include "model/CEventRowInfo.h"
+#include "model/CIntPair.h"
 #include "model/CIntRect.h"
 
 class CElemeBaseAttrModel;
@@ -49,6 +50,8 @@ protected:
     void MoveSiblingBy(CElemeBaseAttrModel& sibling, int d);
     bool InElementRow(const CElemeBaseAttrModel& sibling) const;
     bool IsElement(const CElemeBaseAttrModel& sibling) const;
+    // Sizes changed in the same batch whose own events have not run yet.
+    CIntPair PendingResize(const CElemeBaseAttrModel& sibling) const;
 
     CElemeBaseAttrModel* element_;
     CTWidthChangeEvent* event_ = nullptr;

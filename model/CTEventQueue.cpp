@@ -10,6 +10,7 @@
 #include "model/CTChangePaddingBorderEvent.h"
 #include "model/CTNoneChangeEvent.h"
 #include "model/CTPositionChangeEvent.h"
+#include "model/CTSizeChangeBatch.h"
 #include "model/CTTextChangeEvent.h"
 #include "model/CTWidthChangeEvent.h"
 #include "shell/CTAVROSoftApp.h"
@@ -62,7 +63,12 @@ void CTEventQueue::PostSizeChange(CElemeBaseAttrModel* element, int dx, int dy, 
     const std::int32_t code = info ? info->code : ChangeCode::None;
     if (!element || (dx == 0 && dy == 0 && code != ChangeCode::PercentParent))
         return;
-    Append(std::make_unique<CTWidthChangeEvent>(element, dx, dy, std::move(info)));
+    auto change = std::make_unique<CTWidthChangeEvent>(element, dx, dy, std::move(info));
+    change->resizePending = true;
+    CIntPair& pending = pendingResize_[element];
+    pending.first += dx;
+    pending.second += dy;
+    Append(std::move(change));
     if (code == ChangeCode::TextMeasured || element->GetText().empty() || !element->IsHeightAuto() || dy != 0)
         return;
     if (CPageDraw* draw = element->GetDrawObject())
@@ -178,6 +184,45 @@ void CTEventQueue::ApplyDataText(CElemeBaseAttrModel* element, const std::map<st
         SetTextAndPost(element, filled);
 }
 
+CIntPair CTEventQueue::PendingResize(const CElemeBaseAttrModel& element) const
+{
+    if (pendingResize_.empty())
+        return {};
+    const auto it = pendingResize_.find(&element);
+    return it == pendingResize_.end() ? CIntPair{} : it->second;
+}
+
+void CTEventQueue::SettleResize(const CTBaseEvent& event)
+{
+    if (pendingResize_.empty())
+        return;
+    const auto* change = dynamic_cast<const CTWidthChangeEvent*>(&event);
+    if (!change || !change->resizePending)
+        return;
+    const auto it = pendingResize_.find(change->element);
+    if (it == pendingResize_.end())
+        return;
+    it->second.first -= change->dx;
+    it->second.second -= change->dy;
+    if (it->second.first == 0 && it->second.second == 0)
+        pendingResize_.erase(it);
+}
+
+bool CTEventQueue::RunBatchFrom(std::size_t& i)
+{
+    CTSizeChangeBatch batch(view_, &dirty_, *this);
+    const std::size_t count = batch.Collect(events_, i);
+    if (count < 2)
+        return false;
+    batch.Run();
+    for (std::size_t j = i; j < i + count; ++j) {
+        SettleResize(*events_[j]);
+        events_[j].reset();
+    }
+    i += count - 1;
+    return true;
+}
+
 bool CTEventQueue::Run()
 {
     if (!batchOpen_)
@@ -185,13 +230,17 @@ bool CTEventQueue::Run()
     const bool buildAll = TheApp().IsBuildRunning();
     // Events posted while one runs are appended and run in this same pass.
     for (std::size_t i = 0; i < events_.size(); ++i) {
+        if (!buildAll && RunBatchFrom(i))
+            continue;
         std::unique_ptr<CTBaseEvent> event = std::move(events_[i]);
         event->view = view_;
         event->dirty = &dirty_;
+        SettleResize(*event);
         if (!buildAll)
             event->Run();
     }
     events_.clear();
+    pendingResize_.clear();
     if (view_)
         view_->layoutRan = 1;
     remeasurePending_ = false;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/CIntPair.h"
@@ -45,6 +46,10 @@ public:
     const CIntRect& GetDirtyRect() const { return dirty_; }
     void UnionDirtyRect(int left, int top, int right, int bottom);
     std::size_t PendingCount() const { return events_.size(); }
+    // What the size changes posted for the element and not yet run added to
+    // its box: a running change sees its neighbours as they were before
+    // their own changes, as if each change had run on its own.
+    CIntPair PendingResize(const CElemeBaseAttrModel& element) const;
     void SetRemeasurePending(bool pending) { remeasurePending_ = pending; }
     bool IsRemeasurePending() const { return remeasurePending_; }
 
@@ -52,10 +57,15 @@ private:
     void OpenBatch();
     void Append(std::unique_ptr<CTBaseEvent> event);
     void UnionElement(const CElemeBaseAttrModel& element);
+    void SettleResize(const CTBaseEvent& event);
+    // Runs the measured size changes from event i on in one walk when they
+    // allow it, leaving i at the last of them.
+    bool RunBatchFrom(std::size_t& i);
 
     std::vector<std::unique_ptr<CTBaseEvent>> events_;
     CPageView* view_;
     bool remeasurePending_ = false;
     bool batchOpen_ = false;
     CIntRect dirty_;
+    std::unordered_map<const CElemeBaseAttrModel*, CIntPair> pendingResize_;
 };

@@ -19,6 +19,9 @@ public:
     std::unique_ptr<CElementResizer> resizer;
     std::unique_ptr<CElemeLayoutCalc> calc;
     bool siblingsDepend = false;
+    // Posted with a resize already applied: the queue counts its deltas as
+    // pending until it runs.
+    bool resizePending = false;
     CIntRect extent{INT_MAX, INT_MAX, 0, 0};
     std::unique_ptr<CEventModelPropertyHanld> handler;
 
@@ -28,6 +31,9 @@ public:
     virtual bool ShouldPropagate();
 
     void UnionDirty(const CElemeBaseAttrModel& other) { UnionElementRect(other); }
+    // Fits the parent's overflow box to `extent`, as a run of changes of the
+    // parent's children ends.
+    void FitParentLocalRectOf(bool post, CElemeBaseAttrModel& parent) { FitParentLocalRect(post, parent); }
     const CTChangeInfo* GetInfo() const { return info.get(); }
 
 protected:

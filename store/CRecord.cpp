@@ -3,6 +3,7 @@
 #include "store/CRecordFile.h"
 #include "store/RecordBytes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,31 @@
 static_assert(std::endian::native == std::endian::little, "record files are little-endian");
 
 namespace {
+
+// Records holding more fields than this look names up through an index
+// sorted by hash instead of walking their fields.
+constexpr int32_t kLinearLookupFields = 16;
+
+constexpr uint32_t kHashStart = 2166136261u;
+
+uint32_t HashStep(uint32_t hash, uint32_t ch)
+{
+    return (hash ^ ch) * 16777619u;
+}
+
+uint32_t HashName(std::wstring_view name)
+{
+    uint32_t hash = kHashStart;
+    for (wchar_t ch : name)
+        hash = HashStep(hash, static_cast<uint32_t>(ch));
+    return hash;
+}
+
+// The name as it is looked up: up to its first NUL.
+std::wstring_view LookedUpName(std::wstring_view name)
+{
+    return name.substr(0, name.find(L'\0'));
+}
 
 constexpr size_t kMaxNameBytes = 127;
 
@@ -63,8 +89,31 @@ static_assert(sizeof(UnitValueWords) == 20);
 
 CRecord::CRecord(CRecordFile& file) : file_(file)
 {
-    if (file_.readMode_ && !file_.error_)
+    constexpr size_t kRecordEstimate = 256;
+    if (!file_.readMode_) {
+        bytes_.reserve(kRecordEstimate);
+        return;
+    }
+    ++file_.liveRecords_;
+    first_ = static_cast<int32_t>(file_.fieldTable_.size());
+    if (!file_.error_)
         Parse();
+}
+
+CRecord::~CRecord()
+{
+    if (!file_.readMode_)
+        return;
+    std::vector<RecordFieldEntry>& table = file_.fieldTable_;
+    if (--file_.liveRecords_ == 0)
+        table.clear();
+    else if (static_cast<size_t>(first_ + count_) == table.size())
+        table.resize(static_cast<size_t>(first_));
+}
+
+RecordFieldEntry& CRecord::At(int32_t index) const
+{
+    return file_.fieldTable_.data()[first_ + index];
 }
 
 void CRecord::Commit()
@@ -102,7 +151,8 @@ void CRecord::Parse()
     int32_t position = 0;
     while (position < length)
         if (!IndexField(position, length))
-            return;
+            break;
+    MarkRepeatedNames();
 }
 
 bool CRecord::IndexField(int32_t& position, int32_t length)
@@ -132,33 +182,156 @@ bool CRecord::IndexField(int32_t& position, int32_t length)
     }
     if (length - position < nameLength)
         return damaged(RecordDamage::NamePastRecord);
-    std::wstring name = FromRecordBytes({reinterpret_cast<const char*>(area + position), size_t(nameLength)});
+    RecordFieldEntry field{};
+    field.nameOffset = position;
+    const auto* name = reinterpret_cast<const char*>(area + position);
+    field.nameLength = static_cast<int32_t>(std::string_view(name, size_t(nameLength)).find('\0'));
+    if (field.nameLength < 0 || field.nameLength > nameLength)
+        field.nameLength = nameLength;
     position += nameLength;
     if (length - position < size)
         return damaged(RecordDamage::ValuePastRecord);
-    // A repeated name keeps its first field.
-    fields_.emplace(std::move(name), Field{type, position, size});
+    field.type = type;
+    field.offset = position;
+    field.size = size;
+    field.asciiName = true;
+    uint32_t hash = kHashStart;
+    for (int32_t i = 0; i < field.nameLength && field.asciiName; ++i) {
+        field.asciiName = static_cast<unsigned char>(name[i]) < 0x80;
+        hash = HashStep(hash, static_cast<unsigned char>(name[i]));
+    }
+    file_.fieldTable_.push_back(field);
+    ++count_;
+    RecordFieldEntry& stored = file_.fieldTable_.back();
+    stored.hash = stored.asciiName ? hash : HashName(StoredName(stored));
     position += size;
     return true;
+}
+
+std::wstring CRecord::StoredName(const RecordFieldEntry& field) const
+{
+    const auto* name = reinterpret_cast<const char*>(file_.body_.data() + start_ + field.nameOffset);
+    return FromRecordBytes({name, size_t(field.nameLength)});
+}
+
+bool CRecord::SameName(const RecordFieldEntry& field, std::wstring_view name) const
+{
+    if (!field.asciiName)
+        return StoredName(field) == name;
+    if (name.size() != size_t(field.nameLength))
+        return false;
+    const uint8_t* stored = file_.body_.data() + start_ + field.nameOffset;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (static_cast<uint32_t>(name[i]) != stored[i])
+            return false;
+    return true;
+}
+
+bool CRecord::SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) const
+{
+    if (a.hash != b.hash)
+        return false;
+    if (a.asciiName && b.asciiName) {
+        const uint8_t* area = file_.body_.data() + start_;
+        return a.nameLength == b.nameLength
+            && std::memcmp(area + a.nameOffset, area + b.nameOffset, size_t(a.nameLength)) == 0;
+    }
+    return StoredName(a) == StoredName(b);
+}
+
+void CRecord::MarkRepeatedNames()
+{
+    // A repeated name keeps its first field.
+    RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
+    if (count_ <= kLinearLookupFields) {
+        for (int32_t i = 1; i < count_; ++i)
+            for (int32_t j = 0; j < i && !fields[i].repeated; ++j)
+                fields[i].repeated = fields[j].hash == fields[i].hash && !fields[j].repeated
+                    && SameNames(fields[j], fields[i]);
+    } else {
+        byHash_.reserve(size_t(count_));
+        for (int32_t i = 0; i < count_; ++i)
+            byHash_.push_back({fields[i].hash, i});
+        std::sort(byHash_.begin(), byHash_.end());
+        for (size_t run = 0; run < byHash_.size();) {
+            size_t end = run + 1;
+            while (end < byHash_.size() && byHash_[end].first == byHash_[run].first)
+                ++end;
+            for (size_t i = run + 1; i < end; ++i) {
+                RecordFieldEntry& later = fields[byHash_[i].second];
+                for (size_t j = run; j < i && !later.repeated; ++j) {
+                    const RecordFieldEntry& earlier = fields[byHash_[j].second];
+                    later.repeated = !earlier.repeated && SameNames(earlier, later);
+                }
+            }
+            run = end;
+        }
+    }
+    distinctFields_ = 0;
+    for (int32_t i = 0; i < count_; ++i)
+        distinctFields_ += fields[i].repeated ? 0 : 1;
+}
+
+const RecordFieldEntry* CRecord::Lookup(std::wstring_view name) const
+{
+    if (count_ == 0)
+        return nullptr;
+    name = LookedUpName(name);
+    const RecordFieldEntry* fields = &At(0);
+    if (next_ < count_ && !fields[next_].repeated && SameName(fields[next_], name))
+        return &fields[next_++];
+    const uint32_t hash = HashName(name);
+    auto found = [&](int32_t index) {
+        next_ = index + 1;
+        return &fields[index];
+    };
+    auto matches = [&](int32_t index) {
+        return fields[index].hash == hash && !fields[index].repeated && SameName(fields[index], name);
+    };
+    if (count_ <= kLinearLookupFields) {
+        for (int32_t i = 0; i < count_; ++i)
+            if (matches(i))
+                return found(i);
+        return nullptr;
+    }
+    auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair<uint32_t, int32_t>{hash, 0});
+    for (; it != byHash_.end() && it->first == hash; ++it)
+        if (matches(it->second))
+            return found(it->second);
+    return nullptr;
 }
 
 void CRecord::AppendField(std::wstring_view name, char type, const void* value, size_t size)
 {
     if (file_.readMode_)
         return;
-    std::string nameBytes = ToRecordBytes(name);
-    if (nameBytes.size() > kMaxNameBytes)
+    name = LookedUpName(name);
+    const bool ascii = std::all_of(name.begin(), name.end(), [](wchar_t ch) { return ch >= 0 && ch < 0x80; });
+    // Names are short ASCII keys, written straight in; others go through
+    // the code page.
+    const std::string converted = ascii ? std::string() : ToRecordBytes(name);
+    const size_t nameBytes = ascii ? name.size() : converted.size();
+    if (nameBytes > kMaxNameBytes)
         return;
-    bytes_.push_back(static_cast<uint8_t>(nameBytes.size()));
-    bytes_.push_back(static_cast<uint8_t>(type));
+    const size_t at = bytes_.size();
+    bytes_.resize(at + 2 + (type == '0' ? 4 : 0) + nameBytes + size);
+    uint8_t* out = bytes_.data() + at;
+    *out++ = static_cast<uint8_t>(nameBytes);
+    *out++ = static_cast<uint8_t>(type);
     if (type == '0') {
-        auto textLength = static_cast<uint32_t>(size);
-        const auto* lengthBytes = reinterpret_cast<const uint8_t*>(&textLength);
-        bytes_.insert(bytes_.end(), lengthBytes, lengthBytes + sizeof textLength);
+        const auto textLength = static_cast<uint32_t>(size);
+        std::memcpy(out, &textLength, sizeof textLength);
+        out += sizeof textLength;
     }
-    bytes_.insert(bytes_.end(), nameBytes.begin(), nameBytes.end());
-    const auto* valueBytes = static_cast<const uint8_t*>(value);
-    bytes_.insert(bytes_.end(), valueBytes, valueBytes + size);
+    if (ascii) {
+        for (wchar_t ch : name)
+            *out++ = static_cast<uint8_t>(ch);
+    } else {
+        std::memcpy(out, converted.data(), nameBytes);
+        out += nameBytes;
+    }
+    if (size != 0)
+        std::memcpy(out, value, size);
 }
 
 CRecord& CRecord::SetString(std::wstring_view name, std::wstring_view value)
@@ -242,18 +415,18 @@ CRecord& CRecord::SetColor(std::wstring_view name, const CColorRGBA& value)
 
 std::optional<CRecord::Field> CRecord::FindField(std::wstring_view name) const
 {
-    auto found = fields_.find(name);
-    if (found == fields_.end())
+    const RecordFieldEntry* field = Lookup(name);
+    if (!field)
         return std::nullopt;
-    return found->second;
+    return Field{field->type, field->offset, field->size};
 }
 
 const uint8_t* CRecord::Value(std::wstring_view name, char type) const
 {
-    auto found = fields_.find(name);
-    if (found == fields_.end() || found->second.type != type)
+    const RecordFieldEntry* field = Lookup(name);
+    if (!field || field->type != type)
         return nullptr;
-    return file_.body_.data() + start_ + found->second.offset;
+    return file_.body_.data() + start_ + field->offset;
 }
 
 template <class T>
@@ -266,11 +439,16 @@ CRecord& CRecord::GetScalar(std::wstring_view name, char type, T& target)
 
 CRecord& CRecord::GetString(std::wstring_view name, std::wstring& target)
 {
-    auto found = fields_.find(name);
-    if (found != fields_.end() && found->second.type == '0') {
-        const auto* text = reinterpret_cast<const char*>(file_.body_.data() + start_ + found->second.offset);
-        target = FromRecordBytes({text, size_t(found->second.size)});
-    }
+    const RecordFieldEntry* field = Lookup(name);
+    if (!field || field->type != '0')
+        return *this;
+    std::string_view text(reinterpret_cast<const char*>(file_.body_.data() + start_ + field->offset), size_t(field->size));
+    text = text.substr(0, text.find('\0'));
+    // Plain ASCII texts are widened in place, reusing the target's room.
+    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+        target.assign(text.begin(), text.end());
+    else
+        target = FromRecordBytes(text);
     return *this;
 }
 

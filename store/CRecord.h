@@ -10,12 +10,13 @@
 #include "model/CIntRect.h"
 #include "model/CUnitValue.h"
 #include "store/RecordDamage.h"
+#include "store/RecordFieldEntry.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CRecordFile;
@@ -29,6 +30,9 @@ public:
     };
 
     explicit CRecord(CRecordFile& file);
+    ~CRecord();
+    CRecord(const CRecord&) = delete;
+    CRecord& operator=(const CRecord&) = delete;
 
     // Write mode: prefixes the fields with their length and appends the
     // record to the file. A record never committed leaves no trace.
@@ -70,7 +74,7 @@ public:
     std::optional<Field> FindField(std::wstring_view name) const;
     // Distinct names read; readers bound counts stored inside the record by
     // it.
-    int GetFieldCount() const { return static_cast<int>(fields_.size()); }
+    int GetFieldCount() const { return distinctFields_; }
     // Damage found by a reader of this record's content (a count that its
     // fields cannot hold); reported through the file, in read mode only.
     void ReportDamage(RecordDamage check);
@@ -78,6 +82,12 @@ public:
 private:
     void Parse();
     bool IndexField(int32_t& position, int32_t length);
+    void MarkRepeatedNames();
+    bool SameName(const RecordFieldEntry& field, std::wstring_view name) const;
+    bool SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) const;
+    std::wstring StoredName(const RecordFieldEntry& field) const;
+    const RecordFieldEntry* Lookup(std::wstring_view name) const;
+    RecordFieldEntry& At(int32_t index) const;
     void AppendField(std::wstring_view name, char type, const void* value, size_t size);
     // The value bytes of the named field when it has that type, else null.
     const uint8_t* Value(std::wstring_view name, char type) const;
@@ -87,5 +97,12 @@ private:
     CRecordFile& file_;
     int32_t start_ = 0;
     std::vector<uint8_t> bytes_;
-    std::map<std::wstring, Field, std::less<>> fields_;
+    // This record's fields in the file's field table.
+    int32_t first_ = 0;
+    int32_t count_ = 0;
+    int distinctFields_ = 0;
+    // Readers mostly ask for the fields in the order they were written.
+    mutable int32_t next_ = 0;
+    // (hash, field) sorted, for records of many fields only.
+    std::vector<std::pair<uint32_t, int32_t>> byHash_;
 };

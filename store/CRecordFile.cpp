@@ -4,6 +4,7 @@
 #include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -30,6 +31,12 @@ CRecordFile::CRecordFile(const std::wstring& path, bool readMode)
         Load();
         return;
     }
+    // Room for what the file held last time, so that a save of a like
+    // file grows its buffer once.
+    constexpr std::uintmax_t kFirstSaveEstimate = 64 * 1024;
+    constexpr std::uintmax_t kMaxReserve = std::uintmax_t(1) << 30;
+    const std::optional<std::uintmax_t> previous = os::FileSize(os::ResolveWinPath(widePath_));
+    writeBuffer_.reserve(static_cast<size_t>(std::min(previous.value_or(kFirstSaveEstimate), kMaxReserve)));
     float version = kProgramVersion;
     writeBuffer_.assign(reinterpret_cast<const char*>(&version), kHeaderSize);
 }

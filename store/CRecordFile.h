@@ -36,6 +36,7 @@
 // the order written, one CRecord each. The first damage stops the file: it
 // is reported once and every later record reads as empty.
 #include "store/RecordDamage.h"
+#include "store/RecordFieldEntry.h"
 
 #include <cstdint>
 #include <string>
@@ -87,6 +88,11 @@ private:
     void Load();
 
     bool readMode_;
+    // The field index of the records being read: a record appends its
+    // fields at the end and takes them off again when it goes, so reading
+    // a file allocates no index per record.
+    std::vector<RecordFieldEntry> fieldTable_;
+    int liveRecords_ = 0;
     // Resolved to a file-system path when the disk is used.
     std::wstring widePath_;
     float version_ = 0;

@@ -1,17 +1,6 @@
 #include "canvas/draw/CTextMeasureCache.h"
 
-#include "platform/os/NamedMutex.h"
-
-namespace {
-
-// Every user of the cache holds the process-wide lock "LOCKANNAME".
-os::NamedMutex& MeasureLock()
-{
-    static os::NamedMutex lock(L"LOCKANNAME");
-    return lock;
-}
-
-}
+#include <functional>
 
 CTextMeasureCache& CTextMeasureCache::Shared()
 {
@@ -19,22 +8,19 @@ CTextMeasureCache& CTextMeasureCache::Shared()
     return cache;
 }
 
-std::wstring CTextMeasureCache::MakeKey(int size, const std::wstring& face, bool bold, bool italic, const std::wstring& text)
+std::size_t CTextMeasureCache::Hash::operator()(const Key& key) const
 {
-    // The separators keep "12" + "宋体1" apart from "121" + "宋体".
-    std::wstring key = std::to_wstring(size);
-    key += L'\x1F';
-    key += face;
-    key += L'\x1F';
-    key += bold ? L'b' : L'-';
-    key += italic ? L'i' : L'-';
-    key += text;
-    return key;
+    const std::hash<std::wstring_view> hash;
+    std::size_t h = hash(key.text);
+    h ^= hash(key.face) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    const std::size_t small = (static_cast<std::size_t>(key.size) << 2) | (key.bold ? 2u : 0u) | (key.italic ? 1u : 0u);
+    h ^= small + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
 }
 
-bool CTextMeasureCache::Find(const std::wstring& key, float size[2])
+bool CTextMeasureCache::Find(const Key& key, float size[2])
 {
-    std::lock_guard guard(MeasureLock());
+    std::lock_guard guard(lock_);
     if (entries_.size() > kMaxEntries)
         entries_.clear();
     auto it = entries_.find(key);
@@ -45,20 +31,26 @@ bool CTextMeasureCache::Find(const std::wstring& key, float size[2])
     return true;
 }
 
-void CTextMeasureCache::Insert(const std::wstring& key, const float size[2])
+void CTextMeasureCache::Insert(const Key& key, const float size[2])
 {
-    std::lock_guard guard(MeasureLock());
-    entries_[key] = {size[0], size[1]};
+    std::lock_guard guard(lock_);
+    const Extent extent{size[0], size[1]};
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second = extent;
+        return;
+    }
+    entries_.emplace(StoredKey{key.size, key.bold, key.italic, std::wstring(key.face), std::wstring(key.text)}, extent);
 }
 
 void CTextMeasureCache::Clear()
 {
-    std::lock_guard guard(MeasureLock());
+    std::lock_guard guard(lock_);
     entries_.clear();
 }
 
 std::size_t CTextMeasureCache::Count()
 {
-    std::lock_guard guard(MeasureLock());
+    std::lock_guard guard(lock_);
     return entries_.size();
 }

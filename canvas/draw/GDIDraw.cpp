@@ -138,15 +138,14 @@ bool GDIDraw::MeasureText(const std::wstring& text, CFontStyle* font, float size
     if (!font)
         return false;
     // A lone space measures as nothing in GDI+'s typographic measuring.
-    const std::wstring& measured = text == L" " ? std::wstring(L"8") : text;
+    static const std::wstring kSpaceStandIn = L"8";
+    const std::wstring& measured = text == L" " ? kSpaceStandIn : text;
     const int style = FontStyleBits(*font);
-    const std::wstring face = FaceOf(*font);
-    std::wstring key;
-    if (useCache) {
-        key = CTextMeasureCache::MakeKey(font->size, face, style & gfx::FontStyleBold, style & gfx::FontStyleItalic, measured);
-        if (CTextMeasureCache::Shared().Find(key, size))
-            return true;
-    }
+    const std::wstring_view face = font->family.empty() ? std::wstring_view(kDefaultFace) : font->family;
+    const CTextMeasureCache::Key key{
+        font->size, (style & gfx::FontStyleBold) != 0, (style & gfx::FontStyleItalic) != 0, face, measured};
+    if (useCache && CTextMeasureCache::Shared().Find(key, size))
+        return true;
     gfx::Font gdiFont(face, ClampFontSize(font->size), style);
     if (!gdiFont.IsValid())
         return false;

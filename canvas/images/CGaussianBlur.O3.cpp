@@ -59,8 +59,66 @@ uint32_t OutputPixel(uint32_t own, gfx::Color key, float a, float r, float g, fl
 
 }
 
+bool CGaussianBlur::BlurRowsFromPlanes(const uint32_t* source, uint32_t* target, int firstRow, int endRow) const
+{
+    // Beyond this the band's rows are read pixel by pixel for every tap.
+    constexpr size_t kPlaneBudget = size_t(64) << 20;
+    const int width = lastColumn_ + 1;
+    const int reach = int(radius_);
+    const int top = std::max(firstRow - reach, 0);
+    const int bottom = std::min(endRow - 1 + reach, lastRow_);
+    const size_t rows = size_t(bottom - top + 1);
+    const size_t cells = rows * size_t(width);
+    if (cells * (4 * sizeof(float) + 1) > kPlaneBudget)
+        return false;
+    Planes planes(cells);
+    for (int y = top; y <= bottom; ++y) {
+        const uint32_t* row = source + size_t(y) * size_t(width);
+        const size_t base = size_t(y - top) * size_t(width);
+        for (int x = 0; x < width; ++x)
+            planes.Set(base + size_t(x), row[x]);
+    }
+    LineSums sums{size_t(width)};
+    for (int y = firstRow; y < endRow; ++y) {
+        sums.Clear();
+        float* __restrict sa = sums.a.data();
+        float* __restrict sr = sums.r.data();
+        float* __restrict sg = sums.g.data();
+        float* __restrict sb = sums.b.data();
+        uint8_t* __restrict partial = sums.partial.data();
+        for (int k = -reach; k <= reach; ++k) {
+            const float weight = kernel_[size_t(k + reach)];
+            const size_t base = size_t(std::clamp(y + k, 0, lastRow_) - top) * size_t(width);
+            const float* __restrict pa = planes.a.data() + base;
+            const float* __restrict pr = planes.r.data() + base;
+            const float* __restrict pg = planes.g.data() + base;
+            const float* __restrict pb = planes.b.data() + base;
+            const uint8_t* __restrict clear = planes.clear.data() + base;
+            for (int x = 0; x < width; ++x)
+                sa[x] += pa[x] * weight;
+            for (int x = 0; x < width; ++x)
+                sr[x] += pr[x] * weight;
+            for (int x = 0; x < width; ++x)
+                sg[x] += pg[x] * weight;
+            for (int x = 0; x < width; ++x)
+                sb[x] += pb[x] * weight;
+            for (int x = 0; x < width; ++x)
+                partial[x] |= clear[x];
+        }
+        const uint32_t* own = source + size_t(y) * size_t(width);
+        uint32_t* out = target + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(x);
+            out[x] = OutputPixel(own[x], key_, sa[i], sr[i], sg[i], sb[i], partial[i] != 0);
+        }
+    }
+    return true;
+}
+
 void CGaussianBlur::BlurRowsVertically(const uint32_t* source, uint32_t* target, int firstRow, int endRow) const
 {
+    if (endRow <= firstRow || BlurRowsFromPlanes(source, target, firstRow, endRow))
+        return;
     const int width = lastColumn_ + 1;
     const int reach = int(radius_);
     LineSums sums{size_t(width)};
@@ -89,11 +147,11 @@ void CGaussianBlur::BlurRowsVertically(const uint32_t* source, uint32_t* target,
     }
 }
 
-void CGaussianBlur::BlurColumnsHorizontally(const uint32_t* source, uint32_t* target, int firstColumn,
-                                            int endColumn) const
+void CGaussianBlur::BlurRowsHorizontally(const uint32_t* source, uint32_t* target, int firstRow, int endRow) const
 {
-    if (endColumn <= firstColumn)
-        return;
+    // Whole rows: each row's padded line is unpacked once for all its pixels.
+    const int firstColumn = 0;
+    const int endColumn = lastColumn_ + 1;
     const int width = lastColumn_ + 1;
     const int reach = int(radius_);
     const int count = endColumn - firstColumn;
@@ -103,7 +161,7 @@ void CGaussianBlur::BlurColumnsHorizontally(const uint32_t* source, uint32_t* ta
     // step whether a window holds any.
     std::vector<int> clearBefore(span + 1);
     LineSums sums{size_t(count)};
-    for (int y = 0; y <= lastRow_; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         const uint32_t* row = source + size_t(y) * size_t(width);
         for (size_t i = 0; i < span; ++i) {
             const int x = std::clamp(firstColumn - reach + int(i), 0, lastColumn_);
@@ -111,18 +169,24 @@ void CGaussianBlur::BlurColumnsHorizontally(const uint32_t* source, uint32_t* ta
             clearBefore[i + 1] = clearBefore[i] + planes.clear[i];
         }
         sums.Clear();
+        float* __restrict sa = sums.a.data();
+        float* __restrict sr = sums.r.data();
+        float* __restrict sg = sums.g.data();
+        float* __restrict sb = sums.b.data();
         for (int k = 0; k <= 2 * reach; ++k) {
             const float weight = kernel_[size_t(k)];
-            const float* a = planes.a.data() + k;
-            const float* r = planes.r.data() + k;
-            const float* g = planes.g.data() + k;
-            const float* b = planes.b.data() + k;
-            for (int x = 0; x < count; ++x) {
-                sums.a[size_t(x)] += a[x] * weight;
-                sums.r[size_t(x)] += r[x] * weight;
-                sums.g[size_t(x)] += g[x] * weight;
-                sums.b[size_t(x)] += b[x] * weight;
-            }
+            const float* __restrict a = planes.a.data() + k;
+            const float* __restrict r = planes.r.data() + k;
+            const float* __restrict g = planes.g.data() + k;
+            const float* __restrict b = planes.b.data() + k;
+            for (int x = 0; x < count; ++x)
+                sa[x] += a[x] * weight;
+            for (int x = 0; x < count; ++x)
+                sr[x] += r[x] * weight;
+            for (int x = 0; x < count; ++x)
+                sg[x] += g[x] * weight;
+            for (int x = 0; x < count; ++x)
+                sb[x] += b[x] * weight;
         }
         uint32_t* out = target + size_t(y) * size_t(width);
         for (int x = 0; x < count; ++x) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
+
+#include "canvas/images/CBandPool.h"
 
 void CGaussianBlur::SetRadius(float radius)
 {
@@ -39,23 +39,14 @@ void CGaussianBlur::BuildKernel()
 }
 
 template <typename Pass>
-bool CGaussianBlur::RunBands(int extent, Pass pass) const
+void CGaussianBlur::RunBands(int extent, Pass pass) const
 {
     const int band = extent / threadCount_;
-    std::vector<std::thread> workers;
-    bool started = true;
-    try {
-        for (int i = 0; i < threadCount_; ++i) {
-            const int first = i * band;
-            const int end = i == threadCount_ - 1 ? extent : first + band;
-            workers.emplace_back(pass, first, end);
-        }
-    } catch (const std::system_error&) {
-        started = false;
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    return started;
+    CBandPool::Shared().Run(threadCount_, [&](int i) {
+        const int first = i * band;
+        const int end = i == threadCount_ - 1 ? extent : first + band;
+        pass(first, end);
+    });
 }
 
 std::unique_ptr<gfx::Bitmap> CGaussianBlur::Run()
@@ -74,9 +65,7 @@ std::unique_ptr<gfx::Bitmap> CGaussianBlur::Run()
     const uint32_t* source = source_->Row(0);
     uint32_t* middle = vertical->Row(0);
     uint32_t* result = horizontal->Row(0);
-    if (!RunBands(height, [&](int first, int end) { BlurRowsVertically(source, middle, first, end); }))
-        return nullptr;
-    if (!RunBands(width, [&](int first, int end) { BlurColumnsHorizontally(middle, result, first, end); }))
-        return nullptr;
+    RunBands(height, [&](int first, int end) { BlurRowsVertically(source, middle, first, end); });
+    RunBands(height, [&](int first, int end) { BlurRowsHorizontally(middle, result, first, end); });
     return horizontal;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A separable Gaussian blur of a 32-bit image for box shadows: a vertical
-// then a horizontal pass, each split into bands over worker threads that
-// are joined before Run returns. Pixels of the key colour pass unchanged,
+// then a horizontal pass, each split into bands run on the shared band
+// pool; both are done before Run returns. Pixels of the key colour pass unchanged,
 // so the shadow renderer can mark an area that stays out of the blur.
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
@@ -36,13 +36,15 @@ public:
 private:
     void BuildKernel();
     // Pixels as rows of the source's width, top row first. Each worker
-    // writes only its own rows or columns of the target.
+    // writes only its own rows of the target.
     void BlurRowsVertically(const uint32_t* source, uint32_t* target, int firstRow, int endRow) const;
-    void BlurColumnsHorizontally(const uint32_t* source, uint32_t* target, int firstColumn, int endColumn) const;
-    // Runs the pass on kThreadCount bands of `extent` rows or columns; false
-    // when the workers could not all be started (those started are joined).
+    void BlurRowsHorizontally(const uint32_t* source, uint32_t* target, int firstRow, int endRow) const;
+    // Runs the pass on kThreadCount bands of `extent` rows.
     template <typename Pass>
-    bool RunBands(int extent, Pass pass) const;
+    void RunBands(int extent, Pass pass) const;
+    // The vertical pass over source rows unpacked once into channel planes;
+    // false when the band's rows would take too much memory for that.
+    bool BlurRowsFromPlanes(const uint32_t* source, uint32_t* target, int firstRow, int endRow) const;
 
     std::vector<float> kernel_;
     float radius_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/PixelOps.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace gfx {
@@ -40,7 +41,10 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept
     pixels_ = std::move(other.pixels_);
     drawSurface_ = std::exchange(other.drawSurface_, nullptr);
     drawDepth_ = std::exchange(other.drawDepth_, 0);
-    straightBeforeDraw_ = std::move(other.straightBeforeDraw_);
+    knownOpaque_ = other.knownOpaque_;
+    preparedTiles_ = std::exchange(other.preparedTiles_, 0);
+    tiles_ = std::move(other.tiles_);
+    straightTiles_ = std::move(other.straightTiles_);
     source_ = std::exchange(other.source_, nullptr);
     sourcePixels_ = std::move(other.sourcePixels_);
     return *this;
@@ -55,8 +59,11 @@ Bitmap Bitmap::Clone() const
     if (drawDepth_ > 0)
         cairo_surface_flush(drawSurface_);
     copy.pixels_ = pixels_;
-    if (drawDepth_ > 0 && format_ == PixelFormat::Argb32)
-        pixels::RestoreStraight(copy.pixels_.data(), straightBeforeDraw_.data(), copy.pixels_.size());
+    copy.knownOpaque_ = knownOpaque_;
+    if (drawDepth_ > 0 && preparedTiles_ > 0)
+        for (int row = 0; row < TileRows(); ++row)
+            for (int column = 0; column < TileColumns(); ++column)
+                RestoreTile(copy.pixels_.data(), column, row);
     return copy;
 }
 
@@ -72,6 +79,8 @@ Bitmap Bitmap::ConvertTo(PixelFormat format) const
 uint32_t* Bitmap::Row(int y)
 {
     DropSourceCache();
+    // The caller may write anything.
+    knownOpaque_ = false;
     return pixels_.data() + size_t(y) * width_;
 }
 
@@ -87,13 +96,17 @@ void Bitmap::SetPixel(int x, int y, uint32_t argb)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    Row(y)[x] = argb;
+    DropSourceCache();
+    pixels_[size_t(y) * width_ + x] = argb;
+    if ((argb >> 24) != 0xFF)
+        knownOpaque_ = false;
 }
 
 void Bitmap::Fill(uint32_t argb)
 {
     DropSourceCache();
     std::fill(pixels_.begin(), pixels_.end(), argb);
+    knownOpaque_ = (argb >> 24) == 0xFF;
 }
 
 cairo_surface_t* Bitmap::WrapPixels(uint32_t* data) const
@@ -105,17 +118,105 @@ cairo_surface_t* Bitmap::WrapPixels(uint32_t* data) const
 
 cairo_surface_t* Bitmap::BeginDraw()
 {
+    cairo_surface_t* surface = BeginAreaDraw();
+    if (surface)
+        PrepareArea(0, 0, width_, height_, true);
+    return surface;
+}
+
+cairo_surface_t* Bitmap::BeginAreaDraw()
+{
     if (!IsValid())
         return nullptr;
     if (drawDepth_++ > 0)
         return drawSurface_;
+    return OpenDraw();
+}
+
+cairo_surface_t* Bitmap::OpenDraw()
+{
     DropSourceCache();
-    if (format_ == PixelFormat::Argb32) {
-        straightBeforeDraw_ = pixels_;
-        pixels::Premultiply(pixels_.data(), pixels_.size());
-    }
+    preparedTiles_ = 0;
     drawSurface_ = WrapPixels(pixels_.data());
     return drawSurface_;
+}
+
+void Bitmap::PrepareArea(int left, int top, int right, int bottom, bool mayClearAlpha)
+{
+    // Drawing over opaque pixels leaves them opaque, and premultiplying an
+    // opaque pixel changes nothing.
+    if (!NeedsPreparing(mayClearAlpha))
+        return;
+    if (tiles_.empty()) {
+        tiles_.assign(size_t(TileColumns()) * size_t(TileRows()), TileState::Untouched);
+        straightTiles_.resize(tiles_.size());
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_);
+    bottom = std::min(bottom, height_);
+    if (left >= right || top >= bottom)
+        return;
+    // Cairo may still hold drawing for tiles about to change under it.
+    cairo_surface_flush(drawSurface_);
+    for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row)
+        for (int column = left / kTile; column <= (right - 1) / kTile; ++column)
+            PrepareTile(column, row);
+    cairo_surface_mark_dirty(drawSurface_);
+}
+
+void Bitmap::PrepareTile(int column, int row)
+{
+    const size_t index = size_t(row) * size_t(TileColumns()) + size_t(column);
+    if (tiles_[index] != TileState::Untouched)
+        return;
+    const int x = column * kTile;
+    const int tileWidth = std::min(kTile, width_ - x);
+    const int firstRow = row * kTile;
+    const int endRow = std::min(firstRow + kTile, height_);
+    ++preparedTiles_;
+    bool opaque = true;
+    for (int y = firstRow; y < endRow && opaque && !knownOpaque_; ++y)
+        opaque = pixels::AllOpaque(pixels_.data() + size_t(y) * width_ + x, size_t(tileWidth));
+    if (opaque) {
+        // Premultiplying an opaque pixel leaves it as it is.
+        tiles_[index] = TileState::Opaque;
+        return;
+    }
+    std::vector<uint32_t>& straight = straightTiles_[index];
+    straight.resize(size_t(tileWidth) * size_t(endRow - firstRow));
+    for (int y = firstRow; y < endRow; ++y) {
+        uint32_t* line = pixels_.data() + size_t(y) * width_ + x;
+        std::copy_n(line, tileWidth, straight.data() + size_t(y - firstRow) * tileWidth);
+        pixels::Premultiply(line, size_t(tileWidth));
+    }
+    tiles_[index] = TileState::Translucent;
+}
+
+bool Bitmap::RestoreTile(uint32_t* pixels, int column, int row) const
+{
+    const size_t index = size_t(row) * size_t(TileColumns()) + size_t(column);
+    const TileState state = tiles_[index];
+    if (state == TileState::Untouched)
+        return false;
+    bool translucent = state == TileState::Translucent;
+    const int x = column * kTile;
+    const int tileWidth = std::min(kTile, width_ - x);
+    const int firstRow = row * kTile;
+    const int endRow = std::min(firstRow + kTile, height_);
+    for (int y = firstRow; y < endRow; ++y) {
+        uint32_t* line = pixels + size_t(y) * width_ + x;
+        if (state == TileState::Opaque) {
+            // Drawing over opaque pixels mostly leaves them opaque.
+            if (!pixels::AllOpaque(line, size_t(tileWidth))) {
+                pixels::Unpremultiply(line, size_t(tileWidth));
+                translucent = true;
+            }
+        }
+        else
+            pixels::RestoreStraight(line, straightTiles_[index].data() + size_t(y - firstRow) * tileWidth, size_t(tileWidth));
+    }
+    return translucent;
 }
 
 void Bitmap::EndDraw()
@@ -126,11 +227,15 @@ void Bitmap::EndDraw()
     cairo_surface_finish(drawSurface_);
     cairo_surface_destroy(drawSurface_);
     drawSurface_ = nullptr;
-    if (format_ == PixelFormat::Argb32) {
-        pixels::RestoreStraight(pixels_.data(), straightBeforeDraw_.data(), pixels_.size());
-        straightBeforeDraw_.clear();
-        straightBeforeDraw_.shrink_to_fit();
+    if (preparedTiles_ > 0) {
+        bool translucent = false;
+        for (int row = 0; row < TileRows(); ++row)
+            for (int column = 0; column < TileColumns(); ++column)
+                translucent = RestoreTile(pixels_.data(), column, row) || translucent;
+        knownOpaque_ = knownOpaque_ && !translucent;
     }
+    tiles_.clear();
+    straightTiles_.clear();
     DropSourceCache();
 }
 
@@ -139,6 +244,8 @@ cairo_surface_t* Bitmap::SourceSurface() const
     if (!IsValid())
         return nullptr;
     if (drawDepth_ > 0) {
+        // Drawn from while drawn into: every pixel must be premultiplied.
+        const_cast<Bitmap*>(this)->PrepareArea(0, 0, width_, height_, false);
         cairo_surface_flush(drawSurface_);
         return drawSurface_;
     }

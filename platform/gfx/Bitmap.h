@@ -5,7 +5,10 @@
 // through Cairo, so a bitmap hands out premultiplied Cairo surfaces:
 //  - as a drawing target between BeginDraw and EndDraw (pixels are
 //    premultiplied in place meanwhile and restored to straight at the end;
-//    pixels the drawing did not change keep their exact straight values);
+//    pixels the drawing did not change keep their exact straight values).
+//    A target opened with BeginAreaDraw premultiplies only the tiles its
+//    drawer names through PrepareArea before drawing there, and restores
+//    only those; a tile with no translucent pixel needs neither;
 //  - as a drawing source through SourceSurface (a cached premultiplied copy,
 //    or the pixels themselves when no pixel is translucent).
 #include "platform/gfx/PixelFormat.h"
@@ -50,6 +53,17 @@ public:
 
     // Drawing target. Calls nest; the last EndDraw restores straight alpha.
     cairo_surface_t* BeginDraw();
+    cairo_surface_t* BeginAreaDraw();
+    // The pixels [left, right) x [top, bottom) are about to be drawn into;
+    // mayClearAlpha when the drawing may replace pixels rather than paint
+    // over them, so that an opaque pixel may come out translucent.
+    void PrepareArea(int left, int top, int right, int bottom, bool mayClearAlpha);
+    // Whether PrepareArea would have anything to do, so a drawer can skip
+    // working out the area.
+    bool NeedsPreparing(bool mayClearAlpha) const
+    {
+        return drawDepth_ > 0 && format_ == PixelFormat::Argb32 && (!knownOpaque_ || mayClearAlpha);
+    }
     void EndDraw();
     bool IsDrawing() const { return drawDepth_ > 0; }
 
@@ -67,8 +81,24 @@ private:
     std::vector<uint32_t> pixels_;
     cairo_surface_t* drawSurface_ = nullptr;
     int drawDepth_ = 0;
-    // Straight pixels from BeginDraw, so untouched pixels come back exactly.
-    std::vector<uint32_t> straightBeforeDraw_;
+    enum class TileState : uint8_t { Untouched, Opaque, Translucent };
+    static constexpr int kTile = 32;
+    cairo_surface_t* OpenDraw();
+    void PrepareTile(int column, int row);
+    // Back to straight alpha in `pixels`, this bitmap's or a copy of them;
+    // true when the tile holds translucent pixels.
+    bool RestoreTile(uint32_t* pixels, int column, int row) const;
+    int TileColumns() const { return (width_ + kTile - 1) / kTile; }
+    int TileRows() const { return (height_ + kTile - 1) / kTile; }
+
+    // Prepared tiles of the drawing going on; a translucent tile keeps its
+    // straight pixels, so untouched pixels come back exactly.
+    std::vector<TileState> tiles_;
+    std::vector<std::vector<uint32_t>> straightTiles_;
+    int preparedTiles_ = 0;
+    // Every pixel is opaque, as far as Fill and SetPixel tell; writes
+    // through Row forget it.
+    bool knownOpaque_ = false;
     mutable cairo_surface_t* source_ = nullptr;
     mutable std::vector<uint32_t> sourcePixels_;
 };

@@ -41,7 +41,7 @@ Graphics::Graphics(DC& dc)
 
 Graphics::Graphics(Bitmap& bitmap)
 {
-    cairo_surface_t* surface = bitmap.BeginDraw();
+    cairo_surface_t* surface = bitmap.BeginAreaDraw();
     if (!surface)
         return;
     bitmap_ = &bitmap;
@@ -58,6 +58,64 @@ Graphics::~Graphics()
     }
     if (bitmap_)
         bitmap_->EndDraw();
+}
+
+cairo_t* Graphics::Context() const
+{
+    if (bitmap_)
+        bitmap_->PrepareArea(0, 0, bitmap_->Width(), bitmap_->Height(), true);
+    return cr_;
+}
+
+void Graphics::PrepareUserBox(double x0, double y0, double x1, double y1, bool mayClearAlpha)
+{
+    if (!bitmap_)
+        return;
+    const double xs[4] = {x0, x1, x0, x1};
+    const double ys[4] = {y0, y0, y1, y1};
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_user_to_device(cr_, &x, &y);
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    if (!(left <= right) || !(top <= bottom))
+        return bitmap_->PrepareArea(0, 0, bitmap_->Width(), bitmap_->Height(), mayClearAlpha);
+    // Rounding and anti-aliasing reach a pixel past the exact box.
+    auto pixel = [](double value, double limit) { return int(std::clamp(value, -1.0, limit + 1.0)); };
+    const double width = bitmap_->Width(), height = bitmap_->Height();
+    bitmap_->PrepareArea(pixel(std::floor(left), width) - 1, pixel(std::floor(top), height) - 1,
+        pixel(std::ceil(right), width) + 1, pixel(std::ceil(bottom), height) + 1, mayClearAlpha);
+}
+
+void Graphics::PrepareFill()
+{
+    if (!bitmap_ || !bitmap_->NeedsPreparing(false))
+        return;
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
+    PrepareUserBox(x0, y0, x1, y1, false);
+}
+
+void Graphics::PrepareStroke()
+{
+    if (!bitmap_ || !bitmap_->NeedsPreparing(false))
+        return;
+    double x0, y0, x1, y1;
+    cairo_stroke_extents(cr_, &x0, &y0, &x1, &y1);
+    PrepareUserBox(x0, y0, x1, y1, false);
+}
+
+void Graphics::PrepareClip(bool mayClearAlpha)
+{
+    if (!bitmap_ || !bitmap_->NeedsPreparing(mayClearAlpha))
+        return;
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    PrepareUserBox(x0, y0, x1, y1, mayClearAlpha);
 }
 
 void Graphics::Init(cairo_surface_t* surface, const cairo_matrix_t& base)
@@ -162,6 +220,7 @@ void Graphics::Clear(Color color)
     contextMatrix_ = ContextMatrix::Unknown;
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr_, color.R() / 255.0, color.G() / 255.0, color.B() / 255.0, color.A() / 255.0);
+    PrepareClip(true);
     cairo_paint(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
 }
@@ -179,6 +238,7 @@ void Graphics::StrokeCurrentPath(const Pen& pen)
     } else {
         pen.ApplyTo(cr_, pen.GetWidth());
     }
+    PrepareStroke();
     cairo_stroke(cr_);
 }
 
@@ -186,6 +246,7 @@ void Graphics::FillCurrentPath(const Brush& brush, FillMode mode)
 {
     cairo_set_fill_rule(cr_, mode == FillMode::Alternate ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     brush.ApplyTo(cr_, kPixelShift);
+    PrepareFill();
     cairo_fill(cr_);
 }
 
@@ -330,6 +391,7 @@ void Graphics::DrawImage(const Bitmap& image, const RectF& dest, const RectF& so
     cairo_pattern_set_filter(pattern, exact ? CAIRO_FILTER_NEAREST : filter);
     cairo_set_source(cr_, pattern);
     float alpha = attributes ? attributes->AlphaScale() : 1.0f;
+    PrepareClip(false);
     if (alpha >= 1.0f)
         cairo_paint(cr_);
     else
@@ -384,6 +446,7 @@ void Graphics::DrawString(std::wstring_view text, const Font& font, const RectF&
     };
     float top = offset(format.GetLineAlignment(), box.height - lines.Height());
     brush.ApplyTo(cr_, 0);
+    PrepareClip(false);
     for (int i = 0; i < lines.LineCount(); ++i) {
         float left = offset(format.GetAlignment(), box.width - lines.LineWidth(i));
         lines.DrawLine(cr_, i, left, top + float(i) * lines.LineHeight());

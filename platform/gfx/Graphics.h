@@ -38,7 +38,9 @@ public:
     Graphics& operator=(const Graphics&) = delete;
 
     bool IsValid() const { return cr_ != nullptr; }
-    cairo_t* Context() const { return cr_; }
+    // The raw context; on a bitmap it readies the whole bitmap for drawing,
+    // since what is drawn through it is not known.
+    cairo_t* Context() const;
 
     void SetSmoothingMode(SmoothingMode mode) { smoothing_ = mode; }
     SmoothingMode GetSmoothingMode() const { return smoothing_; }
@@ -91,6 +93,13 @@ private:
     void BeginVector();
     // Sets the transform for images and text (no pixel shift).
     void BeginUnshifted();
+    // Readies the bitmap pixels the next drawing call may change, given as
+    // a box in user space, or the current path's fill or stroke, or the clip;
+    // mayClearAlpha for a call that replaces pixels instead of painting over.
+    void PrepareUserBox(double x0, double y0, double x1, double y1, bool mayClearAlpha);
+    void PrepareFill();
+    void PrepareStroke();
+    void PrepareClip(bool mayClearAlpha);
     void StrokeCurrentPath(const Pen& pen);
     void FillCurrentPath(const Brush& brush, FillMode mode);
     bool IsAliased() const { return smoothing_ == SmoothingMode::Default || smoothing_ == SmoothingMode::None; }

@@ -230,10 +230,34 @@ TEST(GDIDrawMeasure, CacheKeepsBoldApartAndEmptiesWhenFull)
     EXPECT_EQ(CTextMeasureCache::Shared().Count(), 2u);
 
     float size[2] = {1, 2};
-    for (size_t i = 0; i <= CTextMeasureCache::kMaxEntries; ++i)
-        CTextMeasureCache::Shared().Insert(std::to_wstring(i), size);
-    EXPECT_FALSE(CTextMeasureCache::Shared().Find(L"missing", size));
+    for (size_t i = 0; i <= CTextMeasureCache::kMaxEntries; ++i) {
+        const std::wstring text = std::to_wstring(i);
+        CTextMeasureCache::Shared().Insert({12, false, false, L"face", text}, size);
+    }
+    EXPECT_FALSE(CTextMeasureCache::Shared().Find({12, false, false, L"face", L"missing"}, size));
     EXPECT_EQ(CTextMeasureCache::Shared().Count(), 0u);
+}
+
+TEST(GDIDrawMeasure, CacheKeysDifferingInOneFieldStayApart)
+{
+    CTextMeasureCache::Shared().Clear();
+    const CTextMeasureCache::Key keys[] = {
+        {12, false, false, L"宋体", L"1"},
+        {121, false, false, L"宋体", L""},
+        {12, false, false, L"宋体1", L""},
+        {12, true, false, L"宋体", L"1"},
+        {12, false, true, L"宋体", L"1"},
+        {12, false, false, L"", L"宋体1"},
+    };
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        const float size[2] = {float(i), float(i)};
+        CTextMeasureCache::Shared().Insert(keys[i], size);
+    }
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        float size[2] = {-1, -1};
+        ASSERT_TRUE(CTextMeasureCache::Shared().Find(keys[i], size)) << i;
+        EXPECT_EQ(size[0], float(i)) << i;
+    }
 }
 
 TEST(GDIDrawMeasure, ThreadsShareTheCacheSafely)

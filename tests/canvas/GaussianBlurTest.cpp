@@ -139,3 +139,100 @@ TEST(GaussianBlur, SourceWithoutAlphaGivesNoImage)
 }
 
 }
+
+namespace {
+
+// The blur written plainly, one pixel at a time, with the taps summed in the
+// same order and in single precision: every faster form must give exactly
+// these bytes.
+float ChannelOf(uint32_t pixel, int shift)
+{
+    if (shift == 24)
+        return float(pixel >> 24);
+    return (pixel >> 24) == 0 ? 255.0f : float((pixel >> shift) & 0xFF);
+}
+
+uint32_t PlainByte(float value)
+{
+    return value >= 255.0f ? 255u : uint32_t(std::max(value, 0.0f));
+}
+
+std::vector<uint32_t> PlainPass(const std::vector<uint32_t>& in, int width, int height, const std::vector<float>& kernel,
+    uint32_t key, bool vertical)
+{
+    const int reach = int(kernel.size() / 2);
+    std::vector<uint32_t> out(in.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float sums[4] = {0, 0, 0, 0};
+            bool partial = false;
+            for (int k = -reach; k <= reach; ++k) {
+                const int sx = vertical ? x : std::clamp(x + k, 0, width - 1);
+                const int sy = vertical ? std::clamp(y + k, 0, height - 1) : y;
+                const uint32_t pixel = in[size_t(sy) * width + sx];
+                const float weight = kernel[size_t(k + reach)];
+                for (int c = 0; c < 4; ++c)
+                    sums[c] += ChannelOf(pixel, 24 - 8 * c) * weight;
+                partial = partial || (pixel >> 24) == 0;
+            }
+            const uint32_t own = in[size_t(y) * width + x];
+            uint32_t& result = out[size_t(y) * width + x];
+            if ((own & 0x00FFFFFFu) == (key & 0x00FFFFFFu)) {
+                result = own;
+                continue;
+            }
+            partial = partial || (own >> 24) != 255;
+            const uint32_t alpha = partial ? PlainByte(sums[0] * 1.3f) : 255u;
+            result = alpha << 24 | PlainByte(sums[1]) << 16 | PlainByte(sums[2]) << 8 | PlainByte(sums[3]);
+        }
+    return out;
+}
+
+gfx::Bitmap ShadowMask(int width, int height)
+{
+    gfx::Bitmap mask(width, height, gfx::PixelFormat::Argb32);
+    mask.Fill(0);
+    for (int y = height / 5; y < height - height / 5; ++y)
+        for (int x = width / 5; x < width - width / 5; ++x)
+            mask.SetPixel(x, y, 0xFF202020u);
+    return mask;
+}
+
+// Random colours and alphas, a tenth of them transparent and a tenth of the
+// key colour.
+gfx::Bitmap Noise(int width, int height, uint32_t key)
+{
+    std::mt19937 random(7);
+    gfx::Bitmap image(width, height, gfx::PixelFormat::Argb32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pick = random() % 10;
+            const uint32_t pixel = random();
+            image.SetPixel(x, y, pick == 0 ? 0u : pick == 1 ? (0xFF000000u | key) : pixel);
+        }
+    return image;
+}
+
+}
+
+TEST(GaussianBlur, EveryRadiusGivesExactlyThePlainBlursBytes)
+{
+    const gfx::Color key(0, 9, 8, 7);
+    const gfx::Bitmap images[] = {ShadowMask(130, 90), Noise(97, 61, key.argb & 0x00FFFFFFu)};
+    for (const gfx::Bitmap& image : images)
+        for (float radius : {0.0f, 3.0f, 5.0f, 20.0f, 50.0f}) {
+            CGaussianBlur blur;
+            blur.SetKeyColour(key);
+            blur.SetRadius(radius);
+            blur.SetSource(&image);
+            auto blurred = blur.Run();
+            ASSERT_TRUE(blurred);
+            const int width = image.Width();
+            const int height = image.Height();
+            std::vector<uint32_t> pixels(image.Row(0), image.Row(0) + size_t(width) * height);
+            pixels = PlainPass(pixels, width, height, blur.Kernel(), key.argb, true);
+            pixels = PlainPass(pixels, width, height, blur.Kernel(), key.argb, false);
+            const std::vector<uint32_t> got(blurred->Row(0), blurred->Row(0) + size_t(width) * height);
+            ASSERT_TRUE(got == pixels) << "radius " << radius << " on " << width << "x" << height;
+        }
+}

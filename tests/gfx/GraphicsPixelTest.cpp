@@ -1,4 +1,6 @@
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/StringFormat.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/GraphicsPath.h"
 #include "platform/gfx/LinearGradientBrush.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -372,6 +375,81 @@ TEST(BitmapAlpha, DrawingKeepsUntouchedStraightPixelsExact)
     EXPECT_NEAR(c.A(), 128, 1);
     EXPECT_EQ(c.R(), 255);
     EXPECT_EQ(c.G(), 0);
+}
+
+
+// Drawing readies only the tiles it reaches: every kind of call must leave
+// exactly the pixels it leaves when the whole bitmap was readied first.
+struct AreaDrawCase {
+    const char* name;
+    void (*draw)(gfx::Graphics& g);
+};
+
+// Opaque at the left and translucent elsewhere, so that tiles of both kinds
+// are reached; or opaque throughout, set pixel by pixel.
+gfx::Bitmap Noise(bool opaque)
+{
+    gfx::Bitmap bitmap(300, 200, gfx::PixelFormat::Argb32);
+    bitmap.Fill(0xFF000000u);
+    uint32_t state = 12345;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            bitmap.SetPixel(x, y, opaque || x < 128 ? (state | 0xFF000000u) : state);
+        }
+    return bitmap;
+}
+
+void Text(gfx::Graphics& g)
+{
+    gfx::Font font(L"宋体", 14);
+    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    g.DrawString(L"Area 区域", font, {100, 60, 120, 40}, format, gfx::SolidBrush(gfx::Color(200, 10, 20, 30)));
+}
+
+TEST(BitmapAlpha, AreaDrawingLeavesThePixelsOfAWholeBitmapDrawing)
+{
+    const AreaDrawCase cases[] = {
+        {"aliased fill", [](gfx::Graphics& g) {
+             g.FillRectangle(gfx::SolidBrush(gfx::Color(128, 255, 0, 0)), 60, 50, 100, 30);
+         }},
+        {"smooth ellipse", [](gfx::Graphics& g) {
+             g.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+             g.FillEllipse(gfx::SolidBrush(gfx::Color(90, 0, 0, 255)), 120.3f, 70.6f, 70, 50);
+         }},
+        {"rotated stroke", [](gfx::Graphics& g) {
+             g.RotateTransform(20);
+             g.DrawLine(gfx::Pen(gfx::Color(255, 0, 255, 0), 5), 50, 10, 250, 90);
+         }},
+        {"clear in a clip", [](gfx::Graphics& g) {
+             g.SetClip({130, 20, 40, 150});
+             g.Clear(gfx::Color(0, 0, 0, 0));
+         }},
+        {"image", [](gfx::Graphics& g) {
+             gfx::Bitmap image = Noise(false);
+             g.DrawImage(image, {150, 100, 60, 40}, {0, 0, 300, 200}, nullptr);
+         }},
+        {"text", Text},
+    };
+    for (const AreaDrawCase& c : cases) {
+        for (bool opaque : {false, true}) {
+            gfx::Bitmap whole = Noise(opaque);
+            gfx::Bitmap area = Noise(opaque);
+            {
+                gfx::Graphics g(whole);
+                ASSERT_TRUE(g.Context());
+                c.draw(g);
+            }
+            {
+                gfx::Graphics g(area);
+                c.draw(g);
+            }
+            bool same = true;
+            for (int y = 0; y < whole.Height() && same; ++y)
+                same = std::equal(whole.Row(y), whole.Row(y) + whole.Width(), area.Row(y));
+            EXPECT_TRUE(same) << c.name << (opaque ? " on an opaque bitmap" : "");
+        }
+    }
 }
 
 }

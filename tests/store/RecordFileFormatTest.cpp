@@ -218,6 +218,35 @@ TEST_F(RecordFileFormat, GettersOfAnotherTypeOrNameLeaveTheTarget)
     EXPECT_FALSE(record.FindField(L"F"));
 }
 
+TEST_F(RecordFileFormat, ManyFieldsAreFoundInAnyOrderAndTheFirstOfARepeatedNameWins)
+{
+    // Forty fields "k0".."k39", then "k7" and the Chinese "名" twice each.
+    std::string fields;
+    for (uint32_t i = 0; i < 40; ++i)
+        fields += Field("k" + std::to_string(i), '1', U32(i));
+    const std::string chinese = os::ToAnsi(L"名");
+    fields += Field("k7", '1', U32(700)) + Field(chinese, '1', U32(1)) + Field(chinese, '1', U32(2));
+    CRecordFile in(Store("many.qel", Header() + Record(fields) + Record(Field("k7", '1', U32(77)))), true);
+    CRecord record(in);
+    EXPECT_EQ(record.GetFieldCount(), 41);
+    for (int i : {39, 0, 7, 8, 20, 7, 38}) {
+        int32_t value = -1;
+        record.GetInt(L"k" + std::to_wstring(i), value);
+        EXPECT_EQ(value, i) << i;
+    }
+    int32_t named = -1, missing = -1, second = -1;
+    record.GetInt(L"名", named).GetInt(L"k40", missing);
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(missing, -1);
+    // A record read while the first is alive has fields of its own.
+    CRecord next(in);
+    next.GetInt(L"k7", second);
+    EXPECT_EQ(second, 77);
+    int32_t again = -1;
+    record.GetInt(L"k39", again);
+    EXPECT_EQ(again, 39);
+}
+
 TEST_F(RecordFileFormat, NonFiniteFloatsCountAsMissing)
 {
     auto f = [](float value) { std::string out(4, '\0'); std::memcpy(out.data(), &value, 4); return out; };
