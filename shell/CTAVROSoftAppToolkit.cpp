@@ -35,15 +35,12 @@ int CTAVROSoftApp::MeasureTextF(os::HWND, const std::wstring& text, const std::w
 {
     // One entry per text serves both measures and the drawing back-ends,
     // which store the same width and line height + 1 under the same key.
-    std::wstring key;
+    const CTextMeasureCache::Key key{int(size), bold, false, face, text};
     float result[2];
-    if (useCache) {
-        key = CTextMeasureCache::MakeKey(int(size), face, bold, false, text);
-        if (CTextMeasureCache::Shared().Find(key, result)) {
-            *width = result[0];
-            *height = result[1];
-            return 1;
-        }
+    if (useCache && CTextMeasureCache::Shared().Find(key, result)) {
+        *width = result[0];
+        *height = result[1];
+        return 1;
     }
     gfx::Font font(face, size, bold ? gfx::FontStyleBold : gfx::FontStyleRegular);
     result[0] = MeasuringGraphics().MeasureString(text, font, {}, gfx::StringFormat::GenericTypographic()).width;

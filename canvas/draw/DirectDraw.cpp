@@ -208,12 +208,9 @@ bool DirectDraw::MeasureText(const std::wstring& text, CFontStyle* font, float s
         return false;
     const std::wstring face = font->family.empty() ? std::wstring(kDefaultFace) : font->family;
     const bool bold = CD2DLoader::MapFontWeight(font->weight) >= 600;
-    std::wstring key;
-    if (useCache) {
-        key = CTextMeasureCache::MakeKey(font->size, face, bold, font->italic == 1, text);
-        if (CTextMeasureCache::Shared().Find(key, size))
-            return true;
-    }
+    const CTextMeasureCache::Key key{int(font->size), bold, font->italic == 1, face, text};
+    if (useCache && CTextMeasureCache::Shared().Find(key, size))
+        return true;
     IDWriteTextFormat* format = loader_->GetTextFormat(font, 1.0f);
     if (!format)
         return false;
