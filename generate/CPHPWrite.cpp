@@ -118,7 +118,11 @@ std::wstring CPHPWrite::TemplateKey(const std::wstring& templateKey)
 
 void CPHPWrite::AppendRootDefine(std::wstring& out, const std::wstring& anchorFolder, const std::wstring& filePath)
 {
-    const size_t anchorLength = TrimBackslashes(anchorFolder).size();
+    std::wstring anchor = anchorFolder;
+    for (wchar_t& ch : anchor)
+        if (ch == L'/')
+            ch = L'\\';
+    const size_t anchorLength = TrimBackslashes(anchor).size();
     std::wstring root;
     std::wstring folder = TrimBackslashes(GetParentFolder(filePath));
     while (folder.size() > anchorLength) {
