@@ -15,6 +15,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <regex>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -289,4 +290,22 @@ TEST(PhpSite, PagesAnswerOnTheFrameworkStandIn)
         for (int x = 0; x < kShotWidth; ++x)
             differing += ChannelsNear(picture.GetPixel(x, y), expected.GetPixel(x, y)) ? 0 : 1;
     EXPECT_LE(differing, kShotWidth * kShotHeight / 100) << "pixels off the golden picture";
+}
+
+TEST(PhpSite, TypeErrorDuringASaveKeepsThePreviousPageFile)
+{
+    PhpProject p;
+    sitetest::TestPage page;
+    BuildListPage(p, page);
+    p.Write(page);
+    const std::string before = p.site.Read("HTML/news.php");
+    CElemeBaseAttrModel* list = page.elements.back();
+    list->dataBinding->script.where.front().columnType = 11;
+    try {
+        p.Write(page);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "无法找到类型");
+    }
+    EXPECT_EQ(p.site.Read("HTML/news.php"), before);
 }
