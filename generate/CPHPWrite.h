@@ -14,7 +14,6 @@ public:
     std::wstring GetAppCodePath(const std::wstring& sub) override;
     void WriteListDataCode() override;
     void WriteInfoDataCode() override;
-    void WritePageEventsCode() override;
     void WritePageHeader(std::wstring& out) override;
     void GenerateServerCode(os::HWND progress) override;
     std::wstring GetValueExpr(const std::wstring& name, const ValueBindingContext& context, int asOutputTag) override;

@@ -17,8 +17,10 @@ std::wstring CPHPWrite::GetValueExpr(const std::wstring& name, const ValueBindin
     std::wstring path;
     if (context.prefix.empty()) {
         if (!usedSources.count(name)) {
+            // Both forms read the value from the page: a bare code name
+            // would be an undefined constant, fatal in current PHP.
             if (const CTAVROSoftApp::SysVariable* variable = TheApp().FindSysVariable(name))
-                return asOutputTag ? Echo(L"$page->" + variable->expression) : L" " + variable->expression + L" ";
+                return asOutputTag ? Echo(L"$page->" + variable->expression) : L" $page->" + variable->expression + L" ";
         }
     } else {
         path = L"info_" + TemplateKey(context.prefix) + L"->";

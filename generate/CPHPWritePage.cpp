@@ -249,10 +249,6 @@ void CPHPWrite::WriteListDataCode()
     }
 }
 
-// Server-event calls are written by the event writer, which this writer
-// does not hold yet; pages without events need nothing here.
-void CPHPWrite::WritePageEventsCode() {}
-
 std::wstring CPHPWrite::BuildBindingCallArgs(const SQLScript& query)
 {
     std::wstring args;

@@ -312,7 +312,7 @@ TEST(PhpWrite, MarkupExpressionsOnNormalAndTemplatePages)
         {L"other", L"", 0, 1, "<?php echo $page->GetPageValue(\"other\") ?>",
          "<?php echo $page->GetPageValue(\"other\") ?>"},
         {L"sys_ip", L"", 0, 1, "<?php echo $page->client_ip ?>", "<?php echo $page->client_ip ?>"},
-        {L"sys_ip", L"", 0, 0, " client_ip ", " client_ip "},
+        {L"sys_ip", L"", 0, 0, " $page->client_ip ", " $page->client_ip "},
         {L"name", L"a1b2c3d4e5", 0, 0, " $page->info_A1B2C3D4E5->GetPageValue(\"name\") ",
          " $page->_ABCDEF0123_tmp->info_A1B2C3D4E5->GetPageValue(\"name\") "},
         {L"name", L"A1B2C3D4E5", 1, 1, "<?php echo $info_A1B2C3D4E5->GetPageValue(\"name\") ?>",
