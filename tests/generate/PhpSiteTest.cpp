@@ -6,6 +6,7 @@
 
 #include "SiteFixture.h"
 #include "model/CImageAttr.h"
+#include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
@@ -189,6 +190,29 @@ TEST(PhpSite, GeneratedFilesPassTheSyntaxCheck)
     writer.WriteVersionScripts(1700000000, versionFile, scriptFile);
     writer.WriteNumberValueFile(versionFile, L"1700000000");
     writer.WriteStringValueFile(scriptFile, kDesignerText);
+
+    // Designer texts in template property values, a condition and a joined
+    // attribute value.
+    CPageData card;
+    card.filePath = p.site.PagePath(L"card.tqel");
+    card.name = L"card.tqel";
+    card.guid = L"C0FFEE00112233445566778899AABBCC";
+    card.pageType = PageType::Template;
+    CElemeBaseAttrModel instance;
+    instance.namedValues = {{L"caption", kDesignerText, 1}, {L"when", kDesignerText, 2}, {L"hot", kDesignerText, 5}};
+    CPageData host;
+    host.filePath = p.site.PagePath(L"host.qel");
+    CPHPWrite hostWriter(&project);
+    hostWriter.BeginPage(&host);
+    hostWriter.AddUsedTemplate(&card, &instance);
+    std::wstring hostText;
+    hostWriter.WritePageHeader(hostText);
+    std::wstring attrs;
+    hostWriter.GetAttrExpr(attrs, L"title", hostWriter.QuoteString(kDesignerText) + hostWriter.GetConcatOperator()
+                                                + hostWriter.GetValueExpr(L"sys_ip", {}, 0));
+    hostText += hostWriter.BeginControlIf(L"c", L"1", attrs);
+    hostWriter.EndControlIf(hostText);
+    WriteUtf8File(p.site.WinFolder() + L"\\HTML\\host.php", hostText, false);
 
     int checked = 0;
     for (const auto& entry : fs::recursive_directory_iterator(p.site.Folder()))
