@@ -1,7 +1,8 @@
 // Saving a page's generated site (the page file, project.css and the page's
 // sheet) for 10 to 2,000 styled elements, measured against writing the same
 // bytes with WriteUtf8File. The 500-element run is the save latency a user
-// feels.
+// feels. The same page in a PHP project, with two bound lists, measures what
+// the page code adds.
 #include "generate/CPageWrite.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
@@ -9,6 +10,7 @@
 #include "model/helpers/FileHelpers.h"
 #include "platform/os/CodePage.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CDataTableInfo.h"
 #include "store/CProjectModel.h"
 
 #include "ScratchFiles.h"
@@ -71,8 +73,36 @@ struct BenchPage {
     std::map<std::wstring, CRowIdEntry> rows;
 };
 
+constexpr int kProjectPhp = 2;
+constexpr const wchar_t* kNewsGuid = L"0A1B2C3D4E5F60718293A4B5C6D7E8F9";
+
+// The first two boxes list the rows of a news table; their texts show a
+// row's title.
+void BindTwoLists(BenchPage& content, CProjectModel& project)
+{
+    CDataTableInfo& news = project.GetTables()[L"news"];
+    news.name = L"news";
+    news.guid = kNewsGuid;
+    CDataFieldInfo title;
+    title.name = L"title";
+    title.type = 1;
+    news.fields = {title};
+    int bound = 0;
+    for (CElemeBaseAttrModel* e : content.elements) {
+        if (bound == 2)
+            break;
+        e->dataBinding = std::make_unique<CDataSourceBinding>();
+        e->dataBinding->guid = bound == 0 ? L"AAAAAA" : L"BBBBBB";
+        e->dataBinding->script.tableName = L"news";
+        e->dataBinding->script.tableId = kNewsGuid;
+        e->dataBinding->script.columns = {L"title"};
+        e->children.front()->dataTextTemplate = L"@title";
+        ++bound;
+    }
+}
+
 struct BenchSite {
-    BenchSite()
+    explicit BenchSite(int kind = 0)
     {
         folder = ScratchPath("-site");
         std::filesystem::create_directories(folder + "/BIN");
@@ -82,6 +112,7 @@ struct BenchSite {
         setenv("TAVRO_DATA_DIR", data.c_str(), 1);
         auto project = std::make_unique<CProjectModel>();
         project->folder = os::FromUtf8(folder);
+        project->kind = kind;
         TheApp().SetCurrentProject(std::move(project));
         page.filePath = os::FromUtf8(folder) + L"\\BIN\\index.qel";
         page.name = L"index.qel";
@@ -91,7 +122,11 @@ struct BenchSite {
         TheApp().SetCurrentProject(nullptr);
         std::filesystem::remove_all(folder);
     }
-    std::wstring Output() const { return os::FromUtf8(folder) + L"\\HTML\\index.html"; }
+    std::wstring Output() const
+    {
+        const bool php = TheApp().GetCurrentProject()->kind == kProjectPhp;
+        return os::FromUtf8(folder) + (php ? L"\\HTML\\index.php" : L"\\HTML\\index.html");
+    }
     void Run(BenchPage& content)
     {
         CPageWrite writer(&content.elements, &page, nullptr);
@@ -110,6 +145,16 @@ void BM_PageWrite(benchmark::State& state)
     for (auto _ : state)
         site.Run(content);
     state.counters["page_bytes"] = double(std::filesystem::file_size(site.folder + "/HTML/index.html"));
+}
+
+void BM_PhpPageWrite(benchmark::State& state)
+{
+    BenchSite site(kProjectPhp);
+    BenchPage content(static_cast<int>(state.range(0)));
+    BindTwoLists(content, *TheApp().GetCurrentProject());
+    for (auto _ : state)
+        site.Run(content);
+    state.counters["page_bytes"] = double(std::filesystem::file_size(site.folder + "/HTML/index.php"));
 }
 
 // The same three files' bytes written as they are.
@@ -131,4 +176,5 @@ void BM_WriteSameBytes(benchmark::State& state)
 }
 
 BENCHMARK(BM_PageWrite)->Arg(10)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhpPageWrite)->Arg(10)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSameBytes)->Arg(10)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);

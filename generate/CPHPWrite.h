@@ -1,11 +1,42 @@
 #pragma once
 #include "generate/CLanBaseWrite.h"
 
-// The server-code writer of PHP projects.
+struct CDataTableInfo;
+struct SQLScript;
+
+// The server-code writer of PHP projects. Generated lines end with a line
+// feed only.
 class CPHPWrite : public CLanBaseWrite {
 public:
     using CLanBaseWrite::CLanBaseWrite;
+    ~CPHPWrite() override;
 
+    std::wstring GetAppCodePath(const std::wstring& sub) override;
+    void WriteListDataCode() override;
+    void WriteInfoDataCode() override;
+    void WritePageHeader(std::wstring& out) override;
+    void GenerateServerCode(os::HWND progress) override;
+    std::wstring GetValueExpr(const std::wstring& name, const ValueBindingContext& context, int asOutputTag) override;
+    void BeginListLoop(CElemeBaseAttrModel* listElement, std::wstring& out) override;
+    void EndListLoop(const CDataSourceBinding* binding, std::wstring& out) override;
+    // The four connection constants, each a single-quoted literal.
+    void WriteDbConfig(std::wstring& error, const CProjectModel* project) override;
+    std::wstring GetImagePathExpr(const std::wstring& imagePath, int asOutputTag) override;
+    std::wstring GetPageTitleExpr() override;
+    std::wstring GetPageKeywordExpr() override;
+    std::wstring GetPageDescriptionExpr() override;
+    std::wstring GetRootPathExpr(int asOutputTag) override;
+    std::wstring GetBodyScriptExpr() override;
+    std::wstring GetTemplateOutputExpr() override;
+    std::wstring GetPageCallExpr(const std::wstring& method, const std::wstring& argName,
+                                 const std::wstring& argExpr) override;
+    std::wstring BeginControlIf(const std::wstring& controlName, const std::wstring& firstArg,
+                                const std::wstring& furtherArgs) override;
+    void EndControlIf(std::wstring& out) override;
+    void GetAttrExpr(std::wstring& out, const std::wstring& name, const std::wstring& valueExpr) override;
+    std::wstring WriteTemplatePageFile() override;
+    std::wstring GetHeadScriptExpr() override;
+    void GetRowIndexExpr(std::wstring& out, const std::wstring& sourceName) override;
     void WriteVersionScripts(std::int64_t version, std::wstring& versionFile, std::wstring& scriptFile) override;
     // "<?php return VALUE;?>"; the value is a number.
     void WriteNumberValueFile(const std::wstring& path, const std::wstring& value) override;
@@ -16,4 +47,46 @@ public:
     // A double-quoted literal with "\", the quote and "$" escaped, so no
     // text can end it or be expanded inside it.
     std::wstring QuoteString(const std::wstring& text) override;
+
+    // Field type codes 0 to 10; any other code throws std::runtime_error
+    // ("无法找到类型" for the first and last, "无效类型" for the letter).
+    static std::wstring PhpTypeName(int fieldType);
+    static std::wstring BindTypeLetter(int fieldType);
+    static std::wstring DefaultValueOf(int fieldType);
+    // The PHP literal of a designer value of the type.
+    static std::wstring ValueLiteral(const std::wstring& value, int fieldType);
+
+    // 1 for a normal page; 0 when the whole block of a master or template
+    // page has been appended.
+    int BeginPageCode(std::wstring& out);
+    void WritePageClassFile();
+    void WriteBindingValues(const CDataSourceBinding& list, const std::wstring& listPrefix);
+    // Throws std::runtime_error when the query has conditions and its
+    // table is gone.
+    std::wstring BuildBindingCallArgs(const SQLScript& query);
+    void ScanTableFields(const CDataTableInfo& table, TableCodeContext& context);
+    void AppendListJsonField(const CDataFieldInfo& field, TableCodeContext& context, int total);
+    // "define('ROOT' , '../../');" for a file below the anchor folder.
+    static void AppendRootDefine(std::wstring& out, const std::wstring& anchorFolder, const std::wstring& filePath);
+    void WriteImageObjectConfig();
+
+    // {g}, {k}, {t}: the name parts made of a data list's key, an element's
+    // id and a template page's key.
+    static std::wstring ListPrefix(const std::wstring& listKey);
+    static std::wstring ElementPrefix(const std::wstring& elementId);
+    static std::wstring TemplateKey(const std::wstring& templateKey);
+
+    // PHP literals that read back as the text: "\", "\"" and "$" escaped in
+    // the double-quoted form, "\" and "'" in the single-quoted one.
+    static std::wstring DoubleQuotedLiteral(const std::wstring& text);
+    static std::wstring SingleQuotedLiteral(const std::wstring& text);
+
+    std::wstring requireCode;
+    std::set<std::wstring> requiredNames;
+
+private:
+    const CDataTableInfo* FindTable(const CDataSourceBinding& list) const;
+    void RequireOnce(const std::wstring& name, const std::wstring& folder);
+    void AppendPageRootDefine(std::wstring& out) const;
+    std::wstring OwnTemplateKey() const;
 };
