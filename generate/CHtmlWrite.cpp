@@ -141,12 +141,6 @@ void CHtmlWrite::CloseWrapper(RowState& state, std::wstring& html)
     state.nthIndex = state.rowCounter;
 }
 
-std::wstring CHtmlWrite::WriteTemplateInstance(CElemeBaseAttrModel&)
-{
-    // Template instances are expanded by the template writer.
-    return {};
-}
-
 std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCount)
 {
     const std::wstring tag = LowerCaseAZ(e.GetTagName());
