@@ -171,3 +171,20 @@ TEST_F(BuildAllTest, TheDialogShowsItsProgressWhileThePagesAreWritten)
     dialog.RunModal(false);
     EXPECT_EQ(pagesSeen, 2);
 }
+
+TEST_F(BuildAllTest, ServerProjectsWriteTheirCodeFoldersBeforeAnyPage)
+{
+    for (int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        project_->kind = kind;
+        fs::remove_all(dir_.Path() / "html");
+        fs::create_directories(dir_.Path() / "html");
+        CreatePage(L"a.qel", PageType::Normal);
+        CNDilaogBuildAllFile dialog;
+        dialog.SetPagePause(std::chrono::milliseconds(0));
+        bool codeFolderFirst = false;
+        dialog.SetBeforePage([&](const std::wstring&) { codeFolderFirst = Exists("html/App_Code"); });
+        dialog.RunModal(false);
+        EXPECT_EQ(codeFolderFirst, kind != 0);
+    }
+}
