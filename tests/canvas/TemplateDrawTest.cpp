@@ -8,6 +8,7 @@
 #include "canvas/draw/GDIDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/ElemeKind.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/TemplateFields.h"
 #include "platform/gfx/MemoryDC.h"
 #include "shell/CHubPanel.h"
@@ -281,4 +282,20 @@ TEST_F(TemplateInstance, ATemplateContainingItselfShowsTheNoticeInsteadOfRecursi
     }
 }
 
+}
+
+TEST_F(TemplateInstance, PendingTemplateChangesRebuildTheListedInstances)
+{
+    LayerLog hub;
+    CTemplateRecord& record = AddTemplate(L"card", {L"s1"});
+    CElemeBaseAttrModel* e = Instance(L"card");
+    view_.GetDrawObject(*e);
+    const int before = hub.readds;
+    DeleteElementList(&record.elements, false);
+    FillTemplate(record, {L"s1", L"s2"}, 200);
+    view_.pendingTemplateKey = e->elementId;  // the registry key of a short id
+    view_.ApplyExternalChanges();
+    EXPECT_EQ(SlotIds(e), (std::vector<std::wstring>{L"s1", L"s2"}));
+    EXPECT_EQ(hub.readds, before + 1);
+    EXPECT_TRUE(view_.IsModified());
 }

@@ -21,9 +21,28 @@
 #include <fstream>
 #include <mutex>
 
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRO_HEAP_FROM_ASAN 1
+#endif
+
+// Bytes the program holds on the heap now.
+std::size_t HeapInUse()
+{
+#ifdef TAVRO_HEAP_FROM_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 // Holds the worker before a page until the test lets it go.
 class Gate {
@@ -187,4 +206,30 @@ TEST_F(BuildAllTest, ServerProjectsWriteTheirCodeFoldersBeforeAnyPage)
         dialog.RunModal(false);
         EXPECT_EQ(codeFolderFirst, kind != 0);
     }
+}
+
+// Each page's view, document and elements go with it: the heap after page
+// 200 stays within a few percent of the heap after page 50.
+TEST_F(BuildAllTest, PagesAreFreedAsTheRunGoesOn)
+{
+    CreatePage(L"p.qel", PageType::Normal);
+    for (int i = 0; i < 200; ++i)
+        fs::copy_file(dir_.Path() / "BIN" / "p.qel", dir_.Path() / "BIN" / ("p" + std::to_string(i) + ".qel"));
+    fs::remove(dir_.Path() / "BIN" / "p.qel");
+    CNDilaogBuildAllFile dialog;
+    dialog.SetPagePause(std::chrono::milliseconds(0));
+    int page = 0;
+    std::size_t atFifty = 0;
+    std::size_t atTwoHundred = 0;
+    dialog.SetBeforePage([&](const std::wstring&) {
+        ++page;
+        if (page == 51)
+            atFifty = HeapInUse();
+        if (page == 200)
+            atTwoHundred = HeapInUse();
+    });
+    dialog.RunModal(false);
+    ASSERT_GT(atFifty, 0u);
+    EXPECT_LT(static_cast<double>(atTwoHundred), static_cast<double>(atFifty) * 1.05)
+        << atFifty << " -> " << atTwoHundred;
 }
