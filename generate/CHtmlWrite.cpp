@@ -178,12 +178,12 @@ std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCoun
         }
         html += attrText;
         const std::wstring attrs = WriteAttributes(e);
-        if (!attrs.empty()) {
-            if (pageKind_ == 1 && !e.parent)
-                html += kAttrStart + attrs + kAttrEnd;
-            else
-                html += attrs;
-        }
+        // A template root always marks its attribute block, so that an
+        // instance's own attributes have a place even when the root has none.
+        if (pageKind_ == 1 && !e.parent)
+            html += kAttrStart + attrs + kAttrEnd;
+        else
+            html += attrs;
     }
     if (!rule.empty())
         entry_->cs += rule;

@@ -180,7 +180,9 @@ TemplateCacheEntry* CHtmlWrite::GetTemplateEntry(CTemplateRecord& t, const std::
             }
             CCssClassTable freshMap;
             CHtmlWrite html(&freshMap, fresh.get(), server.get());
-            html.SetPageKind(pageKind_);
+            // Written as the template page it is, whatever page uses it, so
+            // the markup carries the instance placeholders.
+            html.SetPageKind(PageType::Template);
             html.SetSpecialPage(1);
             html.SetClassPrefix(L"_" + t.name + L"_" + page.guid.substr(0, 5) + L"_");
             html.SetTemplatePlaceholders(classPlaceholder, idPlaceholder);
