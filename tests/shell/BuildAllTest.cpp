@@ -106,6 +106,7 @@ protected:
         record->pageData->filePath = project_->folder + L"\\BIN\\" + name + L".tqel";
         auto* root = new CElemeBaseAttrModel();
         root->rowId = L"r";
+        root->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(1, 2, 3, 255);
         record->rows[L"r"].rowId = L"r";
         record->rows[L"r"].members[root->elementId] = {};
         record->rows[L"r"].lastElement = root->elementId;
@@ -144,6 +145,10 @@ TEST_F(BuildAllTest, RegeneratesTemplatesMastersAndPagesAndClosesItself)
     for (const char* file : {"html/card_tmp.html", "html/m_master.html", "html/a.html", "html/news/A.html"})
         EXPECT_TRUE(Exists(file)) << file;
     EXPECT_FALSE(Exists("html/stray_tmp.html"));
+    std::ifstream sheet(dir_.Path() / "html" / "styles" / "template.css");
+    const std::string css((std::istreambuf_iterator<char>(sheet)), std::istreambuf_iterator<char>());
+    ASSERT_NE(css.find("background-color"), std::string::npos) << css;
+    EXPECT_EQ(css.find("background-color"), css.rfind("background-color")) << css;
     ASSERT_EQ(dialog.GetFailedPages().size(), 1u);
     EXPECT_NE(dialog.GetFailedPages()[0].find(L"bad.qel"), std::wstring::npos);
     // The run's report comes once, after the last page.
