@@ -7,6 +7,8 @@
 #include "model/helpers/TemplateFields.h"
 #include "platform/os/CodePage.h"
 #include "store/CTemplateRecord.h"
+#include "store/MasterPageEntry.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -115,4 +117,65 @@ TEST(TemplateBrowser, TwoInstancesLandAtTheirModelRectangles)
         EXPECT_NEAR(r[2], p.left + p.width, 1.0) << p.probe;
         EXPECT_NEAR(r[3], p.top + p.height, 1.0) << p.probe;
     }
+}
+
+TEST(TemplateBrowser, AContentPageChildSitsInsideTheMasterContainer)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    sitetest::SiteFixture site;
+    CProjectModel& project = site.Project();
+    auto master = std::make_unique<MasterPageEntry>();
+    master->pageData = std::make_shared<CPageData>();
+    master->pageData->guid = L"FEDCBA9876543210FEDCBA9876543210";
+    master->pageData->filePath = site.PagePath(L"top.mqel");
+    master->pageData->pageType = PageType::Master;
+    sitetest::TestPage masterPage;
+    CElemeBaseAttrModel* container = masterPage.Add(ElemeKind::Div, 50, 40, 300, 100, L"m1");
+    container->serialName = L"k1";
+    container->masterContainer = 1;
+    Place(*container, 50, 40);
+    master->elements.swap(masterPage.elements);
+    master->rows = masterPage.rows;
+    const std::wstring containerId = container->GetId();
+    MasterPageEntry* registered = master.get();
+    project.SetMasterPage(L"\\top.mqel", std::move(master));
+    tavrotest::WriteFileBytes(site.Folder() / "BIN" / "top.mqel", "page file");
+    EnsureFolderPath(site.WinFolder(), L"HTML");
+    // The master is generated first, as build-all does: its sheet places
+    // the container.
+    CPageWrite masterWriter(&registered->elements, registered->pageData.get(), nullptr);
+    masterWriter.SetRowMap(&registered->rows);
+    masterWriter.Run(site.WinFolder() + L"\\HTML\\top_master.html");
+
+    sitetest::TestPage page;
+    page.data.filePath = site.PagePath(L"news.qel");
+    page.data.name = L"news.qel";
+    page.data.masterPagePath = L"\\top.mqel";
+    CElemeBaseAttrModel* holder = page.Add(ElemeKind::Div, 50, 40, 300, 100, L"h1");
+    holder->elementId = containerId;
+    CElemeBaseAttrModel* inside = page.Add(ElemeKind::Div, 60, 50, 40, 30, L"c1", holder);
+    inside->serialName = L"c1";
+    inside->attributes[L"data-probe"] = L"C";
+    Place(*inside, 10, 10);
+    EnsureFolderPath(site.WinFolder(), L"HTML");
+    CPageWrite writer(&page.elements, &page.data, nullptr);
+    writer.SetRowMap(&page.rows);
+    writer.Run(site.WinFolder() + L"\\HTML\\news.html");
+
+    const fs::path htmlFolder = site.Resolve("HTML");
+    std::string probed = site.Read("HTML/news.html");
+    ASSERT_NE(probed.rfind("</body>"), std::string::npos) << probed;
+    probed.insert(probed.rfind("</body>"), kProbe);
+    tavrotest::WriteFileBytes(htmlFolder / "probe.html", probed);
+    sitetest::PhpServer server(htmlFolder);
+    ASSERT_TRUE(server.Ready());
+    const auto rects = ParseProbe(sitetest::RunChromium(site.Folder(), "--window-size=400,300 --dump-dom",
+                                                        server.Url("/probe.html")));
+    ASSERT_EQ(rects.count("C"), 1u) << probed;
+    const std::vector<double>& r = rects.at("C");
+    EXPECT_NEAR(r[0], 60, 1.0) << probed << site.Read("HTML/styles/news.css");
+    EXPECT_NEAR(r[1], 50, 1.0);
+    EXPECT_NEAR(r[2], 100, 1.0);
+    EXPECT_NEAR(r[3], 80, 1.0);
 }
