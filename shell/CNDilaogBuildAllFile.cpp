@@ -1,6 +1,5 @@
 #include "shell/CNDilaogBuildAllFile.h"
 
-#include <exception>
 #include <memory>
 #include <system_error>
 
@@ -185,7 +184,8 @@ void CNDilaogBuildAllFile::GenerateTemplatePages()
             EnsureParentFolder(out);
             write.Run(out);
             SendProgress(kProgressWritten, reinterpret_cast<os::LPARAM>(new std::wstring(out)));
-        } catch (const std::exception&) {
+        } catch (...) {
+            // A writer's failure stops this template only.
             failed_.push_back(binFolder_ + L"\\" + key);
         }
     }
@@ -208,7 +208,8 @@ bool CNDilaogBuildAllFile::GeneratePageFromFile(const std::wstring& path)
         out = GetOutputPath(project.folder, binFolder_, *page, project.kind);
         EnsureParentFolder(out);
         write.Run(out);
-    } catch (const std::exception&) {
+    } catch (...) {
+        // A page that cannot be loaded or written stops only itself.
         return false;
     }
     SendProgress(kProgressWritten, reinterpret_cast<os::LPARAM>(new std::wstring(out)));
