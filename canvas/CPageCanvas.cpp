@@ -8,6 +8,7 @@
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageDrawImage.h"
 #include "canvas/CPageInputDraw.h"
+#include "canvas/CPageTemplateDraw.h"
 #include "canvas/CPageSelection.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
@@ -16,6 +17,7 @@
 #include "model/CPageData.h"
 #include "model/CTransformCache.h"
 #include "model/helpers/StyleMerge.h"
+#include "model/helpers/TemplateFields.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
@@ -62,6 +64,9 @@ std::unique_ptr<CPageDraw> CPageCanvas::MakeDrawObject(std::int32_t kind, const 
     case ElemeKind::Select:
         draw = std::make_unique<CPageInputDraw>(overlayOptions);
         break;
+    case ElemeKind::Template:
+        draw = std::make_unique<CPageTemplateDraw>(nullptr, overlayOptions);
+        break;
     default:
         draw = std::make_unique<CPageDivDraw>(overlayOptions);
         break;
@@ -97,6 +102,8 @@ void CPageCanvas::CreateDrawObject(CElemeBaseAttrModel& element)
     if (project_)
         draw->projectFolder = project_->folder;
     element.SetDrawObject(std::move(draw));
+    if (auto* instance = dynamic_cast<CPageTemplateDraw*>(element.GetDrawObject()))
+        instance->LoadTemplate(TemplateNameOf(element), &element);
     const CStyleTable* style = element.GetStyleTable(false);
     if (style && style->shadow) {
         if (!element.shadowImageHolder && cache)

@@ -7,6 +7,7 @@
 
 #include "canvas/CPageCanvas.h"
 #include "canvas/CPageDraw.h"
+#include "canvas/CPageTemplateDraw.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CActionChangeDataValue.h"
@@ -16,6 +17,7 @@
 #include "model/helpers/ElementList.h"
 #include "model/helpers/HideDelta.h"
 #include "model/helpers/RectHelpers.h"
+#include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
@@ -227,7 +229,7 @@ void CPageView::ApplyExternalChanges()
         const auto listed = instances_.find(pendingTemplateKey);
         if (listed != instances_.end()) {
             for (CElemeBaseAttrModel* instance : listed->second)
-                TheApp().Notify(kNotifyTemplateReloaded, instance);
+                ReloadTemplateInstance(*instance);
             contentChanged = 1;
             SetModified(true);
             applied = true;
@@ -236,6 +238,23 @@ void CPageView::ApplyExternalChanges()
     }
     if (applied)
         NotifySelection(selection_.HasSelection() ? kSelectionChanged : kSelectionEmptied);
+}
+
+void CPageView::ReloadTemplateInstance(CElemeBaseAttrModel& instance)
+{
+    CProjectModel* project = TheApp().GetCurrentProject();
+    const std::wstring& name = TemplateNameOf(instance);
+    CTemplateRecord* found = nullptr;
+    if (project)
+        found = IsPluginInstance(instance) ? project->FindPlugin(name) : project->FindTemplate(name);
+    if (!found)
+        return;
+    if (auto* draw = dynamic_cast<CPageTemplateDraw*>(instance.GetDrawObject())) {
+        draw->ReloadContent(found->elements);
+        TheApp().Notify(kNotifyTemplateReloaded, &instance);
+    } else {
+        GetDrawObject(instance);
+    }
 }
 
 void CPageView::SetOutlineStyle(const CConfigColors::Argb& colour, int dash)

@@ -100,6 +100,8 @@ public:
     // Template instances on the page, keyed by the first 32 characters of
     // their ids; the registry does not own them.
     void RegisterTemplateInstance(CElemeBaseAttrModel* element);
+    // Rebuilds an instance's content from its changed template.
+    void ReloadTemplateInstance(CElemeBaseAttrModel& instance);
     void UnregisterTemplateInstance(CElemeBaseAttrModel* element);
     const std::map<std::wstring, CElementList>& GetTemplateInstances() const { return instances_; }
 

@@ -141,12 +141,6 @@ void CHtmlWrite::CloseWrapper(RowState& state, std::wstring& html)
     state.nthIndex = state.rowCounter;
 }
 
-std::wstring CHtmlWrite::WriteTemplateInstance(CElemeBaseAttrModel&)
-{
-    // Template instances are expanded by the template writer.
-    return {};
-}
-
 std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCount)
 {
     const std::wstring tag = LowerCaseAZ(e.GetTagName());
@@ -184,12 +178,12 @@ std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCoun
         }
         html += attrText;
         const std::wstring attrs = WriteAttributes(e);
-        if (!attrs.empty()) {
-            if (pageKind_ == 1 && !e.parent)
-                html += kAttrStart + attrs + kAttrEnd;
-            else
-                html += attrs;
-        }
+        // A template root always marks its attribute block, so that an
+        // instance's own attributes have a place even when the root has none.
+        if (pageKind_ == 1 && !e.parent)
+            html += kAttrStart + attrs + kAttrEnd;
+        else
+            html += attrs;
     }
     if (!rule.empty())
         entry_->cs += rule;

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "generate/CLanBaseWrite.h"
 #include "model/CElementList.h"
@@ -14,6 +15,7 @@
 
 class CCssClassTable;
 class CElemeBaseAttrModel;
+struct CTemplateRecord;
 struct ScriptEventRecord;
 
 class CHtmlWrite {
@@ -55,6 +57,18 @@ public:
     void WriteContainerPadding(const ContainerMap& containers, const std::wstring& selector, const std::wstring& cid,
                                const CUnitValue& margin);
 
+    // The template's generated code, from the project's cache or generated
+    // now; null for a template without elements or one already being
+    // generated further out (it would contain itself).
+    TemplateCacheEntry* GetTemplateEntry(CTemplateRecord& t, const std::wstring& idPlaceholder,
+                                         const std::wstring& classPlaceholder);
+    // Brings a template's scripts and files into the page run once.
+    void MergeTemplateEntry(const TemplateCacheEntry& templateEntry, const std::wstring& guid);
+    static void AppendMissingFiles(std::vector<std::wstring>& destination, const std::vector<std::wstring>& source);
+    // The instance's attributes in place of the template root's block.
+    static std::wstring InsertInstanceAttributes(const std::wstring& html, const std::wstring& attrs);
+    static void CollectContainers(ContainerMap& containers, const CElementList& elements);
+
     // The address of a design link: page extension of the project's
     // language, root path in front unless it is an outside address.
     std::wstring ResolveHref(const std::wstring& value);
@@ -76,6 +90,10 @@ private:
     void EndRow(const CElemeBaseAttrModel& e, RowState& state, std::wstring& html);
     void CloseWrapper(RowState& state, std::wstring& html);
     std::wstring WriteTemplateInstance(CElemeBaseAttrModel& e);
+    void FillInstancePlaceholders(CElemeBaseAttrModel& e, const CTemplateRecord& t, TemplateCacheEntry& templateEntry,
+                                  std::wstring& html);
+    void FillInstanceContainers(CElemeBaseAttrModel& e, const CTemplateRecord& t, TemplateCacheEntry& templateEntry,
+                                std::wstring& html);
     std::wstring WriteAttributes(const CElemeBaseAttrModel& e);
     void WriteImageSource(const CElemeBaseAttrModel& e, std::wstring& attrs);
     void WriteInputAttributes(const CElemeBaseAttrModel& e, std::wstring& attrs);

@@ -1,0 +1,240 @@
+// Build-all over a small project: progress in order, generated files that
+// mirror BIN, damaged pages reported once, and the dialog closing itself.
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/TestHarness.h"
+#include "shell/CNDilaogBuildAllFile.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
+#include "store/CTemplateRecord.h"
+#include "support/ScreenPicture.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRO_HEAP_FROM_ASAN 1
+#endif
+
+// Bytes the program holds on the heap now.
+std::size_t HeapInUse()
+{
+#ifdef TAVRO_HEAP_FROM_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// Holds the worker before a page until the test lets it go.
+class Gate {
+public:
+    void Wait()
+    {
+        std::unique_lock lock(mutex_);
+        waiting_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+    bool Waiting()
+    {
+        std::lock_guard lock(mutex_);
+        return waiting_;
+    }
+    void Open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool waiting_ = false;
+    bool open_ = false;
+};
+
+class BuildAllTest : public testing::Test {
+protected:
+    BuildAllTest()
+    {
+        auto project = std::make_unique<CProjectModel>();
+        project->folder = os::FromUtf8(dir_.Path().string());
+        project_ = project.get();
+        TheApp().SetCurrentProject(std::move(project));
+        fs::create_directories(dir_.Path() / "BIN");
+    }
+    ~BuildAllTest() override { TheApp().SetCurrentProject(nullptr); }
+
+    void CreatePage(const std::wstring& relative, int type)
+    {
+        CPageData page;
+        page.name = relative.substr(relative.rfind(L'\\') + 1);
+        page.pageType = type;
+        page.width = 800;
+        page.filePath = project_->folder + L"\\BIN\\" + relative;
+        fs::create_directories(fs::path(os::ToUtf8(page.filePath)).parent_path());
+        ASSERT_TRUE(CProjectSerializer().CreatePageFile(page));
+    }
+    void AddTemplate(const std::wstring& name)
+    {
+        auto record = std::make_unique<CTemplateRecord>();
+        record->name = name;
+        record->pageData = std::make_shared<CPageData>();
+        record->pageData->pageType = PageType::Template;
+        record->pageData->name = name + L".tqel";
+        record->pageData->guid = L"0123456789ABCDEF0123456789ABCDEF";
+        record->pageData->filePath = project_->folder + L"\\BIN\\" + name + L".tqel";
+        auto* root = new CElemeBaseAttrModel();
+        root->rowId = L"r";
+        root->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(1, 2, 3, 255);
+        record->rows[L"r"].rowId = L"r";
+        record->rows[L"r"].members[root->elementId] = {};
+        record->rows[L"r"].lastElement = root->elementId;
+        record->elements.push_back(root);
+        project_->SetTemplate(name + L".tqel", std::move(record));
+    }
+    bool Exists(const std::string& relative) const { return fs::exists(dir_.Path() / relative); }
+
+    tavrotest::TempDir dir_;
+    CProjectModel* project_ = nullptr;
+    os::TestHarness harness_;
+};
+
+}
+
+TEST_F(BuildAllTest, RegeneratesTemplatesMastersAndPagesAndClosesItself)
+{
+    AddTemplate(L"card");
+    CreatePage(L"m.mqel", PageType::Master);
+    CreatePage(L"a.qel", PageType::Normal);
+    CreatePage(L"news\\A.QEL", PageType::Normal);
+    std::ofstream(dir_.Path() / "BIN" / "bad.qel") << "not a page";
+    std::ofstream(dir_.Path() / "BIN" / "stray.tqel") << "not regenerated";
+
+    tavrotest::ScriptedPrompts prompts;
+    CNDilaogBuildAllFile dialog;
+    dialog.SetPagePause(std::chrono::milliseconds(0));
+    std::vector<std::wstring> statusBeforePage;
+    dialog.SetBeforePage([&](const std::wstring&) { statusBeforePage.push_back(dialog.GetStatusText()); });
+    dialog.RunModal(false);
+
+    ASSERT_EQ(statusBeforePage.size(), 4u);  // one master and three pages
+    EXPECT_EQ(statusBeforePage[0].rfind(L"生成文件成功:", 0), 0u);
+    EXPECT_NE(statusBeforePage[0].find(L"card_tmp.html"), std::wstring::npos);
+    EXPECT_EQ(dialog.GetStatusText().rfind(L"生成文件成功:", 0), 0u);
+    for (const char* file : {"html/card_tmp.html", "html/m_master.html", "html/a.html", "html/news/A.html"})
+        EXPECT_TRUE(Exists(file)) << file;
+    EXPECT_FALSE(Exists("html/stray_tmp.html"));
+    std::ifstream sheet(dir_.Path() / "html" / "styles" / "template.css");
+    const std::string css((std::istreambuf_iterator<char>(sheet)), std::istreambuf_iterator<char>());
+    ASSERT_NE(css.find("background-color"), std::string::npos) << css;
+    EXPECT_EQ(css.find("background-color"), css.rfind("background-color")) << css;
+    ASSERT_EQ(dialog.GetFailedPages().size(), 1u);
+    EXPECT_NE(dialog.GetFailedPages()[0].find(L"bad.qel"), std::wstring::npos);
+    // The run's report comes once, after the last page.
+    ASSERT_FALSE(prompts.Texts().empty());
+    EXPECT_EQ(prompts.Texts().back().rfind(L"以下页面未能生成：", 0), 0u);
+    EXPECT_NE(prompts.Texts().back().find(L"bad.qel"), std::wstring::npos);
+    EXPECT_FALSE(TheApp().IsBuildRunning());
+}
+
+TEST_F(BuildAllTest, AnEmptyProjectCountsNothingAndCloses)
+{
+    CNDilaogBuildAllFile dialog;
+    dialog.SetPagePause(std::chrono::milliseconds(0));
+    dialog.RunModal(false);
+    EXPECT_EQ(dialog.GetStatusText(), L"总文件数为:0");
+    EXPECT_TRUE(dialog.GetFailedPages().empty());
+}
+
+TEST_F(BuildAllTest, TheDialogShowsItsProgressWhileThePagesAreWritten)
+{
+    CreatePage(L"a.qel", PageType::Normal);
+    CreatePage(L"b.qel", PageType::Normal);
+    CNDilaogBuildAllFile dialog;
+    dialog.SetPagePause(std::chrono::milliseconds(0));
+    Gate gate;
+    int pagesSeen = 0;
+    dialog.SetBeforePage([&](const std::wstring&) {
+        if (++pagesSeen == 2)
+            gate.Wait();
+    });
+    harness_.WhenIdle(
+        [&] {
+            const os::RECT frame = dialog.GetWindowRect();
+            // The caption as a picture; the busy bar's phase follows the
+            // clock and the status line names a path that differs from run
+            // to run, so those are checked by value.
+            EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "build-all-dialog", {8, 40},
+                                                       os::RECT{frame.left, frame.top, frame.right, frame.top + 30}));
+            EXPECT_EQ(harness_.ScreenPixel(frame.left + 540, frame.top + 45) & 0xFFFFFFu, 0xFF0000u);
+            EXPECT_EQ(dialog.GetStatusText().rfind(L"生成文件成功:", 0), 0u);
+            gate.Open();
+        },
+        [&] { return gate.Waiting(); });
+    dialog.RunModal(false);
+    EXPECT_EQ(pagesSeen, 2);
+}
+
+TEST_F(BuildAllTest, ServerProjectsWriteTheirCodeFoldersBeforeAnyPage)
+{
+    for (int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        project_->kind = kind;
+        fs::remove_all(dir_.Path() / "html");
+        fs::create_directories(dir_.Path() / "html");
+        CreatePage(L"a.qel", PageType::Normal);
+        CNDilaogBuildAllFile dialog;
+        dialog.SetPagePause(std::chrono::milliseconds(0));
+        bool codeFolderFirst = false;
+        dialog.SetBeforePage([&](const std::wstring&) { codeFolderFirst = Exists("html/App_Code"); });
+        dialog.RunModal(false);
+        EXPECT_EQ(codeFolderFirst, kind != 0);
+    }
+}
+
+// Each page's view, document and elements go with it: the heap after page
+// 200 stays within a few percent of the heap after page 50.
+TEST_F(BuildAllTest, PagesAreFreedAsTheRunGoesOn)
+{
+    CreatePage(L"p.qel", PageType::Normal);
+    for (int i = 0; i < 200; ++i)
+        fs::copy_file(dir_.Path() / "BIN" / "p.qel", dir_.Path() / "BIN" / ("p" + std::to_string(i) + ".qel"));
+    fs::remove(dir_.Path() / "BIN" / "p.qel");
+    CNDilaogBuildAllFile dialog;
+    dialog.SetPagePause(std::chrono::milliseconds(0));
+    int page = 0;
+    std::size_t atFifty = 0;
+    std::size_t atTwoHundred = 0;
+    dialog.SetBeforePage([&](const std::wstring&) {
+        ++page;
+        if (page == 51)
+            atFifty = HeapInUse();
+        if (page == 200)
+            atTwoHundred = HeapInUse();
+    });
+    dialog.RunModal(false);
+    ASSERT_GT(atFifty, 0u);
+    EXPECT_LT(static_cast<double>(atTwoHundred), static_cast<double>(atFifty) * 1.05)
+        << atFifty << " -> " << atTwoHundred;
+}
