@@ -1,6 +1,9 @@
 #include "DockingTestWindows.h"
 
+#include "canvas/ToolChoice.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CTAVROSoftApp.h"
+#include "shell/NotifyIds.h"
 
 namespace tavrotest {
 
@@ -58,6 +61,17 @@ void TestMainWindow::Layout()
     right.MoveWindow({kWidth - rightWidth, 0, kWidth, top}, true);
     bottom.MoveWindow({0, top, kWidth, kHeight}, true);
     placed_ = true;
+}
+
+void TestMainWindow::RelayoutMain()
+{
+    Layout();
+    left.NotifyPanes();
+}
+
+void TestMainWindow::HandToolChoice(int tool, os::HWND sender)
+{
+    TheApp().Notify(kNotifyToolPicked, new ToolChoice(tool, sender));
 }
 
 void TestMainWindow::OnDrag(int begin, int type, CUIBerthDragBar* record)

@@ -5,6 +5,7 @@
 
 #include "uikit/docking/CUIBerth.h"
 #include "uikit/docking/CUIDockPane.h"
+#include "uikit/docking/CUIMainHost.h"
 #include "uikit/docking/CUIMoveSplit.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ private:
     int defaultHeight_;
 };
 
-class TestMainWindow : public NoticeParent {
+class TestMainWindow : public NoticeParent, public CUIMainHost {
 public:
     static constexpr int kWidth = 1200;
     static constexpr int kHeight = 800;
@@ -40,6 +41,13 @@ public:
     // Places the berths with their asked sizes.
     void Layout();
 
+    void SetLeftMargin(int margin) override { leftMargin = margin; }
+    void RelayoutMain() override;
+    os::POINT CanvasOrigin() const override { return {250, 85}; }
+    void HandToolChoice(int tool, os::HWND sender) override;
+    CUIToolChild* GetToolBox() override { return toolBox; }
+
+    CUIToolChild* toolBox = nullptr;
     CUIBerth left;
     CUIBerth right;
     CUIBerth bottom;

@@ -107,4 +107,8 @@ constexpr os::UINT FloatingQuery = 0x1416;
 // the new SIZE on the sender's stack.
 constexpr os::UINT PaneSized = 0x1417;
 
+// The tool box asks its palette to show (wParam 1) or hide (0) itself;
+// lParam 1 also lays the tool box out.
+constexpr os::UINT ToolPaletteShow = 0x1419;
+
 }
