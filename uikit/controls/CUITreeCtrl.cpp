@@ -329,7 +329,13 @@ void CUITreeCtrl::Draw(gfx::Graphics* g)
     scrollBars_.GetPositions(&scrollY_, &scrollX_);
     int y = padding_.top;
     const gfx::SmoothingMode before = g->GetSmoothingMode();
+    const gfx::Font font(textFont_.face.empty() ? DefaultFace() : textFont_.face, textFont_.size);
+    const gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    font_ = &font;
+    format_ = &format;
     DrawList(g, roots_, padding_.left, &y, nullptr);
+    font_ = nullptr;
+    format_ = nullptr;
     g->SetSmoothingMode(before);
 }
 
@@ -338,8 +344,6 @@ void CUITreeCtrl::DrawList(gfx::Graphics* g, const std::vector<TreeItem*>& items
 {
     const bool dirty = IsLayoutDirty();
     const int firstY = *y;
-    const gfx::Font font(textFont_.face.empty() ? DefaultFace() : textFont_.face, textFont_.size);
-    const gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
     const int clientWidth = clientSize_.cx;
     for (TreeItem* item : items) {
         // Rows outside the view are only measured, never drawn.
@@ -347,20 +351,21 @@ void CUITreeCtrl::DrawList(gfx::Graphics* g, const std::vector<TreeItem*>& items
         if (dirty)
             item->rowRect = {padding_.left, *y, clientWidth, *y + rowHeight_};
         item->guideX = x - scrollX_ + 3;
-        if (visible || dirty) {
-            if (visible && item->selected)
-                g->FillRectangle(*selectedRowBrush_, float(item->rowRect.left - scrollX_), float(*y - scrollY_),
-                                 float(item->rowRect.Width() + scrollX_), float(item->rowRect.Height()));
+        if (visible && item->selected)
+            g->FillRectangle(*selectedRowBrush_, float(item->rowRect.left - scrollX_), float(*y - scrollY_),
+                             float(item->rowRect.Width() + scrollX_), float(item->rowRect.Height()));
+        if (dirty && !item->children.empty())
+            item->expanderRect = {x - scrollX_, *y, x - scrollX_ + kExpanderWidth, *y + rowHeight_};
+        if (visible)
             DrawExpander(g, *item, x, *y);
-        }
         const int iconSpace = visible ? DrawIcons(g, *item, x + kExpanderWidth, *y) : IconSpace(*item);
         const int textX = x + kExpanderWidth + iconSpace + kTextGap;
         if (visible) {
             g->SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
-            g->DrawString(item->text, font,
+            g->DrawString(item->text, *font_,
                           {float(textX - scrollX_), float(*y + treePadding_.top - scrollY_),
                            float(item->textSize.cx + scrollX_), float(item->textSize.cy)},
-                          format, item->selected ? *selectedTextBrush_ : *textBrush_);
+                          *format_, item->selected ? *selectedTextBrush_ : *textBrush_);
         }
         *y += treePadding_.top + treePadding_.bottom + item->textSize.cy;
         if (item->expanded && !item->children.empty())
@@ -377,8 +382,6 @@ void CUITreeCtrl::DrawExpander(gfx::Graphics* g, TreeItem& item, int x, int y)
         return;
     const int left = x - scrollX_;
     const int top = y - scrollY_;
-    if (IsLayoutDirty())
-        item.expanderRect = {left, y, left + kExpanderWidth, y + rowHeight_};
     g->SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
     const float l = float(left);
     const float t = float(top);

@@ -8,6 +8,9 @@
 #include "uikit/base/CUIScrollBars.h"
 #include "uikit/controls/TreeItem.h"
 
+#include "platform/gfx/Font.h"
+#include "platform/gfx/StringFormat.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -114,5 +117,8 @@ private:
     int contentWidth_ = 0;
     CUIScrollBars scrollBars_;
     std::vector<PendingToggle> pendingToggles_;
+    // The text font and format of the paint under way.
+    const gfx::Font* font_ = nullptr;
+    const gfx::StringFormat* format_ = nullptr;
     std::uint64_t nextSerial_ = 1;
 };
