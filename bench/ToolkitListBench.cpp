@@ -1,6 +1,8 @@
-// List costs: a paint of a tree of 10,000 expanded items against drawing
-// only its visible rows straight on Cairo, and thumbnails of 50 JPEGs
+// List costs: a paint of a tree of 10,000 expanded items and of a
+// 2,000-row, 4-column grid, each against drawing only the visible rows
+// straight on Cairo, and thumbnails of 50 JPEGs
 // (1024 x 768) made by the image list's loader against decoding them alone.
+#include "canvas/draw/CGridViewWnd.h"
 #include "platform/gfx/FontAliases.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
@@ -98,6 +100,74 @@ void BM_VisibleTreeRowsOnCairo(benchmark::State& state)
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_VisibleTreeRowsOnCairo);
+
+void BM_GridOfTwoThousandRowsPaint(benchmark::State& state)
+{
+    TestHarness harness;
+    Parent owner;
+    CGridViewWnd grid;
+    grid.Create(&owner, {0, 0, kViewWidth, kViewHeight}, 3);
+    GridCellStyle style;
+    style.paddingLeft = 5;
+    style.paddingRight = 5;
+    style.paddingTop = 6;
+    style.paddingBottom = 6;
+    style.lineColor = RGB(220, 220, 220);
+    grid.SetHeaderStyle(style);
+    grid.SetRowStyle(style);
+    grid.SetStripeColor(RGB(240, 244, 250));
+    for (int c = 0; c < 4; ++c)
+        grid.AddColumn(L"列" + std::to_wstring(c), 75);
+    for (int r = 0; r < 2000; ++r) {
+        CGridViewWnd::TR row;
+        for (int c = 0; c < 4; ++c)
+            grid.AddCell(&row, Label(r * 4 + c));
+        grid.AddRow(row, false);
+    }
+    grid.Relayout();
+    // The first paint measures every text once; the loop times the repaints.
+    grid.Invalidate(false);
+    grid.UpdateWindow();
+    for (auto _ : state) {
+        grid.Invalidate(false);
+        grid.UpdateWindow();
+    }
+}
+BENCHMARK(BM_GridOfTwoThousandRowsPaint);
+
+void BM_VisibleGridRowsOnCairo(benchmark::State& state)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kViewWidth, kViewHeight);
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, gfx::FontAliases::Resolve(L"微软雅黑").c_str());
+    pango_font_description_set_absolute_size(font, 12 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    const int rowHeight = 28;
+    const int rows = kViewHeight / rowHeight + 1;
+    std::vector<std::string> labels;
+    for (int i = 0; i < rows * 4; ++i)
+        labels.push_back(os::ToUtf8(Label(i)));
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 1, 252 / 255.0, 254 / 255.0);
+        cairo_paint(cr);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                pango_layout_set_text(layout, labels[std::size_t(r * 4 + c)].c_str(), -1);
+                cairo_move_to(cr, 5 + c * 75, 6 + r * rowHeight);
+                pango_cairo_show_layout(cr, layout);
+            }
+        }
+        cairo_surface_flush(surface);
+    }
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_VisibleGridRowsOnCairo);
 
 const std::vector<std::filesystem::path>& Jpegs()
 {

@@ -252,6 +252,13 @@ void CGridViewWnd::DrawRows(float sx, float sy)
     float y = sy + headerHeight_;
     for (int i = 0; i < int(rows_.size()); ++i) {
         TR& row = rows_[std::size_t(i)];
+        // Rows outside the view only get their texts measured once; drawing
+        // them would change no pixel.
+        if (y + rowHeight < 0 || y > float(clientHeight_)) {
+            MeasureCells(row);
+            y += rowHeight;
+            continue;
+        }
         CDrawBrush* fill = nullptr;
         if (hoverBrush_ && (i == hoverRow_ || (frozen_ && i == frozenRow_)))
             fill = hoverBrush_.get();
@@ -286,14 +293,7 @@ void CGridViewWnd::DrawRows(float sx, float sy)
                 break;
             GridCell& cell = row.cells[c];
             GridCell& column = columns_[index];
-            cell.column = &column;
-            if (cell.naturalWidth == 0) {
-                int size[2] = {0, 0};
-                if (draw_->MeasureTextCeil(cell.text, &rowFont_, size, true)) {
-                    cell.naturalWidth = int(rowPadding_[kLeft] + rowPadding_[kRight]) + size[0];
-                    column.autoFitWidth = std::max(column.autoFitWidth, cell.naturalWidth);
-                }
-            }
+            MeasureCell(cell, column);
             draw_->DrawText(rowTextBrush_.get(), cell.text, x + rowPadding_[kLeft], y + rowPadding_[kTop],
                             float(column.width) - rowPadding_[kLeft] - rowPadding_[kRight], rowHeight, &rowFont_, 0,
                             1.0f);
@@ -305,6 +305,25 @@ void CGridViewWnd::DrawRows(float sx, float sy)
         if (lines)
             Line(rowLinePen_.get(), 0.0f, y, float(clientWidth_), y);
     }
+}
+
+void CGridViewWnd::MeasureCell(GridCell& cell, GridCell& column)
+{
+    cell.column = &column;
+    if (cell.naturalWidth != 0)
+        return;
+    int size[2] = {0, 0};
+    if (draw_->MeasureTextCeil(cell.text, &rowFont_, size, true)) {
+        cell.naturalWidth = int(rowPadding_[kLeft] + rowPadding_[kRight]) + size[0];
+        column.autoFitWidth = std::max(column.autoFitWidth, cell.naturalWidth);
+    }
+}
+
+void CGridViewWnd::MeasureCells(TR& row)
+{
+    const std::size_t first = checkColumn_ ? 1 : 0;
+    for (std::size_t c = 0; c < row.cells.size() && c + first < columns_.size(); ++c)
+        MeasureCell(row.cells[c], columns_[c + first]);
 }
 
 GridCell* CGridViewWnd::SeparatorColumn()

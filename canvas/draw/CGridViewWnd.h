@@ -75,6 +75,8 @@ private:
     int FontHeight(CFontStyle* font);
     void DrawHeader(float sx, float sy);
     void DrawRows(float sx, float sy);
+    void MeasureCell(GridCell& cell, GridCell& column);
+    void MeasureCells(TR& row);
     bool HeaderTest(os::POINT point);
     void TrackHover(os::POINT point);
     void DragColumn(os::POINT point);
