@@ -1,9 +1,11 @@
 #include "DockingTestWindows.h"
 
+#include "platform/os/ProfileStore.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TempDir.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/controls/CUIDrop.h"
 #include "uikit/docking/CUIFloating.h"
@@ -308,6 +310,26 @@ TEST_F(FloatingFixture, AttachedPopupFollowsTheCaptionDrag)
     EXPECT_EQ(pane.GetFloatingWindow()->GetWindowRect(), (RECT{170, 140, 400, 440}));
     EXPECT_EQ(popup.GetWindowRect(), (RECT{470, 160, 570, 240}));
     popup.DestroyWindow();
+}
+
+TEST_F(FloatingFixture, SavedRectangleOffTheScreenComesBackOnIt)
+{
+    OpenMain();
+    tavrotest::TempDir dir;
+    ProfileStore profile(dir / "profile.ini");
+    const std::wstring section = L"Settings\\FontProperty";
+    const std::pair<const wchar_t*, int> values[] = {{L"Type", 3}, {L"C", 0},   {L"L", 5000}, {L"T", 100},
+                                                     {L"R", 5230}, {L"B", 400}, {L"W", 230},  {L"H", 300}};
+    for (const auto& [key, value] : values)
+        profile.WriteInt(section, key, value);
+    int workWidth = 0;
+    int workHeight = 0;
+    TheApp().GetResourceManager().GetWorkArea(&workWidth, &workHeight);
+    TheApp().GetLayoutSettings().LoadAll(profile, {workWidth, workHeight});
+    TestPane pane(L"FontProperty");
+    pane.Float(15616);
+    harness.Pump();
+    EXPECT_EQ(pane.GetFloatingWindow()->GetWindowRect(), (RECT{workWidth - 230, 100, workWidth, 400}));
 }
 
 TEST_F(DockingFixture, TabFromTheLastEditGoesToTheFirst)
