@@ -84,6 +84,69 @@ def icon_sheet_with_check_marks(width, height, size=20, row_y=60):
     return image
 
 
+def tool_glyph(draw, x, y, tool, colour):
+    """A 30 x 30 tool cell: select, move view, then the element tools."""
+    box = (x + 8, y + 8, x + 21, y + 21)
+    if tool == 0:
+        draw.polygon([(x + 9, y + 7), (x + 9, y + 22), (x + 13, y + 18), (x + 20, y + 18)], fill=colour)
+    elif tool == 1:
+        draw.line((x + 7, y + 15, x + 22, y + 15), fill=colour, width=2)
+        draw.line((x + 15, y + 7, x + 15, y + 22), fill=colour, width=2)
+    elif tool == 11:
+        draw.rectangle(box, outline=colour)
+        for row in range(3):
+            draw.line((x + 11, y + 11 + row * 4, x + 18, y + 11 + row * 4), fill=colour)
+    else:
+        icon_cell(draw, x + 5, y + 5, tool, colour)
+        draw.text((x + 2, y + 19), str(tool), fill=colour)
+
+
+def tool_rows(image, row_y=100, more_y=130, menu_y=260):
+    """Row row_y: the tools dark (cells 0-11), then white (12-23); row
+    more_y: the more button, normal and white; row menu_y: 18 x 18 menu
+    icons of the tool box and the dock panes."""
+    draw = ImageDraw.Draw(image)
+    white = (255, 255, 255, 255)
+    grey = (164, 164, 164, 255)
+    draw.rectangle((0, row_y, image.width - 1, more_y + 29), fill=(0, 0, 0, 0))
+    for tool in range(12):
+        tool_glyph(draw, tool * 30, row_y, tool, DARK)
+        tool_glyph(draw, (tool + 12) * 30, row_y, tool, white)
+    for cell, colour in enumerate([DARK, white]):
+        x = cell * 30
+        for dot in range(3):
+            draw.ellipse((x + 7 + dot * 6, more_y + 13, x + 10 + dot * 6, more_y + 16), fill=colour)
+    draw.rectangle((0, menu_y, image.width - 1, menu_y + 17), fill=(0, 0, 0, 0))
+
+    def menu_icon(cell, kind, colour):
+        x = cell * 18
+        y = menu_y
+        if kind == "hide":
+            draw.line((x + 4, y + 9, x + 14, y + 9), fill=colour, width=2)
+        elif kind == "show":
+            draw.rectangle((x + 4, y + 4, x + 14, y + 14), outline=colour)
+        elif kind == "pin":
+            draw.rectangle((x + 3, y + 3, x + 6, y + 15), fill=colour)
+            draw.rectangle((x + 8, y + 3, x + 15, y + 15), outline=colour)
+        elif kind == "dock":
+            draw.rectangle((x + 3, y + 3, x + 15, y + 15), outline=colour)
+            draw.rectangle((x + 3, y + 11, x + 15, y + 15), fill=colour)
+        elif kind == "float":
+            draw.rectangle((x + 6, y + 3, x + 15, y + 12), outline=colour)
+            draw.rectangle((x + 3, y + 6, x + 12, y + 15), outline=colour)
+        else:
+            draw.line((x + 4, y + 4, x + 14, y + 14), fill=colour, width=2)
+            draw.line((x + 14, y + 4, x + 4, y + 14), fill=colour, width=2)
+
+    cells = [("hide", DARK), ("pin", DARK), ("dock", DARK), ("float", DARK),
+             ("hide", white), ("pin", white), ("dock", white), ("float", white),
+             ("show", DARK), ("show", white), ("close", DARK), ("close", white),
+             ("pin", grey), ("dock", grey), ("float", grey), ("hide", grey), ("show", grey)]
+    for cell, (kind, colour) in enumerate(cells):
+        menu_icon(cell, kind, colour)
+    return image
+
+
 def default_picture(size=40):
     """The picture image controls show without an image: a frame, a hill and a sun."""
     image = Image.new("RGBA", (size, size), (255, 255, 255, 255))
@@ -255,7 +318,7 @@ def main():
     save(user_head_border(), "png", 142)
     save(hint_icon(), "png", 143)
     save(icon_sheet(1100, 20), "png", 144)
-    save(icon_sheet_with_check_marks(1100, 400), "png", 168)
+    save(tool_rows(icon_sheet_with_check_marks(1100, 400)), "png", 168)
     save(default_picture(), "png", 169)
     save(hue_strip(), "png", 133)
     save(checkerboard(200, 20), "png", 134)

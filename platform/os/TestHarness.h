@@ -71,6 +71,7 @@ public:
     POINT CaretPos() const { return System().CaretPos(); }
     bool CaretVisible() const { return System().CaretVisible(); }
     std::optional<RECT> InvalidRect(HWND hwnd) const { return System().InvalidBounds(hwnd); }
+    std::uint64_t InvalidateCalls(HWND hwnd) const { return System().InvalidateCount(hwnd); }
     POINT ScreenPoint(HWND hwnd, std::optional<POINT> client = std::nullopt) const;
 
     // Pixels as 0xAARRGGBB (premultiplied, as stored).

@@ -4,6 +4,7 @@
 #include "platform/os/SurfacePtr.h"
 #include "platform/os/WinTypes.h"
 
+#include <cstdint>
 #include <cairo.h>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ struct Window {
     WNDPROC proc = nullptr;
     CWnd* object = nullptr;
     LONG_PTR userData = 0;
+    // InvalidateRect calls on this window, for the tests' queries.
+    std::uint64_t invalidateCalls = 0;
     HWND lastFocus = nullptr;      // top-level windows: the focus when last deactivated
 
     RegionPtr invalid;             // client coordinates

@@ -165,6 +165,8 @@ public:
     bool Invalidate(HWND hwnd, const RECT* rect, bool erase);
     bool Validate(HWND hwnd, const RECT* rect);
     std::optional<RECT> InvalidBounds(HWND hwnd) const;
+    // How often the window was invalidated since it was made.
+    std::uint64_t InvalidateCount(HWND hwnd) const;
     cairo_t* BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
     void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
     cairo_t* GetDC(HWND hwnd);

@@ -54,6 +54,7 @@ bool WindowSystem::Invalidate(HWND hwnd, const RECT* rect, bool erase)
     Window* w = Find(hwnd);
     if (!w)
         return false;
+    ++w->invalidateCalls;
     cairo_rectangle_int_t client = ToCairo(ClientRectOf(*w));
     RegionPtr region(cairo_region_create_rectangle(&client));
     if (rect) {
@@ -110,6 +111,12 @@ std::optional<RECT> WindowSystem::InvalidBounds(HWND hwnd) const
     cairo_rectangle_int_t extents;
     cairo_region_get_extents(w->invalid.get(), &extents);
     return FromCairo(extents);
+}
+
+std::uint64_t WindowSystem::InvalidateCount(HWND hwnd) const
+{
+    const Window* w = Find(hwnd);
+    return w ? w->invalidateCalls : 0;
 }
 
 POINT WindowSystem::OffsetInRoot(const Window& w) const

@@ -95,4 +95,20 @@ constexpr os::UINT TabActivated = 0x1A37;
 // A segment of a CUISelectButtom was clicked (wParam 0).
 constexpr os::UINT SelectButtonClicked = 0xC6A;
 
+// Docking: a pane's layout changed (wParam 0, lParam 0); the berth or the
+// dock host lays its panes out again.
+constexpr os::UINT PaneLayoutChanged = 0x1411;
+// A pane asks its floating window to start a caption drag (posted; lParam
+// the client point, x low word, y high word).
+constexpr os::UINT FloatingDragStart = 0x1415;
+// Asked of a floating window; always answered with 1.
+constexpr os::UINT FloatingQuery = 0x1416;
+// A pane edge drag finished: wParam 1 floating, 0 docked; lParam points at
+// the new SIZE on the sender's stack.
+constexpr os::UINT PaneSized = 0x1417;
+
+// The tool box asks its palette to show (wParam 1) or hide (0) itself;
+// lParam 1 also lays the tool box out.
+constexpr os::UINT ToolPaletteShow = 0x1419;
+
 }

@@ -57,6 +57,8 @@ protected:
     virtual void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) { DefaultHandling(); }
     virtual void OnRButtonDown(os::MouseFlags flags, os::POINT point) { DefaultHandling(); }
     virtual void OnRButtonUp(os::MouseFlags flags, os::POINT point) { DefaultHandling(); }
+    // screen: where the menu was asked for, in screen coordinates.
+    virtual void OnContextMenu(os::HWND window, os::POINT screen) { DefaultHandling(); }
     // screen: the pointer in screen coordinates.
     virtual os::LRESULT OnMouseWheel(os::MouseFlags flags, int delta, os::POINT screen) { return DefaultHandling(); }
     virtual void OnCaptureChanged(os::HWND gaining) { DefaultHandling(); }
@@ -97,6 +99,7 @@ private:
         case WM_LBUTTONDBLCLK: OnLButtonDblClk(MouseFlagsFromWParam(wParam), PointFromLParam(lParam)); return 0;
         case WM_RBUTTONDOWN: OnRButtonDown(MouseFlagsFromWParam(wParam), PointFromLParam(lParam)); return 0;
         case WM_RBUTTONUP: OnRButtonUp(MouseFlagsFromWParam(wParam), PointFromLParam(lParam)); return 0;
+        case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam), PointFromLParam(lParam)); return 0;
         case WM_MOUSEWHEEL:
             return OnMouseWheel(MouseFlagsFromWParam(wParam), WheelDeltaFromWParam(wParam), PointFromLParam(lParam));
         case WM_CAPTURECHANGED: OnCaptureChanged(reinterpret_cast<HWND>(lParam)); return 0;

@@ -1,0 +1,199 @@
+#include "ToolkitTestWindows.h"
+
+#include "platform/os/TestHarness.h"
+#include "platform/os/WindowApi.h"
+#include "shell/CTAVROSoftApp.h"
+#include "uikit/controls/CUITreeCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace os;
+using tavrotest::NoticeParent;
+
+namespace {
+
+// A host that may act on a click before the tree's toggle notice arrives.
+class TreeHost : public NoticeParent {
+public:
+    TreeHost() : NoticeParent({0, 0, 400, 400}) {}
+    std::function<void()> onClicked;
+
+protected:
+    LRESULT OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT result = NoticeParent::OnUserMessage(message, wParam, lParam);
+        if (message == TreeMsg::Clicked && onClicked)
+            onClicked();
+        return result;
+    }
+};
+
+TreeItem* NewItem(const std::wstring& text, int key = 0)
+{
+    auto* item = new TreeItem;
+    item->text = text;
+    item->sortKey = key;
+    return item;
+}
+
+struct TreeFixture : testing::Test {
+    TestHarness harness;
+    TreeHost host;
+    CUITreeCtrl tree;
+    TreeItem* root = NewItem(L"根");
+    TreeItem* first = NewItem(L"first");
+    TreeItem* second = NewItem(L"second");
+
+    TreeFixture()
+    {
+        TheApp().ready = 1;
+        tree.Create(&host, {0, 0, 300, 300}, 7);
+        tree.AddItem(root, false);
+        tree.AddChildItem(root, first, false);
+        tree.AddChildItem(root, second, false);
+        tree.RefreshLayout(true);
+        harness.Pump();
+    }
+    ~TreeFixture() override { TheApp().ready = 0; }
+
+    int Row() const { return tree.GetRowHeight(); }
+    POINT RowPoint(int row, int x = 80) const { return {x, 5 + row * Row() + Row() / 2}; }
+    POINT Expander() const { return {10, 5 + Row() / 2}; }
+    std::vector<UINT> Messages() const
+    {
+        std::vector<UINT> messages;
+        for (const auto& notice : host.notices)
+            messages.push_back(notice.message);
+        return messages;
+    }
+    void ShiftClick(POINT point)
+    {
+        harness.KeyDown(VK_SHIFT);
+        harness.Click(tree.m_hWnd, point);
+        harness.KeyUp(VK_SHIFT);
+        harness.Pump();
+    }
+};
+
+TEST_F(TreeFixture, ExpanderClickSendsClickThenToggleAndHidesChildren)
+{
+    harness.Click(tree.m_hWnd, Expander());
+    harness.Pump();
+    EXPECT_EQ(Messages(), (std::vector<UINT>{TreeMsg::Clicked, TreeMsg::Toggled}));
+    EXPECT_EQ(host.notices.back().wParam, reinterpret_cast<WPARAM>(root));
+    EXPECT_EQ(root->expanded, 0);
+    EXPECT_EQ(tree.GetSelectedCount(), 0);
+    SIZE content;
+    tree.GetContentSize(&content);
+    EXPECT_EQ(content.cy, Row());
+    // The rows below the root are empty now.
+    const POINT below = harness.ScreenPoint(tree.m_hWnd, RowPoint(1, 30));
+    harness.Click(tree.m_hWnd, RowPoint(1));
+    harness.Pump();
+    EXPECT_EQ(tree.GetSelectedCount(), 0);
+    EXPECT_EQ(harness.ScreenPixel(below.x, below.y) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(TreeFixture, HostThatDeletesTheItemOnClickGetsNoToggle)
+{
+    host.onClicked = [this] { tree.DeleteItem(root, true); };
+    harness.Click(tree.m_hWnd, Expander());
+    harness.Pump();
+    EXPECT_EQ(Messages(), (std::vector<UINT>{TreeMsg::Clicked}));
+    EXPECT_TRUE(tree.GetRoots().empty());
+}
+
+TEST_F(TreeFixture, SelectionByClickAndShift)
+{
+    harness.Click(tree.m_hWnd, RowPoint(1));
+    ShiftClick(RowPoint(2));
+    EXPECT_EQ(tree.GetSelectedItems(), (std::vector<TreeItem*>{first, second}));
+    ShiftClick(RowPoint(1));
+    EXPECT_EQ(tree.GetSelectedItems(), (std::vector<TreeItem*>{second}));
+    EXPECT_EQ(first->selected, 0);
+    ShiftClick(RowPoint(1));
+    harness.Click(tree.m_hWnd, RowPoint(0));
+    harness.Pump();
+    EXPECT_EQ(tree.GetSelectedItems(), (std::vector<TreeItem*>{root}));
+    tree.SelectItem(root, false);
+    EXPECT_EQ(tree.GetSelectedCount(), 1);
+}
+
+TEST_F(TreeFixture, CollapsingKeepsHiddenSelectionUnlessShiftIsHeld)
+{
+    for (const bool shift : {false, true}) {
+        tree.ClearSelection();
+        root->expanded = 1;
+        tree.RefreshLayout(true);
+        // Far apart in time: two clicks, not a double click.
+        harness.Advance(2000);
+        harness.Pump();
+        tree.SelectItem(first, false);
+        if (shift)
+            ShiftClick(Expander());
+        else
+            harness.Click(tree.m_hWnd, Expander());
+        harness.Pump();
+        EXPECT_EQ(root->expanded, 0);
+        EXPECT_EQ(tree.GetSelectedCount(), shift ? 0 : 1) << shift;
+        EXPECT_EQ(first->selected, shift ? 0 : 1) << shift;
+    }
+}
+
+TEST_F(TreeFixture, RightClickOnTheExpanderTogglesThenReports)
+{
+    harness.Click(tree.m_hWnd, Expander(), MouseButton::Right);
+    harness.Pump();
+    EXPECT_EQ(root->expanded, 0);
+    const std::vector<UINT> messages = Messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0], TreeMsg::RightClicked);
+    EXPECT_EQ(messages[1], TreeMsg::Toggled);
+}
+
+TEST_F(TreeFixture, LeafExpanderColumnSelects)
+{
+    harness.Click(tree.m_hWnd, POINT{30, RowPoint(1).y});
+    harness.Pump();
+    EXPECT_EQ(tree.GetSelectedItems(), (std::vector<TreeItem*>{first}));
+}
+
+TEST_F(TreeFixture, SortByKeyThenOrdinalText)
+{
+    tree.AddItem(NewItem(L"b", 1), false);
+    tree.AddItem(NewItem(L"B", 1), false);
+    tree.AddItem(NewItem(L"a", 0), false);
+    tree.SortItems(nullptr);
+    std::vector<std::wstring> texts;
+    for (const TreeItem* item : tree.GetRoots())
+        texts.push_back(item->text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"a", L"根", L"B", L"b"}));
+}
+
+TEST_F(TreeFixture, DeletingAParentDropsItsSelectedChildren)
+{
+    tree.SelectItem(second, false);
+    tree.SelectItem(root, false);
+    tree.DeleteItem(root, true);
+    EXPECT_EQ(tree.GetSelectedCount(), 0);
+    EXPECT_TRUE(tree.GetRoots().empty());
+}
+
+struct Counted {
+    explicit Counted(int* count) : count_(count) {}
+    ~Counted() { ++*count_; }
+    int* count_;
+};
+
+TEST_F(TreeFixture, OwnedDataGoesWithItsItem)
+{
+    int destroyed = 0;
+    first->SetOwnedData(std::make_unique<Counted>(&destroyed));
+    tree.DeleteChildItems(root, true);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(root->children.empty());
+}
+
+}
