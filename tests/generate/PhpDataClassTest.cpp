@@ -1,12 +1,15 @@
 // The PHP data-access and business classes of a table: statement texts and
 // parameter arrays, the fixed methods per table kind, the per-list query
-// methods; php -l checks the files and php runs the id checks.
+// methods; php -l checks the files, php runs the id checks and, on the
+// framework stand-in, the classes against a private MariaDB.
 #include "generate/CPHPWrite.h"
 
 #include "SiteFixture.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataSourceBinding.h"
 #include "store/CDataTableInfo.h"
+#include "storelink/CDataSQL.h"
+#include "support/MariaDbServer.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -298,4 +301,70 @@ TEST(PhpDataClass, GeneratedClassesPassTheSyntaxCheckAndRefuseIdListsThatAreNotI
                              " $d->DeleteDataInfo('3,4'))); echo count($d->ran);\n";
     EXPECT_EQ(sitetest::RunTool("php '" + script.string() + "' '" + s.site.Resolve("HTML").string() + "/' 2>&1"),
               "array (\n  0 => false,\n  1 => false,\n  2 => false,\n  3 => true,\n)1");
+}
+
+TEST(PhpDataClass, GeneratedClassesKeepRecordsInMariaDb)
+{
+    SITE_REQUIRE_TOOL("php");
+    tavrotest::MariaDbServer* server = tavrotest::MariaDbServer::Shared();
+    if (!server)
+        GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled;
+    const std::wstring database = server->NewDatabase();
+    const CDataTableInfo news = Table(L"news", NewsFields());
+    {
+        std::unique_ptr<CDataSQL, void (*)(CDataSQL*)> sql(CDataSQL::GetInstance(SQLType::MySql), &CDataSQL::DeleteSQL);
+        ASSERT_EQ(sql->Connection(server->Server(), database, server->User(), server->Password(), 1), 1);
+        std::vector<SQLTableField> columns;
+        for (const CDataFieldInfo& field : news.fields)
+            columns.push_back({field.name, field.type, field.type == 1 ? 100 : 0, L"", 1});
+        std::wstring script;
+        ASSERT_EQ(sql->CreateTable(L"news", columns, script), 1) << os::ToUtf8(sql->GetErrorMsg(L""));
+    }
+    std::vector<CDataSourceBinding> lists;
+    lists.push_back(List(kFilterKey, BindingMode::List,
+                         {Where(L"cat", WhereSource::QueryString, WhereOperator::Equal, L"cat", 0, L"cat")}, 1));
+    lists.push_back(List(kRecordKey, BindingMode::Source,
+                         {Where(L"id", WhereSource::QueryString, WhereOperator::Equal, L"id", 0, L"id")}, 0));
+    DataClassSite s(news, std::move(lists));
+    CProjectModel& project = s.site.Project();
+    project.connection.server = server->Server();
+    project.connection.databaseName = database;
+    project.connection.user = server->User();
+    project.connection.password = server->Password();
+    fs::copy(sitetest::SourceDir() / "tests/generate/php", s.site.Resolve("HTML"),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::wstring error;
+    CPHPWrite(&project).WriteDbConfig(error, &project);
+    s.Write();
+
+    const fs::path script = s.site.Resolve("records.php");
+    std::ofstream(script) << R"(<?php
+define('ROOT', $argv[1]);
+require ROOT . 'AppCode/BLL/News.php';
+$row = array('title' => '<b>One</b>', 'hits' => 3, 'cat' => 2, 'hot' => 0, 'recommend' => 0, 'status' => 0,
+             'body' => 'text', 'pic' => 'a.png', 'added' => '2024-05-06 07:08:09');
+$out = array(\BLL\News::AddDataInfo($row));
+$row['title'] = 'Two';
+$row['cat'] = 1;
+$out[] = \BLL\News::AddDataInfo($row);
+$count = 0;
+$out[] = count(\BLL\News::GetList(1, $count)) . '/' . $count;
+$info = \BLL\News::GetInfo('1 OR 1=1');
+$out[] = $info['title'] . '@' . $info['added'];
+$info['title'] = 'Edited';
+$out[] = \BLL\News::EditDataInfo($info);
+$out[] = \BLL\News::HotRecommend(1, '1,2', 1);
+$out[] = \BLL\News::Status('2', 0);
+$out[] = \BLL\News::DeleteDataInfo('1) OR (1=1');
+$total = 0;
+$out[] = count(\BLL\News::Get_FILTER_List(1, 15, $total, 2)) . '/' . $total;
+$record = \BLL\News::Get_RECORD_Info(2);
+$out[] = $record['title'];
+$out[] = \BLL\News::DeleteDataInfo('2');
+echo json_encode($out);
+)";
+    EXPECT_EQ(sitetest::RunTool("php '" + script.string() + "' '" + s.site.Resolve("HTML").string() + "/' 2>&1"),
+              R"([true,true,"2\/2","<b>One<\/b>@2024-05-06 07:08:09",true,true,true,false,"1\/1","Two",true])");
+    EXPECT_EQ(server->QueryValue(database, "SELECT GROUP_CONCAT(CONCAT(id,'|',title,'|',hot,'|',status)) FROM news"),
+              "1|Edited|1|0");
 }
