@@ -150,6 +150,7 @@ void CPHPWrite::GenerateServerCode(os::HWND progress)
                 continue;
             TableCodeContext context;
             ScanTableFields(table, context);
+            WriteBllClass(table, context);
         }
     WriteImageObjectConfig();
     FreeFieldRecords();

@@ -3,6 +3,8 @@
 
 struct CDataTableInfo;
 struct SQLScript;
+struct SQLWhere;
+class CDataSQL;
 
 // The server-code writer of PHP projects. Generated lines end with a line
 // feed only.
@@ -70,6 +72,26 @@ public:
     static void AppendRootDefine(std::wstring& out, const std::wstring& anchorFolder, const std::wstring& filePath);
     void WriteImageObjectConfig();
 
+    // The business class of a table (after its data-access class), and the
+    // data-access class. Every statement names the table as entered; ids
+    // and id lists are checked before any statement runs.
+    void WriteBllClass(const CDataTableInfo& table, TableCodeContext& context);
+    void WriteBllHead(const CDataTableInfo& table, const std::wstring& cls, std::wstring& text,
+                      const TableCodeContext& context);
+    void WriteDalHead(const CDataTableInfo& table, const std::wstring& cls, std::wstring& text,
+                      const TableCodeContext& context);
+    void WriteDalClass(const CDataTableInfo& table, TableCodeContext& context);
+    // (parameter list, pass-through argument list)
+    std::pair<std::wstring, std::wstring> BuildBllParams(const SQLScript& query, const TableCodeContext& context);
+    std::wstring BuildDalParams(const SQLScript& query, std::wstring& arrayLine, const TableCodeContext& context);
+    // (statement, "$par = array(...)" line); tableName as entered.
+    static std::pair<std::wstring, std::wstring> BuildUpdateSql(const std::wstring& tableName,
+                                                                const CDataTableInfo& table);
+    static std::pair<std::wstring, std::wstring> BuildInsertSql(const std::wstring& tableName,
+                                                                const CDataTableInfo& table);
+    // The PHP literal of a condition's fixed value.
+    static std::wstring ConditionLiteral(const SQLWhere& where);
+
     // {g}, {k}, {t}: the name parts made of a data list's key, an element's
     // id and a template page's key.
     static std::wstring ListPrefix(const std::wstring& listKey);
@@ -85,8 +107,16 @@ public:
     std::set<std::wstring> requiredNames;
 
 private:
+    // The MySQL dialect that makes the query texts; no connection needed.
+    CDataSQL& Dialect();
+    std::vector<const CDataSourceBinding*> ListsOf(const CDataTableInfo& table) const;
     const CDataTableInfo* FindTable(const CDataSourceBinding& list) const;
     void RequireOnce(const std::wstring& name, const std::wstring& folder);
     void AppendPageRootDefine(std::wstring& out) const;
     std::wstring OwnTemplateKey() const;
+
+    struct DialectDeleter {
+        void operator()(CDataSQL* sql) const;
+    };
+    std::unique_ptr<CDataSQL, DialectDeleter> dialect_;
 };

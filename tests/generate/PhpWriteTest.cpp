@@ -458,7 +458,10 @@ TEST(PhpWrite, ProjectRunCountsFivePerTableAndWritesTheImageMap)
         harness.Pump();
     worker.join();
     const std::vector<std::pair<os::WPARAM, std::wstring>> expected = {
-        {kProgressFileCount, L"14"}, {kProgressFileWritten, L".....\\HTML\\Config\\ImageObject.php"}};
+        {kProgressFileCount, L"14"},
+        {kProgressFileWritten, L".....\\HTML\\AppCode\\DAL\\News.php"},
+        {kProgressFileWritten, L".....\\HTML\\AppCode\\BLL\\News.php"},
+        {kProgressFileWritten, L".....\\HTML\\Config\\ImageObject.php"}};
     EXPECT_EQ(sink.got, expected);
     EXPECT_EQ(s.site.Read("HTML/Config/ImageObject.php"), "<?php\n?>");
     EXPECT_TRUE(fs::is_directory(s.site.Resolve("HTML/AppCode/DAL/Events")));
