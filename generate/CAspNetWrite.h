@@ -43,6 +43,24 @@ public:
     // The C# value passed for a constant condition.
     static std::wstring ConstantWhereValue(const SQLWhere& item);
 
+private:
+    std::wstring DalHead(const CDataTableInfo& table, const std::wstring& className, const TableCodeContext& context);
+    std::wstring DalQueryMethods(const CDataTableInfo& table, const std::wstring& className,
+                                 const TableCodeContext& context);
+    std::wstring BindingSql(const SQLScript& script);
+    const std::vector<const CDataSourceBinding*>& BindingsOf(const CDataTableInfo& table) const;
+
+public:
+
+    void GenerateServerCode(os::HWND progress) override;
+
+    // The entity, data-access and business classes of one data source, and
+    // the row-conversion file of the run.
+    void WriteEntityClass(const CDataTableInfo& table, TableCodeContext& context);
+    void WriteDalClass(const CDataTableInfo& table, TableCodeContext& context);
+    void WriteBllClass(const CDataTableInfo& table, TableCodeContext& context);
+    void WriteToListFile();
+
     // The row-conversion methods collected while entity classes are written.
     std::wstring toListMethods;
 };
