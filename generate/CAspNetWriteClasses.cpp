@@ -20,9 +20,12 @@ constexpr int kModeFirstRecord = 2;
 
 // The id lists posted by the admin back end reach SQL only as decimal ids
 // separated by commas.
-constexpr const wchar_t* kIdListGuard =
-    LR"(            if (ids == null || !System.Text.RegularExpressions.Regex.IsMatch(ids, "^[0-9]+(,[0-9]+)*\\z")) return false;)"
-    L"\r\n";
+std::wstring IdListGuard(const std::wstring& indent)
+{
+    return indent +
+           LR"(if (ids == null || !System.Text.RegularExpressions.Regex.IsMatch(ids, "^[0-9]+(,[0-9]+)*\\z")) return false;)"
+           L"\r\n";
+}
 
 std::wstring Usings(std::initializer_list<const wchar_t*> names)
 {
@@ -35,7 +38,7 @@ std::wstring Usings(std::initializer_list<const wchar_t*> names)
 std::wstring FlagUpdateMethod(const std::wstring& method, const std::wstring& table, const std::wstring& column,
                               const std::wstring& value)
 {
-    return L"        public bool " + method + L"(string ids, int value) {\r\n" + kIdListGuard +
+    return L"        public bool " + method + L"(string ids, int value) {\r\n" + IdListGuard(L"            ") +
            L"            string sql = \"UPDATE [" + table + L"] set " + column + L" = \" + " + value +
            L" + \" where id in (\" + ids + \")\";\r\n"
            L"            return this.ExecuteNonQuery(CommandType.Text, sql) > 0;\r\n"
@@ -173,7 +176,7 @@ std::wstring CAspNetWrite::DalHead(const CDataTableInfo& table, const std::wstri
                 L"\t\t}\r\n"
                 L"\r\n";
     }
-    text += L"\t\tpublic bool DeleteDataInfo(string ids) {\r\n" + std::wstring(kIdListGuard) +
+    text += L"\t\tpublic bool DeleteDataInfo(string ids) {\r\n" + IdListGuard(L"\t\t\t") +
             L"\t\t\tstring sql = \"DELETE FROM " + name + L" WHERE ID IN (\" + ids + \")\";\r\n"
             L"\t\t\treturn this.ExecuteNonQuery(CommandType.Text, sql) > 0;\r\n"
             L"\t\t}\r\n"

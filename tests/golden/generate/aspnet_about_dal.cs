@@ -23,7 +23,7 @@ namespace DAL {
 		}
 
 		public bool DeleteDataInfo(string ids) {
-            if (ids == null || !System.Text.RegularExpressions.Regex.IsMatch(ids, "^[0-9]+(,[0-9]+)*\\z")) return false;
+			if (ids == null || !System.Text.RegularExpressions.Regex.IsMatch(ids, "^[0-9]+(,[0-9]+)*\\z")) return false;
 			string sql = "DELETE FROM about WHERE ID IN (" + ids + ")";
 			return this.ExecuteNonQuery(CommandType.Text, sql) > 0;
 		}

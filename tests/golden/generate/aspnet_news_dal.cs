@@ -41,7 +41,7 @@ namespace DAL {
         }
 
 		public bool DeleteDataInfo(string ids) {
-            if (ids == null || !System.Text.RegularExpressions.Regex.IsMatch(ids, "^[0-9]+(,[0-9]+)*\\z")) return false;
+			if (ids == null || !System.Text.RegularExpressions.Regex.IsMatch(ids, "^[0-9]+(,[0-9]+)*\\z")) return false;
 			string sql = "DELETE FROM news WHERE ID IN (" + ids + ")";
 			return this.ExecuteNonQuery(CommandType.Text, sql) > 0;
 		}
