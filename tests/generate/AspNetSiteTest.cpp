@@ -6,11 +6,16 @@
 #include "SiteFixture.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
+#include "platform/os/CWnd.h"
+#include "platform/os/TestHarness.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -91,6 +96,58 @@ struct AspNetSite {
     sitetest::SiteFixture site;
 };
 
+// A progress window that keeps what it is told, freeing the texts it owns.
+class ProgressSink : public os::CWnd {
+public:
+    std::vector<std::pair<os::WPARAM, std::wstring>> got;
+
+    os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override
+    {
+        if (message != kMsgServerCodeProgress)
+            return Default(message, wParam, lParam);
+        if (wParam == kProgressFileWritten) {
+            std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lParam));
+            got.emplace_back(wParam, *text);
+        } else {
+            got.emplace_back(wParam, std::to_wstring(lParam));
+        }
+        return 0;
+    }
+};
+
+}
+
+TEST(AspNetSite, RunReportsItsCountAndEachWrittenFile)
+{
+    AspNetSite s;
+    os::TestHarness harness;
+    os::WNDCLASS cls;
+    cls.lpszClassName = L"AspNetProgressSink";
+    cls.lpfnWndProc = &os::DefWindowProc;
+    os::RegisterClass(cls);
+    ProgressSink sink;
+    ASSERT_TRUE(sink.CreateEx(0, L"AspNetProgressSink", L"", os::WS_POPUP, os::RECT{0, 0, 10, 10}, nullptr, 0));
+    CAspNetWrite writer(&s.site.Project());
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        writer.GenerateServerCode(sink.m_hWnd);
+        done = true;
+    });
+    while (!done)
+        harness.Pump();
+    worker.join();
+    std::wstring got;
+    for (const auto& [kind, text] : sink.got)
+        got += std::to_wstring(kind) + L" " + text + L"\n";
+    EXPECT_EQ(os::ToUtf8(got), "2 19\n"
+                               "1 .....\\HTML\\App_Code\\Entity\\AboutInfo.cs\n"
+                               "1 .....\\HTML\\App_Code\\DAL\\About.cs\n"
+                               "1 .....\\HTML\\App_Code\\BLL\\About.cs\n"
+                               "1 .....\\HTML\\App_Code\\Entity\\NewsInfo.cs\n"
+                               "1 .....\\HTML\\App_Code\\DAL\\News.cs\n"
+                               "1 .....\\HTML\\App_Code\\BLL\\News.cs\n"
+                               "1 .....\\HTML\\App_Code\\DAL\\ToList.cs\n");
+    sink.DestroyWindow();
 }
 
 TEST(AspNetSite, DataClassesOfAProjectRun)
