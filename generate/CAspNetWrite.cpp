@@ -1,0 +1,300 @@
+#include "generate/CAspNetWrite.h"
+
+#include <cwctype>
+#include <stdexcept>
+
+#include "platform/os/CodePage.h"
+#include "storelink/SQLScript.h"
+#include "store/CDataTableInfo.h"
+
+namespace {
+
+constexpr int kHighestFieldType = 10;
+constexpr size_t kBindingIdLength = 6;
+constexpr size_t kElementIdLength = 10;
+constexpr size_t kTemplateKeyLength = 10;
+constexpr int kImageNameLength = 60;
+constexpr const wchar_t* kPagedDeclarations = L"int pageID, int pageSize,ref int dataCount,";
+constexpr const wchar_t* kPagedArguments = L"pageID,pageSize,ref dataCount,";
+constexpr const wchar_t* kParLineStart = L"                        MakeInParam(\"@";
+constexpr const wchar_t* kParBlockStart = L"            DbParameter[] par = {\r\n";
+constexpr const wchar_t* kParBlockEnd = L"            };\r\n";
+
+[[noreturn]] void ThrowText(const wchar_t* text)
+{
+    throw std::runtime_error(os::ToUtf8(text));
+}
+
+// DbType sizes: 0 none, -1 the field's length, -60 the length times 60,
+// anything else that fixed size.
+constexpr int kNoSize = 0;
+constexpr int kFieldLength = -1;
+constexpr int kLengthTimesImages = -kImageNameLength;
+
+struct FieldTypeRow {
+    const wchar_t* typeName;
+    const wchar_t* defaultValue;
+    const wchar_t* converter;
+    const wchar_t* dbType;
+    int dbSize;
+};
+
+// Numbers are Int32 in the database: a 16-bit parameter would refuse
+// values above 32767.
+constexpr FieldTypeRow kFieldTypes[] = {
+    {L"int", L"0", L"ToInt", L"Int32", kNoSize},
+    {L"string", L"string.Empty", L"ToString", L"String", kFieldLength},
+    {L"DateTime", L"DateTime.MinValue", L"ToDateTime", L"DateTime", kNoSize},
+    {L"double", L"0.0", L"ToDouble", L"Double", kNoSize},
+    {L"int", L"0", L"ToInt", L"Int16", kNoSize},
+    {L"int", L"0", L"ToInt", L"Int16", kNoSize},
+    {L"string", L"string.Empty", L"ToString", L"String", kImageNameLength},
+    {L"string", L"string.Empty", L"ToString", L"String", kNoSize},
+    {L"string", L"string.Empty", L"ToString", L"String", kLengthTimesImages},
+    {L"int", L"0", L"ToInt", L"Int16", kNoSize},
+    {L"int", L"0", L"ToInt", L"Int32", kNoSize},
+};
+
+const FieldTypeRow& RowOrThrow(int code, const wchar_t* error)
+{
+    if (code < 0 || code > kHighestFieldType)
+        ThrowText(error);
+    return kFieldTypes[code];
+}
+
+std::wstring UpperPrefix(const std::wstring& text, size_t count)
+{
+    std::wstring part = text.substr(0, count);
+    for (wchar_t& ch : part)
+        ch = static_cast<wchar_t>(std::towupper(ch));
+    return part;
+}
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& ch : text)
+        ch = static_cast<wchar_t>(std::towlower(ch));
+    return text;
+}
+
+std::wstring TrimCommas(const std::wstring& text)
+{
+    const size_t first = text.find_first_not_of(L',');
+    if (first == std::wstring::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(L',') - first + 1);
+}
+
+bool IsNullTest(const SQLWhere& item)
+{
+    return item.op == WhereOperator::IsNull || item.op == WhereOperator::IsNotNull;
+}
+
+const CDataFieldInfo* FindField(const TableCodeContext& context, const std::wstring& name)
+{
+    const auto it = context.fieldsByName.find(name);
+    return it == context.fieldsByName.end() ? nullptr : it->second;
+}
+
+std::vector<const CDataFieldInfo*> StoredFields(const CDataTableInfo& table)
+{
+    std::vector<const CDataFieldInfo*> fields;
+    for (const CDataFieldInfo& field : table.fields)
+        if (field.editable && field.type != kHighestFieldType)
+            fields.push_back(&field);
+    return fields;
+}
+
+std::wstring InfoParLines(const std::vector<const CDataFieldInfo*>& fields)
+{
+    std::wstring lines;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const CDataFieldInfo& field = *fields[i];
+        lines += kParLineStart + field.name + L"\",DbType." + CAspNetWrite::DbTypeOf(field) + L",info." +
+                 field.name + L")";
+        lines += i + 1 < fields.size() ? L",\r\n" : L"\r\n";
+    }
+    return lines;
+}
+
+bool IsOneOf(const std::wstring& text, std::initializer_list<const wchar_t*> words)
+{
+    for (const wchar_t* word : words)
+        if (text == word)
+            return true;
+    return false;
+}
+
+}
+
+CAspNetWrite::CAspNetWrite(const CProjectModel* project) : CLanBaseWrite(project) {}
+
+CAspNetWrite::~CAspNetWrite() = default;
+
+std::wstring CAspNetWrite::GetTypeName(int fieldType) { return CSharpTypeName(fieldType); }
+
+std::wstring CAspNetWrite::CSharpTypeName(int fieldType)
+{
+    return RowOrThrow(fieldType, L"无法找到类型").typeName;
+}
+
+std::wstring CAspNetWrite::DefaultValueOf(int fieldType)
+{
+    return RowOrThrow(fieldType, L"无法找到类型").defaultValue;
+}
+
+std::wstring CAspNetWrite::ConverterName(int fieldType)
+{
+    return RowOrThrow(fieldType, L"无法找到类型").converter;
+}
+
+std::wstring CAspNetWrite::DbTypeOf(const CDataFieldInfo& field)
+{
+    const FieldTypeRow& row = RowOrThrow(field.type, L"无效类型");
+    std::wstring name = row.dbType;
+    if (row.dbSize == kFieldLength)
+        name += L", " + std::to_wstring(field.length);
+    else if (row.dbSize == kLengthTimesImages)
+        name += L", " + std::to_wstring(field.length * kImageNameLength);
+    else if (row.dbSize != kNoSize)
+        name += L", " + std::to_wstring(row.dbSize);
+    return name;
+}
+
+std::wstring CAspNetWrite::ClassNameOf(const std::wstring& tableName) { return Capitalize(tableName); }
+
+std::wstring CAspNetWrite::BindingShortId(const std::wstring& bindingId)
+{
+    return UpperPrefix(bindingId, kBindingIdLength);
+}
+
+std::wstring CAspNetWrite::ElementShortId(const std::wstring& elementId)
+{
+    return elementId.substr(0, kElementIdLength);
+}
+
+std::wstring CAspNetWrite::TemplateKey(const std::wstring& templateKey)
+{
+    return UpperPrefix(templateKey, kTemplateKeyLength);
+}
+
+std::wstring CAspNetWrite::EscapeLiteral(const std::wstring& text)
+{
+    std::wstring escaped;
+    escaped.reserve(text.size());
+    for (wchar_t ch : text) {
+        if (ch == L'\\' || ch == L'"')
+            escaped += L'\\';
+        escaped += ch;
+    }
+    return escaped;
+}
+
+std::wstring CAspNetWrite::BuildUpdateSql(const CDataTableInfo& table, std::wstring& parBlock)
+{
+    const std::vector<const CDataFieldInfo*> fields = StoredFields(table);
+    std::wstring sql = L"UPDATE [" + table.name + L"] SET ";
+    for (size_t i = 0; i < fields.size(); ++i)
+        sql += (i ? L"," : L"") + (L"[" + fields[i]->name + L"] = @" + fields[i]->name);
+    sql += L" WHERE ID = @ID";
+    parBlock = kParBlockStart;
+    parBlock += kParLineStart + std::wstring(L"id\",DbType.Int32,info.id),\r\n");
+    parBlock += InfoParLines(fields) + kParBlockEnd;
+    return sql;
+}
+
+std::wstring CAspNetWrite::BuildInsertSql(const CDataTableInfo& table, std::wstring& parBlock)
+{
+    const std::vector<const CDataFieldInfo*> fields = StoredFields(table);
+    std::wstring columns;
+    std::wstring values;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        columns += (i ? L",[" : L"[") + fields[i]->name + L"]";
+        values += (i ? L",@" : L"@") + fields[i]->name;
+    }
+    parBlock = kParBlockStart + InfoParLines(fields) + kParBlockEnd;
+    return L"Insert [" + table.name + L"] (" + columns + L")VALUES(" + values + L")";
+}
+
+std::wstring CAspNetWrite::BuildBllParams(const SQLScript& script, std::wstring& args, const TableCodeContext& context)
+{
+    std::wstring declarations;
+    args.clear();
+    if (script.pagingEnabled) {
+        declarations = kPagedDeclarations;
+        args = kPagedArguments;
+    }
+    for (const SQLWhere& item : script.where) {
+        if (IsNullTest(item) || item.source == WhereSource::None)
+            continue;
+        const CDataFieldInfo* field = FindField(context, item.column);
+        if (!field)
+            continue;
+        declarations += CSharpTypeName(field->type) + L" m_" + item.parameterName + L",";
+        args += L"m_" + item.parameterName + L",";
+    }
+    args = TrimCommas(args);
+    return TrimCommas(declarations);
+}
+
+std::wstring CAspNetWrite::BuildDalParams(const SQLScript& script, std::wstring& parBlock, const TableCodeContext& context)
+{
+    std::wstring declarations = script.pagingEnabled ? kPagedDeclarations : L"";
+    parBlock.clear();
+    if (script.where.empty())
+        return TrimCommas(declarations);
+    std::wstring lines;
+    for (const SQLWhere& item : script.where) {
+        if (IsNullTest(item))
+            continue;
+        const CDataFieldInfo* field = FindField(context, item.column);
+        if (!field)
+            continue;
+        std::wstring value;
+        if (item.source != WhereSource::None) {
+            declarations += CSharpTypeName(field->type) + L" m_" + item.parameterName + L",";
+            value = L"m_" + item.parameterName;
+            if (item.op == WhereOperator::Like)
+                value = L"\"%\" + " + value + L" + \"%\"";
+        } else {
+            value = ConstantWhereValue(item);
+        }
+        lines += kParLineStart + item.parameterName + L"\",DbType." + DbTypeOf(*field) + L"," + value + L"),\r\n";
+    }
+    parBlock = kParBlockStart + lines + kParBlockEnd;
+    return TrimCommas(declarations);
+}
+
+std::wstring CAspNetWrite::ConstantWhereValue(const SQLWhere& item)
+{
+    const std::wstring text = Lower(item.value);
+    const std::wstring quoted = L"\"" + EscapeLiteral(text) + L"\"";
+    switch (item.columnType) {
+    case 0:
+    case 3:
+    case 10:
+        return text;
+    case 2:
+        if (text == L"now")
+            return L"DateTime.Now";
+        if (text == L"mindate")
+            return L"\"1753/1/1\"";
+        if (text == L"maxdate")
+            return L"\"5000/1/1\"";
+        return quoted;
+    case 4:
+    case 5:
+        return IsOneOf(text, {L"0", L"false", L"否"}) ? L"0" : L"1";
+    case 9:
+        return IsOneOf(text, {L"0", L"false", L"锁定"}) ? L"0" : L"1";
+    case 1:
+    case 6:
+    case 7:
+    case 8: {
+        const std::wstring wildcard = item.op == WhereOperator::Like ? L"%" : L"";
+        return L"\"" + wildcard + EscapeLiteral(text) + wildcard + L"\"";
+    }
+    default:
+        return quoted;
+    }
+}
