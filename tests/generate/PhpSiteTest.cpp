@@ -12,6 +12,7 @@
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
 #include "store/MasterPageEntry.h"
+#include "support/LoopbackClient.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -63,27 +64,6 @@ bool ChannelsNear(uint32_t a, uint32_t b)
         if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > kTolerance)
             return false;
     return true;
-}
-
-size_t AppendBody(char* data, size_t size, size_t count, void* target)
-{
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
-std::pair<long, std::string> Get(const std::string& url)
-{
-    std::string body;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
-    long status = 0;
-    if (curl_easy_perform(curl) == CURLE_OK)
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    return {status, body};
 }
 
 CDataSourceBinding NewsBinding(const wchar_t* key, int mode)
@@ -277,7 +257,7 @@ TEST(PhpSite, PagesAnswerOnTheFrameworkStandIn)
 
     sitetest::PhpServer server(p.site.Resolve("HTML"));
     ASSERT_TRUE(server.Ready());
-    const auto [status, body] = Get(server.Url("/news.php"));
+    const auto [status, body] = tavrotest::CurlGet(server.Url("/news.php"));
     ASSERT_EQ(status, 200) << body;
     EXPECT_NE(body.find("[Headline]"), std::string::npos) << body;
     EXPECT_NE(body.find("ip 127.0.0.1"), std::string::npos) << body;
@@ -287,10 +267,10 @@ TEST(PhpSite, PagesAnswerOnTheFrameworkStandIn)
         shown += (*it)[1].str() + (*it)[3].str() + (*it)[2].str() + (*it)[4].str() + " ";
     EXPECT_EQ(shown, "1Alpha 2Beta 3Gamma ") << body;
 
-    const auto [cardStatus, cardBody] = Get(server.Url("/card_tmp.php"));
+    const auto [cardStatus, cardBody] = tavrotest::CurlGet(server.Url("/card_tmp.php"));
     EXPECT_EQ(cardStatus, 200) << cardBody;
     EXPECT_NE(cardBody.find("cardbody"), std::string::npos) << cardBody;
-    const auto [subStatus, subBody] = Get(server.Url("/sub.php"));
+    const auto [subStatus, subBody] = tavrotest::CurlGet(server.Url("/sub.php"));
     EXPECT_EQ(subStatus, 200) << subBody;
     EXPECT_NE(subBody.find("insidemaster"), std::string::npos) << subBody;
 
