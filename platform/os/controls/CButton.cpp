@@ -1,5 +1,6 @@
 #include "platform/os/controls/CButton.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
@@ -18,11 +19,6 @@ constexpr COLORREF kDisabledBorder = RGB(191, 191, 191);
 constexpr COLORREF kCheckBorder = RGB(51, 51, 51);
 constexpr int kCheckSize = 13;
 constexpr int kCheckGap = 4;
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -70,17 +66,17 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEMOVE:
-        OnMouseMove(PointFrom(lParam));
+        OnMouseMove(PointFromLParam(lParam));
         return 0;
     case WM_MOUSELEAVE:
         OnMouseLeave();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
-        OnLButtonUp(PointFrom(lParam));
+        OnLButtonUp(PointFromLParam(lParam));
         return 0;
     case WM_CAPTURECHANGED:
         OnCaptureChanged(reinterpret_cast<HWND>(lParam));

@@ -1,5 +1,6 @@
 #include "platform/os/controls/CColorButton.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/CColorDialog.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
@@ -14,11 +15,6 @@ constexpr COLORREF kButtonFace = RGB(225, 225, 225);
 constexpr COLORREF kHotFace = RGB(229, 241, 251);
 constexpr COLORREF kSwatchBorder = RGB(100, 100, 100);
 constexpr COLORREF kDisabledFace = RGB(204, 204, 204);
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -57,17 +53,17 @@ LRESULT CColorButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEMOVE:
-        OnMouseMove(PointFrom(lParam));
+        OnMouseMove(PointFromLParam(lParam));
         return 0;
     case WM_MOUSELEAVE:
         OnMouseLeave();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
-        OnLButtonUp(PointFrom(lParam));
+        OnLButtonUp(PointFromLParam(lParam));
         return 0;
     case WM_CAPTURECHANGED:
         Apply(behavior_.OnCaptureChanged(m_hWnd, reinterpret_cast<HWND>(lParam)));

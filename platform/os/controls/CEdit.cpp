@@ -1,5 +1,6 @@
 #include "platform/os/controls/CEdit.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
@@ -15,11 +16,6 @@ constexpr COLORREF kDisabledField = RGB(240, 240, 240);
 constexpr COLORREF kDisabledBorder = RGB(204, 204, 204);
 constexpr wchar_t kFirstPrintable = 0x20;
 constexpr wchar_t kDeleteChar = 0x7F;
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -58,10 +54,10 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(wParam, PointFrom(lParam));
+        OnMouseMove(wParam, PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == m_hWnd)

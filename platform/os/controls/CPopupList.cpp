@@ -1,5 +1,6 @@
 #include "platform/os/controls/CPopupList.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 
@@ -10,11 +11,6 @@ namespace {
 
 constexpr COLORREF kListBorder = RGB(100, 100, 100);
 constexpr int kTextIndent = 4;
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -80,13 +76,13 @@ LRESULT CPopupList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_MOUSEMOVE:
-        OnMouseMove(PointFrom(lParam));
+        OnMouseMove(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
-        OnLButtonUp(PointFrom(lParam));
+        OnLButtonUp(PointFromLParam(lParam));
         return 0;
     case WM_CAPTURECHANGED:
         OnCaptureChanged(reinterpret_cast<HWND>(lParam));

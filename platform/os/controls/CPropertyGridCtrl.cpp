@@ -1,5 +1,6 @@
 #include "platform/os/controls/CPropertyGridCtrl.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
@@ -17,11 +18,6 @@ constexpr COLORREF kGridLine = RGB(222, 222, 222);
 constexpr COLORREF kGroupFace = RGB(232, 232, 232);
 constexpr COLORREF kGridBorder = RGB(130, 135, 144);
 constexpr COLORREF kInactiveSelection = RGB(204, 204, 204);
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 bool Contains(const RECT& r, POINT p)
 {
@@ -455,10 +451,10 @@ LRESULT CPropertyGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(PointFrom(lParam));
+        OnLButtonDblClk(PointFromLParam(lParam));
         return 0;
     case WM_KEYDOWN:
         OnKeyDown(int(wParam));

@@ -1,5 +1,6 @@
 #include "platform/os/controls/CSliderCtrl.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
@@ -18,11 +19,6 @@ constexpr COLORREF kChannelBorder = RGB(214, 214, 214);
 constexpr COLORREF kThumb = RGB(0, 122, 217);
 constexpr COLORREF kThumbHot = RGB(23, 23, 23);
 constexpr COLORREF kThumbDisabled = RGB(204, 204, 204);
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -56,13 +52,13 @@ LRESULT CSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(PointFrom(lParam));
+        OnMouseMove(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
-        OnLButtonUp(PointFrom(lParam));
+        OnLButtonUp(PointFromLParam(lParam));
         return 0;
     case WM_CAPTURECHANGED:
         dragging_ = false;

@@ -1,5 +1,6 @@
 #include "platform/os/controls/CTreeCtrl.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 
@@ -13,11 +14,6 @@ constexpr int kLeftMargin = 2;
 constexpr COLORREF kTreeBorder = RGB(130, 135, 144);
 constexpr COLORREF kToggleColor = RGB(100, 100, 100);
 constexpr COLORREF kInactiveSelection = RGB(217, 217, 217);
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -230,10 +226,10 @@ LRESULT CTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(PointFrom(lParam));
+        OnLButtonDblClk(PointFromLParam(lParam));
         return 0;
     case WM_KEYDOWN:
         OnKeyDown(int(wParam));
