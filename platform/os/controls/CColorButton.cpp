@@ -5,16 +5,14 @@
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlNotify.h"
 
 namespace os {
 namespace {
 
 constexpr int kArrowWidth = 16;
 constexpr int kSwatchInset = 4;
-constexpr COLORREF kButtonFace = RGB(225, 225, 225);
-constexpr COLORREF kHotFace = RGB(229, 241, 251);
 constexpr COLORREF kSwatchBorder = RGB(100, 100, 100);
-constexpr COLORREF kDisabledFace = RGB(204, 204, 204);
 
 }
 
@@ -97,7 +95,9 @@ void CColorButton::OnPaint()
         return;
     RECT rc = GetClientRect();
     bool enabled = IsWindowEnabled();
-    COLORREF face = !enabled ? kDisabledFace : behavior_.Hot() || palette_.IsOpen() ? kHotFace : kButtonFace;
+    COLORREF face = !enabled                                  ? ControlLook::kDisabledFace
+                    : behavior_.Hot() || palette_.IsOpen() ? ControlLook::kHotFace
+                                                           : ControlLook::kButtonFace;
     ControlLook::Fill(cr, rc, face);
     ControlLook::Frame(cr, rc, behavior_.Hot() || palette_.IsOpen() ? ControlLook::kHotBorder : ControlLook::kBorder);
     RECT swatch{rc.left + kSwatchInset, rc.top + kSwatchInset, rc.right - kArrowWidth, rc.bottom - kSwatchInset};
@@ -156,9 +156,7 @@ void CColorButton::OnChosen(CColorPalette::Choice choice, COLORREF color)
         break;
     }
     }
-    HWND parent = os::GetParent(m_hWnd);
-    if (parent)
-        os::SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), int(BN_CLICKED)), LPARAM(m_hWnd));
+    NotifyParent(m_hWnd, BN_CLICKED);
 }
 
 void CColorButton::OnMouseMove(POINT client)

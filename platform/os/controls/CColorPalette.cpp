@@ -11,7 +11,6 @@ namespace {
 
 constexpr COLORREF kPaletteBorder = RGB(100, 100, 100);
 constexpr COLORREF kCellBorder = RGB(160, 160, 160);
-constexpr COLORREF kHotFace = RGB(229, 241, 251);
 constexpr int kSwatch = 14;
 
 constexpr std::array<COLORREF, CColorPalette::kColumns * CColorPalette::kRows> kStandardColors = {
@@ -141,7 +140,7 @@ void CColorPalette::OnPaint()
     ControlLook::Frame(cr, rc, kPaletteBorder);
     auto entry = [&](const RECT& r, const std::wstring& text, bool hot, const COLORREF* swatch) {
         if (hot)
-            ControlLook::Fill(cr, r, kHotFace);
+            ControlLook::Fill(cr, r, ControlLook::kHotFace);
         ControlLook::Frame(cr, r, hot ? ControlLook::kHotBorder : kCellBorder);
         int textLeft = r.left + 4;
         if (swatch) {

@@ -3,6 +3,7 @@
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlNotify.h"
 
 #include <algorithm>
 
@@ -12,7 +13,6 @@ namespace {
 constexpr int kArrowWidth = 17;
 constexpr int kTextIndent = 4;
 constexpr COLORREF kFieldFace = RGB(225, 225, 225);
-constexpr COLORREF kDisabledFace = RGB(204, 204, 204);
 
 }
 
@@ -148,7 +148,7 @@ void CComboBox::OnPaint()
     RECT rc = GetClientRect();
     bool enabled = IsWindowEnabled();
     bool focused = GetFocus() == m_hWnd;
-    ControlLook::Fill(cr, rc, enabled ? kFieldFace : kDisabledFace);
+    ControlLook::Fill(cr, rc, enabled ? kFieldFace : ControlLook::kDisabledFace);
     ControlLook::Frame(cr, rc, focused || list_.IsOpen() ? ControlLook::kHotBorder : ControlLook::kBorder);
     RECT text{rc.left + kTextIndent, rc.top, rc.right - kArrowWidth, rc.bottom};
     if (selected_ >= 0)
@@ -182,9 +182,7 @@ void CComboBox::UserSelect(int index)
     if (index == selected_)
         return;
     OnSetCurSel(index);
-    HWND parent = os::GetParent(m_hWnd);
-    if (parent)
-        os::SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), int(CBN_SELCHANGE)), LPARAM(m_hWnd));
+    NotifyParent(m_hWnd, CBN_SELCHANGE);
 }
 
 void CComboBox::OnLButtonDown()

@@ -4,6 +4,7 @@
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlNotify.h"
 
 #include <algorithm>
 
@@ -157,9 +158,7 @@ void CEdit::PlaceCaret()
 
 void CEdit::Notify(UINT code)
 {
-    HWND parent = os::GetParent(m_hWnd);
-    if (parent)
-        os::SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), int(code)), LPARAM(m_hWnd));
+    NotifyParent(m_hWnd, code);
 }
 
 void CEdit::ReplaceSelection(const std::wstring& with)
