@@ -5,6 +5,7 @@
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
 #include "platform/os/controls/ControlNotify.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -108,8 +109,8 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CButton::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -118,7 +119,6 @@ void CButton::OnPaint()
         PaintCheckBox(cr, rc, enabled);
     else
         PaintPushButton(cr, rc, enabled);
-    EndPaint(m_hWnd, &ps);
 }
 
 void CButton::PaintCheckBox(cairo_t* cr, const RECT& rc, bool enabled)

@@ -6,6 +6,7 @@
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
 #include "platform/os/controls/ControlNotify.h"
+#include "platform/os/controls/ControlPaint.h"
 
 namespace os {
 namespace {
@@ -89,8 +90,8 @@ LRESULT CColorButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CColorButton::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -107,7 +108,6 @@ void CColorButton::OnPaint()
                            enabled ? ControlLook::kText : ControlLook::kGrayText);
     if (GetFocus() == m_hWnd)
         ControlLook::FocusFrame(cr, {rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom - 2});
-    EndPaint(m_hWnd, &ps);
 }
 
 void CColorButton::Apply(ButtonBehavior::Outcome outcome)

@@ -3,6 +3,7 @@
 #include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <array>
 
@@ -131,8 +132,8 @@ LRESULT CColorPalette::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CColorPalette::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -165,7 +166,6 @@ void CColorPalette::OnPaint()
     }
     if (!entries_.otherText.empty())
         entry(OtherRect(), entries_.otherText, hot_ == kOtherHit, nullptr);
-    EndPaint(m_hWnd, &ps);
 }
 
 void CColorPalette::OnMouseMove(POINT client)

@@ -4,6 +4,7 @@
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
 #include "platform/os/controls/ControlNotify.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -141,8 +142,8 @@ LRESULT CComboBox::OnGetLBText(int index, std::wstring* out) const
 
 void CComboBox::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -158,7 +159,6 @@ void CComboBox::OnPaint()
                            enabled ? ControlLook::kText : ControlLook::kGrayText);
     if (focused)
         ControlLook::FocusFrame(cr, {rc.left + 2, rc.top + 2, rc.right - kArrowWidth, rc.bottom - 2});
-    EndPaint(m_hWnd, &ps);
 }
 
 void CComboBox::OpenList()

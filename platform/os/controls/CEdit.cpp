@@ -5,6 +5,7 @@
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
 #include "platform/os/controls/ControlNotify.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -111,8 +112,8 @@ int CEdit::PositionAt(int x) const
 
 void CEdit::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -139,7 +140,6 @@ void CEdit::OnPaint()
         ControlLook::Text(cr, text, textRect, ControlLook::kHighlightText, ControlLook::kVCenter);
     }
     cairo_restore(cr);
-    EndPaint(m_hWnd, &ps);
 }
 
 void CEdit::PlaceCaret()

@@ -3,6 +3,7 @@
 #include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -111,8 +112,8 @@ int CPopupList::IndexAt(POINT client) const
 
 void CPopupList::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -129,7 +130,6 @@ void CPopupList::OnPaint()
         ControlLook::Text(cr, items_[size_t(index)], text, hot ? ControlLook::kHighlightText : ControlLook::kText,
                           ControlLook::kVCenter);
     }
-    EndPaint(m_hWnd, &ps);
 }
 
 void CPopupList::OnMouseMove(POINT client)

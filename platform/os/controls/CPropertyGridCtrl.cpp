@@ -4,6 +4,7 @@
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -234,8 +235,8 @@ void CPropertyGridCtrl::PaintDescription(cairo_t* cr) const
 
 void CPropertyGridCtrl::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -249,7 +250,6 @@ void CPropertyGridCtrl::OnPaint()
     cairo_restore(cr);
     if (showDescription_)
         PaintDescription(cr);
-    EndPaint(m_hWnd, &ps);
 }
 
 void CPropertyGridCtrl::BeginEdit()

@@ -4,6 +4,7 @@
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -126,8 +127,8 @@ int CSliderCtrl::PositionAt(int x) const
 
 void CSliderCtrl::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -141,7 +142,6 @@ void CSliderCtrl::OnPaint()
     ControlLook::Fill(cr, ThumbRect(), thumb);
     if (GetFocus() == m_hWnd)
         ControlLook::FocusFrame(cr, rc);
-    EndPaint(m_hWnd, &ps);
 }
 
 void CSliderCtrl::Report(int code, int position)

@@ -3,6 +3,7 @@
 #include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -105,8 +106,8 @@ RECT CTreeCtrl::ToggleBox(const Item* item, int row) const
 
 void CTreeCtrl::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -135,7 +136,6 @@ void CTreeCtrl::OnPaint()
                                   kToggleColor);
         }
     }
-    EndPaint(m_hWnd, &ps);
 }
 
 void CTreeCtrl::Select(Item* item)
