@@ -13,8 +13,8 @@
 #include "store/CDataTableInfo.h"
 #include "store/MasterPageEntry.h"
 #include "support/LoopbackClient.h"
+#include "support/NewsTable.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <regex>
 #include <stdexcept>
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const wchar_t* kNewsGuid = L"0A1B2C3D4E5F60718293A4B5C6D7E8F9";
+constexpr const wchar_t* kNewsGuid = tavrotest::kNewsTableGuid;
 constexpr const wchar_t* kDesignerText = L"say \"hi\", it's $5 \\o/";
 constexpr int kShotWidth = 320;
 constexpr int kShotHeight = 200;
@@ -81,13 +81,7 @@ struct PhpProject {
     PhpProject()
     {
         CProjectModel& project = site.Project();
-        CDataTableInfo& news = project.GetTables()[L"news"];
-        news.name = L"news";
-        news.guid = kNewsGuid;
-        CDataFieldInfo title;
-        title.name = L"title";
-        title.type = 1;
-        news.fields = {title};
+        tavrotest::AddNewsTable(project);
         for (const wchar_t* folder : {L"HTML", L"HTML\\Config", L"HTML\\AppCode", L"HTML\\AppCode\\BLL"})
             EnsureFolderPath(project.folder, folder);
         fs::copy(sitetest::SourceDir() / "tests/generate/php", site.Resolve("HTML"),
