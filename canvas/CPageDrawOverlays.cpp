@@ -49,6 +49,12 @@ struct ScreenBox {
     float left, top, right, bottom, width, height;
 };
 
+ScreenBox ScreenBoxOf(const CPageDraw& object)
+{
+    return {object.GetScreenLeft(),  object.GetScreenTop(),   object.GetScreenRight(),
+            object.GetScreenBottom(), object.GetScreenWidth(), object.GetScreenHeight()};
+}
+
 // The visible sides, scaled by the zoom, filled around the outside of a
 // box: the top and bottom bands span the box, the side bands the full
 // height with the bands above and below.
@@ -79,12 +85,7 @@ void CPageDraw::PaintHandles(HandleRects& rects, const CElemeOutline* outline)
         PaintRotatedHandles(rects, *outline);
         return;
     }
-    const float left = GetScreenLeft();
-    const float top = GetScreenTop();
-    const float right = GetScreenRight();
-    const float bottom = GetScreenBottom();
-    const float w = GetScreenWidth();
-    const float h = GetScreenHeight();
+    const auto [left, top, right, bottom, w, h] = ScreenBoxOf(*this);
     const CDrawColor colour = ToDrawColor(GetOptions().handleColor);
     CDrawPen pen;
     pen.Set(colour, 1.0f, 0);
@@ -176,9 +177,7 @@ void CPageDraw::PaintMarginOverlay(const CBoxSides& m)
         return;
     OverlayBrush brush(draw, look.marginColor);
     // A side enters the other sides' rectangles only when it shows itself.
-    const ScreenBox box{GetScreenLeft(), GetScreenTop(), GetScreenRight(), GetScreenBottom(),
-                        GetScreenWidth(), GetScreenHeight()};
-    FillOutsideRing(brush, box, m, zoom);
+    FillOutsideRing(brush, ScreenBoxOf(*this), m, zoom);
 }
 
 void CPageDraw::PaintPositionOverlay(const CBoxSides& m, const CBoxSides& s)
@@ -201,12 +200,7 @@ void CPageDraw::PaintPaddingOverlay(const CBoxSides* p)
     if (look.paddingShown == 0 || !p || !draw)
         return;
     OverlayBrush brush(draw, look.paddingColor);
-    const float left = GetScreenLeft();
-    const float top = GetScreenTop();
-    const float right = GetScreenRight();
-    const float bottom = GetScreenBottom();
-    const float w = GetScreenWidth();
-    const float h = GetScreenHeight();
+    const auto [left, top, right, bottom, w, h] = ScreenBoxOf(*this);
     const CBorderStyle* border = styleTable ? &styleTable->border : nullptr;
     const float el = border ? border->left.width.pixel * zoom : 0.0f;
     const float et = border ? border->top.width.pixel * zoom : 0.0f;
