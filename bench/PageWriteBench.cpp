@@ -14,6 +14,7 @@
 #include "store/CProjectModel.h"
 
 #include "ScratchFiles.h"
+#include "support/NewsTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,19 +75,13 @@ struct BenchPage {
 };
 
 constexpr int kProjectPhp = 2;
-constexpr const wchar_t* kNewsGuid = L"0A1B2C3D4E5F60718293A4B5C6D7E8F9";
+constexpr const wchar_t* kNewsGuid = tavrotest::kNewsTableGuid;
 
 // The first two boxes list the rows of a news table; their texts show a
 // row's title.
 void BindTwoLists(BenchPage& content, CProjectModel& project)
 {
-    CDataTableInfo& news = project.GetTables()[L"news"];
-    news.name = L"news";
-    news.guid = kNewsGuid;
-    CDataFieldInfo title;
-    title.name = L"title";
-    title.type = 1;
-    news.fields = {title};
+    tavrotest::AddNewsTable(project);
     int bound = 0;
     for (CElemeBaseAttrModel* e : content.elements) {
         if (bound == 2)

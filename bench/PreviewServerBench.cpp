@@ -20,6 +20,7 @@
 
 #include "platform/os/ProcessSpawn.h"
 #include "shell/CPreviewHttpServer.h"
+#include "support/LoopbackClient.h"
 
 namespace fs = std::filesystem;
 
@@ -28,39 +29,12 @@ namespace {
 enum Server { kOurs, kNginx, kPython };
 const char* const kServerNames[] = {"ours", "nginx", "python"};
 
-int FreePort()
-{
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
-
-int Connect(int port)
-{
-    int client = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(client);
-        return -1;
-    }
-    return client;
-}
-
 // One GET on a new connection; the bytes received, -1 on failure. With
 // firstByte the time to the first reply byte is stored.
 long long Fetch(int port, const std::string& file, std::chrono::nanoseconds* firstByte = nullptr)
 {
     const auto start = std::chrono::steady_clock::now();
-    int client = Connect(port);
+    int client = tavrotest::ConnectLoopback(port);
     if (client < 0)
         return -1;
     const std::string request = "GET /" + file + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
@@ -80,7 +54,7 @@ long long Fetch(int port, const std::string& file, std::chrono::nanoseconds* fir
 bool WaitForPort(int port)
 {
     for (int i = 0; i < 500; ++i) {
-        int client = Connect(port);
+        int client = tavrotest::ConnectLoopback(port);
         if (client >= 0) {
             close(client);
             return true;
@@ -130,14 +104,14 @@ private:
     }
     void StartOurs()
     {
-        ours_ = std::make_unique<CPreviewHttpServer>(FreePort());
+        ours_ = std::make_unique<CPreviewHttpServer>(tavrotest::FreeLoopbackPort());
         oursThread_ = std::thread([this] { ours_->Run(); });
         ports_[kOurs] = ours_->WaitUntilListening().value_or(-1);
         ours_->SetRoot((folder_ / "site").string());
     }
     void StartNginx()
     {
-        const int port = FreePort();
+        const int port = tavrotest::FreeLoopbackPort();
         const fs::path prefix = folder_ / "nginx";
         fs::create_directories(prefix / "logs");
         std::ofstream(prefix / "nginx.conf")
@@ -153,7 +127,7 @@ private:
     }
     void StartPython()
     {
-        const int port = FreePort();
+        const int port = tavrotest::FreeLoopbackPort();
         Spawn({"python3", "-m", "http.server", std::to_string(port), "--bind", "127.0.0.1", "--directory",
                   (folder_ / "site").string()},
             kPython, port);
@@ -244,7 +218,7 @@ void BM_FirstByteWithIdleConnection(benchmark::State& state)
     if (!Ready(state, server))
         return;
     const int port = TheServers().Port(server);
-    const int idle = Connect(port);
+    const int idle = tavrotest::ConnectLoopback(port);
     double total = 0;
     for (auto _ : state) {
         std::chrono::nanoseconds firstByte{};

@@ -43,6 +43,38 @@ private:
     CDrawBrush brush_;
 };
 
+// A box on screen; its edges and size are snapped each on its own, so the
+// right edge need not be left plus width.
+struct ScreenBox {
+    float left, top, right, bottom, width, height;
+};
+
+ScreenBox ScreenBoxOf(const CPageDraw& object)
+{
+    return {object.GetScreenLeft(),  object.GetScreenTop(),   object.GetScreenRight(),
+            object.GetScreenBottom(), object.GetScreenWidth(), object.GetScreenHeight()};
+}
+
+// The visible sides, scaled by the zoom, filled around the outside of a
+// box: the top and bottom bands span the box, the side bands the full
+// height with the bands above and below.
+void FillOutsideRing(OverlayBrush& brush, const ScreenBox& box, const CBoxSides& sides, float zoom)
+{
+    const auto& [left, top, right, bottom, width, height] = box;
+    const float t = IsSideVisible(sides.top) ? sides.top.pixel * zoom : 0.0f;
+    const float r = IsSideVisible(sides.right) ? sides.right.pixel * zoom : 0.0f;
+    const float b = IsSideVisible(sides.bottom) ? sides.bottom.pixel * zoom : 0.0f;
+    const float l = IsSideVisible(sides.left) ? sides.left.pixel * zoom : 0.0f;
+    if (t > 0.0f)
+        brush.Fill(left, top - t, width, t);
+    if (r > 0.0f)
+        brush.Fill(right, top - t, r, height + t);
+    if (b > 0.0f)
+        brush.Fill(left, bottom, width + r, b);
+    if (l > 0.0f)
+        brush.Fill(left - l, top - t, l, height + t + b);
+}
+
 }
 
 void CPageDraw::PaintHandles(HandleRects& rects, const CElemeOutline* outline)
@@ -53,12 +85,7 @@ void CPageDraw::PaintHandles(HandleRects& rects, const CElemeOutline* outline)
         PaintRotatedHandles(rects, *outline);
         return;
     }
-    const float left = GetScreenLeft();
-    const float top = GetScreenTop();
-    const float right = GetScreenRight();
-    const float bottom = GetScreenBottom();
-    const float w = GetScreenWidth();
-    const float h = GetScreenHeight();
+    const auto [left, top, right, bottom, w, h] = ScreenBoxOf(*this);
     const CDrawColor colour = ToDrawColor(GetOptions().handleColor);
     CDrawPen pen;
     pen.Set(colour, 1.0f, 0);
@@ -149,25 +176,8 @@ void CPageDraw::PaintMarginOverlay(const CBoxSides& m)
     if (look.marginShown == 0)
         return;
     OverlayBrush brush(draw, look.marginColor);
-    const float left = GetScreenLeft();
-    const float top = GetScreenTop();
-    const float right = GetScreenRight();
-    const float bottom = GetScreenBottom();
-    const float w = GetScreenWidth();
-    const float h = GetScreenHeight();
     // A side enters the other sides' rectangles only when it shows itself.
-    const float mt = IsSideVisible(m.top) ? m.top.pixel * zoom : 0.0f;
-    const float mr = IsSideVisible(m.right) ? m.right.pixel * zoom : 0.0f;
-    const float mb = IsSideVisible(m.bottom) ? m.bottom.pixel * zoom : 0.0f;
-    const float ml = IsSideVisible(m.left) ? m.left.pixel * zoom : 0.0f;
-    if (mt > 0.0f)
-        brush.Fill(left, top - mt, w, mt);
-    if (mr > 0.0f)
-        brush.Fill(right, top - mt, mr, h + mt);
-    if (mb > 0.0f)
-        brush.Fill(left, bottom, w + mr, mb);
-    if (ml > 0.0f)
-        brush.Fill(left - ml, top - mt, ml, h + mt + mb);
+    FillOutsideRing(brush, ScreenBoxOf(*this), m, zoom);
 }
 
 void CPageDraw::PaintPositionOverlay(const CBoxSides& m, const CBoxSides& s)
@@ -177,24 +187,11 @@ void CPageDraw::PaintPositionOverlay(const CBoxSides& m, const CBoxSides& s)
         return;
     OverlayBrush brush(draw, look.positionColor);
     // Around the margin box, grown by the margins as stored.
-    const float left = GetScreenLeft() - m.left.pixel;
-    const float top = GetScreenTop() - m.top.pixel;
-    const float right = GetScreenRight() + m.right.pixel;
-    const float bottom = GetScreenBottom() + m.bottom.pixel;
-    const float w = GetScreenWidth() + m.left.pixel + m.right.pixel;
-    const float h = GetScreenHeight() + m.top.pixel + m.bottom.pixel;
-    const float st = IsSideVisible(s.top) ? s.top.pixel * zoom : 0.0f;
-    const float sr = IsSideVisible(s.right) ? s.right.pixel * zoom : 0.0f;
-    const float sb = IsSideVisible(s.bottom) ? s.bottom.pixel * zoom : 0.0f;
-    const float sl = IsSideVisible(s.left) ? s.left.pixel * zoom : 0.0f;
-    if (st > 0.0f)
-        brush.Fill(left, top - st, w, st);
-    if (sr > 0.0f)
-        brush.Fill(right, top - st, sr, h + st);
-    if (sb > 0.0f)
-        brush.Fill(left, bottom, w + sr, sb);
-    if (sl > 0.0f)
-        brush.Fill(left - sl, top - st, sl, h + st + sb);
+    const ScreenBox box{GetScreenLeft() - m.left.pixel, GetScreenTop() - m.top.pixel,
+                        GetScreenRight() + m.right.pixel, GetScreenBottom() + m.bottom.pixel,
+                        GetScreenWidth() + m.left.pixel + m.right.pixel,
+                        GetScreenHeight() + m.top.pixel + m.bottom.pixel};
+    FillOutsideRing(brush, box, s, zoom);
 }
 
 void CPageDraw::PaintPaddingOverlay(const CBoxSides* p)
@@ -203,12 +200,7 @@ void CPageDraw::PaintPaddingOverlay(const CBoxSides* p)
     if (look.paddingShown == 0 || !p || !draw)
         return;
     OverlayBrush brush(draw, look.paddingColor);
-    const float left = GetScreenLeft();
-    const float top = GetScreenTop();
-    const float right = GetScreenRight();
-    const float bottom = GetScreenBottom();
-    const float w = GetScreenWidth();
-    const float h = GetScreenHeight();
+    const auto [left, top, right, bottom, w, h] = ScreenBoxOf(*this);
     const CBorderStyle* border = styleTable ? &styleTable->border : nullptr;
     const float el = border ? border->left.width.pixel * zoom : 0.0f;
     const float et = border ? border->top.width.pixel * zoom : 0.0f;

@@ -4,6 +4,8 @@
 #include "storelink/CMySqlDataSQL.h"
 #include "storelink/CSqlServerDataSQL.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const wchar_t* kNoColumns = L"数据表至少需要一个字段";
@@ -25,6 +27,41 @@ bool IsIdColumn(const std::wstring& name)
     return name.size() == 2 && (name[0] == L'i' || name[0] == L'I') && (name[1] == L'd' || name[1] == L'D');
 }
 
+}
+
+std::string CDataSQL::MapColumnType(std::int32_t type, std::int32_t length, const TextTypeNames& names)
+{
+    // Longer strings take the dialect's unsized text, as a sized one that
+    // long would not fit a row.
+    constexpr std::int32_t kLongestVarchar = 4000;
+    constexpr std::int32_t kDefaultVarchar = 50;
+    constexpr std::int32_t kMaxDecimalScale = 8;
+    constexpr std::int32_t kFixedVarchar = 255;
+    switch (type) {
+    case 0:
+    case 10:
+        return "INT";
+    case 1:
+        if (length > kLongestVarchar)
+            return names.overlong;
+        return std::string(names.varchar) + "(" + std::to_string(length > 0 ? length : kDefaultVarchar) + ")";
+    case 2:
+        return "DATETIME";
+    case 3:
+        return "DECIMAL(18," + std::to_string(std::clamp(length, 0, kMaxDecimalScale)) + ")";
+    case 4:
+    case 5:
+    case 9:
+        return "TINYINT";
+    case 6:
+        return std::string(names.varchar) + "(" + std::to_string(kFixedVarchar) + ")";
+    case 7:
+        return names.longText;
+    case 8:
+        return names.text;
+    default:
+        return std::string();
+    }
 }
 
 CDataSQL* CDataSQL::GetInstance(std::int32_t sqlType)

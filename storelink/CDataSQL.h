@@ -116,6 +116,15 @@ protected:
     virtual std::string CurrentTime() const = 0;
     // "" for a code outside 0..10.
     virtual std::string ColumnType(std::int32_t type, std::int32_t length) const = 0;
+    // What the dialects name differently in the column types.
+    struct TextTypeNames {
+        const char* varchar;   // sized string, e.g. "VARCHAR"
+        const char* overlong;  // a string longer than a sized one may be
+        const char* longText;  // type code 7
+        const char* text;      // type code 8
+    };
+    // The column type for a design type code, shared by the dialects.
+    static std::string MapColumnType(std::int32_t type, std::int32_t length, const TextTypeNames& names);
     virtual std::string IdColumn() const = 0;
     virtual std::string TableOptions() const = 0;
     virtual std::string LimitedSelect(const std::string& columns, const std::string& rest, int rowLimit) const = 0;

@@ -16,10 +16,6 @@ namespace {
 
 constexpr const wchar_t* kNotConnected = L"未连接到数据库";
 constexpr const wchar_t* kBadServer = L"数据库服务器地址无效：";
-// Longer strings become TEXT, as a VARCHAR that long would not fit a row.
-constexpr std::int32_t kLongestVarchar = 4000;
-constexpr std::int32_t kDefaultVarchar = 50;
-constexpr std::int32_t kMaxDecimalScale = 8;
 
 struct ServerAddress {
     std::wstring host;
@@ -288,31 +284,7 @@ std::string CMySqlDataSQL::QuoteText(const std::string& text) const
 
 std::string CMySqlDataSQL::ColumnType(std::int32_t type, std::int32_t length) const
 {
-    switch (type) {
-    case 0:
-    case 10:
-        return "INT";
-    case 1:
-        if (length > kLongestVarchar)
-            return "TEXT";
-        return "VARCHAR(" + std::to_string(length > 0 ? length : kDefaultVarchar) + ")";
-    case 2:
-        return "DATETIME";
-    case 3:
-        return "DECIMAL(18," + std::to_string(std::clamp(length, 0, kMaxDecimalScale)) + ")";
-    case 4:
-    case 5:
-    case 9:
-        return "TINYINT";
-    case 6:
-        return "VARCHAR(255)";
-    case 7:
-        return "LONGTEXT";
-    case 8:
-        return "TEXT";
-    default:
-        return std::string();
-    }
+    return MapColumnType(type, length, {"VARCHAR", "TEXT", "LONGTEXT", "TEXT"});
 }
 
 std::string CMySqlDataSQL::IdColumn() const

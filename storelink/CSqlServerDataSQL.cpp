@@ -1,12 +1,6 @@
 #include "storelink/CSqlServerDataSQL.h"
 
-#include <algorithm>
-
 namespace {
-
-constexpr std::int32_t kLongestNvarchar = 4000;
-constexpr std::int32_t kDefaultNvarchar = 50;
-constexpr std::int32_t kMaxDecimalScale = 8;
 
 std::string JoinColumns(const std::vector<std::string>& columns)
 {
@@ -47,30 +41,7 @@ std::string CSqlServerDataSQL::QuoteText(const std::string& text) const
 
 std::string CSqlServerDataSQL::ColumnType(std::int32_t type, std::int32_t length) const
 {
-    switch (type) {
-    case 0:
-    case 10:
-        return "INT";
-    case 1:
-        if (length > kLongestNvarchar)
-            return "NVARCHAR(MAX)";
-        return "NVARCHAR(" + std::to_string(length > 0 ? length : kDefaultNvarchar) + ")";
-    case 2:
-        return "DATETIME";
-    case 3:
-        return "DECIMAL(18," + std::to_string(std::clamp(length, 0, kMaxDecimalScale)) + ")";
-    case 4:
-    case 5:
-    case 9:
-        return "TINYINT";
-    case 6:
-        return "NVARCHAR(255)";
-    case 7:
-    case 8:
-        return "NVARCHAR(MAX)";
-    default:
-        return std::string();
-    }
+    return MapColumnType(type, length, {"NVARCHAR", "NVARCHAR(MAX)", "NVARCHAR(MAX)", "NVARCHAR(MAX)"});
 }
 
 std::string CSqlServerDataSQL::IdColumn() const

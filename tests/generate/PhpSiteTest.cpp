@@ -12,8 +12,9 @@
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
 #include "store/MasterPageEntry.h"
+#include "support/LoopbackClient.h"
+#include "support/NewsTable.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <regex>
 #include <stdexcept>
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const wchar_t* kNewsGuid = L"0A1B2C3D4E5F60718293A4B5C6D7E8F9";
+constexpr const wchar_t* kNewsGuid = tavrotest::kNewsTableGuid;
 constexpr const wchar_t* kDesignerText = L"say \"hi\", it's $5 \\o/";
 constexpr int kShotWidth = 320;
 constexpr int kShotHeight = 200;
@@ -65,27 +66,6 @@ bool ChannelsNear(uint32_t a, uint32_t b)
     return true;
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* target)
-{
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
-std::pair<long, std::string> Get(const std::string& url)
-{
-    std::string body;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
-    long status = 0;
-    if (curl_easy_perform(curl) == CURLE_OK)
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    return {status, body};
-}
-
 CDataSourceBinding NewsBinding(const wchar_t* key, int mode)
 {
     CDataSourceBinding list;
@@ -101,13 +81,7 @@ struct PhpProject {
     PhpProject()
     {
         CProjectModel& project = site.Project();
-        CDataTableInfo& news = project.GetTables()[L"news"];
-        news.name = L"news";
-        news.guid = kNewsGuid;
-        CDataFieldInfo title;
-        title.name = L"title";
-        title.type = 1;
-        news.fields = {title};
+        tavrotest::AddNewsTable(project);
         for (const wchar_t* folder : {L"HTML", L"HTML\\Config", L"HTML\\AppCode", L"HTML\\AppCode\\BLL"})
             EnsureFolderPath(project.folder, folder);
         fs::copy(sitetest::SourceDir() / "tests/generate/php", site.Resolve("HTML"),
@@ -277,7 +251,7 @@ TEST(PhpSite, PagesAnswerOnTheFrameworkStandIn)
 
     sitetest::PhpServer server(p.site.Resolve("HTML"));
     ASSERT_TRUE(server.Ready());
-    const auto [status, body] = Get(server.Url("/news.php"));
+    const auto [status, body] = tavrotest::CurlGet(server.Url("/news.php"));
     ASSERT_EQ(status, 200) << body;
     EXPECT_NE(body.find("[Headline]"), std::string::npos) << body;
     EXPECT_NE(body.find("ip 127.0.0.1"), std::string::npos) << body;
@@ -287,10 +261,10 @@ TEST(PhpSite, PagesAnswerOnTheFrameworkStandIn)
         shown += (*it)[1].str() + (*it)[3].str() + (*it)[2].str() + (*it)[4].str() + " ";
     EXPECT_EQ(shown, "1Alpha 2Beta 3Gamma ") << body;
 
-    const auto [cardStatus, cardBody] = Get(server.Url("/card_tmp.php"));
+    const auto [cardStatus, cardBody] = tavrotest::CurlGet(server.Url("/card_tmp.php"));
     EXPECT_EQ(cardStatus, 200) << cardBody;
     EXPECT_NE(cardBody.find("cardbody"), std::string::npos) << cardBody;
-    const auto [subStatus, subBody] = Get(server.Url("/sub.php"));
+    const auto [subStatus, subBody] = tavrotest::CurlGet(server.Url("/sub.php"));
     EXPECT_EQ(subStatus, 200) << subBody;
     EXPECT_NE(subBody.find("insidemaster"), std::string::npos) << subBody;
 

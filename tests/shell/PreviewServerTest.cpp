@@ -18,6 +18,7 @@
 #include "shell/PreviewServerControl.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
+#include "support/LoopbackClient.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -26,37 +27,10 @@ using tavrotest::WriteFileBytes;
 
 namespace {
 
-int FreePort()
-{
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
-
-int Connect(int port)
-{
-    int client = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(client);
-        return -1;
-    }
-    return client;
-}
-
 // Sends the bytes as they are and reads the reply to the end.
 std::string RawRequest(int port, const std::string& bytes)
 {
-    int client = Connect(port);
+    int client = tavrotest::ConnectLoopback(port);
     if (client < 0)
         return "connect failed";
     send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -68,28 +42,10 @@ std::string RawRequest(int port, const std::string& bytes)
     return reply;
 }
 
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* target)
-{
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
 // A GET by libcurl with the path sent as written; the status and the body.
 std::pair<long, std::string> CurlGet(int port, const std::string& path)
 {
-    std::string body;
-    CURL* curl = curl_easy_init();
-    const std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
-    long status = 0;
-    if (curl_easy_perform(curl) == CURLE_OK)
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    return {status, body};
+    return tavrotest::CurlGet("http://127.0.0.1:" + std::to_string(port) + path);
 }
 
 std::string Ok(const std::string& type, const std::string& charset, const std::string& body)
@@ -136,7 +92,7 @@ class PreviewServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        server_ = std::make_unique<CPreviewHttpServer>(FreePort());
+        server_ = std::make_unique<CPreviewHttpServer>(tavrotest::FreeLoopbackPort());
         thread_ = std::thread([this] { server_->Run(); });
         ASSERT_TRUE(server_->WaitUntilListening());
         port_ = server_->GetPort();
@@ -203,7 +159,7 @@ TEST_F(PreviewServer, ServesNothingBeforeARootIsSetAndListensOnLoopbackOnly)
     EXPECT_EQ(Get("/etc/passwd"), kNotFound);
     EXPECT_EQ(Get("/index.html"), kNotFound);
 
-    int client = Connect(port_);
+    int client = tavrotest::ConnectLoopback(port_);
     ASSERT_GE(client, 0);
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
@@ -224,7 +180,7 @@ TEST_F(PreviewServer, StripsTheVirtualDirectory)
 TEST_F(PreviewServer, IdleConnectionsDoNotHoldUpOtherClients)
 {
     server_->SetRoot(site_.Html().string());
-    const int idle[2] = {Connect(port_), Connect(port_)};
+    const int idle[2] = {tavrotest::ConnectLoopback(port_), tavrotest::ConnectLoopback(port_)};
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> clients;
     std::vector<std::string> bodies(8);
@@ -254,7 +210,7 @@ TEST_F(PreviewServer, StreamsALargeFileWhole)
 
 TEST(PreviewServerPort, ATakenPortMovesToTheNextOne)
 {
-    const int taken = FreePort();
+    const int taken = tavrotest::FreeLoopbackPort();
     int blocker = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -276,9 +232,9 @@ TEST(PreviewServerPort, RestartWithAcceptBlockedReturnsAtOnce)
 {
     CConfigStore config;
     PreviewServerControl control(config, [] { return nullptr; });
-    control.Restart(FreePort());
+    control.Restart(tavrotest::FreeLoopbackPort());
     const auto start = std::chrono::steady_clock::now();
-    control.Restart(FreePort());
+    control.Restart(tavrotest::FreeLoopbackPort());
     control.Shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
@@ -287,7 +243,7 @@ TEST(PreviewServerControlTest, UpdateFollowsTheProjectAndTheSettings)
 {
     PreviewSite site;
     CConfigStore config;
-    config.previewPort = FreePort();
+    config.previewPort = tavrotest::FreeLoopbackPort();
     CProjectModel project;
     project.folder = site.Folder();
     PreviewServerControl control(config, [&] { return &project; });
@@ -353,7 +309,7 @@ TEST(PreviewServerExit, EndingWithTheServerRunningLeavesNoCrashDump)
         {
             CTAVROSoftApp app;
             app.InstallCrashHandler();
-            app.GetPreview().Restart(FreePort());
+            app.GetPreview().Restart(tavrotest::FreeLoopbackPort());
             if (!app.GetPreview().GetServer()->IsRunning())
                 _exit(2);
         }

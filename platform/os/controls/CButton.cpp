@@ -1,28 +1,23 @@
 #include "platform/os/controls/CButton.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlNotify.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
 namespace os {
 namespace {
 
-constexpr COLORREF kButtonFace = RGB(225, 225, 225);
-constexpr COLORREF kHotFace = RGB(229, 241, 251);
 constexpr COLORREF kPushedFace = RGB(204, 228, 247);
 constexpr COLORREF kPushedBorder = RGB(0, 84, 153);
-constexpr COLORREF kDisabledFace = RGB(204, 204, 204);
 constexpr COLORREF kDisabledBorder = RGB(191, 191, 191);
 constexpr COLORREF kCheckBorder = RGB(51, 51, 51);
 constexpr int kCheckSize = 13;
 constexpr int kCheckGap = 4;
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -70,17 +65,17 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEMOVE:
-        OnMouseMove(PointFrom(lParam));
+        OnMouseMove(PointFromLParam(lParam));
         return 0;
     case WM_MOUSELEAVE:
         OnMouseLeave();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
-        OnLButtonUp(PointFrom(lParam));
+        OnLButtonUp(PointFromLParam(lParam));
         return 0;
     case WM_CAPTURECHANGED:
         OnCaptureChanged(reinterpret_cast<HWND>(lParam));
@@ -114,8 +109,8 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CButton::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -124,7 +119,6 @@ void CButton::OnPaint()
         PaintCheckBox(cr, rc, enabled);
     else
         PaintPushButton(cr, rc, enabled);
-    EndPaint(m_hWnd, &ps);
 }
 
 void CButton::PaintCheckBox(cairo_t* cr, const RECT& rc, bool enabled)
@@ -149,16 +143,16 @@ void CButton::PaintCheckBox(cairo_t* cr, const RECT& rc, bool enabled)
 void CButton::PaintPushButton(cairo_t* cr, const RECT& rc, bool enabled)
 {
     bool isDefault = (GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-    COLORREF face = kButtonFace;
+    COLORREF face = ControlLook::kButtonFace;
     COLORREF border = isDefault ? ControlLook::kHotBorder : ControlLook::kBorder;
     if (!enabled) {
-        face = kDisabledFace;
+        face = ControlLook::kDisabledFace;
         border = kDisabledBorder;
     } else if (behavior_.Pushed()) {
         face = kPushedFace;
         border = kPushedBorder;
     } else if (behavior_.Hot()) {
-        face = kHotFace;
+        face = ControlLook::kHotFace;
         border = ControlLook::kHotBorder;
     }
     ControlLook::Fill(cr, rc, face);
@@ -183,10 +177,7 @@ void CButton::NotifyClicked()
 {
     if (IsCheckBox())
         OnSetCheck(check_ == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
-    HWND self = m_hWnd;
-    HWND parent = os::GetParent(self);
-    if (parent)
-        os::SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), int(BN_CLICKED)), LPARAM(self));
+    NotifyParent(m_hWnd, BN_CLICKED);
 }
 
 void CButton::OnMouseMove(POINT client)

@@ -1,24 +1,19 @@
 #include "platform/os/controls/CColorButton.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/CColorDialog.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlNotify.h"
+#include "platform/os/controls/ControlPaint.h"
 
 namespace os {
 namespace {
 
 constexpr int kArrowWidth = 16;
 constexpr int kSwatchInset = 4;
-constexpr COLORREF kButtonFace = RGB(225, 225, 225);
-constexpr COLORREF kHotFace = RGB(229, 241, 251);
 constexpr COLORREF kSwatchBorder = RGB(100, 100, 100);
-constexpr COLORREF kDisabledFace = RGB(204, 204, 204);
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -57,17 +52,17 @@ LRESULT CColorButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEMOVE:
-        OnMouseMove(PointFrom(lParam));
+        OnMouseMove(PointFromLParam(lParam));
         return 0;
     case WM_MOUSELEAVE:
         OnMouseLeave();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
-        OnLButtonUp(PointFrom(lParam));
+        OnLButtonUp(PointFromLParam(lParam));
         return 0;
     case WM_CAPTURECHANGED:
         Apply(behavior_.OnCaptureChanged(m_hWnd, reinterpret_cast<HWND>(lParam)));
@@ -95,13 +90,15 @@ LRESULT CColorButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CColorButton::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
     bool enabled = IsWindowEnabled();
-    COLORREF face = !enabled ? kDisabledFace : behavior_.Hot() || palette_.IsOpen() ? kHotFace : kButtonFace;
+    COLORREF face = !enabled                                  ? ControlLook::kDisabledFace
+                    : behavior_.Hot() || palette_.IsOpen() ? ControlLook::kHotFace
+                                                           : ControlLook::kButtonFace;
     ControlLook::Fill(cr, rc, face);
     ControlLook::Frame(cr, rc, behavior_.Hot() || palette_.IsOpen() ? ControlLook::kHotBorder : ControlLook::kBorder);
     RECT swatch{rc.left + kSwatchInset, rc.top + kSwatchInset, rc.right - kArrowWidth, rc.bottom - kSwatchInset};
@@ -111,7 +108,6 @@ void CColorButton::OnPaint()
                            enabled ? ControlLook::kText : ControlLook::kGrayText);
     if (GetFocus() == m_hWnd)
         ControlLook::FocusFrame(cr, {rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom - 2});
-    EndPaint(m_hWnd, &ps);
 }
 
 void CColorButton::Apply(ButtonBehavior::Outcome outcome)
@@ -160,9 +156,7 @@ void CColorButton::OnChosen(CColorPalette::Choice choice, COLORREF color)
         break;
     }
     }
-    HWND parent = os::GetParent(m_hWnd);
-    if (parent)
-        os::SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), int(BN_CLICKED)), LPARAM(m_hWnd));
+    NotifyParent(m_hWnd, BN_CLICKED);
 }
 
 void CColorButton::OnMouseMove(POINT client)

@@ -2,6 +2,7 @@
 
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -67,13 +68,12 @@ void CColorDialog::OnOK()
 
 void CColorDialog::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     ControlLook::Fill(cr, swatch_, ColorFromEdits());
     ControlLook::Frame(cr, swatch_, kSwatchBorder);
-    EndPaint(m_hWnd, &ps);
 }
 
 LRESULT CColorDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,7 +1,9 @@
 #include "platform/os/controls/CColorPalette.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <array>
 
@@ -10,7 +12,6 @@ namespace {
 
 constexpr COLORREF kPaletteBorder = RGB(100, 100, 100);
 constexpr COLORREF kCellBorder = RGB(160, 160, 160);
-constexpr COLORREF kHotFace = RGB(229, 241, 251);
 constexpr int kSwatch = 14;
 
 constexpr std::array<COLORREF, CColorPalette::kColumns * CColorPalette::kRows> kStandardColors = {
@@ -21,11 +22,6 @@ constexpr std::array<COLORREF, CColorPalette::kColumns * CColorPalette::kRows> k
     RGB(255, 204, 0), RGB(255, 255, 0), RGB(0, 255, 0), RGB(0, 255, 255), RGB(0, 204, 255), RGB(153, 51, 102),
     RGB(192, 192, 192), RGB(255, 153, 204), RGB(255, 204, 153), RGB(255, 255, 153), RGB(204, 255, 204),
     RGB(204, 255, 255), RGB(153, 204, 255), RGB(204, 153, 255), RGB(255, 255, 255)};
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 bool Contains(const RECT& r, POINT p)
 {
@@ -118,13 +114,13 @@ LRESULT CColorPalette::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_MOUSEMOVE:
-        OnMouseMove(PointFrom(lParam));
+        OnMouseMove(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
-        OnLButtonUp(PointFrom(lParam));
+        OnLButtonUp(PointFromLParam(lParam));
         return 0;
     case WM_CAPTURECHANGED:
         OnCaptureChanged(reinterpret_cast<HWND>(lParam));
@@ -136,8 +132,8 @@ LRESULT CColorPalette::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CColorPalette::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -145,7 +141,7 @@ void CColorPalette::OnPaint()
     ControlLook::Frame(cr, rc, kPaletteBorder);
     auto entry = [&](const RECT& r, const std::wstring& text, bool hot, const COLORREF* swatch) {
         if (hot)
-            ControlLook::Fill(cr, r, kHotFace);
+            ControlLook::Fill(cr, r, ControlLook::kHotFace);
         ControlLook::Frame(cr, r, hot ? ControlLook::kHotBorder : kCellBorder);
         int textLeft = r.left + 4;
         if (swatch) {
@@ -170,7 +166,6 @@ void CColorPalette::OnPaint()
     }
     if (!entries_.otherText.empty())
         entry(OtherRect(), entries_.otherText, hot_ == kOtherHit, nullptr);
-    EndPaint(m_hWnd, &ps);
 }
 
 void CColorPalette::OnMouseMove(POINT client)

@@ -3,6 +3,8 @@
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlNotify.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -12,7 +14,6 @@ namespace {
 constexpr int kArrowWidth = 17;
 constexpr int kTextIndent = 4;
 constexpr COLORREF kFieldFace = RGB(225, 225, 225);
-constexpr COLORREF kDisabledFace = RGB(204, 204, 204);
 
 }
 
@@ -141,14 +142,14 @@ LRESULT CComboBox::OnGetLBText(int index, std::wstring* out) const
 
 void CComboBox::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
     bool enabled = IsWindowEnabled();
     bool focused = GetFocus() == m_hWnd;
-    ControlLook::Fill(cr, rc, enabled ? kFieldFace : kDisabledFace);
+    ControlLook::Fill(cr, rc, enabled ? kFieldFace : ControlLook::kDisabledFace);
     ControlLook::Frame(cr, rc, focused || list_.IsOpen() ? ControlLook::kHotBorder : ControlLook::kBorder);
     RECT text{rc.left + kTextIndent, rc.top, rc.right - kArrowWidth, rc.bottom};
     if (selected_ >= 0)
@@ -158,7 +159,6 @@ void CComboBox::OnPaint()
                            enabled ? ControlLook::kText : ControlLook::kGrayText);
     if (focused)
         ControlLook::FocusFrame(cr, {rc.left + 2, rc.top + 2, rc.right - kArrowWidth, rc.bottom - 2});
-    EndPaint(m_hWnd, &ps);
 }
 
 void CComboBox::OpenList()
@@ -182,9 +182,7 @@ void CComboBox::UserSelect(int index)
     if (index == selected_)
         return;
     OnSetCurSel(index);
-    HWND parent = os::GetParent(m_hWnd);
-    if (parent)
-        os::SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), int(CBN_SELCHANGE)), LPARAM(m_hWnd));
+    NotifyParent(m_hWnd, CBN_SELCHANGE);
 }
 
 void CComboBox::OnLButtonDown()

@@ -1,8 +1,11 @@
 #include "platform/os/controls/CEdit.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlNotify.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -15,11 +18,6 @@ constexpr COLORREF kDisabledField = RGB(240, 240, 240);
 constexpr COLORREF kDisabledBorder = RGB(204, 204, 204);
 constexpr wchar_t kFirstPrintable = 0x20;
 constexpr wchar_t kDeleteChar = 0x7F;
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -58,10 +56,10 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(wParam, PointFrom(lParam));
+        OnMouseMove(wParam, PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == m_hWnd)
@@ -114,8 +112,8 @@ int CEdit::PositionAt(int x) const
 
 void CEdit::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -142,7 +140,6 @@ void CEdit::OnPaint()
         ControlLook::Text(cr, text, textRect, ControlLook::kHighlightText, ControlLook::kVCenter);
     }
     cairo_restore(cr);
-    EndPaint(m_hWnd, &ps);
 }
 
 void CEdit::PlaceCaret()
@@ -161,9 +158,7 @@ void CEdit::PlaceCaret()
 
 void CEdit::Notify(UINT code)
 {
-    HWND parent = os::GetParent(m_hWnd);
-    if (parent)
-        os::SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), int(code)), LPARAM(m_hWnd));
+    NotifyParent(m_hWnd, code);
 }
 
 void CEdit::ReplaceSelection(const std::wstring& with)

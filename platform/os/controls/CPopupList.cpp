@@ -1,7 +1,9 @@
 #include "platform/os/controls/CPopupList.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -10,11 +12,6 @@ namespace {
 
 constexpr COLORREF kListBorder = RGB(100, 100, 100);
 constexpr int kTextIndent = 4;
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -80,13 +77,13 @@ LRESULT CPopupList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_MOUSEMOVE:
-        OnMouseMove(PointFrom(lParam));
+        OnMouseMove(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
-        OnLButtonUp(PointFrom(lParam));
+        OnLButtonUp(PointFromLParam(lParam));
         return 0;
     case WM_CAPTURECHANGED:
         OnCaptureChanged(reinterpret_cast<HWND>(lParam));
@@ -115,8 +112,8 @@ int CPopupList::IndexAt(POINT client) const
 
 void CPopupList::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -133,7 +130,6 @@ void CPopupList::OnPaint()
         ControlLook::Text(cr, items_[size_t(index)], text, hot ? ControlLook::kHighlightText : ControlLook::kText,
                           ControlLook::kVCenter);
     }
-    EndPaint(m_hWnd, &ps);
 }
 
 void CPopupList::OnMouseMove(POINT client)

@@ -3,6 +3,7 @@
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -79,8 +80,8 @@ LRESULT CProgressCtrl::OnSetPos(int position)
 
 void CProgressCtrl::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -91,7 +92,6 @@ void CProgressCtrl::OnPaint()
     int filled = span > 0 ? int(static_cast<long long>(inner) * (position_ - lower_) / span) : 0;
     if (filled > 0)
         ControlLook::Fill(cr, {rc.left + 1, rc.top + 1, rc.left + 1 + filled, rc.bottom - 1}, kBar);
-    EndPaint(m_hWnd, &ps);
 }
 
 }

@@ -1,8 +1,10 @@
 #include "platform/os/controls/CPropertyGridCtrl.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -17,11 +19,6 @@ constexpr COLORREF kGridLine = RGB(222, 222, 222);
 constexpr COLORREF kGroupFace = RGB(232, 232, 232);
 constexpr COLORREF kGridBorder = RGB(130, 135, 144);
 constexpr COLORREF kInactiveSelection = RGB(204, 204, 204);
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 bool Contains(const RECT& r, POINT p)
 {
@@ -238,8 +235,8 @@ void CPropertyGridCtrl::PaintDescription(cairo_t* cr) const
 
 void CPropertyGridCtrl::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -253,7 +250,6 @@ void CPropertyGridCtrl::OnPaint()
     cairo_restore(cr);
     if (showDescription_)
         PaintDescription(cr);
-    EndPaint(m_hWnd, &ps);
 }
 
 void CPropertyGridCtrl::BeginEdit()
@@ -455,10 +451,10 @@ LRESULT CPropertyGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(PointFrom(lParam));
+        OnLButtonDblClk(PointFromLParam(lParam));
         return 0;
     case WM_KEYDOWN:
         OnKeyDown(int(wParam));

@@ -1,8 +1,10 @@
 #include "platform/os/controls/CSliderCtrl.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -18,11 +20,6 @@ constexpr COLORREF kChannelBorder = RGB(214, 214, 214);
 constexpr COLORREF kThumb = RGB(0, 122, 217);
 constexpr COLORREF kThumbHot = RGB(23, 23, 23);
 constexpr COLORREF kThumbDisabled = RGB(204, 204, 204);
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -56,13 +53,13 @@ LRESULT CSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(PointFrom(lParam));
+        OnMouseMove(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONUP:
-        OnLButtonUp(PointFrom(lParam));
+        OnLButtonUp(PointFromLParam(lParam));
         return 0;
     case WM_CAPTURECHANGED:
         dragging_ = false;
@@ -130,8 +127,8 @@ int CSliderCtrl::PositionAt(int x) const
 
 void CSliderCtrl::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -145,7 +142,6 @@ void CSliderCtrl::OnPaint()
     ControlLook::Fill(cr, ThumbRect(), thumb);
     if (GetFocus() == m_hWnd)
         ControlLook::FocusFrame(cr, rc);
-    EndPaint(m_hWnd, &ps);
 }
 
 void CSliderCtrl::Report(int code, int position)

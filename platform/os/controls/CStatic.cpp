@@ -3,6 +3,7 @@
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
+#include "platform/os/controls/ControlPaint.h"
 
 namespace os {
 
@@ -37,8 +38,8 @@ LRESULT CStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CStatic::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -56,7 +57,6 @@ void CStatic::OnPaint()
         COLORREF color = IsWindowEnabled() ? ControlLook::kText : ControlLook::kGrayText;
         ControlLook::Text(cr, GetWindowText(), rc, color, flags);
     }
-    EndPaint(m_hWnd, &ps);
 }
 
 LRESULT CStatic::OnSetText(WPARAM wParam, LPARAM lParam)

@@ -1,7 +1,9 @@
 #include "platform/os/controls/CTreeCtrl.h"
 
+#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
+#include "platform/os/controls/ControlPaint.h"
 
 #include <algorithm>
 
@@ -13,11 +15,6 @@ constexpr int kLeftMargin = 2;
 constexpr COLORREF kTreeBorder = RGB(130, 135, 144);
 constexpr COLORREF kToggleColor = RGB(100, 100, 100);
 constexpr COLORREF kInactiveSelection = RGB(217, 217, 217);
-
-POINT PointFrom(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }
 
@@ -109,8 +106,8 @@ RECT CTreeCtrl::ToggleBox(const Item* item, int row) const
 
 void CTreeCtrl::OnPaint()
 {
-    PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(m_hWnd, &ps);
+    ControlPaint paint(m_hWnd);
+    cairo_t* cr = paint.Context();
     if (!cr)
         return;
     RECT rc = GetClientRect();
@@ -139,7 +136,6 @@ void CTreeCtrl::OnPaint()
                                   kToggleColor);
         }
     }
-    EndPaint(m_hWnd, &ps);
 }
 
 void CTreeCtrl::Select(Item* item)
@@ -230,10 +226,10 @@ LRESULT CTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(PointFrom(lParam));
+        OnLButtonDown(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(PointFrom(lParam));
+        OnLButtonDblClk(PointFromLParam(lParam));
         return 0;
     case WM_KEYDOWN:
         OnKeyDown(int(wParam));

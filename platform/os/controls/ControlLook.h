@@ -22,6 +22,10 @@ public:
     static constexpr COLORREF kHighlightText = RGB(255, 255, 255);
     static constexpr COLORREF kEtchedDark = RGB(160, 160, 160);
     static constexpr COLORREF kEtchedLight = RGB(255, 255, 255);
+    // Buttons and button-like entries: at rest, under the pointer, disabled.
+    static constexpr COLORREF kButtonFace = RGB(225, 225, 225);
+    static constexpr COLORREF kHotFace = RGB(229, 241, 251);
+    static constexpr COLORREF kDisabledFace = RGB(204, 204, 204);
 
     // Text placement bits, the DrawText way.
     enum TextFlags : unsigned {
