@@ -147,6 +147,17 @@ def tool_rows(image, row_y=100, more_y=130, menu_y=260):
     return image
 
 
+def close_sprite(size=30):
+    """A dark cross and, beside it, the white cross shown over the hover colour."""
+    image = Image.new("RGBA", (size * 2, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for cell, colour in enumerate((DARK, (255, 255, 255, 255))):
+        x = cell * size
+        draw.line((x + 10, 10, x + size - 11, size - 11), fill=colour, width=1)
+        draw.line((x + size - 11, 10, x + 10, size - 11), fill=colour, width=1)
+    return image
+
+
 def default_picture(size=40):
     """The picture image controls show without an image: a frame, a hill and a sun."""
     image = Image.new("RGBA", (size, size), (255, 255, 255, 255))
@@ -320,6 +331,7 @@ def main():
     save(icon_sheet(1100, 20), "png", 144)
     save(tool_rows(icon_sheet_with_check_marks(1100, 400)), "png", 168)
     save(default_picture(), "png", 169)
+    save(close_sprite(), "png", 152)
     save(hue_strip(), "png", 133)
     save(checkerboard(200, 20), "png", 134)
     save(checkerboard(50, 50), "png", 135)

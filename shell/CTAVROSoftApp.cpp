@@ -1,12 +1,12 @@
 #include "shell/CTAVROSoftApp.h"
 
-
 #include "model/Helpers.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
+#include "shell/CMenuTools.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "store/CSQLVersionLog.h"

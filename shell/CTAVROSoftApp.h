@@ -20,6 +20,7 @@
 #include "shell/PreviewServerControl.h"
 
 class CConfigStore;
+class CMenuTools;
 class CSQLVersionLog;
 class CPageView;
 class CProjectModel;
@@ -213,6 +214,8 @@ public:
     int Notify(int id, void* data);
     // The main window fills a slot as it creates a panel; null empties it.
     void SetHubPanel(HubPanel panel, CHubPanel* receiver);
+    // The builder of every popup menu, made on first use.
+    CMenuTools& GetMenuTools();
 
 private:
     friend class CTAVROSoftDlg;
@@ -228,6 +231,7 @@ private:
     std::wstring pendingInstaller_;
     std::array<CHubPanel*, kHubPanelCount> hubPanels_{};
     std::map<int, os::CWnd*> panes_;
+    std::unique_ptr<CMenuTools> menuTools_;
 };
 
 // The one application object of the program.

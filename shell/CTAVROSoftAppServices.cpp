@@ -4,6 +4,7 @@
 
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/PathHelpers.h"
+#include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "store/CProjectModel.h"
 
@@ -51,4 +52,11 @@ void CTAVROSoftApp::RequestExit()
 CTAVROSoftDlg* CTAVROSoftApp::GetMainWindow() const
 {
     return dynamic_cast<CTAVROSoftDlg*>(mainWindow);
+}
+
+CMenuTools& CTAVROSoftApp::GetMenuTools()
+{
+    if (!menuTools_)
+        menuTools_ = std::make_unique<CMenuTools>();
+    return *menuTools_;
 }

@@ -1,6 +1,7 @@
 #include "shell/CTAVROSoftDlg.h"
 
 #include "model/helpers/NumberHelpers.h"
+#include "shell/CDialogLogin.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
@@ -32,6 +33,12 @@ bool CTAVROSoftDlg::OnInitDialog()
     SetWindowText(kProductTitle);
     ShowWindow(os::SW_MAXIMIZE);
     UpdateCaption();
+    CDialogLogin login;
+    if (login.DoModal() == os::IDCANCEL) {
+        // Closing the start page ends the program without panels.
+        SendMessage(os::WM_CLOSE);
+        return false;
+    }
     return true;
 }
 

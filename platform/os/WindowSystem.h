@@ -317,6 +317,9 @@ private:
 
     // WindowSystemPaint.cpp
     void InvalidateRegion(Window& w, cairo_region_t* region, bool erase);
+    // The window and every window under it: what a window shown or moved
+    // uncovers, its clipped children included.
+    void InvalidateTree(HWND hwnd);
     cairo_region_t* VisibleClientRegion(const Window& w, bool clipChildren) const;
     POINT OffsetInRoot(const Window& w) const;
     cairo_t* CreateWindowContext(const Window& w) const;

@@ -146,13 +146,23 @@ bool WindowSystem::Show(HWND hwnd, int command)
         Send(hwnd, WM_SHOWWINDOW, 1, 0);
         if (!Find(hwnd))
             return false;
-        Invalidate(hwnd, nullptr, true);
+        InvalidateTree(hwnd);
         screenDirty_ = true;
     }
     bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;
     if (activate && Find(hwnd) && !Find(hwnd)->parent)
         SetActive(hwnd);
     return wasVisible;
+}
+
+void WindowSystem::InvalidateTree(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    Invalidate(hwnd, nullptr, true);
+    for (HWND child : w->children)
+        InvalidateTree(child);
 }
 
 bool WindowSystem::Move(HWND hwnd, const RECT& rect, bool repaint)
@@ -173,7 +183,9 @@ bool WindowSystem::Move(HWND hwnd, const RECT& rect, bool repaint)
         Invalidate(w->parent, &old, true);
         Invalidate(w->parent, &rect, true);
     }
-    if (sized || (repaint && w->parent))
+    if (repaint && w->parent)
+        InvalidateTree(hwnd);
+    else if (sized)
         Invalidate(hwnd, nullptr, true);
     if (moved) {
         Send(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));

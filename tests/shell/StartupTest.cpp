@@ -2,6 +2,7 @@
 #include "platform/os/InputEvent.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowSystem.h"
+#include "shell/CNTabOSProject.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "store/CProjectModel.h"
@@ -19,29 +20,49 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The start page's answer: its close button, or a choice that leaves no
+// project to open.
+void LeaveTheStartPage(os::TestHarness& harness, bool closeIt)
+{
+    os::HWND login = harness.Active();
+    ASSERT_NE(login, TheApp().GetMainHwnd());
+    if (closeIt) {
+        // Once the page has slid in.
+        harness.Advance(600);
+        harness.Click(harness.FindById(login, CNTabOSProject::kCloseButtonId));
+    } else {
+        os::SendMessage(login, CNTabOSProject::kLoginMessage, CNTabOSProject::kLoginRequestMade, 0);
+    }
+}
+
 // The whole start-up with its crash handler runs in a child process.
-void StartAndCloseTheDesigner(const fs::path& dataDir)
+void StartAndCloseTheDesigner(const fs::path& dataDir, bool closeTheStartPage)
 {
     tavrotest::ScopedEnv data{"TAVRO_DATA_DIR", dataDir.string()};
     os::TestHarness harness;
     os::HWND main = nullptr;
     harness.WhenIdle([&] {
         const auto& tops = harness.System().TopLevels();
-        ASSERT_EQ(tops.size(), 1u);
-        main = tops.front();
+        ASSERT_GE(tops.size(), 2u);
+        main = TheApp().GetMainHwnd();
         EXPECT_EQ(os::GetWindowText(main), L"TAVROSoft 2.012");
-        EXPECT_TRUE(os::GetWindowLongPtr(main, os::GWL_STYLE) & os::WS_MAXIMIZE);
-        EXPECT_TRUE(os::IsWindowVisible(main));
-        // Escape and Enter never close the main window.
-        harness.PressKey(os::VK_ESCAPE);
-        harness.PressKey(os::VK_RETURN);
+        LeaveTheStartPage(harness, closeTheStartPage);
     });
-    harness.WhenIdle([&] {
-        EXPECT_TRUE(os::IsWindow(main));
-        EXPECT_EQ(harness.Driver().Title(), L"TAVROSoft 2.012");
-        // The desktop's close box.
-        harness.System().Inject({.kind = os::InputKind::CloseRequest});
-    });
+    if (!closeTheStartPage) {
+        harness.WhenIdle([&] {
+            EXPECT_TRUE(os::GetWindowLongPtr(main, os::GWL_STYLE) & os::WS_MAXIMIZE);
+            EXPECT_TRUE(os::IsWindowVisible(main));
+            // Escape and Enter never close the main window.
+            harness.PressKey(os::VK_ESCAPE);
+            harness.PressKey(os::VK_RETURN);
+        });
+        harness.WhenIdle([&] {
+            EXPECT_TRUE(os::IsWindow(main));
+            EXPECT_EQ(harness.Driver().Title(), L"TAVROSoft 2.012");
+            // The desktop's close box.
+            harness.System().Inject({.kind = os::InputKind::CloseRequest});
+        });
+    }
     EXPECT_FALSE(TheApp().InitInstance());
     EXPECT_EQ(harness.PendingSteps(), 0u);
     EXPECT_TRUE(harness.System().AllWindows().empty());
@@ -58,7 +79,7 @@ TEST(Startup, MakesTheDataFoldersShowsTheMainWindowAndEndsWhenItCloses)
     fs::path dataDir = root / "missing" / "TavroSoft";
     EXPECT_EXIT(
         {
-            StartAndCloseTheDesigner(dataDir);
+            StartAndCloseTheDesigner(dataDir, false);
             std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
@@ -66,6 +87,17 @@ TEST(Startup, MakesTheDataFoldersShowsTheMainWindowAndEndsWhenItCloses)
         EXPECT_TRUE(fs::is_directory(dataDir / folder)) << folder;
     // The closing check saved the window layout's profile.
     EXPECT_TRUE(fs::exists(dataDir / "profile.ini"));
+}
+
+TEST(Startup, ClosingTheStartPageEndsTheProgram)
+{
+    tavrotest::TempDir root;
+    EXPECT_EXIT(
+        {
+            StartAndCloseTheDesigner(root / "TavroSoft", true);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 namespace {
@@ -131,6 +163,7 @@ TEST(MainWindow, TheCaptionNamesTheProjectAndTheExitQuestionCanKeepTheWindow)
     tavrotest::ScriptedPrompts prompts(os::kAnswerCancel);
     os::TestHarness harness;
     CTAVROSoftDlg window;
+    harness.WhenIdle([&] { LeaveTheStartPage(harness, false); });
     harness.WhenIdle([&] {
         EXPECT_EQ(window.GetWindowText(), L"TAVROSoft 2.012");
         auto project = std::make_unique<CProjectModel>();

@@ -1,0 +1,170 @@
+#include "shell/CNTabOSProject.h"
+
+#include "model/helpers/PathHelpers.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/ShellLauncher.h"
+#include "platform/os/WinPath.h"
+#include "shell/CMenuTools.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/RecentProjectEntry.h"
+#include "uikit/base/ToolkitMessages.h"
+#include "uikit/docking/CUIMenuItemState.h"
+
+namespace {
+
+constexpr os::UINT kCloseSprite = 152;
+constexpr int kCloseSize = 30;
+constexpr os::COLORREF kCloseHoverColour = os::RGB(238, 83, 21);
+constexpr os::UINT kStartTitleId = 1230;
+constexpr os::UINT kRecentTitleId = 1232;
+constexpr os::COLORREF kTitleColour = os::RGB(21, 74, 147);
+constexpr os::COLORREF kTitleLineColour = os::RGB(160, 164, 167);
+constexpr int kTitleFontSize = 15;
+constexpr int kActionIconRow = 200;
+constexpr int kActionIconSize = 40;
+constexpr int kActionBoxWidth = 80;
+constexpr int kActionBoxHeight = 70;
+constexpr int kActionFontSize = 12;
+constexpr os::COLORREF kActionTextColour = os::RGB(57, 57, 57);
+
+enum Action : int { kNewProject = 0, kOpenProject = 1, kOpenWithoutSource = 2 };
+
+}
+
+CNTabOSProject::CNTabOSProject() = default;
+
+CNTabOSProject::~CNTabOSProject()
+{
+    // A menu still open points at this page.
+    TheApp().GetMenuTools().CloseMenu(this);
+}
+
+bool CNTabOSProject::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
+{
+    if (!CUControls::Create(parent, rect, id, L"CNTabOSProject"))
+        return false;
+    const int w = rect.Width();
+    close_.SetPadding(0, 0, 0, 0);
+    close_.SetBackColors(kCloseHoverColour, kCloseHoverColour);
+    close_.Create(this, {w - kCloseSize, 0, w, kCloseSize}, kCloseButtonId);
+    close_.SetImage(kCloseSprite, kCloseSize, kCloseSize);
+    close_.AddItem(0, L"关闭", 1, 1, 0);
+    CreateTitle(startTitle_, L"开始", {10, 30, w - 10, 60}, kStartTitleId);
+    CreateActions(w);
+    CreateTitle(recentTitle_, L"最近", {10, 180, w - 10, 210}, kRecentTitleId);
+    return true;
+}
+
+void CNTabOSProject::CreateTitle(CUIText& title, const std::wstring& text, const os::RECT& rect, os::UINT id)
+{
+    title.SetText(text, 0, L"", kTitleColour, kTitleFontSize);
+    title.SetLineColor(kTitleLineColour);
+    title.Create(this, rect, id);
+}
+
+void CNTabOSProject::CreateActions(int width)
+{
+    actions_.SetText(L"", 0, L"", kActionTextColour, kActionFontSize);
+    actions_.SetIconSize(kActionBoxWidth, kActionBoxHeight);
+    actions_.SetPadding(5, 5, 5, 0);
+    actions_.SetBackColor(os::RGB(255, 255, 255));
+    actions_.Create(this, {10, 70, width - 10, 160}, kActionListId);
+    actions_.SetSheetIcon(kActionIconSize, kActionIconSize, kActionIconRow);
+    actions_.AddItem(L"新建项目", kNewProject, 1);
+    actions_.AddItem(L"打开项目", kOpenProject, 1);
+    actions_.AddItem(L"打开项目(不连接数据源)", kOpenWithoutSource, 1);
+}
+
+void CNTabOSProject::OnRecentSelected(const RecentProjectEntry* entry)
+{
+    OpenRecent(entry);
+}
+
+void CNTabOSProject::OnRecentRightClick(const RecentProjectEntry* entry, os::POINT screen)
+{
+    menuEntry_ = entry;
+    if (entry)
+        TheApp().GetMenuTools().ShowRecentProjectMenu(this, screen);
+}
+
+void CNTabOSProject::OpenRecent(const RecentProjectEntry* entry)
+{
+    if (!entry)
+        return;
+    const std::wstring path = entry->folder + L"\\" + entry->projectFileName;
+    if (PathExists(path))
+        SubmitOpenRequest(path, entry->projectFileName, 1);
+    else
+        TheApp().ShowAlert(path + L" 路径不存在", 0);
+}
+
+void CNTabOSProject::OpenFolder()
+{
+    if (menuEntry_)
+        os::ShellOpen(os::FromUtf8(os::ResolveWinPath(menuEntry_->folder).string()));
+}
+
+void CNTabOSProject::RemoveRecent()
+{
+    if (TheApp().ShowAlert(L"确定要移除项目！", 1) != 1 || !menuEntry_)
+        return;
+    const RecentProjectEntry* entry = menuEntry_;
+    menuEntry_ = nullptr;
+    TheApp().RemoveRecentProject(entry);
+}
+
+void CNTabOSProject::SubmitOpenRequest(const std::wstring& path, const std::wstring& fileName, int connect)
+{
+    request_ = CProjectOpenRequest{path, fileName, connect};
+    TellParent(kLoginRequestMade);
+}
+
+void CNTabOSProject::OnLButtonDown(os::MouseFlags, os::POINT)
+{
+    // Dragging the page's background moves the start-up dialog.
+    os::PostMessage(parentHwnd_, os::WM_NCLBUTTONDOWN, os::HTCAPTION, 0);
+}
+
+os::LRESULT CNTabOSProject::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    switch (message) {
+    case ToolkitMsg::ImageButtonClicked:
+        TellParent(kLoginCancel);
+        return 0;
+    case os::WM_USER + CMenuTools::kQueryOffset:
+        return OnMenuQuery(lParam);
+    case os::WM_USER + CMenuTools::kExecuteOffset:
+        return OnMenuExecute(int(wParam));
+    default:
+        return CUControls::OnUserMessage(message, wParam, lParam);
+    }
+}
+
+os::LRESULT CNTabOSProject::OnMenuQuery(os::LPARAM state) const
+{
+    reinterpret_cast<CUIMenuItemState*>(state)->enabled = menuEntry_ ? 1 : 0;
+    return 0;
+}
+
+os::LRESULT CNTabOSProject::OnMenuExecute(int command)
+{
+    switch (command) {
+    case kMenuOpen:
+        OpenRecent(menuEntry_);
+        break;
+    case kMenuOpenFolder:
+        OpenFolder();
+        break;
+    case kMenuRemove:
+        RemoveRecent();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CNTabOSProject::TellParent(os::WPARAM what)
+{
+    os::SendMessage(parentHwnd_, kLoginMessage, what, 0);
+}

@@ -1,0 +1,156 @@
+#include "platform/os/ShellLauncher.h"
+#include "platform/os/TestHarness.h"
+#include "shell/CDialogLogin.h"
+#include "shell/CMenuTools.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
+#include "support/ScreenPicture.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr os::UINT kMenuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
+
+// A start-up dialog run modally with a private data folder and a recent
+// list of one project that exists and one that has gone.
+class StartPageTest : public testing::Test {
+protected:
+    tavrotest::TempDir root_;
+    tavrotest::ScopedEnv data_{"TAVRO_DATA_DIR", root_.Path().string()};
+    os::TestHarness harness_;
+    CDialogLogin login_;
+
+    StartPageTest()
+    {
+        fs::create_directories(root_ / "站点");
+        tavrotest::WriteFileBytes(root_ / "站点" / "站点.snx", "x");
+        TheApp().GetConfig().recentProjects = {
+            {L"我的站点", L"站点", root_.Path().wstring() + L"/站点", L"站点.snx", 1, 0},
+            {L"旧站", L"旧站", root_.Path().wstring() + L"/旧站", L"旧站.snx", 2, 0},
+        };
+    }
+    ~StartPageTest() override { TheApp().GetConfig().recentProjects.clear(); }
+
+    os::POINT PageOrigin()
+    {
+        os::RECT rect = login_.StartPage().GetWindowRect();
+        os::POINT origin{rect.left, rect.top};
+        os::ScreenToClient(login_.GetSafeHwnd(), &origin);
+        return origin;
+    }
+
+    // Runs the dialog with one step once the page has slid in.
+    int RunWithPageShown(std::function<void()> step)
+    {
+        harness_.WhenIdle([this] { harness_.Advance(600); });
+        harness_.WhenIdle(std::move(step));
+        return login_.DoModal();
+    }
+
+    const RecentProjectEntry* Recent(int index) const { return &TheApp().GetConfig().recentProjects[index]; }
+};
+
+}
+
+TEST_F(StartPageTest, TheStartPageSlidesInFromTheRightAndStops)
+{
+    std::vector<int> positions;
+    harness_.WhenIdle([&] {
+        EXPECT_EQ(login_.GetWindowRect().Width(), CDialogLogin::kWidth);
+        EXPECT_EQ(login_.GetWindowRect().Height(), CDialogLogin::kHeight);
+        for (int tick = 0; tick < 7; ++tick) {
+            harness_.Advance(100);
+            positions.push_back(PageOrigin().x);
+        }
+        // Enter is consumed; the dialog stays.
+        harness_.PressKey(os::VK_RETURN);
+    });
+    harness_.WhenIdle([&] {
+        EXPECT_TRUE(os::IsWindowVisible(login_.GetSafeHwnd()));
+        harness_.Pump();
+        EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "start_page", {8, 400}, login_.GetWindowRect()));
+        harness_.Click(harness_.FindById(login_.GetSafeHwnd(), CNTabOSProject::kCloseButtonId));
+    });
+    EXPECT_EQ(login_.DoModal(), os::IDCANCEL);
+    EXPECT_EQ(positions, (std::vector<int>{320, 240, 160, 80, 0, 0, 0}));
+    EXPECT_EQ(login_.GetOpenRequest(), nullptr);
+}
+
+TEST_F(StartPageTest, EscapeEndsTheDialogWithCancel)
+{
+    EXPECT_EQ(RunWithPageShown([&] { harness_.PressKey(os::VK_ESCAPE); }), os::IDCANCEL);
+}
+
+TEST_F(StartPageTest, AVanishedRecentProjectIsReportedAndStaysListed)
+{
+    tavrotest::ScriptedPrompts prompts;
+    harness_.WhenIdle([this] { harness_.Advance(600); });
+    harness_.WhenIdle([&] {
+        login_.StartPage().OnRecentSelected(Recent(1));
+        EXPECT_TRUE(os::IsWindow(login_.GetSafeHwnd()));
+        login_.EndDialog(os::IDCANCEL);
+    });
+    login_.DoModal();
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{root_.Path().wstring() + L"/旧站\\旧站.snx 路径不存在"}));
+    EXPECT_EQ(TheApp().GetConfig().recentProjects.size(), 2u);
+    EXPECT_EQ(login_.GetOpenRequest(), nullptr);
+}
+
+TEST_F(StartPageTest, OpeningARecentProjectFromItsMenuEndsWithARequestThatConnects)
+{
+    const int result = RunWithPageShown([&] {
+        CNTabOSProject& page = login_.StartPage();
+        page.OnRecentRightClick(Recent(0), harness_.ScreenPoint(page.GetSafeHwnd(), os::POINT{100, 300}));
+        const CUIMenu* menu = TheApp().GetMenuTools().OpenMenu(&page);
+        ASSERT_NE(menu, nullptr);
+        page.SendMessage(kMenuExecute, CNTabOSProject::kMenuOpen);
+    });
+    EXPECT_EQ(result, os::IDOK);
+    ASSERT_NE(login_.GetOpenRequest(), nullptr);
+    EXPECT_EQ(login_.GetOpenRequest()->path, root_.Path().wstring() + L"/站点\\站点.snx");
+    EXPECT_EQ(login_.GetOpenRequest()->fileName, L"站点.snx");
+    EXPECT_EQ(login_.GetOpenRequest()->connect, 1);
+}
+
+TEST_F(StartPageTest, OpenFolderGivesTheFolderAsOneArgument)
+{
+    os::RecordingLauncher launcher;
+    RunWithPageShown([&] {
+        CNTabOSProject& page = login_.StartPage();
+        page.OnRecentRightClick(Recent(0), harness_.ScreenPoint(page.GetSafeHwnd(), os::POINT{100, 300}));
+        page.SendMessage(kMenuExecute, CNTabOSProject::kMenuOpenFolder);
+        // A right-click beside the items leaves the menu without an item.
+        page.OnRecentRightClick(nullptr, {0, 0});
+        page.SendMessage(kMenuExecute, CNTabOSProject::kMenuOpenFolder);
+        login_.EndDialog(os::IDCANCEL);
+    });
+    EXPECT_EQ(launcher.Opened(), (std::vector<std::wstring>{root_.Path().wstring() + L"/站点"}));
+}
+
+TEST_F(StartPageTest, RemovingARecentProjectAsksAndSavesTheList)
+{
+    tavrotest::ScriptedPrompts prompts;
+    prompts.Queue(os::kAnswerCancel);
+    prompts.Queue(os::kAnswerOk);
+    const RecentProjectEntry kept = *Recent(0);
+    RunWithPageShown([&] {
+        CNTabOSProject& page = login_.StartPage();
+        page.OnRecentRightClick(Recent(1), harness_.ScreenPoint(page.GetSafeHwnd(), os::POINT{100, 300}));
+        page.SendMessage(kMenuExecute, CNTabOSProject::kMenuRemove);
+        EXPECT_EQ(TheApp().GetConfig().recentProjects.size(), 2u);
+        page.OnRecentRightClick(Recent(1), harness_.ScreenPoint(page.GetSafeHwnd(), os::POINT{100, 300}));
+        page.SendMessage(kMenuExecute, CNTabOSProject::kMenuRemove);
+        login_.EndDialog(os::IDCANCEL);
+    });
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>(2, L"确定要移除项目！")));
+    CConfigStore saved;
+    saved.Load();
+    EXPECT_EQ(saved.recentProjects, (std::vector<RecentProjectEntry>{kept}));
+}
