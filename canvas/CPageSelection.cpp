@@ -188,7 +188,7 @@ CIntRect CPageSelection::GetBounds() const
 CIntRect CPageSelection::GetHandleBounds(const CIntRect& rect) const
 {
     const CPageView* view = GetPageView();
-    if (elements_.empty() || !view || !view->partialRedraw)
+    if (elements_.empty() || !view || !view->SupportsPartialRedraw())
         return {};
     const int margin =
         zoom_ == 1.0f ? kHandleMarginAtFullZoom : static_cast<int>(kHandleMarginAtFullZoom / zoom_ + 2.0f);

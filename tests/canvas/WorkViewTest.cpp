@@ -2,11 +2,15 @@
 // working area, zoom by wheel, scrolling, repaint rectangles and the page
 // picture export.
 #include "canvas/CGDIWorkView.h"
+#include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/GDIDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CImageExportSettings.h"
 #include "model/CPageData.h"
+#include "model/CTChangeInfo.h"
+#include "model/CUnitValue.h"
+#include "shell/CTAVROSoftApp.h"
 #include "model/ElemeKind.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace os;
@@ -59,7 +64,7 @@ protected:
 
     // Builds the canvas in the order the main view does: renderer, window,
     // page view, target, loaded page, attach, fit, show, reload.
-    void Open(int width, int height, int zoom = 100)
+    void Open(int width, int height, int zoom = 100, const std::function<void()>& build = {})
     {
         canvas_ = std::make_unique<CGDIWorkView>();
         canvas_->SetDraw(std::make_unique<GDIDraw>());
@@ -72,6 +77,8 @@ protected:
         page.zoom = zoom;
         for (const auto& [left, top] : boxes_)
             AddBox(left, top);
+        if (build)
+            build();
         canvas_->AttachPage();
         canvas_->UpdateExtents(true);
         canvas_->Show(true);
@@ -173,7 +180,8 @@ TEST_F(WorkViewTest, APageRectangleRepaintsItsWindowArea)
     ASSERT_FALSE(harness_.InvalidRect(canvas_->m_hWnd).has_value());
     const POINT page = PageInWindow();
     const POINT origin = canvas_->GetScrollInPageUnits();
-    canvas_->InvalidatePageRect(CIntRect{10 - origin.x, 10 - origin.y, 50 - origin.x, 30 - origin.y});
+    // An edit reports its rectangle through the page view.
+    canvas_->GetPageView()->SetModifiedRect(CIntRect{10 - origin.x, 10 - origin.y, 50 - origin.x, 30 - origin.y}, false);
     const std::optional<RECT> invalid = harness_.InvalidRect(canvas_->m_hWnd);
     ASSERT_TRUE(invalid.has_value());
     // Truncation of the scroll offset in page units may move it by a zoom step.
@@ -242,6 +250,60 @@ TEST_F(WorkViewTest, AnOversizedExportIsRefusedAndWritesNothing)
     canvas_->GetPageData()->height = 20000;
     EXPECT_FALSE(canvas_->ExportPageImage(options, L"png"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "huge.png"));
+}
+
+// A flow box of the page, shrink-to-fit, w x h at (x, y) under parent.
+CElemeBaseAttrModel* FlowBox(CWorkView& canvas, CElemeBaseAttrModel* parent, int x, int y, int w, int h,
+                             std::uint8_t red, std::uint8_t blue)
+{
+    auto* element = new CElemeBaseAttrModel();
+    element->kind = ElemeKind::Div;
+    element->page = canvas.GetPageData();
+    element->SetRect(x, y, x + w, y + h);
+    canvas.GetPageView()->GetDrawObject(*element)->SetBounds(x, y, x + w, y + h);
+    element->ResetLocalRect();
+    element->width = {float(w), float(w), w, 0.0f, UnitCode::Px};
+    element->height = {float(h), float(h), h, 0.0f, UnitCode::Px};
+    element->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(red, 0, blue, 255);
+    element->SetParent(parent);
+    element->UpdateOffsetInParent();
+    if (parent)
+        element->AttachToParent(parent);
+    else
+        element->InsertIntoList(canvas.GetElements());
+    element->width.unit = UnitCode::Min;
+    return element;
+}
+
+TEST_F(WorkViewTest, ANeighbourMovedByTheLayoutShowsOneFrameAfterTheEdit)
+{
+    boxes_.clear();
+    CElemeBaseAttrModel* grown = nullptr;
+    CElemeBaseAttrModel* neighbour = nullptr;
+    Open(600, 300, 100, [&] {
+        TheApp().SetActiveView(canvas_->GetPageView());
+        CElemeBaseAttrModel* row = FlowBox(*canvas_, nullptr, 0, 0, 200, 50, 255, 255);
+        grown = FlowBox(*canvas_, row, 0, 0, 100, 50, 255, 0);
+        neighbour = FlowBox(*canvas_, row, 100, 0, 100, 50, 0, 255);
+    });
+    const POINT page = PageInWindow();
+    const HWND hwnd = canvas_->m_hWnd;
+    constexpr std::uint32_t kBlue = 0xFF0000FFu;
+    ASSERT_EQ(harness_.WindowPixel(hwnd, page.x + 150, page.y + 25), kBlue);
+
+    auto change = std::make_unique<CTChangeInfo>();
+    change->code = ChangeCode::TextMeasured;
+    grown->Resize(40, 0, std::move(change), false);
+    canvas_->InvalidatePage();
+    UpdateWindow(hwnd);
+    // The edited frame: the neighbour is still drawn where it was, the
+    // layout has run after it and asked for the next frame.
+    EXPECT_EQ(neighbour->GetLeft(), 140);
+    EXPECT_NE(harness_.WindowPixel(hwnd, page.x + 220, page.y + 25), kBlue);
+    EXPECT_TRUE(harness_.InvalidRect(hwnd).has_value());
+    UpdateWindow(hwnd);
+    EXPECT_EQ(harness_.WindowPixel(hwnd, page.x + 220, page.y + 25), kBlue);
+    TheApp().RemoveView(canvas_->GetPageView());
 }
 
 // A small screen makes the working area smaller than the window.
