@@ -88,6 +88,9 @@ void CWorkView::AttachPage()
     selection.SetHistory(&view->GetHistory());
     selection.SetPageView(view);
     selection.SetZoom(GetZoomFactor());
+    selection.SetMoveStyle(look_);
+    selection.SetOrigin(&pageRect_);
+    selection.SetDraw(GetDraw());
     view->SetOverlayColors(*look_);
     view->SetOutlineStyle(look_->defaultBorderColor, look_->defaultBorderStyle);
     view->GetDocument().SetDraw(GetDraw());
@@ -297,7 +300,8 @@ void CWorkView::DrawPage(int, int, bool withOverlays)
     painter_.Paint(&pageFont_);
     const os::POINT origin = GetScrollInPageUnits();
     view->GetSelection().SetScrollOrigin(origin.x, origin.y);
-    (void)withOverlays;
+    if (withOverlays)
+        view->GetSelection().Paint(scrollX_, scrollY_);
 }
 
 void CWorkView::HandDrawToObjects(BaseDraw* draw)
