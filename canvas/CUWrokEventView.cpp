@@ -2,6 +2,14 @@
 
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "platform/os/WindowApi.h"
+
+namespace {
+
+constexpr int kEditKey = 0x71;  // F2
+
+}
 
 CUWrokEventView::CUWrokEventView() = default;
 
@@ -33,6 +41,47 @@ void CUWrokEventView::Show(bool show)
     scrollBars_.Show(show);
 }
 
+bool CUWrokEventView::BeginTextEdit()
+{
+    CPageSelection* selection = GetSelection();
+    if (!selection || selection->GetCount() != 1)
+        return false;
+    CElemeBaseAttrModel* element = selection->GetFirst();
+    if (!element->CanHoldText() || !element->GetDrawObject())
+        return false;
+    textEditor_.BeginEdit(*element);
+    return textEditor_.IsEditing();
+}
+
+void CUWrokEventView::OnChar(wchar_t character, os::KeyFlags)
+{
+    textEditor_.OnCharMsg(character, os::GetKeyState(os::VK_CONTROL) < 0);
+}
+
+void CUWrokEventView::OnLButtonDblClk(os::MouseFlags, os::POINT)
+{
+    BeginTextEdit();
+    DefaultHandling();
+}
+
+void CUWrokEventView::OnLButtonDown(os::MouseFlags flags, os::POINT point)
+{
+    if (!textEditor_.OnLButtonDown(point, flags.shift))
+        CUControls::OnLButtonDown(flags, point);
+}
+
+void CUWrokEventView::OnLButtonUp(os::MouseFlags flags, os::POINT point)
+{
+    if (!textEditor_.OnLButtonUp())
+        CUControls::OnLButtonUp(flags, point);
+}
+
+void CUWrokEventView::OnMouseMove(os::MouseFlags flags, os::POINT point)
+{
+    if (!textEditor_.OnMouseMove(point))
+        CUControls::OnMouseMove(flags, point);
+}
+
 void CUWrokEventView::AdoptPageView(std::unique_ptr<CPageView> view)
 {
     if (view)
@@ -42,7 +91,15 @@ void CUWrokEventView::AdoptPageView(std::unique_ptr<CPageView> view)
 os::LRESULT CUWrokEventView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
     switch (message) {
-    case kForwardedKeyDown: OnCanvasKeyDown(int(wParam)); return 1;
+    case kForwardedKeyDown:
+        // The editor takes every key first while it edits.
+        if (!textEditor_.OnKeyDown(int(wParam))) {
+            if (int(wParam) == kEditKey)
+                BeginTextEdit();
+            else
+                OnCanvasKeyDown(int(wParam));
+        }
+        return 1;
     case kForwardedKeyUp: OnCanvasKeyUp(int(wParam)); return 1;
     default: return CUControls::OnUserMessage(message, wParam, lParam);
     }

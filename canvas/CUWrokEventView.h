@@ -6,6 +6,7 @@
 // each.
 #include <memory>
 
+#include "canvas/CUIViewRectText.h"
 #include "uikit/base/CUControls.h"
 #include "uikit/base/CUIScrollBars.h"
 
@@ -31,6 +32,9 @@ public:
     CPageView* GetPageView() const { return pageView_.get(); }
     CPageSelection* GetSelection() const;
     CActionHistory* GetHistory() const;
+    CUIViewRectText& GetTextEditor() { return textEditor_; }
+    // Starts the in-place editor on the one selected element that holds text.
+    bool BeginTextEdit();
     // Shows or hides the window together with its scroll bars.
     void Show(bool show);
     void SetDeferredScroll(bool deferred) { deferredScroll_ = deferred ? 1 : 0; }
@@ -45,9 +49,15 @@ public:
 
 protected:
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    void OnChar(wchar_t character, os::KeyFlags flags) override;
+    void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) override;
+    void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
+    void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
+    void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     void AdoptPageView(std::unique_ptr<CPageView> view);
 
     int deferredScroll_ = 0;
+    CUIViewRectText textEditor_;
     CUIScrollBars scrollBars_;
     int scrollX_ = 0;
     int scrollY_ = 0;

@@ -60,6 +60,8 @@ int CWorkView::CreateView(os::CWnd* parent, const os::RECT& rect, std::unique_pt
         return 0;
     SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), os::SWP_NOMOVE | os::SWP_NOZORDER | os::SWP_NOACTIVATE);
     BindPageView(std::move(view));
+    textEditor_.Attach(GetDraw(), m_hWnd);
+    textEditor_.SetOrigin(scrollX_, scrollY_, false);
     scrollBars_.Attach(this, 0);
     return 1;
 }
@@ -71,6 +73,7 @@ void CWorkView::BindPageView(std::unique_ptr<CPageView> view)
         page->SetOwnerWindow(this);
         page->GetDocument().SetWorkView(this);
         page->SetPainter(&painter_);
+        textEditor_.SetPageView(page);
     }
 }
 
@@ -302,6 +305,7 @@ void CWorkView::DrawPage(int, int, bool withOverlays)
     view->GetSelection().SetScrollOrigin(origin.x, origin.y);
     if (withOverlays)
         view->GetSelection().Paint(scrollX_, scrollY_);
+    textEditor_.Paint(GetZoomFactor());
 }
 
 void CWorkView::HandDrawToObjects(BaseDraw* draw)
@@ -360,6 +364,7 @@ void CWorkView::OnScrollPosition(bool vertical, int position)
         TheApp().Notify(kNotifyScrollX, reinterpret_cast<void*>(std::intptr_t(position)));
     }
     NotifyScrollOrigin();
+    textEditor_.SetOrigin(scrollX_, scrollY_, true);
     InvalidatePage();
 }
 
