@@ -55,6 +55,9 @@ protected:
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     void AdoptPageView(std::unique_ptr<CPageView> view);
+    // Hands the renderer out for a while (a back-end that renders pictures
+    // through another one); SetDraw gives it back.
+    std::unique_ptr<BaseDraw> TakeDraw() { return std::move(draw_); }
 
     int deferredScroll_ = 0;
     CUIViewRectText textEditor_;

@@ -11,6 +11,7 @@
 #include "model/helpers/StyleMerge.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigColors.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 
@@ -311,6 +312,13 @@ void CWorkView::DrawPage(int, int, bool withOverlays)
 void CWorkView::HandDrawToObjects(BaseDraw* draw)
 {
     painter_.SetDraw(draw);
+    textEditor_.Attach(draw, m_hWnd);
+    if (CPageView* view = GetPageView()) {
+        view->GetSelection().SetDraw(draw);
+        view->GetDocument().SetDraw(draw);
+        if (look_)
+            view->SetOutlineStyle(look_->defaultBorderColor, look_->defaultBorderStyle);
+    }
     CElementList* elements = GetElements();
     if (!elements)
         return;

@@ -1,9 +1,12 @@
 // The GDI canvas of one page in a real window: where the page lies in the
 // working area, zoom by wheel, scrolling, repaint rectangles and the page
 // picture export.
+#include "canvas/CD2DWorkView.h"
 #include "canvas/CGDIWorkView.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
+#include "canvas/draw/CD2DLoader.h"
+#include "canvas/draw/DirectDraw.h"
 #include "canvas/draw/GDIDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CImageExportSettings.h"
@@ -66,8 +69,13 @@ protected:
     // page view, target, loaded page, attach, fit, show, reload.
     void Open(int width, int height, int zoom = 100, const std::function<void()>& build = {})
     {
-        canvas_ = std::make_unique<CGDIWorkView>();
-        canvas_->SetDraw(std::make_unique<GDIDraw>());
+        if (direct_) {
+            canvas_ = std::make_unique<CD2DWorkView>();
+            canvas_->SetDraw(std::make_unique<DirectDraw>(CD2DLoader::Current()));
+        } else {
+            canvas_ = std::make_unique<CGDIWorkView>();
+            canvas_->SetDraw(std::make_unique<GDIDraw>());
+        }
         ASSERT_GT(canvas_->CreateView(&host_, RECT{0, 0, 800, 600}, nullptr), 0);
         canvas_->BindPageView(std::make_unique<CPageView>());
         canvas_->CreateRenderTarget();
@@ -118,8 +126,9 @@ protected:
     TestHarness harness_;
     Host host_{RECT{0, 0, 800, 600}};
     std::vector<std::pair<int, int>> boxes_{{10, 10}};
-    std::unique_ptr<CGDIWorkView> canvas_;
+    std::unique_ptr<CWorkView> canvas_;
     int count_ = 0;
+    bool direct_ = false;
 };
 
 TEST_F(WorkViewTest, FitCentresASmallPageInTheWindow)
@@ -306,13 +315,29 @@ TEST_F(WorkViewTest, ANeighbourMovedByTheLayoutShowsOneFrameAfterTheEdit)
     TheApp().RemoveView(canvas_->GetPageView());
 }
 
-// A small screen makes the working area smaller than the window.
-class SmallScreenWorkViewTest : public WorkViewTest {
+// A small screen makes the working area smaller than the window; on both
+// back-ends.
+class SmallScreenWorkViewTest : public WorkViewTest, public testing::WithParamInterface<bool> {
 protected:
-    SmallScreenWorkViewTest() : WorkViewTest({400, 300}) {}
+    SmallScreenWorkViewTest() : WorkViewTest({400, 300})
+    {
+        direct_ = GetParam();
+        if (direct_)
+            previous_ = CD2DLoader::Install(std::make_unique<CD2DLoader>());
+    }
+    ~SmallScreenWorkViewTest() override
+    {
+        canvas_.reset();
+        if (direct_)
+            CD2DLoader::Install(std::move(previous_));
+    }
+    std::unique_ptr<CD2DLoader> previous_;
 };
 
-TEST_F(SmallScreenWorkViewTest, AWindowLargerThanTheWorkingAreaIsGreyEverywhere)
+INSTANTIATE_TEST_SUITE_P(Canvas, SmallScreenWorkViewTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "D2D" : "GDI"; });
+
+TEST_P(SmallScreenWorkViewTest, AWindowLargerThanTheWorkingAreaIsGreyEverywhere)
 {
     boxes_.clear();
     Open(100, 80);
@@ -333,6 +358,66 @@ TEST_F(SmallScreenWorkViewTest, AWindowLargerThanTheWorkingAreaIsGreyEverywhere)
                 ASSERT_EQ(shot.GetPixel(x, y), kGrey) << x << "," << y;
         }
     }
+}
+
+}
+
+namespace {
+
+// The Direct2D canvas over the process's loader.
+class D2DWorkViewTest : public WorkViewTest {
+protected:
+    D2DWorkViewTest()
+    {
+        previous_ = CD2DLoader::Install(std::make_unique<CD2DLoader>());
+        direct_ = true;
+    }
+    ~D2DWorkViewTest() override
+    {
+        if (canvas_ && canvas_->GetPageView())
+            canvas_->GetPageView()->GetHistory().Clear();
+        canvas_.reset();
+        CD2DLoader::Install(std::move(previous_));
+    }
+    std::unique_ptr<CD2DLoader> previous_;
+};
+
+TEST_F(D2DWorkViewTest, AnEditRepaintsTheWholeWindow)
+{
+    Open(400, 300);
+    ASSERT_TRUE(CD2DLoader::Current()->IsLoaded());
+    EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, PageInWindow().x + 30, PageInWindow().y + 30), kRed);
+    canvas_->GetPageView()->SetModifiedRect(CIntRect{10, 10, 50, 30}, false);
+    ASSERT_TRUE(harness_.InvalidRect(canvas_->m_hWnd).has_value());
+    EXPECT_EQ(*harness_.InvalidRect(canvas_->m_hWnd), (RECT{0, 0, 800, 600}));
+}
+
+TEST_F(D2DWorkViewTest, ResizingBeforeTheTargetOnlyStoresTheSize)
+{
+    CD2DWorkView canvas;
+    canvas.SetDraw(std::make_unique<DirectDraw>(CD2DLoader::Current()));
+    canvas.ResizeRenderTarget(320, 200);
+    EXPECT_FALSE(canvas.HasRenderTarget());
+    EXPECT_EQ(canvas.GetTargetSize(), (SIZE{320, 200}));
+}
+
+TEST_F(D2DWorkViewTest, AnExportGoesThroughGdiAndTheCanvasStillDrawsThroughDirect2D)
+{
+    tavrotest::TempDir dir;
+    Open(400, 300, 150);
+    CImageExportSettings options;
+    options.fileName = L"page";
+    options.folder = FromUtf8(dir.Path().string());
+    ASSERT_TRUE(canvas_->ExportPageImage(options, L"png"));
+    const gfx::Bitmap picture = gfx::ImageFile::Load(dir.Path() / "page.png");
+    ASSERT_TRUE(picture.IsValid());
+    EXPECT_EQ(picture.Width(), 400);
+    EXPECT_EQ(picture.GetPixel(30, 30), kRed);
+
+    EXPECT_NE(dynamic_cast<DirectDraw*>(canvas_->GetDraw()), nullptr);
+    EXPECT_EQ(canvas_->GetPainter().IsInSnapshotMode(), false);
+    harness_.Pump();
+    EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, PageInWindow().x + 45, PageInWindow().y + 45), kRed);
 }
 
 }
