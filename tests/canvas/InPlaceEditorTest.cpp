@@ -5,10 +5,12 @@
 #include "canvas/CPageView.h"
 #include "canvas/draw/GDIDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CStyleTable.h"
 #include "model/CPageData.h"
 #include "model/ElemeKind.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
+#include "support/ScreenPicture.h"
 #include "uikit/base/TypedWnd.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +234,21 @@ TEST_F(InPlaceEditorTest, AfterF2TheCaretEndsTheText)
     const CEditLine& line = Editor().GetLines().front();
     const int boxLeft = int(box->GetDrawObject()->ToScreenX(float(box->GetContentLeft())));
     EXPECT_EQ(caret.x, boxLeft + line.xOffset + line.width);
+}
+
+TEST_F(InPlaceEditorTest, PicturesOfTheHandlesAndOfTheOpenEditor)
+{
+    CElemeBaseAttrModel* box = Add(ElemeKind::Div, 20, 20, 200, 80, L"Edit me here");
+    box->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(240, 240, 200, 255);
+    box->margins.left.pixel = 12;
+    box->margins.top.pixel = 12;
+    Show({box});
+    canvas_.InvalidatePage();
+    harness_.Pump();
+    EXPECT_TRUE(tavrotest::ScreenMatchesGolden("canvas", "selected_handles", {24, 400}, RECT{0, 0, 800, 600}));
+    Key(kF2);
+    harness_.Pump();
+    EXPECT_TRUE(tavrotest::ScreenMatchesGolden("canvas", "editor_selection", {24, 400}, RECT{0, 0, 800, 600}));
 }
 
 }
