@@ -41,6 +41,13 @@ void CUWrokEventView::Show(bool show)
     scrollBars_.Show(show);
 }
 
+os::LRESULT CUWrokEventView::WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message == os::WM_IME_STARTCOMPOSITION && textEditor_.IsEditing())
+        os::ImmSetCompositionPoint(m_hWnd, textEditor_.GetCaretPoint());
+    return CUControls::WindowProc(message, wParam, lParam);
+}
+
 bool CUWrokEventView::BeginTextEdit()
 {
     CPageSelection* selection = GetSelection();

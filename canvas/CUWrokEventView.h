@@ -39,6 +39,9 @@ public:
     void Show(bool show);
     void SetDeferredScroll(bool deferred) { deferredScroll_ = deferred ? 1 : 0; }
 
+    // A composition starting while the editor edits is placed at its caret.
+    os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+
     virtual void OnCanvasKeyDown(int key) {}
     virtual void OnCanvasKeyUp(int key) {}
     virtual CPageData* GetPageData() { return nullptr; }

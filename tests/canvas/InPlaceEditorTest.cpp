@@ -234,6 +234,16 @@ TEST_F(InPlaceEditorTest, AfterF2TheCaretEndsTheText)
     const CEditLine& line = Editor().GetLines().front();
     const int boxLeft = int(box->GetDrawObject()->ToScreenX(float(box->GetContentLeft())));
     EXPECT_EQ(caret.x, boxLeft + line.xOffset + line.width);
+
+    // A composition starts at the caret.
+    InputEvent composition;
+    composition.kind = InputKind::ImeComposition;
+    composition.text = L"ni";
+    harness_.System().Inject(composition);
+    harness_.Pump();
+    const POINT screen = harness_.ScreenPoint(canvas_.m_hWnd, caret);
+    EXPECT_EQ(harness_.Driver().TextInputRect().left, screen.x);
+    EXPECT_EQ(harness_.Driver().TextInputRect().top, screen.y);
 }
 
 TEST_F(InPlaceEditorTest, PicturesOfTheHandlesAndOfTheOpenEditor)
