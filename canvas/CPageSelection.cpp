@@ -6,6 +6,7 @@
 
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
+#include "canvas/draw/BaseDraw.h"
 #include "model/CActionHistory.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
@@ -188,12 +189,16 @@ CIntRect CPageSelection::GetBounds() const
 CIntRect CPageSelection::GetHandleBounds(const CIntRect& rect) const
 {
     const CPageView* view = GetPageView();
-    if (elements_.empty() || !view || !view->partialRedraw)
+    if (elements_.empty() || !view)
+        return {};
+    if (draw_ ? !draw_->SupportsPartialRedraw() : !view->SupportsPartialRedraw())
         return {};
     const int margin =
         zoom_ == 1.0f ? kHandleMarginAtFullZoom : static_cast<int>(kHandleMarginAtFullZoom / zoom_ + 2.0f);
-    return {rect.left - margin - (scrollX_ + kViewMargin), rect.top - margin - (scrollY_ + kViewMargin),
-        rect.right + margin - scrollX_ + kViewMargin, rect.bottom + margin - scrollY_ + kViewMargin};
+    const CIntRect handles = UnionRects({rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin},
+                                        GetExtendedBounds());
+    return {handles.left - (scrollX_ + kViewMargin), handles.top - (scrollY_ + kViewMargin),
+        handles.right - scrollX_ + kViewMargin, handles.bottom - scrollY_ + kViewMargin};
 }
 
 void CPageSelection::BeginDragBounds()

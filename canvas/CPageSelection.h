@@ -5,7 +5,9 @@
 #include "model/CElementList.h"
 #include "model/CIntRect.h"
 
+class BaseDraw;
 class CActionHistory;
+struct CConfigColors;
 class CElemeBaseAttrModel;
 class CPageView;
 struct CTChangeInfo;
@@ -37,6 +39,12 @@ public:
     void SetZoom(float zoom) { zoom_ = zoom; }
     void SetScrollOrigin(int x, int y);
     CIntRect ToViewRect(const CIntRect& rect) const;
+    // The overlay settings: margin and position overlays widen the repaint
+    // bounds; the drag rectangle takes its colours and dash from them.
+    void SetMoveStyle(const CConfigColors* look) { moveStyle_ = look; }
+    // The page's rectangle in canvas pixels, where the drag rectangle starts.
+    void SetOrigin(const CIntRect* pageRect) { origin_ = pageRect; }
+    void SetDraw(BaseDraw* draw) { draw_ = draw; }
     // The bound page view, else the application's current one.
     CPageView* GetPageView() const;
 
@@ -61,6 +69,14 @@ public:
     // Empties the set; with destroy the selected elements are deleted.
     void Clear(bool destroy);
     bool TakeLayerRefusal(bool clear);
+    // Exactly one element is selected, it can hold children and has none.
+    bool IsSingleEmptyContainer() const;
+    // Rubber band: adds every element of the list (or, failing that, of its
+    // children) that lies wholly inside the rectangle, right and bottom
+    // exclusive. Never leaves the layer refusal set.
+    void SelectInRect(const CElementList& list, const CIntRect& rect);
+    // Makes the last selected element under the point the pending one.
+    bool HitSelected(int x, int y);
 
     // Geometry.
     void RecomputeBounds();
@@ -71,6 +87,9 @@ public:
     void SaveBounds() { beforeDragBounds_ = GetBounds(); }
     void BeginDragBounds();
     CIntRect GetStartBounds() const { return startBounds_; }
+    // The selected elements with the margins, positions and shadows the
+    // overlays show; empty when neither overlay is shown.
+    CIntRect GetExtendedBounds() const;
 
     // Drag.
     void MoveBy(float dx, float dy);
@@ -83,6 +102,9 @@ public:
     // False when no drag is pending; otherwise records the undo action when
     // asked, applies the drag and gives the rectangle to repaint.
     bool EndDrag(CIntRect& out, bool record);
+    // Frames and handles of the selected elements and, while several are
+    // moved, the drag rectangle; scroll in window pixels.
+    void Paint(int scrollX, int scrollY);
 
 private:
     void ExtendBounds(const CElemeBaseAttrModel* element);
@@ -101,6 +123,7 @@ private:
     // The flow elements of the drag take their place in their list again.
     void RelayoutMoved();
     void ResetDrag();
+    void PaintDragRect();
 
     float zoom_ = 1.0f;
     int scrollX_ = 0;
@@ -125,4 +148,7 @@ private:
     int resizeActionOption_ = 1;
     CElementList elements_;
     CElemeBaseAttrModel* pending_ = nullptr;
+    const CConfigColors* moveStyle_ = nullptr;
+    const CIntRect* origin_ = nullptr;
+    BaseDraw* draw_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "canvas/CPageCanvas.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageTemplateDraw.h"
+#include "canvas/CWorkView.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CActionChangeDataValue.h"
@@ -71,16 +72,28 @@ CPageView::CPageView()
     selection_.SetHistory(&history_);
 }
 
+bool CPageView::SupportsPartialRedraw() const
+{
+    BaseDraw* draw = document_.GetDraw();
+    return !draw || draw->SupportsPartialRedraw();
+}
+
 void CPageView::SetModifiedRect(const CIntRect& rect, bool markTitle)
 {
-    invalid_ = UnionRects(invalid_, rect);
+    if (CWorkView* canvas = document_.GetWorkView())
+        canvas->InvalidatePageRect(rect);
+    else
+        invalid_ = UnionRects(invalid_, rect);
     if (markTitle)
         MarkTitle();
 }
 
 void CPageView::SetModified(bool markTitle)
 {
-    fullRepaint_ = true;
+    if (CWorkView* canvas = document_.GetWorkView())
+        canvas->InvalidatePage();
+    else
+        fullRepaint_ = true;
     if (markTitle)
         MarkTitle();
 }

@@ -31,12 +31,12 @@ public:
     std::int32_t layoutRan = 0;
     // Set by font swaps: the next paint re-measures text whose font changed.
     std::int32_t fontChanged = 0;
-    // False for a drawing back-end that always repaints the whole window.
-    bool partialRedraw = true;
 
     CPageView();
 
     CPageDocument& GetDocument() { return document_; }
+    // False for a drawing back-end that always repaints the whole window.
+    bool SupportsPartialRedraw() const;
     // True while the layout queue holds no changes waiting to run.
     bool IsLayoutIdle() const { return queue_.PendingCount() == 0; }
     CTEventQueue& GetQueue() { return queue_; }
@@ -49,10 +49,11 @@ public:
     CActionHistory& GetHistory() { return history_; }
     CPageSelection& GetSelection() { return selection_; }
 
-    // Marks the page modified ("*" in the title when asked) and adds the
-    // rectangle to the area the next paint redraws.
+    // Marks the page modified ("*" in the title when asked) and repaints
+    // the rectangle on the canvas (kept as the area waiting to be redrawn
+    // while no canvas is bound).
     void SetModifiedRect(const CIntRect& rect, bool markTitle);
-    // Marks the page modified ("*" when asked) and asks for a full repaint.
+    // Marks the page modified ("*" when asked) and repaints the whole canvas.
     void SetModified(bool markTitle);
     // The area waiting to be repainted; a full repaint clears it to zero.
     CIntRect GetInvalidRect() const { return invalid_; }

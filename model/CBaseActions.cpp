@@ -34,7 +34,7 @@ void CBaseActions::RefreshView(const CIntRect& rect)
         owner_->NotifySelection(kSelectionEmptied);
         return;
     }
-    if (owner_->partialRedraw)
+    if (owner_->SupportsPartialRedraw())
         owner_->SetModifiedRect(UnionRects(selection.GetBounds(), rect), true);
     else
         owner_->SetModified(true);

@@ -33,6 +33,7 @@ constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
 constexpr UINT WM_IME_COMPOSITION = 0x010F;
 // Dialogs, timers, scrolling
 constexpr UINT WM_INITDIALOG = 0x0110;

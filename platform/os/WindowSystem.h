@@ -336,6 +336,9 @@ private:
     std::unordered_map<HWND, std::unique_ptr<Window>> zombies_;
     std::vector<HWND> topLevels_;  // z-order, topmost first
     std::unordered_set<HWND> needPaint_;
+    // Counts BeginPaint calls: a WM_PAINT handler that painted keeps what it
+    // invalidated after EndPaint (another frame follows).
+    std::uint64_t beginPaints_ = 0;
 
     mutable std::mutex queueLock_;
     std::condition_variable sendDone_;

@@ -117,9 +117,17 @@ bool WindowSystem::ConvertInput(const InputEvent& event, MSG* msg)
     }
     case InputKind::ImeComposition: {
         HWND target = focus_ ? focus_ : active_;
+        const bool starts = imeComposition_.empty() && !event.text.empty();
         imeComposition_ = event.text;
         if (!target || !IsInputEnabled(target))
             return false;
+        if (starts) {
+            // The window places the composition before the first text arrives.
+            std::lock_guard<std::mutex> guard(queueLock_);
+            posted_.push_back({target, WM_IME_STARTCOMPOSITION, 0, 0, Now(), cursorPos_});
+            posted_.push_back({target, WM_IME_COMPOSITION, 0, 0, Now(), cursorPos_});
+            return false;
+        }
         *msg = {target, WM_IME_COMPOSITION, 0, 0, Now(), cursorPos_};
         return true;
     }

@@ -293,8 +293,9 @@ LRESULT WindowSystem::Dispatch(const MSG& msg)
 {
     if (!msg.hwnd || !Find(msg.hwnd))
         return 0;
+    const std::uint64_t paintsBefore = beginPaints_;
     LRESULT result = Send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    if (msg.message == WM_PAINT && Find(msg.hwnd))
+    if (msg.message == WM_PAINT && Find(msg.hwnd) && beginPaints_ == paintsBefore)
         Validate(msg.hwnd, nullptr);
     return result;
 }

@@ -190,6 +190,7 @@ cairo_t* WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     Window* w = Find(hwnd);
     if (!w || !ps)
         return nullptr;
+    ++beginPaints_;
     cairo_t* cr = CreateWindowContext(*w);
     RegionPtr region(VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0));
     if (w->invalid)

@@ -4,6 +4,7 @@
 
 #include "UndoPageFixture.h"
 #include "canvas/CPageDraw.h"
+#include "canvas/draw/DirectDraw.h"
 
 namespace {
 
@@ -27,8 +28,11 @@ TEST_F(DragEngineTest, HandleMarginFollowsTheZoom)
         EXPECT_EQ(bounds.left, 100 - c.margin - 2) << c.zoom;
         EXPECT_EQ(bounds.right, 150 + c.margin + 2) << c.zoom;
     }
-    page.view.partialRedraw = false;
+    // A renderer that always repaints the whole window needs no bounds.
+    DirectDraw wholeWindow(nullptr);
+    page.view.GetDocument().SetDraw(&wholeWindow);
     const CIntRect whole = selection().GetBounds();
+    page.view.GetDocument().SetDraw(nullptr);
     EXPECT_EQ(whole.right, 0);
 }
 

@@ -1,0 +1,131 @@
+// Whole frames of the design canvas at 1280 x 800 on both back-ends (the
+// Direct2D one against the GDI one), and on the GDI canvas the repaint of
+// one element's rectangle against a full repaint of the same page.
+#include "canvas/CD2DWorkView.h"
+#include "canvas/CGDIWorkView.h"
+#include "canvas/CPageView.h"
+#include "canvas/draw/CD2DLoader.h"
+#include "canvas/draw/DirectDraw.h"
+#include "canvas/draw/GDIDraw.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "model/ElemeKind.h"
+#include "platform/os/TestHarness.h"
+#include "platform/os/WindowApi.h"
+#include "uikit/base/TypedWnd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace os;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+class Host : public TypedWnd<CWnd> {
+public:
+    Host()
+    {
+        if (!IsClassRegistered(L"CanvasBenchHost")) {
+            WNDCLASS cls;
+            cls.lpfnWndProc = DefWindowProc;
+            cls.lpszClassName = L"CanvasBenchHost";
+            RegisterClass(cls);
+        }
+        CreateEx(0, L"CanvasBenchHost", L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                 RECT{0, 0, kWidth, kHeight}, nullptr, 0);
+    }
+    ~Host() override { DestroyWindow(); }
+};
+
+// A page of count boxes in a grid, shown on a canvas of the back-end.
+struct Scene {
+    Scene(bool direct, int count)
+    {
+        if (direct) {
+            previous = CD2DLoader::Install(std::make_unique<CD2DLoader>());
+            canvas = std::make_unique<CD2DWorkView>();
+            canvas->SetDraw(std::make_unique<DirectDraw>(CD2DLoader::Current()));
+        } else {
+            canvas = std::make_unique<CGDIWorkView>();
+            canvas->SetDraw(std::make_unique<GDIDraw>());
+        }
+        canvas->CreateView(&host, RECT{0, 0, kWidth, kHeight}, nullptr);
+        canvas->BindPageView(std::make_unique<CPageView>());
+        canvas->CreateRenderTarget();
+        CPageData& page = *canvas->GetPageData();
+        page.width = 1000;
+        page.height = 700;
+        for (int i = 0; i < count; ++i) {
+            auto* element = new CElemeBaseAttrModel();
+            element->elementId = L"0123456789abcdef0123456789ab" + std::to_wstring(10000 + i);
+            element->kind = ElemeKind::Div;
+            const int left = (i % 50) * 20;
+            const int top = (i / 50) * 17 % 680;
+            element->SetRect(left, top, left + 18, top + 15);
+            element->offsetInParent = {float(left), float(top)};
+            element->page = &page;
+            element->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(40 + i % 200, 90, 160, 255);
+            canvas->GetElements()->push_back(element);
+        }
+        canvas->AttachPage();
+        canvas->UpdateExtents(true);
+        canvas->Show(true);
+        canvas->ReloadPage(0);
+        harness.Pump();
+    }
+    ~Scene()
+    {
+        canvas->GetPageView()->GetHistory().Clear();
+        canvas.reset();
+        if (previous || CD2DLoader::Current())
+            CD2DLoader::Install(std::move(previous));
+    }
+
+    TestHarness harness{SIZE{kWidth, kHeight}};
+    Host host;
+    std::unique_ptr<CWorkView> canvas;
+    std::unique_ptr<CD2DLoader> previous;
+};
+
+void FullFrames(benchmark::State& state, bool direct)
+{
+    Scene scene(direct, int(state.range(0)));
+    for (auto _ : state) {
+        scene.canvas->InvalidatePage();
+        UpdateWindow(scene.canvas->m_hWnd);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FullFrameGdi(benchmark::State& state) { FullFrames(state, false); }
+void BM_FullFrameD2D(benchmark::State& state) { FullFrames(state, true); }
+BENCHMARK(BM_FullFrameGdi)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrameD2D)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The reference of the next one: a full repaint of the 2,000-element page.
+void BM_GdiRepaintAll(benchmark::State& state)
+{
+    Scene scene(false, 2000);
+    for (auto _ : state) {
+        scene.canvas->InvalidatePage();
+        UpdateWindow(scene.canvas->m_hWnd);
+    }
+}
+BENCHMARK(BM_GdiRepaintAll)->Unit(benchmark::kMillisecond);
+
+void BM_GdiRepaintOneElement(benchmark::State& state)
+{
+    Scene scene(false, 2000);
+    const CIntRect one = scene.canvas->GetElements()->front()->GetRect();
+    for (auto _ : state) {
+        scene.canvas->InvalidatePageRect(one);
+        UpdateWindow(scene.canvas->m_hWnd);
+    }
+}
+BENCHMARK(BM_GdiRepaintOneElement)->Unit(benchmark::kMillisecond);
+
+}

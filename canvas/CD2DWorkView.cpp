@@ -1,0 +1,115 @@
+#include "canvas/CD2DWorkView.h"
+
+#include <algorithm>
+
+#include "canvas/CPageView.h"
+#include "canvas/draw/CD2DLoader.h"
+#include "canvas/draw/CD2DStrokeStyleSet.h"
+#include "canvas/draw/DirectDraw.h"
+#include "canvas/draw/GDIDraw.h"
+#include "lumenor/ID2D1Factory.h"
+#include "lumenor/ID2D1HwndRenderTarget.h"
+#include "platform/os/WindowApi.h"
+#include "shell/CTAVROSoftApp.h"
+
+namespace {
+
+constexpr float kDpi = 96.0f;
+const wchar_t* const kTargetFailedText = L"无法创建GPU硬件加速接口！";
+const wchar_t* const kNoRendererText = L"初始化画布失败！";
+
+}
+
+CD2DWorkView::CD2DWorkView() = default;
+
+CD2DWorkView::~CD2DWorkView()
+{
+    if (target_)
+        target_->Release();
+    target_ = nullptr;
+    if (strokeStyles_)
+        strokeStyles_->ReleaseAll();
+}
+
+void CD2DWorkView::InvalidatePage()
+{
+    if (m_hWnd)
+        InvalidateRect(nullptr, false);
+}
+
+void CD2DWorkView::InvalidatePageRect(const CIntRect&)
+{
+    InvalidatePage();
+}
+
+void CD2DWorkView::InvalidateSelection(int, int)
+{
+    InvalidatePage();
+}
+
+void CD2DWorkView::CreateRenderTarget()
+{
+    CD2DLoader* loader = CD2DLoader::Current();
+    factory_ = loader ? loader->GetFactory() : nullptr;
+    const os::RECT client = GetClientRect();
+    const d2d::SizeU size{std::uint32_t(std::max(client.Width(), 0)), std::uint32_t(std::max(client.Height(), 0))};
+    if (!factory_ || !factory_->CreateHwndRenderTarget(m_hWnd, size, &target_)) {
+        target_ = nullptr;
+        TheApp().ShowAlert(kTargetFailedText, 0);
+        return;
+    }
+    target_->SetDpi(kDpi, kDpi);
+    strokeStyles_ = std::make_unique<CD2DStrokeStyleSet>();
+    strokeStyles_->Create(factory_);
+    auto* draw = dynamic_cast<DirectDraw*>(GetDraw());
+    if (!draw) {
+        TheApp().ShowAlert(kNoRendererText, 0);
+        return;
+    }
+    draw->Attach(target_, strokeStyles_.get());
+}
+
+void CD2DWorkView::ResizeRenderTarget(int width, int height)
+{
+    targetWidth_ = width;
+    targetHeight_ = height;
+    if (target_)
+        target_->Resize({std::uint32_t(std::max(width, 0)), std::uint32_t(std::max(height, 0))});
+}
+
+void CD2DWorkView::PaintView()
+{
+    os::PAINTSTRUCT ps;
+    os::BeginPaint(m_hWnd, &ps);
+    BaseDraw* draw = GetDraw();
+    if (!IsPaintReady() || !target_ || !draw) {
+        os::EndPaint(m_hWnd, &ps);
+        return;
+    }
+    draw->SetScale(GetZoomFactor());
+    const int width = std::max(clientWidth_, extentWidth_);
+    const int height = std::max(clientHeight_, extentHeight_);
+    target_->BeginDraw();
+    target_->Clear({207.0f / 255.0f, 207.0f / 255.0f, 207.0f / 255.0f, 1.0f});
+    draw->BeginScene();
+    DrawPage(width, height, true);
+    target_->EndDraw();
+    CWorkView::PaintView();
+    os::EndPaint(m_hWnd, &ps);
+}
+
+bool CD2DWorkView::ExportPageImage(const CImageExportSettings& options, const std::wstring& extension)
+{
+    CElementList* elements = GetElements();
+    if (!elements || elements->empty())
+        return false;
+    // The target cannot draw off-screen: a GDI renderer stands in.
+    auto temporary = std::make_unique<GDIDraw>();
+    std::unique_ptr<BaseDraw> own = TakeDraw();
+    SetDraw(std::move(temporary));
+    HandDrawToObjects(GetDraw());
+    const bool written = CWorkView::ExportPageImage(options, extension);
+    SetDraw(std::move(own));
+    HandDrawToObjects(GetDraw());
+    return written;
+}

@@ -1,0 +1,385 @@
+#include "canvas/CWorkView.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "canvas/CPageDraw.h"
+#include "canvas/CPageView.h"
+#include "canvas/draw/BaseDraw.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "model/helpers/StyleMerge.h"
+#include "platform/os/WindowApi.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CConfigColors.h"
+#include "store/CConfigStore.h"
+#include "store/CProjectModel.h"
+
+namespace {
+
+// Hub ids: the page view was announced; scroll positions; zoom changed.
+constexpr int kNotifyPageSelected = 5;
+constexpr int kNotifyScrollX = 7;
+constexpr int kNotifyScrollY = 8;
+constexpr int kNotifyZoomChanged = 9;
+
+// The margin of working area around the scaled page.
+constexpr int kAreaMargin = 400;
+constexpr int kMinPageOffset = 200;
+constexpr os::UINT kScrollPositionMessage = 0x1433;
+
+}
+
+CWorkView::CWorkView() = default;
+
+CWorkView::~CWorkView()
+{
+    if (CPageView* view = GetPageView()) {
+        view->SetPainter(nullptr);
+        view->GetSelection().Clear(false);
+    }
+}
+
+CPageData* CWorkView::GetPageData()
+{
+    return GetPageView() ? &GetPageView()->GetPageData() : nullptr;
+}
+
+CElementList* CWorkView::GetMasterElements()
+{
+    return GetPageView() ? &GetPageView()->GetDocument().GetMasterContent() : nullptr;
+}
+
+CElementList* CWorkView::GetElements()
+{
+    return GetPageView() ? &GetPageView()->GetElements() : nullptr;
+}
+
+int CWorkView::CreateView(os::CWnd* parent, const os::RECT& rect, std::unique_ptr<CPageView> view)
+{
+    if (!Create(parent, rect, kControlId, L"CWorkView"))
+        return 0;
+    SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), os::SWP_NOMOVE | os::SWP_NOZORDER | os::SWP_NOACTIVATE);
+    BindPageView(std::move(view));
+    textEditor_.Attach(GetDraw(), m_hWnd);
+    textEditor_.SetOrigin(scrollX_, scrollY_, false);
+    scrollBars_.Attach(this, 0);
+    return 1;
+}
+
+void CWorkView::BindPageView(std::unique_ptr<CPageView> view)
+{
+    AdoptPageView(std::move(view));
+    if (CPageView* page = GetPageView()) {
+        page->SetOwnerWindow(this);
+        page->GetDocument().SetWorkView(this);
+        page->SetPainter(&painter_);
+        textEditor_.SetPageView(page);
+    }
+}
+
+void CWorkView::AttachPage()
+{
+    CPageView* view = GetPageView();
+    if (!view)
+        return;
+    look_ = &TheApp().GetConfig().colors;
+    CPageData& page = view->GetPageData();
+    // A stored zoom outside the slider's range would divide by zero or
+    // make a page no screen can hold.
+    page.zoom = std::clamp(page.zoom, kMinZoom, kMaxZoom);
+    CPageSelection& selection = view->GetSelection();
+    selection.SetHistory(&view->GetHistory());
+    selection.SetPageView(view);
+    selection.SetZoom(GetZoomFactor());
+    selection.SetMoveStyle(look_);
+    selection.SetOrigin(&pageRect_);
+    selection.SetDraw(GetDraw());
+    view->SetOverlayColors(*look_);
+    view->SetOutlineStyle(look_->defaultBorderColor, look_->defaultBorderStyle);
+    view->GetDocument().SetDraw(GetDraw());
+    painter_.SetContext(&page, &pageRect_, &view->GetElements(), &selection);
+    painter_.SetOptions(look_);
+    painter_.SetPageView(view);
+    painter_.SetProject(TheApp().GetCurrentProject());
+    painter_.SetViewSize(&clientSize_);
+    painter_.SetDraw(GetDraw());
+    painter_.RebuildFontTable();
+    view->GetGuides().SetZoom(page.zoom);
+}
+
+void CWorkView::ReloadPage(int)
+{
+    CPageView* view = GetPageView();
+    if (!view)
+        return;
+    TheApp().Notify(kNotifyPageSelected, view);
+    pageReady_ = 1;
+    SyncMasterAndFont();
+    view->GetSelection().RecomputeBounds();
+    InvalidatePage();
+}
+
+void CWorkView::SyncMasterAndFont()
+{
+    CPageView* view = GetPageView();
+    if (!view)
+        return;
+    CPageData& page = view->GetPageData();
+    CFontStyle base;
+    if (const CProjectModel* project = TheApp().GetCurrentProject())
+        base = project->defaultFont;
+    pageFont_ = MergeFontStyle(base, page.font.get());
+    if (page.pageType != PageType::Template)
+        painter_.RefreshPageStyle();
+}
+
+float CWorkView::GetZoomFactor() const
+{
+    const CPageView* view = GetPageView();
+    const int percent = view ? const_cast<CPageView*>(view)->GetPageData().zoom : 100;
+    return float(percent) / 100.0f;
+}
+
+os::POINT CWorkView::GetScrollInPageUnits() const
+{
+    const float zoom = GetZoomFactor();
+    return {int(float(scrollX_) / zoom), int(float(scrollY_) / zoom)};
+}
+
+// ---- Geometry ----
+
+void CWorkView::UpdateExtents(bool fit)
+{
+    const CPageData* page = GetPageData();
+    if (!page)
+        return;
+    const float zoom = GetZoomFactor();
+    const int w = int(float(page->width) * zoom);
+    const int h = int(float(page->height) * zoom);
+    extentWidth_ = std::max(os::GetSystemMetrics(os::SM_CXSCREEN) * 3 / 2, w + kAreaMargin);
+    extentHeight_ = std::max(os::GetSystemMetrics(os::SM_CYSCREEN) * 3 / 2, h + kAreaMargin);
+    const int areaWidth = std::max(extentWidth_, clientWidth_);
+    const int areaHeight = std::max(extentHeight_, clientHeight_);
+    pageRect_.left = std::max((areaWidth - w) / 2, kMinPageOffset);
+    pageRect_.top = std::max((areaHeight - h) / 2, kMinPageOffset);
+    pageRect_.right = pageRect_.left + w;
+    pageRect_.bottom = pageRect_.top + h;
+    if (fit) {
+        const int bar = os::GetSystemMetrics(os::SM_CXVSCROLL);
+        scrollX_ = w < clientWidth_ - bar ? pageRect_.left - ((clientWidth_ - bar) - w) / 2 : pageRect_.left + 1;
+        scrollY_ = h < clientHeight_ - bar ? pageRect_.top - ((clientHeight_ - bar) - h) / 2 : pageRect_.top + 1;
+    }
+    if (CPageView* view = GetPageView())
+        view->GetGuides().SetPageOrigin(pageRect_.left, pageRect_.top);
+    UpdateScrollBars(clientWidth_, clientHeight_);
+    scrollBars_.SetPositions(scrollX_, scrollY_);
+    NotifyScrollOrigin();
+}
+
+void CWorkView::UpdateScrollBars(int width, int height)
+{
+    if (deferredScroll_ != 0 || !m_hWnd)
+        return;
+    scrollBars_.SetViewSize({width, height});
+    scrollBars_.Update(extentWidth_, extentHeight_);
+}
+
+void CWorkView::ApplyDeferredScroll()
+{
+    if (deferredScroll_ == 0)
+        return;
+    deferredScroll_ = 0;
+    UpdateScrollBars(clientWidth_, clientHeight_);
+    scrollBars_.SetPositions(scrollX_, scrollY_);
+}
+
+void CWorkView::SetZoomPercent(int percent)
+{
+    CPageData* page = GetPageData();
+    if (!page)
+        return;
+    const int clamped = std::clamp(percent, kMinZoom, kMaxZoom);
+    if (clamped == page->zoom)
+        return;
+    page->zoom = clamped;
+    ApplyZoom();
+}
+
+void CWorkView::ApplyZoom()
+{
+    CPageView* view = GetPageView();
+    if (!view)
+        return;
+    painter_.DropSnapshot();
+    UpdateExtents(false);
+    view->GetGuides().SetZoom(view->GetPageData().zoom);
+    TheApp().Notify(kNotifyZoomChanged, view);
+    view->GetSelection().SetZoom(GetZoomFactor());
+    if (view->GetSelection().HasSelection())
+        view->GetSelection().RecomputeBounds();
+    InvalidatePage();
+}
+
+void CWorkView::NotifyScrollOrigin()
+{
+    const os::POINT origin = GetScrollInPageUnits();
+    if (CPageView* view = GetPageView()) {
+        view->GetSelection().SetScrollOrigin(origin.x, origin.y);
+        view->GetGuides().SetScroll(scrollX_, scrollY_);
+    }
+}
+
+// ---- Repaint ----
+
+void CWorkView::InvalidatePage()
+{
+    if (m_hWnd)
+        InvalidateRect(nullptr, true);
+}
+
+void CWorkView::InvalidatePageRect(const CIntRect& rect)
+{
+    BaseDraw* draw = GetDraw();
+    if ((draw && !draw->SupportsPartialRedraw()) || rect.left >= rect.right || rect.top >= rect.bottom) {
+        InvalidatePage();
+        return;
+    }
+    if (!m_hWnd)
+        return;
+    const float zoom = GetZoomFactor();
+    const os::RECT window{int(float(pageRect_.left) + float(rect.left) * zoom),
+                          int(float(pageRect_.top) + float(rect.top) * zoom),
+                          int(float(pageRect_.left) + float(rect.right) * zoom),
+                          int(float(pageRect_.top) + float(rect.bottom) * zoom)};
+    InvalidateRect(&window, true);
+}
+
+void CWorkView::InvalidateSelection(int dx, int dy)
+{
+    CPageView* view = GetPageView();
+    if (!view)
+        return;
+    CIntRect bounds = view->GetSelection().GetBounds();
+    bounds.left -= dx;
+    bounds.right += dx;
+    bounds.top -= dy;
+    bounds.bottom += dy;
+    InvalidatePageRect(bounds);
+}
+
+void CWorkView::Redraw()
+{
+    InvalidatePage();
+    if (m_hWnd)
+        UpdateWindow();
+}
+
+// ---- Paint ----
+
+void CWorkView::OnPaint()
+{
+    PaintView();
+}
+
+void CWorkView::PaintView()
+{
+    CPageView* view = GetPageView();
+    if (!view)
+        return;
+    CTEventQueue& queue = view->GetQueue();
+    const bool ran = queue.PendingCount() > 0 && queue.Run();
+    if (ran)
+        InvalidatePage();
+    else if (view->layoutSettled == 0)
+        view->layoutSettled = view->IsLayoutIdle() ? 1 : 0;
+}
+
+void CWorkView::DrawPage(int, int, bool withOverlays)
+{
+    CPageView* view = GetPageView();
+    if (!view)
+        return;
+    painter_.SetScroll(scrollX_, scrollY_);
+    painter_.Paint(&pageFont_);
+    const os::POINT origin = GetScrollInPageUnits();
+    view->GetSelection().SetScrollOrigin(origin.x, origin.y);
+    if (withOverlays)
+        view->GetSelection().Paint(scrollX_, scrollY_);
+    textEditor_.Paint(GetZoomFactor());
+}
+
+void CWorkView::HandDrawToObjects(BaseDraw* draw)
+{
+    painter_.SetDraw(draw);
+    textEditor_.Attach(draw, m_hWnd);
+    if (CPageView* view = GetPageView()) {
+        view->GetSelection().SetDraw(draw);
+        view->GetDocument().SetDraw(draw);
+        if (look_)
+            view->SetOutlineStyle(look_->defaultBorderColor, look_->defaultBorderStyle);
+    }
+    CElementList* elements = GetElements();
+    if (!elements)
+        return;
+    std::vector<CElemeBaseAttrModel*> pending(elements->begin(), elements->end());
+    while (!pending.empty()) {
+        CElemeBaseAttrModel* element = pending.back();
+        pending.pop_back();
+        if (CPageDraw* object = element->GetDrawObject())
+            object->SetDraw(draw);
+        pending.insert(pending.end(), element->children.begin(), element->children.end());
+    }
+}
+
+// ---- Messages ----
+
+void CWorkView::OnSize(int width, int height)
+{
+    clientWidth_ = width;
+    clientHeight_ = height;
+    clientSize_ = {width, height};
+    if (CPageView* view = GetPageView())
+        view->GetGuides().SetAreaSize(width, height);
+    ResizeRenderTarget(width, height);
+    CUWrokEventView::OnSize(width, height);
+    UpdateScrollBars(width, height);
+}
+
+os::LRESULT CWorkView::OnMouseWheel(os::MouseFlags flags, int delta, os::POINT)
+{
+    painter_.DropSnapshot();
+    CPageData* page = GetPageData();
+    if (!page)
+        return DefaultHandling();
+    if (!flags.control) {
+        scrollBars_.Wheel(delta);
+        NotifyScrollOrigin();
+        return DefaultHandling();
+    }
+    if (delta != 0)
+        SetZoomPercent(page->zoom + (delta > 0 ? kZoomStep : -kZoomStep));
+    return DefaultHandling();
+}
+
+void CWorkView::OnScrollPosition(bool vertical, int position)
+{
+    if (vertical) {
+        scrollY_ = position;
+        TheApp().Notify(kNotifyScrollY, reinterpret_cast<void*>(std::intptr_t(position)));
+    } else {
+        scrollX_ = position;
+        TheApp().Notify(kNotifyScrollX, reinterpret_cast<void*>(std::intptr_t(position)));
+    }
+    NotifyScrollOrigin();
+    textEditor_.SetOrigin(scrollX_, scrollY_, true);
+    InvalidatePage();
+}
+
+os::LRESULT CWorkView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    switch (message) {
+    case kScrollPositionMessage: OnScrollPosition(wParam != 0, int(lParam)); return 0;
+    default: return CUWrokEventView::OnUserMessage(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,423 @@
+// The GDI canvas of one page in a real window: where the page lies in the
+// working area, zoom by wheel, scrolling, repaint rectangles and the page
+// picture export.
+#include "canvas/CD2DWorkView.h"
+#include "canvas/CGDIWorkView.h"
+#include "canvas/CPageDraw.h"
+#include "canvas/CPageView.h"
+#include "canvas/draw/CD2DLoader.h"
+#include "canvas/draw/DirectDraw.h"
+#include "canvas/draw/GDIDraw.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CImageExportSettings.h"
+#include "model/CPageData.h"
+#include "model/CTChangeInfo.h"
+#include "model/CUnitValue.h"
+#include "shell/CTAVROSoftApp.h"
+#include "model/ElemeKind.h"
+#include "platform/gfx/ImageFile.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/TestHarness.h"
+#include "platform/os/WindowApi.h"
+#include "support/TempDir.h"
+#include "uikit/base/TypedWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace os;
+
+namespace {
+
+constexpr std::uint32_t kGrey = 0xFFCFCFCFu;
+constexpr std::uint32_t kRed = 0xFFFF0000u;
+
+// The visible top-level window the canvas lives in.
+class Host : public TypedWnd<CWnd> {
+public:
+    explicit Host(const RECT& rect)
+    {
+        if (!IsClassRegistered(L"WorkViewHost")) {
+            WNDCLASS cls;
+            cls.lpfnWndProc = DefWindowProc;
+            cls.lpszClassName = L"WorkViewHost";
+            RegisterClass(cls);
+        }
+        CreateEx(0, L"WorkViewHost", L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, rect, nullptr, 0);
+    }
+    ~Host() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+    }
+};
+
+class WorkViewTest : public testing::Test {
+protected:
+    explicit WorkViewTest(SIZE screen = {1600, 900}) : harness_(screen) {}
+    ~WorkViewTest() override
+    {
+        if (canvas_ && canvas_->GetPageView())
+            canvas_->GetPageView()->GetHistory().Clear();
+        canvas_.reset();
+    }
+
+    // Builds the canvas in the order the main view does: renderer, window,
+    // page view, target, loaded page, attach, fit, show, reload.
+    void Open(int width, int height, int zoom = 100, const std::function<void()>& build = {})
+    {
+        if (direct_) {
+            canvas_ = std::make_unique<CD2DWorkView>();
+            canvas_->SetDraw(std::make_unique<DirectDraw>(CD2DLoader::Current()));
+        } else {
+            canvas_ = std::make_unique<CGDIWorkView>();
+            canvas_->SetDraw(std::make_unique<GDIDraw>());
+        }
+        ASSERT_GT(canvas_->CreateView(&host_, RECT{0, 0, 800, 600}, nullptr), 0);
+        canvas_->BindPageView(std::make_unique<CPageView>());
+        canvas_->CreateRenderTarget();
+        CPageData& page = *canvas_->GetPageData();
+        page.width = width;
+        page.height = height;
+        page.zoom = zoom;
+        for (const auto& [left, top] : boxes_)
+            AddBox(left, top);
+        if (build)
+            build();
+        canvas_->AttachPage();
+        canvas_->UpdateExtents(true);
+        canvas_->Show(true);
+        canvas_->ReloadPage(0);
+        harness_.Pump();
+    }
+
+    CElemeBaseAttrModel* AddBox(int left, int top, int size = 40)
+    {
+        auto* element = new CElemeBaseAttrModel();
+        element->elementId = L"0123456789abcdef0123456789ab" + std::to_wstring(1000 + ++count_);
+        element->kind = ElemeKind::Div;
+        element->SetRect(left, top, left + size, top + size);
+        element->offsetInParent = {float(left), float(top)};
+        element->page = canvas_->GetPageData();
+        element->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(255, 0, 0, 255);
+        canvas_->GetElements()->push_back(element);
+        return element;
+    }
+
+    // Where page point (0, 0) is in the window.
+    POINT PageInWindow() const
+    {
+        const CIntRect page = canvas_->GetPageRect();
+        const POINT scroll = canvas_->GetScroll();
+        return {page.left - scroll.x, page.top - scroll.y};
+    }
+
+    void CtrlWheel(int delta)
+    {
+        KeyDown(VK_CONTROL);
+        harness_.Wheel(canvas_->m_hWnd, delta);
+        harness_.KeyUp(VK_CONTROL);
+    }
+    void KeyDown(int vk) { harness_.KeyDown(vk); }
+
+    TestHarness harness_;
+    Host host_{RECT{0, 0, 800, 600}};
+    std::vector<std::pair<int, int>> boxes_{{10, 10}};
+    std::unique_ptr<CWorkView> canvas_;
+    int count_ = 0;
+    bool direct_ = false;
+};
+
+TEST_F(WorkViewTest, FitCentresASmallPageInTheWindow)
+{
+    Open(400, 300);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(PageInWindow().x, ((800 - bar) - 400) / 2);
+    EXPECT_EQ(PageInWindow().y, ((600 - bar) - 300) / 2);
+    EXPECT_GE(canvas_->GetPageRect().left, 200);
+    EXPECT_GE(canvas_->GetPageRect().top, 200);
+    EXPECT_EQ(canvas_->GetPageRect().right - canvas_->GetPageRect().left, 400);
+
+    const POINT page = PageInWindow();
+    EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, 5, 5), kGrey);
+    EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, page.x + 30, page.y + 30), kRed);
+}
+
+TEST_F(WorkViewTest, CtrlWheelStepsTenPercentWithinTheRange)
+{
+    struct Case {
+        int start;
+        int delta;
+        int expected;
+    };
+    for (const Case& c : {Case{100, 240, 110}, Case{100, -120, 90}, Case{400, 120, 400}, Case{20, -120, 20}}) {
+        Open(400, 300, c.start);
+        CtrlWheel(c.delta);
+        EXPECT_EQ(canvas_->GetPageData()->zoom, c.expected) << c.start << " " << c.delta;
+        const CIntRect page = canvas_->GetPageRect();
+        EXPECT_EQ(page.right - page.left, 400 * c.expected / 100);
+        canvas_->GetPageView()->GetHistory().Clear();
+        canvas_.reset();
+    }
+}
+
+TEST_F(WorkViewTest, WheelWithoutCtrlScrollsTheView)
+{
+    Open(1200, 2000);
+    const int before = canvas_->GetScroll().y;
+    harness_.Wheel(canvas_->m_hWnd, -120);
+    EXPECT_GT(canvas_->GetScroll().y, before);
+    EXPECT_EQ(canvas_->GetPageData()->zoom, 100);
+}
+
+TEST_F(WorkViewTest, AStoredZoomOutsideTheRangeIsClampedOnLoad)
+{
+    Open(400, 300, 0);
+    EXPECT_EQ(canvas_->GetPageData()->zoom, 20);
+    canvas_.reset();
+    Open(400, 300, 9000);
+    EXPECT_EQ(canvas_->GetPageData()->zoom, 400);
+}
+
+TEST_F(WorkViewTest, APageRectangleRepaintsItsWindowArea)
+{
+    Open(400, 300, 200);
+    harness_.Pump();
+    ASSERT_FALSE(harness_.InvalidRect(canvas_->m_hWnd).has_value());
+    const POINT page = PageInWindow();
+    const POINT origin = canvas_->GetScrollInPageUnits();
+    // An edit reports its rectangle through the page view.
+    canvas_->GetPageView()->SetModifiedRect(CIntRect{10 - origin.x, 10 - origin.y, 50 - origin.x, 30 - origin.y}, false);
+    const std::optional<RECT> invalid = harness_.InvalidRect(canvas_->m_hWnd);
+    ASSERT_TRUE(invalid.has_value());
+    // Truncation of the scroll offset in page units may move it by a zoom step.
+    EXPECT_NEAR(invalid->left, page.x + 20, 2);
+    EXPECT_NEAR(invalid->top, page.y + 20, 2);
+    EXPECT_EQ(invalid->Width(), 80);
+    EXPECT_EQ(invalid->Height(), 40);
+
+    harness_.Pump();
+    canvas_->InvalidatePageRect(CIntRect{});
+    ASSERT_TRUE(harness_.InvalidRect(canvas_->m_hWnd).has_value());
+    EXPECT_EQ(*harness_.InvalidRect(canvas_->m_hWnd), (RECT{0, 0, 800, 600}));
+}
+
+TEST_F(WorkViewTest, ExportWritesThePageAtFullSizeAndLeavesTheViewAsItWas)
+{
+    tavrotest::TempDir dir;
+    Open(400, 300, 150);
+    CElemeBaseAttrModel* box = canvas_->GetElements()->front();
+    canvas_->GetSelection()->Add(box, false);
+    const POINT scroll = canvas_->GetScroll();
+    const CIntRect rect = canvas_->GetPageRect();
+
+    CImageExportSettings options;
+    options.fileName = L"page";
+    options.folder = FromUtf8(dir.Path().string());
+    ASSERT_TRUE(canvas_->ExportPageImage(options, L"png"));
+    const gfx::Bitmap picture = gfx::ImageFile::Load(dir.Path() / "page.png");
+    ASSERT_TRUE(picture.IsValid());
+    EXPECT_EQ(picture.Width(), 400);
+    EXPECT_EQ(picture.Height(), 300);
+    EXPECT_EQ(picture.GetPixel(30, 30), kRed);
+    EXPECT_NE(picture.GetPixel(100, 100), kRed);
+
+    EXPECT_EQ(canvas_->GetPageData()->zoom, 150);
+    EXPECT_EQ(canvas_->GetScroll(), scroll);
+    EXPECT_EQ(canvas_->GetPageRect().left, rect.left);
+    EXPECT_EQ(canvas_->GetPageRect().right, rect.right);
+    ASSERT_EQ(canvas_->GetSelection()->GetCount(), 1);
+    EXPECT_EQ(canvas_->GetSelection()->GetFirst(), box);
+    harness_.Pump();
+    const POINT page = PageInWindow();
+    EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, page.x + 45, page.y + 45), kRed);
+}
+
+TEST_F(WorkViewTest, AnEmptyPageExportsNothing)
+{
+    tavrotest::TempDir dir;
+    boxes_.clear();
+    Open(400, 300);
+    CImageExportSettings options;
+    options.fileName = L"empty";
+    options.folder = FromUtf8(dir.Path().string());
+    EXPECT_FALSE(canvas_->ExportPageImage(options, L"png"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "empty.png"));
+}
+
+TEST_F(WorkViewTest, AnOversizedExportIsRefusedAndWritesNothing)
+{
+    tavrotest::TempDir dir;
+    Open(400, 300);
+    CImageExportSettings options;
+    options.fileName = L"huge";
+    options.folder = FromUtf8(dir.Path().string());
+    canvas_->GetPageData()->width = 20000;
+    canvas_->GetPageData()->height = 20000;
+    EXPECT_FALSE(canvas_->ExportPageImage(options, L"png"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "huge.png"));
+}
+
+// A flow box of the page, shrink-to-fit, w x h at (x, y) under parent.
+CElemeBaseAttrModel* FlowBox(CWorkView& canvas, CElemeBaseAttrModel* parent, int x, int y, int w, int h,
+                             std::uint8_t red, std::uint8_t blue)
+{
+    auto* element = new CElemeBaseAttrModel();
+    element->kind = ElemeKind::Div;
+    element->page = canvas.GetPageData();
+    element->SetRect(x, y, x + w, y + h);
+    canvas.GetPageView()->GetDrawObject(*element)->SetBounds(x, y, x + w, y + h);
+    element->ResetLocalRect();
+    element->width = {float(w), float(w), w, 0.0f, UnitCode::Px};
+    element->height = {float(h), float(h), h, 0.0f, UnitCode::Px};
+    element->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(red, 0, blue, 255);
+    element->SetParent(parent);
+    element->UpdateOffsetInParent();
+    if (parent)
+        element->AttachToParent(parent);
+    else
+        element->InsertIntoList(canvas.GetElements());
+    element->width.unit = UnitCode::Min;
+    return element;
+}
+
+TEST_F(WorkViewTest, ANeighbourMovedByTheLayoutShowsOneFrameAfterTheEdit)
+{
+    boxes_.clear();
+    CElemeBaseAttrModel* grown = nullptr;
+    CElemeBaseAttrModel* neighbour = nullptr;
+    Open(600, 300, 100, [&] {
+        TheApp().SetActiveView(canvas_->GetPageView());
+        CElemeBaseAttrModel* row = FlowBox(*canvas_, nullptr, 0, 0, 200, 50, 255, 255);
+        grown = FlowBox(*canvas_, row, 0, 0, 100, 50, 255, 0);
+        neighbour = FlowBox(*canvas_, row, 100, 0, 100, 50, 0, 255);
+    });
+    const POINT page = PageInWindow();
+    const HWND hwnd = canvas_->m_hWnd;
+    constexpr std::uint32_t kBlue = 0xFF0000FFu;
+    ASSERT_EQ(harness_.WindowPixel(hwnd, page.x + 150, page.y + 25), kBlue);
+
+    auto change = std::make_unique<CTChangeInfo>();
+    change->code = ChangeCode::TextMeasured;
+    grown->Resize(40, 0, std::move(change), false);
+    canvas_->InvalidatePage();
+    UpdateWindow(hwnd);
+    // The edited frame: the neighbour is still drawn where it was, the
+    // layout has run after it and asked for the next frame.
+    EXPECT_EQ(neighbour->GetLeft(), 140);
+    EXPECT_NE(harness_.WindowPixel(hwnd, page.x + 220, page.y + 25), kBlue);
+    EXPECT_TRUE(harness_.InvalidRect(hwnd).has_value());
+    UpdateWindow(hwnd);
+    EXPECT_EQ(harness_.WindowPixel(hwnd, page.x + 220, page.y + 25), kBlue);
+    TheApp().RemoveView(canvas_->GetPageView());
+}
+
+// A small screen makes the working area smaller than the window; on both
+// back-ends.
+class SmallScreenWorkViewTest : public WorkViewTest, public testing::WithParamInterface<bool> {
+protected:
+    SmallScreenWorkViewTest() : WorkViewTest({400, 300})
+    {
+        direct_ = GetParam();
+        if (direct_)
+            previous_ = CD2DLoader::Install(std::make_unique<CD2DLoader>());
+    }
+    ~SmallScreenWorkViewTest() override
+    {
+        canvas_.reset();
+        if (direct_)
+            CD2DLoader::Install(std::move(previous_));
+    }
+    std::unique_ptr<CD2DLoader> previous_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Canvas, SmallScreenWorkViewTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "D2D" : "GDI"; });
+
+TEST_P(SmallScreenWorkViewTest, AWindowLargerThanTheWorkingAreaIsGreyEverywhere)
+{
+    boxes_.clear();
+    Open(100, 80);
+    ASSERT_LT(canvas_->GetExtent().cx, 800);
+    ASSERT_LT(canvas_->GetExtent().cy, 600);
+    tavrotest::TempDir dir;
+    ASSERT_TRUE(harness_.SaveWindowPng(canvas_->m_hWnd, dir.Path() / "canvas.png"));
+    const gfx::Bitmap shot = gfx::ImageFile::Load(dir.Path() / "canvas.png");
+    ASSERT_EQ(shot.Width(), 800);
+    ASSERT_EQ(shot.Height(), 600);
+    const CIntRect page = canvas_->GetPageRect();
+    const POINT scroll = canvas_->GetScroll();
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const bool onPage = x >= page.left - scroll.x - 2 && x < page.right - scroll.x + 2 &&
+                                y >= page.top - scroll.y - 2 && y < page.bottom - scroll.y + 2;
+            if (!onPage)
+                ASSERT_EQ(shot.GetPixel(x, y), kGrey) << x << "," << y;
+        }
+    }
+}
+
+}
+
+namespace {
+
+// The Direct2D canvas over the process's loader.
+class D2DWorkViewTest : public WorkViewTest {
+protected:
+    D2DWorkViewTest()
+    {
+        previous_ = CD2DLoader::Install(std::make_unique<CD2DLoader>());
+        direct_ = true;
+    }
+    ~D2DWorkViewTest() override
+    {
+        if (canvas_ && canvas_->GetPageView())
+            canvas_->GetPageView()->GetHistory().Clear();
+        canvas_.reset();
+        CD2DLoader::Install(std::move(previous_));
+    }
+    std::unique_ptr<CD2DLoader> previous_;
+};
+
+TEST_F(D2DWorkViewTest, AnEditRepaintsTheWholeWindow)
+{
+    Open(400, 300);
+    ASSERT_TRUE(CD2DLoader::Current()->IsLoaded());
+    EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, PageInWindow().x + 30, PageInWindow().y + 30), kRed);
+    canvas_->GetPageView()->SetModifiedRect(CIntRect{10, 10, 50, 30}, false);
+    ASSERT_TRUE(harness_.InvalidRect(canvas_->m_hWnd).has_value());
+    EXPECT_EQ(*harness_.InvalidRect(canvas_->m_hWnd), (RECT{0, 0, 800, 600}));
+}
+
+TEST_F(D2DWorkViewTest, ResizingBeforeTheTargetOnlyStoresTheSize)
+{
+    CD2DWorkView canvas;
+    canvas.SetDraw(std::make_unique<DirectDraw>(CD2DLoader::Current()));
+    canvas.ResizeRenderTarget(320, 200);
+    EXPECT_FALSE(canvas.HasRenderTarget());
+    EXPECT_EQ(canvas.GetTargetSize(), (SIZE{320, 200}));
+}
+
+TEST_F(D2DWorkViewTest, AnExportGoesThroughGdiAndTheCanvasStillDrawsThroughDirect2D)
+{
+    tavrotest::TempDir dir;
+    Open(400, 300, 150);
+    CImageExportSettings options;
+    options.fileName = L"page";
+    options.folder = FromUtf8(dir.Path().string());
+    ASSERT_TRUE(canvas_->ExportPageImage(options, L"png"));
+    const gfx::Bitmap picture = gfx::ImageFile::Load(dir.Path() / "page.png");
+    ASSERT_TRUE(picture.IsValid());
+    EXPECT_EQ(picture.Width(), 400);
+    EXPECT_EQ(picture.GetPixel(30, 30), kRed);
+
+    EXPECT_NE(dynamic_cast<DirectDraw*>(canvas_->GetDraw()), nullptr);
+    EXPECT_EQ(canvas_->GetPainter().IsInSnapshotMode(), false);
+    harness_.Pump();
+    EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, PageInWindow().x + 45, PageInWindow().y + 45), kRed);
+}
+
+}
