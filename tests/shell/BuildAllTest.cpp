@@ -207,7 +207,9 @@ TEST_F(BuildAllTest, ServerProjectsWriteTheirCodeFoldersBeforeAnyPage)
         CNDilaogBuildAllFile dialog;
         dialog.SetPagePause(std::chrono::milliseconds(0));
         bool codeFolderFirst = false;
-        dialog.SetBeforePage([&](const std::wstring&) { codeFolderFirst = Exists("html/App_Code"); });
+        // ASP.NET keeps its classes in App_Code, PHP in AppCode.
+        const char* codeFolder = kind == 2 ? "html/AppCode" : "html/App_Code";
+        dialog.SetBeforePage([&](const std::wstring&) { codeFolderFirst = Exists(codeFolder); });
         dialog.RunModal(false);
         EXPECT_EQ(codeFolderFirst, kind != 0);
     }
