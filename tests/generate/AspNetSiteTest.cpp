@@ -10,6 +10,8 @@
 #include "platform/os/TestHarness.h"
 #include "support/TempDir.h"
 
+#include "ProgressSink.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -96,46 +98,17 @@ struct AspNetSite {
     sitetest::SiteFixture site;
 };
 
-// A progress window that keeps what it is told, freeing the texts it owns.
-class ProgressSink : public os::CWnd {
-public:
-    std::vector<std::pair<os::WPARAM, std::wstring>> got;
-
-    os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override
-    {
-        if (message != kMsgServerCodeProgress)
-            return Default(message, wParam, lParam);
-        if (wParam == kProgressFileWritten) {
-            std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lParam));
-            got.emplace_back(wParam, *text);
-        } else {
-            got.emplace_back(wParam, std::to_wstring(lParam));
-        }
-        return 0;
-    }
-};
-
 }
 
 TEST(AspNetSite, RunReportsItsCountAndEachWrittenFile)
 {
     AspNetSite s;
     os::TestHarness harness;
-    os::WNDCLASS cls;
-    cls.lpszClassName = L"AspNetProgressSink";
-    cls.lpfnWndProc = &os::DefWindowProc;
-    os::RegisterClass(cls);
-    ProgressSink sink;
-    ASSERT_TRUE(sink.CreateEx(0, L"AspNetProgressSink", L"", os::WS_POPUP, os::RECT{0, 0, 10, 10}, nullptr, 0));
+    sitetest::ProgressSink sink;
     CAspNetWrite writer(&s.site.Project());
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    sink.RunOnWorker(harness, [&] {
         writer.GenerateServerCode(sink.m_hWnd);
-        done = true;
     });
-    while (!done)
-        harness.Pump();
-    worker.join();
     std::wstring got;
     for (const auto& [kind, text] : sink.got)
         got += std::to_wstring(kind) + L" " + text + L"\n";
@@ -147,7 +120,6 @@ TEST(AspNetSite, RunReportsItsCountAndEachWrittenFile)
                                "1 .....\\HTML\\App_Code\\DAL\\News.cs\n"
                                "1 .....\\HTML\\App_Code\\BLL\\News.cs\n"
                                "1 .....\\HTML\\App_Code\\DAL\\ToList.cs\n");
-    sink.DestroyWindow();
 }
 
 TEST(AspNetSite, DataClassesOfAProjectRun)

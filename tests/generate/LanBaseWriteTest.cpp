@@ -7,31 +7,11 @@
 #include "shell/CTAVROSoftApp.h"
 
 #include <atomic>
+#include "ProgressSink.h"
+
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace {
-
-// A progress window that keeps what it is told, freeing the texts it owns.
-class ProgressSink : public os::CWnd {
-public:
-    std::vector<std::pair<os::WPARAM, std::wstring>> got;
-
-    os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override
-    {
-        if (message != kMsgServerCodeProgress)
-            return Default(message, wParam, lParam);
-        if (wParam == kProgressFileWritten) {
-            std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lParam));
-            got.emplace_back(wParam, *text);
-        } else {
-            got.emplace_back(wParam, std::to_wstring(lParam));
-        }
-        return 0;
-    }
-};
-
-}
 
 TEST(LanBaseWrite, PlainWriterGivesEmptyExpressionsButRootConcatAndLiteral)
 {
@@ -94,31 +74,20 @@ TEST(LanBaseWrite, OutputFilesReportToAWindowInOrderFromAWorker)
 {
     sitetest::SiteFixture site;
     os::TestHarness harness;
-    os::WNDCLASS cls;
-    cls.lpszClassName = L"ProgressSink";
-    cls.lpfnWndProc = &os::DefWindowProc;
-    os::RegisterClass(cls);
-    ProgressSink sink;
-    ASSERT_TRUE(sink.CreateEx(0, L"ProgressSink", L"", os::WS_POPUP, os::RECT{0, 0, 10, 10}, nullptr, 0));
+    sitetest::ProgressSink sink;
 
     std::unique_ptr<CLanBaseWrite> w = CLanBaseWrite::Create(nullptr);
     w->WriteOutputFile(site.WinFolder() + L"\\quiet.txt", L"q");  // no window yet: nothing sent
     w->progressWnd = sink.m_hWnd;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    sink.RunOnWorker(harness, [&] {
         w->ReportFileCount(2);
         w->WriteOutputFile(site.WinFolder() + L"\\a.txt", L"a");
         w->WriteOutputFile(site.WinFolder() + L"\\b.txt", L"b");
-        done = true;
     });
-    while (!done)
-        harness.Pump();
-    worker.join();
     const std::vector<std::pair<os::WPARAM, std::wstring>> expected = {
         {kProgressFileCount, L"2"}, {kProgressFileWritten, L".....\\a.txt"}, {kProgressFileWritten, L".....\\b.txt"}};
     EXPECT_EQ(sink.got, expected);
     EXPECT_EQ(site.Read("quiet.txt"), "q");
-    sink.DestroyWindow();
 }
 
 TEST(LanBaseWrite, PhpLiteralsReadBackAsTheText)

@@ -12,6 +12,8 @@
 #include "platform/os/TestHarness.h"
 
 #include <atomic>
+#include "ProgressSink.h"
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -77,25 +79,6 @@ struct PhpSite {
     CPageData page;
     std::vector<CElemeBaseAttrModel*> elements;
     std::vector<std::pair<const CPageData*, CElemeBaseAttrModel*>> templates;
-};
-
-// A progress window that keeps what it is told, freeing the texts it owns.
-class ProgressSink : public os::CWnd {
-public:
-    std::vector<std::pair<os::WPARAM, std::wstring>> got;
-
-    os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override
-    {
-        if (message != kMsgServerCodeProgress)
-            return Default(message, wParam, lParam);
-        if (wParam == kProgressFileWritten) {
-            std::unique_ptr<std::wstring> text(reinterpret_cast<std::wstring*>(lParam));
-            got.emplace_back(wParam, *text);
-        } else {
-            got.emplace_back(wParam, std::to_wstring(lParam));
-        }
-        return 0;
-    }
 };
 
 size_t Count(const std::string& text, const std::string& part)
@@ -442,21 +425,11 @@ TEST(PhpWrite, ProjectRunCountsFivePerTableAndWritesTheImageMap)
     s.site.Project().GetTables().at(L"shop").script = 0;
     EnsureFolderPath(s.site.Project().folder, L"HTML\\Config");
     os::TestHarness harness;
-    os::WNDCLASS cls;
-    cls.lpszClassName = L"PhpProgressSink";
-    cls.lpfnWndProc = &os::DefWindowProc;
-    os::RegisterClass(cls);
-    ProgressSink sink;
-    ASSERT_TRUE(sink.CreateEx(0, L"PhpProgressSink", L"", os::WS_POPUP, os::RECT{0, 0, 10, 10}, nullptr, 0));
+    sitetest::ProgressSink sink;
     CPHPWrite writer(&s.site.Project());
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    sink.RunOnWorker(harness, [&] {
         writer.GenerateServerCode(sink.m_hWnd);
-        done = true;
     });
-    while (!done)
-        harness.Pump();
-    worker.join();
     const std::vector<std::pair<os::WPARAM, std::wstring>> expected = {
         {kProgressFileCount, L"14"},
         {kProgressFileWritten, L".....\\HTML\\AppCode\\DAL\\News.php"},
@@ -465,5 +438,4 @@ TEST(PhpWrite, ProjectRunCountsFivePerTableAndWritesTheImageMap)
     EXPECT_EQ(sink.got, expected);
     EXPECT_EQ(s.site.Read("HTML/Config/ImageObject.php"), "<?php\n?>");
     EXPECT_TRUE(fs::is_directory(s.site.Resolve("HTML/AppCode/DAL/Events")));
-    sink.DestroyWindow();
 }
