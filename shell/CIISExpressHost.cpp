@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cwctype>
 #include <fstream>
 #include <mutex>
 #include <poll.h>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/ProcessSpawn.h"
@@ -38,20 +38,6 @@ std::chrono::milliseconds firstOutputTimeout{10000};
 // The instance started last, for the whole process.
 std::mutex instanceLock;
 pid_t instancePid = 0;
-
-std::wstring Trimmed(const std::wstring& text)
-{
-    const std::size_t first = text.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
-}
-
-bool SameTextNoCase(const std::wstring& a, const std::wstring& b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
-}
 
 std::string Utf8(const std::wstring& text)
 {
@@ -278,10 +264,10 @@ int CIISExpressHost::RegisterSite(CIISSiteInfo& site, bool force)
             return 0;
         maxId = std::max(maxId, existing.id);
         maxPort = std::max(maxPort, existing.port);
-        if (!SameTextNoCase(Trimmed(existing.name), Trimmed(site.name)))
+        if (!IsSameTextNoCase(existing.name, site.name))
             continue;
         matched = true;
-        if (force || !SameTextNoCase(Trimmed(existing.physicalPath), Trimmed(site.physicalPath))) {
+        if (force || !IsSameTextNoCase(existing.physicalPath, site.physicalPath)) {
             toRemove.push_back(node);
             removed = true;
         } else {

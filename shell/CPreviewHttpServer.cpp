@@ -13,6 +13,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
 
@@ -70,12 +71,6 @@ void CloseClient(int client)
     while (recv(client, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
     }
     close(client);
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
 }
 
 std::string TrimBlanks(const std::string& text)
@@ -365,7 +360,7 @@ std::string CPreviewHttpServer::ContentTypeOf(const std::string& path)
         {".js", "application/javascript"}, {".json", "application/json"}, {".mp4", "video/mp4"},
         {".mp3", "audio/mpeg"}, {".swf", "application/x-shockwave-flash"}, {".svg", "image/svg+xml"},
     };
-    const std::string extension = Lower(path.substr(path.rfind('.')));
+    const std::string extension = ToLowerStd(path.substr(path.rfind('.')));
     for (const auto& [name, type] : kTypes) {
         if (extension == name)
             return type;
@@ -381,9 +376,9 @@ bool CPreviewHttpServer::HostAllowed(const std::string& request) const
         line = request.find("\r\n", start);
         const std::string header = request.substr(start, line == std::string::npos ? std::string::npos : line - start);
         const std::size_t colon = header.find(':');
-        if (colon == std::string::npos || Lower(header.substr(0, colon)) != "host")
+        if (colon == std::string::npos || ToLowerStd(header.substr(0, colon)) != "host")
             continue;
-        std::string value = Lower(header.substr(colon + 1));
+        std::string value = ToLowerStd(header.substr(colon + 1));
         value.erase(0, value.find_first_not_of(" \t"));
         value.erase(value.find_last_not_of(" \t") + 1);
         const std::string port = ":" + std::to_string(port_.load());
