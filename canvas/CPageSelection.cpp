@@ -9,6 +9,7 @@
 #include "canvas/draw/BaseDraw.h"
 #include "model/CActionHistory.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/ElementList.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/CPageData.h"
 #include "model/CRowTable.h"
@@ -143,7 +144,7 @@ void CPageSelection::Clear(bool destroy)
 {
     for (CElemeBaseAttrModel* element : elements_) {
         if (destroy)
-            delete element;
+            DeleteElement(element);
         else if (element->GetDrawObject())
             element->GetDrawObject()->selected = 0;
     }

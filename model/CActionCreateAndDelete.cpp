@@ -2,6 +2,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/ElementList.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/helpers/RectHelpers.h"
 #include "shell/CTAVROSoftApp.h"
@@ -16,7 +17,7 @@ constexpr int kNotifyElementAdded = 37;
 CActionCreateAndDelete::~CActionCreateAndDelete()
 {
     if (state_ == kDetached)
-        delete held_;
+        DeleteElement(held_);
 }
 
 void CActionCreateAndDelete::Capture()

@@ -6,6 +6,7 @@
 #include "canvas/CPageView.h"
 #include "model/CActionCreateAndDelete.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/ElementList.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/helpers/RectHelpers.h"
 #include "shell/CTAVROSoftApp.h"
@@ -24,7 +25,7 @@ CActionCreateAndDeleteMore::~CActionCreateAndDeleteMore()
     auto isRoot = roots_.begin();
     for (CElemeBaseAttrModel* element : elements_) {
         if (*isRoot++)
-            delete element;
+            DeleteElement(element);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "store/CRecordFile.h"
 #include "store/RecordKeys.h"
 #include "model/helpers/PathHelpers.h"
+#include "platform/os/UserPrompt.h"
 
 namespace {
 
@@ -128,12 +129,18 @@ RecentProjectEntry ReadRecentEntry(CRecord& record, int index)
 void CConfigStore::SetDefaults()
 {
     std::vector<RecentProjectEntry> recent = std::move(recentProjects);
+    const bool unreadable = unreadableFile_;
     *this = CConfigStore();
     recentProjects = std::move(recent);
+    unreadableFile_ = unreadable;
 }
 
 bool CConfigStore::Save() const
 {
+    if (unreadableFile_) {
+        os::AskUser({.text = L"无法找到保存的文件：" + TheApp().GetDataPath(kConfigKey), .type = os::kPromptOk});
+        return false;
+    }
     CRecordFile file(TheApp().GetDataPath(kConfigKey), false);
     CRecord general(file);
     FieldWriter writer{general};
@@ -153,6 +160,7 @@ void CConfigStore::Load()
     if (!PathExists(path))
         return;
     CRecordFile file(path, true);
+    unreadableFile_ = file.IsUnreadable();
     CRecord general(file);
     FieldReader reader{general};
     VisitGeneralFields(*this, reader);

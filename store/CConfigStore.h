@@ -58,6 +58,9 @@ public:
     // back within their limits.
     void Load();
     // False when the file could not be written (the user has been told).
+    // A file that exists but could not be read at load is never replaced:
+    // what it holds was never seen, so a save would put defaults in its
+    // place.
     bool Save() const;
 
     static void SaveColors(CRecordFile& file, const CConfigColors& colors);
@@ -67,4 +70,6 @@ public:
 
 private:
     void ClampLoadedValues();
+
+    bool unreadableFile_ = false;
 };

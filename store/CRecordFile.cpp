@@ -53,10 +53,14 @@ void CRecordFile::Load()
     const std::optional<std::uintmax_t> size = os::FileSize(file);
     if (size && *size > kMaxFileBytes)
         return ReportDamage(RecordDamage::FileTooLarge);
-    if (!size || !os::ReadWholeFile(file, content, false, kMaxFileBytes) || content.size() <= kHeaderSize) {
-        error_ = true;
-        return;
+    if (!size)
+        return void(error_ = true);
+    if (!os::ReadWholeFile(file, content, false, kMaxFileBytes)) {
+        unreadable_ = true;
+        return void(error_ = true);
     }
+    if (content.size() <= kHeaderSize)
+        return void(error_ = true);
     std::memcpy(&version_, content.data(), kHeaderSize);
     // A body of its own exact size, so that a read past its end is caught
     // by the address sanitizer.

@@ -65,6 +65,9 @@ public:
 
     float GetVersion() const { return version_; }
     bool HasError() const { return error_; }
+    // True when the file exists but its bytes could not be read: a later
+    // save would replace content nobody has seen.
+    bool IsUnreadable() const { return unreadable_; }
     // The check that found the first damage (None for a file that was
     // missing or too short, which sets the error flag silently).
     RecordDamage GetDamage() const { return damage_; }
@@ -102,5 +105,6 @@ private:
     int32_t bodyLength_ = 0;
     int32_t cursor_ = 0;
     bool error_ = false;
+    bool unreadable_ = false;
     RecordDamage damage_ = RecordDamage::None;
 };

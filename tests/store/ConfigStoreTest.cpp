@@ -4,6 +4,7 @@
 
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "FailNthFileOp.h"
 #include "support/ScriptedPrompts.h"
 #include "TestDataFolder.h"
 
@@ -169,4 +170,27 @@ TEST_F(ConfigStoreTest, RestoringDefaultsKeepsTheRecentList)
     EXPECT_EQ(store.undoDepth, 150);
     EXPECT_EQ(store.colors, CConfigColors());
     ASSERT_EQ(store.recentProjects.size(), 1u);
+}
+
+TEST_F(ConfigStoreTest, AFileThatCouldNotBeReadIsNeverReplaced)
+{
+    CConfigStore saved;
+    saved.previewPort = 5001;
+    saved.recentProjects = {Recent(1)};
+    ASSERT_TRUE(saved.Save());
+    const std::string before = tavrotest::ReadFileBytes(configFile_);
+
+    CConfigStore loaded;
+    {
+        recordtest::FailNthFileOp fault(os::FileOp::Read, 1);
+        loaded.Load();
+    }
+    EXPECT_EQ(loaded.previewPort, CConfigStore::kDefaultPreviewPort);
+    // Opening a project puts it on the recent list and saves the settings.
+    loaded.recentProjects.insert(loaded.recentProjects.begin(), Recent(2));
+    tavrotest::ScriptedPrompts prompts;
+    EXPECT_FALSE(loaded.Save());
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_NE(prompts.Asked()[0].text.find(L"CONFIG"), std::wstring::npos);
+    EXPECT_EQ(tavrotest::ReadFileBytes(configFile_), before);
 }
