@@ -152,8 +152,12 @@ void BM_MeasureTextsAlone(benchmark::State& state)
 void BM_BuildByInsertion(benchmark::State& state)
 {
     for (auto _ : state) {
-        BenchPage page(static_cast<int>(state.range(0)));
-        benchmark::DoNotOptimize(page.container);
+        auto page = std::make_unique<BenchPage>(static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(page->container);
+        // Freeing the page is not building it.
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));

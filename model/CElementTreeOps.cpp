@@ -102,16 +102,16 @@ void CElementTreeOps::InsertAt(CElementList::iterator anchor, int code)
     const bool hasAnchor = anchor != target_->end();
     switch (code) {
     case InsertCode::Before:
-        target_->insert(hasAnchor ? anchor : target_->begin(), element_);
+        inserted_ = target_->insert(hasAnchor ? anchor : target_->begin(), element_);
         break;
     case InsertCode::After:
-        target_->insert(hasAnchor ? std::next(anchor) : target_->end(), element_);
+        inserted_ = target_->insert(hasAnchor ? std::next(anchor) : target_->end(), element_);
         break;
     case InsertCode::Tail:
-        target_->push_back(element_);
+        inserted_ = target_->insert(target_->end(), element_);
         break;
     default:
-        target_->push_front(element_);
+        inserted_ = target_->insert(target_->begin(), element_);
         break;
     }
     FixChildKind(*element_);
@@ -256,10 +256,9 @@ void CElementTreeOps::PlaceInOverlappedRow(CElementList::iterator first, const C
 
 void CElementTreeOps::TakeFloatRightFromPredecessor()
 {
-    auto it = std::find(target_->begin(), target_->end(), element_);
-    if (it == target_->begin() || it == target_->end())
+    if (inserted_ == target_->begin())
         return;
-    const CElemeBaseAttrModel& previous = **std::prev(it);
+    const CElemeBaseAttrModel& previous = **std::prev(inserted_);
     if (SameRow(previous, element_->rowId) && previous.arrangement == Arrangement::FloatRight) {
         element_->arrangement = Arrangement::FloatRight;
         element_->margins.left.Clear();

@@ -111,6 +111,7 @@ private:
     CRowTable* buildRows_;
     CElementList* target_ = nullptr;
     CElemeBaseAttrModel* element_ = nullptr;
+    CElementList::iterator inserted_;  // where InsertAt put element_
     CElementList* container_ = nullptr;
     CElemeBaseAttrModel* anchor_ = nullptr;
     int contentLeft_ = 0;

@@ -43,6 +43,10 @@ bool HasOuterBlank(const std::wstring& text)
 
 bool SameRowId(const std::wstring& a, const std::wstring& b)
 {
+    // Members of one row carry the same text: the common answer needs no
+    // folding.
+    if (a == b)
+        return true;
     if (HasOuterBlank(a) || HasOuterBlank(b))
         return IsSameTextNoCase(a, b);
     if (a.size() != b.size())

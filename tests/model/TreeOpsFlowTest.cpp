@@ -78,6 +78,54 @@ TEST(InsertByFlow, APositionedElementEndsTheScan)
     EXPECT_EQ(Order(page.view.GetElements()), (std::vector{flowed, later, positioned}));
 }
 
+// Three stacked rows: a and b at y 0, c at y 100, d and e at y 200, all 50
+// high; a positioned element at the tail when asked. Insertion near the last
+// row must land where the scan from the head puts it.
+struct LastRowCase {
+    const char* name;
+    int x, y, height;
+    bool positionedTail;
+    std::vector<int> order;  // indexes into a..e, 5 = the new element, 6 = the positioned one
+    int rowOf;  // index whose row the new element shares, -1 for a row of its own
+};
+
+class InsertNearTheLastRow : public ::testing::TestWithParam<LastRowCase> {};
+
+TEST_P(InsertNearTheLastRow, LandsWhereTheScanFromTheHeadPutsIt)
+{
+    const LastRowCase& c = GetParam();
+    LayoutPage page;
+    std::vector<CElemeBaseAttrModel*> all = {page.Add(nullptr, 0, 0, 100, 50), page.Add(nullptr, 150, 0, 100, 50),
+        page.Add(nullptr, 0, 100, 100, 50), page.Add(nullptr, 0, 200, 100, 50), page.Add(nullptr, 150, 200, 100, 50)};
+    CElemeBaseAttrModel* positioned = page.Box(nullptr, 600, 600, 50, 50);
+    if (c.positionedTail) {
+        positioned->positioned = 1;
+        positioned->InsertIntoList(&page.view.GetElements());
+    }
+    all.push_back(page.Add(nullptr, c.x, c.y, 100, c.height));
+    all.push_back(positioned);
+    std::vector<CElemeBaseAttrModel*> expected;
+    for (int index : c.order)
+        expected.push_back(all[index]);
+    EXPECT_EQ(Order(page.view.GetElements()), expected) << c.name;
+    if (c.rowOf >= 0)
+        EXPECT_EQ(all[5]->rowId, all[c.rowOf]->rowId) << c.name;
+    else
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NE(all[5]->rowId, all[i]->rowId) << c.name << " shares the row of " << i;
+    if (!c.positionedTail)
+        delete positioned;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsertNearTheLastRow,
+    ::testing::Values(LastRowCase{"below every row", 0, 300, 50, false, {0, 1, 2, 3, 4, 5}, -1},
+        LastRowCase{"beside the last row's members", 300, 205, 50, false, {0, 1, 2, 3, 4, 5}, 3},
+        LastRowCase{"between the last two rows", 0, 160, 30, false, {0, 1, 2, 5, 3, 4}, -1},
+        LastRowCase{"beside a row above the last", 300, 105, 50, false, {0, 1, 2, 5, 3, 4}, 2},
+        LastRowCase{"below every row, positioned tail", 0, 300, 50, true, {0, 1, 2, 3, 4, 5, 6}, -1},
+        LastRowCase{"over a member of the last row", 10, 210, 50, false, {0, 1, 2, 3, 5, 4}, 3}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 struct KindCase {
     std::vector<int> ancestors;  // outermost first; the last one is the parent
     std::vector<int> expectedKinds;  // of the children added one after another
