@@ -4,6 +4,7 @@
 #include "model/helpers/Md5Helpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/HttpClient.h"
+#include "platform/os/ProcessSpawn.h"
 #include "platform/os/ShellLauncher.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CDownUpdate.h"
@@ -21,7 +22,13 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <memory>
 
@@ -485,4 +492,74 @@ TEST_F(UpdateNoticeTest, NoticePicture)
     Show(L"更新说明：\r\n修正了页面保存的问题。\r\n新增了模板的预览。");
     ASSERT_TRUE(NoticeOpen());
     EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "update_notice", {8, 300}, notice_->GetWindowRect()));
+}
+
+namespace {
+
+bool OpensslInstalled()
+{
+    auto result = os::RunAndCapture({"openssl", "version"});
+    return result && result->first == 0;
+}
+
+int FreeLoopbackPort()
+{
+    tavrotest::LoopbackHttpServer probe;
+    return probe.Port();
+}
+
+bool Accepts(int port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(std::uint16_t(port));
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+}
+
+TEST(UpdateDownloads, AServerWithAnUntrustedCertificateIsRefused)
+{
+    if (!OpensslInstalled()) {
+        if (std::getenv("CI"))
+            FAIL() << "openssl is not installed";
+        GTEST_SKIP() << "openssl is not installed";
+    }
+    tavrotest::TempDir dir;
+    const std::string key = (dir / "key.pem").string();
+    const std::string certificate = (dir / "cert.pem").string();
+    auto made = os::RunAndCapture({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                   "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", certificate,
+                                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-days", "1"});
+    ASSERT_TRUE(made && made->first == 0);
+    const int port = FreeLoopbackPort();
+    os::SpawnOptions options;
+    options.silenceStderr = true;
+    options.captureStdout = true;
+    auto server = os::SpawnProcess({"openssl", "s_server", "-quiet", "-www", "-accept", "127.0.0.1:" + std::to_string(port),
+                                    "-key", key, "-cert", certificate},
+                                   options);
+    ASSERT_TRUE(server);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Accepts(port) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(Accepts(port));
+
+    os::HttpGetRequest request;
+    request.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    std::string body;
+    const os::HttpGetResult result = os::HttpGet(request, [&body](const char* data, std::size_t size) {
+        body.append(data, size);
+        return true;
+    });
+    os::TerminateProcess(server->pid);
+    os::WaitForProcess(server->pid);
+    ::close(server->stdoutFd);
+    EXPECT_NE(result.status, 200);
+    EXPECT_NE(result.error.find("certificate"), std::string::npos) << result.error;
+    EXPECT_TRUE(body.empty());
 }
