@@ -197,6 +197,18 @@ def hue_strip(width=360, height=14):
     return image
 
 
+def check_box_strip(size=18):
+    """Check box cells: empty, empty hovered, checked, checked hovered."""
+    image = Image.new("RGBA", (size * 4, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for cell, (border, tick) in enumerate([(DARK, None), (ACCENT, None), (DARK, DARK), (ACCENT, ACCENT)]):
+        x = cell * size
+        draw.rectangle((x + 1, 1, x + size - 2, size - 2), fill=(255, 255, 255, 255), outline=border)
+        if tick:
+            draw.line([(x + 4, 9), (x + 7, 12), (x + 14, 5)], fill=tick, width=2)
+    return image
+
+
 def checkerboard(width, height, square=5):
     image = Image.new("RGBA", (width, height), (255, 255, 255, 255))
     draw = ImageDraw.Draw(image)
@@ -334,6 +346,7 @@ def main():
     save(close_sprite(), "png", 152)
     save(hue_strip(), "png", 133)
     save(checkerboard(200, 20), "png", 134)
+    save(check_box_strip(), "png", 155)
     save(checkerboard(50, 50), "png", 135)
     save(palette_ring(), "png", 136)
     save(eyedropper_frames(), "png", 138)

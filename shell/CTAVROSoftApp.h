@@ -26,6 +26,8 @@ class CPageView;
 class CProjectModel;
 class CTAVROSoftDlg;
 class CUIDockPane;
+class CUINoticeContent;
+class CUIToolBar;
 class CUILayoutSettings;
 class CUIResourceManager;
 class CUITheme;
@@ -194,6 +196,19 @@ public:
     void SetProjectReady(bool ready) { projectReady_ = ready; }
     const std::wstring& GetPendingInstaller() const { return pendingInstaller_; }
     void SetPendingInstaller(const std::wstring& path) { pendingInstaller_ = path; }
+    // Opens the pending installer once, after a fresh check of its digest
+    // and signature; the main window calls it when its close checks passed.
+    void RunPendingInstaller();
+    // The user already agreed to close with unsaved pages (the update
+    // notice asked); the main window's close does not ask again.
+    void SetExitConfirmed(bool confirmed) { exitConfirmed_ = confirmed; }
+    bool IsExitConfirmed() const { return exitConfirmed_; }
+    // Whether an open page view has unsaved changes.
+    bool HasUnsavedViews() const;
+    // The tool bar shows notices in its corner; null drops them.
+    void SetNoticeBar(CUIToolBar* bar) { noticeBar_ = bar; }
+    // Hands the notice to the tool bar (UI thread), shown after the delay.
+    void ShowNotice(std::unique_ptr<CUINoticeContent> notice, int delaySeconds);
     // The main window as the designer's own class; null before it exists.
     CTAVROSoftDlg* GetMainWindow() const;
 
@@ -225,7 +240,9 @@ private:
     void ApplyUiFontName(const std::wstring& name);
 
     float version_ = kVersion;
-    CDownUpdate update_;
+    CDownUpdate update_{kVersion};
+    bool exitConfirmed_ = false;
+    CUIToolBar* noticeBar_ = nullptr;
     std::atomic<bool> projectReady_{false};
     os::UINT clipboardFormat_ = 0;
     std::wstring pendingInstaller_;

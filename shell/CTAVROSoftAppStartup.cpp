@@ -27,6 +27,9 @@ bool CTAVROSoftApp::InitInstance()
     LoadWindowLayout();
     config_->Load();
     ApplyUiFontName(config_->uiFontName);
+    // The update service's address is the maker's to set in the profile; an
+    // empty one asks nothing. The start-up clean-up follows the answer.
+    update_.StartStartupRequest(os::GetProfileString(L"Update", L"Address"), [this] { CleanStartupFolders(); });
 
     // The drawing back-end is chosen once: the Direct2D-shaped library when
     // it loads from the program folder, GDI+ otherwise.

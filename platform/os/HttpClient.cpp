@@ -58,6 +58,31 @@ int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return flag && flag->load() ? 1 : 0;
 }
 
+struct GetTransfer {
+    CURL* curl = nullptr;
+    const std::function<bool(const char*, std::size_t)>* sink = nullptr;
+    std::size_t maxBytes = 0;
+    std::size_t received = 0;
+    bool refused = false;
+};
+
+size_t DeliverBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<GetTransfer*>(user);
+    const size_t bytes = size * count;
+    long status = 0;
+    curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status);
+    // Bodies of redirects and error answers are nobody's business.
+    if (status != 200)
+        return bytes;
+    transfer->received += bytes;
+    if (transfer->received > transfer->maxBytes || !(*transfer->sink)(data, bytes)) {
+        transfer->refused = true;
+        return 0;
+    }
+    return bytes;
+}
+
 }
 
 HttpPostResult HttpPost(const HttpPostRequest& request)
@@ -108,6 +133,52 @@ HttpPostResult HttpPost(const HttpPostRequest& request)
         return result;
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    return result;
+}
+
+HttpGetResult HttpGet(const HttpGetRequest& request, const std::function<bool(const char*, std::size_t)>& sink)
+{
+    HttpGetResult result;
+    result.error = CheckUrl(request.url);
+    if (!result.error.empty())
+        return result;
+    InitOnce();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        result.error = "no HTTP session";
+        return result;
+    }
+    CURL* c = curl.get();
+    GetTransfer transfer{c, &sink, request.maxBytes};
+    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, request.maxRedirects);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    // A fresh copy from the server, never one a cache kept.
+    std::unique_ptr<curl_slist, CurlDeleter> headers(curl_slist_append(nullptr, "Cache-Control: no-cache"));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, request.stallBytes);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &DeliverBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+    CURLcode code = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    if (code != CURLE_OK) {
+        result.error = transfer.refused ? "the body was refused" : curl_easy_strerror(code);
+        return result;
+    }
+    if (result.status != 200 && result.error.empty())
+        result.error = "the answer was not 200";
     return result;
 }
 

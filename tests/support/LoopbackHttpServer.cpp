@@ -21,6 +21,8 @@ std::string ReasonFor(int status)
         return "OK";
     case 302:
         return "Found";
+    case 404:
+        return "Not Found";
     case 500:
         return "Internal Server Error";
     default:
@@ -83,6 +85,12 @@ void LoopbackHttpServer::SetSilent(bool silent)
     silent_ = silent;
 }
 
+void LoopbackHttpServer::Script(const std::string& target, ScriptedAnswer answer)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    scripted_[target] = std::move(answer);
+}
+
 std::vector<RecordedRequest> LoopbackHttpServer::Requests() const
 {
     std::lock_guard<std::mutex> guard(lock_);
@@ -135,11 +143,22 @@ void LoopbackHttpServer::Handle(int client)
     request.body = data.substr(headerEnd + 4, wanted);
     int status;
     bool silent;
+    const ScriptedAnswer* scripted = nullptr;
+    ScriptedAnswer answerCopy;
     {
         std::lock_guard<std::mutex> guard(lock_);
+        auto found = scripted_.find(request.target);
+        if (found != scripted_.end()) {
+            answerCopy = found->second;
+            scripted = &answerCopy;
+        }
         requests_.push_back(std::move(request));
         status = status_;
         silent = silent_;
+    }
+    if (scripted) {
+        SendScripted(client, *scripted);
+        return;
     }
     if (silent) {
         pollfd wake = {wakePipe_[0], POLLIN, 0};
@@ -151,6 +170,26 @@ void LoopbackHttpServer::Handle(int client)
         answer += "Location: /elsewhere\r\n";
     answer += "Content-Length: 2\r\nConnection: close\r\n\r\nok";
     [[maybe_unused]] ssize_t sent = ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+}
+
+void LoopbackHttpServer::SendScripted(int client, const ScriptedAnswer& answer)
+{
+    std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " + ReasonFor(answer.status) + "\r\n";
+    if (!answer.location.empty())
+        head += "Location: " + answer.location + "\r\n";
+    head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const std::string data = head + answer.body.substr(0, answer.sentBytes);
+    size_t at = 0;
+    while (at < data.size()) {
+        ssize_t sent = ::send(client, data.data() + at, data.size() - at, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return;
+        at += size_t(sent);
+    }
+    if (answer.stall) {
+        pollfd wake = {wakePipe_[0], POLLIN, 0};
+        ::poll(&wake, 1, -1);
+    }
 }
 
 }

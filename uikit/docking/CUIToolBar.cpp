@@ -110,6 +110,7 @@ void CUIToolBar::ShowNoticeNow()
     auto toast = std::make_unique<CUIDialogRightButtomWnd>(this);
     if (!toast->Create())
         return;
+    content_->SetNoticeBar(m_hWnd);
     content_->CreateIn(*toast);
     toast->ShowFor(*content_);
     toast_ = std::move(toast);
