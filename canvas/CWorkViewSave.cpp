@@ -60,10 +60,9 @@ bool CWorkView::SavePage()
 
     view->DropEmptyRows();
     CPageLoader loader(view);
-    if (!loader.SavePage()) {
-        TheApp().ShowAlert(kWriteFailed + page.filePath, 0);
+    // The loader has told the user which file it could not write.
+    if (!loader.SavePage())
         return false;
-    }
     view->PropagateSavedPage(page);
     if (!RegeneratePageHtml(key, page))
         return false;
@@ -104,6 +103,7 @@ bool CWorkView::RegeneratePageHtml(const std::wstring& key, CPageData& page)
         return false;
     }
     CPageWrite writer(roots, &page, view);
+    writer.SetRowMap(&view->GetDocument().GetRows().GetEntries());
     if (!writer.Run(output)) {
         TheApp().ShowAlert(kWriteFailed + output, 0);
         return false;
