@@ -98,8 +98,8 @@ CElemeBaseAttrModel* CanvasCommandFixture::AddBox(CElemeBaseAttrModel* parent, i
         element->AttachAsChild(parent);
     else
         Elements().push_back(element);
-    element->UpdateOffsetInParent();
     View().GetDrawObject(*element);
+    element->UpdateOffsetInParent();
     element->ResetLocalRect();
     element->positioned = 1;
     element->SyncPositionBlock(false, true);
