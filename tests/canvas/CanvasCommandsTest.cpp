@@ -12,8 +12,12 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CTAVROSoftApp.h"
 #include "support/ScriptedPrompts.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/docking/CUIDockPane.h"
+#include "uikit/docking/CUIFloating.h"
+#include "uikit/docking/CUILayoutSettings.h"
 #include "uikit/docking/CUIMenuItemState.h"
 
 namespace {
@@ -205,6 +209,41 @@ TEST_F(CommandKeys, WhileEditingNoKeyUpReachesTheCanvas)
     canvas_->GetTextEditor().EndEdit(false);
     KeyUp('A');
     EXPECT_EQ(canvas_->keysUp, std::vector<int>{'A'});
+}
+
+TEST_F(CommandKeys, CtrlLTogglesTheFloatingLayerPaneAndCtrlTTheToolBox)
+{
+    Open();
+    CUILayoutSettings::PaneRecord* record = TheApp().GetLayoutSettings().GetPaneRecord(L"Layer", true);
+    record->Type = CUIDockPane::kFloating;
+    record->rect = {100, 100, 330, 400};
+    record->W = 230;
+    record->H = 300;
+    CUIDockPane pane;
+    pane.LoadLayout(L"Layer");
+    pane.Float(CWorkView::kLayerPane);
+    tavrotest::CanvasHost toolBox;
+    TheApp().SetPane(CWorkView::kLayerPane, &pane);
+    TheApp().SetPane(CWorkView::kToolBox, &toolBox);
+    harness_.Pump();
+
+    Key('L', true);
+    EXPECT_TRUE(pane.IsClosed());
+    EXPECT_FALSE(pane.GetFloatingWindow()->IsWindowVisible());
+    EXPECT_EQ(harness_.Focus(), canvas_->m_hWnd);
+    Key('L', true);
+    EXPECT_FALSE(pane.IsClosed());
+    EXPECT_TRUE(pane.GetFloatingWindow()->IsWindowVisible());
+    Key('T', true);
+    EXPECT_FALSE(toolBox.IsWindowVisible());
+    Key('T', true);
+    EXPECT_TRUE(toolBox.IsWindowVisible());
+
+    TheApp().SetPane(CWorkView::kLayerPane, nullptr);
+    TheApp().SetPane(CWorkView::kToolBox, nullptr);
+    TheApp().floatingPanes.clear();
+    TheApp().closedPanes.clear();
+    TheApp().GetLayoutSettings() = CUILayoutSettings();
 }
 
 TEST_F(CommandKeys, CtrlKTogglesTheGroupAsOneUndoStep)
