@@ -135,6 +135,10 @@ public:
     void ToggleDefaultBorder();
     void ApplyDefaultBorder();
     void ToggleMasterContainer();
+    // Asks first; the element leaves its parent for the container under it
+    // or the page's top level.
+    void ResetPosition();
+    void ClearFontStyle();
 
 protected:
     void OnPaint() override;

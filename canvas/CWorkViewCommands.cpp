@@ -6,7 +6,11 @@
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CActionStyleFont.h"
+#include "model/CElemeLayoutCalc.h"
+#include "model/helpers/RectHelpers.h"
 #include "model/CPageData.h"
+#include "platform/os/UserPrompt.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/NotifyIds.h"
@@ -46,6 +50,8 @@ enum Command : int {
 };
 
 constexpr int kGroupedChange = 17;
+constexpr int kSelectionChanged = 2;
+const wchar_t kResetQuestion[] = L"确定要重置位置？";
 constexpr int kFloatingPane = 3;
 
 struct State {
@@ -163,7 +169,9 @@ void CWorkView::RunCommand(int id)
     case kHide: view->ToggleHideLock(true, false); break;
     case kGroup: ToggleGrouped(); break;
     case kViewElement: ToggleViewElement(); break;
+    case kResetPosition: ResetPosition(); break;
     case kDefaultBorder: ToggleDefaultBorder(); break;
+    case kClearFontStyle: ClearFontStyle(); break;
     case kMasterContainer: ToggleMasterContainer(); break;
     default: break;
     }
@@ -276,6 +284,47 @@ void CWorkView::ToggleMasterContainer()
     CElemeBaseAttrModel* element = view ? view->GetSelection().GetLast() : nullptr;
     if (element)
         view->SetContainer(*element, element->masterContainer == 0);
+}
+
+void CWorkView::ResetPosition()
+{
+    CPageView* view = GetPageView();
+    CElemeBaseAttrModel* element = view ? view->GetSelection().GetFirst() : nullptr;
+    if (!element || TheApp().ShowAlert(kResetQuestion, os::kPromptOkCancel) != 1)
+        return;
+    CPageSelection& selection = view->GetSelection();
+    view->GetHistory().AddResetposition(element);
+    CElemeBaseAttrModel* oldParent = element->parent;
+    const CIntRect before = selection.GetBounds();
+    view->GetDocument().GetRows().RemoveRowMember(*element);
+    view->GetHoldingList(element).remove(element);
+    std::vector<CElemeBaseAttrModel*> moved{element};
+    TheApp().Notify(kNotifyElementsRemoved, &moved);
+    element->parent = nullptr;
+    element->parentId.clear();
+    if (!view->InsertIntoContainer(*element, false)) {
+        element->UpdateOffsetInParent();
+        element->InsertIntoList(&view->GetElements());
+    }
+    element->Relayout();
+    selection.Clear(false);
+    selection.Add(element, false);
+    view->NotifySelection(kSelectionChanged);
+    TheApp().Notify(kNotifyElementMoved, &moved);
+    if (oldParent)
+        CElemeLayoutCalc(view).FitToChildren(*oldParent);
+    view->SetModifiedRect(UnionRects(before, selection.GetBounds()), true);
+}
+
+void CWorkView::ClearFontStyle()
+{
+    CPageView* view = GetPageView();
+    CElemeBaseAttrModel* element = view ? view->GetSelection().GetLast() : nullptr;
+    if (!element || !element->font)
+        return;
+    view->GetHistory().AddStyleFont(element, 1);
+    element->SetFont(nullptr);
+    view->RefreshElement(true, element, true);
 }
 
 // ---- Alignment menu ----

@@ -259,6 +259,56 @@ TEST_F(CommandKeys, CtrlKTogglesTheGroupAsOneUndoStep)
     EXPECT_EQ(box->prioritySelect, 0);
 }
 
+class ElementCommands : public CanvasCommandFixture {
+protected:
+    void Run(int id) { os::SendMessage(canvas_->m_hWnd, CommandMsg::ElementMenuSecond, os::WPARAM(id), 0); }
+};
+
+TEST_F(ElementCommands, ResetPositionAsksFirstAndIsOneStep)
+{
+    Open();
+    CElemeBaseAttrModel* parent = AddBox(nullptr, 0, 0, 300, 300);
+    CElemeBaseAttrModel* child = AddBox(parent, 50, 50, 40, 40);
+    Select({child});
+    const int steps = View().GetHistory().GetCount();
+    {
+        ScriptedPrompts prompts(os::kAnswerCancel);
+        Run(27);
+        EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"确定要重置位置？"});
+        EXPECT_EQ(View().GetHistory().GetCount(), steps);
+        EXPECT_FALSE(Marked(View()));
+    }
+    ScriptedPrompts prompts;
+    Run(27);
+    EXPECT_EQ(View().GetHistory().GetCount(), steps + 1);
+    EXPECT_TRUE(Marked(View()));
+    EXPECT_EQ(Selection().GetList(), CElementList{child});
+    EXPECT_EQ(Undo(), 1);
+    EXPECT_EQ(child->parent, parent);
+    EXPECT_EQ(parent->children, CElementList{child});
+}
+
+TEST_F(ElementCommands, LockHideAndClearFontEachUndoInOneStep)
+{
+    Open();
+    CElemeBaseAttrModel* box = AddBox(nullptr, 0, 0, 100, 100);
+    auto font = std::make_unique<CFontStyle>();
+    font->size = 20;
+    box->SetFont(std::move(font));
+    struct Case {
+        int id;
+        std::function<bool()> changed;
+    };
+    for (const Case& c : {Case{20, [&] { return box->locked != 0; }}, Case{22, [&] { return box->visible == 0; }},
+                          Case{120, [&] { return box->GetFont() == nullptr; }}}) {
+        Select({box});
+        Run(c.id);
+        EXPECT_TRUE(c.changed()) << c.id;
+        EXPECT_EQ(Undo(), 1) << c.id;
+        EXPECT_FALSE(c.changed()) << c.id;
+    }
+}
+
 // ---- State answers ----
 
 class CommandStates : public CanvasCommandFixture {
