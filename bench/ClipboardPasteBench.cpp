@@ -15,9 +15,8 @@
 namespace {
 
 // The copy list as a copy makes it: elements without draw objects.
-CClipImport::CopyList MakeCopies(int count)
+void MakeCopies(int count, CClipImport::CopyList& list)
 {
-    CClipImport::CopyList list;
     for (int i = 0; i < count; ++i) {
         auto* element = new CElemeBaseAttrModel();
         element->elementId = L"e" + std::to_wstring(i);
@@ -31,7 +30,6 @@ CClipImport::CopyList MakeCopies(int count)
         element->children.push_back(child);
         list.elements.push_back(element);
     }
-    return list;
 }
 
 struct BenchPage {
@@ -53,7 +51,8 @@ struct BenchPage {
 
 void BM_Paste(benchmark::State& state)
 {
-    CClipImport::CopyList copies = MakeCopies(int(state.range(0)));
+    CClipImport::CopyList copies;
+    MakeCopies(int(state.range(0)), copies);
     for (auto _ : state) {
         state.PauseTiming();
         auto page = std::make_unique<BenchPage>();
@@ -69,7 +68,8 @@ void BM_Paste(benchmark::State& state)
 
 void BM_CloneElementListReference(benchmark::State& state)
 {
-    CClipImport::CopyList copies = MakeCopies(int(state.range(0)));
+    CClipImport::CopyList copies;
+    MakeCopies(int(state.range(0)), copies);
     for (auto _ : state) {
         CElementList target;
         CloneElementList(&target, &copies.elements);
