@@ -12,6 +12,7 @@
 #include "model/CPageData.h"
 #include "platform/os/UserPrompt.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CIISExpressHost.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/NotifyIds.h"
 #include "store/CConfigColors.h"
@@ -78,8 +79,10 @@ bool CWorkView::OnCommandKey(int key, os::LPARAM lParam)
         BeginTextEdit();
         return true;
     }
-    if (key == kPreviewKey)
+    if (key == kPreviewKey) {
+        CIISExpressHost::OpenPageInBrowser(GetPageView());
         return true;
+    }
     return os::GetKeyState(os::VK_CONTROL) < 0 && RunControlKey(key);
 }
 

@@ -2,6 +2,7 @@
 // once both are on the disk.
 #include "canvas/CWorkView.h"
 
+#include "canvas/CImageCache.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
 #include "generate/CPageWrite.h"
@@ -58,6 +59,8 @@ bool CWorkView::SavePage()
     if (EndsWith(page.filePath, L".tqel", true) && !CheckTemplateRoot())
         return false;
 
+    if (CImageCache* cache = view->GetDocument().GetImageCache())
+        cache->SaveShadowImages();
     view->DropEmptyRows();
     CPageLoader loader(view);
     // The loader has told the user which file it could not write.
