@@ -60,6 +60,14 @@ bool CUWrokEventView::BeginTextEdit()
     return textEditor_.IsEditing();
 }
 
+bool CUWrokEventView::OnCommandKey(int key, os::LPARAM)
+{
+    if (key != kEditKey)
+        return false;
+    BeginTextEdit();
+    return true;
+}
+
 void CUWrokEventView::OnChar(wchar_t character, os::KeyFlags)
 {
     textEditor_.OnCharMsg(character, os::GetKeyState(os::VK_CONTROL) < 0);
@@ -100,14 +108,13 @@ os::LRESULT CUWrokEventView::OnUserMessage(os::UINT message, os::WPARAM wParam, 
     switch (message) {
     case kForwardedKeyDown:
         // The editor takes every key first while it edits.
-        if (!textEditor_.OnKeyDown(int(wParam))) {
-            if (int(wParam) == kEditKey)
-                BeginTextEdit();
-            else
-                OnCanvasKeyDown(int(wParam));
-        }
+        if (!textEditor_.OnKeyDown(int(wParam)) && !OnCommandKey(int(wParam), lParam))
+            OnCanvasKeyDown(int(wParam));
         return 1;
-    case kForwardedKeyUp: OnCanvasKeyUp(int(wParam)); return 1;
+    case kForwardedKeyUp:
+        if (!textEditor_.IsEditing())
+            OnCanvasKeyUp(int(wParam));
+        return 1;
     default: return CUControls::OnUserMessage(message, wParam, lParam);
     }
 }

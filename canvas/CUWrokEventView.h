@@ -42,6 +42,9 @@ public:
     // A composition starting while the editor edits is placed at its caret.
     os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
+    // The command keys, after the editor and before the canvas: true when
+    // one took the key. This base knows F2 only.
+    virtual bool OnCommandKey(int key, os::LPARAM lParam);
     virtual void OnCanvasKeyDown(int key) {}
     virtual void OnCanvasKeyUp(int key) {}
     virtual CPageData* GetPageData() { return nullptr; }

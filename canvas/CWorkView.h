@@ -5,8 +5,10 @@
 // this class draws the page into it, runs the layout queue after each frame,
 // maps page rectangles to window repaints and exports the page as a picture.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "canvas/CElemeAlign.h"
 #include "canvas/CPageCanvas.h"
 #include "canvas/CUWrokEventView.h"
 #include "canvas/CViewSize.h"
@@ -15,6 +17,8 @@
 
 class CConfigColors;
 struct CImageExportSettings;
+struct CUIMenuItem;
+struct CUIMenuItemState;
 
 namespace gfx {
 class Bitmap;
@@ -89,6 +93,53 @@ public:
     float GetZoomFactor() const;
     bool IsPaintReady() const { return paintEnabled_ != 0 && pageReady_ != 0; }
 
+    // ---- Commands and keys (CWorkViewCommands.cpp) ----
+    // Dock pane ids the key table toggles; the tool box is its own window.
+    static constexpr int kFilePane = 15610;
+    static constexpr int kTagComponentPane = 15611;
+    static constexpr int kPageComponentPane = 15612;
+    static constexpr int kLayerPane = 15613;
+    static constexpr int kCommonPropertyPane = 15614;
+    static constexpr int kObjectPropertyPane = 15615;
+    static constexpr int kFontPropertyPane = 15616;
+    static constexpr int kToolBox = 15617;
+    // The header bar's alignment menu: state query and command, lParam the
+    // menu item.
+    static constexpr os::UINT kAlignStateMessage = 0x142A;
+    static constexpr os::UINT kAlignCommandMessage = 0x142B;
+    // The header bar's Save sends a key down with this lParam.
+    static constexpr os::LPARAM kHeaderSaveKey = 0x53;
+
+    // The element menu's state answer: written only for the commands below.
+    void QueryCommandState(int id, CUIMenuItemState& state);
+    void RunCommand(int id);
+    // Writes the page file and its generated page; true when both were
+    // written and the title lost its "*".
+    bool SavePage();
+    // The page file's checked path relative to the project's BIN folder;
+    // empty without a page view, a project, or for a file outside BIN.
+    std::wstring GetPageKey() const;
+    bool RegeneratePageHtml(const std::wstring& key, CPageData& page);
+    // A template page has exactly one root that can hold children and is
+    // not a template instance; otherwise the user is told why.
+    bool CheckTemplateRoot();
+    void Copy();
+    void Paste();
+    void Cut();
+    void Undo();
+    void Redo();
+    void TogglePane(int id);
+    void ToggleToolBox();
+    void ToggleGrouped();
+    void ToggleViewElement();
+    void ToggleDefaultBorder();
+    void ApplyDefaultBorder();
+    void ToggleMasterContainer();
+    // Asks first; the element leaves its parent for the container under it
+    // or the page's top level.
+    void ResetPosition();
+    void ClearFontStyle();
+
 protected:
     void OnPaint() override;
     void OnSize(int width, int height) override;
@@ -112,7 +163,14 @@ protected:
     CViewSize clientSize_;
     const CConfigColors* look_ = nullptr;
 
+    bool OnCommandKey(int key, os::LPARAM lParam) override;
+
 private:
     void OnScrollPosition(bool vertical, int position);
+    bool RunControlKey(int key);
+    void OnAlignState(CUIMenuItem* item);
+    void OnAlignCommand(CUIMenuItem* item);
+    // Made on the first alignment command and kept.
+    std::optional<CElemeAlign> aligner_;
     void NotifyScrollOrigin();
 };

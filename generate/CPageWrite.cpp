@@ -104,12 +104,12 @@ std::wstring CPageWrite::GetStyleSheetName(const CPageData& page) const
     return name;
 }
 
-void CPageWrite::WriteText(const std::wstring& path, const std::wstring& text) const
+bool CPageWrite::WriteText(const std::wstring& path, const std::wstring& text) const
 {
-    TheApp().WriteTextFile(path, text, false);
+    return TheApp().WriteTextFile(path, text, false);
 }
 
-void CPageWrite::Run(const std::wstring& outputPath)
+bool CPageWrite::Run(const std::wstring& outputPath)
 {
     ownedEntry_ = std::make_unique<TemplateCacheEntry>();
     entry_ = ownedEntry_.get();
@@ -121,12 +121,13 @@ void CPageWrite::Run(const std::wstring& outputPath)
         WritePageStyleSheet();
     WriteTemplateStyleSheet(true);
     const std::wstring head = BuildHead();
-    WriteText(outputPath, head + body + tail);
+    const bool written = WriteText(outputPath, head + body + tail);
     writer_->WriteCodeBehind();
     if (ownedEntry_) {
         ownedEntry_.reset();
         entry_ = nullptr;
     }
+    return written;
 }
 
 std::wstring CPageWrite::BuildBody()

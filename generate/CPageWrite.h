@@ -30,8 +30,9 @@ public:
     CPageWrite& operator=(const CPageWrite&) = delete;
 
     void SetRowMap(const RowMap* rowMap) { rowMap_ = rowMap; }
-    // Writes the stylesheets and then the page file at outputPath.
-    void Run(const std::wstring& outputPath);
+    // Writes the stylesheets and then the page file at outputPath; false
+    // when the page file could not be written.
+    bool Run(const std::wstring& outputPath);
 
     // project folder + "\html\styles\" + name + ".css".
     std::wstring GetStyleSheetPath(const std::wstring& name) const;
@@ -64,7 +65,7 @@ private:
     std::wstring BuildHead();
     void BuildStyleSheetLinks(std::wstring& head);
     std::wstring StyleSheetLink(const std::wstring& href) const;
-    void WriteText(const std::wstring& path, const std::wstring& text) const;
+    bool WriteText(const std::wstring& path, const std::wstring& text) const;
 
     const CElementList* elements_;
     CPageData* page_;

@@ -1,6 +1,8 @@
 #include "model/CActionCreateAndDeleteMore.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "canvas/CPageView.h"
@@ -15,6 +17,30 @@ namespace {
 
 constexpr int kNotifyTreeChanged = 10;
 constexpr int kNotifyElementAdded = 37;
+
+// The places of many elements, each holding list walked once: a paste of
+// hundreds of elements into one list stays linear.
+class FlowIndexes {
+public:
+    explicit FlowIndexes(CPageView& view) : view_(view) {}
+
+    int Of(const CElemeBaseAttrModel* element)
+    {
+        const CElementList& list = view_.GetHoldingList(element);
+        auto [places, added] = lists_.try_emplace(&list);
+        if (added) {
+            int index = 0;
+            for (const CElemeBaseAttrModel* member : list)
+                places->second.try_emplace(member, index++);
+        }
+        const auto found = places->second.find(element);
+        return found == places->second.end() ? -1 : found->second;
+    }
+
+private:
+    CPageView& view_;
+    std::unordered_map<const CElementList*, std::unordered_map<const CElemeBaseAttrModel*, int>> lists_;
+};
 
 }
 
@@ -41,11 +67,13 @@ void CActionCreateAndDeleteMore::Capture()
     source_ = nullptr;
     // An element inside another listed element's subtree goes with that
     // one when the action frees them.
+    const std::unordered_set<const CElemeBaseAttrModel*> listed(elements_.begin(), elements_.end());
+    FlowIndexes places(*owner_);
     for (CElemeBaseAttrModel* element : elements_) {
-        flowIndexes_.push_back(owner_->GetFlowIndex(element));
+        flowIndexes_.push_back(places.Of(element));
         bool insideListed = false;
         for (const CElemeBaseAttrModel* up = element->parent; up && !insideListed; up = up->parent)
-            insideListed = std::find(elements_.begin(), elements_.end(), up) != elements_.end();
+            insideListed = listed.count(up) != 0;
         roots_.push_back(!insideListed);
     }
 }
@@ -64,11 +92,12 @@ void CActionCreateAndDeleteMore::Remove()
     CIntRect rect = selection.GetBounds();
     selection.Clear(false);
     flowIndexes_.clear();
+    FlowIndexes places(*owner_);
     auto isRoot = roots_.begin();
     for (CElemeBaseAttrModel* element : elements_) {
         if (*isRoot++)
             CActionCreateAndDelete::NotePendingChanges(owner_->GetDocument(), *element, false);
-        flowIndexes_.push_back(owner_->GetFlowIndex(element));
+        flowIndexes_.push_back(places.Of(element));
         selection.Add(element, false);
     }
     owner_->DeleteSelection(rect, false);

@@ -1,0 +1,353 @@
+// The canvas's key table, the element commands with their state answers,
+// the alignment menu and the save road.
+#include "canvas/CWorkView.h"
+
+#include "canvas/CClipImport.h"
+#include "canvas/CPageView.h"
+#include "canvas/draw/BaseDraw.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CActionStyleFont.h"
+#include "model/CElemeLayoutCalc.h"
+#include "model/helpers/RectHelpers.h"
+#include "model/CPageData.h"
+#include "platform/os/UserPrompt.h"
+#include "platform/os/WindowApi.h"
+#include "shell/CIISExpressHost.h"
+#include "shell/CTAVROSoftApp.h"
+#include "shell/NotifyIds.h"
+#include "store/CConfigColors.h"
+#include "store/CConfigStore.h"
+#include "store/CProjectModel.h"
+#include "uikit/docking/CUIDockPane.h"
+#include "uikit/docking/CUIMenuItem.h"
+#include "uikit/docking/CUIMenuItemState.h"
+
+namespace {
+
+constexpr int kEditKey = 0x71;     // F2
+constexpr int kPreviewKey = 0x74;  // F5
+
+// Element menu commands.
+enum Command : int {
+    kCut = 11,
+    kCopy = 14,
+    kPaste = 16,
+    kDelete = 18,
+    kLock = 20,
+    kHide = 22,
+    kGroup = 23,
+    kViewElement = 25,
+    kResetPosition = 27,
+    kSplit = 28,
+    kDefaultBorder = 29,
+    kServerCode = 31,
+    kClearFontStyle = 120,
+    kTemplateData = 121,
+    kEditText = 122,
+    kImageObject = 123,
+    kHyperlink = 124,
+    kInsertChild = 394,
+    kMasterContainer = 395,
+};
+
+constexpr int kGroupedChange = 17;
+constexpr int kSelectionChanged = 2;
+const wchar_t kResetQuestion[] = L"确定要重置位置？";
+constexpr int kFloatingPane = 3;
+
+struct State {
+    bool enabled;
+    bool checked = false;
+};
+
+CElemeBaseAttrModel* SingleOf(const CPageSelection* selection)
+{
+    return selection && selection->GetCount() == 1 ? selection->GetFirst() : nullptr;
+}
+
+}
+
+// ---- Keys ----
+
+bool CWorkView::OnCommandKey(int key, os::LPARAM lParam)
+{
+    if (lParam == kHeaderSaveKey) {
+        SavePage();
+        return true;
+    }
+    if (key == kEditKey) {
+        BeginTextEdit();
+        return true;
+    }
+    if (key == kPreviewKey) {
+        CIISExpressHost::OpenPageInBrowser(GetPageView());
+        return true;
+    }
+    return os::GetKeyState(os::VK_CONTROL) < 0 && RunControlKey(key);
+}
+
+bool CWorkView::RunControlKey(int key)
+{
+    switch (key) {
+    case 'C': Copy(); return true;
+    case 'D': ApplyDefaultBorder(); return true;
+    case 'E': TogglePane(kPageComponentPane); return true;
+    case 'F': TogglePane(kFilePane); return true;
+    case 'K': ToggleGrouped(); return true;
+    case 'L': TogglePane(kLayerPane); return true;
+    case 'O': TogglePane(kObjectPropertyPane); return true;
+    // The attribute dialog is not part of the canvas yet; the key is taken.
+    case 'P': return true;
+    case 'Q': TogglePane(kFontPropertyPane); return true;
+    case 'R': TogglePane(kTagComponentPane); return true;
+    case 'S': SavePage(); return true;
+    case 'T': ToggleToolBox(); return true;
+    case 'V': Paste(); return true;
+    case 'W': TogglePane(kCommonPropertyPane); return true;
+    case 'X': Cut(); return true;
+    case 'Y': Redo(); return true;
+    case 'Z': Undo(); return true;
+    default: return false;
+    }
+}
+
+// ---- State answers ----
+
+void CWorkView::QueryCommandState(int id, CUIMenuItemState& answer)
+{
+    CPageView* view = GetPageView();
+    const CPageSelection* selection = GetSelection();
+    const bool any = selection && selection->HasSelection();
+    const CElemeBaseAttrModel* single = SingleOf(selection);
+    const CProjectModel* project = TheApp().GetCurrentProject();
+    State state{false};
+    switch (id) {
+    case kCut:
+    case kCopy:
+    case kDelete: state = {any}; break;
+    case kPaste: state = {CClipImport::CanPaste()}; break;
+    case kLock: state = {single != nullptr, single && single->locked != 0}; break;
+    case kHide: state = {single != nullptr, single && single->visible == 0}; break;
+    case kGroup: state = {single && !single->children.empty(), single && single->prioritySelect != 0}; break;
+    case kViewElement:
+        if (!single || !view || view->GetPageData().pageType != PageType::Template)
+            return;
+        state = {true, single->word7 != 0};
+        break;
+    case kResetPosition: state = {single != nullptr}; break;
+    case kSplit: state = {selection && selection->IsSingleEmptyContainer()}; break;
+    case kDefaultBorder:
+        state = {single && TheApp().GetConfig().colors.defaultBorderShown != 0, single && single->defaultBorder != 0};
+        break;
+    case kServerCode: state = {single && single->kind != ElemeKind::Template && project && project->kind != 0}; break;
+    case kClearFontStyle: state = {selection && selection->GetCount() == 1}; break;
+    case kTemplateData: state = {single && single->kind == ElemeKind::Template}; break;
+    case kEditText: state = {single && single->CanHoldText()}; break;
+    case kImageObject: state = {single && single->kind == ElemeKind::Image}; break;
+    case kHyperlink: state = {single && single->kind == ElemeKind::Link}; break;
+    case kInsertChild: state = {single && single->CanHoldChildren(false)}; break;
+    case kMasterContainer:
+        state = {single && single->children.empty() && single->kind == ElemeKind::Div && single->GetText().empty(),
+                 single && single->masterContainer != 0};
+        break;
+    default: return;
+    }
+    answer.enabled = state.enabled ? 1 : 0;
+    answer.checkMark = state.checked ? 1 : 0;
+}
+
+// ---- Commands ----
+
+void CWorkView::RunCommand(int id)
+{
+    CPageView* view = GetPageView();
+    if (!view)
+        return;
+    switch (id) {
+    case kCut: Cut(); break;
+    case kCopy: Copy(); break;
+    case kPaste: Paste(); break;
+    case kDelete: DeleteSelection(true); break;
+    case kLock: view->ToggleHideLock(false, false); break;
+    case kHide: view->ToggleHideLock(true, false); break;
+    case kGroup: ToggleGrouped(); break;
+    case kViewElement: ToggleViewElement(); break;
+    case kResetPosition: ResetPosition(); break;
+    case kDefaultBorder: ToggleDefaultBorder(); break;
+    case kClearFontStyle: ClearFontStyle(); break;
+    case kMasterContainer: ToggleMasterContainer(); break;
+    default: break;
+    }
+}
+
+void CWorkView::Copy()
+{
+    CClipImport(GetPageView()).Copy();
+}
+
+void CWorkView::Paste()
+{
+    if (CPageView* view = GetPageView())
+        CClipImport(view).Paste();
+}
+
+void CWorkView::Cut()
+{
+    Copy();
+    DeleteSelection(true);
+}
+
+void CWorkView::Undo()
+{
+    CActionHistory* history = GetHistory();
+    if (history && history->GetCurrentIndex() >= 0)
+        history->Undo();
+}
+
+void CWorkView::Redo()
+{
+    if (CActionHistory* history = GetHistory())
+        history->Redo();
+}
+
+void CWorkView::TogglePane(int id)
+{
+    auto* pane = dynamic_cast<CUIDockPane*>(TheApp().GetPaneById(id));
+    if (pane && pane->GetState() == kFloatingPane) {
+        if (pane->IsClosed())
+            pane->Reopen();
+        else
+            pane->Close();
+    }
+    if (m_hWnd)
+        SetFocus();
+}
+
+void CWorkView::ToggleToolBox()
+{
+    if (os::CWnd* toolBox = TheApp().GetPaneById(kToolBox); toolBox && toolBox->m_hWnd)
+        toolBox->ShowWindow(toolBox->IsWindowVisible() ? os::SW_HIDE : os::SW_SHOW);
+    if (m_hWnd)
+        SetFocus();
+}
+
+void CWorkView::ToggleGrouped()
+{
+    CPageView* view = GetPageView();
+    CElemeBaseAttrModel* element = SingleOf(GetSelection());
+    if (!view || !element)
+        return;
+    view->GetHistory().AddChangeDataValue(element, kGroupedChange);
+    element->prioritySelect = element->prioritySelect != 0 ? 0 : 1;
+    TheApp().Notify(kNotifyElementStateChanged, element);
+    view->SetModifiedRect(view->GetSelection().GetBounds(), true);
+}
+
+void CWorkView::ToggleViewElement()
+{
+    CPageView* view = GetPageView();
+    CElemeBaseAttrModel* element = view ? view->GetSelection().GetLast() : nullptr;
+    if (!element)
+        return;
+    element->word7 = element->word7 != 0 ? 0 : 1;
+    view->SetModifiedRect(view->GetSelection().GetBounds(), true);
+}
+
+void CWorkView::ToggleDefaultBorder()
+{
+    CPageView* view = GetPageView();
+    if (!view || !view->GetSelection().HasSelection())
+        return;
+    CPageSelection& selection = view->GetSelection();
+    view->GetHistory().AddDefaultBroder(selection.GetList(), 1);
+    for (CElemeBaseAttrModel* element : selection.GetList()) {
+        element->defaultBorder = element->defaultBorder != 0 ? 0 : 1;
+        // The subtree follows its root's new mark.
+        std::vector<CElemeBaseAttrModel*> pending(element->children.begin(), element->children.end());
+        while (!pending.empty()) {
+            CElemeBaseAttrModel* child = pending.back();
+            pending.pop_back();
+            child->defaultBorder = element->defaultBorder;
+            pending.insert(pending.end(), child->children.begin(), child->children.end());
+        }
+    }
+    view->SetModifiedRect(selection.GetBounds(), true);
+}
+
+void CWorkView::ApplyDefaultBorder()
+{
+    const CPageSelection* selection = GetSelection();
+    if (selection && selection->HasSelection() && TheApp().GetConfig().colors.defaultBorderShown != 0)
+        ToggleDefaultBorder();
+}
+
+void CWorkView::ToggleMasterContainer()
+{
+    CPageView* view = GetPageView();
+    CElemeBaseAttrModel* element = view ? view->GetSelection().GetLast() : nullptr;
+    if (element)
+        view->SetContainer(*element, element->masterContainer == 0);
+}
+
+void CWorkView::ResetPosition()
+{
+    CPageView* view = GetPageView();
+    CElemeBaseAttrModel* element = view ? view->GetSelection().GetFirst() : nullptr;
+    if (!element || TheApp().ShowAlert(kResetQuestion, os::kPromptOkCancel) != 1)
+        return;
+    CPageSelection& selection = view->GetSelection();
+    view->GetHistory().AddResetposition(element);
+    CElemeBaseAttrModel* oldParent = element->parent;
+    const CIntRect before = selection.GetBounds();
+    view->GetDocument().GetRows().RemoveRowMember(*element);
+    view->GetHoldingList(element).remove(element);
+    std::vector<CElemeBaseAttrModel*> moved{element};
+    TheApp().Notify(kNotifyElementsRemoved, &moved);
+    element->parent = nullptr;
+    element->parentId.clear();
+    if (!view->InsertIntoContainer(*element, false)) {
+        element->UpdateOffsetInParent();
+        element->InsertIntoList(&view->GetElements());
+    }
+    element->Relayout();
+    selection.Clear(false);
+    selection.Add(element, false);
+    view->NotifySelection(kSelectionChanged);
+    TheApp().Notify(kNotifyElementMoved, &moved);
+    if (oldParent)
+        CElemeLayoutCalc(view).FitToChildren(*oldParent);
+    view->SetModifiedRect(UnionRects(before, selection.GetBounds()), true);
+}
+
+void CWorkView::ClearFontStyle()
+{
+    CPageView* view = GetPageView();
+    CElemeBaseAttrModel* element = view ? view->GetSelection().GetLast() : nullptr;
+    if (!element || !element->font)
+        return;
+    view->GetHistory().AddStyleFont(element, 1);
+    element->SetFont(nullptr);
+    view->RefreshElement(true, element, true);
+}
+
+// ---- Alignment menu ----
+
+void CWorkView::OnAlignState(CUIMenuItem* item)
+{
+    CPageView* view = GetPageView();
+    if (!item || !view)
+        return;
+    const int enabled = CElemeAlign(view).QueryState(item->id);
+    if (enabled >= 0)
+        item->enabled = enabled;
+}
+
+void CWorkView::OnAlignCommand(CUIMenuItem* item)
+{
+    CPageView* view = GetPageView();
+    if (!item || !view)
+        return;
+    if (!aligner_)
+        aligner_.emplace(view);
+    aligner_->Execute(item->id);
+}

@@ -1,0 +1,133 @@
+// The save road: the page file, then the generated page; "*" goes only
+// once both are on the disk.
+#include "canvas/CWorkView.h"
+
+#include "canvas/CImageCache.h"
+#include "canvas/CPageView.h"
+#include "canvas/draw/BaseDraw.h"
+#include "generate/CPageWrite.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "model/helpers/PathHelpers.h"
+#include "model/helpers/ProjectPathHelpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/WinPath.h"
+#include "shell/CTAVROSoftApp.h"
+#include "shell/NotifyIds.h"
+#include "store/CPageLoader.h"
+#include "store/CProjectModel.h"
+
+namespace {
+
+// A master page's font key uses this size when its own is not set.
+constexpr int kDefaultFontSize = 12;
+
+const wchar_t kOutsideBin[] = L"页面文件不在项目的BIN文件夹中，无法保存：";
+const wchar_t kWriteFailed[] = L"无法写入文件：";
+const wchar_t kNoRoot[] = L"模板文件需要一个节点元素！";
+const wchar_t kTwoRoots[] = L"模板文件只能拥有一个根节点！";
+const wchar_t kTemplateRoot[] = L"模板文件第一个根节点元素不能为模板！";
+const wchar_t kRootWithoutChildren[] = L"模板文件第一个根节点元素必须可设置子节点！";
+
+std::wstring WithoutMark(std::wstring title)
+{
+    std::erase(title, L'*');
+    return title;
+}
+
+}
+
+bool CWorkView::SavePage()
+{
+    CPageView* view = GetPageView();
+    if (!view)
+        return false;
+    // The file must hold what the user sees, typed text included.
+    if (textEditor_.IsEditing())
+        textEditor_.EndEdit(false);
+    CPageData& page = view->GetPageData();
+    if (page.pageType == PageType::Master && page.font) {
+        const int size = page.font->size > 0 ? page.font->size : kDefaultFontSize;
+        page.storedText = page.font->family + std::to_wstring(size);
+    }
+    const std::wstring key = GetPageKey();
+    if (key.empty()) {
+        TheApp().ShowAlert(kOutsideBin + page.filePath, 0);
+        return false;
+    }
+    if (EndsWith(page.filePath, L".tqel", true) && !CheckTemplateRoot())
+        return false;
+
+    if (CImageCache* cache = view->GetDocument().GetImageCache())
+        cache->SaveShadowImages();
+    view->DropEmptyRows();
+    CPageLoader loader(view);
+    // The loader has told the user which file it could not write.
+    if (!loader.SavePage())
+        return false;
+    view->PropagateSavedPage(page);
+    if (!RegeneratePageHtml(key, page))
+        return false;
+    view->SetTitle(WithoutMark(view->GetTitle()));
+    TheApp().Notify(kNotifyPageSaved, nullptr);
+    return true;
+}
+
+std::wstring CWorkView::GetPageKey() const
+{
+    const CPageView* view = GetPageView();
+    const CProjectModel* project = TheApp().GetCurrentProject();
+    if (!view || !project)
+        return {};
+    const std::wstring& path = const_cast<CPageView*>(view)->GetPageData().filePath;
+    const std::wstring bin = project->folder + L"\\BIN\\";
+    std::wstring relative;
+    if (!IsPageFileName(path) || !StartsWith(path, bin, true) ||
+        !NormaliseRelativePath(path.substr(bin.size()), relative) || !IsPageFileName(relative))
+        return {};
+    return relative;
+}
+
+bool CWorkView::RegeneratePageHtml(const std::wstring& key, CPageData& page)
+{
+    const CProjectModel* project = TheApp().GetCurrentProject();
+    CPageView* view = GetPageView();
+    if (!project || !view)
+        return false;
+    const std::wstring output = CPageWrite::GetOutputPath(project->folder, key, page.pageType, project->kind);
+    // A page with a master page is written from what fills the master's
+    // containers, not from its top-level list with the master's clones.
+    const bool fromMaster = page.pageType == PageType::Normal && !page.masterPagePath.empty();
+    const CElementList* roots = fromMaster ? GetMasterElements() : GetElements();
+    ++page.contentVersion;
+    if (!os::MakeFolders(os::ResolveWinPath(GetParentFolder(output)))) {
+        TheApp().ShowAlert(kWriteFailed + output, 0);
+        return false;
+    }
+    CPageWrite writer(roots, &page, view);
+    writer.SetRowMap(&view->GetDocument().GetRows().GetEntries());
+    if (!writer.Run(output)) {
+        TheApp().ShowAlert(kWriteFailed + output, 0);
+        return false;
+    }
+    return true;
+}
+
+bool CWorkView::CheckTemplateRoot()
+{
+    const CElementList* elements = GetElements();
+    const wchar_t* refusal = nullptr;
+    if (!elements || elements->empty())
+        refusal = kNoRoot;
+    else if (elements->size() > 1)
+        refusal = kTwoRoots;
+    else if (elements->front()->kind == ElemeKind::Template)
+        refusal = kTemplateRoot;
+    else if (!elements->front()->CanHoldChildren(false))
+        refusal = kRootWithoutChildren;
+    if (!refusal)
+        return true;
+    TheApp().ShowAlert(refusal, 0);
+    return false;
+}
