@@ -221,6 +221,7 @@ void CPHPWrite::WriteListDataCode()
             classMethods += L"\n    protected function GetInfo" + k + L"() {\n" + load;
             classMethods += L"        if ($info == NULL) return NULL;\n";
             classMethods += L"        $resultInfo = new System\\Web\\ArrayInfo($info);\n";
+            WriteEventCalls(element->eventProperties, classMethods, true);
             classMethods += L"        return $resultInfo;\n";
             classMethods += L"    }\n";
             pageLoadCode += L"\t\tif($this->" + member + L" == NULL) $this->WriteError();\n";
@@ -244,6 +245,7 @@ void CPHPWrite::WriteListDataCode()
         classMethods += L"        $info = $list[$index];\n";
         classMethods += L"        $info['f_index'] = $index + 1;\n";
         classMethods += L"        $resultInfo = new System\\Web\\ArrayInfo($info);\n";
+        WriteEventCalls(element->eventProperties, classMethods, true);
         classMethods += L"        return $resultInfo;\n";
         classMethods += L"    }\n";
     }
