@@ -60,6 +60,147 @@ void AppendStyleLinks(std::wstring& text)
         text += std::wstring(L"    <link href=\"../contents/style/") + name + L"\" rel=\"Stylesheet\" type=\"text/css\" />\n";
 }
 
+void AppendEditorItem(std::wstring& items, const std::wstring& name)
+{
+    items += L"                        <li>\n";
+    items += L"                            <label>" + name + L"</label>\n";
+    items += L"                            <div class=\"form-input\" style=\"width:calc(100% - 110px)\">\n";
+    items += L"                                <script id=\"" + name + L"\" name=\"" + name
+        + L"\" type=\"text/plain\" style=\"height: 300px; width: 100%\">" + EchoValue(name) + L"</script>\n";
+    items += L"                                <em class=\"_editEM" + name + L"\"></em>\n";
+    items += L"                            </div>\n";
+    items += L"                        </li>\n";
+}
+
+// The scripts that end an edit form: calendar, editors, submit, upload.
+void AppendOptionPageScripts(std::wstring& text, const CDataTableInfo& table, const std::vector<std::wstring>& editors,
+                             bool hasDate)
+{
+    const std::wstring alias = AliasOf(table);
+    AppendBaseScripts(text);
+    if (hasDate)
+        AppendScript(text, L"../contents/scripts/jquery.dataCalendar.js");
+    if (!editors.empty())
+        for (const wchar_t* source : {L"../contents/edits/umeditor.config.js", L"../contents/edits/umeditor.min.js",
+                                      L"../contents/edits/lang/zh-cn/zh-cn.js"})
+            AppendScript(text, source);
+    text += L"    <script type=\"text/javascript\">\n";
+    if (hasDate)
+        text += L"       $('.inputDate').dataCalendar({ img: '../contents/images/calendar.gif' });\n";
+    for (const std::wstring& name : editors)
+        text += L"       var ue_" + name + L" = UM.getEditor('" + name + L"');\n";
+    text += L"       $('form').formSubmit({\n";
+    text += L"           success: function () {\n";
+    if (table.category)
+        text += L"               _alert('<?php echo $page->PIsEdit ? \"编辑\" : \"添加\"  ?>" + alias
+            + L"成功', function () { dialog_.close(true); });\n";
+    else
+        text += L"               _alert('<?php echo $page->PIsEdit ? \"编辑\" : \"添加\"  ?>" + alias
+            + L"成功！', function () {_toUrl('" + table.name + L".php') });\n";
+    text += L"           },\n";
+    text += L"           conplete: function () { }\n";
+    text += L"        });\n";
+    if (HasFieldOfType(table, kImage)) {
+        text += L"       $('.form-image')._upload({\n";
+        text += L"           url: '../tools/post.php?controller=adminuser&action=uploadimage',\n";
+        text += L"           callback: function (json,_this) {\n";
+        text += L"               if (json == null || json == undefined) return;\n";
+        text += L"               if (json.State != 1) { _alert(json.Msg || '上传图片失败！'); return; };\n";
+        text += L"               $(_this).find('img').attr('src', '../../upload/' + json.Msg);\n";
+        text += L"               $(_this).find('input').val(json.Msg);\n";
+        text += L"           }\n";
+        text += L"       });\n";
+    }
+    text += L"    </script>\n</body>\n</html>\n\n";
+}
+
+void AppendExecMethod(std::wstring& text, const CDataTableInfo& table, const TableCodeContext& context)
+{
+    text += L"    public function Exec($action) {\n";
+    text += L"        switch ($action) {\n";
+    text += L"            case \"edit\":\n                return $this->Edit();\n";
+    text += L"            case \"add\":\n                return $this->Add();\n";
+    if (table.category) {
+        text += L"            case \"list\":\n                return $this->List();\n";
+        text += L"            case \"delete\":\n                return $this->Delete();\n";
+        if (context.hasHot || context.hasRecommend)
+            text += L"            case \"hotrecommend\":\n                return $this->HotRecommend();\n";
+        if (context.hasStatus)
+            text += L"            case \"status\":\n                return $this->Status();\n";
+    }
+    text += L"            }\n        return null;\n    }\n\n";
+}
+
+void AppendEditAndAdd(std::wstring& text, const CDataTableInfo& table, const std::wstring& cls)
+{
+    const std::wstring bll = L"\\BLL\\" + cls;
+    text += L"    public function Edit() {\n";
+    text += L"        $error = '';\n";
+    text += L"       $info = " + cls + L"Controller::Get" + cls + L"Info($error);\n";
+    text += L"        if (!Utils::IsNullOrWhiteSpace($error))\n";
+    text += L"            return $this->RJsonMsg($error);\n";
+    text += L"        if ($info[\"id\"] <= 0) {\n";
+    if (!table.category)
+        text += L"            if (!" + bll + L"::IsExists())\n                return $this->Add();\n";
+    text += L"            return NULL;\n        }\n";
+    text += L"        if (" + bll + L"::EditDataInfo($info))\n";
+    text += L"            return $this->RJsonState(1);\n        else\n";
+    text += L"            return $this->RJson(0, \"编辑失败\");\n    }\n\n";
+
+    text += L"    public function Add() {\n";
+    text += L"        $error = '';\n";
+    text += L"        $info = " + cls + L"Controller::Get" + cls + L"Info($error);\n";
+    text += L"        if (!Utils::IsNullOrWhiteSpace($error))\n";
+    text += L"            return $this->RJsonMsg($error);\n";
+    text += L"        return $this->AddInfo($info);\n    }\n\n";
+    text += L"    private function AddInfo($info) {\n";
+    text += L"        if (" + bll + L"::AddDataInfo($info))\n";
+    text += L"            return $this->RJsonState(1);\n        else\n";
+    text += L"            return $this->RJson(0, \"添加失败\");\n    }\n\n";
+}
+
+// Delete, list and the switches of a list table.
+void AppendListTableActions(std::wstring& text, const std::wstring& cls, const TableCodeContext& context)
+{
+    const std::wstring bll = L"\\BLL\\" + cls;
+    const std::wstring idsCheck = L"        $ids = Utils::PostValues('id');\n"
+                                  L"        if(!Utils::IsMatch($ids,IDS))\n"
+                                  L"            return NULL;\n";
+    text += L"    public function Delete() {\n" + idsCheck;
+    text += L"        return $this->RJson(" + bll + L"::DeleteDataInfo($ids) ? 1 : 0,\"刪除数据失败\");\n    }\n\n";
+    text += L"    public function List() {\n";
+    text += L"        $pageID = (int)Utils::PostValue('pageid');\n";
+    text += L"        $pageCount = 0;\n";
+    text += L"        $list = " + bll + L"::GetList($pageID, $pageCount);\n";
+    text += L"        if($list == NULL)\n            return $this->RJsonState(0);\n";
+    text += L"        $array = NULL;\n";
+    text += L"        foreach($list as $info){\n";
+    text += L"            $array[] = array(\n";
+    text += L"                    \"id\" =>  $info['id'],\n";
+    text += context.listJsonFields;
+    text += L"                   );\n                }\n";
+    text += L"        return $this->RJsonT($array,$pageCount);\n    }\n\n";
+    if (context.hasHot || context.hasRecommend) {
+        text += L"    public function HotRecommend() {\n";
+        text += L"        $type = (int)Utils::PostValue('type');\n";
+        text += L"        if ($type != 1 && $type != 2)\n            return NULL;\n";
+        if (!context.hasRecommend)
+            text += L"        if ($type == 2)\n            return NULL;\n";
+        if (!context.hasHot)
+            text += L"        if ($type == 1)\n            return NULL;\n";
+        text += idsCheck + L"\n";
+        text += L"        $value = (int)Utils::PostValue('value');\n";
+        text += L"        return $this->RJson(" + bll + L"::HotRecommend($type, $ids, $value) ? 1 : 0, \"修改\" . "
+                L"($type == 1 ? \"热门\" : \"推荐\") . \"失败\");\n    }\n\n";
+    }
+    if (context.hasStatus) {
+        text += L"    public function Status() {\n" + idsCheck + L"\n";
+        // No line feed: the return follows on the same line.
+        text += L"        $value = (int)Utils::PostValue('value');";
+        text += L"        return $this->RJson(" + bll + L"::Status($ids, $value) ? 1 : 0, \"修改状态失败\");\n    }\n";
+    }
+}
+
 }
 
 std::wstring CPHPWrite::PregPatternLiteral(const std::wstring& pattern)
@@ -210,16 +351,8 @@ void CPHPWrite::WriteAdminOptionPage(const CDataTableInfo& table)
     std::vector<std::wstring> editors;
     for (const CDataFieldInfo& field : table.fields) {
         if (field.type == kText) {
-            const std::wstring& name = field.name;
-            editors.push_back(name);
-            textItems += L"                        <li>\n";
-            textItems += L"                            <label>" + name + L"</label>\n";
-            textItems += L"                            <div class=\"form-input\" style=\"width:calc(100% - 110px)\">\n";
-            textItems += L"                                <script id=\"" + name + L"\" name=\"" + name
-                + L"\" type=\"text/plain\" style=\"height: 300px; width: 100%%\">" + EchoValue(name) + L"</script>\n";
-            textItems += L"                                <em class=\"_editEM" + name + L"\"></em>\n";
-            textItems += L"                            </div>\n";
-            textItems += L"                        </li>\n";
+            editors.push_back(field.name);
+            AppendEditorItem(textItems, field.name);
         } else if (field.type != kTextImages && field.type != kCount) {
             AppendAdminFormItem(field, items);
         }
@@ -252,41 +385,7 @@ void CPHPWrite::WriteAdminOptionPage(const CDataTableInfo& table)
             L"name=\"id\" />\n";
     text += L"                        </li>\n";
     text += L"                    </ul>\n                </div>\n            </form>\n        </div>\n    </div>\n";
-    AppendBaseScripts(text);
-    if (hasDate)
-        AppendScript(text, L"../contents/scripts/jquery.dataCalendar.js");
-    if (!editors.empty())
-        for (const wchar_t* source : {L"../contents/edits/umeditor.config.js", L"../contents/edits/umeditor.min.js",
-                                      L"../contents/edits/lang/zh-cn/zh-cn.js"})
-            AppendScript(text, source);
-    text += L"    <script type=\"text/javascript\">\n";
-    if (hasDate)
-        text += L"       $('.inputDate').dataCalendar({ img: '../contents/images/calendar.gif' });\n";
-    for (const std::wstring& name : editors)
-        text += L"       var ue_" + name + L" = UM.getEditor('" + name + L"');\n";
-    text += L"       $('form').formSubmit({\n";
-    text += L"           success: function () {\n";
-    if (table.category)
-        text += L"               _alert('<?php echo $page->PIsEdit ? \"编辑\" : \"添加\"  ?>" + alias
-            + L"成功', function () { dialog_.close(true); });\n";
-    else
-        text += L"               _alert('<?php echo $page->PIsEdit ? \"编辑\" : \"添加\"  ?>" + alias
-            + L"成功！', function () {_toUrl('" + table.name + L".php') });\n";
-    text += L"           },\n";
-    text += L"           conplete: function () { }\n";
-    text += L"        });\n";
-    if (HasFieldOfType(table, kImage)) {
-        text += L"       $('.form-image')._upload({\n";
-        text += L"           url: '../tools/post.php?controller=adminuser&action=uploadimage',\n";
-        text += L"           callback: function (json,_this) {\n";
-        text += L"               if (json == null || json == undefined) return;\n";
-        text += L"               if (json.State != 1) { _alert(json.Msg || '上传图片失败！'); return; };\n";
-        text += L"               $(_this).find('img').attr('src', '../../upload/' + json.Msg);\n";
-        text += L"               $(_this).find('input').val(json.Msg);\n";
-        text += L"           }\n";
-        text += L"       });\n";
-    }
-    text += L"    </script>\n</body>\n</html>\n\n";
+    AppendOptionPageScripts(text, table, editors, hasDate);
     const std::wstring pages = GetHtmlPath(L"pages");
     EnsureFolder(pages);
     WriteOutputFile(pages + L"\\" + table.name + (table.category ? L"_option.php" : L".php"), text);
@@ -360,7 +459,6 @@ void CPHPWrite::WriteAdminListPage(const CDataTableInfo& table, TableCodeContext
 void CPHPWrite::WriteController(const CDataTableInfo& table, TableCodeContext& context)
 {
     const std::wstring cls = Capitalize(table.name);
-    const std::wstring bll = L"\\BLL\\" + cls;
     std::wstring text = L"<?php\n";
     text += L"namespace Controller;\n";
     text += L"require_once (ROOT .'AppCode/QVServers/BController.php');\n";
@@ -372,83 +470,10 @@ void CPHPWrite::WriteController(const CDataTableInfo& table, TableCodeContext& c
     text += L"class " + cls + L"Controller extends \\QVServers\\BController {\n";
     WriteControllerGetInfo(table, cls, text);
     text += L"\n";
-    const bool switches = context.hasHot || context.hasRecommend;
-
-    text += L"    public function Exec($action) {\n";
-    text += L"        switch ($action) {\n";
-    text += L"            case \"edit\":\n                return $this->Edit();\n";
-    text += L"            case \"add\":\n                return $this->Add();\n";
-    if (table.category) {
-        text += L"            case \"list\":\n                return $this->List();\n";
-        text += L"            case \"delete\":\n                return $this->Delete();\n";
-        if (switches)
-            text += L"            case \"hotrecommend\":\n                return $this->HotRecommend();\n";
-        if (context.hasStatus)
-            text += L"            case \"status\":\n                return $this->Status();\n";
-    }
-    text += L"            }\n        return null;\n    }\n\n";
-
-    text += L"    public function Edit() {\n";
-    text += L"        $error = '';\n";
-    text += L"       $info = " + cls + L"Controller::Get" + cls + L"Info($error);\n";
-    text += L"        if (!Utils::IsNullOrWhiteSpace($error))\n";
-    text += L"            return $this->RJsonMsg($error);\n";
-    text += L"        if ($info[\"id\"] <= 0) {\n";
-    if (!table.category)
-        text += L"            if (!" + bll + L"::IsExists())\n                return $this->Add();\n";
-    text += L"            return NULL;\n        }\n";
-    text += L"        if (" + bll + L"::EditDataInfo($info))\n";
-    text += L"            return $this->RJsonState(1);\n        else\n";
-    text += L"            return $this->RJson(0, \"编辑失败\");\n    }\n\n";
-
-    text += L"    public function Add() {\n";
-    text += L"        $error = '';\n";
-    text += L"        $info = " + cls + L"Controller::Get" + cls + L"Info($error);\n";
-    text += L"        if (!Utils::IsNullOrWhiteSpace($error))\n";
-    text += L"            return $this->RJsonMsg($error);\n";
-    text += L"        return $this->AddInfo($info);\n    }\n\n";
-    text += L"    private function AddInfo($info) {\n";
-    text += L"        if (" + bll + L"::AddDataInfo($info))\n";
-    text += L"            return $this->RJsonState(1);\n        else\n";
-    text += L"            return $this->RJson(0, \"添加失败\");\n    }\n\n";
-
-    if (table.category) {
-        const std::wstring idsCheck = L"        $ids = Utils::PostValues('id');\n"
-                                      L"        if(!Utils::IsMatch($ids,IDS))\n"
-                                      L"            return NULL;\n";
-        text += L"    public function Delete() {\n" + idsCheck;
-        text += L"        return $this->RJson(" + bll + L"::DeleteDataInfo($ids) ? 1 : 0,\"刪除数据失败\");\n    }\n\n";
-        text += L"    public function List() {\n";
-        text += L"        $pageID = (int)Utils::PostValue('pageid');\n";
-        text += L"        $pageCount = 0;\n";
-        text += L"        $list = " + bll + L"::GetList($pageID, $pageCount);\n";
-        text += L"        if($list == NULL)\n            return $this->RJsonState(0);\n";
-        text += L"        $array = NULL;\n";
-        text += L"        foreach($list as $info){\n";
-        text += L"            $array[] = array(\n";
-        text += L"                    \"id\" =>  $info['id'],\n";
-        text += context.listJsonFields;
-        text += L"                   );\n                }\n";
-        text += L"        return $this->RJsonT($array,$pageCount);\n    }\n\n";
-        if (switches) {
-            text += L"    public function HotRecommend() {\n";
-            text += L"        $type = (int)Utils::PostValue('type');\n";
-            text += L"        if ($type != 1 && $type != 2)\n            return NULL;\n";
-            if (!context.hasRecommend)
-                text += L"        if ($type == 2)\n            return NULL;\n";
-            if (!context.hasHot)
-                text += L"        if ($type == 1)\n            return NULL;\n";
-            text += idsCheck + L"\n";
-            text += L"        $value = (int)Utils::PostValue('value');\n";
-            text += L"        return $this->RJson(" + bll + L"::HotRecommend($type, $ids, $value) ? 1 : 0, \"修改\" . "
-                    L"($type == 1 ? \"热门\" : \"推荐\") . \"失败\");\n    }\n\n";
-        }
-        if (context.hasStatus) {
-            text += L"    public function Status() {\n" + idsCheck + L"\n";
-            text += L"        $value = (int)Utils::PostValue('value');";
-            text += L"        return $this->RJson(" + bll + L"::Status($ids, $value) ? 1 : 0, \"修改状态失败\");\n    }\n";
-        }
-    }
+    AppendExecMethod(text, table, context);
+    AppendEditAndAdd(text, table, cls);
+    if (table.category)
+        AppendListTableActions(text, cls, context);
     text += L"}\n?>\n";
     WriteOutputFile(GetAppCodePath(L"Controllers") + L"\\" + cls + L"Controller.php", text);
 }

@@ -169,13 +169,15 @@ struct AdminSite {
                "\\QVServers\\BController::SignIn('admin');\necho 'in';\n";
     }
 
-    // A list page of news filtered by "?cat" and a record page of "?id".
+    // A list page of news filtered by "?cat" and a record page of "?id"; each
+// calls a server event, per row and once for the page.
     void WritePages()
     {
         sitetest::TestPage list;
         Name(list, L"list.qel");
         CElemeBaseAttrModel* box = list.Add(ElemeKind::Div, 0, 0, 300, 120, L"r1");
         box->dataBinding = std::make_unique<CDataSourceBinding>(FilteredList());
+        box->eventProperties = {{L"itemcall000000000000000000000000", L"e1", L"", {}}};
         CElemeBaseAttrModel* row = list.Add(ElemeKind::Div, 0, 0, 300, 20, L"r2", box);
         row->text = L"row";
         row->dataTextTemplate = L"<@id:@title>";
@@ -184,6 +186,7 @@ struct AdminSite {
         sitetest::TestPage record;
         Name(record, L"record.qel");
         record.data.dataLists.push_back(NewsList(kRecordKey, BindingMode::Source));
+        record.data.eventProperties1 = {{L"pagecall000000000000000000000000", L"e2", L"", {{L"x", L"1", 0}}}};
         CElemeBaseAttrModel* title = record.Add(ElemeKind::Span, 0, 0, 300, 20, L"r1");
         title->text = L"title";
         title->dataTextTemplate = L"[@title]";
@@ -355,6 +358,8 @@ TEST(PhpAdminSite, PagesShowTheFilteredListAndTheRecordOfTheirId)
     const auto [recordStatus, record] = browser.Get(php.Url("/record.php?id=2"));
     ASSERT_EQ(recordStatus, 200) << record;
     EXPECT_TRUE(Has(record, "[two]")) << record;
+    EXPECT_TRUE(Has(s.site.Read("HTML/list.php"), "\t\t$event_ITEMCALL00->SetItemPageValue($resultInfo);\n"));
+    EXPECT_TRUE(Has(s.site.Read("HTML/record.php"), "\t\t$event_PAGECALL00->AddPropertyValue(\"x\",1);\n"));
 }
 
 TEST(PhpAdminSite, ServerEventsAnswerThroughTheDispatcher)
