@@ -63,8 +63,11 @@ public:
     static std::wstring PhpTypeName(int fieldType);
     static std::wstring BindTypeLetter(int fieldType);
     static std::wstring DefaultValueOf(int fieldType);
-    // The PHP literal of a designer value of the type.
+    // The PHP literal of a designer value of the type; a value of a number
+    // type that is no number stays a string.
     static std::wstring ValueLiteral(const std::wstring& value, int fieldType);
+    // Digits with at most one point, optionally after a minus sign.
+    static bool IsPlainNumber(const std::wstring& text);
 
     // 1 for a normal page; 0 when the whole block of a master or template
     // page has been appended.

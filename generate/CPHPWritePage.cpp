@@ -297,6 +297,6 @@ std::wstring CPHPWrite::ValueLiteral(const std::wstring& value, int fieldType)
     case 9:
         return IsFalseWord(value, L"锁定") ? L"0" : L"1";
     default:
-        return value;
+        return IsPlainNumber(value) ? value : DoubleQuotedLiteral(value);
     }
 }

@@ -78,6 +78,8 @@ TEST(PhpEvents, CallArgumentsBySource)
         {{}, ""},
         {{{L"Id", 1, L"", 0, L"", 1}}, "$this->PostValue('int',\"id\",0, true)"},
         {{{L"a", 0, L"", 1, L"", 0}, {L"b", 0, L"7", 0, L"", 0}}, "'', 7"},
+        // A number parameter's default that is no number stays a string.
+        {{{L"n", 0, L"1); evil(", 0, L"", 0}, {L"d", 0, L"-2.5", 3, L"", 0}}, "\"1); evil(\", -2.5"},
         {{{L"When", 2, L"now", 2, L"", 0}, {L"Who", 3, L"x\"$y", 1, L"", 1}, {L"c", 4, L"", 3, L"", 0}},
          "$this->GetValue('datetime',\"when\",time()), $this->SessionValue('string',\"who\",\"x\\\"\\$y\", true), "
          "$this->CookiesValue('float',\"c\",0.0)"},
