@@ -312,6 +312,14 @@ TEST(PhpAdminSite, AdministratorKeepsNewsThroughThePostHandler)
     EXPECT_EQ(admin.Post(post + "status", {{"id", "1"}, {"value", "1"}}).second, R"({"State":1,"Msg":""})");
     EXPECT_EQ(server->QueryValue(s.database, "SELECT status FROM news WHERE id = 1"), "0");
 
+    // Still nothing for a visitor once there are records.
+    auto edited = NewsRecord("anon", "1");
+    edited.push_back({"id", "1"});
+    EXPECT_EQ(visitor.Post(post + "edit", edited).first, 401);
+    EXPECT_EQ(visitor.Post(post + "delete", {{"id", "1"}}).first, 401);
+    EXPECT_EQ(visitor.Post(post + "status", {{"id", "1"}, {"value", "0"}}).first, 401);
+    EXPECT_EQ(s.Rows(*server, "id,title,status"), "1|Edited|0");
+
     // Changes only from POST; the list answers a GET too.
     EXPECT_EQ(admin.Get(post + "delete&id=1").first, 405);
     EXPECT_EQ(s.Rows(*server, "id"), "1");
@@ -326,7 +334,14 @@ TEST(PhpAdminSite, AdministratorKeepsNewsThroughThePostHandler)
                          {{"id", "0"}, {"title", "Us"}, {"body", "b"}}).second,
               R"({"State":1})");
     EXPECT_EQ(server->QueryValue(s.database, "SELECT title FROM about"), "Us");
-    EXPECT_EQ(admin.Get(php.Url("/admin/pages/news_option.php?option=edit&id=1")).first, 200);
+    for (const char* page : {"/admin/pages/news_option.php?option=edit&id=1", "/admin/pages/news.php",
+                             "/admin/pages/about.php"}) {
+        const auto [pageStatus, html] = admin.Get(php.Url(page));
+        EXPECT_EQ(pageStatus, 200) << page << html;
+        EXPECT_TRUE(Has(html, "</html>")) << page << html;
+    }
+    EXPECT_TRUE(Has(admin.Get(php.Url("/admin/pages/news_option.php?option=edit&id=1")).second,
+                    "name=\"title\" value=\"Edited\""));
 }
 
 TEST(PhpAdminSite, DataAccessClassRefusesAnInjectedIdList)
