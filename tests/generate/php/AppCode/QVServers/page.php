@@ -184,8 +184,11 @@ class BPage
 
     public function SetImageObjectMAP()
     {
-        if (!defined('ImageObjectMAP') && is_file(ROOT . 'Config/ImageObject.php'))
-            require_once ROOT . 'Config/ImageObject.php';
+        // The site writes its settings folder as both "Config" and
+        // "config"; on a case-sensitive disk it exists under one of them.
+        foreach (array('Config', 'config') as $folder)
+            if (!defined('ImageObjectMAP') && is_file(ROOT . $folder . '/ImageObject.php'))
+                require_once ROOT . $folder . '/ImageObject.php';
         $this->imageObjects = defined('ImageObjectMAP') ? ImageObjectMAP : array();
     }
 }
