@@ -106,6 +106,11 @@ std::wstring CPHPWrite::ListPrefix(const std::wstring& listKey)
     return UpperFirst(listKey, 6);
 }
 
+std::wstring CPHPWrite::EventPrefix(const std::wstring& callKey)
+{
+    return UpperFirst(callKey, 10);
+}
+
 std::wstring CPHPWrite::ElementPrefix(const std::wstring& elementId)
 {
     return elementId.substr(0, 10);
@@ -142,8 +147,13 @@ void CPHPWrite::GenerateServerCode(os::HWND progress)
 {
     CLanBaseWrite::GenerateServerCode(progress);
     GroupDataListsByTable();
+    WriteServersHandler();
+    WriteEventClassFiles();
     const int tableCount = project_ ? static_cast<int>(project_->GetTables().size()) : 0;
     ReportFileCount(tableCount * kFilesPerTable + kProjectWideFiles);
+    std::wstring registrations;
+    std::wstring cases;
+    std::wstring requireLines;
     if (project_)
         for (const auto& [name, table] : project_->GetTables()) {
             if (!table.script)
@@ -151,7 +161,11 @@ void CPHPWrite::GenerateServerCode(os::HWND progress)
             TableCodeContext context;
             ScanTableFields(table, context);
             WriteBllClass(table, context);
+            RegisterAdminTable(table, registrations, cases, context, requireLines);
+            WriteController(table, context);
         }
+    WriteAdminDefault(registrations);
+    WritePostHandler(cases, requireLines);
     WriteImageObjectConfig();
     FreeFieldRecords();
 }

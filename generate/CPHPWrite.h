@@ -2,6 +2,9 @@
 #include "generate/CLanBaseWrite.h"
 
 struct CDataTableInfo;
+struct EventParamRecord;
+struct EventPropertyRecord;
+struct ServerEventRecord;
 struct SQLScript;
 struct SQLWhere;
 class CDataSQL;
@@ -49,14 +52,22 @@ public:
     // A double-quoted literal with "\", the quote and "$" escaped, so no
     // text can end it or be expanded inside it.
     std::wstring QuoteString(const std::wstring& text) override;
+    void WritePageEventsCode() override;
+    // Class and method names must be identifiers; others answer 0 without
+    // any scan. Both scans take time linear in the code.
+    int ScanEventClasses(const std::wstring& code, const std::wstring& className, int logicLayer) override;
+    int ScanPublicMethods(const std::wstring& code, const std::wstring& methodName) override;
 
     // Field type codes 0 to 10; any other code throws std::runtime_error
     // ("无法找到类型" for the first and last, "无效类型" for the letter).
     static std::wstring PhpTypeName(int fieldType);
     static std::wstring BindTypeLetter(int fieldType);
     static std::wstring DefaultValueOf(int fieldType);
-    // The PHP literal of a designer value of the type.
+    // The PHP literal of a designer value of the type; a value of a number
+    // type that is no number stays a string.
     static std::wstring ValueLiteral(const std::wstring& value, int fieldType);
+    // Digits with at most one point, optionally after a minus sign.
+    static bool IsPlainNumber(const std::wstring& text);
 
     // 1 for a normal page; 0 when the whole block of a master or template
     // page has been appended.
@@ -92,11 +103,44 @@ public:
     // The PHP literal of a condition's fixed value.
     static std::wstring ConditionLiteral(const SQLWhere& where);
 
-    // {g}, {k}, {t}: the name parts made of a data list's key, an element's
+    // Server events: the calls of a page (or, in item mode, of a bound
+    // element, where "$resultInfo" holds the record), the event class
+    // files and the dispatcher. An event whose class or function name is no
+    // identifier gets neither a call, a file nor a case.
+    void WriteEventCalls(const std::vector<EventPropertyRecord>& calls, std::wstring& out, bool itemMode);
+    static std::wstring BuildEventCallArgs(const std::vector<EventParamRecord>& parameters);
+    void WriteEventClassFiles();
+    void WriteCommonEventClass(const std::wstring& appCodeFolder);
+    void WriteServersHandler();
+    // ASCII letters, digits and "_" (not first a digit) or bytes above 0x7F.
+    static bool IsPhpIdentifier(const std::wstring& name);
+
+    // The admin back end of a table: its registration, post-handler case
+    // and controller require are added to the three texts, its pages are
+    // written. Controllers store string and image values HTML-encoded.
+    void RegisterAdminTable(const CDataTableInfo& table, std::wstring& registrations, std::wstring& cases,
+                            TableCodeContext& context, std::wstring& requireLines);
+    void WriteAdminPageHead(const CDataTableInfo& table, std::wstring& text);
+    void WriteAdminOptionPage(const CDataTableInfo& table);
+    void WriteAdminListPage(const CDataTableInfo& table, TableCodeContext& context);
+    void WriteController(const CDataTableInfo& table, TableCodeContext& context);
+    void WriteControllerGetInfo(const CDataTableInfo& table, const std::wstring& cls, std::wstring& text);
+    void AppendChangeValue(const CDataFieldInfo& field, std::wstring& text, const std::wstring& label,
+                           const std::wstring& typeName);
+    void WriteAdminDefault(const std::wstring& registrations);
+    // Before any controller runs the handler asks the framework for a
+    // logged-in administrator (401 otherwise) and takes data changes only
+    // from POST requests (405 otherwise).
+    void WritePostHandler(const std::wstring& cases, const std::wstring& requireLines);
+    // A field's pattern as the single-quoted "/.../i" of preg_match.
+    static std::wstring PregPatternLiteral(const std::wstring& pattern);
+
+    // {g}, {k}, {t}, {e}: the name parts made of a data list's key, an element's
     // id and a template page's key.
     static std::wstring ListPrefix(const std::wstring& listKey);
     static std::wstring ElementPrefix(const std::wstring& elementId);
     static std::wstring TemplateKey(const std::wstring& templateKey);
+    static std::wstring EventPrefix(const std::wstring& callKey);
 
     // PHP literals that read back as the text: "\", "\"" and "$" escaped in
     // the double-quoted form, "\" and "'" in the single-quoted one.
@@ -114,6 +158,9 @@ private:
     void RequireOnce(const std::wstring& name, const std::wstring& folder);
     void AppendPageRootDefine(std::wstring& out) const;
     std::wstring OwnTemplateKey() const;
+    CProjectModel* EventProject() const;
+    void AppendAdminFormItem(const CDataFieldInfo& field, std::wstring& items);
+    void WriteEventFiles(ServerEventRecord& event, const std::wstring& appCode);
 
     struct DialectDeleter {
         void operator()(CDataSQL* sql) const;

@@ -26,21 +26,6 @@ bool IsValueCondition(const SQLWhere& where)
     return where.op != WhereOperator::IsNull && where.op != WhereOperator::IsNotNull;
 }
 
-bool IsPlainNumber(const std::wstring& text)
-{
-    size_t i = text.size() > 1 && text[0] == L'-' ? 1 : 0;
-    bool digits = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= L'0' && text[i] <= L'9')
-            digits = true;
-        else if (text[i] == L'.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
-}
 
 bool IsOff(const std::wstring& lower, const wchar_t* offWord)
 {
@@ -86,6 +71,22 @@ void AppendMethod(std::wstring& text, const std::wstring& head, const std::wstri
     text += L"    public " + head + L" {\n" + body + L"    }\n\n";
 }
 
+}
+
+bool CPHPWrite::IsPlainNumber(const std::wstring& text)
+{
+    size_t i = text.size() > 1 && text[0] == L'-' ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= L'0' && text[i] <= L'9')
+            digits = true;
+        else if (text[i] == L'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
 }
 
 void CPHPWrite::DialectDeleter::operator()(CDataSQL* sql) const

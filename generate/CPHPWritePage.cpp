@@ -221,6 +221,7 @@ void CPHPWrite::WriteListDataCode()
             classMethods += L"\n    protected function GetInfo" + k + L"() {\n" + load;
             classMethods += L"        if ($info == NULL) return NULL;\n";
             classMethods += L"        $resultInfo = new System\\Web\\ArrayInfo($info);\n";
+            WriteEventCalls(element->eventProperties, classMethods, true);
             classMethods += L"        return $resultInfo;\n";
             classMethods += L"    }\n";
             pageLoadCode += L"\t\tif($this->" + member + L" == NULL) $this->WriteError();\n";
@@ -244,6 +245,7 @@ void CPHPWrite::WriteListDataCode()
         classMethods += L"        $info = $list[$index];\n";
         classMethods += L"        $info['f_index'] = $index + 1;\n";
         classMethods += L"        $resultInfo = new System\\Web\\ArrayInfo($info);\n";
+        WriteEventCalls(element->eventProperties, classMethods, true);
         classMethods += L"        return $resultInfo;\n";
         classMethods += L"    }\n";
     }
@@ -295,6 +297,6 @@ std::wstring CPHPWrite::ValueLiteral(const std::wstring& value, int fieldType)
     case 9:
         return IsFalseWord(value, L"锁定") ? L"0" : L"1";
     default:
-        return value;
+        return IsPlainNumber(value) ? value : DoubleQuotedLiteral(value);
     }
 }

@@ -434,6 +434,10 @@ TEST(PhpWrite, ProjectRunCountsFivePerTableAndWritesTheImageMap)
         {kProgressFileCount, L"14"},
         {kProgressFileWritten, L".....\\HTML\\AppCode\\DAL\\News.php"},
         {kProgressFileWritten, L".....\\HTML\\AppCode\\BLL\\News.php"},
+        {kProgressFileWritten, L".....\\html\\admin\\pages\\news.php"},
+        {kProgressFileWritten, L".....\\HTML\\AppCode\\Controllers\\NewsController.php"},
+        {kProgressFileWritten, L".....\\html\\admin\\default.code.php"},
+        {kProgressFileWritten, L".....\\html\\admin\\Tools/post.php"},
         {kProgressFileWritten, L".....\\HTML\\Config\\ImageObject.php"}};
     EXPECT_EQ(sink.got, expected);
     EXPECT_EQ(s.site.Read("HTML/Config/ImageObject.php"), "<?php\n?>");

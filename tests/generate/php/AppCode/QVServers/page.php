@@ -40,6 +40,7 @@ class BPage
     protected $sysValues = array();
     protected $dataSourceName = '';
     protected $imageObjects = array();
+    protected $sysBLL = array();
 
     public function __construct()
     {
@@ -67,11 +68,17 @@ class BPage
         return null;
     }
 
-    public function WriteError()
+    public function WriteError($message = NULL)
     {
         http_response_code(404);
-        echo 'record not found';
+        echo $message === NULL ? 'record not found' : Html($message);
         exit;
+    }
+
+    // An event that may change bound controls; the stand-in only keeps it.
+    public function AddSysBLL($event)
+    {
+        $this->sysBLL[] = $event;
     }
 
     public function SetDataSourceName($name)
@@ -177,14 +184,30 @@ class BPage
 
     public function SetImageObjectMAP()
     {
-        if (!defined('ImageObjectMAP') && is_file(ROOT . 'Config/ImageObject.php'))
-            require_once ROOT . 'Config/ImageObject.php';
+        // The site writes its settings folder as both "Config" and
+        // "config"; on a case-sensitive disk it exists under one of them.
+        foreach (array('Config', 'config') as $folder)
+            if (!defined('ImageObjectMAP') && is_file(ROOT . $folder . '/ImageObject.php'))
+                require_once ROOT . $folder . '/ImageObject.php';
         $this->imageObjects = defined('ImageObjectMAP') ? ImageObjectMAP : array();
     }
 }
 
-// An admin page.
-class ABPage extends BPage {}
+// An admin page: an edit form reads its record's values by name.
+class ABPage extends BPage
+{
+    public $PInfo = NULL;
+    public $SiteName = 'Site';
+
+    public function GetValue($type, $key = null, $default = null)
+    {
+        if ($key !== null)
+            return parent::GetValue($type, $key, $default);
+        if ($type == 'id' && !is_array($this->PInfo))
+            return $this->_ID;
+        return Html(is_array($this->PInfo) && isset($this->PInfo[$type]) ? $this->PInfo[$type] : '');
+    }
+}
 
 // The object of a template used on a page; its class runs Exec from OnInit.
 class TempletePage extends BPage

@@ -1,2 +1,2 @@
 <?php
-// The admin pages' tools folder; the admin back end is not part of this stand-in yet.
+// The admin pages' tools folder; the post handler is generated here.

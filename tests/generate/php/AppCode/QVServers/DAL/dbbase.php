@@ -15,7 +15,7 @@ class DBBase
     private static function Connect()
     {
         if (self::$link === NULL) {
-            require_once ROOT . 'config/dbconfig.php';
+            require_once is_file(ROOT . 'config/dbconfig.php') ? ROOT . 'config/dbconfig.php' : ROOT . 'Config/dbconfig.php';
             $parts = preg_split('/[:,]/', DB_Server, 2);
             $port = count($parts) > 1 ? (int)$parts[1] : 3306;
             mysqli_report(MYSQLI_REPORT_ERROR | MYSQLI_REPORT_STRICT);

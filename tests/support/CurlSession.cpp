@@ -1,0 +1,71 @@
+#include "support/CurlSession.h"
+
+#include <curl/curl.h>
+
+namespace tavrotest {
+
+namespace {
+
+size_t AppendBody(char* data, size_t size, size_t count, void* body)
+{
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+constexpr long kTimeoutSeconds = 20;
+
+}
+
+CurlSession::CurlSession() : curl_(curl_easy_init())
+{
+    // An empty cookie file turns the cookie engine on without reading one.
+    curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_COOKIEFILE, "");
+}
+
+CurlSession::~CurlSession()
+{
+    curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
+
+std::pair<long, std::string> CurlSession::Get(const std::string& url)
+{
+    return Perform(url, nullptr);
+}
+
+std::pair<long, std::string> CurlSession::Post(const std::string& url, const Fields& fields)
+{
+    CURL* curl = static_cast<CURL*>(curl_);
+    std::string form;
+    for (const auto& [name, value] : fields) {
+        char* escapedName = curl_easy_escape(curl, name.data(), static_cast<int>(name.size()));
+        char* escapedValue = curl_easy_escape(curl, value.data(), static_cast<int>(value.size()));
+        if (!form.empty())
+            form += '&';
+        form += std::string(escapedName) + '=' + escapedValue;
+        curl_free(escapedName);
+        curl_free(escapedValue);
+    }
+    return Perform(url, &form);
+}
+
+std::pair<long, std::string> CurlSession::Perform(const std::string& url, const std::string* form)
+{
+    CURL* curl = static_cast<CURL*>(curl_);
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
+    if (form) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(form->size()));
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, form->c_str());
+    } else {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
+    long status = 0;
+    if (curl_easy_perform(curl) == CURLE_OK)
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return {status, body};
+}
+
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A libcurl client that keeps its cookies between requests, as a browser
+// keeps a login session: GET and form POST, each giving the status (0 when
+// no reply came) and the body.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavrotest {
+
+class CurlSession {
+public:
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+
+    CurlSession();
+    ~CurlSession();
+    CurlSession(const CurlSession&) = delete;
+    CurlSession& operator=(const CurlSession&) = delete;
+
+    std::pair<long, std::string> Get(const std::string& url);
+    // The fields are sent url-encoded.
+    std::pair<long, std::string> Post(const std::string& url, const Fields& fields);
+
+private:
+    std::pair<long, std::string> Perform(const std::string& url, const std::string* form);
+
+    void* curl_;
+};
+
+}
