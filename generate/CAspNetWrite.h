@@ -2,6 +2,8 @@
 #include "generate/CLanBaseWrite.h"
 
 struct CDataTableInfo;
+struct EventParamRecord;
+struct EventPropertyRecord;
 struct SQLScript;
 struct SQLWhere;
 
@@ -44,6 +46,14 @@ public:
     static std::wstring ConstantWhereValue(const SQLWhere& item);
 
 private:
+    const CDataTableInfo* FindTable(const CDataSourceBinding& binding) const;
+    std::wstring OwnTemplateKey() const;
+    bool InlinePageCode() const;
+    // Fills the code buffers once per page; the page header asks first, so
+    // a type error stops a save before any file of the page is written.
+    void CollectPageCode();
+    bool pageCodeCollected_ = false;
+    std::wstring PageClassBody(const std::wstring& baseClass, bool templatePage) const;
     std::wstring DalHead(const CDataTableInfo& table, const std::wstring& className, const TableCodeContext& context);
     std::wstring DalQueryMethods(const CDataTableInfo& table, const std::wstring& className,
                                  const TableCodeContext& context);
@@ -60,6 +70,54 @@ public:
     void WriteDalClass(const CDataTableInfo& table, TableCodeContext& context);
     void WriteBllClass(const CDataTableInfo& table, TableCodeContext& context);
     void WriteToListFile();
+
+    // Page code: the directive, the inline script or code-behind file, the
+    // class of template and master pages.
+    void WritePageHeader(std::wstring& out) override;
+    void WriteInlinePageCode(std::wstring& out);
+    void WriteCodeBehind() override;
+    void WritePageClassFile();
+    std::wstring WriteTemplatePageFile() override;
+    // "QVServers.Pages.<Path>MasterPage" of a stored master page path.
+    static std::wstring MasterClassRef(const std::wstring& masterPagePath);
+
+    // Data loading and event calls of the current page.
+    void WriteInfoDataCode() override;
+    void WriteListDataCode() override;
+    void WritePageEventsCode() override;
+    void WriteBindingValues(const CDataSourceBinding& binding, const std::wstring& id6);
+    void WriteEventCalls(const std::vector<EventPropertyRecord>& calls, std::wstring& out, bool withItem);
+    std::wstring BuildBindingCallArgs(const CDataSourceBinding& binding);
+    std::wstring BuildEventCallArgs(const std::vector<EventParamRecord>& parameters);
+    // The C# literal of a designer value of the field type.
+    static std::wstring ValueLiteral(int fieldType, const std::wstring& text);
+    // Whether event class files may be named after the text.
+    static bool IsIdentifier(const std::wstring& text);
+
+    // Expressions the page markup embeds.
+    void ReplaceFieldRefs(std::wstring& out, const std::wstring& valueName, const std::wstring& sourceName) override;
+    std::wstring GetValueExpr(const std::wstring& name, const ValueBindingContext& context, int asOutputTag) override;
+    void BeginListLoop(CElemeBaseAttrModel* listElement, std::wstring& out) override;
+    void EndListLoop(const CDataSourceBinding* binding, std::wstring& out) override;
+    std::wstring GetImagePathExpr(const std::wstring& imagePath, int asOutputTag) override;
+    std::wstring GetPageTitleExpr() override;
+    std::wstring GetPageKeywordExpr() override;
+    std::wstring GetPageDescriptionExpr() override;
+    std::wstring GetRootPathExpr(int asOutputTag) override;
+    std::wstring GetBodyScriptExpr() override;
+    std::wstring GetTemplateOutputExpr() override;
+    std::wstring GetPageCallExpr(const std::wstring& method, const std::wstring& argName,
+                                 const std::wstring& argExpr) override;
+    std::wstring BeginControlIf(const std::wstring& controlName, const std::wstring& firstArg,
+                                const std::wstring& furtherArgs) override;
+    void EndControlIf(std::wstring& out) override;
+    void GetAttrExpr(std::wstring& out, const std::wstring& name, const std::wstring& valueExpr) override;
+    std::wstring GetHeadScriptExpr() override;
+    std::wstring GetParamPrefix() override;
+    void GetRowIndexExpr(std::wstring& out, const std::wstring& sourceName) override;
+
+    // Set when a page's calls changed the shared "common" event class.
+    bool commonEventModified = false;
 
     // The row-conversion methods collected while entity classes are written.
     std::wstring toListMethods;
