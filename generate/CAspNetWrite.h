@@ -4,6 +4,7 @@
 struct CDataTableInfo;
 struct EventParamRecord;
 struct EventPropertyRecord;
+struct ServerEventRecord;
 struct SQLScript;
 struct SQLWhere;
 
@@ -53,6 +54,8 @@ private:
     // a type error stops a save before any file of the page is written.
     void CollectPageCode();
     bool pageCodeCollected_ = false;
+    // Writes the class files of a modified event and clears its flag.
+    void WriteModifiedEventClass(ServerEventRecord& event, const std::wstring& eventFolder);
     std::wstring PageClassBody(const std::wstring& baseClass, bool templatePage) const;
     std::wstring DalHead(const CDataTableInfo& table, const std::wstring& className, const TableCodeContext& context);
     std::wstring DalQueryMethods(const CDataTableInfo& table, const std::wstring& className,
@@ -118,6 +121,28 @@ public:
 
     // Set when a page's calls changed the shared "common" event class.
     bool commonEventModified = false;
+
+    // Server events: the class files of modified events, the merged class
+    // of the "common" events, and the request handler of GET and POST
+    // events.
+    void WriteEventClassFiles();
+    void WriteCommonEventClass(const std::wstring& eventFolder);
+    void WriteServersHandler();
+    // The event editor's checks of user code. Class and method names must
+    // be identifiers; the scans run in one pass over the code.
+    int ScanEventClasses(const std::wstring& code, const std::wstring& className, int logicLayer) override;
+    int ScanPublicMethods(const std::wstring& code, const std::wstring& methodName) override;
+
+    // Site configuration: Web.config from the shipped template, the
+    // image-object list, and the removal of the version-script folder.
+    void WriteDbConfig(std::wstring& error, const CProjectModel* project) override;
+    void WriteImageObjectConfig();
+    static void CutModeName(std::wstring& out, int cutMode);
+    // A connection-string value that reads back as the text: values holding
+    // ";", quotes or outer blanks are quoted.
+    static std::wstring ConnectionValue(const std::wstring& value);
+    static std::wstring XmlText(const std::wstring& text);
+    void CreateVersionSqlFolder() override;
 
     // The row-conversion methods collected while entity classes are written.
     std::wstring toListMethods;

@@ -59,6 +59,8 @@ void CAspNetWrite::GenerateServerCode(os::HWND progress)
     CLanBaseWrite::GenerateServerCode(progress);
     toListMethods.clear();
     GroupDataListsByTable();
+    WriteServersHandler();
+    WriteEventClassFiles();
     const int tableCount = project_ ? static_cast<int>(project_->GetTables().size()) : 0;
     ReportFileCount(tableCount * kFilesPerTable + kProjectWideFiles);
     if (project_)
@@ -70,6 +72,7 @@ void CAspNetWrite::GenerateServerCode(os::HWND progress)
             WriteBllClass(table, context);
         }
     WriteToListFile();
+    WriteImageObjectConfig();
     FreeFieldRecords();
 }
 

@@ -297,22 +297,30 @@ void CAspNetWrite::WriteEventCalls(const std::vector<EventPropertyRecord>& calls
                    ValueLiteral(value.type, value.value) + L");\r\n";
         out += L"\t\t" + ev + L"." + function + L"(" + BuildEventCallArgs(event->parameters) + L");\r\n";
         out += L"\t\tif(" + ev + L".IsEndScript) return" + (withItem ? L" null" : L"") + L";\r\n";
-        if (!event->regenerate)
-            continue;
-        // A class name becomes a file name: only identifiers stay inside
-        // the code folder.
-        if (IsIdentifier(event->className)) {
-            if (!event->logicScript.empty())
-                WriteOutputFile(eventFolder + L"\\BLL\\Events\\" + event->className + L".cs", event->logicScript);
-            if (!event->dataScript.empty()) {
-                std::wstring data = event->dataScript;
-                CodeTextUtils::ReplaceTablePlaceholders(data, [this](const std::wstring& id) -> std::optional<std::wstring> {
-                    const CDataTableInfo* table = project_->FindDataSource(id);
-                    return table ? std::optional<std::wstring>(table->name) : std::nullopt;
-                });
-                WriteOutputFile(eventFolder + L"\\DAL\\Events\\" + event->className + L".cs", data);
-            }
-        }
-        event->regenerate = 0;
+        if (event->regenerate)
+            WriteModifiedEventClass(*event, eventFolder);
     }
+    if (commonEventModified) {
+        commonEventModified = false;
+        WriteCommonEventClass(eventFolder);
+    }
+}
+
+void CAspNetWrite::WriteModifiedEventClass(ServerEventRecord& event, const std::wstring& eventFolder)
+{
+    // A class name becomes a file name: only identifiers stay inside the
+    // code folder.
+    if (IsIdentifier(event.className)) {
+        if (!event.logicScript.empty())
+            WriteOutputFile(eventFolder + L"\\BLL\\Events\\" + event.className + L".cs", event.logicScript);
+        if (!event.dataScript.empty()) {
+            std::wstring data = event.dataScript;
+            CodeTextUtils::ReplaceTablePlaceholders(data, [this](const std::wstring& id) -> std::optional<std::wstring> {
+                const CDataTableInfo* table = project_->FindDataSource(id);
+                return table ? std::optional<std::wstring>(table->name) : std::nullopt;
+            });
+            WriteOutputFile(eventFolder + L"\\DAL\\Events\\" + event.className + L".cs", data);
+        }
+    }
+    event.regenerate = 0;
 }

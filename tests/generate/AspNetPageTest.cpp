@@ -74,17 +74,22 @@ struct Pages {
         EventParamRecord to{L"To", WhereSource::QueryString, kDesignerText, 1, L"", 1};
         EventParamRecord count{L"count", WhereSource::None, L"", 0, L"", 0};
         ServerEventRecord mailer = Event(L"Mailer", L"Send", {to, count});
-        mailer.logicScript = L"namespace QVServers.BLLEvents {\r\n"
-                             L"    public class Mailer : EventBase {\r\n"
-                             L"        public void Send(string to, int count) {}\r\n"
+        mailer.logicScript = L"using QVServers.Pages;\r\n"
+                             L"namespace QVServers.BLLEvents {\r\n"
+                             L"    public class Mailer : SYSBLL {\r\n"
+                             L"        public object Send(string to, int count) { return to; }\r\n"
                              L"    }\r\n"
                              L"}\r\n";
         mailer.dataScript = L"namespace QVServers.DALEvents {\r\n    public class Mailer {}\r\n}\r\n";
+        mailer.identifier = L"AB12CD34EF56AB12CD34EF56AB12CD34";
         project.serverEvents[L"mailer"] = mailer;
         project.serverEvents[L"missing"] = Event(L"", L"x", {});
+        project.serverEvents[L"missing"].identifier = L"0000000000000000000000000000000A";
         EventParamRecord low{L"low", WhereSource::None, L"1", 0, L"", 0};
         EventParamRecord high{L"high", WhereSource::None, L"9", 0, L"", 0};
         project.serverEvents[L"random"] = Event(L"", L"sys_random", {low, high});
+        project.serverEvents[L"random"].identifier = L"0000000000000000000000000000000B";
+        project.serverEvents[L"random"].requestType = EventMethod::Post;
         AddMaster();
         AddCard();
     }
@@ -367,7 +372,16 @@ TEST(AspNetPage, CodeBehindPagesAndTheirTexts)
         {"HTML/App_Code/Pages/CardTemplatePage.cs", "public class CardTemplatePage : TempletePage {\r\n"},
         {"HTML/App_Code/Pages/CardTemplatePage.cs", "\tpublic List<NewsInfo> list_" + El10(p.cardList) + " { get; private set; }\r\n"},
         {"HTML/App_Code/Pages/CardTemplatePage.cs", "\t    Exec();\r\n\t}\r\n\r\n\tpublic void Exec() {\r\n"},
-        {"HTML/App_Code/BLL/Events/Mailer.cs", "public class Mailer : EventBase"},
+        {"HTML/App_Code/BLL/Events/Mailer.cs", "public class Mailer : SYSBLL"},
+        {"HTML/servers.ashx", "            case \"ab12cd34ef56ab12cd34ef56ab12cd34\":\r\n"
+                              "                var e_AB12CD = new QVServers.BLLEvents.Mailer();\r\n"
+                              "                outBLL = e_AB12CD;\r\n"
+                              "                resultValue = e_AB12CD.Send(GetValue<string>(\"to\",\"say \\\"hi\\\" C:\\\\x\\\\\", true), 0);\r\n"
+                              "                break;\r\n"},
+        {"HTML/servers.ashx", "    protected override object PostAsyn(HttpContext context, string action, out SYSBLL outBLL) {\r\n"
+                              "        outBLL = null;\r\n        object resultValue = null;\r\n"
+                              "        switch (action) { \r\n            case \"0000000000000000000000000000000b\":\r\n"
+                              "                var e_000000 = new QVServers.BLLEvents.SysEvent();\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(Has(p.Read(c.file), c.part)) << c.file << " lacks\n" << c.part << "\n---\n" << p.Read(c.file);
@@ -432,12 +446,16 @@ TEST(AspNetPage, EveryClassAndMarkupSnippetCompiles)
         std::string sources;
         MarkupClasses markup;
         for (const auto& entry : fs::recursive_directory_iterator(p.s.site.Resolve("HTML"))) {
-            const std::string name = entry.path().filename().string();
             if (entry.path().extension() == ".cs")
                 sources += Quoted(entry.path());
             else if (entry.path().extension() == ".aspx")
                 markup.Add(tavrotest::ReadFileBytes(entry.path()));
         }
+        // The handler's code follows its directive line.
+        const std::string handler = p.Read("HTML/servers.ashx");
+        const fs::path handlerFile = p.s.site.Folder() / "servers.cs";
+        tavrotest::WriteFileBytes(handlerFile, handler.substr(handler.find("%>") + 2));
+        sources += Quoted(handlerFile);
         const fs::path markupFile = p.s.site.Folder() / "markup.cs";
         tavrotest::WriteFileBytes(markupFile, PageNamespaces() + markup.code);
         const fs::path standIn = sitetest::SourceDir() / "tests/generate/aspnet";

@@ -66,6 +66,37 @@ namespace QVServers.Pages {
         public void Write(object value) { Output.Append(value); }
     }
 
+    public class SYSBLL {
+        protected BPage Page;
+        protected QVServers.BInfo Item;
+        protected readonly Dictionary<string, object> Properties = new Dictionary<string, object>();
+
+        public bool IsEndScript { get; protected set; }
+        public void AddPage(BPage page) { Page = page; }
+        public void AddTemplagePage(BPage page) { Page = page; }
+        public void SetItemPageValue(QVServers.BInfo item) { Item = item; }
+        public void AddPropertyValue(string name, object value) { Properties[name] = value; }
+    }
+
+    public class HttpHandlerPage {
+        protected virtual object GetAsyn(System.Web.HttpContext context, string action,
+                                         out SYSBLL outBLL) {
+            outBLL = null;
+            return null;
+        }
+
+        protected virtual object PostAsyn(System.Web.HttpContext context, string action,
+                                          out SYSBLL outBLL) {
+            outBLL = null;
+            return null;
+        }
+
+        public T GetValue<T>(string key, T value, bool required = false) { return value; }
+        public T PostValue<T>(string key, T value, bool required = false) { return value; }
+        public T SessionValue<T>(string key, T value, bool required = false) { return value; }
+        public T CookiesValue<T>(string key, T value, bool required = false) { return value; }
+    }
+
     public class TempletePage : BPage {
         public BPage Host { get; private set; }
         readonly Dictionary<string, object> properties = new Dictionary<string, object>();
@@ -76,19 +107,7 @@ namespace QVServers.Pages {
 }
 
 namespace QVServers.BLLEvents {
-    public class EventBase {
-        protected QVServers.Pages.BPage Page;
-        protected QVServers.BInfo Item;
-        protected readonly Dictionary<string, object> Properties = new Dictionary<string, object>();
-
-        public bool IsEndScript { get; protected set; }
-        public void AddPage(QVServers.Pages.BPage page) { Page = page; }
-        public void AddTemplagePage(QVServers.Pages.BPage page) { Page = page; }
-        public void SetItemPageValue(QVServers.BInfo item) { Item = item; }
-        public void AddPropertyValue(string name, object value) { Properties[name] = value; }
-    }
-
-    public class SysEvent : EventBase {
-        public void sys_random(int low, int high) {}
+    public class SysEvent : QVServers.Pages.SYSBLL {
+        public object sys_random(int low, int high) { return low; }
     }
 }
