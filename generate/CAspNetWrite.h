@@ -54,6 +54,9 @@ private:
     // a type error stops a save before any file of the page is written.
     void CollectPageCode();
     bool pageCodeCollected_ = false;
+    std::wstring AdminFormControl(const CDataFieldInfo& field);
+    // GetHtmlPath(sub), made with every missing level.
+    std::wstring AdminFolder(const std::wstring& sub) const;
     // Writes the class files of a modified event and clears its flag.
     void WriteModifiedEventClass(ServerEventRecord& event, const std::wstring& eventFolder);
     std::wstring PageClassBody(const std::wstring& baseClass, bool templatePage) const;
@@ -132,6 +135,24 @@ public:
     // be identifiers; the scans run in one pass over the code.
     int ScanEventClasses(const std::wstring& code, const std::wstring& className, int logicLayer) override;
     int ScanPublicMethods(const std::wstring& code, const std::wstring& methodName) override;
+
+    // The admin back end of each output-enabled data source: list page,
+    // edit form and its code, controller, and the start page's and the post
+    // handler's entries.
+    void RegisterAdminTable(const CDataTableInfo& table, std::wstring& registrations, std::wstring& cases,
+                            TableCodeContext& context);
+    void WriteAdminListPage(const CDataTableInfo& table, TableCodeContext& context);
+    void WriteAdminOptionPage(const CDataTableInfo& table);
+    void WriteAdminOptionCode(const CDataTableInfo& table);
+    void WriteController(const CDataTableInfo& table, TableCodeContext& context);
+    void WriteControllerGetInfo(const CDataTableInfo& table, const std::wstring& cls, std::wstring& text);
+    void AppendTryParse(const CDataFieldInfo& field, std::wstring& text, const std::wstring& label,
+                        const std::wstring& type);
+    void AppendListJsonField(const CDataFieldInfo& field, TableCodeContext& context, int count);
+    // The start page's registrations, and the post handler, which answers
+    // only a logged-in administrator's POST requests.
+    void WriteAdminDefault(const std::wstring& registrations);
+    void WritePostHandler(const std::wstring& cases);
 
     // Site configuration: Web.config from the shipped template, the
     // image-object list, and the removal of the version-script folder.

@@ -451,18 +451,21 @@ TEST(AspNetPage, EveryClassAndMarkupSnippetCompiles)
             else if (entry.path().extension() == ".aspx")
                 markup.Add(tavrotest::ReadFileBytes(entry.path()));
         }
-        // The handler's code follows its directive line.
-        const std::string handler = p.Read("HTML/servers.ashx");
-        const fs::path handlerFile = p.s.site.Folder() / "servers.cs";
-        tavrotest::WriteFileBytes(handlerFile, handler.substr(handler.find("%>") + 2));
-        sources += Quoted(handlerFile);
+        // A handler's code follows its directive line.
+        int handlers = 0;
+        for (const char* file : {"HTML/servers.ashx", "HTML/admin/Tools/Post.ashx"}) {
+            const std::string handler = p.Read(file);
+            const fs::path handlerFile = p.s.site.Folder() / ("handler" + std::to_string(handlers++) + ".cs");
+            tavrotest::WriteFileBytes(handlerFile, handler.substr(handler.find("%>") + 2));
+            sources += Quoted(handlerFile);
+        }
         const fs::path markupFile = p.s.site.Folder() / "markup.cs";
         tavrotest::WriteFileBytes(markupFile, PageNamespaces() + markup.code);
         const fs::path standIn = sitetest::SourceDir() / "tests/generate/aspnet";
         int status = -1;
         const std::string compiled = sitetest::RunTool(
             "mcs -nologo -target:library -r:System.Data.dll -r:System.Web.dll -out:'" +
-                (p.s.site.Folder() / "site.dll").string() + "'" + Quoted(standIn / "Framework.cs") + Quoted(standIn / "Pages.cs") +
+                (p.s.site.Folder() / "site.dll").string() + "'" + Quoted(standIn / "Framework.cs") + Quoted(standIn / "Pages.cs") + Quoted(standIn / "Admin.cs") +
                 sources + Quoted(markupFile) + " 2>&1",
             &status);
         EXPECT_EQ(status, 0) << "inline " << inlineCode << "\n" << compiled << "\n" << markup.code;

@@ -42,9 +42,18 @@ TEST(AspNetSite, RunReportsItsCountAndEachWrittenFile)
                                "1 .....\\HTML\\App_Code\\Entity\\AboutInfo.cs\n"
                                "1 .....\\HTML\\App_Code\\DAL\\About.cs\n"
                                "1 .....\\HTML\\App_Code\\BLL\\About.cs\n"
+                               "1 .....\\html\\admin\\pages\\about.aspx\n"
+                               "1 .....\\html\\admin\\pages\\about.aspx.cs\n"
+                               "1 .....\\HTML\\App_Code\\Controllers\\AboutController.cs\n"
                                "1 .....\\HTML\\App_Code\\Entity\\NewsInfo.cs\n"
                                "1 .....\\HTML\\App_Code\\DAL\\News.cs\n"
                                "1 .....\\HTML\\App_Code\\BLL\\News.cs\n"
+                               "1 .....\\html\\admin\\pages\\news_option.aspx\n"
+                               "1 .....\\html\\admin\\pages\\news_option.aspx.cs\n"
+                               "1 .....\\html\\admin\\pages\\news.aspx\n"
+                               "1 .....\\HTML\\App_Code\\Controllers\\NewsController.cs\n"
+                               "1 .....\\html\\admin\\default.aspx.cs\n"
+                               "1 .....\\html\\admin\\Tools\\Post.ashx\n"
                                "1 .....\\HTML\\App_Code\\DAL\\ToList.cs\n");
 }
 
@@ -106,8 +115,9 @@ TEST(AspNetSite, GeneratedClassesCompileAndGuardTheirSql)
     const fs::path program = s.site.Folder() / "classes.exe";
     int status = -1;
     const std::string compiled =
-        sitetest::RunTool("mcs -nologo -target:exe -r:System.Data.dll -out:'" + program.string() + "' '" +
-                              (standIn / "Framework.cs").string() + "' '" + (standIn / "Driver.cs").string() + "'" +
+        sitetest::RunTool("mcs -nologo -target:exe -r:System.Data.dll -r:System.Web.dll -out:'" + program.string() + "'" +
+                              " '" + (standIn / "Framework.cs").string() + "' '" + (standIn / "Pages.cs").string() + "'" +
+                              " '" + (standIn / "Admin.cs").string() + "' '" + (standIn / "Driver.cs").string() + "'" +
                               sources + " 2>&1",
                           &status);
     ASSERT_EQ(status, 0) << compiled;
