@@ -43,9 +43,14 @@ namespace QVServers {
         public static string GetContentImage(string paths, int count) { return paths; }
     }
 
+    // Reports each dispatch on the console; the login answer is set by
+    // whoever drives the handler.
     public static class Uitls {
-        public static bool IsAdminLogin(HttpContext context) { return false; }
-        public static void WriteAjax(string controller, BController bController) {}
+        public static bool LoggedIn;
+        public static bool IsAdminLogin(HttpContext context) { return LoggedIn; }
+        public static void WriteAjax(string controller, BController bController) {
+            Console.WriteLine("dispatched '" + controller + "'");
+        }
     }
 }
 
