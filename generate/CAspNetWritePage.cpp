@@ -175,7 +175,9 @@ void CAspNetWrite::WritePageClassFile()
 
 std::wstring CAspNetWrite::WriteTemplatePageFile()
 {
+    // Every missing level is made: a project not generated yet has no
+    // code folder at all.
+    EnsureFolderPath(ProjectFolder(), L"HTML\\App_Code\\Pages");
     const std::wstring folder = ProjectFolder() + L"\\HTML\\App_Code\\Pages";
-    EnsureFolder(folder);
     return page ? folder + L"\\" + GetPageClassName(*page) + L"TemplatePage.cs" : std::wstring();
 }

@@ -471,3 +471,37 @@ TEST(AspNetPage, EveryClassAndMarkupSnippetCompiles)
         EXPECT_EQ(status, 0) << "inline " << inlineCode << "\n" << compiled << "\n" << markup.code;
     }
 }
+
+TEST(AspNetPage, EmptyPageGetsAnEmptyLoadMethod)
+{
+    aspnettest::AspNetSite s;
+    TheApp().GetConfig().iisExpress.pageCodePlacement = 0;
+    CPageData page;
+    page.filePath = s.site.PagePath(L"plain.qel");
+    page.name = L"plain.qel";
+    CAspNetWrite writer(&s.site.Project());
+    writer.BeginPage(&page);
+    std::wstring header;
+    writer.WritePageHeader(header);
+    writer.WriteCodeBehind();
+    EXPECT_EQ(header, L"<%@ Page Language=\"C#\" AutoEventWireup=\"true\" CodeFile=\"plain.aspx.cs\" Inherits=\"_plain\" %>\r\n\r\n");
+    EXPECT_EQ(s.site.Read("HTML/plain.aspx.cs"),
+              "\xEF\xBB\xBFusing System;\r\nusing System.Collections.Generic;\r\nusing System.Web;\r\nusing System.Web.UI;\r\n"
+              "using System.Web.UI.WebControls;\r\nusing System.Framework.Http;\r\nusing System.Framework.Converter;\r\n"
+              "using QVServers.Pages;\r\nusing QVServers.Entity;\r\n\r\n"
+              "public partial class _plain : BPage {\r\n"
+              "\tprotected void Page_Load(object sender, EventArgs e) {\r\n\t}\r\n}\r\n");
+}
+
+TEST(AspNetPage, TemplateClassFilePath)
+{
+    aspnettest::AspNetSite s;
+    CPageData page;
+    page.filePath = s.site.PagePath(L"parts\\card.tqel");
+    page.name = L"card.tqel";
+    page.pageType = PageType::Template;
+    CAspNetWrite writer(&s.site.Project());
+    writer.BeginPage(&page);
+    EXPECT_EQ(writer.WriteTemplatePageFile(), s.site.WinFolder() + L"\\HTML\\App_Code\\Pages\\Parts_cardTemplatePage.cs");
+    EXPECT_TRUE(fs::is_directory(s.site.Resolve("HTML/App_Code/Pages")));
+}
