@@ -541,7 +541,7 @@ void CAspNetWrite::WritePostHandler(const std::wstring& cases)
     text += L"        context.Response.ContentType = \"text/json\";\r\n";
     // Only a logged-in administrator reaches the controllers, and only by
     // POST: every action reads or changes the site's data.
-    text += L"        if (!QVServers.Uitls.IsAdminLogin(context)) {\r\n";
+    text += L"        if (!QVServers.Pages.ABPage.IsAdminLogin(context)) {\r\n";
     text += L"            context.Response.StatusCode = 401;\r\n";
     text += L"            context.Response.Write(\"{\\\"State\\\":0,\\\"Msg\\\":\\\"请先登录\\\"}\");\r\n";
     text += L"            return;\r\n        }\r\n";

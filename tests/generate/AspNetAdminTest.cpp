@@ -99,11 +99,15 @@ TEST(AspNetAdmin, DisplayListChoosesTheColumns)
                                 "                error = \"say \\\"no\\\"\";\r\n"));
 }
 
-TEST(AspNetAdmin, PostHandlerAnswersOnlyALoggedInAdministratorsPost)
+TEST(AspNetAdmin, PostHandlerAndPostedFormsUnderMono)
 {
     SITE_REQUIRE_TOOL("mcs");
     SITE_REQUIRE_TOOL("mono");
     AdminSite a;
+    CDataFieldInfo& title = a.s.site.Project().GetTables()[L"news"].fields[0];
+    title.pattern = L"^[a-z]+\\d$";
+    title.errorText = L"标题须为小写字母加一位数字";
+    a.Run();
     std::string sources;
     for (const auto& entry : fs::recursive_directory_iterator(a.s.site.Resolve("HTML/App_Code")))
         if (entry.path().extension() == ".cs")
@@ -121,6 +125,54 @@ TEST(AspNetAdmin, PostHandlerAnswersOnlyALoggedInAdministratorsPost)
     ASSERT_EQ(status, 0) << compiled;
     const std::string run = sitetest::RunTool("LANG=C.UTF-8 mono '" + program.string() + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << run;
-    EXPECT_EQ(run, "anonymous: 401 {\"State\":0,\"Msg\":\"请先登录\"}\n"
-                   "administrator by GET: 405 {\"State\":0,\"Msg\":\"只接受POST请求\"}\n");
+    EXPECT_EQ(run, "anonymous add: 401 {\"State\":0,\"Msg\":\"请先登录\"}\n"
+                   "anonymous edit: 401 {\"State\":0,\"Msg\":\"请先登录\"}\n"
+                   "anonymous delete: 401 {\"State\":0,\"Msg\":\"请先登录\"}\n"
+                   "administrator by GET: 405 {\"State\":0,\"Msg\":\"只接受POST请求\"}\n"
+                   "statements 0\n"
+                   "empty title: title 不能为空!\n"
+                   "number abc: 不能将number 转化为数字!\n"
+                   "title mismatch: 标题须为小写字母加一位数字\n"
+                   "filled: t1 40000 1 2020-01-02\n");
+}
+
+TEST(AspNetAdmin, StringLengthChoosesTheControl)
+{
+    struct Case {
+        int length;
+        const char* control;
+    };
+    const Case cases[] = {
+        {100, "<input type=\"text\" name=\"s\" value=\"<% = PInfo.s%>\" class=\"\"/><em></em>"},
+        {101, "<input type=\"text\" name=\"s\" value=\"<% = PInfo.s%>\" class=\"\" style=\"width:500px;\" /><em></em>"},
+        {149, "<input type=\"text\" name=\"s\" value=\"<% = PInfo.s%>\" class=\"\" style=\"width:500px;\" /><em></em>"},
+        {150, "<input type=\"text\" name=\"s\" value=\"<% = PInfo.s%>\" class=\"\"/><em></em>"},
+        {151, "<textarea name=\"s\" style=\"height:70px\"><% = PInfo.s%></textarea><em></em>"},
+    };
+    for (const Case& c : cases) {
+        aspnettest::AspNetSite s;
+        AddTable(s.site.Project(), L"notes", 1, 1, {Field(L"s", 1, c.length)});
+        CAspNetWrite writer(&s.site.Project());
+        writer.GenerateServerCode(nullptr);
+        EXPECT_TRUE(Has(s.site.Read("html/admin/pages/notes_option.aspx"), c.control)) << c.length;
+    }
+}
+
+TEST(AspNetAdmin, HotWithoutRecommendRefusesTheRecommendFlag)
+{
+    aspnettest::AspNetSite s;
+    s.site.Project().GetTables().erase(L"news");
+    AddTable(s.site.Project(), L"News", 1, 1, {Field(L"hot", 5), Field(L"status", 9)});
+    CAspNetWrite writer(&s.site.Project());
+    writer.GenerateServerCode(nullptr);
+    const std::string controller = s.site.Read("HTML/App_Code/Controllers/NewsController.cs");
+    EXPECT_TRUE(Has(controller, "            if (type != 1 && type != 2)\r\n                return null;\r\n"
+                                "            if (type == 2)\r\n                return null;\r\n"
+                                "            string ids"));
+    EXPECT_FALSE(Has(controller, "if (type == 1)"));
+    EXPECT_TRUE(Has(s.site.Read("html/admin/Tools/Post.ashx"), "            case \"news\":\r\n"));
+    const std::string list = s.site.Read("html/admin/pages/News.aspx");
+    EXPECT_TRUE(Has(list, "_Http['Status2']"));
+    EXPECT_TRUE(Has(list, "name: '热门'"));
+    EXPECT_FALSE(Has(list, "name: '推荐'"));
 }

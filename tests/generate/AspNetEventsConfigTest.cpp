@@ -5,6 +5,9 @@
 
 #include "AspNetFixture.h"
 #include "model/helpers/FileHelpers.h"
+#include "model/helpers/PathHelpers.h"
+#include "platform/os/WinPath.h"
+#include "shell/CTAVROSoftApp.h"
 #include "platform/os/CodePage.h"
 #include "store/ServerEventRecord.h"
 #include "support/TempDir.h"
@@ -97,6 +100,8 @@ TEST(AspNetEvents, EventClassCheck)
         {&data, L"Bar", 1, 0},
         {&logic, L"Fo(o", 1, 0},
         {&logic, L".*", 1, 0},
+        {&logic, L"Foo(", 1, 0},
+        {&logic, L"..\\x", 1, 0},
     };
     CAspNetWrite writer(nullptr);
     for (const Case& c : cases)
@@ -141,7 +146,7 @@ TEST(AspNetConfig, WebConfigFromTheShippedTemplate)
 {
     aspnettest::AspNetSite s;
     CProjectModel& project = s.site.Project();
-    project.connection = {L"db;host", L"web", L"p\"a'ss&<", L"site"};
+    project.connection = {L"db;host", L"web", L"p&<\"';x", L"site"};
     CAspNetWrite writer(&project);
     std::wstring error;
     writer.WriteDbConfig(error, &project);
@@ -150,7 +155,7 @@ TEST(AspNetConfig, WebConfigFromTheShippedTemplate)
     EXPECT_NE(config.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_TRUE(Has(config, "value=\"2.012000\""));
     EXPECT_TRUE(Has(config, "connectionString=\"Data Source=&quot;db;host&quot;;Initial Catalog=site;User ID=web;"
-                            "Password=&quot;p&quot;&quot;a&apos;ss&amp;&lt;&quot;\""));
+                            "Password=&quot;p&amp;&lt;&quot;&quot;&apos;;x&quot;\""));
     SITE_REQUIRE_TOOL("xmllint");
     int status = -1;
     const std::string checked =
@@ -229,4 +234,37 @@ TEST(AspNetConfig, VersionScriptFolderIsRemoved)
     writer.CreateVersionSqlFolder();
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_TRUE(fs::exists(s.site.Folder() / "HTML" / "App_Data"));
+}
+
+TEST(AspNetConfig, TemplateProblemsLeaveTheSiteConfigAlone)
+{
+    aspnettest::AspNetSite s;
+    CProjectModel& project = s.site.Project();
+    const fs::path userCopy = os::ResolveWinPath(TheApp().GetDataPath(L"data\\Web.config"));
+    const fs::path shipped = os::ResolveWinPath(GetAppFilePath(L"data\\Web.config"));
+    const fs::path site = s.site.Folder() / "HTML" / "Web.config";
+    fs::create_directories(site.parent_path());
+    CAspNetWrite writer(&project);
+    std::wstring error;
+
+    fs::create_directories(userCopy.parent_path());
+    tavrotest::WriteFileBytes(userCopy, "<configuration>plain</configuration>");
+    writer.WriteDbConfig(error, &project);
+    EXPECT_EQ(error, L"");
+    EXPECT_EQ(s.site.Read("HTML/Web.config"), "<configuration>plain</configuration>");
+
+    tavrotest::WriteFileBytes(site, "kept");
+    fs::remove(userCopy);
+    fs::create_directory(userCopy);
+    writer.WriteDbConfig(error, &project);
+    EXPECT_EQ(error, L"无法获取web.config文件！");
+    EXPECT_EQ(s.site.Read("HTML/Web.config"), "kept");
+
+    fs::remove(userCopy);
+    const fs::path aside = shipped.string() + ".aside";
+    fs::rename(shipped, aside);
+    writer.WriteDbConfig(error, &project);
+    fs::rename(aside, shipped);
+    EXPECT_EQ(error, L"无法找到web.config文件！");
+    EXPECT_EQ(s.site.Read("HTML/Web.config"), "kept");
 }

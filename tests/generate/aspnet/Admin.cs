@@ -7,6 +7,10 @@ using System.Web;
 
 namespace QVServers.Pages {
     public class ABPage : BPage {
+        // The login answer, set by whoever drives the handler.
+        public static bool LoggedIn;
+        public static bool IsAdminLogin(HttpContext context) { return LoggedIn; }
+
         public string PTitle { get { return "admin"; } }
         protected virtual string GetLoginUrl { get { return string.Empty; } }
         public string GetTimeString(DateTime value) { return value.ToString("yyyy-MM-dd"); }
@@ -43,11 +47,8 @@ namespace QVServers {
         public static string GetContentImage(string paths, int count) { return paths; }
     }
 
-    // Reports each dispatch on the console; the login answer is set by
-    // whoever drives the handler.
+    // Reports each dispatch on the console.
     public static class Uitls {
-        public static bool LoggedIn;
-        public static bool IsAdminLogin(HttpContext context) { return LoggedIn; }
         public static void WriteAjax(string controller, BController bController) {
             Console.WriteLine("dispatched '" + controller + "'");
         }
@@ -55,9 +56,18 @@ namespace QVServers {
 }
 
 namespace System.Framework.Http {
+    // Posted values come from Posted, set by whoever drives the code.
     public static class RequestExtensions {
-        public static string PostString(this string key) { return string.Empty; }
-        public static int PostInt(this string key, int value = 0) { return value; }
+        public static readonly System.Collections.Generic.Dictionary<string, string> Posted =
+            new System.Collections.Generic.Dictionary<string, string>();
+        public static string PostString(this string key) {
+            string value;
+            return Posted.TryGetValue(key, out value) ? value : string.Empty;
+        }
+        public static int PostInt(this string key, int value = 0) {
+            int result;
+            return int.TryParse(key.PostString(), out result) ? result : value;
+        }
         public static string GetString(this string key) { return string.Empty; }
         public static bool IsRegex(this string text, string pattern) { return Regex.IsMatch(text, pattern); }
         public static string ToHtmlEncode(this string text) { return HttpUtility.HtmlEncode(text); }
