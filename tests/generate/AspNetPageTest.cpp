@@ -83,6 +83,10 @@ struct Pages {
         mailer.dataScript = L"namespace QVServers.DALEvents {\r\n    public class Mailer {}\r\n}\r\n";
         mailer.identifier = L"AB12CD34EF56AB12CD34EF56AB12CD34";
         project.serverEvents[L"mailer"] = mailer;
+        ServerEventRecord ping = Event(L"common", L"Ping", {});
+        ping.identifier = L"C0440000000000000000000000000001";
+        ping.logicScript = L"        public object Ping() { return 1; }\r\n";
+        project.serverEvents[L"ping"] = ping;
         project.serverEvents[L"missing"] = Event(L"", L"x", {});
         project.serverEvents[L"missing"].identifier = L"0000000000000000000000000000000A";
         EventParamRecord low{L"low", WhereSource::None, L"1", 0, L"", 0};
@@ -373,6 +377,8 @@ TEST(AspNetPage, CodeBehindPagesAndTheirTexts)
         {"HTML/App_Code/Pages/CardTemplatePage.cs", "\tpublic List<NewsInfo> list_" + El10(p.cardList) + " { get; private set; }\r\n"},
         {"HTML/App_Code/Pages/CardTemplatePage.cs", "\t    Exec();\r\n\t}\r\n\r\n\tpublic void Exec() {\r\n"},
         {"HTML/App_Code/BLL/Events/Mailer.cs", "public class Mailer : SYSBLL"},
+        {"HTML/App_Code/BLL/Events/Common.cs", "        public object Ping() { return 1; }\r\n"},
+        {"HTML/servers.ashx", "                var e_C04400 = new QVServers.BLLEvents.Common();\r\n"},
         {"HTML/servers.ashx", "            case \"ab12cd34ef56ab12cd34ef56ab12cd34\":\r\n"
                               "                var e_AB12CD = new QVServers.BLLEvents.Mailer();\r\n"
                               "                outBLL = e_AB12CD;\r\n"

@@ -78,3 +78,7 @@ namespace System.Framework.Http {
         public static string GetShowTime(this DateTime value) { return value.ToString("yyyy-MM-dd"); }
     }
 }
+
+namespace System.Framework.Security {
+    public class Marker {}
+}
