@@ -59,7 +59,9 @@ private:
     std::wstring AdminFolder(const std::wstring& sub) const;
     // Writes the class files of a modified event and clears its flag.
     void WriteModifiedEventClass(ServerEventRecord& event, const std::wstring& eventFolder);
-    std::wstring PageClassBody(const std::wstring& baseClass, bool templatePage) const;
+    // The class head, then the members, load method and methods of the page
+    // (or the hand-over to its template object).
+    std::wstring PageClassBody(const std::wstring& head, bool templatePage) const;
     std::wstring DalHead(const CDataTableInfo& table, const std::wstring& className, const TableCodeContext& context);
     std::wstring DalQueryMethods(const CDataTableInfo& table, const std::wstring& className,
                                  const TableCodeContext& context);

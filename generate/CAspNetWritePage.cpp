@@ -71,9 +71,9 @@ std::wstring CAspNetWrite::MasterClassRef(const std::wstring& masterPagePath)
     return L"QVServers.Pages." + name + L"MasterPage";
 }
 
-std::wstring CAspNetWrite::PageClassBody(const std::wstring& baseClass, bool templatePage) const
+std::wstring CAspNetWrite::PageClassBody(const std::wstring& head, bool templatePage) const
 {
-    std::wstring text = baseClass;
+    std::wstring text = head;
     if (templatePage)
         return text + TemplateHandOver(PathToClassName(page->filePath), OwnTemplateKey());
     text += classMembers;
