@@ -59,8 +59,12 @@ void CAspNetWrite::GenerateServerCode(os::HWND progress)
     CLanBaseWrite::GenerateServerCode(progress);
     toListMethods.clear();
     GroupDataListsByTable();
+    WriteServersHandler();
+    WriteEventClassFiles();
     const int tableCount = project_ ? static_cast<int>(project_->GetTables().size()) : 0;
     ReportFileCount(tableCount * kFilesPerTable + kProjectWideFiles);
+    std::wstring registrations;
+    std::wstring controllerCases;
     if (project_)
         for (const auto& [name, table] : project_->GetTables()) {
             if (!table.script)
@@ -68,8 +72,13 @@ void CAspNetWrite::GenerateServerCode(os::HWND progress)
             TableCodeContext context;
             WriteEntityClass(table, context);
             WriteBllClass(table, context);
+            RegisterAdminTable(table, registrations, controllerCases, context);
+            WriteController(table, context);
         }
+    WriteAdminDefault(registrations);
+    WritePostHandler(controllerCases);
     WriteToListFile();
+    WriteImageObjectConfig();
     FreeFieldRecords();
 }
 
@@ -115,8 +124,10 @@ void CAspNetWrite::WriteEntityClass(const CDataTableInfo& table, TableCodeContex
         else if (field.type == kFieldStatus)
             context.hasStatus = 1;
         context.fieldIndex = i;
-        if (table.adminFields.empty())
+        if (table.adminFields.empty()) {
             AppendGridColumn(field, context, gridCounter, kGridColumnLimit);
+            AppendListJsonField(field, context, total);
+        }
     }
     entity += L"\r\n"
               L"        protected override void SetProperty() {\r\n"

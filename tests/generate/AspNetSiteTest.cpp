@@ -3,7 +3,7 @@
 // tests/generate/aspnet, run under mono on a recording data layer.
 #include "generate/CAspNetWrite.h"
 
-#include "SiteFixture.h"
+#include "AspNetFixture.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
 #include "platform/os/CWnd.h"
@@ -22,83 +22,9 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-CDataFieldInfo Field(const wchar_t* name, int type, int length = 0, int editable = 1)
-{
-    CDataFieldInfo field;
-    field.name = name;
-    field.type = type;
-    field.length = length;
-    field.editable = editable;
-    return field;
-}
-
-SQLWhere Where(const wchar_t* column, int source, int op, const wchar_t* value, int type)
-{
-    SQLWhere item;
-    item.column = column;
-    item.source = source;
-    item.op = op;
-    item.value = value;
-    item.columnType = type;
-    item.parameterName = column;
-    return item;
-}
-
-void AddTable(CProjectModel& project, const wchar_t* name, int category, int script, std::vector<CDataFieldInfo> fields)
-{
-    CDataTableInfo& table = project.GetTables()[name];
-    table.name = name;
-    table.guid = std::wstring(name) + L"-guid";
-    table.category = category;
-    table.script = script;
-    table.fields = std::move(fields);
-}
-
-void AddBinding(CProjectModel& project, const wchar_t* key, const wchar_t* id, int mode, std::vector<SQLWhere> where = {},
-                int paged = 0)
-{
-    CDataSourceBinding& binding = project.dataLists[key];
-    binding.guid = id;
-    binding.mode = mode;
-    binding.script.tableName = L"news";
-    binding.script.tableId = L"news-guid";
-    binding.script.columns = {L"title", L"number"};
-    binding.script.where = std::move(where);
-    binding.script.pagingEnabled = paged;
-    binding.script.pageSizeName = L"size";
-    binding.script.totalCountName = L"pages";
-    binding.script.order = {};
-}
-
-struct AspNetSite {
-    AspNetSite() : site(1)
-    {
-        CProjectModel& project = site.Project();
-        CDataFieldInfo title = Field(L"title", 1, 50);
-        title.nullAllowed = 0;
-        AddTable(project, L"news", 1, 1,
-                 {title, Field(L"number", 0), Field(L"hot", 5), Field(L"recommend", 4), Field(L"status", 9),
-                  Field(L"body", 7), Field(L"image", 6), Field(L"added", 2), Field(L"hits", 10),
-                  Field(L"code", 1, 20, 0)});
-        AddTable(project, L"about", 0, 1, {Field(L"text", 7)});
-        AddTable(project, L"hidden", 1, 0, {Field(L"name", 1, 10)});
-        AddBinding(project, L"k1", L"a1b2c3d4e5f6", 0,
-                   {Where(L"number", WhereSource::QueryString, WhereOperator::Greater, L"Get", 0),
-                    Where(L"title", WhereSource::None, WhereOperator::Equal, L"ABC", 1)},
-                   1);
-        AddBinding(project, L"k2", L"shared0001", 0);
-        AddBinding(project, L"k3", L"shared0001", 0);
-        AddBinding(project, L"k4", L"first00001", 2);
-        AddBinding(project, L"k5", L"pageid0001", 3);
-        AddBinding(project, L"k6", L"whereq0001", 5,
-                   {Where(L"id", WhereSource::QueryString, WhereOperator::Equal, L"id", 0)});
-    }
-    sitetest::SiteFixture site;
-};
-
-}
+using aspnettest::AddTable;
+using aspnettest::AspNetSite;
+using aspnettest::Field;
 
 TEST(AspNetSite, RunReportsItsCountAndEachWrittenFile)
 {
@@ -116,9 +42,18 @@ TEST(AspNetSite, RunReportsItsCountAndEachWrittenFile)
                                "1 .....\\HTML\\App_Code\\Entity\\AboutInfo.cs\n"
                                "1 .....\\HTML\\App_Code\\DAL\\About.cs\n"
                                "1 .....\\HTML\\App_Code\\BLL\\About.cs\n"
+                               "1 .....\\html\\admin\\pages\\about.aspx\n"
+                               "1 .....\\html\\admin\\pages\\about.aspx.cs\n"
+                               "1 .....\\HTML\\App_Code\\Controllers\\AboutController.cs\n"
                                "1 .....\\HTML\\App_Code\\Entity\\NewsInfo.cs\n"
                                "1 .....\\HTML\\App_Code\\DAL\\News.cs\n"
                                "1 .....\\HTML\\App_Code\\BLL\\News.cs\n"
+                               "1 .....\\html\\admin\\pages\\news_option.aspx\n"
+                               "1 .....\\html\\admin\\pages\\news_option.aspx.cs\n"
+                               "1 .....\\html\\admin\\pages\\news.aspx\n"
+                               "1 .....\\HTML\\App_Code\\Controllers\\NewsController.cs\n"
+                               "1 .....\\html\\admin\\default.aspx.cs\n"
+                               "1 .....\\html\\admin\\Tools\\Post.ashx\n"
                                "1 .....\\HTML\\App_Code\\DAL\\ToList.cs\n");
 }
 
@@ -180,8 +115,9 @@ TEST(AspNetSite, GeneratedClassesCompileAndGuardTheirSql)
     const fs::path program = s.site.Folder() / "classes.exe";
     int status = -1;
     const std::string compiled =
-        sitetest::RunTool("mcs -nologo -target:exe -r:System.Data.dll -out:'" + program.string() + "' '" +
-                              (standIn / "Framework.cs").string() + "' '" + (standIn / "Driver.cs").string() + "'" +
+        sitetest::RunTool("mcs -nologo -target:exe -r:System.Data.dll -r:System.Web.dll -out:'" + program.string() + "'" +
+                              " '" + (standIn / "Framework.cs").string() + "' '" + (standIn / "Pages.cs").string() + "'" +
+                              " '" + (standIn / "Admin.cs").string() + "' '" + (standIn / "Driver.cs").string() + "'" +
                               sources + " 2>&1",
                           &status);
     ASSERT_EQ(status, 0) << compiled;

@@ -137,7 +137,7 @@ const fs::path& SharedScratch()
         const fs::path source = SourceDir() / "data";
         for (const char* folder : {"data", "Data"}) {
             fs::create_directories(program / folder);
-            for (const char* name : {"base.css", "var.tc"})
+            for (const char* name : {"base.css", "var.tc", "Web.config"})
                 fs::copy_file(source / name, program / folder / name, fs::copy_options::overwrite_existing);
         }
         return true;

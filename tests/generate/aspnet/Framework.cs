@@ -9,7 +9,7 @@ using System.Data.SqlClient;
 using System.Text;
 
 namespace QVServers {
-    public class BInfo {
+    public partial class BInfo {
         protected Dictionary<string, object> PProperty;
 
         protected virtual void SetProperty() {
