@@ -133,6 +133,7 @@ protected:
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     void OnRButtonUp(os::MouseFlags flags, os::POINT point) override;
+    void UpdateCursor(int x, int y) override;
     // The guides, the rubber band or creation preview and the drag marker,
     // over the page and the selection.
     void PaintInputOverlays();

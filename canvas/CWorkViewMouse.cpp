@@ -121,6 +121,12 @@ void CWorkView::InvalidateWindowRect(const CIntRect& rect)
     InvalidateRect(&window, true);
 }
 
+// The cursor kind is the canvas's mode: a refresh keeps it.
+void CWorkView::UpdateCursor(int, int)
+{
+    SetCursorKind(GetCursorKind(), true);
+}
+
 // ---- Button down ----
 
 void CWorkView::OnLButtonDown(os::MouseFlags flags, os::POINT p)
@@ -235,7 +241,9 @@ bool CWorkView::HitTestElements(CElementList& list, os::POINT q, os::POINT p)
 {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         CElemeBaseAttrModel* element = *it;
-        if (!element->IsSelectable() || !element->GetDrawObject() || !Contains(element->GetLocalRect(true), q))
+        // The local rectangle holds what the children draw outside the box.
+        if (!element->IsSelectable() || !element->GetDrawObject() ||
+            !Contains(UnionRects(element->GetRect(), element->GetLocalRect(true)), q))
             continue;
         if (!element->children.empty() && element->prioritySelect == 0 && HitTestElements(element->children, q, p))
             return true;
