@@ -624,7 +624,7 @@ void CWorkView::CreateElementFromTool()
 void CWorkView::PlaceNewElement(CElemeBaseAttrModel* element)
 {
     CPageView* view = GetPageView();
-    if (!view->InsertIntoContainer(*element, false)) {
+    if (!view->InsertIntoContainer(*element, true)) {
         element->UpdateOffsetInParent();
         element->InsertIntoList(GetElements());
     }
@@ -680,7 +680,7 @@ void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool 
     const CIntRect rootRect = root->GetRect();
     instance->SetRect(q.x, q.y, q.x + rootRect.right - rootRect.left, q.y + rootRect.bottom - rootRect.top);
     painter_.CreateDrawObject(*instance);
-    if (!view->InsertIntoContainer(*instance, false))
+    if (!view->InsertIntoContainer(*instance, true))
         instance->InsertIntoList(GetElements());
     instance->UpdateOffsetInParent();
     selection.Add(instance, false);

@@ -68,6 +68,7 @@ CElemeBaseAttrModel* CanvasFixture::AddBox(int left, int top, int width, int hei
     element->elementId = L"0123456789abcdef0123456789ab" + std::to_wstring(1000 + ++count_);
     element->kind = ElemeKind::Div;
     element->SetRect(left, top, left + width, top + height);
+    element->ResetLocalRect();
     element->page = canvas_->GetPageData();
     element->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(255, 0, 0, 255);
     if (parent) {
