@@ -4,6 +4,9 @@
 #include "canvas/CPageSelectNode.h"
 #include "canvas/CPageView.h"
 #include "canvas/ToolChoice.h"
+#include "shell/CMenuTools.h"
+#include "shell/CTAVROSoftApp.h"
+#include "uikit/docking/CUIMenu.h"
 #include "model/CActionHistory.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 using namespace os;
@@ -302,6 +306,55 @@ TEST_F(CanvasMouse, TheHandToolPansWithinTheScrollRange)
     DragPage(0, 0, 3000, 3000, 6);
     EXPECT_EQ(canvas_->GetScroll().x, 0);
     EXPECT_EQ(canvas_->GetScroll().y, 0);
+}
+
+}
+
+namespace {
+
+std::vector<int> MenuIds(const CUIMenu& menu)
+{
+    std::vector<int> ids;
+    for (const CUIMenuItem* item : menu.Items())
+        if (item->id != 0)
+            ids.push_back(item->id);
+    return ids;
+}
+
+TEST_F(CanvasMouse, ARightClickSelectsAndShowsTheElementMenuForIt)
+{
+    OpenWithBox();
+    const POINT at = ScreenOf(110, 110);
+    harness_.MoveTo(at);
+    harness_.ClickAt(at, MouseButton::Right);
+    harness_.Pump();
+    EXPECT_EQ(Selection().GetList(), (CElementList{box_}));
+    const CUIMenu* menu = TheApp().GetMenuTools().OpenMenu(canvas_.get());
+    ASSERT_NE(menu, nullptr);
+    const std::vector<int> ids = MenuIds(*menu);
+    // A box holds text: the text row, not the picture or link rows.
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 122), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 123), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 124), ids.end());
+    EXPECT_EQ(ids.back(), 121);
+    TheApp().GetMenuTools().CloseMenu(canvas_.get());
+}
+
+TEST_F(CanvasMouse, HoverShowsThePagePointAndAMoveTheSelectionsBox)
+{
+    OpenWithBox();
+    harness_.MoveTo(ScreenOf(30, 40));
+    harness_.Pump();
+    EXPECT_EQ(canvas_->GetStatusText(), L"X轴坐标：30，Y轴坐标：40");
+    const POINT from = ScreenOf(110, 110);
+    harness_.Advance(1000);
+    harness_.MoveTo(from);
+    harness_.Press(from);
+    harness_.MoveTo({from.x + 10, from.y});
+    harness_.MoveTo({from.x + 20, from.y});
+    EXPECT_EQ(canvas_->GetStatusText(), L"顶坐标为：120，100。宽高：40，40 。X轴坐标：130，Y轴坐标：110");
+    harness_.Release({from.x + 20, from.y});
+    harness_.Pump();
 }
 
 }
