@@ -358,3 +358,38 @@ TEST_F(CanvasMouse, HoverShowsThePagePointAndAMoveTheSelectionsBox)
 }
 
 }
+
+namespace {
+
+TEST_F(CanvasMouse, ToolKeysAndToolChoicesSetTheToolAndItsCursor)
+{
+    OpenWithBox();
+    const struct {
+        int key;
+        int tool;
+    } keys[] = {{'A', 4}, {'D', 2}, {'F', 6}, {'I', 3}, {'P', 5}};
+    for (const auto& k : keys) {
+        ClickPage(110, 110);
+        CanvasKey(k.key);
+        ASSERT_NE(canvas_->GetToolChoice(), nullptr);
+        EXPECT_EQ(canvas_->GetToolChoice()->tool, k.tool) << char(k.key);
+        EXPECT_EQ(canvas_->GetCursorKind(), kCursorCross);
+        EXPECT_FALSE(Selection().HasSelection());
+        CanvasKey('S');
+        EXPECT_EQ(canvas_->GetToolChoice(), nullptr);
+        EXPECT_EQ(canvas_->GetCursorKind(), kCursorArrow);
+    }
+    const struct {
+        int tool;
+        int cursor;
+        bool preview;
+    } choices[] = {{0, kCursorArrow, false}, {1, kCursorGrab, false}, {7, kCursorCross, true},
+                   {13, kCursorCross, true}};
+    for (const auto& c : choices) {
+        canvas_->SetCreateTool(std::make_unique<ToolChoice>(c.tool, nullptr));
+        EXPECT_EQ(canvas_->GetCursorKind(), c.cursor) << c.tool;
+        EXPECT_EQ(canvas_->GetPendingObject() != nullptr, c.preview) << c.tool;
+    }
+}
+
+}
