@@ -247,7 +247,8 @@ bool CWorkView::HitTestElements(CElementList& list, os::POINT q, os::POINT p)
             continue;
         if (!element->children.empty() && element->prioritySelect == 0 && HitTestElements(element->children, q, p))
             return true;
-        if (element->masterCopy != 0 || !Contains(element->GetRect(), q))
+        // A rotated element is hit through its outline on the window.
+        if (element->masterCopy != 0 || !element->HitTest(element->GetRect(), q.x, q.y, p.x, p.y))
             continue;
         GetPageView()->GetSelection().Add(element, shiftDown_ != 0);
         return true;
