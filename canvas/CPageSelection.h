@@ -77,6 +77,7 @@ public:
     void SelectInRect(const CElementList& list, const CIntRect& rect);
     // Makes the last selected element under the point the pending one.
     bool HitSelected(int x, int y);
+    CElemeBaseAttrModel* GetPendingElement() const { return pending_; }
 
     // Geometry.
     void RecomputeBounds();

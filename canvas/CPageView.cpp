@@ -98,6 +98,12 @@ void CPageView::SetModified(bool markTitle)
         MarkTitle();
 }
 
+void CPageView::InvalidateWindowRect(const CIntRect& rect)
+{
+    if (CWorkView* canvas = document_.GetWorkView())
+        canvas->InvalidateWindowRect(rect);
+}
+
 void CPageView::NotifySelection(int what)
 {
     if (what == kSelectionEmptied) {

@@ -55,6 +55,8 @@ public:
     void SetModifiedRect(const CIntRect& rect, bool markTitle);
     // Marks the page modified ("*" when asked) and repaints the whole canvas.
     void SetModified(bool markTitle);
+    // rect: window pixels of the canvas (guide bands).
+    void InvalidateWindowRect(const CIntRect& rect);
     // The area waiting to be repainted; a full repaint clears it to zero.
     CIntRect GetInvalidRect() const { return invalid_; }
     bool IsFullRepaintPending() const { return fullRepaint_; }

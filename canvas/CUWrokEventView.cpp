@@ -1,13 +1,43 @@
 #include "canvas/CUWrokEventView.h"
 
+#include <cstdint>
+
+#include "canvas/CDragRecord.h"
 #include "canvas/CPageView.h"
+#include "canvas/CUOleDropTarget.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "platform/os/DragDrop.h"
+#include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"
+#include "uikit/docking/CRulerDragRecord.h"
 
 namespace {
 
 constexpr int kEditKey = 0x71;  // F2
+// Ruler kind of the horizontal ruler, which gives horizontal guides.
+constexpr int kHorizontalRuler = 1;
+
+// Each drag gets its own serial, so a drop answers only the drag whose
+// record the target holds.
+std::uint32_t NextDragSerial()
+{
+    static std::uint32_t serial = 0;
+    return ++serial;
+}
+
+std::unique_ptr<CDragRecord> ToDragRecord(std::unique_ptr<CHubRecord> record)
+{
+    if (auto* drag = dynamic_cast<CDragRecord*>(record.get())) {
+        record.release();
+        return std::unique_ptr<CDragRecord>(drag);
+    }
+    if (auto* ruler = dynamic_cast<CRulerDragRecord*>(record.get())) {
+        const int kind = ruler->kind == kHorizontalRuler ? CDragRecord::kHorizontalGuide : CDragRecord::kVerticalGuide;
+        return std::make_unique<CDragRecord>(CDragRecord::kTemplateSource, std::wstring(), kind);
+    }
+    return nullptr;
+}
 
 }
 
@@ -15,9 +45,24 @@ CUWrokEventView::CUWrokEventView() = default;
 
 CUWrokEventView::~CUWrokEventView()
 {
+    if (dropTarget_ && m_hWnd)
+        os::RevokeDragDrop(m_hWnd);
     // The page view may hand the renderer to image caches: it goes first.
     pageView_.reset();
     draw_.reset();
+}
+
+os::DWORD CUWrokEventView::StartDrag(std::unique_ptr<CHubRecord> record)
+{
+    std::unique_ptr<CDragRecord> drag = ToDragRecord(std::move(record));
+    if (!drag || !dropTarget_)
+        return os::DROPEFFECT_NONE;
+    const int kind = drag->kind;
+    const std::uint32_t serial = NextDragSerial();
+    dropTarget_->SetPayload(std::move(drag), GetPageView(), serial);
+    os::DataObject data;
+    data.SetData(CUOleDropTarget::PrivateFormat(), CUOleDropTarget::MakeBlock(kind, serial));
+    return os::DoDragDrop(data, os::DROPEFFECT_MOVE);
 }
 
 void CUWrokEventView::SetDraw(std::unique_ptr<BaseDraw> draw)

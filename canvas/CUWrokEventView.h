@@ -12,6 +12,8 @@
 
 class BaseDraw;
 class CActionHistory;
+class CHubRecord;
+class CUOleDropTarget;
 #include "model/CElementList.h"
 class CPageSelection;
 class CPageView;
@@ -53,6 +55,11 @@ public:
     virtual int CreateView(os::CWnd* parent, const os::RECT& rect, std::unique_ptr<CPageView> view) { return 1; }
     virtual void DeleteSelection(bool record) {}
 
+    // Drags a panel's record (a component, or a ruler's guide) with the
+    // button held; runs until the button comes up. The effect the drop took.
+    os::DWORD StartDrag(std::unique_ptr<CHubRecord> record);
+    CUOleDropTarget* GetDropTarget() const { return dropTarget_.get(); }
+
 protected:
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
     void OnChar(wchar_t character, os::KeyFlags flags) override;
@@ -70,6 +77,7 @@ protected:
     CUIScrollBars scrollBars_;
     int scrollX_ = 0;
     int scrollY_ = 0;
+    std::unique_ptr<CUOleDropTarget> dropTarget_;
 
 private:
     // Declared after the scroll bars' users: the page view goes before the

@@ -5,10 +5,13 @@
 
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
+#include "canvas/CUOleDropTarget.h"
+#include "canvas/ToolChoice.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/helpers/StyleMerge.h"
+#include "platform/os/DragDrop.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigColors.h"
@@ -36,6 +39,9 @@ CWorkView::CWorkView() = default;
 
 CWorkView::~CWorkView()
 {
+    if (dropTarget_ && m_hWnd)
+        os::RevokeDragDrop(m_hWnd);
+    dropTarget_.reset();
     if (CPageView* view = GetPageView()) {
         view->SetPainter(nullptr);
         view->GetSelection().Clear(false);
@@ -66,6 +72,9 @@ int CWorkView::CreateView(os::CWnd* parent, const os::RECT& rect, std::unique_pt
     textEditor_.Attach(GetDraw(), m_hWnd);
     textEditor_.SetOrigin(scrollX_, scrollY_, false);
     scrollBars_.Attach(this, 0);
+    SetCursorKind(kCursorArrow, true);
+    dropTarget_ = std::make_unique<CUOleDropTarget>(*this);
+    os::RegisterDragDrop(m_hWnd, dropTarget_.get());
     return 1;
 }
 
@@ -107,7 +116,12 @@ void CWorkView::AttachPage()
     painter_.SetViewSize(&clientSize_);
     painter_.SetDraw(GetDraw());
     painter_.RebuildFontTable();
-    view->GetGuides().SetZoom(page.zoom);
+    CPageAuxiliaryLines& guides = view->GetGuides();
+    guides.SetZoom(page.zoom);
+    guides.SetLook(look_, &view->GetHistory(), [this](int kind, bool force) { SetCursorKind(kind, force); });
+    guides.SetOwnerView(view);
+    guides.SetDraw(GetDraw());
+    guides.SetAreaSize(clientWidth_, clientHeight_);
 }
 
 void CWorkView::ReloadPage(int)
@@ -306,8 +320,10 @@ void CWorkView::DrawPage(int, int, bool withOverlays)
     painter_.Paint(&pageFont_);
     const os::POINT origin = GetScrollInPageUnits();
     view->GetSelection().SetScrollOrigin(origin.x, origin.y);
-    if (withOverlays)
+    if (withOverlays) {
         view->GetSelection().Paint(scrollX_, scrollY_);
+        PaintInputOverlays();
+    }
     textEditor_.Paint(GetZoomFactor());
 }
 

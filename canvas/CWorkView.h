@@ -16,9 +16,14 @@
 #include "model/CIntRect.h"
 
 class CConfigColors;
+class CD2DImageHolder;
+class CElemeBaseAttrModel;
+class CPageDraw;
 struct CImageExportSettings;
 struct CUIMenuItem;
 struct CUIMenuItemState;
+struct CTemplateRecord;
+class ToolChoice;
 
 namespace gfx {
 class Bitmap;
@@ -57,6 +62,8 @@ public:
     // rect: page units with the scroll offset (divided by the zoom) taken off.
     virtual void InvalidatePageRect(const CIntRect& rect);
     virtual void InvalidateSelection(int dx, int dy);
+    // rect: window pixels; an empty one repaints nothing.
+    void InvalidateWindowRect(const CIntRect& rect);
     virtual void CreateRenderTarget() {}
     virtual void ResizeRenderTarget(int width, int height) {}
     // Renders the page into <folder>/<fileName>.<extension>; false (and
@@ -139,12 +146,47 @@ public:
     // or the page's top level.
     void ResetPosition();
     void ClearFontStyle();
+    // ---- Mouse and keys (CWorkViewMouse.cpp, CWorkViewKeys.cpp) ----
+    // A press and a move that stays within this many pixels on both axes
+    // neither moves nor resizes.
+    static constexpr int kDragThreshold = 5;
+    // Makes the tool current; the canvas owns the choice from here on.
+    void SetCreateTool(std::unique_ptr<ToolChoice> choice);
+    void ChooseTool(int tool);
+    void ChooseHandTool();
+    void ClearSelection();
+    void NotifyToolState();
+    // 1: the page view was announced; 2: the last selected element.
+    void NotifySelectionChanged(int kind);
+    // Places a dropped component as a template instance at the window point.
+    void CreateTemplateInstanceAt(const CTemplateRecord& component, bool plugin, int x, int y);
+    // q in page units: inside every content holder of the master page.
+    bool IsInsideMasterContainer(os::POINT q) const;
+    // The picture shown under a component dragged over the canvas; null
+    // removes it. point: window pixels.
+    void SetDragMarker(std::shared_ptr<CD2DImageHolder> picture, os::POINT point);
+    void DeleteSelection(bool record) override;
+    void OnCanvasKeyDown(int key) override;
+    void OnCanvasKeyUp(int key) override;
+    const std::wstring& GetStatusText() const { return statusText_; }
+    const ToolChoice* GetToolChoice() const { return toolChoice_.get(); }
+    const CPageDraw* GetPendingObject() const { return pending_.get(); }
+    bool IsResizing() const { return resizing_ != 0; }
+    int GetResizeHandle() const { return handle_; }
 
 protected:
     void OnPaint() override;
     void OnSize(int width, int height) override;
     os::LRESULT OnMouseWheel(os::MouseFlags flags, int delta, os::POINT screen) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
+    void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
+    void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
+    void OnRButtonUp(os::MouseFlags flags, os::POINT point) override;
+    void UpdateCursor(int x, int y) override;
+    // The guides, the rubber band or creation preview and the drag marker,
+    // over the page and the selection.
+    void PaintInputOverlays();
 
     // The back-end's memory or target frame; the base runs the queue.
     void DrawFrame(int width, int height);
@@ -173,4 +215,46 @@ private:
     // Made on the first alignment command and kept.
     std::optional<CElemeAlign> aligner_;
     void NotifyScrollOrigin();
+
+    // "*" in the page's title.
+    static void MarkModified(CPageView& view);
+    os::POINT ToPagePoint(os::POINT windowPoint) const;
+    void BeginGuideDrag();
+    void SelectAtPoint(os::POINT q, os::POINT p);
+    bool HitTestElements(CElementList& list, os::POINT q, os::POINT p);
+    void StartRubberBand();
+    bool PassedDragThreshold(os::POINT c);
+    void HoverHandles(os::POINT c, os::POINT p);
+    void ResetCursor();
+    void PanWithHand(os::POINT c);
+    void DragSelection(os::POINT c);
+    void ResizeSelection(os::POINT c);
+    void DragCreate(os::POINT c);
+    void SendStatus(os::POINT c);
+    void EndSelectionDrag();
+    void EndPendingObject();
+    void CreateElementFromTool();
+    void PlaceNewElement(CElemeBaseAttrModel* element);
+    void KeyboardMove(int key);
+    void DeletePending();
+    CIntRect UnionLayoutDirtyRect();
+    std::unique_ptr<CPageDraw> MakePreview(int tool) const;
+
+    std::unique_ptr<ToolChoice> toolChoice_;
+    std::unique_ptr<CPageDraw> pending_;
+    std::shared_ptr<CD2DImageHolder> dragMarker_;
+    os::POINT dragMarkerPoint_{};
+    os::POINT lastPoint_{};
+    os::POINT pressPoint_{};
+    std::wstring statusText_;
+    int buttonDown_ = 0;
+    int shiftDown_ = 0;
+    int ctrlDown_ = 0;
+    int resizing_ = 0;
+    int cursorRefresh_ = 0;
+    int keyboardMove_ = 0;
+    int pendingShown_ = 0;
+    int pendingActive_ = 0;
+    int dragStarted_ = 0;
+    int handle_ = 0;
 };

@@ -41,5 +41,5 @@ void CActionAuxiliary::Swap()
         return;
     }
     if (!IsRectZero(&band))
-        owner_->SetModifiedRect(band, false);
+        owner_->InvalidateWindowRect(band);
 }

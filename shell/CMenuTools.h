@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "model/CElementList.h"
+
 class CUIMenu;
 namespace os {
 class CWnd;
@@ -24,6 +26,8 @@ public:
 
     // The start page's recent-project menu at the screen point.
     void ShowRecentProjectMenu(os::CWnd* owner, os::POINT screen);
+    // The design canvas's element menu at a client point of the canvas.
+    void ShowElementMenu(os::CWnd* canvas, os::POINT client, const CElementList& selected);
     // Destroys the owner's open menu without telling the owner.
     void CloseMenu(os::CWnd* owner);
     const CUIMenu* OpenMenu(os::CWnd* owner) const;

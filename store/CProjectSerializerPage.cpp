@@ -131,8 +131,8 @@ void CProjectSerializer::WriteGuides(CRecordFile& file, const GuideList* guides)
         return;
     for (const auto& guide : *guides) {
         // Truncation toward zero, as the stored files have it.
-        const CIntRect band{int32_t(guide->x), int32_t(guide->y), int32_t(guide->x + guide->w),
-                            int32_t(guide->y + guide->h)};
+        const CIntRect band{int32_t(guide->x), int32_t(guide->y), int32_t(guide->x + guide->width),
+                            int32_t(guide->y + guide->height)};
         CRecord record(file);
         record.SetRect(L"r", band).SetInt(L"t", guide->GetOrientation());
         record.Commit();

@@ -184,8 +184,8 @@ TEST_F(PageFile, RowAndGuideKeys)
     auto guide = std::make_unique<CPageAuxiliaryLineDraw>();
     guide->x = 10.7f;
     guide->y = 0;
-    guide->w = 1;
-    guide->h = 500.9f;
+    guide->width = 1;
+    guide->height = 500.9f;
     guide->SetOrientation(2);
     image.guides.push_back(std::move(guide));
     const std::string bytes = Write(image, "rows.qel");

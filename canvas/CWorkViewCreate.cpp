@@ -1,0 +1,218 @@
+// Creation on the canvas: elements drawn with a creation tool, template
+// instances of dropped components, and the overlays of the mouse work.
+#include "canvas/CWorkView.h"
+
+#include "canvas/CPageDivDraw.h"
+#include "canvas/CPageDraw.h"
+#include "canvas/CPageDrawImage.h"
+#include "canvas/CPageInputDraw.h"
+#include "canvas/CPageView.h"
+#include "canvas/ToolChoice.h"
+#include "canvas/draw/BaseDraw.h"
+#include "canvas/draw/CD2DImageHolder.h"
+#include "model/CActionHistory.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "model/CTEventQueue.h"
+#include "model/ElemeKind.h"
+#include "model/helpers/CssHelpers.h"
+#include "model/helpers/IdHelpers.h"
+#include "model/helpers/RectHelpers.h"
+#include "model/helpers/StyleCopy.h"
+#include "model/helpers/TemplateFields.h"
+#include "shell/CTAVROSoftApp.h"
+#include "shell/NotifyIds.h"
+#include "store/CTemplateRecord.h"
+
+namespace {
+
+const wchar_t kOutsideContainer[] = L"不能在母版页的容器外创建元素！";
+
+// Tool numbers with a meaning of their own.
+constexpr int kSelectTool = 0;
+constexpr int kPositionedDivTool = 5;
+// The kind a positioned-div tool stands for; such a div is stored as kind 1.
+constexpr int kPositionedDivKind = 26;
+
+// The element kind a creation tool makes; -1 for tools without a preview.
+int KindOfTool(int tool)
+{
+    switch (tool) {
+    case 2: return ElemeKind::Div;
+    case 3: return ElemeKind::Image;
+    case 4: return ElemeKind::Link;
+    case 5: return kPositionedDivKind;
+    case 6: return ElemeKind::TextInput;
+    case 7: return ElemeKind::Radio;
+    case 8: return ElemeKind::Checkbox;
+    case 9: return ElemeKind::TextArea;
+    case 10: return ElemeKind::Button;
+    case 13: return ElemeKind::Select;
+    default: return -1;
+    }
+}
+
+}
+
+std::unique_ptr<CPageDraw> CWorkView::MakePreview(int tool) const
+{
+    const int kind = KindOfTool(tool);
+    std::unique_ptr<CPageDraw> preview;
+    switch (kind) {
+    case -1: return nullptr;
+    case ElemeKind::Image: preview = std::make_unique<CPageDrawImage>(look_); break;
+    case ElemeKind::Div:
+    case ElemeKind::Link:
+    case kPositionedDivKind: preview = std::make_unique<CPageDivDraw>(look_); break;
+    default: preview = std::make_unique<CPageInputDraw>(look_); break;
+    }
+    if (tool != 2)
+        preview->kind = kind;
+    return preview;
+}
+
+void CWorkView::CreateElementFromTool()
+{
+    CPageView* view = GetPageView();
+    CPageData& page = view->GetPageData();
+    const int tool = toolChoice_ ? toolChoice_->tool : kSelectTool;
+    auto* element = new CElemeBaseAttrModel();
+    element->kind = pending_->kind;
+    if (page.positionElements != 0 || element->kind == kPositionedDivKind)
+        element->positioned = 1;
+    if (element->kind == kPositionedDivKind)
+        element->kind = ElemeKind::Div;
+    element->page = &page;
+    element->canvasLink = this;
+    if (element->IsFormInput()) {
+        CBorderStyle& border = element->GetStyleTable(true)->border;
+        for (CBorderSide* side : {&border.top, &border.right, &border.bottom, &border.left}) {
+            if (!side->IsNone())
+                continue;
+            side->width.pixel = side->width.value = 1.0f;
+            side->width.intPart = 1;
+            side->width.unit = UnitCode::Px;
+            side->style = BorderLine::Solid;
+            side->color = CColorRGBA::FromRGBA(0, 0, 0, 255);
+        }
+    }
+    const int left = pending_->GetLeft();
+    const int top = pending_->GetTop();
+    element->SetRect(left, top, left + int(pending_->width), top + int(pending_->height));
+    painter_.CreateDrawObject(*element);
+    PlaceNewElement(element);
+    if (tool == kPositionedDivTool)
+        element->positioned = 1;
+    CPageSelection& selection = view->GetSelection();
+    selection.Add(element, false);
+    MarkModified(*view);
+    TheApp().Notify(kNotifyElementMoved, nullptr);
+    view->GetHistory().AddCreate(element);
+    NotifySelectionChanged(2);
+    const CElemeBaseAttrModel* parent = element->parent;
+    if (parent && (parent->GetWidthSizing() == WidthSizing::Shrink || parent->IsHeightAuto()))
+        InvalidatePageRect(UnionLayoutDirtyRect());
+    TheApp().Notify(kNotifyInsertToolChanged, NotifyValue(0));
+    toolChoice_.reset();
+    view->contentChanged = 1;
+}
+
+// Into the container under its corner, else into the top-level list; the
+// new element then takes its parent's default border and font.
+void CWorkView::PlaceNewElement(CElemeBaseAttrModel* element)
+{
+    CPageView* view = GetPageView();
+    if (!view->InsertIntoContainer(*element, true)) {
+        element->UpdateOffsetInParent();
+        element->InsertIntoList(GetElements());
+    }
+    element->InheritDefaultBorder();
+    const CPageDraw* parentDraw = element->parent ? element->parent->GetDrawObject() : nullptr;
+    element->GetDrawObject()->StoreFont(parentDraw ? parentDraw->font : pageFont_);
+}
+
+CIntRect CWorkView::UnionLayoutDirtyRect()
+{
+    CPageView* view = GetPageView();
+    CPageSelection& selection = view->GetSelection();
+    CIntRect rect = selection.GetBounds();
+    CTEventQueue& queue = view->GetQueue();
+    if (queue.PendingCount() > 0 && queue.Run())
+        rect = UnionRects(rect, selection.ToViewRect(queue.GetDirtyRect()));
+    return rect;
+}
+
+void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool plugin, int x, int y)
+{
+    CPageView* view = GetPageView();
+    if (!view || component.elements.empty())
+        return;
+    toolChoice_.reset();
+    DeletePending();
+    const float zoom = GetZoomFactor();
+    const os::POINT q{int(float(x - pageRect_.left + scrollX_) / zoom), int(float(y - pageRect_.top + scrollY_) / zoom)};
+    if (!IsInsideMasterContainer(q)) {
+        TheApp().ShowAlert(kOutsideContainer, 0);
+        return;
+    }
+    view->contentChanged = 1;
+    view->dataChanged = 1;
+    painter_.DropSnapshot();
+    CPageSelection& selection = view->GetSelection();
+    selection.Clear(false);
+    const CElemeBaseAttrModel* root = component.elements.front();
+    auto* instance = new CElemeBaseAttrModel();
+    CopyElementAttrs(instance, root, false);
+    // The instance keeps the id it was made with: the instance registry,
+    // the shadow key, layout rows and undo records all key on it.
+    instance->elementId = NewGuidId();
+    for (CUnitValue* margin : {&instance->margins.left, &instance->margins.top, &instance->margins.right,
+                               &instance->margins.bottom})
+        ResetUnitValue(margin, margin->unit);
+    instance->className.clear();
+    instance->page = &view->GetPageData();
+    instance->canvasLink = this;
+    instance->kind = ElemeKind::Template;
+    TemplateNameOf(*instance) = component.name;
+    instance->componentInstance = plugin;
+    const CIntRect rootRect = root->GetRect();
+    instance->SetRect(q.x, q.y, q.x + rootRect.right - rootRect.left, q.y + rootRect.bottom - rootRect.top);
+    painter_.CreateDrawObject(*instance);
+    if (!view->InsertIntoContainer(*instance, true))
+        instance->InsertIntoList(GetElements());
+    instance->UpdateOffsetInParent();
+    selection.Add(instance, false);
+    TheApp().Notify(kNotifyElementMoved, nullptr);
+    view->GetHistory().AddCreate(instance);
+    MarkModified(*view);
+    NotifySelectionChanged(2);
+    InvalidatePage();
+}
+
+void CWorkView::SetDragMarker(std::shared_ptr<CD2DImageHolder> picture, os::POINT point)
+{
+    dragMarker_ = std::move(picture);
+    dragMarkerPoint_ = point;
+}
+
+void CWorkView::PaintInputOverlays()
+{
+    CPageView* view = GetPageView();
+    BaseDraw* draw = GetDraw();
+    if (!view || !draw)
+        return;
+    CPageAuxiliaryLines& guides = view->GetGuides();
+    guides.SetDraw(draw);
+    guides.Paint(scrollX_, scrollY_);
+    if (pending_ && pendingShown_ != 0) {
+        pending_->SetScroll(scrollX_, scrollY_);
+        pending_->SetZoomPercent(view->GetPageData().zoom);
+        pending_->Paint();
+    }
+    if (dragMarker_) {
+        const float left = float(dragMarkerPoint_.x);
+        const float top = float(dragMarkerPoint_.y);
+        draw->DrawImage(dragMarker_.get(), left, top, left + float(dragMarker_->width),
+                        top + float(dragMarker_->height), 1.0f);
+    }
+}

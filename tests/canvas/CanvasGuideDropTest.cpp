@@ -1,0 +1,304 @@
+// Guides pulled from a ruler, dragged and deleted on the canvas, the rubber
+// band's geometry, and components dropped on the canvas.
+#include "canvas/CDragRecord.h"
+#include "canvas/CPageAuxiliaryLines.h"
+#include "canvas/CPageSelectNode.h"
+#include "canvas/CPageView.h"
+#include "canvas/CUOleDropTarget.h"
+#include "model/CActionHistory.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "model/ElemeKind.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/os/DataObject.h"
+#include "platform/os/WinConstants.h"
+#include "platform/os/WindowApi.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CProjectModel.h"
+#include "store/CTemplateRecord.h"
+#include "support/CanvasFixture.h"
+#include "uikit/base/CUIBaseWnd.h"
+#include "uikit/docking/CRulerDragRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace os;
+using tavrotest::CanvasFixture;
+
+namespace {
+
+constexpr int kHorizontalRuler = 1;
+
+// A stand-in ruler: a press on it starts dragging a guide onto the canvas.
+class RulerStub : public TypedWnd<CWnd> {
+public:
+    explicit RulerStub(const RECT& rect)
+    {
+        if (!IsClassRegistered(L"RulerStub")) {
+            WNDCLASS cls;
+            cls.lpfnWndProc = DefWindowProc;
+            cls.lpszClassName = L"RulerStub";
+            RegisterClass(cls);
+        }
+        CreateEx(0, L"RulerStub", L"ruler", WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
+    }
+    ~RulerStub() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+    }
+    std::function<void()> onPress;
+
+protected:
+    void OnLButtonDown(MouseFlags, POINT) override
+    {
+        if (onPress)
+            onPress();
+    }
+};
+
+class CanvasGuides : public CanvasFixture {
+protected:
+    CPageAuxiliaryLines& Guides() { return canvas_->GetPageView()->GetGuides(); }
+
+    // A horizontal guide at page y, painted so the canvas knows where it is.
+    void AddGuide(int pageY)
+    {
+        Guides().AddLine({0, pageY, CPageAuxiliaryLineDraw::kHorizontal, L"guide-1"});
+        canvas_->InvalidatePage();
+        harness_.Pump();
+    }
+
+    // Press on the guide at page y, move dy window pixels, release.
+    void DragGuide(int pageY, int dy)
+    {
+        const POINT on = ScreenOfWindow({400, WindowOf(0, pageY).y});
+        harness_.Advance(1000);
+        harness_.MoveTo(on);
+        harness_.Pump();
+        harness_.Press(on);
+        for (int i = 1; i <= 4; ++i)
+            harness_.MoveTo({on.x, on.y + dy * i / 4});
+        harness_.Release({on.x, on.y + dy});
+        harness_.Pump();
+    }
+};
+
+TEST_F(CanvasGuides, ARulerDragDroppedOnTheCanvasCreatesAGuideThereAsOneUndoStep)
+{
+    Open(400, 300);
+    RulerStub ruler{RECT{1000, 100, 1200, 130}};
+    ruler.onPress = [&] { canvas_->StartDrag(std::make_unique<CRulerDragRecord>(kHorizontalRuler)); };
+    harness_.Pump();
+    harness_.Drag({1100, 110}, ScreenOf(50, 120), 6);
+    ASSERT_EQ(Guides().GetLines().size(), 1u);
+    const CPageAuxiliaryLineDraw& guide = *Guides().GetLines().front();
+    EXPECT_EQ(guide.GetOrientation(), CPageAuxiliaryLineDraw::kHorizontal);
+    EXPECT_EQ(int(guide.y), 120);
+    EXPECT_EQ(History().GetCount(), 1);
+    EXPECT_NE(canvas_->GetPageView()->GetTitle().find(L'*'), std::wstring::npos);
+    History().Undo();
+    EXPECT_TRUE(Guides().GetLines().empty());
+}
+
+TEST_F(CanvasGuides, ADragAtTwiceTheZoomMovesTheGuideHalfThePointerDistance)
+{
+    Open(400, 300, 200);
+    AddGuide(100);
+    harness_.MoveTo(ScreenOfWindow({400, WindowOf(0, 100).y}));
+    harness_.Pump();
+    EXPECT_EQ(canvas_->GetCursorKind(), CPageAuxiliaryLines::kHorizontalGuideCursor);
+    DragGuide(100, 20);
+    ASSERT_EQ(Guides().GetLines().size(), 1u);
+    EXPECT_EQ(int(Guides().GetLines().front()->y), 110);
+    EXPECT_EQ(History().GetCount(), 1);
+    History().Undo();
+    EXPECT_EQ(int(Guides().GetLines().front()->y), 100);
+}
+
+TEST_F(CanvasGuides, AGuideReleasedOverTheScrollBarStripIsDeletedAndUndoBringsItBack)
+{
+    Open(400, 300);
+    AddGuide(100);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int strip = 600 - bar / 2;
+    DragGuide(100, strip - WindowOf(0, 100).y);
+    EXPECT_TRUE(Guides().GetLines().empty());
+    History().Undo();
+    ASSERT_EQ(Guides().GetLines().size(), 1u);
+    EXPECT_EQ(Guides().GetLines().front()->GetName(), L"guide-1");
+    EXPECT_EQ(int(Guides().GetLines().front()->y), 100);
+}
+
+TEST_F(CanvasGuides, TheHandToolNeitherHighlightsNorDragsAGuide)
+{
+    Open(400, 300);
+    AddGuide(100);
+    CanvasKey('H');
+    harness_.MoveTo(ScreenOfWindow({400, WindowOf(0, 100).y}));
+    harness_.Pump();
+    EXPECT_EQ(canvas_->GetCursorKind(), kCursorGrab);
+    DragGuide(100, 30);
+    EXPECT_EQ(int(Guides().GetLines().front()->y), 100);
+    EXPECT_EQ(History().GetCount(), 0);
+}
+
+TEST_F(CanvasGuides, TheBandNormalisesAndScalesWithTheZoom)
+{
+    CPageSelectNode band(nullptr);
+    const CIntRect origin{0, 0, 0, 0};
+    band.SetOrigin(&origin);
+    band.x = 100;
+    band.y = 100;
+    band.SizeToPoint(60, 130);
+    const CIntRect r = band.GetNormalizedRect();
+    EXPECT_EQ((std::array<int, 4>{r.left, r.top, r.right, r.bottom}), (std::array<int, 4>{60, 100, 100, 130}));
+
+    // At 200 % a 10 x 10 band covers 20 x 20 window pixels of its blue.
+    Open(400, 300, 200);
+    const POINT from = ScreenOf(100, 100);
+    harness_.MoveTo(from);
+    harness_.Press(from);
+    harness_.MoveTo({from.x + 10, from.y + 10});
+    harness_.MoveTo({from.x + 20, from.y + 20});
+    harness_.Pump();
+    auto tinted = [&](int dx, int dy) {
+        const std::uint32_t pixel = harness_.ScreenPixel(from.x + dx, from.y + dy);
+        return (pixel & 0xFF) > ((pixel >> 16) & 0xFF);
+    };
+    EXPECT_TRUE(tinted(1, 1));
+    EXPECT_TRUE(tinted(18, 18));
+    EXPECT_FALSE(tinted(21, 10));
+    EXPECT_FALSE(tinted(10, 21));
+    harness_.Release({from.x + 20, from.y + 20});
+    harness_.Pump();
+}
+
+// ---- Drop target ----
+
+class CanvasDrop : public CanvasFixture {
+protected:
+    CanvasDrop()
+    {
+        auto project = std::make_unique<CProjectModel>();
+        project_ = project.get();
+        TheApp().SetCurrentProject(std::move(project));
+    }
+    ~CanvasDrop() override
+    {
+        if (canvas_ && canvas_->GetPageView())
+            canvas_->GetPageView()->GetHistory().Clear();
+        canvas_.reset();
+        TheApp().SetCurrentProject(nullptr);
+    }
+
+    void AddTemplate(const std::wstring& name, bool withPicture)
+    {
+        auto record = std::make_unique<CTemplateRecord>();
+        record->name = name;
+        record->pageData = std::make_shared<CPageData>();
+        record->pageData->name = name;
+        record->pageData->pageType = PageType::Template;
+        auto* root = new CElemeBaseAttrModel();
+        root->SetRect(0, 0, 120, 80);
+        record->elements.push_back(root);
+        if (withPicture)
+            record->thumbnail = std::make_unique<gfx::Bitmap>(16, 16);
+        project_->SetTemplate(name, std::move(record));
+    }
+
+    // Gives the target a drag of this kind and the data that drag carries.
+    DataObject Arm(int kind, const std::wstring& name = L"")
+    {
+        canvas_->GetDropTarget()->SetPayload(
+            std::make_unique<CDragRecord>(CDragRecord::kTemplateSource, name, kind), canvas_->GetPageView(), 7);
+        DataObject data;
+        data.SetData(CUOleDropTarget::PrivateFormat(), CUOleDropTarget::MakeBlock(kind, 7));
+        return data;
+    }
+
+    CUOleDropTarget& Target() { return *canvas_->GetDropTarget(); }
+    CProjectModel* project_ = nullptr;
+};
+
+TEST_F(CanvasDrop, CtrlOnEnterAnswersCopyThenMovingAnswersMoveAndLeavingCreatesNothing)
+{
+    Open(400, 300);
+    const DataObject data = Arm(CDragRecord::kHorizontalGuide);
+    const POINT at = ScreenOf(50, 50);
+    EXPECT_EQ(Target().DragEnter(data, MK_CONTROL, at, DROPEFFECT_MOVE), DROPEFFECT_COPY);
+    EXPECT_EQ(Target().DragOver(MK_CONTROL, at, DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+    EXPECT_TRUE(canvas_->GetPageView()->GetGuides().IsRulerDragActive());
+    Target().DragLeave();
+    EXPECT_FALSE(canvas_->GetPageView()->GetGuides().IsRulerDragActive());
+    EXPECT_TRUE(canvas_->GetPageView()->GetGuides().GetLines().empty());
+    EXPECT_EQ(History().GetCount(), 0);
+}
+
+TEST_F(CanvasDrop, DataTheProgramDidNotStartIsRefused)
+{
+    Open(400, 300);
+    const POINT at = ScreenOf(50, 50);
+    struct Case {
+        const char* what;
+        std::string block;
+    } cases[] = {
+        {"no private format", ""},
+        {"another drag's serial", CUOleDropTarget::MakeBlock(CDragRecord::kHorizontalGuide, 8)},
+        {"unknown kind", CUOleDropTarget::MakeBlock(5, 7)},
+        {"short block", std::string(4, '\1')},
+    };
+    for (const Case& c : cases) {
+        Arm(CDragRecord::kHorizontalGuide);
+        DataObject data;
+        if (!c.block.empty())
+            data.SetData(CUOleDropTarget::PrivateFormat(), c.block);
+        EXPECT_EQ(Target().DragEnter(data, 0, at, DROPEFFECT_MOVE), DROPEFFECT_NONE) << c.what;
+        Target().DragLeave();
+    }
+}
+
+TEST_F(CanvasDrop, ATemplateOnItsOwnPageIsRefused)
+{
+    AddTemplate(L"banner", true);
+    Open(400, 300, 100, [&] { canvas_->GetPageData()->name = L"banner"; });
+    const DataObject data = Arm(CDragRecord::kComponent, L"banner");
+    EXPECT_EQ(Target().DragEnter(data, 0, ScreenOf(50, 50), DROPEFFECT_MOVE), DROPEFFECT_NONE);
+    EXPECT_EQ(Target().DragOver(0, ScreenOf(60, 60), DROPEFFECT_MOVE), DROPEFFECT_NONE);
+    EXPECT_EQ(Target().Drop(data, 0, ScreenOf(60, 60), DROPEFFECT_MOVE), DROPEFFECT_NONE);
+    EXPECT_TRUE(Elements().empty());
+}
+
+TEST_F(CanvasDrop, AComponentWithoutPreviewCannotBeDropped)
+{
+    AddTemplate(L"plain", false);
+    Open(400, 300);
+    const DataObject data = Arm(CDragRecord::kComponent, L"plain");
+    EXPECT_EQ(Target().DragEnter(data, 0, ScreenOf(50, 50), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+    EXPECT_EQ(Target().DragOver(0, ScreenOf(60, 60), DROPEFFECT_MOVE), DROPEFFECT_NONE);
+    EXPECT_EQ(Target().Drop(data, 0, ScreenOf(60, 60), DROPEFFECT_MOVE), DROPEFFECT_NONE);
+    EXPECT_TRUE(Elements().empty());
+}
+
+TEST_F(CanvasDrop, ADroppedComponentBecomesASelectedInstanceOfItsRootsSizeAtThePoint)
+{
+    AddTemplate(L"card", true);
+    Open(400, 300);
+    const DataObject data = Arm(CDragRecord::kComponent, L"card");
+    EXPECT_EQ(Target().DragEnter(data, 0, ScreenOf(40, 40), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+    EXPECT_EQ(Target().DragOver(0, ScreenOf(50, 60), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+    EXPECT_EQ(Target().Drop(data, 0, ScreenOf(50, 60), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+    ASSERT_EQ(Elements().size(), 1u);
+    CElemeBaseAttrModel* instance = Elements().front();
+    EXPECT_EQ(instance->kind, ElemeKind::Template);
+    const CIntRect r = instance->GetRect();
+    EXPECT_EQ((std::array<int, 4>{r.left, r.top, r.right, r.bottom}), (std::array<int, 4>{50, 60, 170, 140}));
+    EXPECT_EQ(Selection().GetList(), (CElementList{instance}));
+    EXPECT_EQ(instance->elementId.size(), 32u);
+    EXPECT_EQ(History().GetCount(), 1);
+    harness_.Pump();
+}
+
+}

@@ -1,0 +1,69 @@
+// What the user sees while working with the mouse: two guides across the
+// canvas with a rubber band being dragged, and with the drag rectangle of a
+// move of two elements. Checked against tests/golden/canvas.
+#include "canvas/CPageAuxiliaryLines.h"
+#include "canvas/CPageView.h"
+#include "platform/os/WindowApi.h"
+#include "support/CanvasFixture.h"
+#include "support/ScreenPicture.h"
+
+#include <gtest/gtest.h>
+
+using namespace os;
+using tavrotest::CanvasFixture;
+
+namespace {
+
+// Anti-aliased edges and text may differ by a few levels between font and
+// Cairo builds; a handful of edge pixels may differ more.
+constexpr tavrotest::PictureTolerance kTolerance{24, 400};
+
+class CanvasInputPicture : public CanvasFixture {
+protected:
+    void OpenPage()
+    {
+        Open(400, 300, 100, [&] {
+            AddBox(40, 40, 60, 50);
+            AddBox(130, 40, 60, 50);
+            AddBox(260, 160, 80, 60);
+        });
+        CPageAuxiliaryLines& guides = canvas_->GetPageView()->GetGuides();
+        guides.AddLine({0, 120, CPageAuxiliaryLineDraw::kHorizontal, L"across"});
+        guides.AddLine({230, 0, CPageAuxiliaryLineDraw::kVertical, L"down"});
+        canvas_->InvalidatePage();
+        harness_.Pump();
+    }
+};
+
+TEST_F(CanvasInputPicture, ARubberBandOverTwoGuides)
+{
+    OpenPage();
+    const POINT from = ScreenOf(200, 140);
+    harness_.MoveTo(from);
+    harness_.Press(from);
+    harness_.MoveTo({from.x + 40, from.y + 30});
+    harness_.MoveTo({from.x + 90, from.y + 70});
+    harness_.Pump();
+    EXPECT_TRUE(tavrotest::ScreenMatchesGolden("canvas", "input_band_guides", kTolerance, RECT{0, 0, 800, 600}));
+    harness_.Release({from.x + 90, from.y + 70});
+    harness_.Pump();
+}
+
+TEST_F(CanvasInputPicture, TheDragRectangleOfAMoveOverTwoGuides)
+{
+    OpenPage();
+    DragPage(20, 20, 200, 90);
+    ASSERT_EQ(Selection().GetCount(), 2);
+    const POINT from = ScreenOf(60, 60);
+    harness_.Advance(1000);
+    harness_.MoveTo(from);
+    harness_.Press(from);
+    harness_.MoveTo({from.x + 20, from.y + 20});
+    harness_.MoveTo({from.x + 40, from.y + 50});
+    harness_.Pump();
+    EXPECT_TRUE(tavrotest::ScreenMatchesGolden("canvas", "input_move_guides", kTolerance, RECT{0, 0, 800, 600}));
+    harness_.Release({from.x + 40, from.y + 50});
+    harness_.Pump();
+}
+
+}
