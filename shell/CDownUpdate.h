@@ -10,4 +10,6 @@ public:
     // it announced.
     std::atomic<bool> answered{false};
     std::atomic<float> serverVersion{0.0f};
+    // 0 nothing to offer, 1 failed, 2 downloading, 3 installer ready.
+    std::atomic<int> state{0};
 };
