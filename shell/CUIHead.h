@@ -78,10 +78,18 @@ public:
     // The element commands of the top command strip; other ids do nothing.
     void RunCommand(int id);
 
+    // Where an item sits: its strip and its index there (-1, -1 unknown).
+    struct ItemPlace {
+        int strip = -1;
+        int index = -1;
+    };
+    static ItemPlace PlaceOf(int id);
     CUITxtIcoButtom& Strip(int index) { return strips_[index]; }
     // False for an unknown id.
     bool IsItemEnabled(int id) const;
     const CUIDrop* OpenList() const { return openList_; }
+    const CUIDrop* NewList() const { return newList_.get(); }
+    const CUIDrop* AlignList() const { return alignList_.get(); }
     const std::vector<CUIDropOption>& AlignOptions() const { return alignOptions_; }
 
     int OnHubAction(HubAction action, void* argument) override;
@@ -94,11 +102,6 @@ protected:
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
-    struct ItemPlace {
-        int strip = -1;
-        int index = -1;
-    };
-    static ItemPlace PlaceOf(int id);
     void SetItemEnabled(int id, bool enabled);
     void SetStripEnabled(int strip, bool enabled);
     void RepaintStrips();
