@@ -85,12 +85,12 @@ protected:
                 ids.push_back(id);
         return ids;
     }
-    os::POINT ItemPoint(int id)
+    os::POINT ItemPoint(int id, int y = 25)
     {
         const CUIHead::ItemPlace place = CUIHead::PlaceOf(id);
         CUITxtIcoButtom& strip = head_.Strip(place.strip);
         const os::RECT& rect = strip.GetItem(place.index)->rect;
-        return harness_.ScreenPoint(strip.m_hWnd, os::POINT{(rect.left + rect.right) / 2, 25});
+        return harness_.ScreenPoint(strip.m_hWnd, os::POINT{(rect.left + rect.right) / 2, y});
     }
 };
 
@@ -234,4 +234,85 @@ TEST_F(HeadBarTest, PicturesAtFullAndNarrowerWidths)
     head_.MoveWindow({0, 0, 1450, CUIHead::kBarHeight});
     harness_.Pump();
     EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "head_bar_1450", {8, 300}, os::RECT{0, 0, 1450, 55}));
+}
+
+namespace {
+
+// The project-file pane's slot of the hub: records what it is asked.
+class FilePaneSlot : public CHubPanel {
+public:
+    std::vector<HubAction> actions;
+    int OnHubAction(HubAction action, void*) override
+    {
+        actions.push_back(action);
+        return 0;
+    }
+    os::HWND HubWindow() const override { return nullptr; }
+};
+
+}
+
+TEST_F(HeadBarTest, ChosenOptionsGoToTheCanvasOrTheFilePane)
+{
+    Create(1600);
+    FilePaneSlot filePane;
+    TheApp().SetHubPanel(HubPanel::FileProperty, &filePane);
+    PageScene page(canvas_);
+    CElemeBaseAttrModel* div = page.Add(ElemeKind::Div);
+    page.Select({div});
+    head_.RefreshItemStates();
+    auto choose = [&](const CUIDrop* list, const CUIDropOption& option) {
+        const os::POINT at = harness_.ScreenPoint(
+            list->m_hWnd, os::POINT{(option.rect.left + option.rect.right) / 2, (option.rect.top + option.rect.bottom) / 2});
+        harness_.MoveTo(at);
+        harness_.ClickAt(at);
+        harness_.Pump();
+    };
+
+    harness_.MoveTo(ItemPoint(CUIHead::kItemLayout));
+    harness_.Pump();
+    // On the way down into the list the pointer leaves the strip low.
+    harness_.MoveTo(ItemPoint(CUIHead::kItemLayout, 48));
+    ASSERT_EQ(head_.OpenList(), head_.AlignList());
+    const CUIDropOption& third = head_.AlignOptions()[2];
+    choose(head_.AlignList(), third);
+    ASSERT_EQ(canvas_.Count(CUIHead::kAlignCommand), 1);
+    EXPECT_EQ(canvas_.received.back().lParam, reinterpret_cast<os::LPARAM>(&third));
+    EXPECT_EQ(third.value, 32806);
+    EXPECT_EQ(head_.OpenList(), nullptr);
+    EXPECT_FALSE(os::IsWindowVisible(head_.AlignList()->m_hWnd));
+
+    harness_.MoveTo(ItemPoint(CUIHead::kItemGenerate));
+    harness_.MoveTo(ItemPoint(CUIHead::kItemNew));
+    harness_.Pump();
+    ASSERT_EQ(head_.OpenList(), head_.NewList());
+    const os::RECT listRect = head_.NewList()->GetWindowRect();
+    const os::RECT strip = head_.Strip(0).GetWindowRect();
+    const CUIHead::ItemPlace place = CUIHead::PlaceOf(CUIHead::kItemNew);
+    // The list hangs from the item's lower-left corner.
+    EXPECT_EQ(listRect.left, strip.left + head_.Strip(0).GetItem(place.index)->rect.left);
+    EXPECT_EQ(listRect.top, strip.top + CUIHead::kStripHeight);
+    harness_.MoveTo(ItemPoint(CUIHead::kItemNew, 48));
+    harness_.MoveTo(harness_.ScreenPoint(head_.NewList()->m_hWnd, os::POINT{20, 15}));
+    harness_.Pump();
+    // Leaving the strip downwards, into the list, keeps it open.
+    EXPECT_EQ(head_.OpenList(), head_.NewList());
+    EXPECT_TRUE(filePane.actions.empty());
+    // The list keeps its own rows: "新建文件" is the first.
+    const os::POINT first = harness_.ScreenPoint(head_.NewList()->m_hWnd, os::POINT{30, 16});
+    harness_.MoveTo(first);
+    harness_.ClickAt(first);
+    harness_.Pump();
+    EXPECT_EQ(filePane.actions, (std::vector<HubAction>{HubAction::NewFile}));
+    EXPECT_EQ(head_.OpenList(), nullptr);
+
+    // Leaving the strip upwards closes the list.
+    harness_.MoveTo(ItemPoint(CUIHead::kItemNew));
+    harness_.Pump();
+    ASSERT_EQ(head_.OpenList(), head_.NewList());
+    harness_.MoveTo(ItemPoint(CUIHead::kItemNew, 2));
+    harness_.MoveTo(harness_.ScreenPoint(host_.m_hWnd, os::POINT{100, 250}));
+    harness_.Pump();
+    EXPECT_EQ(head_.OpenList(), nullptr);
+    TheApp().SetHubPanel(HubPanel::FileProperty, nullptr);
 }
