@@ -2,7 +2,6 @@
 #include "shell/CUIHead.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 

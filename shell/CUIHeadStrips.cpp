@@ -8,7 +8,6 @@
 #include "shell/CTAVROSoftApp.h"
 #include "shell/NotifyIds.h"
 
-#include <iterator>
 
 namespace {
 

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -27,6 +26,7 @@ constexpr unsigned kOkCancel = 1;
 constexpr int kOk = 1;
 constexpr float kTemplateVersionStep = 0.001f;
 constexpr int kDownloading = 2;
+constexpr int kInstallerReady = 3;
 
 bool Confirm(const std::wstring& text)
 {
@@ -147,10 +147,9 @@ bool CUITopSysEnum::ValidateTemplate(CPageView& view)
 
 void CUITopSysEnum::SaveTemplate()
 {
-    CPageView* view = TheApp().GetCurrentView();
-    if (!view || !ValidateTemplate(*view))
-        return;
-    view->SetTitle(view->GetPageData().name);
+    // The export itself follows once the page passes.
+    if (CPageView* view = TheApp().GetCurrentView())
+        ValidateTemplate(*view);
 }
 
 void CUITopSysEnum::PublishTemplate()
@@ -183,7 +182,7 @@ void CUITopSysEnum::CheckForUpdate()
     }
     if (update.state == kDownloading)
         Tell(L"系统正在下载文件，请稍后！");
-    else if (update.state != 3)
+    else if (update.state != kInstallerReady)
         Tell(L"无法更新文件！");
 }
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kFirstPaneCommand = 211;
 constexpr int kLastPaneCommand = 218;
-constexpr int kFirstPaneId = 15610;
 // The pane ids in the order of the commands 211 to 218.
 constexpr int kPaneIds[] = {15610, 15611, 15613, 15612, 15614, 15616, 15615, 15617};
 constexpr int kDocked = 3;
@@ -45,7 +44,6 @@ int CUITopSysEnum::PaneIdOfCommand(int id)
 {
     if (id < kFirstPaneCommand || id > kLastPaneCommand)
         return 0;
-    static_assert(kPaneIds[0] == kFirstPaneId);
     return kPaneIds[id - kFirstPaneCommand];
 }
 

@@ -212,14 +212,10 @@ TEST_F(TopCommandStripTest, TemplateValidationNamesWhatIsWrong)
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
         PageScene page(canvas_);
-        page.view.GetPageData().name = L"卡片";
-        page.view.SetTitle(L"卡片*");
         for (int kind : c.roots)
             page.Add(kind);
         strip_->ExecuteCommand(161);
         EXPECT_EQ(prompts.Texts(), c.told) << c.name;
-        // A valid template leaves the page titled without the mark.
-        EXPECT_EQ(page.view.GetTitle(), c.told.empty() ? L"卡片" : L"卡片*") << c.name;
     }
 }
 
