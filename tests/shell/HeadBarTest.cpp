@@ -316,3 +316,27 @@ TEST_F(HeadBarTest, ChosenOptionsGoToTheCanvasOrTheFilePane)
     EXPECT_EQ(head_.OpenList(), nullptr);
     TheApp().SetHubPanel(HubPanel::FileProperty, nullptr);
 }
+
+TEST_F(HeadBarTest, LockAndGenerateItemsActOnThePageAndTheFilePane)
+{
+    Create(1600);
+    FilePaneSlot filePane;
+    TheApp().SetHubPanel(HubPanel::FileProperty, &filePane);
+    PageScene page(canvas_);
+    CElemeBaseAttrModel* div = page.Add(ElemeKind::Div);
+    page.Select({div});
+    head_.RefreshItemStates();
+
+    harness_.MoveTo(ItemPoint(CUIHead::kItemLock));
+    harness_.ClickAt(ItemPoint(CUIHead::kItemLock));
+    harness_.Pump();
+    EXPECT_EQ(div->locked, 1);
+    EXPECT_FALSE(page.selection().HasSelection());
+    EXPECT_TRUE(page.view.IsModified());
+
+    harness_.MoveTo(ItemPoint(CUIHead::kItemGenerate));
+    harness_.ClickAt(ItemPoint(CUIHead::kItemGenerate));
+    harness_.Pump();
+    EXPECT_EQ(filePane.actions, (std::vector<HubAction>{HubAction::Regenerate}));
+    TheApp().SetHubPanel(HubPanel::FileProperty, nullptr);
+}
