@@ -34,6 +34,8 @@ public:
     // Sent to the canvas: its own command of the same message.
     static constexpr os::UINT kCanvasCommand = os::WM_USER + 101;
     static constexpr os::WPARAM kCanvasTemplateDataSource = 121;
+    // The tool column's pane id; the other pane commands toggle dock panes.
+    static constexpr int kToolColumnId = 15617;
 
     CUITopSysEnum();
     ~CUITopSysEnum() override;
@@ -71,7 +73,6 @@ private:
 
     // The dock pane (or tool column) id of a command 211 to 218, else 0.
     static int PaneIdOfCommand(int id);
-    static constexpr int kToolColumnId = 15617;
     static CUIHead* Head();
     void SaveTemplate();
     void PublishTemplate();

@@ -13,6 +13,7 @@
 #include "support/TempDir.h"
 #include "uikit/docking/CUIMenu.h"
 #include "uikit/docking/CUIToolBar.h"
+#include "uikit/docking/CUIToolChild.h"
 
 #include <gtest/gtest.h>
 
@@ -396,4 +397,20 @@ TEST_F(TopCommandStripTest, TitlesOpenTheirMenusAndMenuModeFollowsThePointer)
     harness_.MoveTo(TitlePoint(3));
     harness_.Pump();
     EXPECT_EQ(Menu(), nullptr);
+}
+
+TEST_F(TopCommandStripTest, TheToolColumnItemShowsAndHidesItsTools)
+{
+    CUIToolChild tools;
+    tools.Create(&host_);
+    TheApp().SetPane(CUITopSysEnum::kToolColumnId, &tools);
+    EXPECT_EQ(Ask(kQueryView, 218), (Answer{1, 1}));
+    strip_->ExecuteCommand(218);
+    EXPECT_FALSE(tools.IsShown());
+    EXPECT_EQ(Ask(kQueryView, 218), (Answer{1, 0}));
+    strip_->ExecuteCommand(218);
+    EXPECT_TRUE(tools.IsShown());
+    // A dock pane slot left empty stays off.
+    EXPECT_EQ(Ask(kQueryView, 213), (Answer{0, 0}));
+    TheApp().SetPane(CUITopSysEnum::kToolColumnId, nullptr);
 }
