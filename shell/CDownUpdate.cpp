@@ -159,18 +159,18 @@ void CDownUpdate::CheckForUpdate()
         return;
     }
     if (!StartThread(verifyThread_, [this] { Verify(); }))
-        state_ = kFailed;
+        state = kFailed;
 }
 
 void CDownUpdate::Verify()
 {
-    state_ = IsGenuineInstaller(GetInstallerPathText()) ? kReady : kFailed;
+    state = IsGenuineInstaller(GetInstallerPathText()) ? kReady : kFailed;
     OnVerified();
 }
 
 void CDownUpdate::OnVerified()
 {
-    if (state_ == kReady) {
+    if (state == kReady) {
         ShowUpdateWindow(kNoticeDelaySeconds);
         return;
     }
@@ -180,7 +180,7 @@ void CDownUpdate::OnVerified()
 
 void CDownUpdate::StartDownload()
 {
-    state_ = kDownloading;
+    state = kDownloading;
     std::wstring url;
     std::wstring md5;
     std::wstring temporary;
@@ -209,17 +209,17 @@ void CDownUpdate::OnDownStatus(int status)
     const std::wstring installer = GetInstallerPathText();
     const std::wstring temporary = installer + L".tmp";
     if (status != CDownTask::kDone) {
-        state_ = kFailed;
+        state = kFailed;
         RemoveFile(temporary);
         return;
     }
     // The digest matched; the signature decides whether it is ours.
     if (!IsGenuineInstaller(temporary) || !RenamePath(temporary, installer) || !PathExists(installer)) {
-        state_ = kFailed;
+        state = kFailed;
         RemoveFile(temporary);
         return;
     }
-    state_ = kReady;
+    state = kReady;
     ShowUpdateWindow(kNoticeDelaySeconds);
 }
 

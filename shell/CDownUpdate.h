@@ -43,6 +43,9 @@ public:
     // it announced.
     std::atomic<bool> answered{false};
     std::atomic<float> serverVersion;
+    // kIdle, kFailed, kDownloading or kReady; written by the update threads,
+    // read by the user-interface thread.
+    std::atomic<int> state{kIdle};
 
     // Starts the start-up request on its own thread: the address (empty: no
     // request), then afterRequest on that thread, then the check when the
@@ -66,7 +69,7 @@ public:
     // the settings say no notices.
     void ShowUpdateWindow(int delaySeconds);
 
-    int GetState() const { return state_; }
+    int GetState() const { return state; }
     std::wstring GetInstallerPathText() const;
     std::wstring GetNotes() const;
     // Whether the file is the announced installer: its MD5 digest and its
@@ -91,7 +94,6 @@ private:
     std::wstring PublicKeyPath() const;
 
     const float programVersion_;
-    std::atomic<int> state_{kIdle};
     std::atomic<bool> requestDone_{false};
     std::atomic<bool> startupDone_{false};
     std::atomic<bool> checkStarted_{false};

@@ -1,34 +1,12 @@
 #include "shell/CMenuTools.h"
 
 #include "platform/os/CWnd.h"
+#include "platform/os/WindowApi.h"
 #include "uikit/docking/CUIMenu.h"
-
-namespace {
-
-struct MenuRow {
-    int id;
-    const wchar_t* label;
-};
-
-constexpr MenuRow kRecentProjectRows[] = {
-    {33128, L"打开项目(O)"},
-    {33129, L"打开所在的文件夹(D)"},
-    {33130, L"从列表中移除(R)"},
-};
-
-}
 
 CMenuTools::CMenuTools() = default;
 
 CMenuTools::~CMenuTools() = default;
-
-void CMenuTools::ShowRecentProjectMenu(os::CWnd* owner, os::POINT screen)
-{
-    CUIMenu& menu = NewMenu(owner);
-    for (const MenuRow& row : kRecentProjectRows)
-        menu.AddItem(row.id, row.label, kQueryOffset, kExecuteOffset, nullptr, -1, -1);
-    menu.Show(owner, screen.x, screen.y);
-}
 
 void CMenuTools::CloseMenu(os::CWnd* owner)
 {
@@ -56,6 +34,41 @@ CUIMenu& CMenuTools::NewMenu(os::CWnd* owner)
     CUIMenu& shown = *menu;
     menus_[owner] = std::move(menu);
     return shown;
+}
+
+void CMenuTools::AddRows(CUIMenu& menu, std::span<const Row> rows, int queryOffset, int executeOffset)
+{
+    CUIMenuItem* parent = nullptr;
+    for (const Row& row : rows) {
+        if (!row.label) {
+            menu.AddSeparator();
+            parent = nullptr;
+            continue;
+        }
+        std::wstring text = row.label;
+        if (row.shortcut)
+            text += L'\t' + std::wstring(row.shortcut);
+        const int query = row.queryOffset ? row.queryOffset : queryOffset;
+        const int execute = row.executeOffset ? row.executeOffset : executeOffset;
+        if (row.sub && parent)
+            menu.AddSubItem(parent, row.id, text, query, execute, nullptr, -1, -1);
+        else
+            parent = menu.AddItem(row.id, text, query, execute, nullptr, -1, -1);
+    }
+}
+
+void CMenuTools::ShowRows(os::CWnd* owner, os::POINT screen, std::span<const Row> rows, int queryOffset)
+{
+    CUIMenu& menu = NewMenu(owner);
+    AddRows(menu, rows, queryOffset, kExecuteOffset);
+    menu.Show(owner, screen.x, screen.y);
+}
+
+os::POINT CMenuTools::ToScreen(os::CWnd* owner, os::POINT client)
+{
+    if (owner && owner->GetSafeHwnd())
+        os::ClientToScreen(owner->GetSafeHwnd(), &client);
+    return client;
 }
 
 void CMenuTools::OnMenuClosed(os::CWnd* owner)

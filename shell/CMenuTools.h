@@ -1,13 +1,15 @@
 #pragma once
 // Builds and shows the designer's popup menus. Each item carries a command
-// id; the owner window answers the state query (WM_USER + 100) and carries
-// out the command (WM_USER + 101). An owner has at most one open menu.
+// id and two message offsets; the owner window answers the state query
+// (WM_USER + query offset) and carries out the command (WM_USER + execute
+// offset). An owner has at most one open menu; the owner is told of every
+// close with kMenuClosed, except when a new menu replaces its old one.
+#include "model/CElementList.h"
 #include "platform/os/WinTypes.h"
 
 #include <map>
 #include <memory>
-
-#include "model/CElementList.h"
+#include <span>
 
 class CUIMenu;
 namespace os {
@@ -18,22 +20,57 @@ class CMenuTools {
 public:
     static constexpr int kQueryOffset = 100;
     static constexpr int kExecuteOffset = 101;
+    // The state queries of the top command strip's drop-downs.
+    static constexpr int kToolsQueryOffset = 109;
+    static constexpr int kViewQueryOffset = 700;
+    static constexpr int kPageQueryOffset = 800;
+    static constexpr int kProjectQueryOffset = 900;
     // Tells the owner that its menu closed.
     static constexpr os::UINT kMenuClosed = 0x140C;
+    static constexpr int kMainMenuCount = 4;
+
+    // One row of a menu table: a separator has no label; a sub row belongs
+    // to the last top row before it. Offsets of 0 take the menu's own.
+    struct Row {
+        int id = 0;
+        const wchar_t* label = nullptr;
+        const wchar_t* shortcut = nullptr;
+        bool sub = false;
+        int queryOffset = 0;
+        int executeOffset = 0;
+    };
 
     CMenuTools();
     ~CMenuTools();
 
+    // The top command strip's drop-down of that index (0 to 3) at a point
+    // in the owner's client coordinates.
+    void ShowMainMenu(os::CWnd* owner, int index, os::POINT client);
+    // The canvas's element menu at a client point; its conditional rows
+    // follow the selection and the default-border setting.
+    void ShowElementMenu(os::CWnd* owner, os::POINT client, const CElementList& selected);
+    void ShowLayerMenu(os::CWnd* owner, os::POINT screen, bool masterPage);
+    void ShowFileTreeMenu(os::CWnd* owner, os::POINT screen);
+    void ShowPageModuleMenu(os::CWnd* owner, os::POINT screen);
+    void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen);
+    void ShowDeleteMenu(os::CWnd* owner, os::POINT screen);
+    void ShowAnimationMenu(os::CWnd* owner, os::POINT screen);
+    void ShowDataSourceMenu(os::CWnd* owner, os::POINT screen);
+    void ShowFieldOrderMenu(os::CWnd* owner, os::POINT screen);
+    void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier);
+    void ShowComponentMenu(os::CWnd* owner, os::POINT screen);
     // The start page's recent-project menu at the screen point.
     void ShowRecentProjectMenu(os::CWnd* owner, os::POINT screen);
-    // The design canvas's element menu at a client point of the canvas.
-    void ShowElementMenu(os::CWnd* canvas, os::POINT client, const CElementList& selected);
+
     // Destroys the owner's open menu without telling the owner.
     void CloseMenu(os::CWnd* owner);
     const CUIMenu* OpenMenu(os::CWnd* owner) const;
 
 private:
     CUIMenu& NewMenu(os::CWnd* owner);
+    static void AddRows(CUIMenu& menu, std::span<const Row> rows, int queryOffset, int executeOffset);
+    void ShowRows(os::CWnd* owner, os::POINT screen, std::span<const Row> rows, int queryOffset = kQueryOffset);
+    static os::POINT ToScreen(os::CWnd* owner, os::POINT client);
     void OnMenuClosed(os::CWnd* owner);
 
     std::map<os::CWnd*, std::unique_ptr<CUIMenu>> menus_;

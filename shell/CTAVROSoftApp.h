@@ -229,6 +229,7 @@ public:
     int Notify(int id, void* data);
     // The main window fills a slot as it creates a panel; null empties it.
     void SetHubPanel(HubPanel panel, CHubPanel* receiver);
+    CHubPanel* GetHubPanel(HubPanel panel) const { return hubPanels_[int(panel)]; }
     // The builder of every popup menu, made on first use.
     CMenuTools& GetMenuTools();
 

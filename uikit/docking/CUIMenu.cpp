@@ -259,6 +259,7 @@ void CUIMenu::OpenSubMenuFor(CUIMenuItem& item)
     auto sub = std::make_unique<CUIMenu>();
     sub->closeCallback_ = closeCallback_;
     sub->defaultTarget_ = defaultTarget_;
+    sub->parentMenu_ = m_hWnd;
     for (const auto& subItem : item.subItems)
         sub->items_.push_back(subItem.get());
     sub->widestLabel_ = item.subLabelWidth;
@@ -271,9 +272,13 @@ void CUIMenu::OpenSubMenuFor(CUIMenuItem& item)
     subMenu_->Show(owner_, corner.x, corner.y);
 }
 
-void CUIMenu::OnKillFocus(os::HWND)
+void CUIMenu::OnKillFocus(os::HWND gaining)
 {
-    if (subMenu_ || !closeOnFocusLoss_)
+    // The focus moving between a menu and its own sub-menu (a click on the
+    // parent row, the sub-menu's first paint) keeps both open.
+    const bool toSubMenu = subMenu_ && gaining == subMenu_->m_hWnd;
+    const bool toParent = gaining && gaining == parentMenu_;
+    if (toSubMenu || toParent || !closeOnFocusLoss_)
         return;
     if (laidOut_ && !executed_ && closeCallback_) {
         // The callback may delete this menu: nothing of it is touched after.

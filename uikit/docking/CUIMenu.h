@@ -93,4 +93,6 @@ private:
     std::unique_ptr<gfx::SolidBrush> disabledBrush_;
     CloseCallback closeCallback_;
     os::HWND defaultTarget_ = nullptr;
+    // A sub-menu's parent menu window.
+    os::HWND parentMenu_ = nullptr;
 };

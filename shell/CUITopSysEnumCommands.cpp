@@ -1,0 +1,262 @@
+// The application commands of the top command strip's drop-downs.
+#include "shell/CUITopSysEnum.h"
+
+#include "canvas/CPageView.h"
+#include "editors/CDialogPSetting.h"
+#include "model/CActionInsertRemoveFather.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CElementTreeOps.h"
+#include "model/ElemeKind.h"
+#include "platform/os/WindowApi.h"
+#include "shell/CNDialogVirtualPath.h"
+#include "shell/CTAVROSoftApp.h"
+#include "shell/CUIHead.h"
+#include "shell/NotifyIds.h"
+#include "store/CConfigStore.h"
+#include "uikit/docking/CUIDockPane.h"
+#include "uikit/docking/CUIToolChild.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr unsigned kOkOnly = 0;
+constexpr unsigned kOkCancel = 1;
+constexpr int kOk = 1;
+constexpr float kTemplateVersionStep = 0.001f;
+constexpr int kDownloading = 2;
+constexpr int kInstallerReady = 3;
+
+bool Confirm(const std::wstring& text)
+{
+    return TheApp().ShowAlert(text, kOkCancel) == kOk;
+}
+
+void Tell(const std::wstring& text)
+{
+    TheApp().ShowAlert(text, kOkOnly);
+}
+
+// The elements whose default border the reset turns on: every element
+// without it, master-page copies and their subtrees left out.
+void ListBorderless(const CElementList& elements, std::vector<CElemeBaseAttrModel*>& out)
+{
+    for (CElemeBaseAttrModel* element : elements) {
+        if (element->masterCopy != 0)
+            continue;
+        if (element->defaultBorder == 0)
+            out.push_back(element);
+        ListBorderless(element->children, out);
+    }
+}
+
+bool IsHeadCommand(int id)
+{
+    switch (id) {
+    case 19:
+    case 141:
+    case 142:
+    case 144:
+    case 145:
+        return true;
+    default:
+        return (id >= 1401 && id <= 1407) || (id >= 1431 && id <= 1434);
+    }
+}
+
+}
+
+CUIHead* CUITopSysEnum::Head()
+{
+    return dynamic_cast<CUIHead*>(TheApp().GetHubPanel(HubPanel::Head));
+}
+
+void CUITopSysEnum::ExecuteCommand(int id)
+{
+    if (IsHeadCommand(id)) {
+        if (CUIHead* head = Head())
+            head->RunCommand(id);
+        return;
+    }
+    if (PaneIdOfCommand(id)) {
+        TogglePane(PaneIdOfCommand(id));
+        return;
+    }
+    switch (id) {
+    case 26:
+        TheApp().RequestExit();
+        break;
+    case 37:
+        ResetDefaultBorders();
+        break;
+    case 38: {
+        CDialogPSetting settings(TheApp().mainWindow);
+        settings.DoModal();
+        break;
+    }
+    case 39:
+        CheckForUpdate();
+        break;
+    case 44: {
+        CNDialogVirtualPath dialog(TheApp().GetCurrentProject());
+        dialog.RunModal(true);
+        break;
+    }
+    case 111:
+        TheApp().Notify(kNotifyNewFile, nullptr);
+        break;
+    case 149:
+        if (CPageView* view = TheApp().GetCurrentView())
+            os::SendMessage(view->GetOwnerHandle(), kCanvasCommand, kCanvasTemplateDataSource, 0);
+        break;
+    case 161:
+        SaveTemplate();
+        break;
+    case 162:
+        PublishTemplate();
+        break;
+    case 1511:
+        InsertParent();
+        break;
+    case 1512:
+        RemoveParent();
+        break;
+    default:
+        // 244 to 246 and ids carried out elsewhere do nothing here.
+        break;
+    }
+}
+
+bool CUITopSysEnum::ValidateTemplate(CPageView& view)
+{
+    const CElementList& roots = view.GetElements();
+    const wchar_t* fault = nullptr;
+    if (roots.empty())
+        fault = L"模板文件需要一个节点元素！";
+    else if (roots.size() > 1)
+        fault = L"模板文件只能拥有一个根节点！";
+    else if (roots.front()->kind == ElemeKind::Template)
+        fault = L"模板文件第一个根节点元素不能为模板！";
+    else if (!roots.front()->CanHoldChildren(false))
+        fault = L"模板文件第一个根节点元素必须可设置子节点！";
+    if (fault)
+        Tell(fault);
+    return fault == nullptr;
+}
+
+void CUITopSysEnum::SaveTemplate()
+{
+    // The export itself follows once the page passes.
+    if (CPageView* view = TheApp().GetCurrentView())
+        ValidateTemplate(*view);
+}
+
+void CUITopSysEnum::PublishTemplate()
+{
+    CPageView* view = TheApp().GetCurrentView();
+    if (!view)
+        return;
+    if (view->IsModified()) {
+        Tell(L"请先保存模板文件！");
+        return;
+    }
+    if (!ValidateTemplate(*view))
+        return;
+    CPageData& page = view->GetPageData();
+    // Kept to three decimals so that repeated steps do not drift.
+    page.version = std::round((page.version + kTemplateVersionStep) * 1000.0f) / 1000.0f;
+}
+
+void CUITopSysEnum::CheckForUpdate()
+{
+    CDownUpdate& update = TheApp().GetUpdate();
+    if (TheApp().GetVersion() == update.serverVersion.load()) {
+        Tell(L"当前系统版本为最新版本，无需更新！");
+        return;
+    }
+    CConfigStore& config = TheApp().GetConfig();
+    if (!config.showUpdatePage) {
+        config.showUpdatePage = 1;
+        config.Save();
+    }
+    if (update.state == kDownloading)
+        Tell(L"系统正在下载文件，请稍后！");
+    else if (update.state == kInstallerReady)
+        update.ShowUpdateWindow(0);
+    else
+        Tell(L"无法更新文件！");
+}
+
+void CUITopSysEnum::ResetDefaultBorders()
+{
+    CPageView* view = TheApp().GetCurrentView();
+    if (!view || !Confirm(L"确定要重置默认边框设置？"))
+        return;
+    std::vector<CElemeBaseAttrModel*> listed;
+    ListBorderless(view->GetElements(), listed);
+    view->GetHistory().AddDefaultBroder(view->GetElements(), 0);
+    for (CElemeBaseAttrModel* element : listed)
+        element->defaultBorder = element->defaultBorder == 0 ? 1 : 0;
+    view->SetModified(true);
+}
+
+void CUITopSysEnum::TogglePane(int paneId)
+{
+    os::CWnd* pane = TheApp().GetPaneById(paneId);
+    if (auto* tools = dynamic_cast<CUIToolChild*>(pane)) {
+        if (tools->IsShown())
+            tools->HideTools();
+        else
+            tools->ShowTools();
+    } else if (auto* dock = dynamic_cast<CUIDockPane*>(pane)) {
+        if (dock->IsClosed())
+            dock->Reopen();
+        else
+            dock->Close();
+    }
+}
+
+void CUITopSysEnum::InsertParent()
+{
+    CPageView* view = TheApp().GetCurrentView();
+    if (!view || !view->GetSelection().HasSelection() || !Confirm(L"确定要插入父节点？"))
+        return;
+    const CElementList selection = view->GetSelection().GetList();
+    auto* parent = new CElemeBaseAttrModel();
+    parent->kind = ElemeKind::Div;
+    CElementTreeOps ops(view);
+    if (selection.size() >= 2) {
+        ops.WrapRecorded(selection, parent, true);
+        return;
+    }
+    view->GetHistory().AddInsertRemoveFather(selection, CActionInsertRemoveFather::kInsideParent);
+    CIntRect rect = view->GetSelection().GetBounds();
+    ops.WrapInNewParent(selection, rect, parent, true);
+    view->SetModified(true);
+}
+
+void CUITopSysEnum::RemoveParent()
+{
+    CPageView* view = TheApp().GetCurrentView();
+    const CElemeBaseAttrModel* first = view ? view->GetSelection().GetFirst() : nullptr;
+    CElemeBaseAttrModel* parent = first ? first->parent : nullptr;
+    if (!parent)
+        return;
+    const CPageSelection& selection = view->GetSelection();
+    CElementTreeOps ops(view);
+    if (parent->children.size() >= 2) {
+        const bool othersLeft = std::any_of(parent->children.begin(), parent->children.end(),
+                                            [&](const CElemeBaseAttrModel* child) { return !selection.Find(child); });
+        const wchar_t* question = othersLeft ? L"当前选中的元素父类节点中包含未选中的子元素，确定要移除父类元素？"
+                                             : L"确定要移除父元素？";
+        if (Confirm(question))
+            ops.RemoveParentRecorded(parent, true);
+        return;
+    }
+    if (!Confirm(L"确定要移除父节点？"))
+        return;
+    view->GetHistory().AddInsertRemoveFather(parent->children, CActionInsertRemoveFather::kParentRemoved);
+    CIntRect rect = selection.GetBounds();
+    ops.RemoveParent(parent, rect, false);
+}
