@@ -129,8 +129,10 @@ bool WindowSystem::Show(HWND hwnd, int command)
         if (command == SW_MAXIMIZE) {
             if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
                 w->restoreRect = w->rect;
-            target = WorkArea();
             w->style |= WS_MAXIMIZE;
+            target = MaximisedRect(hwnd);
+            if ((w = Find(hwnd)) == nullptr)
+                return wasVisible;
         } else {
             w->style &= ~WS_MAXIMIZE;
         }
@@ -412,12 +414,25 @@ void WindowSystem::FollowScreenSize()
         return;
     screenSize_ = size;
     screenDirty_ = true;
-    RECT area = WorkArea();
     for (HWND top : std::vector<HWND>(topLevels_)) {
         Window* w = Find(top);
         if (w && (w->style & WS_MAXIMIZE))
-            Move(top, area, true);
+            Move(top, MaximisedRect(top), true);
     }
+}
+
+RECT WindowSystem::MaximisedRect(HWND hwnd)
+{
+    const RECT area = WorkArea();
+    MINMAXINFO info;
+    info.ptMaxSize = {area.Width(), area.Height()};
+    info.ptMaxPosition = {area.left, area.top};
+    info.ptMaxTrackSize = info.ptMaxSize;
+    Send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    // The minimum tracking size wins over a smaller screen, as on the desktop.
+    const int width = std::max(info.ptMaxSize.x, info.ptMinTrackSize.x);
+    const int height = std::max(info.ptMaxSize.y, info.ptMinTrackSize.y);
+    return {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + width, info.ptMaxPosition.y + height};
 }
 
 RECT WindowSystem::WorkArea() const
