@@ -6,6 +6,7 @@
 #include "shell/CDialogLogin.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/NotifyIds.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 
 #include <fmt/format.h>
@@ -131,6 +132,15 @@ void CTAVROSoftDlg::ReloadAfterProjectSwitch()
     if (const CProjectModel* project = TheApp().GetCurrentProject())
         TheApp().GetPreview().SetRootFromProject(project->folder);
     TheApp().Notify(kNotifyProjectSwitched, nullptr);
+    mainView_.InvalidateFrame();
+}
+
+void CTAVROSoftDlg::RepaintAfterReopen()
+{
+    if (!TheApp().GetConfig().reopenLastPages)
+        return;
+    toolBar_.Redraw();
+    head_.Invalidate(false);
     mainView_.InvalidateFrame();
 }
 

@@ -50,6 +50,8 @@ public:
     // After a project has loaded: panels shown, caption, floating panes back.
     void ShowProjectPanels();
     void ReloadAfterProjectSwitch();
+    // After remembered pages came back: bars and document frame repainted.
+    void RepaintAfterReopen();
     // Saves the window layout; asks about unsaved pages; records the open
     // pages. True when the window may close.
     bool CanClose();

@@ -48,6 +48,7 @@ PageProject::PageProject(const std::vector<std::wstring>& pages)
         CPageData page;
         page.name = name.substr(0, name.find(L'.'));
         page.width = 800;
+        page.height = 500;
         page.filePath = PagePath(name);
         EXPECT_TRUE(CProjectSerializer().CreatePageFile(page));
     }
