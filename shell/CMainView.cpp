@@ -49,7 +49,7 @@ CMainView::~CMainView()
         TheApp().SetActiveView(nullptr);
     for (auto& [key, canvas] : views_)
         TheApp().RemoveView(canvas->GetPageView());
-    std::erase(TheApp().mainFollowers, tools_.GetSafeHwnd());
+    std::erase(TheApp().mainFollowers, palette_);
 }
 
 bool CMainView::Create(os::CWnd* parent, const os::RECT& rect)
@@ -67,8 +67,9 @@ bool CMainView::Create(os::CWnd* parent, const os::RECT& rect)
     tools_.GetSavedOffset(&offset);
     os::ClientToScreen(m_hWnd, &offset);
     tools_.ShowAt(this, offset.x, offset.y, kPaletteWidth, kPaletteHeight);
-    if (tools_.m_hWnd)
-        TheApp().mainFollowers.push_back(tools_.m_hWnd);
+    palette_ = tools_.m_hWnd;
+    if (palette_)
+        TheApp().mainFollowers.push_back(palette_);
     tabs_.SetPadding(5, 0, 5, 1);
     return tabs_.Create(this, {0, 0, cx, kTabHeight}, kTabStripId);
 }
@@ -401,6 +402,9 @@ os::LRESULT CMainView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LP
         return OnZoom(int(lParam));
     case kPrepareDocumentsMessage:
         PrepareDocuments(*reinterpret_cast<const std::vector<std::wstring>*>(wParam));
+        return 1;
+    case kReopenDocumentsMessage:
+        ReopenDocuments();
         return 1;
     default:
         return CUControls::OnUserMessage(message, wParam, lParam);

@@ -27,6 +27,8 @@ public:
     static constexpr os::UINT kTabStripId = 0x3082E;
     // Sent by the project switch with the remembered open-document list.
     static constexpr os::UINT kPrepareDocumentsMessage = 0x1438;
+    // Sent after it: the remembered pages are attached on this window's thread.
+    static constexpr os::UINT kReopenDocumentsMessage = 0x1500;
     static constexpr int kTabHeight = 35;
     static constexpr int kRulerSize = 20;
     static constexpr int kCanvasTop = kTabHeight + kRulerSize;
@@ -127,6 +129,7 @@ private:
     std::vector<std::unique_ptr<CWorkView>> prepared_;
     std::vector<std::unique_ptr<CWorkView>> discarded_;
     os::HWND toolBar_ = nullptr;
+    os::HWND palette_ = nullptr;
     int nextKey_ = 1;
     // Set while a close already asked the unsaved-page question.
     bool closeConfirmed_ = false;

@@ -135,6 +135,16 @@ void CTAVROSoftDlg::ReloadAfterProjectSwitch()
     mainView_.InvalidateFrame();
 }
 
+void CTAVROSoftDlg::ReopenRememberedPages()
+{
+    const CProjectModel* project = TheApp().GetCurrentProject();
+    if (!project || !mainView_.m_hWnd)
+        return;
+    const std::vector<std::wstring> names = project->lastOpenPages;
+    os::SendMessage(mainView_.m_hWnd, CMainView::kPrepareDocumentsMessage, reinterpret_cast<os::WPARAM>(&names), 0);
+    os::SendMessage(mainView_.m_hWnd, CMainView::kReopenDocumentsMessage, 0, 0);
+}
+
 void CTAVROSoftDlg::RepaintAfterReopen()
 {
     if (!TheApp().GetConfig().reopenLastPages)

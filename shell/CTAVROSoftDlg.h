@@ -6,6 +6,7 @@
 // from closing it, tells the popups that follow it when it moves and lets
 // every close go through one closing check.
 #include "platform/os/CDialogEx.h"
+#include "platform/os/MinMaxInfo.h"
 #include "shell/CMainView.h"
 #include "shell/CUIHead.h"
 #include "uikit/docking/CUIBerth.h"
@@ -50,6 +51,9 @@ public:
     // After a project has loaded: panels shown, caption, floating panes back.
     void ShowProjectPanels();
     void ReloadAfterProjectSwitch();
+    // The pages the project had open come back, made on this window's
+    // thread whichever thread switched the project.
+    void ReopenRememberedPages();
     // After remembered pages came back: bars and document frame repainted.
     void RepaintAfterReopen();
     // Saves the window layout; asks about unsaved pages; records the open

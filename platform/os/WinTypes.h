@@ -49,16 +49,6 @@ struct RECT {
     friend bool operator==(const RECT&, const RECT&) = default;
 };
 
-// Sizes a top-level window may take (WM_GETMINMAXINFO): the window system
-// fills the defaults, the window adjusts them.
-struct MINMAXINFO {
-    POINT ptReserved;
-    POINT ptMaxSize;
-    POINT ptMaxPosition;
-    POINT ptMinTrackSize;
-    POINT ptMaxTrackSize;
-};
-
 struct MSG {
     HWND hwnd = nullptr;
     UINT message = 0;

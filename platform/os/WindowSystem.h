@@ -187,9 +187,6 @@ public:
 
     // Screen
     RECT WorkArea() const;
-    // The rectangle a maximised top-level window takes: the work area, as
-    // the window's WM_GETMINMAXINFO answer adjusts it.
-    RECT MaximisedRect(HWND hwnd);
     RECT TaskBarRect() const { return taskBar_; }
     void SetTaskBarRect(const RECT& rect) { taskBar_ = rect; }
     int SystemMetric(int index) const;

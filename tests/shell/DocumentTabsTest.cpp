@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -318,5 +320,33 @@ TEST_F(DocumentTabsTest, ARemberedStripComesBackWhenTheProjectOpens)
             }
             view.CloseAllDocuments();
         }
+    });
+}
+
+TEST_F(DocumentTabsTest, SwitchingProjectsOnAWorkerBringsThePagesBackOnTheWindowsThread)
+{
+    tavrotest::PageProject files({L"a.qel", L"b.qel"});
+    const std::wstring folder = files.Model().folder;
+    os::TestHarness harness;
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        CMainView& view = window.GetMainView();
+        window.ShowPanels(true);
+        auto project = std::make_unique<CProjectModel>();
+        project->name = L"站点";
+        project->folder = folder;
+        project->projectFilePath = folder + L"\\site.tpro";
+        project->lastOpenPages = {L"\\BIN\\b.qel", L"\\BIN\\a.qel"};
+        project->lastActivePage = L"\\BIN\\a.qel";
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            TheApp().SetCurrentProject(std::move(project));
+            done = true;
+        });
+        while (!done)
+            harness.Pump();
+        worker.join();
+        EXPECT_EQ(Titles(view), (std::vector<std::wstring>{L"b", L"a"}));
+        EXPECT_EQ(view.Tabs().ActiveTab()->title, L"a");
+        view.CloseAllDocuments();
     });
 }
