@@ -78,7 +78,10 @@ void BM_MainWindowUpToItsStartPage(benchmark::State& state)
     os::TestHarness harness;
     for (auto _ : state) {
         CTAVROSoftDlg window;
-        harness.WhenIdle([&] { window.EndDialog(os::IDCANCEL); });
+        // The start page is shown; closing it ends the main window too.
+        harness.WhenIdle([&] {
+            os::SendMessage(harness.Active(), CNTabOSProject::kLoginMessage, CNTabOSProject::kLoginCancel, 0);
+        });
         benchmark::DoNotOptimize(window.DoModal());
     }
 }
