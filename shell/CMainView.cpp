@@ -216,7 +216,7 @@ void CMainView::AttachDocument(std::unique_ptr<CWorkView> canvas, std::unique_pt
     if (silent)
         return;
     tabs_.Redraw();
-    SyncRulers();
+    RefreshRulers();
     TheApp().Notify(kNotifyViewActivated, view);
 }
 
@@ -326,7 +326,7 @@ void CMainView::OnActiveTabChanged(CUITabTitles::Tab* tab)
     } else if (auto found = views_.find(tab->key); found != views_.end()) {
         Activate(found->second.get());
     }
-    SyncRulers();
+    RefreshRulers();
     AfterTabChange();
 }
 
@@ -475,11 +475,6 @@ void CMainView::RefreshRulers()
     vRuler_.UpdateWindow();
     if (toolBar_)
         os::SendMessage(toolBar_, ToolkitMsg::ZoomToToolBar, 0, os::LPARAM(int(scale * 100.0f)));
-}
-
-void CMainView::SyncRulers()
-{
-    RefreshRulers();
 }
 
 int CMainView::OnHubAction(HubAction action, void* argument)

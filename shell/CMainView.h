@@ -101,7 +101,6 @@ private:
     os::RECT CanvasRect() const;
     void AttachDocument(std::unique_ptr<CWorkView> canvas, std::unique_ptr<CPageData> page, bool silent);
     void Relayout();
-    void SyncRulers();
     void Activate(CWorkView* canvas);
     void DestroyCanvas(std::unique_ptr<CWorkView> canvas);
     int KeyOf(const CWorkView* canvas) const;
