@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using os::RECT;
 
@@ -169,5 +170,36 @@ TEST_F(MainWindowTest, UnsavedPagesAreAskedAboutAfterTheLayoutWasSaved)
         EXPECT_EQ(project.Model().lastOpenPages, (std::vector<std::wstring>{L"\\BIN\\b.qel", L"\\BIN\\a.qel"}));
         EXPECT_EQ(project.Model().lastActivePage, L"\\BIN\\b.qel");
         view.CloseAllDocuments();
+    });
+}
+
+TEST_F(MainWindowTest, PopupsThatFollowTheWindowHearWhereItMoved)
+{
+    os::TestHarness harness;
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        static std::vector<std::tuple<os::UINT, os::WPARAM, os::LPARAM>>* heard = nullptr;
+        std::vector<std::tuple<os::UINT, os::WPARAM, os::LPARAM>> messages;
+        heard = &messages;
+        os::WNDCLASS cls;
+        cls.lpfnWndProc = [](os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) -> os::LRESULT {
+            if (message == ToolkitMsg::OwnerMoved || message == ToolkitMsg::OwnerDragBegins)
+                heard->emplace_back(message, wParam, lParam);
+            return os::DefWindowProc(hwnd, message, wParam, lParam);
+        };
+        cls.lpszClassName = L"FollowerProbe";
+        if (!os::IsClassRegistered(cls.lpszClassName))
+            os::RegisterClass(cls);
+        os::HWND probe = os::CreateWindowEx(0, L"FollowerProbe", L"", os::WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+        TheApp().mainFollowers.push_back(probe);
+        window.MoveWindow({40, 30, 1064, 798});
+        window.ShowWindow(os::SW_MINIMIZE);
+        harness.Pump();
+        window.SendMessage(os::WM_NCLBUTTONDOWN, os::HTCAPTION, 0);
+        std::erase(TheApp().mainFollowers, probe);
+        os::DestroyWindow(probe);
+        using Heard = std::tuple<os::UINT, os::WPARAM, os::LPARAM>;
+        // The minimised window's far-off corner is not passed on.
+        EXPECT_EQ(messages, (std::vector<Heard>{{ToolkitMsg::OwnerMoved, 40, 30},
+                                                {ToolkitMsg::OwnerDragBegins, os::WPARAM(-32000), os::LPARAM(-32000)}}));
     });
 }
