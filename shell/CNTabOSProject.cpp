@@ -6,6 +6,7 @@
 #include "platform/os/WinPath.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 #include "store/RecentProjectEntry.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUIMenuItemState.h"
@@ -26,6 +27,18 @@ constexpr int kActionBoxWidth = 80;
 constexpr int kActionBoxHeight = 70;
 constexpr int kActionFontSize = 12;
 constexpr os::COLORREF kActionTextColour = os::RGB(57, 57, 57);
+
+// The recent list: icons of sprite row 350 by project kind.
+constexpr int kRecentIconSize = 30;
+constexpr int kRecentIconRow = 350;
+constexpr int kRecentFontSize = 13;
+constexpr int kRecentNameFontSize = 14;
+constexpr os::COLORREF kRecentHoverColour = os::RGB(239, 242, 242);
+constexpr os::COLORREF kRecentTextColour = os::RGB(30, 30, 30);
+constexpr os::COLORREF kRecentFolderColour = os::RGB(193, 21, 21);
+constexpr int kHtmlIcon = 3;
+constexpr int kAspNetIcon = 4;
+constexpr int kPhpIcon = 5;
 
 enum Action : int { kNewProject = 0, kOpenProject = 1, kOpenWithoutSource = 2 };
 
@@ -52,7 +65,44 @@ bool CNTabOSProject::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
     CreateTitle(startTitle_, L"开始", {10, 30, w - 10, 60}, kStartTitleId);
     CreateActions(w);
     CreateTitle(recentTitle_, L"最近", {10, 180, w - 10, 210}, kRecentTitleId);
+    CreateRecentList({10, 220, w - 10, rect.Height() - 10});
+    FillRecentList();
     return true;
+}
+
+void CNTabOSProject::CreateRecentList(const os::RECT& rect)
+{
+    recent_.SetItemPadding(5);
+    recent_.SetLinePadding(2);
+    recent_.SetFont(kRecentFontSize, TheApp().defaultFontName);
+    recent_.SetBackColor(os::RGB(255, 255, 255));
+    recent_.SetHoverColor(kRecentHoverColour);
+    recent_.SetIconCentered(false);
+    recent_.SetSelectOnContextMenu(false);
+    recent_.SetSelectCallback([this](MListItem* item, int) {
+        if (item)
+            OnRecentSelected(static_cast<const RecentProjectEntry*>(item->data));
+    });
+    recent_.SetContextMenuCallback([this](MListItem* item, os::POINT screen) {
+        OnRecentRightClick(item ? static_cast<const RecentProjectEntry*>(item->data) : nullptr, screen);
+    });
+    recent_.Create(this, rect, kRecentListId);
+    recent_.SetSheetIcon(kRecentIconSize, kRecentIconSize, kRecentIconRow);
+}
+
+void CNTabOSProject::FillRecentList()
+{
+    for (const RecentProjectEntry& entry : TheApp().GetConfig().recentProjects) {
+        auto* item = new MListItem();
+        MListItemLine* name = item->AddLine(entry.name);
+        name->fontSize = kRecentNameFontSize;
+        name->color = kRecentTextColour;
+        item->AddLine(entry.title)->color = kRecentTextColour;
+        item->AddLine(entry.folder)->color = kRecentFolderColour;
+        item->icon = entry.kind == 1 ? kAspNetIcon : entry.kind == 2 ? kPhpIcon : kHtmlIcon;
+        item->data = const_cast<RecentProjectEntry*>(&entry);
+        recent_.AddItem(item);
+    }
 }
 
 void CNTabOSProject::CreateTitle(CUIText& title, const std::wstring& text, const os::RECT& rect, os::UINT id)
@@ -111,6 +161,11 @@ void CNTabOSProject::RemoveRecent()
     const RecentProjectEntry* entry = menuEntry_;
     menuEntry_ = nullptr;
     TheApp().RemoveRecentProject(entry);
+    // The entries after the removed one have moved: every item is made again.
+    for (MListItem* item : std::vector<MListItem*>(recent_.Items()))
+        recent_.DeleteItem(item, false);
+    FillRecentList();
+    recent_.Invalidate(false);
 }
 
 void CNTabOSProject::SubmitOpenRequest(const std::wstring& path, const std::wstring& fileName, int connect)

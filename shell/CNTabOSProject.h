@@ -6,6 +6,7 @@
 #include "shell/CProjectOpenRequest.h"
 #include "uikit/base/CUControls.h"
 #include "uikit/base/CUIText.h"
+#include "uikit/controls/CMultirowList.h"
 #include "uikit/controls/CUIButImage.h"
 #include "uikit/controls/CUITxtIcoButtom.h"
 
@@ -26,6 +27,7 @@ public:
     static constexpr int kMenuRemove = 33130;
     static constexpr int kCloseButtonId = 1210;
     static constexpr int kActionListId = 1231;
+    static constexpr int kRecentListId = 1233;
 
     CNTabOSProject();
     ~CNTabOSProject() override;
@@ -39,6 +41,7 @@ public:
     void OnRecentSelected(const RecentProjectEntry* entry);
     void OnRecentRightClick(const RecentProjectEntry* entry, os::POINT screen);
     const RecentProjectEntry* MenuEntry() const { return menuEntry_; }
+    CMultirowList& RecentList() { return recent_; }
 
     void OpenRecent(const RecentProjectEntry* entry);
     void OpenFolder();
@@ -52,6 +55,9 @@ protected:
 private:
     void CreateTitle(CUIText& title, const std::wstring& text, const os::RECT& rect, os::UINT id);
     void CreateActions(int width);
+    void CreateRecentList(const os::RECT& rect);
+    // One item per entry of the settings' recent list, latest first.
+    void FillRecentList();
     os::LRESULT OnMenuQuery(os::LPARAM state) const;
     os::LRESULT OnMenuExecute(int command);
     void TellParent(os::WPARAM what);
@@ -60,6 +66,7 @@ private:
     CUIText startTitle_;
     CUITxtIcoButtom actions_;
     CUIText recentTitle_;
+    CMultirowList recent_;
     const RecentProjectEntry* menuEntry_ = nullptr;
     std::optional<CProjectOpenRequest> request_;
 };

@@ -7,6 +7,7 @@
 #include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
 #include "shell/CMenuTools.h"
+#include "shell/CTAVROSoftDlg.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "store/CSQLVersionLog.h"
@@ -31,6 +32,8 @@ void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
     versionLog_->BeginVersion();
     AddRecentProject();
     currentProject_->RebuildThumbnails();
+    if (CTAVROSoftDlg* main = GetMainWindow(); main && config_->reopenLastPages)
+        main->ReopenRememberedPages();
 }
 
 void CTAVROSoftApp::AddRecentProject()

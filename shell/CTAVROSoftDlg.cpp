@@ -1,19 +1,26 @@
 #include "shell/CTAVROSoftDlg.h"
 
+#include "canvas/ToolChoice.h"
 #include "model/helpers/NumberHelpers.h"
+#include "platform/os/WindowApi.h"
 #include "shell/CDialogLogin.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/NotifyIds.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
+#include <set>
+#include <vector>
+
 namespace {
 
 // The product title (string 166).
 constexpr const wchar_t* kProductTitle = L"TAVROSoft";
-// Posted to the focused control for the keys the main window routes.
-constexpr os::UINT kRoutedKeyMessage = 0x140A;
+constexpr wchar_t kUnsavedQuestion[] = L"当前视图列表中含有未保存的视图，确定要退出系统？";
+constexpr int kAnswerCancel = 2;
 
 bool IsRoutedKey(os::WPARAM key)
 {
@@ -25,6 +32,18 @@ bool IsRoutedKey(os::WPARAM key)
 CTAVROSoftDlg::CTAVROSoftDlg()
     : CDialogEx(kTemplateId)
 {
+    // The docking windows find their host through the application.
+    if (!TheApp().mainWindow)
+        TheApp().mainWindow = this;
+}
+
+CTAVROSoftDlg::~CTAVROSoftDlg()
+{
+    TheApp().SetHubPanel(HubPanel::MainView, nullptr);
+    TheApp().SetHubPanel(HubPanel::Head, nullptr);
+    TheApp().SetNoticeBar(nullptr);
+    if (TheApp().mainWindow == this)
+        TheApp().mainWindow = nullptr;
 }
 
 bool CTAVROSoftDlg::OnInitDialog()
@@ -33,20 +52,33 @@ bool CTAVROSoftDlg::OnInitDialog()
     SetWindowText(kProductTitle);
     ShowWindow(os::SW_MAXIMIZE);
     UpdateCaption();
+    LayoutPanels();
     CDialogLogin login;
     if (login.DoModal() == os::IDCANCEL) {
         // Closing the start page ends the program without panels.
         SendMessage(os::WM_CLOSE);
         return false;
     }
+    TheApp().GetUpdate().NoteStartupDone();
     return true;
 }
 
 os::LRESULT CTAVROSoftDlg::WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
     switch (message) {
-    case os::WM_SIZE:
+    case os::WM_SIZE: {
+        const os::LRESULT result = Default(message, wParam, lParam);
         OnSize(os::LOWORD(lParam), os::HIWORD(lParam));
+        return result;
+    }
+    case os::WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(reinterpret_cast<os::MINMAXINFO*>(lParam));
+        return Default(message, wParam, lParam);
+    case os::WM_MOVE:
+        OnMoved();
+        return Default(message, wParam, lParam);
+    case os::WM_NCLBUTTONDOWN:
+        OnNcLButtonDown();
         return Default(message, wParam, lParam);
     case os::WM_SYSCOMMAND:
         return OnSysCommand(wParam, lParam);
@@ -62,7 +94,7 @@ bool CTAVROSoftDlg::PreTranslateMessage(os::MSG* msg)
     if (IsRoutedKey(msg->wParam)) {
         os::HWND focus = os::GetFocus();
         if (focus && focus != m_hWnd)
-            os::PostMessage(focus, kRoutedKeyMessage, msg->wParam, msg->lParam);
+            os::PostMessage(focus, ToolkitMsg::KeyRouted, msg->wParam, msg->lParam);
         return true;
     }
     if (msg->wParam == os::WPARAM(os::VK_ESCAPE))
@@ -78,22 +110,80 @@ void CTAVROSoftDlg::UpdateCaption()
     SetWindowText(title);
 }
 
+void CTAVROSoftDlg::ShowPanels(bool show)
+{
+    const int command = show ? os::SW_SHOW : os::SW_HIDE;
+    leftBerth_.ShowWindow(command);
+    rightBerth_.ShowWindow(command);
+    bottomBerth_.ShowWindow(command);
+    mainView_.ShowWindow(command);
+    mainView_.ShowToolsPalette(show);
+}
+
+void CTAVROSoftDlg::ShowProjectPanels()
+{
+    ShowPanels(true);
+    UpdateCaption();
+    toolBar_.Redraw();
+    for (os::HWND pane : std::set<os::HWND>(TheApp().floatingPanes))
+        os::SendMessage(pane, ToolkitMsg::ShowPopup, 1, 1);
+}
+
+void CTAVROSoftDlg::ReloadAfterProjectSwitch()
+{
+    UpdateCaption();
+    if (const CProjectModel* project = TheApp().GetCurrentProject())
+        TheApp().GetPreview().SetRootFromProject(project->folder);
+    TheApp().Notify(kNotifyProjectSwitched, nullptr);
+    mainView_.InvalidateFrame();
+}
+
+void CTAVROSoftDlg::ReopenRememberedPages()
+{
+    const CProjectModel* project = TheApp().GetCurrentProject();
+    if (!project || !mainView_.m_hWnd)
+        return;
+    const std::vector<std::wstring> names = project->lastOpenPages;
+    os::SendMessage(mainView_.m_hWnd, CMainView::kPrepareDocumentsMessage, reinterpret_cast<os::WPARAM>(&names), 0);
+    os::SendMessage(mainView_.m_hWnd, CMainView::kReopenDocumentsMessage, 0, 0);
+}
+
+void CTAVROSoftDlg::RepaintAfterReopen()
+{
+    if (!TheApp().GetConfig().reopenLastPages)
+        return;
+    toolBar_.Redraw();
+    head_.Invalidate(false);
+    mainView_.InvalidateFrame();
+}
+
 bool CTAVROSoftDlg::CanClose()
 {
+    toolColumn_.SaveLayout();
+    leftBerth_.SaveLayout();
+    bottomBerth_.SaveLayout();
+    rightBerth_.SaveLayout();
     TheApp().SaveWindowLayout();
+    // The update notice already asked the user about unsaved pages.
+    if (!TheApp().IsExitConfirmed() && mainView_.HasModifiedDocuments()
+        && TheApp().ShowAlert(kUnsavedQuestion, 1) == kAnswerCancel)
+        return false;
+    mainView_.SaveOpenDocumentList();
+    RunPendingInstaller();
     return true;
 }
 
 void CTAVROSoftDlg::ConfirmExit()
 {
-    if (TheApp().ShowAlert(L"确定要退出系统！", 1) != 2 && CanClose())
+    if (TheApp().ShowAlert(L"确定要退出系统！", 1) != kAnswerCancel && CanClose())
         SendMessage(os::WM_CLOSE);
 }
 
-void CTAVROSoftDlg::OnSize(int cx, int cy)
+void CTAVROSoftDlg::RunPendingInstaller()
 {
-    clientWidth_ = cx;
-    clientHeight_ = cy;
+    // The close checks have passed: the one place a downloaded installer is
+    // opened, after its digest and signature are checked again.
+    TheApp().RunPendingInstaller();
 }
 
 os::LRESULT CTAVROSoftDlg::OnSysCommand(os::WPARAM command, os::LPARAM lParam)
@@ -101,4 +191,40 @@ os::LRESULT CTAVROSoftDlg::OnSysCommand(os::WPARAM command, os::LPARAM lParam)
     if ((command & 0xFFF0) == os::SC_CLOSE && !CanClose())
         return 0;
     return Default(os::WM_SYSCOMMAND, command, lParam);
+}
+
+void CTAVROSoftDlg::OnMoved()
+{
+    const os::RECT frame = GetWindowRect();
+    // A minimised window reports both corners far off the screen.
+    if (frame.left < 0 && frame.top < 0)
+        return;
+    for (os::HWND follower : TheApp().mainFollowers)
+        os::PostMessage(follower, ToolkitMsg::OwnerMoved, os::WPARAM(frame.left), os::LPARAM(frame.top));
+}
+
+void CTAVROSoftDlg::OnNcLButtonDown()
+{
+    const os::RECT frame = GetWindowRect();
+    for (os::HWND follower : std::vector<os::HWND>(TheApp().mainFollowers))
+        os::SendMessage(follower, ToolkitMsg::OwnerDragBegins, os::WPARAM(frame.left), os::LPARAM(frame.top));
+}
+
+void CTAVROSoftDlg::RelayoutMain()
+{
+    ArrangeBerths();
+    leftBerth_.NotifyPanes();
+}
+
+os::POINT CTAVROSoftDlg::CanvasOrigin() const
+{
+    os::POINT origin{CMainView::kRulerSize, CMainView::kCanvasTop};
+    if (mainView_.m_hWnd)
+        os::ClientToScreen(mainView_.m_hWnd, &origin);
+    return origin;
+}
+
+void CTAVROSoftDlg::HandToolChoice(int tool, os::HWND sender)
+{
+    TheApp().Notify(kNotifyToolPicked, new ToolChoice(tool, sender));
 }

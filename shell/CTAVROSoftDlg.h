@@ -1,15 +1,41 @@
 #pragma once
-// The designer's main window, run modally by the application's start-up: it
-// shows itself maximised with the product title and version in its caption,
-// keeps Enter and Escape from closing it, and lets the desktop's close go
-// through its closing check.
+// The designer's main window, run modally by the application's start-up: the
+// tool bar and header across the top, three docking berths, the document
+// area between them and, when pinned, the tool column at the left. It shows
+// the start page, lays its panels out for every size, keeps Enter and Escape
+// from closing it, tells the popups that follow it when it moves and lets
+// every close go through one closing check.
 #include "platform/os/CDialogEx.h"
+#include "platform/os/MinMaxInfo.h"
+#include "shell/CMainView.h"
+#include "shell/CUIHead.h"
+#include "uikit/docking/CUIBerth.h"
+#include "uikit/docking/CUIMainHost.h"
+#include "uikit/docking/CUIMoveSplit.h"
+#include "uikit/docking/CUIToolBar.h"
+#include "uikit/docking/CUIToolChild.h"
 
-class CTAVROSoftDlg : public os::CDialogEx {
+#include <memory>
+
+class CTAVROSoftDlg : public os::CDialogEx, public CUIMainHost {
 public:
     static constexpr os::UINT kTemplateId = 46;
+    static constexpr int kToolBarHeight = 30;
+    static constexpr int kHeaderBottom = kToolBarHeight + CUIHead::kHeight;
+    static constexpr int kToolColumnWidth = CUIToolChild::kColumnWidth;
+    // What the document area keeps beside the side berths, and above the
+    // bottom berth together with the bars.
+    static constexpr int kMinDocumentWidth = 400;
+    static constexpr int kMinDocumentHeight = 385;
+    static constexpr int kBottomLimitMargin = 355;
+    static constexpr os::UINT kLeftBerthId = 168721;
+    static constexpr os::UINT kRightBerthId = 168722;
+    static constexpr os::UINT kBottomBerthId = 168723;
+    static constexpr int kMinTrackWidth = 1024;
+    static constexpr int kMinTrackHeight = 768;
 
     CTAVROSoftDlg();
+    ~CTAVROSoftDlg() override;
 
     bool OnInitDialog() override;
     os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
@@ -17,18 +43,65 @@ public:
 
     // Title and version; with a project, "name[folder] - " before them.
     void UpdateCaption();
-    // Saves the window layout; true when the window may close.
+    // Header, tool bar, tool column, berths and document area, hidden.
+    void LayoutPanels();
+    // Places berths and document area for the current sizes.
+    void ArrangeBerths();
+    void ShowPanels(bool show);
+    // After a project has loaded: panels shown, caption, floating panes back.
+    void ShowProjectPanels();
+    void ReloadAfterProjectSwitch();
+    // The pages the project had open come back, made on this window's
+    // thread whichever thread switched the project.
+    void ReopenRememberedPages();
+    // After remembered pages came back: bars and document frame repainted.
+    void RepaintAfterReopen();
+    // Saves the window layout; asks about unsaved pages; records the open
+    // pages. True when the window may close.
     bool CanClose();
     // Asks "确定要退出系统！" and closes unless refused or held by CanClose.
     void ConfirmExit();
 
+    void SetLeftMargin(int margin) override { toolInset_ = margin; }
+    void RelayoutMain() override;
+    os::POINT CanvasOrigin() const override;
+    void HandToolChoice(int tool, os::HWND sender) override;
+    CUIToolChild* GetToolBox() override { return &toolColumn_; }
+
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
+    int ToolInset() const { return toolInset_; }
+    CMainView& GetMainView() { return mainView_; }
+    CUIHead& GetHead() { return head_; }
+    CUIToolBar& GetToolBar() { return toolBar_; }
+    CUIBerth& LeftBerth() { return leftBerth_; }
+    CUIBerth& RightBerth() { return rightBerth_; }
+    CUIBerth& BottomBerth() { return bottomBerth_; }
+    CUIMoveSplit* GetSplitter() const { return splitter_.get(); }
 
 private:
     void OnSize(int cx, int cy);
+    void OnGetMinMaxInfo(os::MINMAXINFO* info) const;
+    void OnMoved();
+    void OnNcLButtonDown();
     os::LRESULT OnSysCommand(os::WPARAM command, os::LPARAM lParam);
+    void SetUpBerth(CUIBerth& berth, os::UINT id, const wchar_t* name, const os::RECT& rect);
+    void OnBerthSplitter(bool show, int side, CUIBerthDragBar* out);
+    void OnBerthResized(CUIBerth& berth);
+    void GetBerthLimit(int side, os::SIZE* out) const;
+    int BerthWidth(const CUIBerth& berth) const;
+    int BerthHeight(const CUIBerth& berth) const;
+    void RunPendingInstaller();
 
+    CUIToolBar toolBar_;
+    CUIHead head_;
+    CUIBerth leftBerth_;
+    CUIBerth rightBerth_;
+    CUIBerth bottomBerth_;
+    CMainView mainView_;
+    CUIToolChild toolColumn_;
+    std::unique_ptr<CUIMoveSplit> splitter_;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
+    int toolInset_ = 0;
 };

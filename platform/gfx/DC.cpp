@@ -30,6 +30,21 @@ DC::DC(cairo_t* context)
 {
     Attach(cairo_get_target(context));
     cairo_get_matrix(context, &base_);
+    if (!cr_)
+        return;
+    // Drawing stays inside the area the context was clipped to (a window's
+    // paint region); a context without a clip gives no list.
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(context);
+    if (clip->status == CAIRO_STATUS_SUCCESS) {
+        cairo_set_matrix(cr_, &base_);
+        for (int i = 0; i < clip->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = clip->rectangles[i];
+            cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+        }
+        cairo_clip(cr_);
+        cairo_identity_matrix(cr_);
+    }
+    cairo_rectangle_list_destroy(clip);
 }
 
 DC::~DC()

@@ -1,5 +1,6 @@
 #include "platform/os/WindowSystem.h"
 
+#include "platform/os/MinMaxInfo.h"
 #include "platform/os/WinConstants.h"
 
 #include <algorithm>
@@ -10,6 +11,22 @@ namespace {
 constexpr int kMinimisedPosition = -32000;
 
 bool IsTopmost(const Window& w) { return (w.exStyle & WS_EX_TOPMOST) != 0; }
+
+// The rectangle a maximised top-level window takes: the work area, as the
+// window's WM_GETMINMAXINFO answer adjusts it.
+RECT MaximisedRect(WindowSystem& ws, HWND hwnd)
+{
+    const RECT area = ws.WorkArea();
+    MINMAXINFO info;
+    info.ptMaxSize = {area.Width(), area.Height()};
+    info.ptMaxPosition = {area.left, area.top};
+    info.ptMaxTrackSize = info.ptMaxSize;
+    ws.Send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    // The minimum tracking size wins over a smaller screen, as on the desktop.
+    const int width = std::max(info.ptMaxSize.x, info.ptMinTrackSize.x);
+    const int height = std::max(info.ptMaxSize.y, info.ptMinTrackSize.y);
+    return {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + width, info.ptMaxPosition.y + height};
+}
 
 }
 
@@ -129,8 +146,10 @@ bool WindowSystem::Show(HWND hwnd, int command)
         if (command == SW_MAXIMIZE) {
             if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
                 w->restoreRect = w->rect;
-            target = WorkArea();
             w->style |= WS_MAXIMIZE;
+            target = MaximisedRect(*this, hwnd);
+            if ((w = Find(hwnd)) == nullptr)
+                return wasVisible;
         } else {
             w->style &= ~WS_MAXIMIZE;
         }
@@ -412,11 +431,10 @@ void WindowSystem::FollowScreenSize()
         return;
     screenSize_ = size;
     screenDirty_ = true;
-    RECT area = WorkArea();
     for (HWND top : std::vector<HWND>(topLevels_)) {
         Window* w = Find(top);
         if (w && (w->style & WS_MAXIMIZE))
-            Move(top, area, true);
+            Move(top, MaximisedRect(*this, top), true);
     }
 }
 

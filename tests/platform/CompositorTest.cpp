@@ -1,5 +1,5 @@
 #include "RecordingWindow.h"
-#include "XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 
 #include "platform/os/Resources.h"
 #include "platform/os/SdlDriver.h"

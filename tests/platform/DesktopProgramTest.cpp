@@ -2,7 +2,7 @@
 // window titled with the product and version, whose close box ends the
 // program with status 0. The X client library is opened at run time, so the
 // test programs link no X library.
-#include "XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 #include "platform/os/ProcessSpawn.h"
 #include "support/TempDir.h"
 

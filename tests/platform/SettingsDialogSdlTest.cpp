@@ -1,6 +1,6 @@
 // The settings dialog on the desktop driver: under a private X server the
 // SDL window shows the same picture as the headless screen.
-#include "XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 
 #include "editors/CDialogPSetting.h"
 #include "platform/os/SdlDriver.h"

@@ -61,6 +61,9 @@ protected:
 
 TEST_F(StartPageTest, TheStartPageSlidesInFromTheRightAndStops)
 {
+    // The picture shows folders that are the same on every run.
+    TheApp().GetConfig().recentProjects[0].folder = L"/srv/www/站点";
+    TheApp().GetConfig().recentProjects[1].folder = L"/srv/www/旧站";
     std::vector<int> positions;
     harness_.WhenIdle([&] {
         EXPECT_EQ(login_.GetWindowRect().Width(), CDialogLogin::kWidth);
@@ -93,7 +96,16 @@ TEST_F(StartPageTest, AVanishedRecentProjectIsReportedAndStaysListed)
     tavrotest::ScriptedPrompts prompts;
     harness_.WhenIdle([this] { harness_.Advance(600); });
     harness_.WhenIdle([&] {
-        login_.StartPage().OnRecentSelected(Recent(1));
+        // The list shows the entries latest first, each with its lines.
+        CMultirowList& list = login_.StartPage().RecentList();
+        ASSERT_EQ(list.Items().size(), 2u);
+        EXPECT_EQ(list.Items()[0]->lines[0]->text, L"站点");
+        EXPECT_EQ(list.Items()[1]->lines[2]->text, root_.Path().wstring() + L"/旧站");
+        EXPECT_EQ(list.Items()[0]->icon, 4);
+        EXPECT_EQ(list.Items()[1]->icon, 5);
+        const MListItem* gone = list.Items()[1];
+        harness_.Click(list.m_hWnd, os::POINT{60, gone->y + gone->height / 2});
+        harness_.Pump();
         EXPECT_TRUE(os::IsWindow(login_.GetSafeHwnd()));
         login_.EndDialog(os::IDCANCEL);
     });
@@ -147,6 +159,8 @@ TEST_F(StartPageTest, RemovingARecentProjectAsksAndSavesTheList)
         EXPECT_EQ(TheApp().GetConfig().recentProjects.size(), 2u);
         page.OnRecentRightClick(Recent(1), harness_.ScreenPoint(page.GetSafeHwnd(), os::POINT{100, 300}));
         page.SendMessage(kMenuExecute, CNTabOSProject::kMenuRemove);
+        ASSERT_EQ(page.RecentList().Items().size(), 1u);
+        EXPECT_EQ(page.RecentList().Items()[0]->data, Recent(0));
         login_.EndDialog(os::IDCANCEL);
     });
     EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>(2, L"确定要移除项目！")));

@@ -64,6 +64,18 @@ void CUITabTitles::AddTab(const std::wstring& title, const std::wstring& tip, in
         FitTabs();
 }
 
+void CUITabTitles::SetTabTitle(Tab& tab, const std::wstring& title)
+{
+    tab.title = title;
+    os::SIZE size;
+    if (TheApp().MeasureText(m_hWnd, title, textFont_.face, int(textFont_.size), &size, true, false))
+        tab.textWidth = size.cx;
+    tab.tabWidth = tab.textWidth + 2 * kTextPadding + kTabExtra;
+    layoutNeeded_ = 1;
+    RecomputeWidths();
+    Redraw();
+}
+
 void CUITabTitles::SelectTab(int index)
 {
     if (!GetTab(index))

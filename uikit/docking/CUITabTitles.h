@@ -43,6 +43,8 @@ public:
     // Closes a tab on the owner's behalf: the closing notice cannot keep it.
     void CloseTab(int index);
     Tab* FindTab(int key) const;
+    // A new title for the tab, measured again; the owner is not told.
+    void SetTabTitle(Tab& tab, const std::wstring& title);
     void RemoveAllTabs();
     void Redraw() { Invalidate(false); }
     // A tab chosen in the overflow list (by its key) becomes active and is

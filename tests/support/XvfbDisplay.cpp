@@ -1,4 +1,4 @@
-#include "XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 
 #include "platform/os/ProcessSpawn.h"
 

@@ -1,0 +1,163 @@
+// The main window's geometry: bars, berths, tool column and document area
+// for every client size, and the berths' drag, resize and limit callbacks.
+#include "shell/CTAVROSoftDlg.h"
+
+#include "platform/os/WindowApi.h"
+#include "shell/CTAVROSoftApp.h"
+
+namespace {
+
+constexpr int kSplitterSize = 5;
+
+os::RECT ToClient(os::HWND hwnd, const os::RECT& screen)
+{
+    os::POINT topLeft{screen.left, screen.top};
+    os::ScreenToClient(hwnd, &topLeft);
+    return {topLeft.x, topLeft.y, topLeft.x + screen.Width(), topLeft.y + screen.Height()};
+}
+
+}
+
+void CTAVROSoftDlg::LayoutPanels()
+{
+    const int w = clientWidth_;
+    const int h = clientHeight_;
+    head_.Create(this, {0, kToolBarHeight, w, kHeaderBottom});
+    toolBar_.Create(this, {0, 0, w, kToolBarHeight});
+    if (toolColumn_.GetDockType() == CUIToolChild::kPinned)
+        toolColumn_.ApplyPinned(h);
+    leftBerth_.SetType(CUIBerth::kLeft);
+    rightBerth_.SetType(CUIBerth::kRight);
+    bottomBerth_.SetType(CUIBerth::kBottom);
+    const int l = leftBerth_.GetDefaultSize();
+    const int r = rightBerth_.GetDefaultSize();
+    const int b = bottomBerth_.GetDefaultSize();
+    const int i = toolInset_;
+    SetUpBerth(leftBerth_, kLeftBerthId, L"Left", {i, kHeaderBottom, i + l, h});
+    SetUpBerth(rightBerth_, kRightBerthId, L"Right", {w - r, kHeaderBottom, w, h});
+    SetUpBerth(bottomBerth_, kBottomBerthId, L"Bottom", {i + l, h - b, w - r, h});
+    mainView_.Create(this, {i + l, kHeaderBottom, w - r, h - b});
+    mainView_.SetToolBar(toolBar_.m_hWnd);
+    toolBar_.SetMainView(mainView_.m_hWnd);
+    TheApp().SetHubPanel(HubPanel::MainView, &mainView_);
+    TheApp().SetHubPanel(HubPanel::Head, &head_);
+    TheApp().SetNoticeBar(&toolBar_);
+    ShowPanels(false);
+}
+
+void CTAVROSoftDlg::SetUpBerth(CUIBerth& berth, os::UINT id, const wchar_t* name, const os::RECT& rect)
+{
+    berth.SetLayoutCallback([this](int) { ArrangeBerths(); });
+    berth.SetDragCallback([this](int begin, int type, CUIBerthDragBar* out) { OnBerthSplitter(begin != 0, type, out); });
+    berth.SetExpandCallback([this](CUIBerth* resized) { OnBerthResized(*resized); });
+    berth.SetSizeLimitCallback([this](int type, os::SIZE* limit) { GetBerthLimit(type, limit); });
+    berth.Create(this, rect, id);
+    berth.SetWindowText(name);
+}
+
+void CTAVROSoftDlg::OnSize(int cx, int cy)
+{
+    clientWidth_ = cx;
+    clientHeight_ = cy;
+    if (!head_.m_hWnd || (cx < 1 && cy < 1))
+        return;
+    toolBar_.MoveWindow({0, 0, cx, kToolBarHeight}, true);
+    head_.MoveWindow({0, kToolBarHeight, cx, kHeaderBottom}, true);
+    if (toolColumn_.GetDockType() == CUIToolChild::kPinned && toolColumn_.m_hWnd)
+        toolColumn_.MoveWindow({0, kHeaderBottom, kToolColumnWidth, cy}, true);
+    ArrangeBerths();
+}
+
+int CTAVROSoftDlg::BerthWidth(const CUIBerth& berth) const
+{
+    os::SIZE size;
+    berth.GetBerthSize(&size);
+    return size.cx;
+}
+
+int CTAVROSoftDlg::BerthHeight(const CUIBerth& berth) const
+{
+    os::SIZE size;
+    berth.GetBerthSize(&size);
+    return size.cy;
+}
+
+void CTAVROSoftDlg::ArrangeBerths()
+{
+    if (!leftBerth_.m_hWnd || !rightBerth_.m_hWnd || !bottomBerth_.m_hWnd)
+        return;
+    const int w = clientWidth_;
+    const int h = clientHeight_;
+    const int i = toolInset_;
+    int l = BerthWidth(leftBerth_);
+    int r = BerthWidth(rightBerth_);
+    int b = BerthHeight(bottomBerth_);
+    // The document area keeps its minimum; the berths give way evenly.
+    if (l + r + kMinDocumentWidth > w - i) {
+        l = (w - kMinDocumentWidth) / 2;
+        r = l;
+    }
+    if (b + kMinDocumentHeight > h)
+        b = h - kMinDocumentHeight;
+    const int middle = w - l - r - i;
+    leftBerth_.MoveWindow({i, kHeaderBottom, i + l, h}, true);
+    rightBerth_.MoveWindow({w - r, kHeaderBottom, w, h}, true);
+    bottomBerth_.MoveWindow({i + l, h - b, i + l + middle, h}, true);
+    mainView_.MoveTo(i + l, kHeaderBottom, middle, h - b - kHeaderBottom);
+}
+
+void CTAVROSoftDlg::OnGetMinMaxInfo(os::MINMAXINFO* info) const
+{
+    const os::RECT area = os::GetWorkArea();
+    info->ptMaxSize = {area.Width(), area.Height()};
+    info->ptMaxPosition = {0, 0};
+    info->ptMinTrackSize = {kMinTrackWidth, kMinTrackHeight};
+    info->ptMaxTrackSize = info->ptMaxSize;
+}
+
+void CTAVROSoftDlg::OnBerthSplitter(bool show, int side, CUIBerthDragBar* out)
+{
+    if (splitter_) {
+        splitter_->DestroyWindow();
+        splitter_.reset();
+    }
+    if (!show)
+        return;
+    const CUIBerth& berth = side == CUIBerth::kLeft ? leftBerth_ : side == CUIBerth::kRight ? rightBerth_ : bottomBerth_;
+    const os::RECT rect = ToClient(m_hWnd, berth.GetWindowRect());
+    const os::RECT bar = side == CUIBerth::kLeft ? os::RECT{rect.right - kSplitterSize, rect.top, rect.right, rect.bottom}
+                         : side == CUIBerth::kRight ? os::RECT{rect.left, rect.top, rect.left + kSplitterSize, rect.bottom}
+                                                    : os::RECT{rect.left, rect.top, rect.right, rect.top + kSplitterSize};
+    splitter_ = std::make_unique<CUIMoveSplit>(this);
+    splitter_->Create();
+    splitter_->MoveWindow(bar, true);
+    splitter_->ShowWindow(os::SW_SHOWNOACTIVATE);
+    if (out)
+        *out = {splitter_.get(), bar.left, bar.top, bar.Width(), bar.Height()};
+}
+
+void CTAVROSoftDlg::OnBerthResized(CUIBerth& berth)
+{
+    os::SIZE size;
+    berth.GetBerthSize(&size);
+    os::RECT rect = ToClient(m_hWnd, berth.GetWindowRect());
+    switch (berth.GetType()) {
+    case CUIBerth::kLeft: rect.right = rect.left + size.cx; break;
+    case CUIBerth::kBottom: rect = {rect.left, clientHeight_ - size.cy, rect.right, clientHeight_}; break;
+    default: rect = {clientWidth_ - size.cx, rect.top, clientWidth_, rect.bottom}; break;
+    }
+    berth.MoveWindow(rect, true);
+    ArrangeBerths();
+}
+
+void CTAVROSoftDlg::GetBerthLimit(int side, os::SIZE* out) const
+{
+    const int l = leftBerth_.GetWindowRect().Width();
+    const int r = rightBerth_.GetWindowRect().Width();
+    if (side == CUIBerth::kLeft)
+        out->cx = clientWidth_ - r - kMinDocumentWidth;
+    else if (side == CUIBerth::kRight)
+        out->cx = clientWidth_ - l - kMinDocumentWidth;
+    else
+        out->cy = clientHeight_ - kBottomLimitMargin;
+}

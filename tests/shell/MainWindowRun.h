@@ -1,0 +1,53 @@
+#pragma once
+// Runs the designer's main window modally past its start page, with a
+// project of page files when a test needs one.
+#include "platform/os/TestHarness.h"
+#include "shell/CTAVROSoftDlg.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CProjectModel;
+
+namespace tavrotest {
+
+// The body runs once the start page has been left; the window then ends.
+void RunMainWindow(os::TestHarness& harness, const std::function<void(CTAVROSoftDlg&)>& body);
+
+// A private data folder and scripted answers (OK unless queued); the
+// profile loaded from that folder is dropped afterwards.
+class MainWindowFixture : public testing::Test {
+protected:
+    ~MainWindowFixture() override;
+
+    TempDir data_;
+    ScopedEnv dataEnv_{"TAVRO_DATA_DIR", data_.Path().string()};
+    ScriptedPrompts prompts_{os::kAnswerOk};
+};
+
+// A project in a temporary folder with empty pages under BIN, made the
+// current project; closed again when it goes.
+class PageProject {
+public:
+    explicit PageProject(const std::vector<std::wstring>& pages);
+    ~PageProject();
+    PageProject(const PageProject&) = delete;
+    PageProject& operator=(const PageProject&) = delete;
+
+    CProjectModel& Model() const { return *model_; }
+    // folder + "\BIN\" + name, as the file pane names a page.
+    std::wstring PagePath(const std::wstring& name) const;
+    std::filesystem::path PageFile(const std::wstring& name) const;
+
+private:
+    TempDir dir_;
+    CProjectModel* model_ = nullptr;
+};
+
+}
