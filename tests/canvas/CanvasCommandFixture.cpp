@@ -20,7 +20,7 @@ constexpr os::RECT kHostRect{0, 0, 900, 700};
 
 }
 
-CanvasHost::CanvasHost()
+CommandCanvasHost::CommandCanvasHost()
 {
     if (!os::IsClassRegistered(kHostClass)) {
         os::WNDCLASS cls;
@@ -31,7 +31,7 @@ CanvasHost::CanvasHost()
     CreateEx(0, kHostClass, L"host", os::WS_POPUP | os::WS_VISIBLE | os::WS_CLIPCHILDREN, kHostRect, nullptr, 0);
 }
 
-CanvasHost::~CanvasHost()
+CommandCanvasHost::~CommandCanvasHost()
 {
     if (m_hWnd)
         DestroyWindow();

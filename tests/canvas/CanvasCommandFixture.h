@@ -43,10 +43,10 @@ public:
     int refreshes = 0;
 };
 
-class CanvasHost : public TypedWnd<os::CWnd> {
+class CommandCanvasHost : public TypedWnd<os::CWnd> {
 public:
-    CanvasHost();
-    ~CanvasHost() override;
+    CommandCanvasHost();
+    ~CommandCanvasHost() override;
 };
 
 class CanvasCommandFixture : public testing::Test {
@@ -76,7 +76,7 @@ protected:
     int Undo();
 
     os::TestHarness harness_;
-    CanvasHost host_;
+    CommandCanvasHost host_;
     TempDir dir_;
     RecordingHead head_;
     std::unique_ptr<RecordingCanvas> canvas_;

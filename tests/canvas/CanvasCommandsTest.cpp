@@ -222,7 +222,7 @@ TEST_F(CommandKeys, CtrlLTogglesTheFloatingLayerPaneAndCtrlTTheToolBox)
     CUIDockPane pane;
     pane.LoadLayout(L"Layer");
     pane.Float(CWorkView::kLayerPane);
-    tavrotest::CanvasHost toolBox;
+    tavrotest::CommandCanvasHost toolBox;
     TheApp().SetPane(CWorkView::kLayerPane, &pane);
     TheApp().SetPane(CWorkView::kToolBox, &toolBox);
     harness_.Pump();
