@@ -6,6 +6,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
+#include "platform/os/WindowApi.h"
 #include "shell/CMenuTools.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
@@ -31,6 +32,9 @@ void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
     versionLog_->BeginVersion();
     AddRecentProject();
     currentProject_->RebuildThumbnails();
+    if (config_->reopenLastPages && documentTabs_)
+        os::SendMessage(documentTabs_, kMsgPrepareDocuments,
+                        reinterpret_cast<os::WPARAM>(&currentProject_->lastOpenPages), 0);
 }
 
 void CTAVROSoftApp::AddRecentProject()

@@ -48,6 +48,12 @@ public:
     // (null closes it); a new database version begins, the project goes to
     // the top of the recent list and its thumbnails are loaded.
     void SetCurrentProject(std::unique_ptr<CProjectModel> project);
+    // Sent to the document tabs when a project becomes current and its open
+    // pages are to come back: wParam the project's open-page list. A send, so
+    // the tabs do their window work on the UI thread whatever thread
+    // switched the project.
+    static constexpr os::UINT kMsgPrepareDocuments = 0x1438;
+    void SetDocumentTabs(os::HWND tabs) { documentTabs_ = tabs; }
 
     // The program settings, loaded once at start-up.
     CConfigStore& GetConfig() { return *config_; }
@@ -153,6 +159,7 @@ private:
     // --- end of the toolkit block ---
 
     std::unique_ptr<CProjectModel> currentProject_;
+    os::HWND documentTabs_ = nullptr;
     std::unique_ptr<CConfigStore> config_;
     std::unique_ptr<CSQLVersionLog> versionLog_;
     PreviewServerControl preview_{*config_, [this] { return currentProject_.get(); }};
