@@ -15,6 +15,7 @@
 #include "storelink/SQLTableField.h"
 #include "support/MariaDbServer.h"
 #include "support/ScreenPicture.h"
+#include "support/ScriptedChooser.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -379,6 +380,26 @@ TEST_F(ProjectLoadingTest, TheSegmentRunsRoundTheEdgeAndAFailureWithoutTextSaysS
     });
     EXPECT_EQ(result, os::IDCANCEL);
     EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"无法加载数据1"});
+}
+
+}
+
+namespace {
+
+TEST(ProjectFileChoice, ThePickedSnxFileIsOpenedWithItsDataSourceChecked)
+{
+    tavrotest::ScriptedChooser chooser;
+    chooser.Choose(L"/sites/shop/shop.snx");
+    chooser.Cancel();
+    const auto request = CProjectOpenRequest::ChooseProjectFile(nullptr);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->path, L"/sites/shop/shop.snx");
+    EXPECT_EQ(request->fileName, L"shop.snx");
+    EXPECT_EQ(request->connect, 1);
+    ASSERT_EQ(chooser.Asked().size(), 1u);
+    EXPECT_EQ(chooser.Asked()[0].kind, os::FileChoice::Kind::OpenFile);
+    EXPECT_EQ(chooser.Asked()[0].filters.at(0).pattern, L"*.snx");
+    EXPECT_FALSE(CProjectOpenRequest::ChooseProjectFile(nullptr).has_value());
 }
 
 }
