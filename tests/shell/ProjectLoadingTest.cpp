@@ -403,3 +403,28 @@ TEST(ProjectFileChoice, ThePickedSnxFileIsOpenedWithItsDataSourceChecked)
 }
 
 }
+
+namespace {
+
+TEST_F(ProjectLoadingTest, AShippedFileNeverReplacesOneThatIsThere)
+{
+    fs::create_directories(root_ / "p" / "HTML" / "Images");
+    tavrotest::WriteFileBytes(root_ / "p" / "HTML" / "Images" / "default.png", "mine");
+    const std::wstring folder = (root_ / "p").wstring();
+    CNDialogLoading::CopyShippedFile(L"Data\\default.png", L"\\HTML\\images\\default.png", folder);
+    CNDialogLoading::CopyShippedFile(L"Data\\jquery.min.js", L"\\HTML\\scripts\\jquery.min.js", folder);
+    CNDialogLoading::CopyShippedFile(L"Data\\missing.js", L"\\HTML\\missing.js", folder);
+    EXPECT_EQ(tavrotest::ReadFileBytes(root_ / "p" / "HTML" / "Images" / "default.png"), "mine");
+    // No folder is made for a copy.
+    EXPECT_FALSE(fs::exists(root_ / "p" / "HTML" / "scripts"));
+    EXPECT_FALSE(fs::exists(root_ / "p" / "HTML" / "missing.js"));
+}
+
+TEST_F(ProjectLoadingTest, TheBaseStylesheetComesFromTheDataFolder)
+{
+    CNDialogLoading::LoadBaseStylesheet();
+    EXPECT_TRUE(fs::exists(root_ / "user" / "data" / "base.css"));
+    EXPECT_FALSE(TheApp().GetBaseStyleSheet().empty());
+}
+
+}
