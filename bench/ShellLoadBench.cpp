@@ -17,23 +17,34 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Removed with everything in it when the program ends.
+struct Scratch {
+    fs::path path;
+    ~Scratch()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 fs::path ScratchFolder()
 {
-    static const fs::path folder = [] {
+    static const Scratch scratch{[] {
         fs::path path = fs::temp_directory_path() / ("tavro-bench-load-" + std::to_string(getpid()));
         fs::create_directories(path / "user");
         setenv("TAVRO_DATA_DIR", (path / "user").c_str(), 1);
         TheApp().GetConfig().startPreviewService = 0;
         TheApp().GetConfig().reopenLastPages = 0;
         return path;
-    }();
-    return folder;
+    }()};
+    return scratch.path;
 }
 
 // A plain project file remembering that many open pages.

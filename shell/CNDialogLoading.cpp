@@ -1,5 +1,6 @@
 #include "shell/CNDialogLoading.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/os/WindowApi.h"
@@ -99,7 +100,9 @@ void CNDialogLoading::Draw(gfx::Graphics* g)
     switch (phase_) {
     case kTop: g->FillRectangle(runBrush_, 0, 0, float(progress_), float(kEdge)); break;
     case kRight: g->FillRectangle(runBrush_, float(w - kEdge), 0, float(kEdge), float(progress_)); break;
-    case kBottom: g->FillRectangle(runBrush_, float(w - progress_), float(h - kEdge), float(progress_), float(kEdge)); break;
+    case kBottom:
+        g->FillRectangle(runBrush_, float(w - progress_), float(h - kEdge), float(progress_), float(kEdge));
+        break;
     default: g->FillRectangle(runBrush_, 0, float(h - progress_), float(kEdge), float(progress_)); break;
     }
 }

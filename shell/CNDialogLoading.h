@@ -4,12 +4,12 @@
 // database up to date. A worker thread does the job and posts one result;
 // the box shows a segment running round its edge meanwhile, then ends with
 // OK on success or shows the worker's error text and ends with Cancel.
-#include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/gfx/Brush.h"
+#include "platform/gfx/SolidBrush.h"
 #include "uikit/base/CUIDialogShadow.h"
 
 class CProjectModel;

@@ -60,7 +60,8 @@ protected:
     int Run(CNDialogLoading& dialog, std::function<void()> whileOpen = {})
     {
         if (whileOpen)
-            harness_.WhenIdle(std::move(whileOpen), [&] { return dialog.m_hWnd && os::IsWindowVisible(dialog.m_hWnd); });
+            harness_.WhenIdle(std::move(whileOpen),
+                              [&] { return dialog.m_hWnd && os::IsWindowVisible(dialog.m_hWnd); });
         return dialog.RunModal(true);
     }
 
@@ -242,9 +243,10 @@ TEST_F(ProjectLoadingTest, APlainHtmlProjectGetsOnlyTheScriptTheImageAndItsFile)
     EXPECT_TRUE(prompts.Texts().empty());
     // App_Data\VersionSQL is the database version log's, made for every
     // project that becomes current.
-    EXPECT_EQ(TreeOf(folder), (std::set<std::string>{"BIN", "Cache", "HTML", "HTML/App_Data", "HTML/App_Data/VersionSQL",
-                                                     "HTML/Images", "HTML/Images/default.png", "HTML/scripts",
-                                                     "HTML/scripts/jquery.min.js", "HTML/styles", "page.snx"}));
+    EXPECT_EQ(TreeOf(folder),
+              (std::set<std::string>{"BIN", "Cache", "HTML", "HTML/App_Data", "HTML/App_Data/VersionSQL", "HTML/Images",
+                                     "HTML/Images/default.png", "HTML/scripts", "HTML/scripts/jquery.min.js",
+                                     "HTML/styles", "page.snx"}));
     EXPECT_EQ(TheApp().GetCurrentProject()->folder, folder.wstring());
 }
 
