@@ -9,6 +9,7 @@
 #include "shell/CTAVROSoftDlg.h"
 #include "store/CConfigStore.h"
 #include "uikit/base/CUIAlert.h"
+#include "uikit/base/CUIFileChooser.h"
 #include "uikit/docking/CUILayoutSettings.h"
 
 bool CTAVROSoftApp::InitInstance()
@@ -24,6 +25,7 @@ bool CTAVROSoftApp::InitInstance()
     CreateDataFolders();
     // Questions and messages of the program appear in its own message box.
     CUIAlert::InstallPromptHandler();
+    CUIFileChooser::InstallChooserHandler();
     LoadWindowLayout();
     config_->Load();
     ApplyUiFontName(config_->uiFontName);
