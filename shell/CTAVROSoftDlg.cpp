@@ -4,6 +4,8 @@
 #include "model/helpers/NumberHelpers.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CDialogLogin.h"
+#include "shell/CNDialogLoading.h"
+#include "shell/CProjectOpenRequest.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/NotifyIds.h"
 #include "store/CConfigStore.h"
@@ -59,8 +61,30 @@ bool CTAVROSoftDlg::OnInitDialog()
         SendMessage(os::WM_CLOSE);
         return false;
     }
+    // Without a project the window stays with its panels hidden; a project
+    // can still be opened or created from the command strip.
+    if (const CProjectOpenRequest* request = login.GetOpenRequest()) {
+        CNDialogLoading loading;
+        loading.SetOpenRequest(request);
+        if (loading.DoModal() == os::IDOK)
+            ShowOpenedProject();
+    }
+    // The update check waits for the start-up, whether or not a project
+    // could be opened.
     TheApp().GetUpdate().NoteStartupDone();
     return true;
+}
+
+void CTAVROSoftDlg::ShowOpenedProject()
+{
+    CNDialogLoading::LoadBaseStylesheet();
+    if (const CProjectModel* project = TheApp().GetCurrentProject())
+        TheApp().GetPreview().SetRootFromProject(project->folder);
+    ShowProjectPanels();
+    TheApp().SetProjectReady(true);
+    TheApp().Notify(kNotifyProjectLoaded, nullptr);
+    TheApp().Notify(kNotifyViewActivated, TheApp().GetCurrentView());
+    RepaintAfterReopen();
 }
 
 os::LRESULT CTAVROSoftDlg::WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)

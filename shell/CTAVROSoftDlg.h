@@ -21,7 +21,7 @@ class CTAVROSoftDlg : public os::CDialogEx, public CUIMainHost {
 public:
     static constexpr os::UINT kTemplateId = 46;
     static constexpr int kToolBarHeight = 30;
-    static constexpr int kHeaderBottom = kToolBarHeight + CUIHead::kHeight;
+    static constexpr int kHeaderBottom = kToolBarHeight + CUIHead::kBarHeight;
     static constexpr int kToolColumnWidth = CUIToolChild::kColumnWidth;
     // What the document area keeps beside the side berths, and above the
     // bottom berth together with the bars.
@@ -50,6 +50,9 @@ public:
     void ShowPanels(bool show);
     // After a project has loaded: panels shown, caption, floating panes back.
     void ShowProjectPanels();
+    // What the start-up does once the start page's project is open: base
+    // stylesheet, preview root, panels, the ready flag and its notices.
+    void ShowOpenedProject();
     void ReloadAfterProjectSwitch();
     // The pages the project had open come back, made on this window's
     // thread whichever thread switched the project.
