@@ -99,7 +99,8 @@ CPageView* CPageSelection::GetPageView() const
 
 int CPageSelection::Add(CElemeBaseAttrModel* element, bool checkLayer)
 {
-    if (!element || !element->GetDrawObject())
+    // Borrowed copies (master clones, template content) are never selected.
+    if (!element || !element->GetDrawObject() || element->masterCopy != 0)
         return 1;
     if (pending_ && pending_->GetId() != element->GetId()) {
         elements_.remove(pending_);
@@ -216,7 +217,7 @@ void CPageSelection::BeginDragBounds()
 
 bool CPageSelection::IsFirstMovable() const
 {
-    return HasSelection() && elements_.front()->masterCopy == 0;
+    return HasSelection() && elements_.front()->masterCopy == 0 && elements_.front()->movable != 0;
 }
 
 void CPageSelection::MoveBy(float dx, float dy)

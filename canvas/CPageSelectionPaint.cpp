@@ -37,7 +37,7 @@ void CPageSelection::SelectInRect(const CElementList& list, const CIntRect& rect
         const bool inside = box.left >= rect.left && box.top >= rect.top && box.left < rect.right &&
                             box.top < rect.bottom && box.right >= rect.left && box.bottom >= rect.top &&
                             box.right < rect.right && box.bottom < rect.bottom;
-        if (element->preview == 0 && inside)
+        if (element->preview == 0 && element->masterCopy == 0 && inside)
             Add(element, true);
         else if (!element->children.empty())
             SelectInRect(element->children, rect);
