@@ -115,6 +115,16 @@ protected:
         record->elements.push_back(root);
         project_->SetTemplate(name + L".tqel", std::move(record));
     }
+    // The writer lays elements out by their rows.
+    static void InRow(CPageView& view, CElemeBaseAttrModel& element, const std::wstring& rowId)
+    {
+        element.rowId = rowId;
+        CRowIdEntry row;
+        row.rowId = rowId;
+        row.members[element.elementId] = {};
+        row.lastElement = element.elementId;
+        view.GetDocument().GetRows().InsertRow(rowId, row);
+    }
     bool Exists(const std::string& relative) const { return fs::exists(dir_.Path() / relative); }
 
     tavrotest::TempDir dir_;
@@ -257,6 +267,7 @@ TEST_F(BuildAllTest, APageInAMasterPageWritesItsContentWhereTheMastersContainerI
         slot->masterContainer = 1;
         slot->htmlId = L"main";
         master.GetElements().push_back(slot);
+        InRow(master, *slot, L"row1");
         ASSERT_TRUE(CPageLoader(&master).SavePage());
     }
     {
@@ -272,6 +283,7 @@ TEST_F(BuildAllTest, APageInAMasterPageWritesItsContentWhereTheMastersContainerI
         text->text = L"words-in-the-container";
         text->AttachAsChild(holder);
         content.GetDocument().GetMasterContent().push_back(holder);
+        InRow(content, *text, L"row2");
         ASSERT_TRUE(CPageLoader(&content).SavePage());
     }
     project_->ClearMasterPages();
