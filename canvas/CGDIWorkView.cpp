@@ -9,6 +9,13 @@
 
 CGDIWorkView::~CGDIWorkView() = default;
 
+gfx::Bitmap& CGDIWorkView::FrameOfClientSize()
+{
+    if (!frame_ || frame_->Width() != clientWidth_ || frame_->Height() != clientHeight_)
+        frame_ = std::make_unique<gfx::Bitmap>(clientWidth_, clientHeight_, gfx::PixelFormat::Rgb24);
+    return *frame_;
+}
+
 void CGDIWorkView::PaintView()
 {
     os::PAINTSTRUCT ps;
@@ -21,7 +28,7 @@ void CGDIWorkView::PaintView()
     const int width = std::max(clientWidth_, extentWidth_);
     const int height = std::max(clientHeight_, extentHeight_);
     gfx::DC window(hdc);
-    gfx::Bitmap frame(clientWidth_, clientHeight_, gfx::PixelFormat::Rgb24);
+    gfx::Bitmap& frame = FrameOfClientSize();
     // Only the repaint's rectangle reaches the window, so only what can
     // show there is painted.
     const os::RECT& clip = ps.rcPaint;

@@ -266,27 +266,32 @@ bool CPageCanvas::MissesPaintClip(const CElemeBaseAttrModel& element, const CPag
 {
     // Outlines and dashed frames reach a little beyond the box.
     constexpr float kSlack = 4.0f;
-    const CStyleTable* style = element.GetStyleTable();
-    // A transformed box may paint anywhere; the selected one has overlays.
-    if (parentTransform || (style && style->transform) || (selection_ && selection_->Find(&element)))
-        return false;
     float left = draw.GetScreenLeft() - kSlack;
     float top = draw.GetScreenTop() - kSlack;
     float right = draw.GetScreenRight() + kSlack;
     float bottom = draw.GetScreenBottom() + kSlack;
-    if (style && style->shadow) {
-        const CShadowStyle& shadow = *style->shadow;
-        const float zoom = draw.GetZoom();
-        const float reach = (std::max(shadow.blur.value, 0.0f) + std::max(shadow.spread.value, 0.0f)) * zoom;
-        const float dx = shadow.offsetX.value * zoom;
-        const float dy = shadow.offsetY.value * zoom;
-        left = std::min(left, left - reach + dx);
-        top = std::min(top, top - reach + dy);
-        right = std::max(right, right + reach + dx);
-        bottom = std::max(bottom, bottom + reach + dy);
-    }
-    return right < float(paintClip_.left) || bottom < float(paintClip_.top) || left > float(paintClip_.right) ||
-           top > float(paintClip_.bottom);
+    const auto misses = [&] {
+        return right < float(paintClip_.left) || bottom < float(paintClip_.top) || left > float(paintClip_.right) ||
+               top > float(paintClip_.bottom);
+    };
+    if (!misses())
+        return false;
+    const CStyleTable* style = element.GetStyleTable();
+    // A transformed box may paint anywhere; the selected one has overlays.
+    if (parentTransform || (style && style->transform) || (selection_ && selection_->Find(&element)))
+        return false;
+    if (!style || !style->shadow)
+        return true;
+    const CShadowStyle& shadow = *style->shadow;
+    const float zoom = draw.GetZoom();
+    const float reach = (std::max(shadow.blur.value, 0.0f) + std::max(shadow.spread.value, 0.0f)) * zoom;
+    const float dx = shadow.offsetX.value * zoom;
+    const float dy = shadow.offsetY.value * zoom;
+    left = std::min(left, left - reach + dx);
+    top = std::min(top, top - reach + dy);
+    right = std::max(right, right + reach + dx);
+    bottom = std::max(bottom, bottom + reach + dy);
+    return misses();
 }
 
 void CPageCanvas::NarrowChildFont(const CElemeBaseAttrModel& element, CFontStyle& font)
