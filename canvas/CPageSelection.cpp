@@ -187,6 +187,11 @@ CIntRect CPageSelection::GetBounds() const
     return GetHandleBounds(bounds_);
 }
 
+int CPageSelection::HandleMargin() const
+{
+    return zoom_ == 1.0f ? kHandleMarginAtFullZoom : static_cast<int>(kHandleMarginAtFullZoom / zoom_ + 2.0f);
+}
+
 CIntRect CPageSelection::GetHandleBounds(const CIntRect& rect) const
 {
     const CPageView* view = GetPageView();
@@ -194,8 +199,7 @@ CIntRect CPageSelection::GetHandleBounds(const CIntRect& rect) const
         return {};
     if (draw_ ? !draw_->SupportsPartialRedraw() : !view->SupportsPartialRedraw())
         return {};
-    const int margin =
-        zoom_ == 1.0f ? kHandleMarginAtFullZoom : static_cast<int>(kHandleMarginAtFullZoom / zoom_ + 2.0f);
+    const int margin = HandleMargin();
     const CIntRect handles = UnionRects({rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin},
                                         GetExtendedBounds());
     return {handles.left - (scrollX_ + kViewMargin), handles.top - (scrollY_ + kViewMargin),
