@@ -1,9 +1,14 @@
 // Whole frames of the design canvas at 1280 x 800 on both back-ends (the
-// Direct2D one against the GDI one), and on the GDI canvas the repaint of
-// one element's rectangle against a full repaint of the same page.
+// Direct2D one against the GDI one); on the GDI canvas the repaint of one
+// element's rectangle and a drag frame (snapshot, live element, overlays)
+// against a full repaint of the same page; and typing into the in-place
+// editor on both back-ends, 5,000 characters against 500 (a linear editor
+// takes ten times as long).
 #include "canvas/CD2DWorkView.h"
 #include "canvas/CGDIWorkView.h"
+#include "canvas/CPageSelection.h"
 #include "canvas/CPageView.h"
+#include "canvas/CUIViewRectText.h"
 #include "canvas/draw/CD2DLoader.h"
 #include "canvas/draw/DirectDraw.h"
 #include "canvas/draw/GDIDraw.h"
@@ -43,7 +48,8 @@ public:
 
 // A page of count boxes in a grid, shown on a canvas of the back-end.
 struct Scene {
-    Scene(bool direct, int count)
+    // textBox: the first element is a large box to type into.
+    Scene(bool direct, int count, bool textBox = false)
     {
         if (direct) {
             previous = CD2DLoader::Install(std::make_unique<CD2DLoader>());
@@ -69,6 +75,8 @@ struct Scene {
             element->offsetInParent = {float(left), float(top)};
             element->page = &page;
             element->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(40 + i % 200, 90, 160, 255);
+            if (textBox && i == 0)
+                element->SetRect(10, 10, 990, 690);
             canvas->GetElements()->push_back(element);
         }
         canvas->AttachPage();
@@ -127,5 +135,52 @@ void BM_GdiRepaintOneElement(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GdiRepaintOneElement)->Unit(benchmark::kMillisecond);
+
+// The page of the reference above while one element is dragged: the first
+// frame takes the snapshot, the timed ones draw it with the live element.
+void BM_GdiDragFrame(benchmark::State& state)
+{
+    Scene scene(false, 2000);
+    CElemeBaseAttrModel* dragged = scene.canvas->GetElements()->front();
+    CPageView& view = *scene.canvas->GetPageView();
+    view.GetDrawObject(*dragged);
+    view.GetSelection().Add(dragged, false);
+    scene.canvas->GetPainter().BeginSnapshotFor(dragged);
+    scene.canvas->InvalidatePage();
+    UpdateWindow(scene.canvas->m_hWnd);
+    for (auto _ : state) {
+        scene.canvas->InvalidatePage();
+        UpdateWindow(scene.canvas->m_hWnd);
+    }
+    view.GetSelection().Clear(false);
+}
+BENCHMARK(BM_GdiDragFrame)->Unit(benchmark::kMillisecond);
+
+constexpr WPARAM kF2 = 0x71;
+
+void Typing(benchmark::State& state, bool direct)
+{
+    Scene scene(direct, 20, true);
+    CElemeBaseAttrModel* box = scene.canvas->GetElements()->front();
+    CPageView& view = *scene.canvas->GetPageView();
+    view.GetDrawObject(*box);
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        view.GetSelection().Add(box, false);
+        scene.canvas->SendMessage(CUWrokEventView::kForwardedKeyDown, kF2, 0);
+        for (int i = 0; i < count; ++i)
+            scene.canvas->SendMessage(WM_CHAR, WPARAM(i % 9 == 8 ? L' ' : L'a' + i % 26), 0);
+        state.PauseTiming();
+        scene.canvas->GetTextEditor().EndEdit(false);
+        view.GetSelection().Clear(false);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_TypingGdi(benchmark::State& state) { Typing(state, false); }
+void BM_TypingD2D(benchmark::State& state) { Typing(state, true); }
+BENCHMARK(BM_TypingGdi)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingD2D)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }

@@ -9,6 +9,13 @@
 
 CGDIWorkView::~CGDIWorkView() = default;
 
+gfx::Bitmap& CGDIWorkView::FrameOfClientSize()
+{
+    if (!frame_ || frame_->Width() != clientWidth_ || frame_->Height() != clientHeight_)
+        frame_ = std::make_unique<gfx::Bitmap>(clientWidth_, clientHeight_, gfx::PixelFormat::Rgb24);
+    return *frame_;
+}
+
 void CGDIWorkView::PaintView()
 {
     os::PAINTSTRUCT ps;
@@ -21,17 +28,24 @@ void CGDIWorkView::PaintView()
     const int width = std::max(clientWidth_, extentWidth_);
     const int height = std::max(clientHeight_, extentHeight_);
     gfx::DC window(hdc);
-    gfx::Bitmap frame(clientWidth_, clientHeight_, gfx::PixelFormat::Rgb24);
+    gfx::Bitmap& frame = FrameOfClientSize();
+    // Only the repaint's rectangle reaches the window, so only what can
+    // show there is painted.
+    const os::RECT& clip = ps.rcPaint;
+    const int clipWidth = clip.right - clip.left;
+    const int clipHeight = clip.bottom - clip.top;
     {
         gfx::MemoryDC memory;
         memory.SelectBitmap(&frame);
-        memory.FillSolidRect(0, 0, clientWidth_, clientHeight_, kWorkAreaColour);
+        memory.FillSolidRect(clip.left, clip.top, clipWidth, clipHeight, kWorkAreaColour);
         draw->SetDC(&memory);
         draw->SetScale(GetZoomFactor());
+        painter_.SetPaintClip({clip.left, clip.top, clip.right, clip.bottom});
         DrawPage(width, height, true);
+        painter_.ClearPaintClip();
         draw->SetDC(nullptr);
         // gfx clips the copy to both surfaces.
-        window.BitBlt(0, 0, width, height, memory, 0, 0);
+        window.BitBlt(clip.left, clip.top, clipWidth, clipHeight, memory, clip.left, clip.top);
         memory.SelectBitmap(nullptr);
     }
     os::EndPaint(m_hWnd, &ps);

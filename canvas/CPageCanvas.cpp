@@ -15,6 +15,8 @@
 #include "canvas/draw/CD2DImageHolder.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/CShadowStyle.h"
+#include "model/CStyleTable.h"
 #include "model/CTransformCache.h"
 #include "model/helpers/StyleMerge.h"
 #include "model/helpers/TemplateFields.h"
@@ -196,6 +198,7 @@ void CPageCanvas::Paint(const CFontStyle* defaultFont)
         if (view_ && view_->dataChanged != 0)
             extent_ = {INT_MAX, INT_MAX, 0, 0};
         liveParentTransform_ = nullptr;
+        clipActive_ = clipped_ && snapshotMode_ == 0 && exportMode_ == 0 && !IsFontPass();
         if (elements_) {
             DrawElements(*elements_, defaultFont, 0.0f, 0.0f, nullptr);
             if (!elements_->empty())
@@ -243,7 +246,60 @@ void CPageCanvas::DrawElements(CElementList& list, const CFontStyle* parentFont,
             liveParentTransform_ = parentTransform;
             continue;
         }
+        if (clipActive_ && MissesPaintClip(*element, *draw, parentTransform)) {
+            NarrowChildFont(*element, font);
+            DrawElements(element->children, &font, draw->x, draw->y, nullptr);
+            continue;
+        }
         DrawElement(*element, *draw, font, parentTransform);
+    }
+}
+
+void CPageCanvas::SetPaintClip(const CIntRect& clip)
+{
+    paintClip_ = clip;
+    clipped_ = true;
+}
+
+bool CPageCanvas::MissesPaintClip(const CElemeBaseAttrModel& element, const CPageDraw& draw,
+                                  const CTransformCache* parentTransform) const
+{
+    // Outlines and dashed frames reach a little beyond the box.
+    constexpr float kSlack = 4.0f;
+    float left = draw.GetScreenLeft() - kSlack;
+    float top = draw.GetScreenTop() - kSlack;
+    float right = draw.GetScreenRight() + kSlack;
+    float bottom = draw.GetScreenBottom() + kSlack;
+    const auto misses = [&] {
+        return right < float(paintClip_.left) || bottom < float(paintClip_.top) || left > float(paintClip_.right) ||
+               top > float(paintClip_.bottom);
+    };
+    if (!misses())
+        return false;
+    const CStyleTable* style = element.GetStyleTable();
+    // A transformed box may paint anywhere; the selected one has overlays.
+    if (parentTransform || (style && style->transform) || (selection_ && selection_->Find(&element)))
+        return false;
+    if (!style || !style->shadow)
+        return true;
+    const CShadowStyle& shadow = *style->shadow;
+    const float zoom = draw.GetZoom();
+    const float reach = (std::max(shadow.blur.value, 0.0f) + std::max(shadow.spread.value, 0.0f)) * zoom;
+    const float dx = shadow.offsetX.value * zoom;
+    const float dy = shadow.offsetY.value * zoom;
+    left = std::min(left, left - reach + dx);
+    top = std::min(top, top - reach + dy);
+    right = std::max(right, right + reach + dx);
+    bottom = std::max(bottom, bottom + reach + dy);
+    return misses();
+}
+
+void CPageCanvas::NarrowChildFont(const CElemeBaseAttrModel& element, CFontStyle& font)
+{
+    // A shrink-to-fit box does not hand its underline on.
+    if (element.width.unit == UnitCode::Min) {
+        font.underline = -1;
+        font.lineThrough = -1;
     }
 }
 
@@ -258,11 +314,7 @@ void CPageCanvas::DrawElement(CElemeBaseAttrModel& element, CPageDraw& draw, CFo
         element.paintedFont = {draw.fontKeySize, draw.fontKeyFace, draw.lineHeight};
     }
     PaintOverlays(element, draw);
-    // A shrink-to-fit box does not hand its underline on.
-    if (element.width.unit == UnitCode::Min) {
-        font.underline = -1;
-        font.lineThrough = -1;
-    }
+    NarrowChildFont(element, font);
     DrawElements(element.children, &font, draw.x, draw.y, childTransform);
     if (transformed)
         draw_->BeginScene();

@@ -46,6 +46,12 @@ public:
     void SetExportMode(int on) { exportMode_ = on; }
     void SetDrawFrame(int on) { drawFrame_ = on; }
 
+    // The window rectangle a repaint may change. An element whose painted
+    // extent misses it is not painted (its children are still visited);
+    // a font pass, a snapshot frame and an export paint everything.
+    void SetPaintClip(const CIntRect& clip);
+    void ClearPaintClip() { clipped_ = false; }
+
     // One frame.
     void Paint(const CFontStyle* defaultFont);
 
@@ -86,6 +92,10 @@ private:
     void PaintMasterVeil(CElemeBaseAttrModel& first);
     void TrackExtent(const CElemeBaseAttrModel& element);
     bool IsOnScreen(const CPageDraw& draw) const;
+    bool MissesPaintClip(const CElemeBaseAttrModel& element, const CPageDraw& draw,
+                         const CTransformCache* parentTransform) const;
+    // The font the element hands its children.
+    static void NarrowChildFont(const CElemeBaseAttrModel& element, CFontStyle& font);
     bool IsFontPass() const;
     bool HasMasterData() const;
     int ViewWidth() const { return viewSize_ ? viewSize_->width : 0; }
@@ -113,6 +123,9 @@ private:
     int exportMode_ = 0;
     int drawFrame_ = 1;
     bool visibleOnly_ = false;
+    bool clipped_ = false;
+    bool clipActive_ = false;
+    CIntRect paintClip_;
     CIntRect extent_;
     bool trackExtent_ = false;
     CDrawBrush veilBrush_{100, 255, 255, 255};

@@ -20,20 +20,23 @@ void CollectIds(const CElementList& list, std::set<std::wstring>& ids)
 
 }
 
-CPageDocument::CPageDocument() = default;
+CPageDocument::CPageDocument()
+{
+    masterContent_.BindPageElements(&viewElements_);
+}
 
 CPageDocument::~CPageDocument()
 {
+    // Holders sit in the tree among the clones; they are freed as holders.
+    masterContent_.Detach();
     DeleteElementList(&viewElements_, false);
-    DeleteElementList(&masterContent_, false);
-    DeleteElementList(&masterElements_, false);
 }
 
 void CPageDocument::DropEmptyRows()
 {
     std::set<std::wstring> ids;
     CollectIds(viewElements_, ids);
-    CollectIds(masterContent_, ids);
+    CollectIds(masterContent_.GetSavedHolders(), ids);
     std::vector<std::wstring> empty;
     for (const auto& [rowId, row] : rows_.GetEntries()) {
         bool held = false;
@@ -100,11 +103,7 @@ void CPageDocument::SetImageCache(std::unique_ptr<CImageCache> cache)
 void CPageDocument::AttachMasterPage(std::shared_ptr<CPageData> master, const CElementList& masterElements,
                                      CElementList* content)
 {
-    masterPageData_ = std::move(master);
-    DeleteElementList(&masterElements_, false);
-    CloneElementList(&masterElements_, &masterElements);
-    if (!content)
-        return;
-    DeleteElementList(&masterContent_, false);
-    masterContent_.splice(masterContent_.end(), *content);
+    masterContent_.Attach(std::move(master), masterElements);
+    if (content)
+        masterContent_.TakeHolders(*content);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/CMasterPageContent.h"
 #include "canvas/CPageAuxiliaryLines.h"
 #include "model/CElementList.h"
 #include "model/CImageAttr.h"
@@ -18,9 +19,9 @@ struct CPageData;
 
 // The per-page data part of a page view: its canvas, the page record, the
 // page's top-level elements, its layout rows and the project changes made
-// while the page is edited. Until the canvas has its own class, the
-// document also keeps the canvas's part of a page shown in a master page:
-// the master page record, the master's elements and the page's content.
+// while the page is edited, and, for a page shown in a master page, the
+// master content (clones of the master and the page's content holders), so
+// that a page loaded without a canvas keeps them too.
 class CPageDocument {
 public:
     // Operation codes of the pending project changes.
@@ -83,17 +84,16 @@ public:
     CImageCache* GetImageCache() const { return imageCache_.get(); }
     void SetImageCache(std::unique_ptr<CImageCache> cache);
 
-    // Shows the page in a master page: keeps the shared master record and a
-    // copy of the master's elements, and takes the content elements out of
-    // the list given (when one is given), dropping the content held before.
+    // Shows the page in a master page: clones the master's elements into
+    // the page's element list and, when a list is given, takes its elements
+    // as the page's content holders, dropping those held before.
     void AttachMasterPage(std::shared_ptr<CPageData> master, const CElementList& masterElements,
                           CElementList* content);
     // Null while the page has no master page.
-    const std::shared_ptr<CPageData>& GetMasterPageData() const { return masterPageData_; }
-    const CElementList& GetMasterElements() const { return masterElements_; }
-    // The page's own elements shown inside the master page's containers,
-    // owned here; a page with a master page saves these.
-    CElementList& GetMasterContent() { return masterContent_; }
+    const std::shared_ptr<CPageData>& GetMasterPageData() const { return masterContent_.GetMasterData(); }
+    // The page's content holders; a page with a master page saves these.
+    CElementList& GetMasterContent() { return masterContent_.GetHolders(); }
+    CMasterPageContent& GetMasterPageContent() { return masterContent_; }
 
 private:
     CWorkView* workView_ = nullptr;
@@ -104,9 +104,7 @@ private:
     CPageAuxiliaryLines guides_;
     BaseDraw* draw_ = nullptr;
     std::unique_ptr<CImageCache> imageCache_;
-    std::shared_ptr<CPageData> masterPageData_;
-    CElementList masterElements_;
-    CElementList masterContent_;
+    CMasterPageContent masterContent_;
     std::vector<PendingImageChange> pendingImages_;
     std::vector<PendingDataSourceChange> pendingDataSources_;
 };

@@ -100,7 +100,8 @@ CPageView* CPageSelection::GetPageView() const
 
 int CPageSelection::Add(CElemeBaseAttrModel* element, bool checkLayer)
 {
-    if (!element || !element->GetDrawObject())
+    // Borrowed copies (master clones, template content) are never selected.
+    if (!element || !element->GetDrawObject() || element->masterCopy != 0)
         return 1;
     if (pending_ && pending_->GetId() != element->GetId()) {
         elements_.remove(pending_);
@@ -187,6 +188,11 @@ CIntRect CPageSelection::GetBounds() const
     return GetHandleBounds(bounds_);
 }
 
+int CPageSelection::HandleMargin() const
+{
+    return zoom_ == 1.0f ? kHandleMarginAtFullZoom : static_cast<int>(kHandleMarginAtFullZoom / zoom_ + 2.0f);
+}
+
 CIntRect CPageSelection::GetHandleBounds(const CIntRect& rect) const
 {
     const CPageView* view = GetPageView();
@@ -194,8 +200,7 @@ CIntRect CPageSelection::GetHandleBounds(const CIntRect& rect) const
         return {};
     if (draw_ ? !draw_->SupportsPartialRedraw() : !view->SupportsPartialRedraw())
         return {};
-    const int margin =
-        zoom_ == 1.0f ? kHandleMarginAtFullZoom : static_cast<int>(kHandleMarginAtFullZoom / zoom_ + 2.0f);
+    const int margin = HandleMargin();
     const CIntRect handles = UnionRects({rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin},
                                         GetExtendedBounds());
     return {handles.left - (scrollX_ + kViewMargin), handles.top - (scrollY_ + kViewMargin),
@@ -217,7 +222,7 @@ void CPageSelection::BeginDragBounds()
 
 bool CPageSelection::IsFirstMovable() const
 {
-    return HasSelection() && elements_.front()->masterCopy == 0;
+    return HasSelection() && elements_.front()->masterCopy == 0 && elements_.front()->movable != 0;
 }
 
 void CPageSelection::MoveBy(float dx, float dy)

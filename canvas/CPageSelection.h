@@ -108,6 +108,8 @@ public:
     void Paint(int scrollX, int scrollY);
 
 private:
+    // How far handles reach beyond a box, in page units at the zoom.
+    int HandleMargin() const;
     void ExtendBounds(const CElemeBaseAttrModel* element);
     CIntRect GetHandleBounds(const CIntRect& rect) const;
     bool IsFirstMovable() const;

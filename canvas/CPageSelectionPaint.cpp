@@ -1,14 +1,21 @@
 #include "canvas/CPageSelection.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
 
 #include "canvas/CPageDraw.h"
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CDrawBrush.h"
 #include "canvas/draw/CDrawPen.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeOutline.h"
+#include "model/CElementRotation.h"
+#include "model/CTransformStyle.h"
 #include "model/CShadowStyle.h"
 #include "model/CStyleTable.h"
+#include "model/helpers/CssHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "store/CConfigColors.h"
 
@@ -21,6 +28,42 @@ void GrowByPositiveSides(CIntRect& rect, const CBoxSides& sides)
     rect.top -= std::max(0, int(sides.top.pixel));
     rect.right += std::max(0, int(sides.right.pixel));
     rect.bottom += std::max(0, int(sides.bottom.pixel));
+}
+
+// The bounding box of the element's box with its handle margin as its
+// transform shows it; empty without a transform.
+CIntRect TransformedHandleArea(const CElemeBaseAttrModel& element, int margin)
+{
+    const CStyleTable* style = element.GetStyleTable();
+    if (!style || !style->transform)
+        return {};
+    const CIntRect box = element.GetRect();
+    const float m = float(margin);
+    const float width = float(box.right - box.left);
+    const float height = float(box.bottom - box.top);
+    const CTransformStyle& transform = *style->transform;
+    CElementRotation rotation;
+    rotation.SetTransform(&transform);
+    rotation.SetBox(0.0f, 0.0f, width + 2 * m, height + 2 * m, ResolvePositionOffset(transform.origin.x, width) + m,
+                    ResolvePositionOffset(transform.origin.y, height) + m);
+    const std::unique_ptr<CElemeOutline> outline = rotation.BuildOutline();
+    if (!outline)
+        return {};
+    const float l = float(box.left) - m;
+    const float t = float(box.top) - m;
+    const float r = float(box.right) + m;
+    const float b = float(box.bottom) + m;
+    const CFloatPair corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+    float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+    for (int i = 0; i < 4; ++i) {
+        const float x = corners[i].x + outline->displacement[i].x;
+        const float y = corners[i].y + outline->displacement[i].y;
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    return {int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)), int(std::ceil(maxY))};
 }
 
 }
@@ -37,7 +80,7 @@ void CPageSelection::SelectInRect(const CElementList& list, const CIntRect& rect
         const bool inside = box.left >= rect.left && box.top >= rect.top && box.left < rect.right &&
                             box.top < rect.bottom && box.right >= rect.left && box.bottom >= rect.top &&
                             box.right < rect.right && box.bottom < rect.bottom;
-        if (element->preview == 0 && inside)
+        if (element->preview == 0 && element->masterCopy == 0 && inside)
             Add(element, true);
         else if (!element->children.empty())
             SelectInRect(element->children, rect);
@@ -78,6 +121,8 @@ CIntRect CPageSelection::GetExtendedBounds() const
             rect.bottom = int(float(rect.bottom) + reach + shadow.offsetY.pixel);
         }
         all = UnionRects(all, rect);
+        if (element->GetDrawObject())
+            all = UnionRects(all, TransformedHandleArea(*element, HandleMargin()));
     }
     return all;
 }

@@ -6,6 +6,8 @@
 #include "canvas/CImageCache.h"
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CTChangeInfo.h"
+#include "model/CTEventQueue.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/StyleMerge.h"
@@ -17,6 +19,9 @@
 #include "store/CTemplateRecord.h"
 
 namespace {
+
+// The instance's flag word bit for a template root of shrink-to-fit width.
+constexpr std::int32_t kRootWidthMinBit = 2;
 
 int PixelsOf(const CUnitValue& value) { return value.IsUnset() ? 0 : static_cast<int>(value.pixel); }
 
@@ -201,6 +206,7 @@ void CPageTemplateDraw::CopyTree(const CElementList& source, CElementList& desti
         if (IsContainer(*copy))
             newSlots_.push_back(copy);
         CopyTree(from->children, copy->children, copy, dx, dy);
+        AllowTextChangesFor(*copy);
     }
 }
 
@@ -250,6 +256,12 @@ void CPageTemplateDraw::AdoptRoot(CElemeBaseAttrModel& root)
     }
     for (const auto& [key, value] : root.attributes)
         instance_->attributes.emplace(key, value);
+    // The page writer sizes an instance of a shrink-to-fit root by content.
+    if (root.IsWidthMin())
+        instance_->displayBits |= kRootWidthMinBit;
+    else
+        instance_->displayBits &= ~kRootWidthMinBit;
+    AllowTextChangesFor(*instance_);
 }
 
 void CPageTemplateDraw::AdoptRootBox(CElemeBaseAttrModel& root)
@@ -274,7 +286,40 @@ void CPageTemplateDraw::AdoptRootBox(CElemeBaseAttrModel& root)
 
 void CPageTemplateDraw::SyncSize(CElemeBaseAttrModel& root)
 {
+    const int widthBefore = instance_->GetContentWidth();
+    const int heightBefore = instance_->GetContentHeight();
+    const int rightBefore = instance_->GetRight();
+    const int bottomBefore = instance_->GetBottom();
+    const int rootWidth = root.GetContentWidth();
+    const int rootHeight = root.GetContentHeight();
     AdoptRootBox(root);
+    const int dw = instance_->GetContentWidth() - (KeepsOwnWidth(*instance_) ? rootWidth : widthBefore);
+    const int dh = instance_->GetContentHeight() - (KeepsOwnHeight(*instance_) ? rootHeight : heightBefore);
+    if (instance_->GetRight() != rightBefore || instance_->GetBottom() != bottomBefore)
+        instance_->Relayout();
+    if (!pageView)
+        return;
+    CTEventQueue& queue = pageView->GetQueue();
+    if (dw != 0) {
+        auto info = std::make_unique<CTChangeInfo>();
+        info->code = ChangeCode::ResizeDrag;
+        queue.PostSizeChange(instance_, dw, dh, std::move(info));
+    }
+    for (CElemeBaseAttrModel* slot : *slotList_) {
+        if (slot->children.empty() || (slot->IsWidthMin() && !slot->IsHeightAuto()))
+            continue;
+        auto info = std::make_unique<CTChangeInfo>();
+        info->code = ChangeCode::Relayout;
+        queue.PostWidthChange(slot->children.front(), std::move(info));
+    }
+}
+
+void CPageTemplateDraw::AllowTextChangesFor(const CElemeBaseAttrModel& element)
+{
+    const CElemeBaseAttrModel* parent = element.parent;
+    const bool contentSized = (parent && parent->IsWidthMaxOrMin()) || element.IsWidthMin() || element.IsHeightAuto();
+    if (contentSized && pageView)
+        pageView->GetQueue().SetRemeasurePending(true);
 }
 
 void CPageTemplateDraw::MergeSlots()

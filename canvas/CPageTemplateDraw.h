@@ -42,6 +42,8 @@ private:
     void AdoptRoot(CElemeBaseAttrModel& root);
     void AdoptRootBox(CElemeBaseAttrModel& root);
     void SyncSize(CElemeBaseAttrModel& root);
+    // An element sized by its content has its text measured again.
+    void AllowTextChangesFor(const CElemeBaseAttrModel& element);
     void MergeSlots();
     void ReplaceInParent(CElemeBaseAttrModel* replacement, CElemeBaseAttrModel* old);
     void DropContent(bool keepSlots);

@@ -66,6 +66,7 @@ std::wstring InstanceKey(const CElemeBaseAttrModel& element)
 CPageView::CPageView()
 {
     document_.SetPageData(&ownPageData_);
+    document_.GetMasterPageContent().SetPageView(this);
     history_.SetOwner(this);
     history_.SetDepthSource([] { return TheApp().GetConfig().undoDepth; });
     selection_.SetPageView(this);
@@ -183,11 +184,8 @@ void CPageView::RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool
 
 void CPageView::RelayoutTree(CElementList* list)
 {
-    if (!list) {
-        if (!GetPageData().masterPagePath.empty())
-            RelayoutTree(const_cast<CElementList*>(&document_.GetMasterElements()));
+    if (!list)
         list = &GetElements();
-    }
     for (CElemeBaseAttrModel* element : *list) {
         if (CPageDraw* draw = element->GetDrawObject())
             draw->InvalidateTextLayout();
@@ -240,6 +238,7 @@ void CPageView::ApplyExternalChanges()
         contentChanged = 1;
         selection_.Clear(false);
         CPageLoader(&document_).LoadMasterPage(GetPageData().masterPagePath, nullptr);
+        document_.GetMasterPageContent().Rebuild();
         SetModified(true);
         masterChanged = 0;
         applied = true;

@@ -12,6 +12,7 @@
 #include "model/CPageData.h"
 #include "model/helpers/StyleMerge.h"
 #include "platform/os/DragDrop.h"
+#include "model/helpers/TextHelpers.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigColors.h"
@@ -131,9 +132,18 @@ void CWorkView::ReloadPage(int)
         return;
     TheApp().Notify(kNotifyPageSelected, view);
     pageReady_ = 1;
+    if (view->GetPageData().pageType == PageType::Normal)
+        view->GetDocument().GetMasterPageContent().Rebuild();
     SyncMasterAndFont();
     view->GetSelection().RecomputeBounds();
     InvalidatePage();
+}
+
+void CWorkView::AttachMasterContent()
+{
+    CPageView* view = GetPageView();
+    if (view && view->GetPageData().pageType == PageType::Normal)
+        view->GetDocument().GetMasterPageContent().Rebuild();
 }
 
 void CWorkView::SyncMasterAndFont()
@@ -145,7 +155,21 @@ void CWorkView::SyncMasterAndFont()
     CFontStyle base;
     if (const CProjectModel* project = TheApp().GetCurrentProject())
         base = project->defaultFont;
-    pageFont_ = MergeFontStyle(base, page.font.get());
+    CMasterPageContent& master = view->GetDocument().GetMasterPageContent();
+    if (page.pageType == PageType::Normal && master.GetMasterData()) {
+        // The master's font changed since this page last showed it: every
+        // text of the page is measured again.
+        const std::wstring& masterKey = master.GetMasterData()->storedText;
+        if (!IsSameTextNoCase(page.storedText, masterKey)) {
+            view->GetQueue().SetRemeasurePending(true);
+            view->SetModified(true);
+            page.storedText = masterKey;
+        }
+        master.UpdateFont(base);
+        pageFont_ = master.GetFont();
+    } else {
+        pageFont_ = MergeFontStyle(base, page.font.get());
+    }
     if (page.pageType != PageType::Template)
         painter_.RefreshPageStyle();
 }

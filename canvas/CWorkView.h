@@ -55,6 +55,9 @@ public:
     void AttachPage();
     // The loaded page is attached: the canvas paints from now on.
     void ReloadPage(int ignored);
+    // Without a window (a build-all run): puts the page's content holders
+    // in the places of the master's containers, as ReloadPage does.
+    void AttachMasterContent();
     // Recomputes the page font and the page's background style.
     void SyncMasterAndFont();
 

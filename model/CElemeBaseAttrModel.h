@@ -163,6 +163,9 @@ public:
     std::array<CHandleRect, 9> handleRects{};
     std::int32_t defaultBorder = 1;
     std::int32_t masterCopy = 0;
+    // Cleared for what a master page places on the page: never moved or
+    // resized by the user. Not saved.
+    std::int32_t movable = 1;
     std::unique_ptr<std::vector<TransitionRecord>> transitions;
     std::unique_ptr<CAnimationData> animation;
     std::int32_t displayBits = 1;

@@ -44,7 +44,13 @@ int PageKindOfPath(const std::wstring& path)
 // happens while the page is written.
 struct LoadedPage {
     CPageView view;
-    ~LoadedPage() { DeleteElementList(&view.GetElements(), false); }
+    ~LoadedPage()
+    {
+        // Content holders sit among the master's clones; they go with the
+        // master content, not with the clones.
+        view.GetDocument().GetMasterPageContent().Detach();
+        DeleteElementList(&view.GetElements(), false);
+    }
 };
 
 }
@@ -203,7 +209,14 @@ bool CNDilaogBuildAllFile::GeneratePageFromFile(const std::wstring& path)
         CPageLoader(&loaded->view).LoadPage(&page);
         if (loaded->view.GetDocument().loadedDamaged)
             return false;
-        CPageWrite write(&loaded->view.GetElements(), page, &loaded->view);
+        // A page in a master page writes its content holders; the rest of
+        // its elements are the master's.
+        CPageDocument& document = loaded->view.GetDocument();
+        const bool inMaster = page->pageType == PageType::Normal && document.GetMasterPageData();
+        if (inMaster)
+            document.GetMasterPageContent().Rebuild();
+        CPageWrite write(inMaster ? &document.GetMasterContent() : &loaded->view.GetElements(), page,
+                         &loaded->view);
         write.SetRowMap(&loaded->view.GetDocument().GetRows().GetEntries());
         out = GetOutputPath(project.folder, binFolder_, *page, project.kind);
         EnsureParentFolder(out);

@@ -316,11 +316,14 @@ bool CPageLoader::SavePage()
     CRecordFile file(page.filePath, false);
 
     const CElementList& elements = document_->GetViewElements();
-    const CElementList& content = document_->GetMasterContent();
+    // A page in a master page keeps only its content: the rest of its
+    // element list is the master's.
+    const bool inMaster = document_->GetMasterPageData() != nullptr;
+    const CElementList content = document_->GetMasterPageContent().GetSavedHolders();
     const CProjectSerializer::RowMap& rows = document_->GetRows().GetEntries();
     const CProjectSerializer::GuideList& guides = document_->GetGuides().GetLines();
     const int contentCount = static_cast<int>(content.size());
-    const int elementCount = contentCount > 0 ? 0 : static_cast<int>(elements.size());
+    const int elementCount = inMaster || contentCount > 0 ? 0 : static_cast<int>(elements.size());
     CSerialCounter counter{0, SerialPrefix(page)};
 
     CProjectSerializer writer;
@@ -328,7 +331,7 @@ bool CPageLoader::SavePage()
                            static_cast<int>(guides.size()), contentCount);
     if (contentCount > 0) {
         writer.WriteChildList(content, file, counter, nullptr);
-    } else {
+    } else if (!inMaster) {
         for (CElemeBaseAttrModel* element : elements) {
             element->AssignSerialName(counter);
             writer.WriteElement(file, element, counter);

@@ -6,6 +6,7 @@
 #include "canvas/CPageView.h"
 #include "canvas/draw/GDIDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CShadowStyle.h"
 #include "model/CPageData.h"
 #include "model/CTransformStyle.h"
 #include "model/ElemeKind.h"
@@ -132,6 +133,41 @@ TEST(PageCanvasSnapshot, MoreThanTwentyElementsTakeASnapshotAndDrawOnlyTheLiveOn
             EXPECT_EQ(draw.fills, c.elements);
         }
     }
+}
+
+TEST(PageCanvasClip, AnElementWhosePaintMissesTheRepaintIsSkippedButItsChildrenAreVisited)
+{
+    CountingDraw draw;
+    PaintedPage page(draw);
+    CElemeBaseAttrModel* parent = page.Box(0, 0, 100, 100);
+    page.Box(300, 200, 50, 50, parent);  // hangs out of its parent
+    page.Box(10, 10, 50, 50);
+    CElemeBaseAttrModel* shadowed = page.Box(500, 100, 40, 40);
+    shadowed->GetStyleTable(true)->shadow = std::make_unique<CShadowStyle>();
+    shadowed->GetStyleTable(true)->shadow->blur.value = 30.0f;
+
+    struct Case {
+        const char* what;
+        CIntRect clip;
+        bool fontPass;
+        int fills;
+    };
+    for (const Case& c : {Case{"the overflowing child only", {310, 210, 330, 230}, false, 1},
+                          Case{"the whole page", {0, 0, 800, 600}, false, 4},
+                          Case{"only the shadow's reach", {462, 120, 466, 124}, false, 1},
+                          Case{"nothing", {700, 500, 720, 520}, false, 0},
+                          Case{"a font pass paints all", {700, 500, 720, 520}, true, 4}}) {
+        SCOPED_TRACE(c.what);
+        page.view.contentChanged = c.fontPass ? 1 : 0;
+        draw.fills = 0;
+        page.painter.SetPaintClip(c.clip);
+        page.Frame();
+        EXPECT_EQ(draw.fills, c.fills);
+    }
+    page.painter.ClearPaintClip();
+    draw.fills = 0;
+    page.Frame();
+    EXPECT_EQ(draw.fills, 4);
 }
 
 TEST(PageCanvasSnapshot, AParentWithChildrenIsNeverLive)

@@ -74,10 +74,10 @@ TEST_P(SavedMasterPage, IsRebuiltInTheViewsShowingItOnlyFromInsideBin)
 
     page_.ApplyExternalChanges();
     EXPECT_EQ(page_.masterChanged, 0);
-    ASSERT_EQ(page_.GetDocument().GetMasterElements().size(), insideBin ? 2u : 1u);
+    ASSERT_EQ(page_.GetElements().size(), insideBin ? 2u : 1u);
     EXPECT_EQ(page_.IsModified(), insideBin);
     // The view shows its own copy, never the registry's elements.
-    EXPECT_NE(page_.GetDocument().GetMasterElements().front(),
+    EXPECT_NE(page_.GetElements().front(),
               project_->FindMasterPage(L"\\m.mqel")->elements.front());
 }
 

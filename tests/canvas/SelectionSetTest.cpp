@@ -8,6 +8,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CShadowStyle.h"
 #include "model/CStyleTable.h"
+#include "model/CTransformStyle.h"
 #include "store/CConfigColors.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,23 @@ TEST_F(SelectionSetTest, MarginsPositionsAndShadowsWidenTheBoundsWhileTheirOverl
     box->style->shadow->offsetX = Px(10);
     box->style->shadow->blur = Px(60);
     EXPECT_EQ(selection().GetBounds().right, 150 + 60 + 10 + 2);
+}
+
+TEST_F(SelectionSetTest, ARotatedElementWidensTheBoundsByItsTurnedHandleArea)
+{
+    CElemeBaseAttrModel* box = Box(100, 100, 100, 50);
+    box->GetStyleTable(true)->transform = std::make_unique<CTransformStyle>();
+    box->style->transform->rotate = 90.0f;
+    selection().Add(box, false);
+    EXPECT_EQ(selection().GetBounds().top, 100 - 5 - 2);  // no overlays shown, no widening
+
+    look_.marginShown = 1;
+    // Turned about its centre (150, 125), the 110 x 60 handle area stands 60 x 110.
+    const CIntRect bounds = selection().GetBounds();
+    EXPECT_NEAR(bounds.top, 125 - 55 - 2, 1);
+    EXPECT_NEAR(bounds.bottom, 125 + 55 + 2, 1);
+    EXPECT_EQ(bounds.left, 100 - 5 - 2);
+    EXPECT_EQ(bounds.right, 200 + 5 + 2);
 }
 
 TEST_F(SelectionSetTest, TheDirect2DCanvasHasNoHandleBounds)

@@ -7,6 +7,7 @@
 #include "canvas/CPageView.h"
 #include "canvas/draw/GDIDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CTEventQueue.h"
 #include "model/ElemeKind.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/TemplateFields.h"
@@ -197,6 +198,35 @@ TEST_F(TemplateInstance, KeepOwnWidthHoldsTheInstanceWidthWhenTheRootChanges)
         record.elements.front()->SetRect(0, 0, 250, 100);
         DrawOf(e).ReloadContent(record.elements);
         EXPECT_EQ(e->GetWidth(), keep ? 300 : 250);
+    }
+}
+
+TEST_F(TemplateInstance, ASizeChangeOfTheInstanceAndTheContentOfFilledSlotsAreLaidOutAgain)
+{
+    struct Case {
+        const char* what;
+        int instanceWidth;
+        bool slotFilled;
+        std::size_t postedOnLoad;
+        std::size_t postedOnReload;
+    };
+    for (const Case& c : {Case{"same width, empty slot", 200, false, 0, 0},
+                          Case{"root narrower than the instance", 300, false, 1, 0},
+                          Case{"same width, filled slot", 200, true, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        CTemplateRecord& record = AddTemplate(L"card", {L"s1"}, 200);
+        CElemeBaseAttrModel* e = Instance(L"card", c.instanceWidth);
+        CTEventQueue& queue = view_.GetQueue();
+        std::size_t before = queue.PendingCount();
+        view_.GetDrawObject(*e);
+        EXPECT_EQ(queue.PendingCount() - before, c.postedOnLoad);
+        if (c.slotFilled) {
+            CElemeBaseAttrModel* slot = e->instanceContent.front();
+            Box(L"mine", slot->GetLeft(), slot->GetTop(), 10, 10, slot);
+        }
+        before = queue.PendingCount();
+        DrawOf(e).ReloadContent(record.elements);
+        EXPECT_EQ(queue.PendingCount() - before, c.postedOnReload);
     }
 }
 

@@ -1,11 +1,13 @@
 // Build-all over a small project: progress in order, generated files that
 // mirror BIN, damaged pages reported once, and the dialog closing itself.
+#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CNDilaogBuildAllFile.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "store/CTemplateRecord.h"
@@ -112,6 +114,16 @@ protected:
         record->rows[L"r"].lastElement = root->elementId;
         record->elements.push_back(root);
         project_->SetTemplate(name + L".tqel", std::move(record));
+    }
+    // The writer lays elements out by their rows.
+    static void InRow(CPageView& view, CElemeBaseAttrModel& element, const std::wstring& rowId)
+    {
+        element.rowId = rowId;
+        CRowIdEntry row;
+        row.rowId = rowId;
+        row.members[element.elementId] = {};
+        row.lastElement = element.elementId;
+        view.GetDocument().GetRows().InsertRow(rowId, row);
     }
     bool Exists(const std::string& relative) const { return fs::exists(dir_.Path() / relative); }
 
@@ -239,4 +251,50 @@ TEST_F(BuildAllTest, PagesAreFreedAsTheRunGoesOn)
     ASSERT_GT(atFifty, 0u);
     EXPECT_LT(static_cast<double>(atTwoHundred), static_cast<double>(atFifty) * 1.05)
         << atFifty << " -> " << atTwoHundred;
+}
+
+TEST_F(BuildAllTest, APageInAMasterPageWritesItsContentWhereTheMastersContainerIs)
+{
+    const std::wstring bin = project_->folder + L"\\BIN\\";
+    {
+        CPageView master;
+        CPageData& page = master.GetPageData();
+        page.name = L"m.mqel";
+        page.pageType = PageType::Master;
+        page.width = 800;
+        page.filePath = bin + L"m.mqel";
+        auto* slot = new CElemeBaseAttrModel();
+        slot->masterContainer = 1;
+        slot->htmlId = L"main";
+        master.GetElements().push_back(slot);
+        InRow(master, *slot, L"row1");
+        ASSERT_TRUE(CPageLoader(&master).SavePage());
+    }
+    {
+        CPageView content;
+        CPageData& page = content.GetPageData();
+        page.name = L"a.qel";
+        page.width = 800;
+        page.masterPagePath = L"\\m.mqel";
+        page.filePath = bin + L"a.qel";
+        auto* holder = new CElemeBaseAttrModel();
+        holder->text4 = L"main";
+        auto* text = new CElemeBaseAttrModel();
+        text->text = L"words-in-the-container";
+        text->AttachAsChild(holder);
+        content.GetDocument().GetMasterContent().push_back(holder);
+        InRow(content, *text, L"row2");
+        ASSERT_TRUE(CPageLoader(&content).SavePage());
+    }
+    project_->ClearMasterPages();
+
+    tavrotest::ScriptedPrompts prompts;
+    CNDilaogBuildAllFile dialog;
+    dialog.SetPagePause(std::chrono::milliseconds(0));
+    dialog.RunModal(false);
+
+    EXPECT_TRUE(dialog.GetFailedPages().empty());
+    std::ifstream html(dir_.Path() / "html" / "a.html");
+    const std::string text((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("words-in-the-container"), std::string::npos) << text;
 }

@@ -34,7 +34,11 @@ constexpr wchar_t kPageGuid[] = L"0123456789abcdef0123456789abcdef";
 struct OpenPage {
     CPageView view;
 
-    ~OpenPage() { DeleteElementList(&view.GetElements(), false); }
+    ~OpenPage()
+    {
+        Document().GetMasterPageContent().Detach();
+        DeleteElementList(&view.GetElements(), false);
+    }
     CPageDocument& Document() { return view.GetDocument(); }
     CPageData& Page() { return view.GetPageData(); }
     bool Save() { return CPageLoader(&view).SavePage(); }
@@ -192,6 +196,39 @@ TEST_F(PageLoadSaveTest, APageWithAMasterPageSavesItsContentWithMNames)
     EXPECT_EQ(reloaded->Page().width, 960);
 }
 
+TEST_F(PageLoadSaveTest, APageShownInItsMasterSavesOnlyItsContentAndReloadsByteIdentical)
+{
+    auto master = NewPage(L"m.mqel", PageType::Master);
+    master->Page().width = 960;
+    CElemeBaseAttrModel* frame = Box(L"frame", nullptr, 0, 0);
+    CElemeBaseAttrModel* slot = Box(L"slot", frame, 10, 10);
+    slot->masterContainer = 1;
+    slot->htmlId = L"main";
+    master->view.GetElements().push_back(frame);
+    ASSERT_TRUE(master->Save());
+    CreatePage(L"p.qel", PageType::Normal, 100, L"\\m.mqel");
+    {
+        auto page = Open(L"p.qel");
+        CMasterPageContent& content = page->Document().GetMasterPageContent();
+        content.Rebuild();
+        ASSERT_EQ(content.GetHolderCount(), 1);
+        Box(L"text", content.GetHolders().front(), 0, 0);
+        ASSERT_TRUE(page->Save());
+    }
+    const HeaderCounts counts = ReadCounts(BinPath(L"p.qel"));
+    EXPECT_EQ(counts.elements, 0);
+    EXPECT_EQ(counts.content, 1);
+    const auto first = tavrotest::ReadFileBytes(BinFile("p.qel"));
+
+    auto reloaded = Open(L"p.qel");
+    CMasterPageContent& content = reloaded->Document().GetMasterPageContent();
+    content.Rebuild();
+    ASSERT_EQ(content.GetHolderCount(), 1);
+    EXPECT_EQ(content.GetHolders().front()->parent, reloaded->view.GetElements().front());
+    ASSERT_TRUE(reloaded->Save());
+    EXPECT_EQ(tavrotest::ReadFileBytes(BinFile("p.qel")), first);
+}
+
 TEST_F(PageLoadSaveTest, ATemplatePageIsRegisteredAndSavedWithItsLetterNameWithoutItsCode)
 {
     CreatePage(L"box.tqel", PageType::Template, 300, L"");
@@ -242,9 +279,9 @@ TEST_F(PageLoadSaveTest, TwoPagesOfOneMasterPageReadItsFileOnce)
     EXPECT_EQ(first->Document().GetMasterPageData(), second->Document().GetMasterPageData());
     // Each page shows its own copy of the master's elements.
     const MasterPageEntry* entry = model_->FindMasterPage(L"\\m.mqel");
-    ASSERT_EQ(first->Document().GetMasterElements().size(), 1u);
-    EXPECT_NE(first->Document().GetMasterElements().front(), entry->elements.front());
-    EXPECT_EQ(first->Document().GetMasterElements().front()->elementId, L"header");
+    ASSERT_EQ(first->view.GetElements().size(), 1u);
+    EXPECT_NE(first->view.GetElements().front(), entry->elements.front());
+    EXPECT_EQ(first->view.GetElements().front()->elementId, L"header");
 }
 
 TEST_F(PageLoadSaveTest, AMissingMasterPageShowsTheErrorAndItsPageIsKeptBeforeTheNextSave)
@@ -335,7 +372,7 @@ TEST_F(PageLoadSaveTest, PicturesStayWithTheirElementsWhenALaterLoadReplacesThem
     auto masterView = Open(L"m.mqel");
     auto again = Open(L"m.mqel");
 
-    const CElemeBaseAttrModel* shown = page->Document().GetMasterElements().front();
+    const CElemeBaseAttrModel* shown = page->view.GetElements().front();
     CElemeBaseAttrModel* first = masterView->view.GetElements().front();
     for (const auto& holder : {shown->imageHolder, first->imageHolder, first->shadowImageHolder,
                                first->GetStyleTable(false)->backgroundHolder}) {
