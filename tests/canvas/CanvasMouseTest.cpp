@@ -265,8 +265,10 @@ TEST_F(CanvasMouse, DeleteWithAMasterCloneSelectedDeletesNothing)
         clone = AddBox(200, 100, 40, 40);
     });
     Selection().Add(box_, false);
-    clone->masterCopy = 1;
     Selection().Add(clone, false);
+    // A selection cannot take a clone; one that became a clone while
+    // selected still stops the delete.
+    clone->masterCopy = 1;
     CanvasKey(VK_DELETE);
     EXPECT_EQ(Elements().size(), 2u);
     EXPECT_EQ(History().GetCount(), 0);

@@ -1,7 +1,11 @@
 // The updater against a loopback HTTP server and a key pair made here: the
 // update answer, the download through a temporary file, the checks of digest
 // and signature, and the one place an installer is opened.
+#include "MainWindowRun.h"
+#include "canvas/CPageView.h"
+#include "model/CPageData.h"
 #include "model/helpers/Md5Helpers.h"
+#include "shell/CMainView.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/HttpClient.h"
 #include "platform/os/ProcessSpawn.h"
@@ -562,4 +566,60 @@ TEST(UpdateDownloads, AServerWithAnUntrustedCertificateIsRefused)
     EXPECT_NE(result.status, 200);
     EXPECT_NE(result.error.find("certificate"), std::string::npos) << result.error;
     EXPECT_TRUE(body.empty());
+}
+
+namespace {
+
+using UpdateOnCloseTest = tavrotest::MainWindowFixture;
+
+}
+
+// "立即安装" leaves the unsaved-pages question to the notice; the main
+// window's close then opens the installer once, after a fresh check.
+TEST_F(UpdateOnCloseTest, AConfirmedInstallerOpensOnceWhenTheMainWindowCloses)
+{
+    tavrotest::TempDir dir;
+    SigningKey key(dir / "key.pem");
+    const std::string installer = "the installer";
+    tavrotest::WriteFileBytes(dir / "Tavro_Install2.013.exe", installer);
+    CDownUpdate& update = TheApp().GetUpdate();
+    update.SetPublicKeyPath(os::FromUtf8((dir / "key.pem").string()));
+    CUpdateInfo info;
+    info.version = 2.013f;
+    info.installerUrl = L"https://updates.example/Tavro_Install2.013.exe";
+    info.md5 = os::FromUtf8(Md5Of(dir, installer));
+    info.signature = key.Sign(installer);
+    update.SetInfo(info);
+    const std::wstring path = os::FromUtf8((dir / "Tavro_Install2.013.exe").string());
+
+    tavrotest::PageProject project({L"a.qel"});
+    os::TestHarness harness;
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        window.ShowPanels(true);
+        auto page = std::make_unique<CPageData>();
+        page->filePath = project.PagePath(L"a.qel");
+        window.GetMainView().OpenDocument(std::move(page), false);
+        window.GetMainView().GetActivePageView()->SetTitle(L"a.qel*");
+        os::RecordingLauncher launcher;
+        TheApp().SetPendingInstaller(path);
+
+        // Without the notice's confirmation the window asks, and Cancel
+        // keeps everything, the installer unopened.
+        prompts_.Queue(os::kAnswerCancel);
+        EXPECT_FALSE(window.CanClose());
+        EXPECT_TRUE(launcher.Opened().empty());
+
+        const std::size_t asked = prompts_.Texts().size();
+        TheApp().SetExitConfirmed(true);
+        EXPECT_TRUE(window.CanClose());
+        EXPECT_EQ(prompts_.Texts().size(), asked);
+        EXPECT_EQ(launcher.Opened(), std::vector<std::wstring>{path});
+        EXPECT_TRUE(TheApp().GetPendingInstaller().empty());
+        window.GetMainView().CloseAllDocuments();
+    });
+    TheApp().SetExitConfirmed(false);
+    CUpdateInfo cleared;
+    cleared.version = TheApp().GetVersion();
+    update.SetInfo(cleared);
+    update.answered = false;
 }
