@@ -1,0 +1,80 @@
+#pragma once
+// The reading side of a record's visitor (see RecordFieldWriter). A value
+// changes only when the record holds its key with the expected type, except
+// IntOrZero. Counts read from the record are bounded by the record's fields
+// (CountBudget), so a damaged count builds no more items than the record
+// can hold.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "model/CIntRect.h"
+#include "store/CRecord.h"
+#include "store/CountBudget.h"
+#include "store/StoredCodes.h"
+
+class RecordFieldReader {
+public:
+    static constexpr bool kReading = true;
+
+    explicit RecordFieldReader(CRecord& record) : record_(record), budget_(record) {}
+
+    CRecord& Record() { return record_; }
+
+    void Text(std::wstring_view key, std::wstring& value) { record_.GetString(key, value); }
+    void Int(std::wstring_view key, std::int32_t& value) { record_.GetInt(key, value); }
+    void IntOrZero(std::wstring_view key, std::int32_t& value) { value = ::IntOrZero(record_, key); }
+    void Float(std::wstring_view key, float& value) { record_.GetFloat(key, value); }
+    void Rect(std::wstring_view key, CIntRect& value) { record_.GetRect(key, value); }
+
+    // Makes the object when the presence flag under `key` is set; true when
+    // its fields follow.
+    template <class Object>
+    bool Present(std::wstring_view key, std::unique_ptr<Object>& object)
+    {
+        if (::IntOrZero(record_, key) == 0)
+            return false;
+        object = std::make_unique<Object>();
+        return true;
+    }
+    // The count under `countKey` (0 when missing), then that many items.
+    template <class Collection, class Visit>
+    void List(std::wstring_view countKey, Collection& items, Visit visit)
+    {
+        Items(::IntOrZero(record_, countKey), items, visit);
+    }
+    // Reads `count` items (as far as the record can hold them), each visited
+    // into a fresh item (a map's as index, key, value) and then added.
+    template <class Collection, class Visit>
+    void Items(std::int32_t count, Collection& items, Visit visit)
+    {
+        const int bounded = budget_.Take(count);
+        for (int index = 0; index < bounded; ++index) {
+            if constexpr (requires { typename Collection::mapped_type; }) {
+                typename Collection::key_type key{};
+                typename Collection::mapped_type value{};
+                visit(index, key, value);
+                items.emplace(std::move(key), std::move(value));
+            } else {
+                typename Collection::value_type item{};
+                visit(index, item);
+                Add(items, std::move(item));
+            }
+        }
+    }
+
+private:
+    template <class Collection, class Item>
+    static void Add(Collection& items, Item&& item)
+    {
+        if constexpr (requires { items.push_back(std::forward<Item>(item)); })
+            items.push_back(std::forward<Item>(item));
+        else
+            items.insert(std::forward<Item>(item));
+    }
+
+    CRecord& record_;
+    CountBudget budget_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The writing side of a record's visitor. Each record has one function
+// template that names its keys in file order, called with this writer when
+// saving and with RecordFieldReader when loading, so a record's keys exist
+// once. Counts are stored from the collections they announce.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/CIntRect.h"
+#include "store/CRecord.h"
+
+class RecordFieldWriter {
+public:
+    static constexpr bool kReading = false;
+
+    explicit RecordFieldWriter(CRecord& record) : record_(record) {}
+
+    CRecord& Record() { return record_; }
+
+    void Text(std::wstring_view key, const std::wstring& value) { record_.SetString(key, value); }
+    void Int(std::wstring_view key, const std::int32_t& value) { record_.SetInt(key, value); }
+    // Read back as 0 when the key is missing.
+    void IntOrZero(std::wstring_view key, const std::int32_t& value) { record_.SetInt(key, value); }
+    void Float(std::wstring_view key, const float& value) { record_.SetFloat(key, value); }
+    void Rect(std::wstring_view key, const CIntRect& value) { record_.SetRect(key, value); }
+
+    // A presence flag under `key`; true when the object's fields follow.
+    template <class Pointer>
+    bool Present(std::wstring_view key, const Pointer& object)
+    {
+        record_.SetInt(key, object ? 1 : 0);
+        return object != nullptr;
+    }
+    // The size of the collection under `countKey`, then its items.
+    template <class Collection, class Visit>
+    void List(std::wstring_view countKey, const Collection& items, Visit visit)
+    {
+        record_.SetInt(countKey, std::int32_t(items.size()));
+        Items(0, items, visit);
+    }
+    // Visits every item with its index (a map's entries as index, key,
+    // value); the count was stored before.
+    template <class Collection, class Visit>
+    void Items(std::int32_t /*count*/, const Collection& items, Visit visit)
+    {
+        int index = 0;
+        if constexpr (requires { typename Collection::mapped_type; }) {
+            for (const auto& [key, value] : items)
+                visit(index++, key, value);
+        } else {
+            for (const auto& item : items)
+                visit(index++, item);
+        }
+    }
+
+private:
+    CRecord& record_;
+};
