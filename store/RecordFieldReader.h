@@ -4,6 +4,7 @@
 // IntOrZero. Counts read from the record are bounded by the record's fields
 // (CountBudget), so a damaged count builds no more items than the record
 // can hold.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ public:
     void Float(std::wstring_view key, float& value) { record_.GetFloat(key, value); }
     void Rect(std::wstring_view key, CIntRect& value) { record_.GetRect(key, value); }
 
+    void OptionalFlag(std::wstring_view key, bool& set) { set = ::IntOrZero(record_, key) != 0; }
     // Makes the object when the presence flag under `key` is set; true when
     // its fields follow.
     template <class Object>
@@ -50,8 +52,13 @@ public:
     template <class Collection, class Visit>
     void Items(std::int32_t count, Collection& items, Visit visit)
     {
-        const int bounded = budget_.Take(count);
-        for (int index = 0; index < bounded; ++index) {
+        Known(items, std::size_t(budget_.Take(count)), visit);
+    }
+    // As Items, for a count already bounded by this record.
+    template <class Collection, class Visit>
+    void Known(Collection& items, std::size_t count, Visit visit)
+    {
+        for (int index = 0; index < int(count); ++index) {
             if constexpr (requires { typename Collection::mapped_type; }) {
                 typename Collection::key_type key{};
                 typename Collection::mapped_type value{};

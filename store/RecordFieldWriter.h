@@ -3,6 +3,7 @@
 // template that names its keys in file order, called with this writer when
 // saving and with RecordFieldReader when loading, so a record's keys exist
 // once. Counts are stored from the collections they announce.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ public:
     void Float(std::wstring_view key, const float& value) { record_.SetFloat(key, value); }
     void Rect(std::wstring_view key, const CIntRect& value) { record_.SetRect(key, value); }
 
+    // A flag stored as 1 only while set; read back as unset when missing.
+    void OptionalFlag(std::wstring_view key, const bool& set)
+    {
+        if (set)
+            record_.SetInt(key, 1);
+    }
     // A presence flag under `key`; true when the object's fields follow.
     template <class Pointer>
     bool Present(std::wstring_view key, const Pointer& object)
@@ -52,6 +59,12 @@ public:
             for (const auto& item : items)
                 visit(index++, item);
         }
+    }
+    // As Items, for a count the reader has bounded already.
+    template <class Collection, class Visit>
+    void Known(const Collection& items, std::size_t /*count*/, Visit visit)
+    {
+        Items(0, items, visit);
     }
 
 private:
