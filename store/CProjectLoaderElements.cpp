@@ -11,7 +11,9 @@
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
 #include "store/ElementNameIndex.h"
+#include "store/ElementRecordVisitors.h"
 #include "store/FunCallRecordStore.h"
+#include "store/RecordFieldReader.h"
 #include "store/StoredCodes.h"
 
 namespace {
@@ -155,63 +157,20 @@ void BuildTransformCache(CElemeBaseAttrModel& e, const CTransformStyle& transfor
 
 }
 
-void CProjectLoader::ReadElementProperties(CElemeBaseAttrModel* element, CRecord& record)
+std::int32_t CProjectLoader::ReadElementProperties(CElemeBaseAttrModel* element, CRecord& record)
 {
-    CElemeBaseAttrModel& e = *element;
-    record.GetString(L"gid", e.elementId)
-        .GetString(L"cName", e.className)
-        .GetString(L"cOName", e.otherClassName)
-        .GetString(L"id", e.htmlId);
-    e.kind = IntOrZero(record, L"t");
-    record.GetString(L"fgid", e.parentId);
-    e.byte1 = BoolOf(record, L"le") ? 1 : 0;
-    e.layoutByte = BoolOf(record, L"en") ? 1 : 0;
-    record.GetInt(L"fr", e.rightOverflow).GetInt(L"fl", e.leftOverflow);
-    ReadLength(record, L"mwv", e.length3);
-    ReadLength(record, L"mblv", e.length1);
-    ReadLength(record, L"mbrv", e.length2);
-    record.GetBool(L"ic", e.centred);
-    e.arrangement = IntOrZero(record, L"pd");
-    record.GetInt(L"il", e.locked).GetInt(L"is", e.visible);
-    e.inputType = IntOrZero(record, L"iy");
-    record.GetString(L"sc", e.styleText)
-        .GetInt(L"dcc", e.word2)
-        .GetString(L"dcn", e.serialName)
-        .GetInt(L"hj", e.word1)
-        .GetString(L"rd", e.rowId);
-    e.word3 = IntOrZero(record, L"tfcd");
-    record.GetInt(L"th", e.word4)
-        .GetInt(L"con", e.masterContainer)
-        .GetString(L"ttp", e.text2)
-        .GetInt(L"amp", e.resizable)
-        .GetString(L"dt", e.text);
-    e.nameIndexSkip = BoolOf(record, L"dsoc") ? 1 : 0;
-    record.GetBool(L"itp", e.componentInstance)
-        .GetBool(L"cww", e.widthResizable)
-        .GetBool(L"chh", e.heightResizable)
-        .GetInt(L"mct", e.word9)
-        .GetString(L"dsis", e.imageDataTemplate)
-        .GetString(L"dstt", e.dataTextTemplate)
-        .GetInt(L"ict", e.divCount)
-        .GetInt(L"tvs", e.word10);
-    ReadLength(record, L"eh", e.height);
-    record.GetBool(L"tfht", e.textPlaceholder);
-    e.positioned = IntOrZero(record, L"epty");
-    e.instanceKind = IntOrZero(record, L"tet");
-    record.GetString(L"tga", e.customTag)
-        .GetInt(L"vele", e.word7)
-        .GetInt(L"ps", e.prioritySelect)
-        .GetString(L"cid", e.text4);
-    ReadLength(record, L"ew", e.width);
+    std::int32_t attributeCount = 0;
+    RecordFieldReader fields(record);
+    VisitElementProperties(fields, *element, attributeCount);
+    return attributeCount;
 }
 
 void CProjectLoader::ReadElement(CRecordFile& file, CElemeBaseAttrModel* element)
 {
     CElemeBaseAttrModel& e = *element;
     CRecord record(file);
-    ReadElementProperties(element, record);
+    const int32_t attributes = ReadElementProperties(element, record);
     const ElementCounts counts = ReadStructureKeys(*this, e, record);
-    const int32_t attributes = IntOrZero(record, L"attc");
     record.Commit();
 
     if (counts.styleTable != 0) {

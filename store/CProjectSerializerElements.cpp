@@ -7,7 +7,11 @@
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
 #include "store/ElementNameIndex.h"
+#include "store/ElementRecordVisitors.h"
 #include "store/FunCallRecordStore.h"
+#include "store/RecordFieldWriter.h"
+
+#include <utility>
 
 namespace {
 
@@ -64,55 +68,9 @@ void WriteOutline(CRecord& record, const CElemeOutline& outline)
 
 void CProjectSerializer::WriteElementProperties(CElemeBaseAttrModel* element, CRecord& record)
 {
-    const CElemeBaseAttrModel& e = *element;
-    record.SetString(L"gid", e.elementId)
-        .SetString(L"cName", e.className)
-        .SetString(L"cOName", e.otherClassName)
-        .SetString(L"id", e.htmlId)
-        .SetInt(L"t", e.kind)
-        .SetString(L"fgid", e.parentId)
-        .SetBool(L"le", e.byte1 != 0)
-        .SetBool(L"en", e.layoutByte != 0)
-        .SetInt(L"fr", e.rightOverflow)
-        .SetInt(L"fl", e.leftOverflow)
-        .SetUnitValue(L"mwv", &e.length3)
-        .SetUnitValue(L"mblv", &e.length1)
-        .SetUnitValue(L"mbrv", &e.length2)
-        .SetBool(L"ic", e.centred)
-        .SetInt(L"pd", e.arrangement)
-        .SetInt(L"il", e.locked)
-        .SetInt(L"is", e.visible)
-        .SetInt(L"iy", e.inputType)
-        .SetString(L"sc", e.styleText)
-        .SetInt(L"dcc", e.word2)
-        .SetString(L"dcn", e.serialName)
-        .SetInt(L"hj", e.word1)
-        .SetString(L"rd", e.rowId)
-        .SetInt(L"tfcd", e.word3)
-        .SetInt(L"th", e.word4)
-        .SetInt(L"con", e.masterContainer)
-        .SetString(L"ttp", e.text2)
-        .SetInt(L"amp", e.resizable)
-        .SetString(L"dt", e.text)
-        .SetInt(L"attc", int32_t(e.attributes.size()))
-        .SetBool(L"dsoc", e.nameIndexSkip != 0)
-        .SetBool(L"itp", e.componentInstance)
-        .SetBool(L"cww", e.widthResizable)
-        .SetBool(L"chh", e.heightResizable)
-        .SetInt(L"mct", e.word9)
-        .SetString(L"dsis", e.imageDataTemplate)
-        .SetString(L"dstt", e.dataTextTemplate)
-        .SetInt(L"ict", e.divCount)
-        .SetInt(L"tvs", e.word10)
-        .SetUnitValue(L"eh", &e.height)
-        .SetBool(L"tfht", e.textPlaceholder)
-        .SetInt(L"epty", e.positioned)
-        .SetInt(L"tet", e.instanceKind)
-        .SetString(L"tga", e.customTag)
-        .SetInt(L"vele", e.word7)
-        .SetInt(L"ps", e.prioritySelect)
-        .SetString(L"cid", e.text4)
-        .SetUnitValue(L"ew", &e.width);
+    std::int32_t attributeCount = std::int32_t(element->attributes.size());
+    RecordFieldWriter fields(record);
+    VisitElementProperties(fields, std::as_const(*element), attributeCount);
 }
 
 void CProjectSerializer::WriteElement(CRecordFile& file, CElemeBaseAttrModel* element, CSerialCounter& counter)

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "model/CIntRect.h"
+#include "model/CUnitValue.h"
 #include "store/CRecord.h"
 #include "store/CountBudget.h"
 #include "store/StoredCodes.h"
@@ -30,6 +31,16 @@ public:
     void Float(std::wstring_view key, float& value) { record_.GetFloat(key, value); }
     void Rect(std::wstring_view key, CIntRect& value) { record_.GetRect(key, value); }
 
+    // True only for a stored true; missing reads false.
+    void Bool(std::wstring_view key, bool& value) { record_.GetBool(key, value); }
+    void ByteFlag(std::wstring_view key, std::uint8_t& value)
+    {
+        bool set = false;
+        record_.GetBool(key, set);
+        value = set ? 1 : 0;
+    }
+    // A length with an unknown unit reads as unset.
+    void Length(std::wstring_view key, CUnitValue& value) { ReadLength(record_, key, value); }
     void OptionalFlag(std::wstring_view key, bool& set) { set = ::IntOrZero(record_, key) != 0; }
     // Makes the object when the presence flag under `key` is set; true when
     // its fields follow.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/CIntRect.h"
+#include "model/CUnitValue.h"
 #include "store/CRecord.h"
 
 class RecordFieldWriter {
@@ -26,6 +27,10 @@ public:
     void Float(std::wstring_view key, const float& value) { record_.SetFloat(key, value); }
     void Rect(std::wstring_view key, const CIntRect& value) { record_.SetRect(key, value); }
 
+    void Bool(std::wstring_view key, const bool& value) { record_.SetBool(key, value); }
+    // A byte kept as a stored boolean: any non-zero byte is stored true.
+    void ByteFlag(std::wstring_view key, const std::uint8_t& value) { record_.SetBool(key, value != 0); }
+    void Length(std::wstring_view key, const CUnitValue& value) { record_.SetUnitValue(key, &value); }
     // A flag stored as 1 only while set; read back as unset when missing.
     void OptionalFlag(std::wstring_view key, const bool& set)
     {
