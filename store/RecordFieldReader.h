@@ -31,6 +31,7 @@ public:
     void Float(std::wstring_view key, float& value) { record_.GetFloat(key, value); }
     void Rect(std::wstring_view key, CIntRect& value) { record_.GetRect(key, value); }
 
+    void FloatPair(std::wstring_view key, float& x, float& y) { record_.GetFloatPair(key, x, y); }
     // True only for a stored true; missing reads false.
     void Bool(std::wstring_view key, bool& value) { record_.GetBool(key, value); }
     void ByteFlag(std::wstring_view key, std::uint8_t& value)
@@ -49,6 +50,22 @@ public:
     {
         if (::IntOrZero(record_, key) == 0)
             return false;
+        object = std::make_unique<Object>();
+        return true;
+    }
+    template <class Object>
+    bool PresentBool(std::wstring_view key, std::unique_ptr<Object>& object)
+    {
+        bool present = false;
+        record_.GetBool(key, present);
+        if (present)
+            object = std::make_unique<Object>();
+        return present;
+    }
+    // Makes the object announced by an earlier flag, to be read into.
+    template <class Object>
+    bool Ensure(std::unique_ptr<Object>& object)
+    {
         object = std::make_unique<Object>();
         return true;
     }

@@ -27,6 +27,7 @@ public:
     void Float(std::wstring_view key, const float& value) { record_.SetFloat(key, value); }
     void Rect(std::wstring_view key, const CIntRect& value) { record_.SetRect(key, value); }
 
+    void FloatPair(std::wstring_view key, const float& x, const float& y) { record_.SetFloatPair(key, x, y); }
     void Bool(std::wstring_view key, const bool& value) { record_.SetBool(key, value); }
     // A byte kept as a stored boolean: any non-zero byte is stored true.
     void ByteFlag(std::wstring_view key, const std::uint8_t& value) { record_.SetBool(key, value != 0); }
@@ -42,6 +43,19 @@ public:
     bool Present(std::wstring_view key, const Pointer& object)
     {
         record_.SetInt(key, object ? 1 : 0);
+        return object != nullptr;
+    }
+    // The same flag stored as a boolean.
+    template <class Pointer>
+    bool PresentBool(std::wstring_view key, const Pointer& object)
+    {
+        record_.SetBool(key, object != nullptr);
+        return object != nullptr;
+    }
+    // Whether the object announced by an earlier flag is there to write.
+    template <class Pointer>
+    bool Ensure(const Pointer& object)
+    {
         return object != nullptr;
     }
     // The size of the collection under `countKey`, then its items.
