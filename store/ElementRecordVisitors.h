@@ -17,8 +17,8 @@ void VisitElementProperties(Fields& fields, Element& e, std::int32_t& attributeC
     fields.Text(L"id", e.htmlId);
     fields.IntOrZero(L"t", e.kind);
     fields.Text(L"fgid", e.parentId);
-    fields.ByteFlag(L"le", e.byte1);
-    fields.ByteFlag(L"en", e.layoutByte);
+    fields.NumberAsBool(L"le", e.byte1);
+    fields.NumberAsBool(L"en", e.layoutByte);
     fields.Int(L"fr", e.rightOverflow);
     fields.Int(L"fl", e.leftOverflow);
     fields.Length(L"mwv", e.length3);
@@ -41,7 +41,7 @@ void VisitElementProperties(Fields& fields, Element& e, std::int32_t& attributeC
     fields.Int(L"amp", e.resizable);
     fields.Text(L"dt", e.text);
     fields.IntOrZero(L"attc", attributeCount);
-    fields.ByteFlag(L"dsoc", e.nameIndexSkip);
+    fields.NumberAsBool(L"dsoc", e.nameIndexSkip);
     fields.Bool(L"itp", e.componentInstance);
     fields.Bool(L"cww", e.widthResizable);
     fields.Bool(L"chh", e.heightResizable);
@@ -95,11 +95,10 @@ void VisitElementImage(Fields& fields, Image& slot)
     fields.Bool(L"ioau", image.flag);
     fields.Int(L"iow", image.width);
     fields.Int(L"ioh", image.height);
-    fields.Int(L"iosx", image.xValue);
     // Files without "iosy" repeat "iosx".
-    if constexpr (Fields::kReading)
-        image.yValue = image.xValue;
-    fields.Int(L"iosy", image.yValue);
+    std::int32_t carry = 0;
+    fields.CarriedInt(L"iosx", image.xValue, carry);
+    fields.CarriedInt(L"iosy", image.yValue, carry);
     fields.Int(L"iolen", image.length);
     fields.Text(L"ioe", image.extension);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model/CColorRGBA.h"
 #include "model/CIntRect.h"
 #include "model/CUnitValue.h"
 #include "store/CRecord.h"
@@ -31,10 +32,20 @@ public:
     void Float(std::wstring_view key, float& value) { record_.GetFloat(key, value); }
     void Rect(std::wstring_view key, CIntRect& value) { record_.GetRect(key, value); }
 
+    // Colours of files before version 2.0 are read too.
+    void Color(std::wstring_view key, CColorRGBA& value) { record_.GetColorCompat(key, value); }
+    // A missing key repeats the value before it in the run (the carry).
+    void CarriedInt(std::wstring_view key, std::int32_t& value, std::int32_t& carry)
+    {
+        record_.GetInt(key, carry);
+        value = carry;
+    }
     void FloatPair(std::wstring_view key, float& x, float& y) { record_.GetFloatPair(key, x, y); }
     // True only for a stored true; missing reads false.
     void Bool(std::wstring_view key, bool& value) { record_.GetBool(key, value); }
-    void ByteFlag(std::wstring_view key, std::uint8_t& value)
+    // Reads 1 for a stored true, else 0.
+    template <class Number>
+    void NumberAsBool(std::wstring_view key, Number& value)
     {
         bool set = false;
         record_.GetBool(key, set);
@@ -49,6 +60,17 @@ public:
     bool Present(std::wstring_view key, std::unique_ptr<Object>& object)
     {
         if (::IntOrZero(record_, key) == 0)
+            return false;
+        object = std::make_unique<Object>();
+        return true;
+    }
+    // Missing counts as set: the object is made only for a stored 0.
+    template <class Object>
+    bool NullFlag(std::wstring_view key, std::unique_ptr<Object>& object)
+    {
+        std::int32_t absent = 1;
+        record_.GetInt(key, absent);
+        if (absent != 0)
             return false;
         object = std::make_unique<Object>();
         return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/CColorRGBA.h"
 #include "model/CIntRect.h"
 #include "model/CUnitValue.h"
 #include "store/CRecord.h"
@@ -27,10 +28,20 @@ public:
     void Float(std::wstring_view key, const float& value) { record_.SetFloat(key, value); }
     void Rect(std::wstring_view key, const CIntRect& value) { record_.SetRect(key, value); }
 
+    void Color(std::wstring_view key, const CColorRGBA& value) { record_.SetColor(key, value); }
+    // One of a run of values read through one carried temporary.
+    void CarriedInt(std::wstring_view key, const std::int32_t& value, std::int32_t& /*carry*/)
+    {
+        record_.SetInt(key, value);
+    }
     void FloatPair(std::wstring_view key, const float& x, const float& y) { record_.SetFloatPair(key, x, y); }
     void Bool(std::wstring_view key, const bool& value) { record_.SetBool(key, value); }
-    // A byte kept as a stored boolean: any non-zero byte is stored true.
-    void ByteFlag(std::wstring_view key, const std::uint8_t& value) { record_.SetBool(key, value != 0); }
+    // A number kept as a stored boolean: any non-zero number is stored true.
+    template <class Number>
+    void NumberAsBool(std::wstring_view key, const Number& value)
+    {
+        record_.SetBool(key, value != 0);
+    }
     void Length(std::wstring_view key, const CUnitValue& value) { record_.SetUnitValue(key, &value); }
     // A flag stored as 1 only while set; read back as unset when missing.
     void OptionalFlag(std::wstring_view key, const bool& set)
@@ -43,6 +54,14 @@ public:
     bool Present(std::wstring_view key, const Pointer& object)
     {
         record_.SetInt(key, object ? 1 : 0);
+        return object != nullptr;
+    }
+    // A flag stored as 1 when the object is missing; true when its fields
+    // follow.
+    template <class Pointer>
+    bool NullFlag(std::wstring_view key, const Pointer& object)
+    {
+        record_.SetInt(key, object ? 0 : 1);
         return object != nullptr;
     }
     // The same flag stored as a boolean.
