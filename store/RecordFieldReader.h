@@ -29,6 +29,8 @@ public:
     void Text(std::wstring_view key, std::wstring& value) { record_.GetString(key, value); }
     void Int(std::wstring_view key, std::int32_t& value) { record_.GetInt(key, value); }
     void IntOrZero(std::wstring_view key, std::int32_t& value) { value = ::IntOrZero(record_, key); }
+    void Int64(std::wstring_view key, std::int64_t& value) { record_.GetInt64(key, value); }
+    void Byte(std::wstring_view key, std::uint8_t& value) { record_.GetByte(key, value); }
     void Float(std::wstring_view key, float& value) { record_.GetFloat(key, value); }
     void Rect(std::wstring_view key, CIntRect& value) { record_.GetRect(key, value); }
 

@@ -25,6 +25,8 @@ public:
     void Int(std::wstring_view key, const std::int32_t& value) { record_.SetInt(key, value); }
     // Read back as 0 when the key is missing.
     void IntOrZero(std::wstring_view key, const std::int32_t& value) { record_.SetInt(key, value); }
+    void Int64(std::wstring_view key, const std::int64_t& value) { record_.SetInt64(key, value); }
+    void Byte(std::wstring_view key, const std::uint8_t& value) { record_.SetByte(key, value); }
     void Float(std::wstring_view key, const float& value) { record_.SetFloat(key, value); }
     void Rect(std::wstring_view key, const CIntRect& value) { record_.SetRect(key, value); }
 
