@@ -4,7 +4,6 @@
 #include "canvas/CPageAuxiliaryLineDraw.h"
 #include "model/CPageData.h"
 #include "model/helpers/NumberHelpers.h"
-#include "store/CountBudget.h"
 #include "store/CProjectLoader.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"

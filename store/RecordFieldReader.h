@@ -1,7 +1,7 @@
 #pragma once
 // The reading side of a record's visitor (see RecordFieldWriter). A value
-// changes only when the record holds its key with the expected type, except
-// IntOrZero. Counts read from the record are bounded by the record's fields
+// changes only when the record holds its key with the expected type, unless
+// its kind says otherwise (IntOrZero, the booleans and flags). Counts read from the record are bounded by the record's fields
 // (CountBudget), so a damaged count builds no more items than the record
 // can hold.
 #include <cstddef>
@@ -24,8 +24,6 @@ public:
 
     explicit RecordFieldReader(CRecord& record) : record_(record), budget_(record) {}
 
-    CRecord& Record() { return record_; }
-
     void Text(std::wstring_view key, std::wstring& value) { record_.GetString(key, value); }
     void Int(std::wstring_view key, std::int32_t& value) { record_.GetInt(key, value); }
     void IntOrZero(std::wstring_view key, std::int32_t& value) { value = ::IntOrZero(record_, key); }
@@ -33,7 +31,6 @@ public:
     void Byte(std::wstring_view key, std::uint8_t& value) { record_.GetByte(key, value); }
     void Float(std::wstring_view key, float& value) { record_.GetFloat(key, value); }
     void Rect(std::wstring_view key, CIntRect& value) { record_.GetRect(key, value); }
-
     // Colours of files before version 2.0 are read too.
     void Color(std::wstring_view key, CColorRGBA& value) { record_.GetColorCompat(key, value); }
     // A missing key repeats the value before it in the run (the carry).
@@ -77,6 +74,7 @@ public:
         object = std::make_unique<Object>();
         return true;
     }
+    // The presence flag stored as a boolean.
     template <class Object>
     bool PresentBool(std::wstring_view key, std::unique_ptr<Object>& object)
     {

@@ -19,8 +19,6 @@ public:
 
     explicit RecordFieldWriter(CRecord& record) : record_(record) {}
 
-    CRecord& Record() { return record_; }
-
     void Text(std::wstring_view key, const std::wstring& value) { record_.SetString(key, value); }
     void Int(std::wstring_view key, const std::int32_t& value) { record_.SetInt(key, value); }
     // Read back as 0 when the key is missing.
@@ -29,7 +27,6 @@ public:
     void Byte(std::wstring_view key, const std::uint8_t& value) { record_.SetByte(key, value); }
     void Float(std::wstring_view key, const float& value) { record_.SetFloat(key, value); }
     void Rect(std::wstring_view key, const CIntRect& value) { record_.SetRect(key, value); }
-
     void Color(std::wstring_view key, const CColorRGBA& value) { record_.SetColor(key, value); }
     // One of a run of values read through one carried temporary.
     void CarriedInt(std::wstring_view key, const std::int32_t& value, std::int32_t& /*carry*/)
