@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "model/Helpers.h"
 #include "platform/os/ProtectedText.h"
@@ -195,15 +196,12 @@ void CProjectLoader::ReadImages(CRecordFile& file, std::map<std::wstring, CImage
 {
     std::int32_t recordBytes = file.GetUnreadBytes();
     CRecord record(file);
-    std::int32_t count = 0;
-    record.GetInt(L"imgCount", count);
     RecordFieldReader fields(record);
-    for (int i = 0, n = BoundFieldCount(count, recordBytes); i < n; ++i) {
-        CImageAttr image;
-        std::wstring id;
-        VisitProjectImage(fields, Key(L"k", i), id, image);
+    std::map<std::wstring, CImageAttr> read;
+    VisitProjectImages(fields, read, [&](std::int32_t count) { return std::size_t(BoundFieldCount(count, recordBytes)); });
+    for (auto& [id, image] : read) {
         image.imageId = id;
-        images.try_emplace(id, image);
+        images.try_emplace(id, std::move(image));
     }
 }
 
@@ -226,7 +224,7 @@ void CProjectLoader::ReadPluginList()
         if (!IsValidPluginKey(entry.key) || !IsPlainTemplateFileName(entry.fileName))
             continue;
         entry.path = L"plugins\\" + entry.key + L"\\" + entry.fileName;
-        ThePluginList().try_emplace(entry.key, entry);
+        ThePluginList().try_emplace(entry.key, std::move(entry));
     }
 }
 

@@ -138,11 +138,8 @@ void CProjectSerializer::WriteTemplates(CRecordFile& file, const CProjectModel& 
 void CProjectSerializer::WriteImages(CRecordFile& file, const std::map<std::wstring, CImageAttr>& images)
 {
     CRecord record(file);
-    record.SetInt(L"imgCount", CountOf(images));
     RecordFieldWriter fields(record);
-    int i = 0;
-    for (const auto& [id, image] : images)
-        VisitProjectImage(fields, Key(L"k", i++), id, image);
+    VisitProjectImages(fields, images, [](std::int32_t count) { return std::size_t(count); });
     record.Commit();
 }
 

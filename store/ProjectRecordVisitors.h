@@ -101,6 +101,17 @@ void VisitProjectImage(Fields& fields, const std::wstring& p, Text& id, Image& i
     fields.Int(p + L"ioh", image.height);
 }
 
+// The project's pictures, one record: their count, then each under "k<i>".
+// `bound` limits a count read from the file.
+template <class Fields, class Images, class Bound>
+void VisitProjectImages(Fields& fields, Images& images, Bound bound)
+{
+    std::int32_t count = std::int32_t(images.size());
+    fields.Int(L"imgCount", count);
+    fields.Known(images, bound(count),
+                 [&](int i, auto& id, auto& image) { VisitProjectImage(fields, Key(L"k", i), id, image); });
+}
+
 // One entry of the program's plug-in list under `p`.
 template <class Fields, class Entry>
 void VisitPluginEntry(Fields& fields, const std::wstring& p, Entry& entry)
