@@ -6,6 +6,8 @@
 #include "shell/CTAVROSoftApp.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "store/RecordFieldReader.h"
+#include "store/RecordFieldWriter.h"
 #include "store/RecordKeys.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/UserPrompt.h"
@@ -85,43 +87,16 @@ void VisitColorFields(Colors& colors, Fields& fields)
     VisitColor(fields, L"mga", L"mgr", L"mgg", L"mgb", colors.moveFillColor);
 }
 
-struct FieldWriter {
-    CRecord& record;
-    void Int(const wchar_t* key, std::int32_t value) { record.SetInt(key, value); }
-    void Text(const wchar_t* key, const std::wstring& value) { record.SetString(key, value); }
-    // The colour byte itself, not a character.
-    void Byte(const wchar_t* key, std::uint8_t value) { record.SetChar(key, static_cast<char>(value)); }
-};
-
-struct FieldReader {
-    CRecord& record;
-    void Int(const wchar_t* key, std::int32_t& value) { record.GetInt(key, value); }
-    void Text(const wchar_t* key, std::wstring& value) { record.GetString(key, value); }
-    void Byte(const wchar_t* key, std::uint8_t& value) { record.GetByte(key, value); }
-};
-
-void WriteRecentEntry(CRecord& record, int index, const RecentProjectEntry& entry)
+template <class Fields, class Entry>
+void VisitRecentEntry(Fields& fields, int index, Entry& entry)
 {
-    std::wstring prefix = Key(L"n", index);
-    record.SetInt64(prefix + L"ut", entry.lastOpened)
-        .SetString(prefix + L"n", entry.name)
-        .SetString(prefix + L"t", entry.title)
-        .SetString(prefix + L"f", entry.projectFileName)
-        .SetInt(prefix + L"ty", entry.kind)
-        .SetString(prefix + L"p", entry.folder);
-}
-
-RecentProjectEntry ReadRecentEntry(CRecord& record, int index)
-{
-    std::wstring prefix = Key(L"n", index);
-    RecentProjectEntry entry;
-    record.GetInt64(prefix + L"ut", entry.lastOpened)
-        .GetInt(prefix + L"ty", entry.kind)
-        .GetString(prefix + L"n", entry.name)
-        .GetString(prefix + L"t", entry.title)
-        .GetString(prefix + L"f", entry.projectFileName)
-        .GetString(prefix + L"p", entry.folder);
-    return entry;
+    const std::wstring prefix = Key(L"n", index);
+    fields.Int64(prefix + L"ut", entry.lastOpened);
+    fields.Text(prefix + L"n", entry.name);
+    fields.Text(prefix + L"t", entry.title);
+    fields.Text(prefix + L"f", entry.projectFileName);
+    fields.Int(prefix + L"ty", entry.kind);
+    fields.Text(prefix + L"p", entry.folder);
 }
 
 }
@@ -143,12 +118,12 @@ bool CConfigStore::Save() const
     }
     CRecordFile file(TheApp().GetDataPath(kConfigKey), false);
     CRecord general(file);
-    FieldWriter writer{general};
+    RecordFieldWriter writer(general);
     VisitGeneralFields(*this, writer);
-    int count = std::min<int>(static_cast<int>(recentProjects.size()), kMaxRecentProjects);
-    general.SetInt(L"c", count);
+    std::int32_t count = std::min<std::int32_t>(static_cast<std::int32_t>(recentProjects.size()), kMaxRecentProjects);
+    writer.Int(L"c", count);
     for (int i = 0; i < count; ++i)
-        WriteRecentEntry(general, i, recentProjects[i]);
+        VisitRecentEntry(writer, i, recentProjects[i]);
     general.Commit();
     SaveColors(file, colors);
     return file.Save();
@@ -162,13 +137,13 @@ void CConfigStore::Load()
     CRecordFile file(path, true);
     unreadableFile_ = file.IsUnreadable();
     CRecord general(file);
-    FieldReader reader{general};
+    RecordFieldReader reader(general);
     VisitGeneralFields(*this, reader);
     std::int32_t count = 0;
-    general.GetInt(L"c", count);
+    reader.Int(L"c", count);
     count = std::min<std::int32_t>(count, kMaxRecentProjects);
     for (int i = 0; i < count; ++i)
-        recentProjects.push_back(ReadRecentEntry(general, i));
+        VisitRecentEntry(reader, i, recentProjects.emplace_back());
     LoadColors(file, colors);
     ClampLoadedValues();
 }
@@ -176,7 +151,7 @@ void CConfigStore::Load()
 void CConfigStore::SaveColors(CRecordFile& file, const CConfigColors& colors)
 {
     CRecord record(file);
-    FieldWriter writer{record};
+    RecordFieldWriter writer(record);
     VisitColorFields(colors, writer);
     record.Commit();
 }
@@ -184,7 +159,7 @@ void CConfigStore::SaveColors(CRecordFile& file, const CConfigColors& colors)
 void CConfigStore::LoadColors(CRecordFile& file, CConfigColors& colors)
 {
     CRecord record(file);
-    FieldReader reader{record};
+    RecordFieldReader reader(record);
     VisitColorFields(colors, reader);
 }
 

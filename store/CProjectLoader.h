@@ -51,7 +51,8 @@ public:
     // Element tree.
     void ReadChildList(CRecordFile& file, int count, CElementList* list, CElemeBaseAttrModel* parent);
     void ReadElement(CRecordFile& file, CElemeBaseAttrModel* element);
-    void ReadElementProperties(CElemeBaseAttrModel* element, CRecord& record);
+    // Returns the count of attribute records the element announces.
+    std::int32_t ReadElementProperties(CElemeBaseAttrModel* element, CRecord& record);
     // The picture of an image element, from the cache or loaded into it.
     void AttachElementImage(CElemeBaseAttrModel* element);
 

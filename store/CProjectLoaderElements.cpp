@@ -11,132 +11,21 @@
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
 #include "store/ElementNameIndex.h"
+#include "store/ElementRecordVisitors.h"
 #include "store/FunCallRecordStore.h"
+#include "store/RecordFieldReader.h"
 #include "store/StoredCodes.h"
 
 namespace {
 
-// What the element record announces about the records that follow it.
-struct ElementCounts {
-    int32_t styleTable = 0;
-    int32_t font = 0;
-    int32_t dataBinding = 0;
-    int32_t attributes = 0;
-    int32_t eventStates = 0;
-    int32_t children = 0;
-    int32_t dataValues = 0;
-    int32_t jsEvents = 0;
-    int32_t transitions = 0;
-    int32_t eventProperties = 0;
-    int32_t calls = 0;
-    int32_t noAnimation = 1;
-};
-
-bool BoolOf(CRecord& record, const wchar_t* key)
-{
-    bool value = false;
-    record.GetBool(key, value);
-    return value;
-}
-
-void ReadBlock(CRecord& record, const wchar_t* presence, const wchar_t* const (&keys)[4],
-               std::unique_ptr<CBoxSides>& block)
-{
-    if (!BoolOf(record, presence))
-        return;
-    block = std::make_unique<CBoxSides>();
-    ReadLength(record, keys[0], block->left);
-    ReadLength(record, keys[1], block->top);
-    ReadLength(record, keys[2], block->right);
-    ReadLength(record, keys[3], block->bottom);
-}
-
-std::unique_ptr<CIntPair> ReadPair(CRecord& record, const wchar_t* presence, const wchar_t* value,
-                                   const wchar_t* mode)
-{
-    if (IntOrZero(record, presence) == 0)
-        return nullptr;
-    const int32_t modeValue = IntOrZero(record, mode);
-    auto pair = std::make_unique<CIntPair>();
-    record.GetInt(value, pair->first);
-    pair->second = modeValue;
-    return pair;
-}
-
-void ReadImage(CRecord& record, std::unique_ptr<CImageAttr>& slot)
-{
-    if (!BoolOf(record, L"bio"))
-        return;
-    slot = std::make_unique<CImageAttr>();
-    CImageAttr& image = *slot;
-    record.GetString(L"iogid", image.imageId).GetString(L"ion", image.name).GetString(L"iop", image.path);
-    image.type = IntOrZero(record, L"iot");
-    record.GetBool(L"ioau", image.flag).GetInt(L"iow", image.width).GetInt(L"ioh", image.height);
-    // One temporary for both: a missing "iosy" repeats "iosx".
-    int32_t carried = 0;
-    record.GetInt(L"iosx", carried);
-    image.xValue = carried;
-    record.GetInt(L"iosy", carried);
-    image.yValue = carried;
-    record.GetInt(L"iolen", image.length).GetString(L"ioe", image.extension);
-}
-
-void ReadOutline(CRecord& record, std::unique_ptr<CElemeOutline>& slot)
-{
-    if (IntOrZero(record, L"mdcp") == 0)
-        return;
-    static const wchar_t* const keys[4] = {L"mdcp1", L"mdcp2", L"mdcp3", L"mdcp4"};
-    slot = std::make_unique<CElemeOutline>();
-    for (int i = 0; i < 4; ++i)
-        record.GetFloatPair(keys[i], slot->displacement[i].x, slot->displacement[i].y);
-}
-
-ElementCounts ReadStructureKeys(CProjectLoader& loader, CElemeBaseAttrModel& e, CRecord& record)
+ElementCounts ReadStructureKeys(CElemeBaseAttrModel& e, CRecord& record)
 {
     ElementCounts counts;
-    record.GetRect(L"po", e.outerRect).GetRect(L"bpo", e.localRect).GetString(L"n", e.layerName);
-    record.GetBool(L"jf", e.floatLeft);
-    record.GetFloatPair(L"fp", e.offsetInParent.x, e.offsetInParent.y);
-    record.GetInt(L"ist", counts.styleTable)
-        .GetInt(L"isf", counts.font)
-        .GetInt(L"idbs", counts.dataBinding)
-        .GetInt(L"sdb", e.defaultBorder)
-        .GetInt(L"ecc", counts.eventStates)
-        .GetInt(L"fdc", counts.calls)
-        .GetInt(L"cc", counts.children)
-        .GetInt(L"dsc", counts.dataValues)
-        .GetInt(L"jec", counts.jsEvents)
-        .GetInt(L"tranc", counts.transitions)
-        .GetInt(L"an1", counts.noAnimation)
-        .GetInt(L"iste", e.preview)
-        .GetInt(L"utsv", e.displayBits)
-        .GetInt(L"mevc", counts.eventProperties);
-    ReadLength(record, L"eml", e.margins.left);
-    ReadLength(record, L"emt", e.margins.top);
-    ReadLength(record, L"emr", e.margins.right);
-    ReadLength(record, L"emb", e.margins.bottom);
-    e.firstSizingPair = ReadPair(record, L"PTMF0", L"PTMF1", L"PTMF2");
-    e.secondSizingPair = ReadPair(record, L"PTMC0", L"PTMC1", L"PTMC2");
     std::unique_ptr<CBoxSides> padding;
-    ReadBlock(record, L"epe", {L"epl", L"ept", L"epr", L"epb"}, padding);
+    RecordFieldReader fields(record);
+    VisitElementStructure(fields, e, counts, e.outerRect, e.offsetInParent, padding);
     if (padding)
         e.SetPadding(std::move(padding));
-    ReadBlock(record, L"epoe", {L"epol", L"epot", L"epor", L"epob"}, e.position);
-    ReadImage(record, e.imageAttr);
-    if (IntOrZero(record, L"isc") != 0) {
-        e.itemLink = std::make_unique<CElemeItemLink>();
-        record.GetInt(L"iscp", e.itemLink->first)
-            .GetString(L"iscid", e.itemLink->text)
-            .GetInt(L"isct", e.itemLink->second);
-    }
-    loader.ReadNameMap(record, e.envMap, IntOrZero(record, L"enc"));
-    loader.ReadTagComponents(record, e.tagComponents, IntOrZero(record, L"tagtc"));
-    loader.ReadNamedValues(record, e.namedValues, L"tps");
-    if (IntOrZero(record, L"lkd") != 0) {
-        e.floatSaved = std::make_unique<CIntPair>();
-        record.GetInt(L"lkdm", e.floatSaved->first).GetInt(L"lkdc", e.floatSaved->second);
-    }
-    ReadOutline(record, e.outline);
     return counts;
 }
 
@@ -155,63 +44,20 @@ void BuildTransformCache(CElemeBaseAttrModel& e, const CTransformStyle& transfor
 
 }
 
-void CProjectLoader::ReadElementProperties(CElemeBaseAttrModel* element, CRecord& record)
+std::int32_t CProjectLoader::ReadElementProperties(CElemeBaseAttrModel* element, CRecord& record)
 {
-    CElemeBaseAttrModel& e = *element;
-    record.GetString(L"gid", e.elementId)
-        .GetString(L"cName", e.className)
-        .GetString(L"cOName", e.otherClassName)
-        .GetString(L"id", e.htmlId);
-    e.kind = IntOrZero(record, L"t");
-    record.GetString(L"fgid", e.parentId);
-    e.byte1 = BoolOf(record, L"le") ? 1 : 0;
-    e.layoutByte = BoolOf(record, L"en") ? 1 : 0;
-    record.GetInt(L"fr", e.rightOverflow).GetInt(L"fl", e.leftOverflow);
-    ReadLength(record, L"mwv", e.length3);
-    ReadLength(record, L"mblv", e.length1);
-    ReadLength(record, L"mbrv", e.length2);
-    record.GetBool(L"ic", e.centred);
-    e.arrangement = IntOrZero(record, L"pd");
-    record.GetInt(L"il", e.locked).GetInt(L"is", e.visible);
-    e.inputType = IntOrZero(record, L"iy");
-    record.GetString(L"sc", e.styleText)
-        .GetInt(L"dcc", e.word2)
-        .GetString(L"dcn", e.serialName)
-        .GetInt(L"hj", e.word1)
-        .GetString(L"rd", e.rowId);
-    e.word3 = IntOrZero(record, L"tfcd");
-    record.GetInt(L"th", e.word4)
-        .GetInt(L"con", e.masterContainer)
-        .GetString(L"ttp", e.text2)
-        .GetInt(L"amp", e.resizable)
-        .GetString(L"dt", e.text);
-    e.nameIndexSkip = BoolOf(record, L"dsoc") ? 1 : 0;
-    record.GetBool(L"itp", e.componentInstance)
-        .GetBool(L"cww", e.widthResizable)
-        .GetBool(L"chh", e.heightResizable)
-        .GetInt(L"mct", e.word9)
-        .GetString(L"dsis", e.imageDataTemplate)
-        .GetString(L"dstt", e.dataTextTemplate)
-        .GetInt(L"ict", e.divCount)
-        .GetInt(L"tvs", e.word10);
-    ReadLength(record, L"eh", e.height);
-    record.GetBool(L"tfht", e.textPlaceholder);
-    e.positioned = IntOrZero(record, L"epty");
-    e.instanceKind = IntOrZero(record, L"tet");
-    record.GetString(L"tga", e.customTag)
-        .GetInt(L"vele", e.word7)
-        .GetInt(L"ps", e.prioritySelect)
-        .GetString(L"cid", e.text4);
-    ReadLength(record, L"ew", e.width);
+    std::int32_t attributeCount = 0;
+    RecordFieldReader fields(record);
+    VisitElementProperties(fields, *element, attributeCount);
+    return attributeCount;
 }
 
 void CProjectLoader::ReadElement(CRecordFile& file, CElemeBaseAttrModel* element)
 {
     CElemeBaseAttrModel& e = *element;
     CRecord record(file);
-    ReadElementProperties(element, record);
-    const ElementCounts counts = ReadStructureKeys(*this, e, record);
-    const int32_t attributes = IntOrZero(record, L"attc");
+    const int32_t attributes = ReadElementProperties(element, record);
+    const ElementCounts counts = ReadStructureKeys(e, record);
     record.Commit();
 
     if (counts.styleTable != 0) {

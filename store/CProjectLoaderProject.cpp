@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "model/Helpers.h"
 #include "platform/os/ProtectedText.h"
@@ -15,7 +16,9 @@
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
 #include "store/PluginList.h"
+#include "store/ProjectRecordVisitors.h"
 #include "store/ProjectTableKeys.h"
+#include "store/RecordFieldReader.h"
 #include "store/RecordKeys.h"
 #include "store/StoredCodes.h"
 #include "store/TemplateCacheKeys.h"
@@ -64,62 +67,6 @@ bool RestorePassword(CProjectModel& model, const std::wstring& stored)
     return true;
 }
 
-struct ProjectCounts {
-    std::int32_t st = 0, uc = 0, tbc = 0, ipc = 0, dsc = 0, jseC = 0, elfc = 0, ehfc = 0, c1 = 0, eCount = 0, tc = 0;
-};
-
-void ReadProjectKeys(CRecord& record, CProjectModel& model, ProjectCounts& counts, std::wstring& storedPassword)
-{
-    record.GetString(L"n", model.name)
-        .GetString(L"t", model.title)
-        .GetString(L"f", model.projectFileName)
-        .GetString(L"p", model.folder)
-        .GetInt(L"st", counts.st)
-        .GetInt(L"uc", counts.uc)
-        .GetString(L"c", model.charset)
-        .GetString(L"dbs", model.connection.server)
-        .GetString(L"dbi", model.connection.user)
-        .GetString(L"dbp", storedPassword)
-        .GetString(L"dbdbn", model.connection.databaseName)
-        .GetInt(L"tbc", counts.tbc)
-        .GetInt(L"ipc", counts.ipc)
-        .GetInt(L"dsc", counts.dsc)
-        .GetInt(L"jseC", counts.jseC)
-        .GetString(L"rpath", model.virtualPath)
-        .GetInt(L"elfc", counts.elfc)
-        .GetInt(L"ehfc", counts.ehfc)
-        .GetString(L"d5", model.lastActivePage)
-        .GetInt(L"c1", counts.c1)
-        .GetInt(L"eCount", counts.eCount)
-        .GetInt(L"tc", counts.tc);
-    model.kind = 0;
-    record.GetInt(L"i", model.kind);
-}
-
-void ReadIndexedTexts(CRecord& record, const std::wstring& prefix, std::int32_t count,
-                      std::vector<std::wstring>& texts)
-{
-    for (int i = 0; i < count; ++i) {
-        std::wstring text;
-        record.GetString(Key(prefix, i), text);
-        texts.push_back(text);
-    }
-}
-
-void ReadField(CRecord& record, const std::wstring& q, CDataFieldInfo& field)
-{
-    field.type = 0;
-    record.GetInt(q + L"s", field.length)
-        .GetString(q + L"d", field.alias)
-        .GetString(q + L"n", field.name)
-        .GetInt(q + L"t", field.type)
-        .GetInt(q + L"in", field.nullAllowed)
-        .GetString(q + L"re", field.pattern)
-        .GetString(q + L"hd", field.tip)
-        .GetString(q + L"he", field.errorText)
-        .GetInt(q + L"ie", field.editable);
-}
-
 void TellInvalidNames(int dropped)
 {
     if (dropped > 0)
@@ -138,36 +85,35 @@ bool CProjectLoader::ReadProject(CProjectModel& model, const std::wstring& folde
     CRecord record(file);
     ProjectCounts counts;
     std::wstring storedPassword;
-    ReadProjectKeys(record, model, counts, storedPassword);
+    RecordFieldReader fields(record);
+    VisitProjectKeys(fields, model, counts, storedPassword);
     if (!RestorePassword(model, storedPassword))
         return false;
     if (!folder.empty())
         model.folder = folder;
-    ReadIndexedTexts(record, L"uck", BoundFieldCount(counts.uc, recordBytes), model.referencedFiles);
-    std::vector<std::wstring> detailPages;
-    ReadIndexedTexts(record, L"ipc", BoundFieldCount(counts.ipc, recordBytes), detailPages);
-    model.detailPages.insert(detailPages.begin(), detailPages.end());
-    ReadIndexedTexts(record, L"d5", BoundFieldCount(counts.c1, recordBytes), model.lastOpenPages);
-    ReadDbTables(record, model.GetTables(), BoundFieldCount(counts.tbc, recordBytes));
+    VisitIndexedTexts(fields, L"uck", BoundFieldCount(counts.referencedFiles, recordBytes), model.referencedFiles);
+    VisitIndexedTexts(fields, L"ipc", BoundFieldCount(counts.detailPages, recordBytes), model.detailPages);
+    VisitIndexedTexts(fields, L"d5", BoundFieldCount(counts.lastOpenPages, recordBytes), model.lastOpenPages);
+    ReadDbTables(record, model.GetTables(), BoundFieldCount(counts.tables, recordBytes));
     ReadPluginRefs(record, model);
 
-    for (int i = 0, n = BoundRecordCount(counts.dsc, file); i < n && file.ExpectRecord(); ++i) {
+    for (int i = 0, n = BoundRecordCount(counts.dataLists, file); i < n && file.ExpectRecord(); ++i) {
         CDataSourceBinding binding;
         std::wstring key;
         ReadDataList(file, &binding, &key);
         model.dataLists.try_emplace(key, std::move(binding));
     }
     CStateKeyCodec::ReadFontRecord(model.defaultFont, file);
-    ReadTemplates(file, model, counts.tc);
+    ReadTemplates(file, model, counts.templates);
     ReadImages(file, model.GetImages());
-    if (counts.st != 0) {
+    if (counts.bodyStyle != 0) {
         model.bodyStyle = std::make_unique<CStyleTable>();
         CStateKeyCodec::ReadStyleTableRecord(*model.bodyStyle, file);
     }
-    ReadAjaxMethods(file, model.serverEvents, counts.eCount);
-    ReadJsEvents(file, model.jsEvents, counts.jseC, true);
-    ReadFontMap(file, model.GetPublicFonts(), counts.elfc);
-    ReadFontMap(file, model.GetPublicStyles(), counts.ehfc);
+    ReadAjaxMethods(file, model.serverEvents, counts.serverEvents);
+    ReadJsEvents(file, model.jsEvents, counts.jsEvents, true);
+    ReadFontMap(file, model.GetPublicFonts(), counts.publicFonts);
+    ReadFontMap(file, model.GetPublicStyles(), counts.publicStyles);
     model.loadedDamaged = file.HasError();
     return true;
 }
@@ -175,21 +121,13 @@ bool CProjectLoader::ReadProject(CProjectModel& model, const std::wstring& folde
 void CProjectLoader::ReadDbTables(CRecord& record, std::map<std::wstring, CDataTableInfo>& tables, int count)
 {
     ProjectTableKeys keys = ProjectTableKeys::ReadForm(record);
+    RecordFieldReader fields(record);
     int dropped = 0;
     for (int i = 0; i < count; ++i) {
         std::wstring p = keys.Table(i);
         CDataTableInfo table;
-        table.origin = 0;
         std::int32_t fieldCount = 0;
-        record.GetString(p, table.name)
-            .GetInt(p + L"c", fieldCount)
-            .GetString(p + L"ct", table.alias)
-            .GetInt(p + L"cn", table.category)
-            .GetString(p + L"bsf", table.adminFields)
-            .GetString(p + L"guid", table.guid)
-            .GetString(p + L"sign", table.signature)
-            .GetInt(p + L"wc", table.script)
-            .GetInt(p + L"t", table.origin);
+        VisitDbTableKeys(fields, p, table.name, table, fieldCount);
         for (int j = 0; j < fieldCount; ++j) {
             std::wstring q = keys.Field(p, j);
             // A field without a name would be refused below; stopping at the
@@ -199,7 +137,7 @@ void CProjectLoader::ReadDbTables(CRecord& record, std::map<std::wstring, CDataT
                 break;
             }
             CDataFieldInfo field;
-            ReadField(record, q, field);
+            VisitDbField(fields, q, field);
             if (IsValidDbName(field.name))
                 table.fields.push_back(field);
             else
@@ -239,9 +177,11 @@ void CProjectLoader::ReadTemplates(CRecordFile& file, CProjectModel& model, int 
 {
     for (int i = 0, n = BoundRecordCount(count, file); i < n && file.ExpectRecord(); ++i) {
         CRecord record(file);
+        RecordFieldReader fields(record);
         auto templ = std::make_unique<CTemplateRecord>();
         std::wstring key;
-        record.GetString(L"k", key).GetString(L"n", templ->name);
+        std::wstring unusedPath;
+        VisitTemplateRef(fields, key, templ->name, unusedPath);
         // The key names a file under BIN; one that climbs out is dropped.
         if (!NormaliseRelativePath(key, templ->key))
             continue;
@@ -256,22 +196,12 @@ void CProjectLoader::ReadImages(CRecordFile& file, std::map<std::wstring, CImage
 {
     std::int32_t recordBytes = file.GetUnreadBytes();
     CRecord record(file);
-    std::int32_t count = 0;
-    record.GetInt(L"imgCount", count);
-    for (int i = 0, n = BoundFieldCount(count, recordBytes); i < n; ++i) {
-        std::wstring p = Key(L"k", i);
-        CImageAttr image;
-        std::wstring id;
-        record.GetString(p + L"iogid", id)
-            .GetString(p + L"ion", image.name)
-            .GetString(p + L"iop", image.path)
-            .GetInt(p + L"iot", image.type)
-            .GetBool(p + L"ioau", image.flag)
-            .GetString(p + L"ioe", image.extension)
-            .GetInt(p + L"iow", image.width)
-            .GetInt(p + L"ioh", image.height);
+    RecordFieldReader fields(record);
+    std::map<std::wstring, CImageAttr> read;
+    VisitProjectImages(fields, read, [&](std::int32_t count) { return std::size_t(BoundFieldCount(count, recordBytes)); });
+    for (auto& [id, image] : read) {
         image.imageId = id;
-        images.try_emplace(id, image);
+        images.try_emplace(id, std::move(image));
     }
 }
 
@@ -285,23 +215,16 @@ void CProjectLoader::ReadPluginList()
     CRecord record(file);
     std::int32_t count = 0;
     record.GetInt(L"count", count);
+    RecordFieldReader fields(record);
     for (int i = 0, n = BoundFieldCount(count, recordBytes); i < n; ++i) {
-        std::wstring p = std::to_wstring(i);
         PluginEntry entry;
-        record.GetString(p + L"g", entry.key)
-            .GetString(p + L"n", entry.fileName)
-            .GetString(p + L"p", entry.path)
-            .GetString(p + L"t", entry.title)
-            .GetFloat(p + L"ver", entry.version)
-            .GetString(p + L"des", entry.description)
-            .GetString(p + L"au", entry.author)
-            .GetInt(p + L"it", entry.projectKind);
+        VisitPluginEntry(fields, std::to_wstring(i), entry);
         // The key names a folder that deleting the component removes; only
         // a plain key and a plain page name inside it are let in.
         if (!IsValidPluginKey(entry.key) || !IsPlainTemplateFileName(entry.fileName))
             continue;
         entry.path = L"plugins\\" + entry.key + L"\\" + entry.fileName;
-        ThePluginList().try_emplace(entry.key, entry);
+        ThePluginList().try_emplace(entry.key, std::move(entry));
     }
 }
 
@@ -313,17 +236,12 @@ void CProjectLoader::ReadTemplateCache(CRecordFile& file, std::map<std::wstring,
     CRecord record(file);
     std::int32_t count = 0;
     record.GetInt(L"count", count);
+    RecordFieldReader fields(record);
     for (int i = 0; i < count && budget-- > 0; ++i) {
         std::wstring p = TemplateCacheKey(i);
         std::wstring key;
         auto entry = std::make_unique<TemplateCacheEntry>();
-        record.GetString(p, key)
-            .GetString(p + L"enb", entry->enb)
-            .GetString(p + L"hs", entry->hs)
-            .GetString(p + L"cs", entry->cs)
-            .GetString(p + L"gs", entry->gs)
-            .GetString(p + L"js", entry->js)
-            .GetString(p + L"th", entry->th);
+        VisitTemplateCacheTexts(fields, p, key, *entry);
         // An item whose key is missing repeats the one before it: the text
         // is not reset between the items of a list.
         std::wstring item;

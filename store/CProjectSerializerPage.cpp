@@ -8,69 +8,30 @@
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
-#include "store/RecordKeys.h"
-
-namespace {
-
-void WriteRow(CRecord& record, int index, const std::wstring& key, const CRowIdEntry& row)
-{
-    const std::wstring base = Key(L"rv", index);
-    record.SetString(Key(L"rk", index), key)
-        .SetInt(base + L"r", row.dirty)
-        .SetString(base + L"g", row.rowId)
-        .SetInt(base + L"h", row.lineHeight)
-        .SetInt(base + L"hha", row.autoHeight)
-        .SetString(base + L"eg", row.lastElement)
-        .SetInt(base + L"sc", row.multiMember)
-        .SetRect(base + L"p", row.rect)
-        .SetInt(base + L"ec", int32_t(row.members.size()));
-    int j = 0;
-    for (const auto& [elementId, bounds] : row.members) {
-        const std::wstring member = Key(base + L"ep", j++);
-        record.SetString(member + L"k", elementId).SetRect(member + L"px", bounds);
-    }
-}
-
-}
+#include "store/PageRecordVisitors.h"
+#include "store/RecordFieldWriter.h"
 
 void CProjectSerializer::WritePageHeader(CRecordFile& file, const CPageData& page, int cidC, int elementCount,
                                          int rowCount, int guideCount, int masterContentCount)
 {
+    PageHeaderCounts counts{.referencedFiles = int32_t(page.referencedFiles.size()),
+                            .font = page.font ? 1 : 0,
+                            .style = page.style ? 1 : 0,
+                            .cidC = cidC,
+                            .elements = elementCount,
+                            .rows = rowCount,
+                            .masterContents = masterContentCount,
+                            .dataLists = int32_t(page.dataLists.size()),
+                            .scriptEvent = page.scriptEvent ? 1 : 0,
+                            .eventProperties1 = int32_t(page.eventProperties1.size()),
+                            .jsEvents = int32_t(page.jsEvents.size()),
+                            .eventProperties2 = int32_t(page.eventProperties2.size()),
+                            .pageFonts = int32_t(page.pageFonts.size()),
+                            .pageStyles = int32_t(page.pageStyles.size()),
+                            .guides = guideCount};
     CRecord record(file);
-    record.SetString(L"name", page.name)
-        .SetString(L"title", page.title)
-        .SetInt(L"width", page.width)
-        .SetInt(L"height", page.height)
-        .SetString(L"tmpPath", page.masterPagePath)
-        .SetInt(L"pageType", page.pageType)
-        .SetString(L"guid", page.guid)
-        .SetString(L"css", page.stylesheetText)
-        .SetString(L"js", page.scriptText)
-        .SetInt(L"wcode", page.outputScript)
-        .SetFloat(L"ver", page.version)
-        .SetString(L"desc", page.description)
-        .SetInt(L"cver", page.contentVersion)
-        .SetString(L"mfk", page.storedText)
-        .SetInt(L"isp", page.positionElements)
-        .SetInt(L"uc", int32_t(page.referencedFiles.size()))
-        .SetInt(L"sf", page.font ? 1 : 0)
-        .SetInt(L"st", page.style ? 1 : 0)
-        .SetInt(L"cidC", cidC)
-        .SetInt(L"eC", elementCount)
-        .SetInt(L"crC", rowCount)
-        .SetInt(L"mcc", masterContentCount)
-        .SetInt(L"dsc", int32_t(page.dataLists.size()))
-        .SetInt(L"hlje", page.scriptEvent ? 1 : 0)
-        .SetInt(L"esco", int32_t(page.eventProperties1.size()))
-        .SetInt(L"jec", int32_t(page.jsEvents.size()))
-        .SetInt(L"jssco", int32_t(page.eventProperties2.size()))
-        .SetInt(L"elfc", int32_t(page.pageFonts.size()))
-        .SetInt(L"ehfc", int32_t(page.pageStyles.size()))
-        .SetInt(L"c1", page.templateNumber)
-        .SetString(L"c2", page.letterName)
-        .SetInt(L"clC", guideCount);
-    for (size_t i = 0; i < page.referencedFiles.size(); ++i)
-        record.SetString(Key(L"ucn", int(i)), page.referencedFiles[i]);
+    RecordFieldWriter fields(record);
+    VisitPageHeader(fields, page, counts);
     WriteStringList(record, L"globfe", page.globalFields);
     WriteImageExportKeys(page.imageExport.get(), record);
     record.Commit();
@@ -92,16 +53,9 @@ void CProjectSerializer::WritePageHeader(CRecordFile& file, const CPageData& pag
 
 void CProjectSerializer::WriteImageExportKeys(const CImageExportSettings* settings, CRecord& record)
 {
-    record.SetInt(L"hid", settings ? 1 : 0);
-    if (!settings)
-        return;
-    record.SetInt(L"hid1", settings->guides)
-        .SetInt(L"hid2", settings->limitSize)
-        .SetInt(L"hid3", settings->defaultBorder)
-        .SetString(L"hid4", settings->fileName)
-        .SetInt(L"hid5", settings->imageType)
-        .SetString(L"hid6", settings->folder)
-        .SetInt(L"hid7", settings->transparent);
+    RecordFieldWriter fields(record);
+    if (fields.Present(L"hid", settings))
+        VisitImageExport(fields, *settings);
 }
 
 void CProjectSerializer::WriteFontMap(CRecordFile& file, const std::map<std::int32_t, CFontStyle>& fonts)
@@ -119,9 +73,8 @@ void CProjectSerializer::WritePageRows(CRecordFile& file, const RowMap& rows)
     if (rows.empty())
         return;
     CRecord record(file);
-    int i = 0;
-    for (const auto& [key, row] : rows)
-        WriteRow(record, i++, key, row);
+    RecordFieldWriter fields(record);
+    fields.Items(0, rows, [&](int i, auto& key, auto& row) { VisitPageRow(fields, i, key, row); });
     record.Commit();
 }
 
@@ -133,8 +86,10 @@ void CProjectSerializer::WriteGuides(CRecordFile& file, const GuideList* guides)
         // Truncation toward zero, as the stored files have it.
         const CIntRect band{int32_t(guide->x), int32_t(guide->y), int32_t(guide->x + guide->width),
                             int32_t(guide->y + guide->height)};
+        const int32_t orientation = guide->GetOrientation();
         CRecord record(file);
-        record.SetRect(L"r", band).SetInt(L"t", guide->GetOrientation());
+        RecordFieldWriter fields(record);
+        VisitGuide(fields, band, orientation);
         record.Commit();
     }
 }

@@ -3,6 +3,7 @@
 #include "store/CProjectSerializer.h"
 
 #include <string>
+#include <utility>
 
 #include "model/Helpers.h"
 #include "platform/os/ProtectedText.h"
@@ -13,7 +14,9 @@
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
 #include "store/PluginList.h"
+#include "store/ProjectRecordVisitors.h"
 #include "store/ProjectTableKeys.h"
+#include "store/RecordFieldWriter.h"
 #include "store/RecordKeys.h"
 #include "store/TemplateCacheKeys.h"
 
@@ -47,49 +50,23 @@ std::wstring StoredPassword(CProjectModel& model)
 
 void WriteProjectKeys(CRecord& record, CProjectModel& model)
 {
-    record.SetString(L"n", model.name)
-        .SetString(L"t", model.title)
-        .SetString(L"f", model.projectFileName)
-        .SetString(L"p", model.folder)
-        .SetInt(L"i", model.kind)
-        .SetInt(L"st", model.bodyStyle ? 1 : 0)
-        .SetInt(L"uc", CountOf(model.referencedFiles))
-        .SetString(L"c", model.charset)
-        .SetString(L"dbs", model.connection.server)
-        .SetString(L"dbi", model.connection.user)
-        .SetString(L"dbp", StoredPassword(model))
-        .SetString(L"dbdbn", model.connection.databaseName)
-        .SetInt(L"tbc", CountOf(model.GetTables()))
-        .SetInt(L"ipc", CountOf(model.detailPages))
-        .SetInt(L"dsc", CountOf(model.dataLists))
-        .SetInt(L"jseC", CountOf(model.jsEvents))
-        .SetString(L"rpath", model.virtualPath)
-        .SetInt(L"elfc", CountOf(model.GetPublicFonts()))
-        .SetInt(L"ehfc", CountOf(model.GetPublicStyles()))
-        .SetString(L"d5", model.lastActivePage)
-        .SetInt(L"c1", CountOf(model.lastOpenPages))
-        .SetInt(L"eCount", CountOf(model.serverEvents))
-        .SetInt(L"tc", model.GetTemplateCount());
-    for (size_t i = 0; i < model.referencedFiles.size(); ++i)
-        record.SetString(Key(L"uck", int(i)), model.referencedFiles[i]);
-    int i = 0;
-    for (const std::wstring& page : model.detailPages)
-        record.SetString(Key(L"ipc", i++), page);
-    for (size_t j = 0; j < model.lastOpenPages.size(); ++j)
-        record.SetString(Key(L"d5", int(j)), model.lastOpenPages[j]);
-}
-
-void WriteField(CRecord& record, const std::wstring& q, const CDataFieldInfo& field)
-{
-    record.SetInt(q + L"s", field.length)
-        .SetString(q + L"d", field.alias)
-        .SetString(q + L"n", field.name)
-        .SetInt(q + L"t", field.type)
-        .SetInt(q + L"in", field.nullAllowed)
-        .SetString(q + L"re", field.pattern)
-        .SetString(q + L"hd", field.tip)
-        .SetString(q + L"he", field.errorText)
-        .SetInt(q + L"ie", field.editable);
+    ProjectCounts counts{.bodyStyle = model.bodyStyle ? 1 : 0,
+                         .referencedFiles = CountOf(model.referencedFiles),
+                         .tables = CountOf(model.GetTables()),
+                         .detailPages = CountOf(model.detailPages),
+                         .dataLists = CountOf(model.dataLists),
+                         .jsEvents = CountOf(model.jsEvents),
+                         .publicFonts = CountOf(model.GetPublicFonts()),
+                         .publicStyles = CountOf(model.GetPublicStyles()),
+                         .lastOpenPages = CountOf(model.lastOpenPages),
+                         .serverEvents = CountOf(model.serverEvents),
+                         .templates = model.GetTemplateCount()};
+    const std::wstring storedPassword = StoredPassword(model);
+    RecordFieldWriter fields(record);
+    VisitProjectKeys(fields, std::as_const(model), counts, storedPassword);
+    VisitIndexedTexts(fields, L"uck", 0, model.referencedFiles);
+    VisitIndexedTexts(fields, L"ipc", 0, model.detailPages);
+    VisitIndexedTexts(fields, L"d5", 0, model.lastOpenPages);
 }
 
 }
@@ -125,20 +102,14 @@ void CProjectSerializer::WriteDbTables(CRecord& record, const std::map<std::wstr
 {
     ProjectTableKeys keys(static_cast<int>(tables.size()));
     keys.WriteForm(record);
+    RecordFieldWriter fields(record);
     int i = 0;
     for (const auto& [name, table] : tables) {
         std::wstring p = keys.Table(i++);
-        record.SetString(p, name)
-            .SetInt(p + L"c", CountOf(table.fields))
-            .SetString(p + L"ct", table.alias)
-            .SetInt(p + L"cn", table.category)
-            .SetString(p + L"bsf", table.adminFields)
-            .SetString(p + L"guid", table.guid)
-            .SetString(p + L"sign", table.signature)
-            .SetInt(p + L"wc", table.script)
-            .SetInt(p + L"t", table.origin);
+        std::int32_t fieldCount = CountOf(table.fields);
+        VisitDbTableKeys(fields, p, name, table, fieldCount);
         for (size_t j = 0; j < table.fields.size(); ++j)
-            WriteField(record, keys.Field(p, static_cast<int>(j)), table.fields[j]);
+            VisitDbField(fields, keys.Field(p, static_cast<int>(j)), table.fields[j]);
         WriteStringSet(record, table.users, p + L"using");
     }
 }
@@ -156,10 +127,10 @@ void CProjectSerializer::WritePluginRefs(CRecord& record, const std::map<std::ws
 void CProjectSerializer::WriteTemplates(CRecordFile& file, const CProjectModel& model)
 {
     for (const auto& [key, templ] : model.GetTemplates()) {
+        const std::wstring path = templ->pageData ? templ->pageData->filePath : std::wstring();
         CRecord record(file);
-        record.SetString(L"k", key)
-            .SetString(L"n", templ->name)
-            .SetString(L"p", templ->pageData ? templ->pageData->filePath : std::wstring());
+        RecordFieldWriter fields(record);
+        VisitTemplateRef(fields, key, std::as_const(templ->name), path);
         record.Commit();
     }
 }
@@ -167,19 +138,8 @@ void CProjectSerializer::WriteTemplates(CRecordFile& file, const CProjectModel& 
 void CProjectSerializer::WriteImages(CRecordFile& file, const std::map<std::wstring, CImageAttr>& images)
 {
     CRecord record(file);
-    record.SetInt(L"imgCount", CountOf(images));
-    int i = 0;
-    for (const auto& [id, image] : images) {
-        std::wstring p = Key(L"k", i++);
-        record.SetString(p + L"iogid", id)
-            .SetString(p + L"ion", image.name)
-            .SetString(p + L"iop", image.path)
-            .SetInt(p + L"iot", image.type)
-            .SetBool(p + L"ioau", image.flag)
-            .SetString(p + L"ioe", image.extension)
-            .SetInt(p + L"iow", image.width)
-            .SetInt(p + L"ioh", image.height);
-    }
+    RecordFieldWriter fields(record);
+    VisitProjectImages(fields, images, [](std::int32_t count) { return std::size_t(count); });
     record.Commit();
 }
 
@@ -191,18 +151,10 @@ bool CProjectSerializer::WritePluginList()
     CRecord record(file);
     const PluginListMap& list = ThePluginList();
     record.SetInt(L"count", CountOf(list));
+    RecordFieldWriter fields(record);
     size_t i = 0;
-    for (const auto& [key, entry] : list) {
-        std::wstring p = std::to_wstring(i++);
-        record.SetString(p + L"g", entry.key)
-            .SetString(p + L"n", entry.fileName)
-            .SetString(p + L"p", entry.path)
-            .SetString(p + L"t", entry.title)
-            .SetFloat(p + L"ver", entry.version)
-            .SetString(p + L"des", entry.description)
-            .SetString(p + L"au", entry.author)
-            .SetInt(p + L"it", entry.projectKind);
-    }
+    for (const auto& [key, entry] : list)
+        VisitPluginEntry(fields, std::to_wstring(i++), entry);
     record.Commit();
     return file.Save();
 }
@@ -215,17 +167,12 @@ void CProjectSerializer::WriteTemplateCache(CRecordFile& file,
         return;
     CRecord record(file);
     record.SetInt(L"count", CountOf(entries));
+    RecordFieldWriter fields(record);
     int i = 0;
     for (const auto& [key, entry] : entries) {
         std::wstring p = TemplateCacheKey(i);
-        record.SetString(p, key)
-            .SetString(p + L"enb", entry->enb)
-            .SetString(p + L"hs", entry->hs)
-            .SetString(p + L"cs", entry->cs)
-            .SetString(p + L"gs", entry->gs)
-            .SetString(p + L"js", entry->js)
-            .SetString(p + L"th", entry->th)
-            .SetInt(p + L"ucc", CountOf(entry->uc));
+        VisitTemplateCacheTexts(fields, p, key, std::as_const(*entry));
+        record.SetInt(p + L"ucc", CountOf(entry->uc));
         // The prefix moves on with the items: this is the file's own rule,
         // so the uj count follows the last uc key.
         for (size_t j = 0; j < entry->uc.size(); ++j) {

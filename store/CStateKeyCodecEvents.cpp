@@ -5,6 +5,8 @@
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
+#include "store/RecordFieldReader.h"
+#include "store/RecordFieldWriter.h"
 #include "store/StoredCodes.h"
 
 namespace {
@@ -21,41 +23,43 @@ constexpr SideKeys kMarginKeys{L"me", L"ml", L"mt", L"mr", L"mb"};
 constexpr SideKeys kPaddingKeys{L"pe", L"pl", L"pt", L"pr", L"pb"};
 constexpr SideKeys kPositionKeys{L"poe", L"pol", L"pot", L"por", L"pob"};
 
-void WriteBlock(const CBoxSides* block, const SideKeys& keys, CRecord& record)
+template <class Fields, class Block>
+void VisitSides(Fields& fields, const SideKeys& keys, Block& block)
 {
-    record.SetInt(keys.presence, block ? 1 : 0);
-    if (block)
-        record.SetUnitValue(keys.left, &block->left)
-            .SetUnitValue(keys.top, &block->top)
-            .SetUnitValue(keys.right, &block->right)
-            .SetUnitValue(keys.bottom, &block->bottom);
+    if (!fields.Present(keys.presence, block))
+        return;
+    fields.Length(keys.left, block->left);
+    fields.Length(keys.top, block->top);
+    fields.Length(keys.right, block->right);
+    fields.Length(keys.bottom, block->bottom);
 }
 
-void ReadBlock(std::unique_ptr<CBoxSides>& block, bool present, const SideKeys& keys, CRecord& record)
+// A state's own record; the flags announce the records that follow it.
+template <class Fields, class Text, class State>
+void VisitStateKeys(Fields& fields, Text& name, State& state, std::int32_t& hasFont, std::int32_t& hasAnimation,
+                    std::int32_t& hasStyle)
 {
-    if (!present)
-        return;
-    block = std::make_unique<CBoxSides>();
-    ReadLength(record, keys.left, block->left);
-    ReadLength(record, keys.top, block->top);
-    ReadLength(record, keys.right, block->right);
-    ReadLength(record, keys.bottom, block->bottom);
+    fields.Text(L"k", name);
+    fields.Text(L"id", state.eventName);
+    fields.Text(L"sc", state.customCss);
+    fields.Length(L"w", state.width);
+    fields.Length(L"h", state.height);
+    fields.IntOrZero(L"fe", hasFont);
+    fields.IntOrZero(L"a1", hasAnimation);
+    fields.IntOrZero(L"te", hasStyle);
+    VisitSides(fields, kMarginKeys, state.margin);
+    VisitSides(fields, kPaddingKeys, state.padding);
+    VisitSides(fields, kPositionKeys, state.position);
 }
 
 void WriteState(const std::wstring& name, const CEventStyle& state, CRecordFile& file)
 {
+    std::int32_t hasFont = state.font ? 1 : 0;
+    std::int32_t hasAnimation = state.animation ? 1 : 0;
+    std::int32_t hasStyle = state.styleTable ? 1 : 0;
     CRecord record(file);
-    record.SetString(L"k", name)
-        .SetString(L"id", state.eventName)
-        .SetString(L"sc", state.customCss)
-        .SetUnitValue(L"w", &state.width)
-        .SetUnitValue(L"h", &state.height)
-        .SetInt(L"fe", state.font ? 1 : 0)
-        .SetInt(L"a1", state.animation ? 1 : 0)
-        .SetInt(L"te", state.styleTable ? 1 : 0);
-    WriteBlock(state.margin.get(), kMarginKeys, record);
-    WriteBlock(state.padding.get(), kPaddingKeys, record);
-    WriteBlock(state.position.get(), kPositionKeys, record);
+    RecordFieldWriter fields(record);
+    VisitStateKeys(fields, name, state, hasFont, hasAnimation, hasStyle);
     record.Commit();
     if (state.font)
         CStateKeyCodec::WriteFontRecord(*state.font, file);
@@ -80,26 +84,22 @@ void CStateKeyCodec::ReadEventStyles(EventStyleMap& states, CRecordFile& file, i
     for (int i = 0; i < count && file.ExpectRecord(); ++i) {
         auto state = std::make_unique<CEventStyle>();
         std::wstring name;
+        std::int32_t hasFont = 0;
+        std::int32_t hasAnimation = 0;
+        std::int32_t hasStyle = 0;
         CRecord record(file);
-        record.GetString(L"k", name).GetString(L"id", state->eventName).GetString(L"sc", state->customCss);
-        ReadLength(record, L"w", state->width);
-        ReadLength(record, L"h", state->height);
-        const bool hasFont = IntOrZero(record, L"fe") != 0;
-        const bool hasAnimation = IntOrZero(record, L"a1") != 0;
-        const bool hasStyle = IntOrZero(record, L"te") != 0;
-        ReadBlock(state->margin, IntOrZero(record, L"me") != 0, kMarginKeys, record);
-        ReadBlock(state->padding, IntOrZero(record, L"pe") != 0, kPaddingKeys, record);
-        ReadBlock(state->position, IntOrZero(record, L"poe") != 0, kPositionKeys, record);
+        RecordFieldReader fields(record);
+        VisitStateKeys(fields, name, *state, hasFont, hasAnimation, hasStyle);
         record.Commit();
-        if (hasFont) {
+        if (hasFont != 0) {
             state->font = std::make_unique<CFontStyle>();
             ReadFontRecord(*state->font, file);
         }
-        if (hasStyle) {
+        if (hasStyle != 0) {
             state->styleTable = std::make_unique<CStyleTable>();
             ReadStyleTableRecord(*state->styleTable, file);
         }
-        ReadAnimation(state->animation, file, !hasAnimation);
+        ReadAnimation(state->animation, file, hasAnimation == 0);
         states.emplace(std::move(name), std::move(state));
     }
 }

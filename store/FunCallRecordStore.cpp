@@ -1,19 +1,36 @@
 #include "store/FunCallRecordStore.h"
 
+#include <vector>
+
 #include "generate/CFunCallRecord.h"
-#include "store/CountBudget.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "store/RecordFieldReader.h"
+#include "store/RecordFieldWriter.h"
 #include "store/RecordKeys.h"
+
+namespace {
+
+// The calls under "<i>0" (value) and "<i>1" (kind); their count is one of
+// the element's keys.
+template <class Fields, class Calls>
+void VisitCalls(Fields& fields, std::int32_t count, Calls& calls)
+{
+    fields.Items(count, calls, [&](int i, auto& call) {
+        fields.Text(Key(L"", i, L"0"), call.value);
+        fields.Int(Key(L"", i, L"1"), call.kind);
+    });
+}
+
+}
 
 void WriteFunCallRecord(const CFunCallRecord* calls, CRecordFile& file)
 {
     if (!calls || calls->GetCallCount() == 0)
         return;
     CRecord record(file);
-    for (size_t i = 0; i < calls->calls.size(); ++i)
-        record.SetString(Key(L"", int(i), L"0"), calls->calls[i].value)
-            .SetInt(Key(L"", int(i), L"1"), calls->calls[i].kind);
+    RecordFieldWriter fields(record);
+    VisitCalls(fields, 0, calls->calls);
     record.Commit();
 }
 
@@ -23,12 +40,10 @@ void ReadFunCallRecord(std::unique_ptr<CFunCallRecord>& slot, CRecordFile& file,
         return;
     slot = std::make_unique<CFunCallRecord>();
     CRecord record(file);
-    count = CountBudget(record).Take(count);
-    for (int i = 0; i < count; ++i) {
-        std::wstring text;
-        int32_t kind = 0;
-        record.GetString(Key(L"", i, L"0"), text).GetInt(Key(L"", i, L"1"), kind);
-        slot->Add(kind, text);
-    }
+    RecordFieldReader fields(record);
+    std::vector<CFunCallRecord::Call> calls;
+    VisitCalls(fields, count, calls);
+    for (const CFunCallRecord::Call& call : calls)
+        slot->Add(call.kind, call.value);
     record.Commit();
 }

@@ -5,6 +5,7 @@
 #include "platform/os/CodePage.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectSerializer.h"
+#include "support/GoldenBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -67,6 +68,7 @@ TEST_F(ElementTreeRecords, EveryOptionalPartRoundTripsToIdenticalBytes)
     ElementTree written;
     BuildFullTree(written);
     const std::string first = Write(written.top, "first.qel");
+    EXPECT_TRUE(tavrotest::BytesMatchGolden("store", "element-tree.qel", first));
 
     ElementTree read;
     Read("first.qel", 1, read);

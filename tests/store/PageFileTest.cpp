@@ -7,6 +7,7 @@
 #include "platform/os/CodePage.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectSerializer.h"
+#include "support/GoldenBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -135,6 +136,7 @@ TEST_F(PageFile, FullPageRoundTripsToIdenticalBytes)
         image.guides.push_back(std::move(guide));
     }
     const std::string first = Write(image, "index.qel");
+    EXPECT_TRUE(tavrotest::BytesMatchGolden("store", "full-page.qel", first));
 
     PageImage read;
     int cidC = 0;

@@ -12,6 +12,7 @@
 #include "store/CProjectSerializer.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "support/GoldenBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "TestDataFolder.h"
 
@@ -168,6 +169,16 @@ TEST_F(ProjectFileTest, AFullProjectRoundTripsAndSavesToTheSameBytes)
     ExpectSameProject(model, *reopened);
     ASSERT_TRUE(CProjectSerializer().WriteProject(*reopened));
     EXPECT_EQ(FileBytes(), firstBytes);
+
+    // A stored password takes a fresh nonce and the folder is a new one each
+    // run; without them the bytes are fixed.
+    reopened->connection.password.clear();
+    reopened->keptPasswordText.clear();
+    reopened->folder = L"/srv/site";
+    for (auto& [key, templ] : reopened->GetTemplates())
+        templ->pageData->filePath = L"/srv/site/BIN/" + key;
+    ASSERT_TRUE(CProjectSerializer().WriteProject(*reopened));
+    EXPECT_TRUE(tavrotest::BytesMatchGolden("store", "full-project.xqel", FileBytes()));
 }
 
 TEST_F(ProjectFileTest, TwelveTablesOfTwelveFieldsKeepTheirOwnKeys)

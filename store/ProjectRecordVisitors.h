@@ -1,0 +1,141 @@
+#pragma once
+// The keys of the project file, the plug-in list and the template code
+// cache, named once for the writer and the reader (RecordFieldWriter /
+// RecordFieldReader). The readers bound their lists by the bytes of the
+// record, so the list loops stay with them; each item's keys are here.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "store/ProjectCounts.h"
+#include "store/RecordKeys.h"
+
+// The first record's own keys. `storedPassword` is the password as the file
+// keeps it.
+template <class Fields, class Model, class Text>
+void VisitProjectKeys(Fields& fields, Model& model, ProjectCounts& counts, Text& storedPassword)
+{
+    fields.Text(L"n", model.name);
+    fields.Text(L"t", model.title);
+    fields.Text(L"f", model.projectFileName);
+    fields.Text(L"p", model.folder);
+    fields.IntOrZero(L"i", model.kind);
+    fields.Int(L"st", counts.bodyStyle);
+    fields.Int(L"uc", counts.referencedFiles);
+    fields.Text(L"c", model.charset);
+    fields.Text(L"dbs", model.connection.server);
+    fields.Text(L"dbi", model.connection.user);
+    fields.Text(L"dbp", storedPassword);
+    fields.Text(L"dbdbn", model.connection.databaseName);
+    fields.Int(L"tbc", counts.tables);
+    fields.Int(L"ipc", counts.detailPages);
+    fields.Int(L"dsc", counts.dataLists);
+    fields.Int(L"jseC", counts.jsEvents);
+    fields.Text(L"rpath", model.virtualPath);
+    fields.Int(L"elfc", counts.publicFonts);
+    fields.Int(L"ehfc", counts.publicStyles);
+    fields.Text(L"d5", model.lastActivePage);
+    fields.Int(L"c1", counts.lastOpenPages);
+    fields.Int(L"eCount", counts.serverEvents);
+    fields.Int(L"tc", counts.templates);
+}
+
+// The texts of the first record listed as "<prefix><i>"; `count` is bounded
+// by the reader.
+template <class Fields, class Texts>
+void VisitIndexedTexts(Fields& fields, const std::wstring& prefix, std::size_t count, Texts& texts)
+{
+    fields.Known(texts, count, [&](int i, auto& text) { fields.Text(Key(prefix, i), text); });
+}
+
+// A table's own keys under `p`; `fieldCount` announces its fields.
+template <class Fields, class Text, class Table>
+void VisitDbTableKeys(Fields& fields, const std::wstring& p, Text& name, Table& table, std::int32_t& fieldCount)
+{
+    fields.Text(p, name);
+    fields.Int(p + L"c", fieldCount);
+    fields.Text(p + L"ct", table.alias);
+    fields.Int(p + L"cn", table.category);
+    fields.Text(p + L"bsf", table.adminFields);
+    fields.Text(p + L"guid", table.guid);
+    fields.Text(p + L"sign", table.signature);
+    fields.Int(p + L"wc", table.script);
+    fields.IntOrZero(p + L"t", table.origin);
+}
+
+template <class Fields, class Field>
+void VisitDbField(Fields& fields, const std::wstring& q, Field& field)
+{
+    fields.Int(q + L"s", field.length);
+    fields.Text(q + L"d", field.alias);
+    fields.Text(q + L"n", field.name);
+    fields.IntOrZero(q + L"t", field.type);
+    fields.Int(q + L"in", field.nullAllowed);
+    fields.Text(q + L"re", field.pattern);
+    fields.Text(q + L"hd", field.tip);
+    fields.Text(q + L"he", field.errorText);
+    fields.Int(q + L"ie", field.editable);
+}
+
+// A template page of the project, a record of its own. The reader takes
+// the page's path from the key.
+template <class Fields, class Text>
+void VisitTemplateRef(Fields& fields, Text& key, Text& name, Text& path)
+{
+    fields.Text(L"k", key);
+    fields.Text(L"n", name);
+    fields.Text(L"p", path);
+}
+
+// One picture of the project's image list under `p`.
+template <class Fields, class Text, class Image>
+void VisitProjectImage(Fields& fields, const std::wstring& p, Text& id, Image& image)
+{
+    fields.Text(p + L"iogid", id);
+    fields.Text(p + L"ion", image.name);
+    fields.Text(p + L"iop", image.path);
+    fields.Int(p + L"iot", image.type);
+    fields.Bool(p + L"ioau", image.flag);
+    fields.Text(p + L"ioe", image.extension);
+    fields.Int(p + L"iow", image.width);
+    fields.Int(p + L"ioh", image.height);
+}
+
+// The project's pictures, one record: their count, then each under "k<i>".
+// `bound` limits a count read from the file.
+template <class Fields, class Images, class Bound>
+void VisitProjectImages(Fields& fields, Images& images, Bound bound)
+{
+    std::int32_t count = std::int32_t(images.size());
+    fields.Int(L"imgCount", count);
+    fields.Known(images, bound(count),
+                 [&](int i, auto& id, auto& image) { VisitProjectImage(fields, Key(L"k", i), id, image); });
+}
+
+// One entry of the program's plug-in list under `p`.
+template <class Fields, class Entry>
+void VisitPluginEntry(Fields& fields, const std::wstring& p, Entry& entry)
+{
+    fields.Text(p + L"g", entry.key);
+    fields.Text(p + L"n", entry.fileName);
+    fields.Text(p + L"p", entry.path);
+    fields.Text(p + L"t", entry.title);
+    fields.Float(p + L"ver", entry.version);
+    fields.Text(p + L"des", entry.description);
+    fields.Text(p + L"au", entry.author);
+    fields.Int(p + L"it", entry.projectKind);
+}
+
+// The texts of one template code cache entry under `p`; its item lists
+// follow with keys of their own.
+template <class Fields, class Text, class Entry>
+void VisitTemplateCacheTexts(Fields& fields, const std::wstring& p, Text& key, Entry& entry)
+{
+    fields.Text(p, key);
+    fields.Text(p + L"enb", entry.enb);
+    fields.Text(p + L"hs", entry.hs);
+    fields.Text(p + L"cs", entry.cs);
+    fields.Text(p + L"gs", entry.gs);
+    fields.Text(p + L"js", entry.js);
+    fields.Text(p + L"th", entry.th);
+}
