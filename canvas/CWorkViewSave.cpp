@@ -12,11 +12,14 @@
 #include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/NotifyIds.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -107,8 +110,15 @@ bool CWorkView::RegeneratePageHtml(const std::wstring& key, CPageData& page)
     }
     CPageWrite writer(roots, &page, view);
     writer.SetRowMap(&view->GetDocument().GetRows().GetEntries());
-    if (!writer.Run(output)) {
-        TheApp().ShowAlert(kWriteFailed + output, 0);
+    try {
+        if (!writer.Run(output)) {
+            TheApp().ShowAlert(kWriteFailed + output, 0);
+            return false;
+        }
+    } catch (const std::runtime_error& error) {
+        // The server-code writers stop on a field type they cannot name;
+        // the generated page stays as it was and the user reads why.
+        TheApp().ShowAlert(os::FromUtf8(error.what()), 0);
         return false;
     }
     return true;

@@ -13,6 +13,9 @@
 #include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CDataSourceBinding.h"
+#include "store/CProjectModel.h"
+#include "support/NewsTable.h"
 #include "support/ScriptedPrompts.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIDockPane.h"
@@ -420,4 +423,34 @@ TEST_F(CommandStates, PasteIsOfferedForTextAndBitmaps)
     EXPECT_EQ(Ask(16).first, 1);
 }
 
+}
+
+// A server page whose data source has a field type the writer cannot name:
+// the save shows the writer's text, keeps "*" and writes no generated page.
+TEST_F(SaveRoad, ATypeErrorOfTheServerCodeIsShownAndKeepsTheMark)
+{
+    Open(L"news.qel");
+    CProjectModel& project = *TheApp().GetCurrentProject();
+    project.kind = 2;
+    tavrotest::AddNewsTable(project);
+    CElemeBaseAttrModel* list = AddBox(nullptr, 10, 10, 300, 120);
+    list->dataBinding = std::make_unique<CDataSourceBinding>();
+    list->dataBinding->guid = L"2222220000";
+    list->dataBinding->mode = BindingMode::List;
+    list->dataBinding->script.tableName = L"news";
+    list->dataBinding->script.tableId = tavrotest::kNewsTableGuid;
+    list->dataBinding->script.columns = {L"title"};
+    SQLWhere where;
+    where.column = L"title";
+    where.source = WhereSource::QueryString;
+    where.op = WhereOperator::Like;
+    where.value = L"q";
+    where.columnType = 11;
+    list->dataBinding->script.where = {where};
+    View().SetTitle(L"news.qel*");
+    ScriptedPrompts prompts;
+    Key('S', true);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"无法找到类型"});
+    EXPECT_TRUE(Marked(View()));
+    EXPECT_FALSE(Exists("HTML/news.php"));
 }
