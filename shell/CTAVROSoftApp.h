@@ -222,6 +222,10 @@ public:
     void SetPane(int id, os::CWnd* pane);
     // Asks the main window to close with confirmation.
     void RequestExit();
+    // After a project was opened or created from the command strip: the
+    // main window follows the switch and shows its panels, the panels hear
+    // of the project and the active view, a new database version begins.
+    void ReloadProject();
 
     // The notification hub: ids 0-45 (shell/NotifyIds.h) reach the panels
     // of the routing table in order; any other id is ignored. Returns the

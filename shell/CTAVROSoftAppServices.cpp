@@ -6,7 +6,9 @@
 #include "model/helpers/PathHelpers.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
+#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
+#include "store/CSQLVersionLog.h"
 
 namespace {
 
@@ -47,6 +49,18 @@ void CTAVROSoftApp::RequestExit()
 {
     if (CTAVROSoftDlg* dialog = GetMainWindow())
         dialog->ConfirmExit();
+}
+
+void CTAVROSoftApp::ReloadProject()
+{
+    if (CTAVROSoftDlg* dialog = GetMainWindow()) {
+        dialog->ReloadAfterProjectSwitch();
+        // The start-up may have left the panels hidden, without a project.
+        dialog->ShowPanels(true);
+    }
+    Notify(kNotifyProjectLoaded, nullptr);
+    Notify(kNotifyViewActivated, GetCurrentView());
+    versionLog_->BeginVersion();
 }
 
 CTAVROSoftDlg* CTAVROSoftApp::GetMainWindow() const

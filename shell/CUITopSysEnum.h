@@ -77,6 +77,10 @@ private:
     void SaveTemplate();
     void PublishTemplate();
     void CheckForUpdate();
+    // Command 15: a project file chosen, open pages closed (asking first
+    // when one is modified), the project loaded behind the loading box.
+    void OpenProject();
+    void NewProject();
     void ResetDefaultBorders();
     void TogglePane(int paneId);
     void InsertParent();

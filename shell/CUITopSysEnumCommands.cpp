@@ -8,7 +8,12 @@
 #include "model/CElementTreeOps.h"
 #include "model/ElemeKind.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CMainView.h"
+#include "shell/CNDialogLoading.h"
+#include "shell/CNDialogNewProject.h"
 #include "shell/CNDialogVirtualPath.h"
+#include "shell/CProjectOpenRequest.h"
+#include "shell/CTAVROSoftDlg.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CUIHead.h"
 #include "shell/NotifyIds.h"
@@ -84,6 +89,9 @@ void CUITopSysEnum::ExecuteCommand(int id)
         return;
     }
     switch (id) {
+    case 15:
+        OpenProject();
+        break;
     case 26:
         TheApp().RequestExit();
         break;
@@ -105,6 +113,9 @@ void CUITopSysEnum::ExecuteCommand(int id)
     }
     case 111:
         TheApp().Notify(kNotifyNewFile, nullptr);
+        break;
+    case 112:
+        NewProject();
         break;
     case 149:
         if (CPageView* view = TheApp().GetCurrentView())
@@ -166,6 +177,29 @@ void CUITopSysEnum::PublishTemplate()
     CPageData& page = view->GetPageData();
     // Kept to three decimals so that repeated steps do not drift.
     page.version = std::round((page.version + kTemplateVersionStep) * 1000.0f) / 1000.0f;
+}
+
+void CUITopSysEnum::OpenProject()
+{
+    const std::optional<CProjectOpenRequest> request = CProjectOpenRequest::ChooseProjectFile(TheApp().GetMainHwnd());
+    if (!request)
+        return;
+    CTAVROSoftDlg* main = TheApp().GetMainWindow();
+    if (main && !main->GetMainView().ConfirmCloseAllDocuments())
+        return;
+    TheApp().Notify(kNotifyProjectOpening, nullptr);
+    TheApp().Notify(kNotifyCloseAllDocuments, nullptr);
+    CNDialogLoading loading;
+    loading.SetOpenRequest(&*request);
+    if (loading.DoModal() == os::IDOK)
+        TheApp().ReloadProject();
+}
+
+void CUITopSysEnum::NewProject()
+{
+    CNDialogNewProject dialog;
+    if (dialog.DoModal() == os::IDOK)
+        TheApp().ReloadProject();
 }
 
 void CUITopSysEnum::CheckForUpdate()

@@ -5,7 +5,10 @@
 #include "canvas/CPageView.h"
 #include "model/CPageData.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CMainView.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/CUITopSysEnum.h"
+#include "support/ScriptedChooser.h"
 #include "store/CProjectModel.h"
 #include "uikit/docking/CUILayoutSettings.h"
 
@@ -201,5 +204,36 @@ TEST_F(MainWindowTest, PopupsThatFollowTheWindowHearWhereItMoved)
         // The minimised window's far-off corner is not passed on.
         EXPECT_EQ(messages, (std::vector<Heard>{{ToolkitMsg::OwnerMoved, 40, 30},
                                                 {ToolkitMsg::OwnerDragBegins, os::WPARAM(-32000), os::LPARAM(-32000)}}));
+    });
+}
+
+// Opening another project from the command strip asks before modified
+// pages close; Cancel keeps the project, its tab and its mark.
+TEST_F(MainWindowTest, OpeningAProjectAsksBeforeModifiedPagesClose)
+{
+    tavrotest::PageProject project({L"a.qel"});
+    tavrotest::ScriptedChooser chooser;
+    os::TestHarness harness;
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        window.ShowPanels(true);
+        CMainView& view = window.GetMainView();
+        auto page = std::make_unique<CPageData>();
+        page->filePath = project.PagePath(L"a.qel");
+        view.OpenDocument(std::move(page), false);
+        view.GetActivePageView()->SetTitle(L"a.qel*");
+        CUITopSysEnum strip;
+
+        chooser.Cancel();
+        strip.ExecuteCommand(15);
+        EXPECT_TRUE(prompts_.Texts().empty());
+
+        chooser.Choose(L"/nowhere/other.snx");
+        prompts_.Queue(os::kAnswerCancel);
+        strip.ExecuteCommand(15);
+        EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>{L"当前文档尚未保存，确定要关闭？"});
+        EXPECT_EQ(TheApp().GetCurrentProject(), &project.Model());
+        ASSERT_NE(view.GetActivePageView(), nullptr);
+        EXPECT_EQ(view.GetActivePageView()->GetTitle(), L"a.qel*");
+        view.CloseAllDocuments();
     });
 }
