@@ -3,6 +3,8 @@
 #include "canvas/CD2DWorkView.h"
 #include "canvas/CGDIWorkView.h"
 #include "canvas/CPageView.h"
+#include "canvas/CWorkView.h"
+#include "canvas/ToolChoice.h"
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CD2DLoader.h"
 #include "canvas/draw/DirectDraw.h"
@@ -10,6 +12,7 @@
 #include "model/CPageData.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CHubRecord.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/NotifyIds.h"
 #include "store/CPageLoader.h"
@@ -493,6 +496,17 @@ int CMainView::OnHubAction(HubAction action, void* argument)
             active_->SetFocus();
         return 0;
     case HubAction::CloseAllDocuments: CloseAllDocuments(); return 0;
+    case HubAction::BeginDragToCanvas:
+        // The active canvas runs the drag and owns the record from here.
+        if (!active_ || !argument)
+            return 0;
+        active_->StartDrag(std::unique_ptr<CHubRecord>(static_cast<CHubRecord*>(argument)));
+        return CHubRecord::kTaken;
+    case HubAction::SelectInsertTool:
+        if (!active_ || !argument)
+            return 0;
+        active_->SetCreateTool(std::unique_ptr<ToolChoice>(static_cast<ToolChoice*>(argument)));
+        return CHubRecord::kTaken;
     case HubAction::DestroyDiscardedCanvases: DestroyDiscardedCanvases(); return 0;
     default: return 0;
     }

@@ -3,13 +3,18 @@
 #include "MainWindowRun.h"
 
 #include "canvas/CPageView.h"
+#include "canvas/CWorkView.h"
+#include "canvas/ToolChoice.h"
+#include "canvas/draw/BaseDraw.h"
 #include "model/CPageData.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CHubRecord.h"
 #include "shell/CMainView.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CUITopSysEnum.h"
-#include "support/ScriptedChooser.h"
+#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
+#include "support/ScriptedChooser.h"
 #include "uikit/docking/CUILayoutSettings.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +239,26 @@ TEST_F(MainWindowTest, OpeningAProjectAsksBeforeModifiedPagesClose)
         EXPECT_EQ(TheApp().GetCurrentProject(), &project.Model());
         ASSERT_NE(view.GetActivePageView(), nullptr);
         EXPECT_EQ(view.GetActivePageView()->GetTitle(), L"a.qel*");
+        view.CloseAllDocuments();
+    });
+}
+
+// A tool chosen in the tool column reaches the active canvas through the
+// hub, which hands the record over.
+TEST_F(MainWindowTest, AChosenToolReachesTheActiveCanvas)
+{
+    tavrotest::PageProject project({L"a.qel"});
+    os::TestHarness harness;
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        window.ShowPanels(true);
+        CMainView& view = window.GetMainView();
+        auto page = std::make_unique<CPageData>();
+        page->filePath = project.PagePath(L"a.qel");
+        view.OpenDocument(std::move(page), false);
+        ASSERT_NE(view.GetActiveCanvas(), nullptr);
+        EXPECT_EQ(TheApp().Notify(kNotifyToolPicked, new ToolChoice(4, nullptr)), CHubRecord::kTaken);
+        ASSERT_NE(view.GetActiveCanvas()->GetToolChoice(), nullptr);
+        EXPECT_EQ(view.GetActiveCanvas()->GetToolChoice()->tool, 4);
         view.CloseAllDocuments();
     });
 }
