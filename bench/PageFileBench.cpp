@@ -1,8 +1,9 @@
 // Saving and loading a page of 5,000 elements (100 containers of 49 styled
 // children each) through the page writers and readers, measured against
-// writing and reading the same bytes with plain fwrite and fread. The
-// counter bytes_per_element shows how large the stored form of one element
-// is.
+// writing and reading the same bytes with plain fwrite and fread; a load is
+// also measured against building the same elements in memory, which every
+// load has to do whatever its file format. The counter bytes_per_element
+// shows how large the stored form of one element is.
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/helpers/ElementList.h"
@@ -122,6 +123,18 @@ void BM_PageLoad(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_PageLoad)->Unit(benchmark::kMillisecond);
+
+// The reference of a load: the same elements made and freed in memory, as
+// the load makes and the benchmark frees them.
+void BM_BuildSameElementsInMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Page page;
+        benchmark::DoNotOptimize(page.top.size());
+    }
+    state.counters["elements"] = kElements;
+}
+BENCHMARK(BM_BuildSameElementsInMemory)->Unit(benchmark::kMillisecond);
 
 // The reference writes the same bytes and flushes them as a save does.
 void BM_PlainWriteSameBytes(benchmark::State& state)

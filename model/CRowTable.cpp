@@ -3,15 +3,75 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/LayoutHelpers.h"
 
+CRowTable::CRowTable(const CRowTable& other)
+    : rows_(other.rows_)
+{
+    RebuildIndex();
+}
+
+CRowTable::CRowTable(CRowTable&& other) noexcept
+    : rows_(std::move(other.rows_))
+{
+    RebuildIndex();
+    other.Clear();
+}
+
+CRowTable& CRowTable::operator=(const CRowTable& other)
+{
+    if (this != &other) {
+        rows_ = other.rows_;
+        RebuildIndex();
+    }
+    return *this;
+}
+
+CRowTable& CRowTable::operator=(CRowTable&& other) noexcept
+{
+    if (this != &other) {
+        rows_ = std::move(other.rows_);
+        RebuildIndex();
+        other.Clear();
+    }
+    return *this;
+}
+
+void CRowTable::RebuildIndex()
+{
+    index_.clear();
+    index_.reserve(rows_.size());
+    for (auto& [rowId, entry] : rows_)
+        index_.emplace(rowId, &entry);
+}
+
 CRowIdEntry* CRowTable::FindRow(const std::wstring& rowId)
 {
-    auto found = rows_.find(rowId);
-    return found == rows_.end() ? nullptr : &found->second;
+    auto found = index_.find(rowId);
+    return found == index_.end() ? nullptr : found->second;
 }
 
 void CRowTable::InsertRow(const std::wstring& rowId, const CRowIdEntry& entry)
 {
-    rows_[rowId] = entry;
+    auto [row, added] = rows_.insert_or_assign(rowId, entry);
+    if (added)
+        index_.emplace(row->first, &row->second);
+}
+
+void CRowTable::Erase(Rows::iterator row)
+{
+    index_.erase(row->first);
+    rows_.erase(row);
+}
+
+void CRowTable::EraseRow(const std::wstring& rowId)
+{
+    if (auto found = rows_.find(rowId); found != rows_.end())
+        Erase(found);
+}
+
+void CRowTable::Clear()
+{
+    index_.clear();
+    rows_.clear();
 }
 
 void CRowTable::UpdateRowMember(const CElemeBaseAttrModel& element)
@@ -31,7 +91,7 @@ void CRowTable::RemoveRowMember(const CElemeBaseAttrModel& element)
     found->second.members.erase(element.GetId());
     found->second.dirty = 1;
     if (found->second.members.empty())
-        rows_.erase(found);
+        Erase(found);
 }
 
 void CRowTable::MarkChanged(const CElemeBaseAttrModel& element)

@@ -1,6 +1,8 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "model/CRowIdEntry.h"
 
@@ -11,6 +13,12 @@ class CElemeBaseAttrModel;
 // the tree operations it makes.
 class CRowTable {
 public:
+    CRowTable() = default;
+    CRowTable(const CRowTable& other);
+    CRowTable(CRowTable&& other) noexcept;
+    CRowTable& operator=(const CRowTable& other);
+    CRowTable& operator=(CRowTable&& other) noexcept;
+
     CRowIdEntry* FindRow(const std::wstring& rowId);
     void InsertRow(const std::wstring& rowId, const CRowIdEntry& entry);
     // Replaces the element's bounds in its row and marks the row dirty.
@@ -19,12 +27,20 @@ public:
     void RemoveRowMember(const CElemeBaseAttrModel& element);
     // Marks the element's row for a rectangle refresh at the next lookup.
     void MarkChanged(const CElemeBaseAttrModel& element);
-    void EraseRow(const std::wstring& rowId) { rows_.erase(rowId); }
+    void EraseRow(const std::wstring& rowId);
     std::size_t Size() const { return rows_.size(); }
     // The rows in key order, as the page file stores them.
     const std::map<std::wstring, CRowIdEntry>& GetEntries() const { return rows_; }
-    void Clear() { rows_.clear(); }
+    void Clear();
 
 private:
-    std::map<std::wstring, CRowIdEntry> rows_;
+    using Rows = std::map<std::wstring, CRowIdEntry>;
+
+    void Erase(Rows::iterator row);
+    void RebuildIndex();
+
+    Rows rows_;
+    // Lookups go through a hash of the same rows, keyed by views of the
+    // map's own keys: a flow insertion looks rows up once per row it passes.
+    std::unordered_map<std::wstring_view, CRowIdEntry*> index_;
 };

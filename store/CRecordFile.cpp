@@ -13,6 +13,7 @@
 namespace {
 
 constexpr size_t kHeaderSize = 4;
+static_assert(sizeof(float) == kHeaderSize, "the header is the version as a float");
 
 // Every message of the record files goes through here. Readers run on
 // worker threads too; the prompt seam is where such a message is carried
@@ -49,22 +50,24 @@ void CRecordFile::Load()
     // refused before a byte of it is read.
     constexpr size_t kMaxFileBytes = kHeaderSize + size_t(std::numeric_limits<int32_t>::max());
     const std::filesystem::path file = os::ResolveWinPath(widePath_);
-    std::string content;
     const std::optional<std::uintmax_t> size = os::FileSize(file);
     if (size && *size > kMaxFileBytes)
         return ReportDamage(RecordDamage::FileTooLarge);
     if (!size)
         return void(error_ = true);
-    if (!os::ReadWholeFile(file, content, false, kMaxFileBytes)) {
+    // The body lands in a buffer of its own exact size, so that a read past
+    // its end is caught by the address sanitizer.
+    float version = 0;
+    size_t headerRead = 0;
+    if (!os::ReadFileSplit(file, &version, kHeaderSize, headerRead, body_, kMaxFileBytes)) {
         unreadable_ = true;
         return void(error_ = true);
     }
-    if (content.size() <= kHeaderSize)
+    if (headerRead < kHeaderSize || body_.empty()) {
+        body_.clear();
         return void(error_ = true);
-    std::memcpy(&version_, content.data(), kHeaderSize);
-    // A body of its own exact size, so that a read past its end is caught
-    // by the address sanitizer.
-    body_.assign(content.begin() + kHeaderSize, content.end());
+    }
+    version_ = version;
     bodyLength_ = static_cast<int32_t>(body_.size());
     cursor_ = 0;
 }

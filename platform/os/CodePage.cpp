@@ -1,5 +1,7 @@
 #include "platform/os/CodePage.h"
 
+#include "platform/os/AnsiTable.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -49,8 +51,11 @@ constexpr const char* kWide = "WCHAR_T";
 
 std::string ToAnsi(std::wstring_view text)
 {
-    thread_local Converter converter(kAnsi, kWide);
     std::string out;
+    if (AnsiTable::Encoding().Encode(text, out))
+        return out;
+    out.clear();
+    thread_local Converter converter(kAnsi, kWide);
     out.reserve(text.size() * 2);
     const char* in = reinterpret_cast<const char*>(text.data());
     size_t inLeft = text.size() * sizeof(wchar_t);
@@ -64,6 +69,8 @@ std::string ToAnsi(std::wstring_view text)
 
 std::wstring FromAnsi(std::string_view bytes)
 {
+    if (std::wstring table; AnsiTable::Decoding().Decode(bytes, table))
+        return table;
     thread_local Converter converter(kWide, kAnsi);
     std::string raw;
     raw.reserve(bytes.size() * sizeof(wchar_t));

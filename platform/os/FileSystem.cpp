@@ -328,6 +328,57 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool n
     return ok;
 }
 
+bool ReadFileSplit(const std::filesystem::path& path, void* head, size_t headSize, size_t& headRead,
+                   std::vector<std::uint8_t>& rest, std::uintmax_t maxBytes)
+{
+    headRead = 0;
+    rest.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || std::uintmax_t(info.st_size) > maxBytes) {
+        close(fd);
+        return false;
+    }
+    // The size fstat gave is where the body is expected to end; a file that
+    // grows meanwhile is read on, in steps, up to maxBytes.
+    constexpr size_t kGrowStep = 65536;
+    const size_t expected = size_t(info.st_size);
+    rest.resize(expected > headSize ? expected - headSize : 0);
+    size_t restRead = 0;
+    bool ok = true;
+    while (true) {
+        if (Faulted(FileOp::Read)) {
+            ok = false;
+            break;
+        }
+        const bool inHead = headRead < headSize;
+        if (!inHead && restRead == rest.size()) {
+            if (headSize + restRead + 1 > maxBytes) {
+                std::uint8_t probe;
+                ssize_t more = read(fd, &probe, 1);
+                ok = more == 0;
+                break;
+            }
+            rest.resize(std::min<std::uintmax_t>(rest.size() + kGrowStep, maxBytes - headSize));
+        }
+        std::uint8_t* target = inHead ? static_cast<std::uint8_t*>(head) + headRead : rest.data() + restRead;
+        const size_t room = inHead ? headSize - headRead : rest.size() - restRead;
+        ssize_t got = read(fd, target, room);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        (inHead ? headRead : restRead) += size_t(got);
+    }
+    close(fd);
+    rest.resize(ok ? restRead : 0);
+    return ok;
+}
+
 FileFaultHook SetFileFaultHook(FileFaultHook hook)
 {
     std::lock_guard<std::mutex> guard(HookLock());

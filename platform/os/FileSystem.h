@@ -66,6 +66,13 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool needWrite = false,
                    std::uintmax_t maxBytes = UINTMAX_MAX);
 
+// Reads the file's first headSize bytes into head (headRead tells how many
+// it had) and every byte after them straight into rest, sized exactly: a
+// file format with a fixed header gets its body without a copy. A file of
+// more than maxBytes is not read and gives false.
+bool ReadFileSplit(const std::filesystem::path& path, void* head, size_t headSize, size_t& headRead,
+                   std::vector<std::uint8_t>& rest, std::uintmax_t maxBytes = UINTMAX_MAX);
+
 // The size of a file (links followed); none when it cannot be looked at.
 std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path);
 

@@ -192,3 +192,46 @@ TEST(FileSystem, AProfileThatCannotBeReadIsNeverReplaced)
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(tavrotest::ReadFileBytes(dir / "profile.ini"), "[S]\nk=7\n");
 }
+
+TEST(FileSystem, SplitReadGivesTheHeaderAndTheExactBody)
+{
+    tavrotest::TempDir dir;
+    struct Case {
+        std::string bytes;
+        size_t headRead;
+        std::string body;
+    } cases[] = {
+        {"", 0, ""},
+        {"ab", 2, ""},                                // shorter than the header
+        {"abcd", 4, ""},                              // the header alone
+        {"abcdXYZ", 4, "XYZ"},
+        {"abcd" + std::string(200000, 'q'), 4, std::string(200000, 'q')},
+    };
+    for (const Case& c : cases) {
+        tavrotest::WriteFileBytes(dir / "f.bin", c.bytes);
+        char head[4] = {};
+        size_t headRead = 99;
+        std::vector<std::uint8_t> body{1, 2, 3};
+        ASSERT_TRUE(os::ReadFileSplit(dir / "f.bin", head, sizeof head, headRead, body)) << c.bytes.size();
+        EXPECT_EQ(headRead, c.headRead);
+        EXPECT_EQ(std::string(head, headRead), c.bytes.substr(0, headRead));
+        EXPECT_EQ(std::string(body.begin(), body.end()), c.body) << c.bytes.size();
+    }
+}
+
+TEST(FileSystem, SplitReadRefusesMissingLargeAndFailingFiles)
+{
+    tavrotest::TempDir dir;
+    tavrotest::WriteFileBytes(dir / "f.bin", "abcdefgh");
+    char head[4];
+    size_t headRead = 0;
+    std::vector<std::uint8_t> body;
+    EXPECT_FALSE(os::ReadFileSplit(dir / "missing.bin", head, sizeof head, headRead, body));
+    EXPECT_FALSE(os::ReadFileSplit(dir / "f.bin", head, sizeof head, headRead, body, 7));
+    EXPECT_TRUE(os::ReadFileSplit(dir / "f.bin", head, sizeof head, headRead, body, 8));
+    {
+        FailOp fail(os::FileOp::Read);
+        EXPECT_FALSE(os::ReadFileSplit(dir / "f.bin", head, sizeof head, headRead, body));
+        EXPECT_TRUE(body.empty());
+    }
+}

@@ -1,0 +1,65 @@
+#include "model/CRowTable.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+CRowIdEntry Entry(const std::wstring& rowId, int top)
+{
+    CRowIdEntry entry;
+    entry.rowId = rowId;
+    entry.rect = {0, top, 100, top + 20};
+    entry.members[L"e-" + rowId] = entry.rect;
+    return entry;
+}
+
+TEST(RowTable, LookupsFollowInsertReplaceAndErase)
+{
+    CRowTable rows;
+    rows.InsertRow(L"A", Entry(L"A", 0));
+    rows.InsertRow(L"B", Entry(L"B", 30));
+    CRowIdEntry* a = rows.FindRow(L"A");
+    ASSERT_NE(a, nullptr);
+    // Replacing a row keeps its place, so a pointer taken before stays good.
+    rows.InsertRow(L"A", Entry(L"A", 60));
+    EXPECT_EQ(rows.FindRow(L"A"), a);
+    EXPECT_EQ(a->rect.top, 60);
+    EXPECT_EQ(rows.Size(), 2u);
+    rows.EraseRow(L"A");
+    EXPECT_EQ(rows.FindRow(L"A"), nullptr);
+    EXPECT_NE(rows.FindRow(L"B"), nullptr);
+    EXPECT_EQ(rows.FindRow(L"b"), nullptr);  // keys are exact
+    rows.EraseRow(L"missing");
+    rows.Clear();
+    EXPECT_EQ(rows.FindRow(L"B"), nullptr);
+    rows.InsertRow(L"B", Entry(L"B", 90));
+    EXPECT_EQ(rows.FindRow(L"B")->rect.top, 90);
+}
+
+TEST(RowTable, CopiesAndMovesLookUpTheirOwnRows)
+{
+    CRowTable source;
+    source.InsertRow(L"A", Entry(L"A", 0));
+    CRowTable copy(source);
+    copy.FindRow(L"A")->rect.top = 5;
+    EXPECT_EQ(source.FindRow(L"A")->rect.top, 0);
+    EXPECT_NE(copy.FindRow(L"A"), source.FindRow(L"A"));
+
+    CRowTable assigned;
+    assigned.InsertRow(L"Z", Entry(L"Z", 0));
+    assigned = source;
+    EXPECT_EQ(assigned.FindRow(L"Z"), nullptr);
+    EXPECT_NE(assigned.FindRow(L"A"), source.FindRow(L"A"));
+
+    CRowTable moved(std::move(copy));
+    EXPECT_EQ(moved.FindRow(L"A")->rect.top, 5);
+    EXPECT_EQ(copy.FindRow(L"A"), nullptr);
+    CRowTable target;
+    target = std::move(moved);
+    EXPECT_EQ(target.FindRow(L"A")->rect.top, 5);
+    EXPECT_EQ(moved.Size(), 0u);
+}
+
+}
