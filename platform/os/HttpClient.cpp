@@ -58,6 +58,34 @@ int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return flag && flag->load() ? 1 : 0;
 }
 
+// A session for an address that may be used, or null with the reason.
+std::unique_ptr<CURL, CurlDeleter> OpenSession(const std::string& url, std::string& error)
+{
+    error = CheckUrl(url);
+    if (!error.empty())
+        return nullptr;
+    InitOnce();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        error = "no HTTP session";
+    return curl;
+}
+
+// What every request of the program sets: the address, the schemes, the
+// certificate checks and the cancel flag.
+void SetCommonOptions(CURL* c, const std::string& url, long connectTimeoutMs, const std::atomic<bool>* cancel)
+{
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+}
+
 struct GetTransfer {
     CURL* curl = nullptr;
     const std::function<bool(const char*, std::size_t)>* sink = nullptr;
@@ -88,15 +116,9 @@ size_t DeliverBody(char* data, size_t size, size_t count, void* user)
 HttpPostResult HttpPost(const HttpPostRequest& request)
 {
     HttpPostResult result;
-    result.error = CheckUrl(request.url);
-    if (!result.error.empty())
+    std::unique_ptr<CURL, CurlDeleter> curl = OpenSession(request.url, result.error);
+    if (!curl)
         return result;
-    InitOnce();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
-        result.error = "no HTTP session";
-        return result;
-    }
     // "Expect:" keeps curl from waiting for a "100 Continue" before the body.
     std::vector<std::string> lines = request.headers;
     lines.push_back("Expect:");
@@ -111,22 +133,14 @@ HttpPostResult HttpPost(const HttpPostRequest& request)
         headers.reset(grown);
     }
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    SetCommonOptions(c, request.url, request.connectTimeoutMs, request.cancel);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(request.body.data()));
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &DiscardBody);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
     CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) {
         result.error = curl_easy_strerror(code);
@@ -139,38 +153,24 @@ HttpPostResult HttpPost(const HttpPostRequest& request)
 HttpGetResult HttpGet(const HttpGetRequest& request, const std::function<bool(const char*, std::size_t)>& sink)
 {
     HttpGetResult result;
-    result.error = CheckUrl(request.url);
-    if (!result.error.empty())
+    std::unique_ptr<CURL, CurlDeleter> curl = OpenSession(request.url, result.error);
+    if (!curl)
         return result;
-    InitOnce();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
-        result.error = "no HTTP session";
-        return result;
-    }
     CURL* c = curl.get();
     GetTransfer transfer{c, &sink, request.maxBytes};
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    SetCommonOptions(c, request.url, request.connectTimeoutMs, request.cancel);
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, request.maxRedirects);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     // A fresh copy from the server, never one a cache kept.
     std::unique_ptr<curl_slist, CurlDeleter> headers(curl_slist_append(nullptr, "Cache-Control: no-cache"));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, request.stallBytes);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &DeliverBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
     CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
     if (code != CURLE_OK) {

@@ -47,10 +47,8 @@ struct HttpGetRequest {
     const std::atomic<bool>* cancel = nullptr;
 };
 
-struct HttpGetResult {
-    long status = -1;
-    std::string error;
-};
+// The status, or -1 with the reason when no answer was read.
+using HttpGetResult = HttpPostResult;
 
 // Hands the body to sink piece by piece as it arrives; a sink that returns
 // false ends the transfer as failed. Only a 200 answer's body reaches the

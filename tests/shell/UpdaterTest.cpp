@@ -2,6 +2,7 @@
 // update answer, the download through a temporary file, the checks of digest
 // and signature, and the one place an installer is opened.
 #include "MainWindowRun.h"
+#include "MenuScene.h"
 #include "canvas/CPageView.h"
 #include "model/CPageData.h"
 #include "model/helpers/Md5Helpers.h"
@@ -348,28 +349,6 @@ TEST_F(UpdaterTest, AnInstallerIsOpenedOnlyWhenItIsStillTheOneChecked)
 
 namespace {
 
-// A plain visible popup standing for the main window around the tool bar.
-class HostWindow : public TypedWnd<os::CWnd> {
-public:
-    explicit HostWindow(const os::RECT& rect)
-    {
-        const std::wstring name = L"UpdateNoticeHost";
-        if (!os::IsClassRegistered(name)) {
-            os::WNDCLASS cls;
-            cls.lpfnWndProc = os::DefWindowProc;
-            cls.background = os::RGB(255, 255, 255);
-            cls.lpszClassName = name;
-            os::RegisterClass(cls);
-        }
-        CreateEx(0, name, L"host", os::WS_POPUP | os::WS_VISIBLE | os::WS_CLIPCHILDREN, rect, nullptr, 0);
-    }
-    ~HostWindow() override
-    {
-        if (m_hWnd)
-            DestroyWindow();
-    }
-};
-
 // The notice as the user meets it: handed to a real tool bar, shown in its
 // toast at once.
 class UpdateNoticeTest : public testing::Test {
@@ -377,8 +356,8 @@ protected:
     tavrotest::TempDir root_;
     tavrotest::ScopedEnv data_{"TAVRO_DATA_DIR", (root_ / "data").string()};
     os::TestHarness harness_;
-    HostWindow window_{{0, 0, 800, 600}};
-    HostWindow mainView_{{0, 700, 100, 800}};
+    tavrotest::RecordingWindow window_{{0, 0, 800, 600}};
+    tavrotest::RecordingWindow mainView_{{0, 700, 100, 800}};
     CUIToolBar bar_;
     CUIUpdateWnd* notice_ = nullptr;
 
