@@ -11,6 +11,7 @@
 #include "platform/os/FileChooser.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/KindList.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
@@ -50,10 +51,8 @@ constexpr os::RECT kTitleRect{10, 370, 670, 400};
 constexpr os::RECT kWidthRect{10, 415, 160, 445};
 constexpr os::RECT kHeightRect{170, 415, 320, 445};
 constexpr os::RECT kMasterCheckRect{550, 415, 670, 445};
-constexpr int kItemFontSize = 14;
 constexpr int kDescriptionFontSize = 14;
 constexpr int kCaptionFontSize = 12;
-constexpr int kIconSize = 30;
 constexpr int kIconRow = 320;
 constexpr int kLabelGap = 10;
 constexpr int kEditPadding = 2;
@@ -123,24 +122,9 @@ os::LRESULT CNDialogAddPage::OnCreate()
 void CNDialogAddPage::CreateKindList()
 {
     const int c = captionWidth_;
-    kindList_ = std::make_unique<CMultirowList>();
-    kindList_->SetItemPadding(10);
-    kindList_->SetLinePadding(3);
-    kindList_->SetHoverColor(0xF6F6F6);
-    kindList_->SetSelectedColor(0x393939);
-    kindList_->SetSelectedHoverColor(0xFF9933);
-    kindList_->SetSelectedTextColor(0xFFFFFF);
-    kindList_->Create(this, {10 + c, kTop, 320 + c, kListBottom}, kKindListId);
-    kindList_->SetSheetIcon(kIconSize, kIconSize, kIconRow);
-    kindList_->SetSelectCallback([this](MListItem* item, int) { OnTypeSelected(item); });
-    for (const KindRecord& kind : kinds_) {
-        auto* item = new MListItem;
-        item->AddLine(kind.text)->fontSize = kItemFontSize;
-        item->icon = kind.icon;
-        item->selectedIcon = kind.selectedIcon;
-        item->hostValue = kind.kind;
-        kindList_->AddItem(item);
-    }
+    kindList_ = MakeKindList(this, {10 + c, kTop, 320 + c, kListBottom}, kKindListId, kIconRow,
+                             [this](MListItem* item, int) { OnTypeSelected(item); });
+    AddKindRows(*kindList_, kinds_);
 }
 
 bool CNDialogAddPage::OnInitDialog()

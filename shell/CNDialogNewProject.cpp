@@ -9,6 +9,7 @@
 #include "shell/CNDialogLoading.h"
 #include "shell/CNDialogVirtualPath.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/KindList.h"
 #include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUIText.h"
@@ -45,8 +46,6 @@ constexpr int kBandTop = 30;
 constexpr os::COLORREF kBandColour = os::RGB(246, 246, 246);
 constexpr int kDescriptionPadding = 5;
 constexpr int kBandHeight = 280;
-constexpr int kItemFontSize = 14;
-constexpr int kIconSize = 30;
 constexpr int kIconRow = 350;
 constexpr int kLabelGap = 10;
 constexpr int kEditPadding = 2;
@@ -137,24 +136,9 @@ bool CNDialogNewProject::OnInitDialog()
 
 void CNDialogNewProject::CreateKindList()
 {
-    kindList_ = std::make_unique<CMultirowList>();
-    kindList_->SetItemPadding(10);
-    kindList_->SetLinePadding(3);
-    kindList_->SetHoverColor(0xF6F6F6);
-    kindList_->SetSelectedColor(0x393939);
-    kindList_->SetSelectedHoverColor(0xFF9933);
-    kindList_->SetSelectedTextColor(0xFFFFFF);
-    kindList_->Create(this, kKindListRect, kKindListId);
-    kindList_->SetSheetIcon(kIconSize, kIconSize, kIconRow);
-    kindList_->SetSelectCallback([this](MListItem* item, int) { OnTypeSelected(item); });
-    for (const KindRecord& kind : kinds_) {
-        auto* item = new MListItem;
-        item->AddLine(kind.text)->fontSize = kItemFontSize;
-        item->icon = kind.icon;
-        item->selectedIcon = kind.selectedIcon;
-        item->hostValue = kind.kind;
-        kindList_->AddItem(item);
-    }
+    kindList_ = MakeKindList(this, kKindListRect, kKindListId, kIconRow,
+                             [this](MListItem* item, int) { OnTypeSelected(item); });
+    AddKindRows(*kindList_, kinds_);
 }
 
 void CNDialogNewProject::CreateEdits()
