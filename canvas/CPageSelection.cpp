@@ -105,6 +105,7 @@ int CPageSelection::Add(CElemeBaseAttrModel* element, bool checkLayer)
         return 1;
     if (pending_ && pending_->GetId() != element->GetId()) {
         elements_.remove(pending_);
+        members_.erase(pending_);
         pending_ = nullptr;
         RecomputeBounds();
     }
@@ -116,6 +117,7 @@ int CPageSelection::Add(CElemeBaseAttrModel* element, bool checkLayer)
         ExtendBounds(element);
         element->GetDrawObject()->selected = 1;
         elements_.push_back(element);
+        members_.insert(element);
     } else if (checkLayer) {
         Remove(element);
     }
@@ -128,6 +130,7 @@ void CPageSelection::Remove(CElemeBaseAttrModel* element)
     if (!Find(element))
         return;
     elements_.remove(element);
+    members_.erase(element);
     if (element->GetDrawObject())
         element->GetDrawObject()->selected = 0;
     if (pending_ == element)
@@ -138,7 +141,7 @@ void CPageSelection::Remove(CElemeBaseAttrModel* element)
 
 bool CPageSelection::Find(const CElemeBaseAttrModel* element) const
 {
-    return std::find(elements_.begin(), elements_.end(), element) != elements_.end();
+    return members_.count(element) != 0;
 }
 
 void CPageSelection::Clear(bool destroy)
@@ -150,6 +153,7 @@ void CPageSelection::Clear(bool destroy)
             element->GetDrawObject()->selected = 0;
     }
     elements_.clear();
+    members_.clear();
     pending_ = nullptr;
     singleBox_ = 0;
     bounds_ = {};

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 #include "model/CElementList.h"
 #include "model/CIntRect.h"
@@ -150,6 +151,9 @@ private:
     CPageView* pageView_ = nullptr;
     int resizeActionOption_ = 1;
     CElementList elements_;
+    // The same elements, for membership in constant time: a rubber band
+    // over many elements adds each once.
+    std::unordered_set<const CElemeBaseAttrModel*> members_;
     CElemeBaseAttrModel* pending_ = nullptr;
     const CConfigColors* moveStyle_ = nullptr;
     const CIntRect* origin_ = nullptr;
