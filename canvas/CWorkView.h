@@ -18,6 +18,7 @@
 class CConfigColors;
 class CD2DImageHolder;
 class CElemeBaseAttrModel;
+class CPageDocument;
 class CPageDraw;
 struct CImageExportSettings;
 struct CUIMenuItem;
@@ -130,6 +131,7 @@ public:
     // empty without a page view, a project, or for a file outside BIN.
     std::wstring GetPageKey() const;
     bool RegeneratePageHtml(const std::wstring& key, CPageData& page);
+    void SaveChangedProject(CPageDocument& document);
     // A template page has exactly one root that can hold children and is
     // not a template instance; otherwise the user is told why.
     bool CheckTemplateRoot();

@@ -17,6 +17,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "shell/NotifyIds.h"
 #include "store/CPageLoader.h"
+#include "store/CProjectSerializer.h"
 #include "store/CProjectModel.h"
 
 #include <stdexcept>
@@ -73,8 +74,21 @@ bool CWorkView::SavePage()
     if (!RegeneratePageHtml(key, page))
         return false;
     view->SetTitle(WithoutMark(view->GetTitle()));
+    SaveChangedProject(view->GetDocument());
     TheApp().Notify(kNotifyPageSaved, nullptr);
     return true;
+}
+
+// The page's flushed image and data-source changes live in the project:
+// its file is written when they changed it. A failed write keeps the flag,
+// so the next save tries again (the user has been told).
+void CWorkView::SaveChangedProject(CPageDocument& document)
+{
+    CProjectModel* project = TheApp().GetCurrentProject();
+    if (!project || document.projectChanged == 0)
+        return;
+    if (CProjectSerializer().WriteProject(*project))
+        document.projectChanged = 0;
 }
 
 std::wstring CWorkView::GetPageKey() const

@@ -454,3 +454,24 @@ TEST_F(SaveRoad, ATypeErrorOfTheServerCodeIsShownAndKeepsTheMark)
     EXPECT_TRUE(Marked(View()));
     EXPECT_FALSE(Exists("HTML/news.php"));
 }
+
+// Flushed image and data-source changes belong to the project: the save
+// writes its file once and clears the flag; a save without them leaves the
+// project file alone.
+TEST_F(SaveRoad, AChangedProjectIsWrittenWithThePage)
+{
+    Open(L"page.qel");
+    CProjectModel& project = *TheApp().GetCurrentProject();
+    project.projectFileName = L"site.snx";
+    project.projectFilePath = project.folder + L"\\site.snx";
+    AddBox(nullptr, 10, 10, 100, 50);
+    View().SetTitle(L"page.qel*");
+    ASSERT_TRUE(canvas_->SavePage());
+    EXPECT_FALSE(Exists("site.snx"));
+
+    View().GetDocument().projectChanged = 1;
+    View().SetTitle(L"page.qel*");
+    ASSERT_TRUE(canvas_->SavePage());
+    EXPECT_TRUE(Exists("site.snx"));
+    EXPECT_EQ(View().GetDocument().projectChanged, 0);
+}
