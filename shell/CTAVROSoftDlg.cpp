@@ -9,6 +9,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "shell/NotifyIds.h"
 #include "store/CConfigStore.h"
+#include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 
 #include <fmt/format.h>
@@ -61,6 +62,7 @@ bool CTAVROSoftDlg::OnInitDialog()
         SendMessage(os::WM_CLOSE);
         return false;
     }
+    CProjectLoader().ReadPluginList();
     // Without a project the window stays with its panels hidden; a project
     // can still be opened or created from the command strip.
     if (const CProjectOpenRequest* request = login.GetOpenRequest()) {
