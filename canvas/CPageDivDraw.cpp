@@ -54,7 +54,7 @@ bool CPageDivDraw::PaintBackground()
     if (!styleTable)
         return false;
     ComputeStrokeInsets();
-    if (TheApp().IsBuildRunning())
+    if (InBuildRun())
         return true;
     const float left = GetScreenLeft();
     const float top = GetScreenTop();

@@ -67,6 +67,9 @@ public:
     CImageCache* imageCache = nullptr;
     // The page view whose canvas made this draw object.
     CPageView* pageView = nullptr;
+    // Whether the page this object draws belongs to a build-all run; an
+    // object without a view asks the application.
+    bool InBuildRun() const;
     float innerHeight = 0.0f;
     std::int32_t autoText = 1;
     std::int32_t zoomPercent = 100;

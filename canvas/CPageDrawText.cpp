@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CDrawBrush.h"
 #include "shell/CTAVROSoftApp.h"
@@ -29,6 +30,11 @@ float LineHeightLead(const CFontStyle& font, float lineHeight)
 
 }
 
+bool CPageDraw::InBuildRun() const
+{
+    return pageView ? pageView->buildRun != 0 : TheApp().IsBuildRunning();
+}
+
 void CPageDraw::SetDraw(BaseDraw* drawing)
 {
     draw = drawing;
@@ -37,7 +43,7 @@ void CPageDraw::SetDraw(BaseDraw* drawing)
 
 void CPageDraw::LayoutText(int maxWidth, bool drawText)
 {
-    if (editing != 0 || autoText == 0 || text.empty() || TheApp().IsBuildRunning() || !draw)
+    if (editing != 0 || autoText == 0 || text.empty() || InBuildRun() || !draw)
         return;
     fontKeySize = font.size;
     fontKeyFace = font.family;

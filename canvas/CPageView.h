@@ -31,6 +31,10 @@ public:
     std::int32_t layoutRan = 0;
     // Set by font swaps: the next paint re-measures text whose font changed.
     std::int32_t fontChanged = 0;
+    // Set on the views a build-all run loads its pages into: their draw
+    // objects skip text layout and background pictures, while the canvases
+    // the user works in go on as before.
+    std::int32_t buildRun = 0;
 
     CPageView();
 

@@ -203,6 +203,7 @@ bool CNDilaogBuildAllFile::GeneratePageFromFile(const std::wstring& path)
     std::wstring out;
     try {
         auto loaded = std::make_unique<LoadedPage>();
+        loaded->view.buildRun = 1;
         CPageData* page = &loaded->view.GetPageData();
         page->pageType = PageKindOfPath(path);
         page->filePath = path;

@@ -4,10 +4,12 @@
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageDrawImage.h"
 #include "canvas/CPageInputDraw.h"
+#include "canvas/CPageView.h"
 #include "canvas/draw/GDIDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/ElemeKind.h"
 #include "platform/gfx/MemoryDC.h"
+#include "shell/CTAVROSoftApp.h"
 #include "support/FixedMetricsDraw.h"
 
 #include <gtest/gtest.h>
@@ -301,4 +303,38 @@ TEST(PicturePaint, APictureElementWithoutPictureShowsThePlaceholder)
     EXPECT_EQ(surface.Pixel(289, 289), kWhite);
 }
 
+}
+
+// A build-all run lays no text out on the pages it loads, while the pages
+// the user works in go on measuring their text during the run.
+TEST(TextLayout, OnlyTheBuildRunsOwnPagesSkipTextLayout)
+{
+    tavrotest::FixedMetricsDraw metrics;
+    struct Case {
+        const char* name;
+        bool buildView;
+        bool appRunning;
+        bool laidOut;
+    };
+    const Case cases[] = {
+        {"a page of the run", true, true, false},
+        {"the user's page while a run goes on", false, true, true},
+        {"the user's page", false, false, true},
+    };
+    for (const Case& c : cases) {
+        CPageView view;
+        view.buildRun = c.buildView ? 1 : 0;
+        TheApp().SetBuildRunning(c.appRunning);
+        CPageDivDraw box(nullptr);
+        box.pageView = &view;
+        box.SetDraw(&metrics);
+        box.Show();
+        box.width = 40;
+        box.height = 100;
+        box.GetFont()->size = 12;
+        box.SetText(L"abcdefghijklmno");
+        box.LayoutText(0, true);
+        EXPECT_EQ(box.GetLineCount() > 0, c.laidOut) << c.name;
+        TheApp().SetBuildRunning(false);
+    }
 }
