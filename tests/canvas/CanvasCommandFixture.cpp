@@ -13,30 +13,6 @@
 
 namespace tavrotest {
 
-namespace {
-
-constexpr wchar_t kHostClass[] = L"CanvasCommandHost";
-constexpr os::RECT kHostRect{0, 0, 900, 700};
-
-}
-
-CommandCanvasHost::CommandCanvasHost()
-{
-    if (!os::IsClassRegistered(kHostClass)) {
-        os::WNDCLASS cls;
-        cls.lpfnWndProc = os::DefWindowProc;
-        cls.lpszClassName = kHostClass;
-        os::RegisterClass(cls);
-    }
-    CreateEx(0, kHostClass, L"host", os::WS_POPUP | os::WS_VISIBLE | os::WS_CLIPCHILDREN, kHostRect, nullptr, 0);
-}
-
-CommandCanvasHost::~CommandCanvasHost()
-{
-    if (m_hWnd)
-        DestroyWindow();
-}
-
 CanvasCommandFixture::CanvasCommandFixture()
 {
     auto project = std::make_unique<CProjectModel>();

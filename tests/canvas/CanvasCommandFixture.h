@@ -16,6 +16,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CHubPanel.h"
+#include "support/CanvasFixture.h"
 #include "support/TempDir.h"
 #include "uikit/base/TypedWnd.h"
 
@@ -41,12 +42,6 @@ public:
     }
     os::HWND HubWindow() const override { return nullptr; }
     int refreshes = 0;
-};
-
-class CommandCanvasHost : public TypedWnd<os::CWnd> {
-public:
-    CommandCanvasHost();
-    ~CommandCanvasHost() override;
 };
 
 class CanvasCommandFixture : public testing::Test {
@@ -76,7 +71,7 @@ protected:
     int Undo();
 
     os::TestHarness harness_;
-    CommandCanvasHost host_;
+    CanvasHost host_{os::RECT{0, 0, 900, 700}};
     TempDir dir_;
     RecordingHead head_;
     std::unique_ptr<RecordingCanvas> canvas_;

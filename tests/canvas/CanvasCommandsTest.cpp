@@ -225,7 +225,7 @@ TEST_F(CommandKeys, CtrlLTogglesTheFloatingLayerPaneAndCtrlTTheToolBox)
     CUIDockPane pane;
     pane.LoadLayout(L"Layer");
     pane.Float(CWorkView::kLayerPane);
-    tavrotest::CommandCanvasHost toolBox;
+    tavrotest::CanvasHost toolBox{os::RECT{0, 0, 900, 700}};
     TheApp().SetPane(CWorkView::kLayerPane, &pane);
     TheApp().SetPane(CWorkView::kToolBox, &toolBox);
     harness_.Pump();
