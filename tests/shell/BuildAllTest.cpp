@@ -199,7 +199,10 @@ TEST_F(BuildAllTest, TheDialogShowsItsProgressWhileThePagesAreWritten)
             // to run, so those are checked by value.
             EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "build-all-dialog", {8, 40},
                                                        os::RECT{frame.left, frame.top, frame.right, frame.top + 30}));
-            EXPECT_EQ(harness_.ScreenPixel(frame.left + 540, frame.top + 45) & 0xFFFFFFu, 0xFF0000u);
+            // Near its end the bar shows one of its two colours, whichever
+            // sweep the clock has reached.
+            const std::uint32_t barEnd = harness_.ScreenPixel(frame.left + 540, frame.top + 45) & 0xFFFFFFu;
+            EXPECT_TRUE(barEnd == 0xFF0000u || barEnd == 0x047A88u) << std::hex << barEnd;
             EXPECT_EQ(dialog.GetStatusText().rfind(L"生成文件成功:", 0), 0u);
             gate.Open();
         },

@@ -123,8 +123,9 @@ TEST(LoadingBar, ASweepTakes34TicksAndTheNextPaintsOverIt)
     TestHarness harness;
     NoticeParent parent({0, 0, 300, 60});
     CUILoading loading;
-    loading.SetColors(RGB(255, 255, 255), RGB(238, 83, 21), RGB(57, 57, 57));
+    // Colours given after the window is made still paint the sweeps.
     loading.Create(&parent, {0, 0, 300, 20}, 1);
+    loading.SetColors(RGB(255, 255, 255), RGB(238, 83, 21), RGB(57, 57, 57));
     loading.Start(100);
     harness.Advance(33 * 100);
     harness.Pump();

@@ -7,13 +7,21 @@ void CUILoading::SetColors(os::COLORREF back, os::COLORREF first, os::COLORREF s
     back_ = back;
     first_ = first;
     second_ = second;
+    // Colours may come after the window: the brushes follow them.
+    if (m_hWnd)
+        MakeBrushes();
+}
+
+void CUILoading::MakeBrushes()
+{
+    firstBrush_ = CreateSolidBrush(first_);
+    secondBrush_ = CreateSolidBrush(second_);
 }
 
 bool CUILoading::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
 {
     const bool created = CUControls::Create(parent, rect, id, L"CUILoading");
-    firstBrush_ = CreateSolidBrush(first_);
-    secondBrush_ = CreateSolidBrush(second_);
+    MakeBrushes();
     return created;
 }
 

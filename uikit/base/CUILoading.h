@@ -22,6 +22,8 @@ protected:
     void OnTimer(os::UINT_PTR id) override;
 
 private:
+    void MakeBrushes();
+
     os::COLORREF back_ = os::RGB(255, 255, 255);
     os::COLORREF first_ = os::RGB(255, 255, 255);
     os::COLORREF second_ = os::RGB(255, 255, 255);
