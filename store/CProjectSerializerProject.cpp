@@ -34,10 +34,17 @@ std::int32_t CountOf(const Container& items)
 std::wstring StoredPassword(CProjectModel& model)
 {
     const std::wstring& password = model.connection.password;
-    if (password.empty())
-        return model.keptPasswordText;
     std::wstring opened;
-    if (os::UnprotectText(model.keptPasswordText, opened) && opened == password)
+    const bool keptOpens = os::UnprotectText(model.keptPasswordText, opened);
+    if (password.empty()) {
+        // Text this user cannot open belongs to its owner and is kept; a
+        // password this user could open and cleared is gone.
+        if (!model.keptPasswordText.empty() && !keptOpens)
+            return model.keptPasswordText;
+        model.keptPasswordText.clear();
+        return {};
+    }
+    if (keptOpens && opened == password)
         return model.keptPasswordText;
     std::wstring protectedText;
     if (!os::ProtectText(password, protectedText)) {

@@ -235,7 +235,12 @@ TEST_F(ProjectFileTest, StoredPasswordIsProtectedAndOldPlainValuesStillLoad)
         EXPECT_NE(stored, L"plainpass");
         EXPECT_TRUE(os::IsProtectedText(stored));
     }
-    EXPECT_EQ(Reopen()->connection.password, L"plainpass");
+    std::unique_ptr<CProjectModel> cleared = Reopen();
+    EXPECT_EQ(cleared->connection.password, L"plainpass");
+    // A password the user clears stays cleared.
+    cleared->connection.password.clear();
+    ASSERT_TRUE(CProjectSerializer().WriteProject(*cleared));
+    EXPECT_EQ(Reopen()->connection.password, L"");
 
     // An old file with the password in the clear.
     {
