@@ -88,7 +88,7 @@ void CEditLineLayout::Update(const std::wstring& text, std::size_t pos, std::siz
     // A wrapped line ends where its next character did not fit: when that
     // character changes, the line before may take more.
     std::size_t first = LineAt(pos);
-    if (first > 0 && lines_[first - 1].endsParagraph == 0)
+    if (first > 0 && lines_[first - 1].endsParagraph == 0 && pos == lines_[first].start)
         --first;
     // Past the edit the text is the old text shifted: a line starting where
     // an old line did (shifted) is followed by the old lines again.

@@ -4,7 +4,7 @@
 // wrapping at the box width, keys, characters and the clipboard, with an
 // undo history of its own. Committing writes the text into the element as
 // one undoable change of the page.
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -110,7 +110,7 @@ private:
     std::size_t anchor_ = 0;
     bool mouseSelecting_ = false;
     CEditLineLayout layout_;
-    std::map<wchar_t, float> widths_;
+    std::unordered_map<wchar_t, float> widths_;
     CFontStyle font_;
     float zoom_ = 1.0f;
     int boxWidth_ = 0;
