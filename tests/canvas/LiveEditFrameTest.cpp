@@ -113,6 +113,25 @@ TEST_F(LiveEditFrameTest, AKeystrokesFrameDrawsTheSnapshotAndOnlyTheEditedElemen
     EXPECT_EQ(ElementsDrawn(), 1);
 }
 
+TEST_F(LiveEditFrameTest, AfterAScrollTheSnapshotIsTakenAgain)
+{
+    constexpr UINT kScrollPosition = 0x1433;
+    Key(kF2);
+    Frame();
+    canvas_.SendMessage(kScrollPosition, 1, canvas_.GetScroll().y + 10);
+    EXPECT_EQ(Painter().GetLiveElement(), box_);
+    Frame();
+    EXPECT_EQ(draw_->snapshotsDrawn, 0);
+    EXPECT_EQ(draw_->snapshotsTaken, 1);
+    EXPECT_EQ(ElementsDrawn(), kBoxes + 1);
+
+    draw_->ResetCounts();
+    harness_.Type(L"a");
+    harness_.Pump();
+    EXPECT_EQ(draw_->snapshotsDrawn, 1);
+    EXPECT_EQ(ElementsDrawn(), 1);
+}
+
 TEST_F(LiveEditFrameTest, HoweverEditingEndsTheNextFrameIsAFullOne)
 {
     struct Case {
