@@ -75,7 +75,8 @@ protected:
     {
         const CIntRect page = canvas_.GetPageRect();
         const POINT scroll = canvas_.GetScroll();
-        harness_.ClickAt(harness_.ScreenPoint(canvas_.m_hWnd, POINT{page.left - scroll.x + x, page.top - scroll.y + y}));
+        const POINT window{page.left - scroll.x + x, page.top - scroll.y + y};
+        harness_.ClickAt(harness_.ScreenPoint(canvas_.m_hWnd, window));
     }
     // One frame of the whole window, counted from nothing.
     void Frame()
