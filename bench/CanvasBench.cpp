@@ -2,8 +2,8 @@
 // Direct2D one against the GDI one); on the GDI canvas the repaint of one
 // element's rectangle and a drag frame (snapshot, live element, overlays)
 // against a full repaint of the same page; and typing into the in-place
-// editor on both back-ends, 5,000 characters against 500 (a linear editor
-// takes ten times as long).
+// editor on both back-ends, 5,000 characters against 1,000 (a linear editor
+// takes five times as long).
 #include "canvas/CD2DWorkView.h"
 #include "canvas/CGDIWorkView.h"
 #include "canvas/CPageSelection.h"
@@ -180,7 +180,7 @@ void Typing(benchmark::State& state, bool direct)
 
 void BM_TypingGdi(benchmark::State& state) { Typing(state, false); }
 void BM_TypingD2D(benchmark::State& state) { Typing(state, true); }
-BENCHMARK(BM_TypingGdi)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypingD2D)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingGdi)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingD2D)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }

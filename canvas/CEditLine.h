@@ -11,4 +11,6 @@ struct CEditLine {
     int height = 0;
     int width = 0;
     int xOffset = 0;
+
+    bool operator==(const CEditLine&) const = default;
 };

@@ -166,6 +166,16 @@ void CPageCanvas::DropSnapshot()
     liveParentY_ = 0.0f;
 }
 
+void CPageCanvas::EndSnapshotMode()
+{
+    if (draw_ && draw_->HasSnapshot())
+        draw_->ReleaseSnapshot();
+    snapshotMode_ = 0;
+    live_ = nullptr;
+    liveParentX_ = 0.0f;
+    liveParentY_ = 0.0f;
+}
+
 // ---- The frame ----
 
 bool CPageCanvas::IsFontPass() const

@@ -64,6 +64,9 @@ public:
     void BeginSnapshot(const CElementList* list);
     void BeginSnapshotFor(CElemeBaseAttrModel* element);
     void DropSnapshot();
+    // Leaves snapshot mode even before a snapshot was taken, so that no
+    // later pass takes one for a live element nobody moves or edits.
+    void EndSnapshotMode();
     bool IsInSnapshotMode() const { return snapshotMode_ != 0; }
     const CElemeBaseAttrModel* GetLiveElement() const { return live_; }
     int GetElementCount() const { return elementCount_; }

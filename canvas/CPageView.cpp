@@ -105,6 +105,18 @@ void CPageView::InvalidateWindowRect(const CIntRect& rect)
         canvas->InvalidateWindowRect(rect);
 }
 
+void CPageView::BeginLiveEdit(CElemeBaseAttrModel* element)
+{
+    if (painter_ && element)
+        painter_->BeginSnapshotFor(element);
+}
+
+void CPageView::EndLiveEdit(const CElemeBaseAttrModel* element)
+{
+    if (painter_ && element && painter_->GetLiveElement() == element)
+        painter_->EndSnapshotMode();
+}
+
 void CPageView::NotifySelection(int what)
 {
     if (what == kSelectionEmptied) {

@@ -125,6 +125,13 @@ public:
     // The painter of the page's canvas; null until the canvas binds it.
     void SetPainter(CPageCanvas* painter) { painter_ = painter; }
     CPageCanvas* GetPainter() const { return painter_; }
+    // From the next frame on the painter draws a snapshot of the page
+    // without the element, then the element live over it, so a repaint
+    // costs only that element (in-place text editing).
+    void BeginLiveEdit(CElemeBaseAttrModel* element);
+    // Ends the element's live drawing, snapshot taken or not: the next
+    // frame paints the whole page again.
+    void EndLiveEdit(const CElemeBaseAttrModel* element);
     // The element's draw object, made by the painter's factory when it has
     // none (before a painter is bound: of its kind, from the element's own
     // rectangle, offset, text and input type).

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kKindData = 1;  // the page undo step of an element's text
 constexpr float kDefaultFontSize = 12.0f;
-constexpr wchar_t kParagraphEnd = L'\n';
+constexpr wchar_t kParagraphEnd = CEditLineLayout::kParagraphEnd;
 // Character codes with Ctrl held.
 constexpr wchar_t kCtrlA = 1;
 constexpr wchar_t kCtrlC = 3;
@@ -92,7 +92,8 @@ void CUIViewRectText::BeginEdit(CElemeBaseAttrModel& element)
     widths_.clear();
     if (view_)
         view_->NotifySelection(2);
-    Relayout();
+    layout_.Configure(boxWidth_, wrap_, align_, lineHeight_, [this](wchar_t c) { return CharWidth(c); });
+    layout_.Layout(text_);
     // The whole text is selected: typing replaces it.
     selStart_ = 0;
     selEnd_ = text_.size();
@@ -141,8 +142,10 @@ void CUIViewRectText::StopEdit(bool showCaret)
     selStart_ = selEnd_ = anchor_ = caret_ = 0;
     history_.Clear();
     editing_ = false;
+    if (view_)
+        view_->EndLiveEdit(element_);
     element_ = nullptr;
-    lines_.clear();
+    layout_.Clear();
     if (showCaret)
         Repaint();
 }
@@ -161,81 +164,60 @@ float CUIViewRectText::CharWidth(wchar_t character)
     return size[0];
 }
 
-void CUIViewRectText::Relayout()
+float CUIViewRectText::WidthOf(wchar_t character) const
 {
-    lines_.clear();
-    CEditLine line;
-    line.height = lineHeight_;
-    float width = 0.0f;
-    auto finish = [&](std::size_t next, int endsParagraph) {
-        line.width = int(width);
-        line.endsParagraph = endsParagraph;
-        line.xOffset = align_ == kAlignCentre ? (boxWidth_ - line.width) / 2
-                       : align_ == kAlignRight ? boxWidth_ - line.width : 0;
-        lines_.push_back(line);
-        line = CEditLine();
-        line.height = lineHeight_;
-        line.start = next;
-        width = 0.0f;
-    };
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        const wchar_t c = text_[i];
-        if (c == kParagraphEnd) {
-            finish(i + 1, 1);
-            continue;
-        }
-        const float w = CharWidth(c);
-        // Every line keeps at least one character, however narrow the box.
-        if (wrap_ && !line.text.empty() && width + w > float(boxWidth_))
-            finish(i, 0);
-        line.text += c;
-        width += w;
-    }
-    finish(text_.size(), 0);
+    const auto found = widths_.find(character);
+    return found != widths_.end() ? found->second : 0.0f;
+}
+
+void CUIViewRectText::ReplaceText(std::size_t pos, std::size_t removed, const std::wstring& inserted)
+{
+    text_.replace(pos, removed, inserted);
+    layout_.Update(text_, pos, removed, inserted.size());
 }
 
 CTextPos CUIViewRectText::PosFromIndex(std::size_t index) const
 {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const CEditLine& line = lines_[i];
-        const std::size_t end = line.start + line.text.size();
-        if (index < line.start || index > end)
-            continue;
-        // At a wrap the place shows at the start of the next line.
-        if (index == end && line.endsParagraph == 0 && i + 1 < lines_.size() && lines_[i + 1].start == end)
-            continue;
-        CTextPos pos;
-        pos.line = int(i);
-        pos.column = int(index - line.start) - 1;
-        float x = float(line.xOffset);
-        for (int c = 0; c <= pos.column; ++c)
-            x += widths_.count(line.text[std::size_t(c)]) ? widths_.at(line.text[std::size_t(c)]) : 0.0f;
-        pos.x = int(x);
-        return pos;
-    }
-    return {};
+    const std::vector<CEditLine>& lines = layout_.GetLines();
+    if (lines.empty() || index > text_.size())
+        return {};
+    // At a wrap the place shows at the start of the next line.
+    const std::size_t i = layout_.LineAt(index);
+    const CEditLine& line = lines[i];
+    if (index > line.start + line.text.size())
+        return {};
+    CTextPos pos;
+    pos.line = int(i);
+    pos.column = int(index - line.start) - 1;
+    float x = float(line.xOffset);
+    for (int c = 0; c <= pos.column; ++c)
+        x += WidthOf(line.text[std::size_t(c)]);
+    pos.x = int(x);
+    return pos;
 }
 
 std::size_t CUIViewRectText::IndexFromPos(const CTextPos& pos) const
 {
-    if (lines_.empty() || pos.line < 0)
+    const std::vector<CEditLine>& lines = layout_.GetLines();
+    if (lines.empty() || pos.line < 0)
         return 0;
-    const CEditLine& line = lines_[std::size_t(std::min(pos.line, int(lines_.size()) - 1))];
+    const CEditLine& line = lines[std::size_t(std::min(pos.line, int(lines.size()) - 1))];
     const int column = std::clamp(pos.column, -1, int(line.text.size()) - 1);
     return std::min(text_.size(), line.start + std::size_t(column + 1));
 }
 
 std::size_t CUIViewRectText::IndexFromPoint(os::POINT point) const
 {
-    if (lines_.empty())
+    const std::vector<CEditLine>& lines = layout_.GetLines();
+    if (lines.empty())
         return 0;
     const int row = lineStep_ > 0 ? int((float(point.y) - BoxTop()) / float(lineStep_)) : 0;
-    if (row >= int(lines_.size()))
+    if (row >= int(lines.size()))
         return text_.size();
-    const CEditLine& line = lines_[std::size_t(std::max(row, 0))];
+    const CEditLine& line = lines[std::size_t(std::max(row, 0))];
     float x = BoxLeft() + float(line.xOffset);
     for (std::size_t c = 0; c < line.text.size(); ++c) {
-        const float w = widths_.count(line.text[c]) ? widths_.at(line.text[c]) : 0.0f;
+        const float w = WidthOf(line.text[c]);
         if (x + w >= float(point.x))
             return line.start + c + (float(point.x) - x > w / 2.0f ? 1 : 0);
         x += w;
@@ -275,15 +257,23 @@ void CUIViewRectText::SetOrigin(int x, int y, bool moveCaret)
         caretPoint_.y -= dy;
         if (caretShown_)
             os::SetCaretPos(caretPoint_.x, caretPoint_.y);
+        if (dx != 0 || dy != 0)
+            RenewLiveEdit();
         Repaint();
     }
+}
+
+void CUIViewRectText::RenewLiveEdit()
+{
+    if (editing_ && view_ && element_)
+        view_->BeginLiveEdit(element_);
 }
 
 void CUIViewRectText::UpdateElementHeight()
 {
     if (!element_)
         return;
-    const int linesHeight = zoom_ > 0.0f ? int(float(int(lines_.size()) * lineStep_) / zoom_) : 0;
+    const int linesHeight = zoom_ > 0.0f ? int(float(int(layout_.GetLines().size()) * lineStep_) / zoom_) : 0;
     const int content = std::max(element_->GetContentHeight(), linesHeight);
     const int frame = element_->GetRect().Height() - element_->GetContentHeight();
     const CIntRect local = element_->GetLocalRectRaw();
@@ -292,7 +282,6 @@ void CUIViewRectText::UpdateElementHeight()
 
 void CUIViewRectText::Changed()
 {
-    Relayout();
     PlaceCaret();
     UpdateElementHeight();
     if (view_)
@@ -360,7 +349,7 @@ void CUIViewRectText::MoveCaretLine(int step, bool extend)
 {
     const CTextPos pos = PosFromIndex(caret_);
     const int target = pos.line + step;
-    if (target < 0 || target >= int(lines_.size()))
+    if (target < 0 || target >= int(layout_.GetLines().size()))
         return;
     if (extend && !HasSelection())
         anchor_ = caret_;
@@ -385,7 +374,7 @@ void CUIViewRectText::Capture(CTextUndoRecord& record) const
     record.selectionStart = PosFromIndex(selStart_);
     record.selectionEnd = HasSelection() ? PosFromIndex(selEnd_) : CTextPos{};
     const CTextPos caret = PosFromIndex(caret_);
-    record.paragraphEnd = caret.line >= 0 ? lines_[std::size_t(caret.line)].endsParagraph : 0;
+    record.paragraphEnd = caret.line >= 0 ? layout_.GetLines()[std::size_t(caret.line)].endsParagraph : 0;
 }
 
 CTextUndoRecord& CUIViewRectText::PushRecord(int operation, const std::wstring& text)
@@ -453,7 +442,7 @@ void CUIViewRectText::Apply(int operation, CTextUndoRecord& record)
 
 void CUIViewRectText::InsertRaw(const std::wstring& text)
 {
-    text_.insert(caret_, text);
+    ReplaceText(caret_, 0, text);
     caret_ += text.size();
     ClearSelection();
     anchor_ = caret_;
@@ -528,7 +517,7 @@ void CUIViewRectText::Backspace(bool record)
     if (record)
         pushed = gone == kParagraphEnd ? &PushRecord(CTextUndoRecord::kJoinBackward, L"")
                                        : &PushRecord(CTextUndoRecord::kBackspace, std::wstring(1, gone));
-    text_.erase(caret_ - 1, 1);
+    ReplaceText(caret_ - 1, 1, L"");
     --caret_;
     ClearSelection();
     anchor_ = caret_;
@@ -554,7 +543,7 @@ void CUIViewRectText::DeleteForward(bool record)
     if (record)
         pushed = gone == kParagraphEnd ? &PushRecord(CTextUndoRecord::kJoinForward, L"")
                                        : &PushRecord(CTextUndoRecord::kDeleteForward, std::wstring(1, gone));
-    text_.erase(caret_, 1);
+    ReplaceText(caret_, 1, L"");
     ClearSelection();
     anchor_ = caret_;
     Changed();
@@ -567,7 +556,7 @@ void CUIViewRectText::DeleteSelection(bool record)
     if (!HasSelection())
         return;
     CTextUndoRecord* pushed = record ? &PushRecord(CTextUndoRecord::kDeleteSelection, GetSelectedText()) : nullptr;
-    text_.erase(selStart_, selEnd_ - selStart_);
+    ReplaceText(selStart_, selEnd_ - selStart_, L"");
     caret_ = selStart_;
     ClearSelection();
     anchor_ = caret_;
@@ -656,7 +645,7 @@ bool CUIViewRectText::OnLButtonDown(os::POINT point, bool shift)
     if (!editing_ || !element_)
         return false;
     const CIntRect box{int(BoxLeft()), int(BoxTop()), int(BoxLeft()) + boxWidth_,
-                       int(BoxTop()) + std::max(boxHeight_, int(lines_.size()) * lineStep_)};
+                       int(BoxTop()) + std::max(boxHeight_, int(layout_.GetLines().size()) * lineStep_)};
     if (point.x < box.left || point.x >= box.right || point.y < box.top || point.y >= box.bottom) {
         EndEdit(false);
         return false;
@@ -709,7 +698,7 @@ void CUIViewRectText::Paint(float zoom)
     const bool wide = spacing_ > kWideSpacing;
     const int bandHeight = wide ? lineHeight_ + 10 : lineStep_;
     const int bandOffset = wide ? (lineStep_ - bandHeight) / 2 : 0;
-    for (const CEditLine& line : lines_) {
+    for (const CEditLine& line : layout_.GetLines()) {
         const std::size_t end = line.start + line.text.size();
         const std::size_t from = std::clamp(selStart_, line.start, end);
         const std::size_t to = std::clamp(selEnd_, line.start, end);

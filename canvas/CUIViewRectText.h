@@ -4,11 +4,12 @@
 // wrapping at the box width, keys, characters and the clipboard, with an
 // undo history of its own. Committing writes the text into the element as
 // one undoable change of the page.
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "canvas/CEditLine.h"
+#include "canvas/CEditLineLayout.h"
 #include "canvas/CTextPos.h"
 #include "canvas/CTextUndoHistory.h"
 #include "canvas/draw/CDrawBrush.h"
@@ -21,9 +22,9 @@ class CPageView;
 
 class CUIViewRectText {
 public:
-    static constexpr int kAlignLeft = 0;
-    static constexpr int kAlignCentre = 1;
-    static constexpr int kAlignRight = 2;
+    static constexpr int kAlignLeft = CEditLineLayout::kAlignLeft;
+    static constexpr int kAlignCentre = CEditLineLayout::kAlignCentre;
+    static constexpr int kAlignRight = CEditLineLayout::kAlignRight;
 
     CUIViewRectText();
 
@@ -39,6 +40,9 @@ public:
     void Paint(float zoom);
     // The canvas scroll offset; with moveCaret the caret follows it.
     void SetOrigin(int x, int y, bool moveCaret);
+    // The page's snapshot shows one scroll offset and window size: after
+    // either changed, the next frame takes it again.
+    void RenewLiveEdit();
 
     bool OnKeyDown(int key);
     void OnCharMsg(wchar_t character, bool ctrl);
@@ -49,7 +53,8 @@ public:
     // The edited text, paragraphs ended by "\r\n".
     std::wstring GetText() const;
     std::wstring GetSelectedText() const;
-    const std::vector<CEditLine>& GetLines() const { return lines_; }
+    const std::vector<CEditLine>& GetLines() const { return layout_.GetLines(); }
+    const CEditLineLayout& GetLayout() const { return layout_; }
     // The caret in the window.
     os::POINT GetCaretPoint() const { return caretPoint_; }
     CTextUndoHistory& GetUndoHistory() { return history_; }
@@ -66,9 +71,12 @@ public:
 private:
     bool HasSelection() const { return selStart_ != selEnd_; }
     void ClearSelection();
-    // Lays the text out in lines again and puts the caret in place.
-    void Relayout();
+    // Replaces the characters [pos, pos + removed) of the text and wraps
+    // the lines that change.
+    void ReplaceText(std::size_t pos, std::size_t removed, const std::wstring& inserted);
     float CharWidth(wchar_t character);
+    // The width of a character the layout has measured.
+    float WidthOf(wchar_t character) const;
     CTextPos PosFromIndex(std::size_t index) const;
     std::size_t IndexFromPos(const CTextPos& pos) const;
     std::size_t IndexFromPoint(os::POINT point) const;
@@ -101,8 +109,8 @@ private:
     std::size_t selEnd_ = 0;
     std::size_t anchor_ = 0;
     bool mouseSelecting_ = false;
-    std::vector<CEditLine> lines_;
-    std::map<wchar_t, float> widths_;
+    CEditLineLayout layout_;
+    std::unordered_map<wchar_t, float> widths_;
     CFontStyle font_;
     float zoom_ = 1.0f;
     int boxWidth_ = 0;

@@ -82,6 +82,9 @@ CActionHistory* CUWrokEventView::GetHistory() const
 
 void CUWrokEventView::Show(bool show)
 {
+    // A hidden page keeps no open edit: its text goes into the element.
+    if (!show)
+        textEditor_.EndEdit(false);
     ShowWindow(show ? os::SW_SHOW : os::SW_HIDE);
     scrollBars_.Show(show);
 }
@@ -102,7 +105,11 @@ bool CUWrokEventView::BeginTextEdit()
     if (!element->CanHoldText() || !element->GetDrawObject())
         return false;
     textEditor_.BeginEdit(*element);
-    return textEditor_.IsEditing();
+    if (!textEditor_.IsEditing())
+        return false;
+    pageView_->BeginLiveEdit(element);
+    InvalidateRect(nullptr, false);
+    return true;
 }
 
 bool CUWrokEventView::OnCommandKey(int key, os::LPARAM)

@@ -384,6 +384,7 @@ void CWorkView::OnSize(int width, int height)
     if (CPageView* view = GetPageView())
         view->GetGuides().SetAreaSize(width, height);
     ResizeRenderTarget(width, height);
+    textEditor_.RenewLiveEdit();
     CUWrokEventView::OnSize(width, height);
     UpdateScrollBars(width, height);
 }

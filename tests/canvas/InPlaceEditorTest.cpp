@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace os;
 
@@ -219,6 +222,55 @@ TEST_F(InPlaceEditorTest, BackspaceAtAParagraphStartJoinsAndDeleteAtItsEndUndoes
     EXPECT_EQ(Editor().GetText(), L"abcd");
     CtrlChar(26);
     EXPECT_EQ(Editor().GetText(), L"ab\r\ncd");
+}
+
+TEST_F(InPlaceEditorTest, RandomEditsKeepTheLinesOfAWholeLayout)
+{
+    struct Case {
+        int width;
+        bool minWidth;
+    };
+    const Case cases[] = {{5, false}, {37, false}, {150, false}, {60, true}};
+    std::vector<CElemeBaseAttrModel*> boxes;
+    for (const Case& c : cases) {
+        boxes.push_back(Add(ElemeKind::Div, 20, 20 + 70 * int(boxes.size()), c.width, 60, L"some words\r\nline"));
+        if (c.minWidth)
+            boxes.back()->width.unit = UnitCode::Min;
+    }
+    Show({});
+    const std::wstring alphabet = L"aiWm 我.";
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+        SCOPED_TRACE(testing::Message() << "width " << cases[b].width << " min " << cases[b].minWidth);
+        canvas_.GetSelection()->Clear(false);
+        canvas_.GetPageView()->GetDrawObject(*boxes[b]);
+        canvas_.GetSelection()->Add(boxes[b], false);
+        Key(kF2);
+        ASSERT_TRUE(Editor().IsEditing());
+        std::mt19937 random(unsigned(cases[b].width));
+        for (int step = 0; step < 160; ++step) {
+            const int arrow = VK_LEFT + int(random() % 4);
+            switch (random() % 10) {
+            case 0:
+            case 1: harness_.Type(std::wstring(1, alphabet[random() % alphabet.size()])); break;
+            case 2: Key(VK_RETURN); break;
+            case 3: harness_.PressKey(VK_BACK, 8); break;
+            case 4: Key(VK_DELETE); break;
+            case 5: Editor().InsertText(L"pa\r\nste\rd", true); break;
+            case 6: Key(arrow); break;
+            case 7:
+                harness_.KeyDown(VK_SHIFT);
+                Key(arrow);
+                harness_.KeyUp(VK_SHIFT);
+                break;
+            case 8: CtrlChar(26); break;
+            default: CtrlChar(25); break;
+            }
+            std::wstring text = Editor().GetText();
+            std::erase(text, L'\r');
+            ASSERT_EQ(Editor().GetLines(), Editor().GetLayout().Wrap(text)) << "step " << step;
+        }
+        Key(VK_TAB);
+    }
 }
 
 TEST_F(InPlaceEditorTest, AfterF2TheCaretEndsTheText)

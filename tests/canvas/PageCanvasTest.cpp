@@ -13,7 +13,7 @@
 #include "model/helpers/CssHelpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/MemoryDC.h"
-#include "support/FixedMetricsDraw.h"
+#include "support/CountingDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +26,7 @@ namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 
-// Counts what a frame draws; a snapshot is "taken" and "drawn" by flags.
-class CountingDraw : public tavrotest::FixedMetricsDraw {
-public:
-    bool HasSnapshot() override { return hasSnapshot; }
-    void TakeSnapshot(int, int) override
-    {
-        hasSnapshot = true;
-        ++snapshotsTaken;
-    }
-    void ReleaseSnapshot() override { hasSnapshot = false; }
-    void DrawSnapshot(int, int, int, int) override { ++snapshotsDrawn; }
-    void FillRect(CDrawBrush*, float, float, float, float) override { ++fills; }
-
-    bool hasSnapshot = false;
-    int snapshotsTaken = 0;
-    int snapshotsDrawn = 0;
-    int fills = 0;
-};
+using tavrotest::CountingDraw;
 
 // A page view whose painter paints onto the given back-end.
 class PaintedPage {
