@@ -20,6 +20,7 @@
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/gfx/Bitmap.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "store/CPageLoader.h"
@@ -103,6 +104,12 @@ void CPageView::InvalidateWindowRect(const CIntRect& rect)
 {
     if (CWorkView* canvas = document_.GetWorkView())
         canvas->InvalidateWindowRect(rect);
+}
+
+std::unique_ptr<gfx::Bitmap> CPageView::RenderElementImage(const std::wstring& path)
+{
+    CWorkView* canvas = document_.GetWorkView();
+    return canvas ? canvas->RenderElementImage(path) : nullptr;
 }
 
 void CPageView::NotifySelection(int what)

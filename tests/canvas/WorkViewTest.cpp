@@ -248,6 +248,41 @@ TEST_F(WorkViewTest, AnEmptyPageExportsNothing)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "empty.png"));
 }
 
+TEST_F(WorkViewTest, TheElementImageIsTheFirstTopLevelElementsRectangle)
+{
+    tavrotest::TempDir dir;
+    boxes_ = {{30, 20}, {70, 20}};
+    Open(400, 300, 150);
+    const POINT scroll = canvas_->GetScroll();
+    canvas_->GetElements()->back()->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(0, 0, 255, 255);
+    const std::filesystem::path path = dir.Path() / "preview.png";
+
+    const std::unique_ptr<gfx::Bitmap> picture = canvas_->RenderElementImage(FromUtf8(path.string()));
+    ASSERT_NE(picture, nullptr);
+    const gfx::Bitmap saved = gfx::ImageFile::Load(path);
+    ASSERT_TRUE(saved.IsValid());
+    const gfx::Bitmap* pictures[] = {picture.get(), &saved};
+    const std::pair<int, int> points[] = {{0, 0}, {39, 0}, {20, 20}, {0, 39}, {39, 39}};
+    for (const gfx::Bitmap* image : pictures) {
+        EXPECT_EQ(image->Width(), 40);
+        EXPECT_EQ(image->Height(), 40);
+        for (const auto& [x, y] : points)
+            EXPECT_EQ(image->GetPixel(x, y) | 0xFF000000u, kRed) << x << "," << y;
+    }
+    EXPECT_EQ(canvas_->GetPageData()->zoom, 150);
+    EXPECT_EQ(canvas_->GetScroll(), scroll);
+}
+
+TEST_F(WorkViewTest, AnEmptyPageHasNoElementImage)
+{
+    tavrotest::TempDir dir;
+    boxes_.clear();
+    Open(400, 300);
+    const std::filesystem::path path = dir.Path() / "preview.png";
+    EXPECT_EQ(canvas_->RenderElementImage(FromUtf8(path.string())), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(WorkViewTest, AnOversizedExportIsRefusedAndWritesNothing)
 {
     tavrotest::TempDir dir;
@@ -416,6 +451,22 @@ TEST_F(D2DWorkViewTest, AnExportGoesThroughGdiAndTheCanvasStillDrawsThroughDirec
 
     EXPECT_NE(dynamic_cast<DirectDraw*>(canvas_->GetDraw()), nullptr);
     EXPECT_EQ(canvas_->GetPainter().IsInSnapshotMode(), false);
+    harness_.Pump();
+    EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, PageInWindow().x + 45, PageInWindow().y + 45), kRed);
+}
+
+TEST_F(D2DWorkViewTest, TheElementImageGoesThroughGdiAndTheCanvasStillDrawsThroughDirect2D)
+{
+    tavrotest::TempDir dir;
+    Open(400, 300, 150);
+    const std::filesystem::path path = dir.Path() / "preview.png";
+    const std::unique_ptr<gfx::Bitmap> picture = canvas_->RenderElementImage(FromUtf8(path.string()));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 40);
+    EXPECT_EQ(picture->GetPixel(20, 20) | 0xFF000000u, kRed);
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    EXPECT_NE(dynamic_cast<DirectDraw*>(canvas_->GetDraw()), nullptr);
     harness_.Pump();
     EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, PageInWindow().x + 45, PageInWindow().y + 45), kRed);
 }
