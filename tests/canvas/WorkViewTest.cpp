@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace os;
 
@@ -203,6 +204,35 @@ TEST_F(WorkViewTest, APageRectangleRepaintsItsWindowArea)
     canvas_->InvalidatePageRect(CIntRect{});
     ASSERT_TRUE(harness_.InvalidRect(canvas_->m_hWnd).has_value());
     EXPECT_EQ(*harness_.InvalidRect(canvas_->m_hWnd), (RECT{0, 0, 800, 600}));
+}
+
+// The page's left edge, a box cut in half and text cross the rectangle: it
+// is drawn there exactly as a repaint of the whole window draws it.
+TEST_F(WorkViewTest, ARectangleRepaintDrawsWhatAWholeRepaintDraws)
+{
+    boxes_ = {{0, 10}, {25, 30}};
+    Open(400, 300, 150);
+    harness_.Pump();
+    CElementList& boxes = *canvas_->GetElements();
+    boxes.back()->SetText(L"Ab 文字");
+    for (CElemeBaseAttrModel* box : boxes)
+        box->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(20, 90, 200, 255);
+    const POINT origin = canvas_->GetScrollInPageUnits();
+    canvas_->InvalidatePageRect(CIntRect{-10 - origin.x, 20 - origin.y, 45 - origin.x, 70 - origin.y});
+    const std::optional<RECT> area = harness_.InvalidRect(canvas_->m_hWnd);
+    ASSERT_TRUE(area.has_value());
+    harness_.Pump();
+    tavrotest::TempDir dir;
+    ASSERT_TRUE(harness_.SaveWindowPng(canvas_->m_hWnd, dir.Path() / "partial.png"));
+    canvas_->InvalidatePage();
+    harness_.Pump();
+    ASSERT_TRUE(harness_.SaveWindowPng(canvas_->m_hWnd, dir.Path() / "whole.png"));
+    const gfx::Bitmap partial = gfx::ImageFile::Load(dir.Path() / "partial.png");
+    const gfx::Bitmap whole = gfx::ImageFile::Load(dir.Path() / "whole.png");
+    ASSERT_TRUE(partial.IsValid() && whole.IsValid());
+    for (int y = area->top; y < area->bottom; ++y)
+        for (int x = area->left; x < area->right; ++x)
+            ASSERT_EQ(partial.GetPixel(x, y), whole.GetPixel(x, y)) << x << "," << y;
 }
 
 TEST_F(WorkViewTest, ExportWritesThePageAtFullSizeAndLeavesTheViewAsItWas)
