@@ -11,9 +11,9 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/CodePage.h"
-#include "platform/gfx/Bitmap.h"
 #include "platform/os/WinPath.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/NotifyIds.h"
@@ -103,7 +103,8 @@ void CWorkView::SaveTemplatePreview(const CPageData& page)
     const std::wstring key = project ? CPageLoader::RegistryKeyOf(*project, page.filePath) : std::wstring();
     if (!view || key.empty())
         return;
-    const std::filesystem::path target = os::ResolveWinPath(GetPluginPngPath(project->folder, key));
+    const std::wstring shownPath = GetPluginPngPath(project->folder, key);
+    const std::filesystem::path target = os::ResolveWinPath(shownPath);
     // Written beside and renamed over, so a failed write keeps the old one.
     std::filesystem::path temporary = target;
     temporary.replace_extension(".saving.png");
@@ -113,7 +114,7 @@ void CWorkView::SaveTemplatePreview(const CPageData& page)
         std::filesystem::rename(temporary, target, failed);
     if (!picture || failed) {
         std::filesystem::remove(temporary, failed);
-        TheApp().ShowAlert(kWriteFailed + os::FromUtf8(target.string()), 0);
+        TheApp().ShowAlert(kWriteFailed + shownPath, 0);
         return;
     }
     if (CTemplateRecord* record = project->FindTemplate(key))
