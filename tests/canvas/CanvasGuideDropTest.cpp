@@ -341,6 +341,15 @@ TEST_F(CanvasDrop, TheDragImageShowsUnderGuidesAndHandlesAndRepaintsWhereItWasAn
     EXPECT_NE(pixel(WindowOf(100, 100)), kGreen);
     EXPECT_TRUE(tavrotest::ScreenMatchesGolden("canvas", "drag_image", {8, 40}, RECT{0, 0, 800, 600}));
 
+    // The picture keeps its place on the page while the view scrolls.
+    constexpr UINT kScrollPosition = 0x1433;
+    SendMessage(canvas_->m_hWnd, kScrollPosition, 1, LPARAM(canvas_->GetScroll().y + 20));
+    harness_.Pump();
+    EXPECT_EQ(pixel({second.x + 2, second.y - 18}), kGreen);
+    EXPECT_NE(pixel({second.x + 2, second.y + 25}), kGreen);
+    SendMessage(canvas_->m_hWnd, kScrollPosition, 1, LPARAM(canvas_->GetScroll().y - 20));
+    harness_.Pump();
+
     Target().DragLeave();
     harness_.Pump();
     EXPECT_NE(pixel({second.x + 5, second.y + 5}), kGreen);
