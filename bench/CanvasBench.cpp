@@ -17,7 +17,8 @@
 #include "model/ElemeKind.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "uikit/base/TypedWnd.h"
+
+#include "CanvasBenchHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,22 +30,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
-
-class Host : public TypedWnd<CWnd> {
-public:
-    Host()
-    {
-        if (!IsClassRegistered(L"CanvasBenchHost")) {
-            WNDCLASS cls;
-            cls.lpfnWndProc = DefWindowProc;
-            cls.lpszClassName = L"CanvasBenchHost";
-            RegisterClass(cls);
-        }
-        CreateEx(0, L"CanvasBenchHost", L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                 RECT{0, 0, kWidth, kHeight}, nullptr, 0);
-    }
-    ~Host() override { DestroyWindow(); }
-};
 
 // A page of count boxes in a grid, shown on a canvas of the back-end.
 struct Scene {
@@ -94,7 +79,7 @@ struct Scene {
     }
 
     TestHarness harness{SIZE{kWidth, kHeight}};
-    Host host;
+    CanvasBenchHost host{kWidth, kHeight};
     std::unique_ptr<CWorkView> canvas;
     std::unique_ptr<CD2DLoader> previous;
 };

@@ -12,7 +12,8 @@
 #include "platform/os/TestHarness.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"
-#include "uikit/base/TypedWnd.h"
+
+#include "CanvasBenchHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,22 +28,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kElements = 10000;
 constexpr int kColumns = 100;
-
-class Host : public TypedWnd<CWnd> {
-public:
-    Host()
-    {
-        if (!IsClassRegistered(L"CanvasInputBenchHost")) {
-            WNDCLASS cls;
-            cls.lpfnWndProc = DefWindowProc;
-            cls.lpszClassName = L"CanvasInputBenchHost";
-            RegisterClass(cls);
-        }
-        CreateEx(0, L"CanvasInputBenchHost", L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                 RECT{0, 0, kWidth, kHeight}, nullptr, 0);
-    }
-    ~Host() override { DestroyWindow(); }
-};
 
 // A page of 10,000 small boxes in a grid of 100 columns, 10 x 7 page pixels
 // apart, shown on the GDI canvas.
@@ -99,7 +84,7 @@ struct Scene {
     void Release(POINT p) const { Send(WM_LBUTTONUP, p, 0); }
 
     TestHarness harness{SIZE{kWidth, kHeight}};
-    Host host;
+    CanvasBenchHost host{kWidth, kHeight};
     std::unique_ptr<CWorkView> canvas;
     std::vector<CIntRect> rects;
 };

@@ -9,6 +9,7 @@
 #include "canvas/draw/GDIDraw.h"
 #include "lumenor/ID2D1Factory.h"
 #include "lumenor/ID2D1HwndRenderTarget.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 
@@ -98,18 +99,30 @@ void CD2DWorkView::PaintView()
     os::EndPaint(m_hWnd, &ps);
 }
 
-bool CD2DWorkView::ExportPageImage(const CImageExportSettings& options, const std::wstring& extension)
+template <typename Render>
+void CD2DWorkView::RenderThroughGdi(Render render)
 {
     CElementList* elements = GetElements();
     if (!elements || elements->empty())
-        return false;
-    // The target cannot draw off-screen: a GDI renderer stands in.
-    auto temporary = std::make_unique<GDIDraw>();
+        return;
     std::unique_ptr<BaseDraw> own = TakeDraw();
-    SetDraw(std::move(temporary));
+    SetDraw(std::make_unique<GDIDraw>());
     HandDrawToObjects(GetDraw());
-    const bool written = CWorkView::ExportPageImage(options, extension);
+    render();
     SetDraw(std::move(own));
     HandDrawToObjects(GetDraw());
+}
+
+bool CD2DWorkView::ExportPageImage(const CImageExportSettings& options, const std::wstring& extension)
+{
+    bool written = false;
+    RenderThroughGdi([&] { written = CWorkView::ExportPageImage(options, extension); });
     return written;
+}
+
+std::unique_ptr<gfx::Bitmap> CD2DWorkView::RenderElementImage(const std::wstring& path)
+{
+    std::unique_ptr<gfx::Bitmap> picture;
+    RenderThroughGdi([&] { picture = CWorkView::RenderElementImage(path); });
+    return picture;
 }

@@ -21,12 +21,18 @@ public:
     void CreateRenderTarget() override;
     void ResizeRenderTarget(int width, int height) override;
     bool ExportPageImage(const CImageExportSettings& options, const std::wstring& extension) override;
+    std::unique_ptr<gfx::Bitmap> RenderElementImage(const std::wstring& path) override;
     void PaintView() override;
 
     bool HasRenderTarget() const { return target_ != nullptr; }
     os::SIZE GetTargetSize() const { return {targetWidth_, targetHeight_}; }
 
 private:
+    // Runs render with a temporary GDI renderer in place of DirectDraw,
+    // which cannot draw off-screen; nothing runs on a page without elements.
+    template <typename Render>
+    void RenderThroughGdi(Render render);
+
     int targetWidth_ = 0;
     int targetHeight_ = 0;
     ID2D1Factory* factory_ = nullptr;

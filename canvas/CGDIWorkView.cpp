@@ -1,6 +1,7 @@
 #include "canvas/CGDIWorkView.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "canvas/draw/BaseDraw.h"
 #include "platform/gfx/Bitmap.h"
@@ -38,12 +39,21 @@ void CGDIWorkView::PaintView()
         gfx::MemoryDC memory;
         memory.SelectBitmap(&frame);
         memory.FillSolidRect(clip.left, clip.top, clipWidth, clipHeight, kWorkAreaColour);
-        draw->SetDC(&memory);
+        // The page's own fills cover the whole page; drawn through the
+        // repaint's area they cost only what shows. A snapshot is taken of
+        // the whole frame, so a frame that may take one draws on all of it.
+        std::optional<gfx::DC> area;
+        const bool insideFrame = clip.left >= 0 && clip.top >= 0 && clip.right <= frame.Width() &&
+                                 clip.bottom <= frame.Height();
+        if (insideFrame && !painter_.IsInSnapshotMode())
+            area.emplace(memory, clip.left, clip.top, clipWidth, clipHeight);
+        draw->SetDC(area ? &*area : &memory);
         draw->SetScale(GetZoomFactor());
         painter_.SetPaintClip({clip.left, clip.top, clip.right, clip.bottom});
         DrawPage(width, height, true);
         painter_.ClearPaintClip();
         draw->SetDC(nullptr);
+        area.reset();
         // gfx clips the copy to both surfaces.
         window.BitBlt(clip.left, clip.top, clipWidth, clipHeight, memory, clip.left, clip.top);
         memory.SelectBitmap(nullptr);

@@ -463,6 +463,7 @@ void CPageSelection::EndResize(CIntRect& out)
     ResetDrag();
     element->GetDrawObject()->InvalidateTextLayout();
     element->RefreshTransformCache();
+    RefreshFocusImages();
 }
 
 std::unique_ptr<CTChangeInfo> CPageSelection::SizeChange()

@@ -107,6 +107,9 @@ public:
     // Frames and handles of the selected elements and, while several are
     // moved, the drag rectangle; scroll in window pixels.
     void Paint(int scrollX, int scrollY);
+    // The first element's picture, background and shadow images made again
+    // at its current size.
+    void RefreshFocusImages();
 
 private:
     // How far handles reach beyond a box, in page units at the zoom.

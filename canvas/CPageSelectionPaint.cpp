@@ -9,6 +9,7 @@
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CDrawBrush.h"
 #include "canvas/draw/CDrawPen.h"
+#include "dynamic/ElementDataImages.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeOutline.h"
 #include "model/CElementRotation.h"
@@ -158,4 +159,14 @@ void CPageSelection::PaintDragRect()
     draw_->PreparePen(&pen);
     draw_->DrawRect(&pen, x, y, width, height);
     draw_->FillRect(&brush, x + 1.0f, y + 1.0f, width - 1.0f, height - 1.0f);
+}
+
+void CPageSelection::RefreshFocusImages()
+{
+    CElemeBaseAttrModel* first = GetFirst();
+    if (!first)
+        return;
+    CPageView* view = GetPageView();
+    RefreshElementImage(first, view, true);
+    RefreshElementStyleImages(first, view);
 }

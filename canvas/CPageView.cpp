@@ -20,6 +20,7 @@
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/gfx/Bitmap.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "store/CPageLoader.h"
@@ -115,6 +116,12 @@ void CPageView::EndLiveEdit(const CElemeBaseAttrModel* element)
 {
     if (painter_ && element && painter_->GetLiveElement() == element)
         painter_->EndSnapshotMode();
+}
+
+std::unique_ptr<gfx::Bitmap> CPageView::RenderElementImage(const std::wstring& path)
+{
+    CWorkView* canvas = document_.GetWorkView();
+    return canvas ? canvas->RenderElementImage(path) : nullptr;
 }
 
 void CPageView::NotifySelection(int what)

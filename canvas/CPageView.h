@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "canvas/CBView.h"
@@ -15,6 +16,9 @@
 
 class CPageCanvas;
 class CPageDraw;
+namespace gfx {
+class Bitmap;
+}
 
 // The controller of one open page: what the model, the actions and the panes
 // hold when they work on the page.
@@ -96,6 +100,9 @@ public:
     void PropagateSavedPage(const CPageData& saved);
     // Rebuilds what a page saved in another view changed here.
     void ApplyExternalChanges();
+    // The canvas's picture of the first top-level element, saved at path;
+    // null without a canvas or an element.
+    std::unique_ptr<gfx::Bitmap> RenderElementImage(const std::wstring& path);
     // Before a save: drops the layout rows without elements.
     void DropEmptyRows() { document_.DropEmptyRows(); }
 

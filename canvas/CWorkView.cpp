@@ -342,12 +342,11 @@ void CWorkView::DrawPage(int, int, bool withOverlays)
         return;
     painter_.SetScroll(scrollX_, scrollY_);
     painter_.Paint(&pageFont_);
+    PaintPendingObject();
     const os::POINT origin = GetScrollInPageUnits();
     view->GetSelection().SetScrollOrigin(origin.x, origin.y);
-    if (withOverlays) {
-        view->GetSelection().Paint(scrollX_, scrollY_);
+    if (withOverlays)
         PaintInputOverlays();
-    }
     textEditor_.Paint(GetZoomFactor());
 }
 

@@ -73,6 +73,10 @@ public:
     // Renders the page into <folder>/<fileName>.<extension>; false (and
     // nothing written) for a page without elements or a refused size.
     virtual bool ExportPageImage(const CImageExportSettings& options, const std::wstring& extension);
+    // Renders the rectangle of the first top-level element at 100 % into an
+    // image saved at path (a template's preview picture); null, and nothing
+    // written, when the page has no elements or the element lies off the page.
+    virtual std::unique_ptr<gfx::Bitmap> RenderElementImage(const std::wstring& path);
     // The after-paint step: runs the layout queue; back-ends paint first.
     virtual void PaintView();
 
@@ -131,6 +135,9 @@ public:
     // empty without a page view, a project, or for a file outside BIN.
     std::wstring GetPageKey() const;
     bool RegeneratePageHtml(const std::wstring& key, CPageData& page);
+    // A saved template page's preview picture beside its page file, also
+    // taken by its registry record.
+    void SaveTemplatePreview(const CPageData& page);
     void SaveChangedProject(CPageDocument& document);
     // A template page has exactly one root that can hold children and is
     // not a template instance; otherwise the user is told why.
@@ -189,8 +196,9 @@ protected:
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     void OnRButtonUp(os::MouseFlags flags, os::POINT point) override;
     void UpdateCursor(int x, int y) override;
-    // The guides, the rubber band or creation preview and the drag marker,
-    // over the page and the selection.
+    // The rubber band or creation preview, over the page.
+    void PaintPendingObject();
+    // The drag marker, then the guides, then the selection's handles.
     void PaintInputOverlays();
 
     // The back-end's memory or target frame; the base runs the queue.

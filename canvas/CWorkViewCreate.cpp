@@ -192,7 +192,18 @@ void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool 
 void CWorkView::SetDragMarker(std::shared_ptr<CD2DImageHolder> picture, os::POINT point)
 {
     dragMarker_ = std::move(picture);
-    dragMarkerPoint_ = point;
+    // Kept in canvas coordinates: a scroll moves it with the page.
+    dragMarkerPoint_ = {point.x + scrollX_, point.y + scrollY_};
+}
+
+void CWorkView::PaintPendingObject()
+{
+    CPageView* view = GetPageView();
+    if (!view || !pending_ || pendingShown_ == 0)
+        return;
+    pending_->SetScroll(scrollX_, scrollY_);
+    pending_->SetZoomPercent(view->GetPageData().zoom);
+    pending_->Paint();
 }
 
 void CWorkView::PaintInputOverlays()
@@ -201,18 +212,14 @@ void CWorkView::PaintInputOverlays()
     BaseDraw* draw = GetDraw();
     if (!view || !draw)
         return;
-    CPageAuxiliaryLines& guides = view->GetGuides();
-    guides.SetDraw(draw);
-    guides.Paint(scrollX_, scrollY_);
-    if (pending_ && pendingShown_ != 0) {
-        pending_->SetScroll(scrollX_, scrollY_);
-        pending_->SetZoomPercent(view->GetPageData().zoom);
-        pending_->Paint();
-    }
     if (dragMarker_) {
-        const float left = float(dragMarkerPoint_.x);
-        const float top = float(dragMarkerPoint_.y);
+        const float left = float(dragMarkerPoint_.x - scrollX_);
+        const float top = float(dragMarkerPoint_.y - scrollY_);
         draw->DrawImage(dragMarker_.get(), left, top, left + float(dragMarker_->width),
                         top + float(dragMarker_->height), 1.0f);
     }
+    CPageAuxiliaryLines& guides = view->GetGuides();
+    guides.SetDraw(draw);
+    guides.Paint(scrollX_, scrollY_);
+    view->GetSelection().Paint(scrollX_, scrollY_);
 }

@@ -61,6 +61,21 @@ bool CWorkView::ExportPageImage(const CImageExportSettings& options, const std::
     return written;
 }
 
+std::unique_ptr<gfx::Bitmap> CWorkView::RenderElementImage(const std::wstring& path)
+{
+    CElementList* elements = GetElements();
+    if (!elements || elements->empty())
+        return nullptr;
+    CIntRect area = elements->front()->GetRect();
+    // The picture is cut from an image that starts at the page's corner.
+    area.left = std::max(area.left, 0);
+    area.top = std::max(area.top, 0);
+    if (area.left >= area.right || area.top >= area.bottom)
+        return nullptr;
+    painter_.DropSnapshot();
+    return RenderToImage(area, false, false, path);
+}
+
 std::unique_ptr<gfx::Bitmap> CWorkView::RenderToImage(const CIntRect& area, bool withOverlays, bool transparent,
                                                       const std::wstring& path)
 {

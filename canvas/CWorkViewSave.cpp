@@ -11,6 +11,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
@@ -19,7 +20,9 @@
 #include "store/CPageLoader.h"
 #include "store/CProjectSerializer.h"
 #include "store/CProjectModel.h"
+#include "store/CTemplateRecord.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -71,6 +74,8 @@ bool CWorkView::SavePage()
     if (!loader.SavePage())
         return false;
     view->PropagateSavedPage(page);
+    if (page.pageType == PageType::Template)
+        SaveTemplatePreview(page);
     if (!RegeneratePageHtml(key, page))
         return false;
     view->SetTitle(WithoutMark(view->GetTitle()));
@@ -89,6 +94,31 @@ void CWorkView::SaveChangedProject(CPageDocument& document)
         return;
     if (CProjectSerializer().WriteProject(*project))
         document.projectChanged = 0;
+}
+
+void CWorkView::SaveTemplatePreview(const CPageData& page)
+{
+    CProjectModel* project = TheApp().GetCurrentProject();
+    CPageView* view = GetPageView();
+    const std::wstring key = project ? CPageLoader::RegistryKeyOf(*project, page.filePath) : std::wstring();
+    if (!view || key.empty())
+        return;
+    const std::wstring shownPath = GetPluginPngPath(project->folder, key);
+    const std::filesystem::path target = os::ResolveWinPath(shownPath);
+    // Written beside and renamed over, so a failed write keeps the old one.
+    std::filesystem::path temporary = target;
+    temporary.replace_extension(".saving.png");
+    std::unique_ptr<gfx::Bitmap> picture = view->RenderElementImage(os::FromUtf8(temporary.string()));
+    std::error_code failed;
+    if (picture)
+        std::filesystem::rename(temporary, target, failed);
+    if (!picture || failed) {
+        std::filesystem::remove(temporary, failed);
+        TheApp().ShowAlert(kWriteFailed + shownPath, 0);
+        return;
+    }
+    if (CTemplateRecord* record = project->FindTemplate(key))
+        record->thumbnail = std::move(picture);
 }
 
 std::wstring CWorkView::GetPageKey() const

@@ -2,10 +2,14 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+
 namespace lumenor {
 namespace {
 
 constexpr int kSyntheticBoldFrom = 600;
+// The sample text of the Chinese locale the text formats are made for.
+constexpr char32_t kChineseSample[] = U"我能吞下玻璃而不伤身体。";
 
 FcPattern* RequestPattern(int weight, bool italic)
 {
@@ -100,6 +104,36 @@ FontFace* FontLibrary::Fallback(char32_t c, int weight, bool italic)
         face = nullptr;
     byCharacter_[key] = face;
     return face;
+}
+
+FontLibrary::LineMetrics FontLibrary::LineMetricsOf(FontFace* face, int weight, bool italic)
+{
+    const auto key = std::make_tuple(face, weight, italic);
+    {
+        std::lock_guard guard(lock_);
+        auto found = lineMetrics_.find(key);
+        if (found != lineMetrics_.end())
+            return found->second;
+    }
+    LineMetrics line;
+    auto include = [&line](const FontFace& from) {
+        const float em = from.UnitsPerEm();
+        line.ascent = std::max(line.ascent, from.Ascender() / em);
+        line.descent = std::max(line.descent, from.Descender() / em);
+        line.height = std::max(line.height, (from.Ascender() + from.Descender() + from.LineGap()) / em);
+    };
+    if (!face)
+        return line;
+    include(*face);
+    for (const char32_t* c = kChineseSample; *c; ++c) {
+        if (face->HasCharacter(*c))
+            continue;
+        if (FontFace* other = Fallback(*c, weight, italic))
+            include(*other);
+    }
+    std::lock_guard guard(lock_);
+    lineMetrics_[key] = line;
+    return line;
 }
 
 }

@@ -5,10 +5,19 @@
 
 #include <agg_path_storage.h>
 
+#include <cmath>
+
 namespace lumenor {
 namespace {
 
 constexpr double kSlant = 0.2;
+
+// Line metrics are rounded up to whole pixels, as hinted metrics are, so
+// that lines start on pixel rows at every size.
+float WholePixels(float value)
+{
+    return std::ceil(value - 1e-3f);
+}
 
 std::u32string ToCodePoints(const std::u16string& text)
 {
@@ -32,9 +41,9 @@ ShapedText::ShapedText(const std::u16string& text, FontFace* primary, int weight
 {
     if (!primary)
         return;
-    const float scale = size / primary->UnitsPerEm();
-    ascent_ = primary->Ascender() * scale;
-    lineHeight_ = (primary->Ascender() + primary->Descender() + primary->LineGap()) * scale;
+    const FontLibrary::LineMetrics line = FontLibrary::Instance().LineMetricsOf(primary, weight, italic);
+    ascent_ = WholePixels(line.ascent * size);
+    lineHeight_ = WholePixels(line.height * size);
 
     const std::u32string codePoints = ToCodePoints(text);
     std::u32string run;

@@ -27,8 +27,9 @@ public:
 
     // The advance of the whole line, trailing spaces included.
     float Width() const { return width_; }
+    // Whole pixels, from the line metrics of the primary face for Chinese
+    // text (FontLibrary::LineMetricsOf).
     float Ascent() const { return ascent_; }
-    // Ascent + descent + line gap of the primary face.
     float LineHeight() const { return lineHeight_; }
     FontFace* Primary() const { return primary_; }
     float Size() const { return size_; }

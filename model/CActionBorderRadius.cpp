@@ -20,5 +20,7 @@ void CActionBorderRadius::Swap()
     CStyleTable* live = element_->GetStyleTable(true);
     live->radius.swap(saved_);
     FreeBorderCache(live);
+    // An image is clipped to the corners it is drawn with.
+    owner_->GetSelection().RefreshFocusImages();
     RefreshView(rect);
 }

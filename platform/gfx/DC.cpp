@@ -47,6 +47,21 @@ DC::DC(cairo_t* context)
     cairo_rectangle_list_destroy(clip);
 }
 
+DC::DC(const DC& whole, int x, int y, int width, int height)
+{
+    if (!whole.surface_ || width <= 0 || height <= 0)
+        return;
+    cairo_surface_t* area = cairo_surface_create_for_rectangle(whole.surface_, x, y, width, height);
+    Attach(area);
+    cairo_surface_destroy(area);
+    // The area's pixel (0, 0) is the whole's (x, y).
+    cairo_matrix_t shift;
+    cairo_matrix_init_translate(&shift, -x, -y);
+    cairo_matrix_multiply(&base_, &whole.base_, &shift);
+    orgX_ = whole.orgX_;
+    orgY_ = whole.orgY_;
+}
+
 DC::~DC()
 {
     Detach();

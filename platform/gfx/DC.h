@@ -20,6 +20,10 @@ public:
     // Draws on the context's target, with the context's current matrix as
     // the device transform.
     explicit DC(cairo_t* context);
+    // Draws on the area (x, y, width, height), in surface pixels, of the
+    // other DC's surface, in that DC's coordinates; nothing reaches the rest
+    // of the surface, and fills that cover more cost only what falls inside.
+    DC(const DC& whole, int x, int y, int width, int height);
     virtual ~DC();
     DC(const DC&) = delete;
     DC& operator=(const DC&) = delete;

@@ -32,8 +32,6 @@ namespace {
 constexpr int kChannelTolerance = 8;
 constexpr double kAgreeingShare = 0.98;
 constexpr int kInkTolerance = 2;
-// The two text engines put the first baseline up to 3 px (at 100 %) apart.
-constexpr float kInkVerticalTolerance = 3.0f;
 
 class Host : public TypedWnd<CWnd> {
 public:
@@ -204,10 +202,9 @@ TEST_P(BackEndPicture, BothCanvasesShowTheSamePage)
     ASSERT_GE(a.right, 0);
     ASSERT_GE(b.right, 0);
     EXPECT_NEAR(a.left, b.left, kInkTolerance);
-    const float vertical = kInkVerticalTolerance * float(GetParam()) / 100.0f;
-    EXPECT_NEAR(a.top, b.top, vertical);
+    EXPECT_NEAR(a.top, b.top, kInkTolerance);
     EXPECT_NEAR(a.right, b.right, kInkTolerance);
-    EXPECT_NEAR(a.bottom, b.bottom, vertical);
+    EXPECT_NEAR(a.bottom, b.bottom, kInkTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, BackEndPicture, testing::Values(100, 150));

@@ -8,6 +8,7 @@
 
 #include "model/CFontStyle.h"
 #include "model/CPageData.h"
+#include "platform/gfx/ImageFile.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinConstants.h"
@@ -94,12 +95,20 @@ TEST_P(TemplateRoots, BrokenRulesAreRefusedAndNothingIsWritten)
     if (GetParam().message) {
         EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{GetParam().message});
         EXPECT_FALSE(Exists("BIN/t.tqel"));
+        EXPECT_FALSE(Exists("BIN/t.png"));
         EXPECT_TRUE(Marked(View()));
         EXPECT_EQ(head_.refreshes, 0);
     } else {
         EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{});
         EXPECT_TRUE(Exists("BIN/t.tqel"));
         EXPECT_TRUE(Exists("HTML/t_tmp.html"));
+        // The preview picture a drag of the template shows: its root.
+        const gfx::Bitmap preview = gfx::ImageFile::Load(Folder() / "BIN" / "t.png");
+        ASSERT_TRUE(preview.IsValid());
+        const CIntRect root = View().GetElements().front()->GetRect();
+        EXPECT_EQ(preview.Width(), root.right - root.left);
+        EXPECT_EQ(preview.Height(), root.bottom - root.top);
+        EXPECT_FALSE(Exists("BIN/t.saving.png"));
         EXPECT_FALSE(Marked(View()));
     }
 }

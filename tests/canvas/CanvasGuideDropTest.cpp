@@ -17,6 +17,7 @@
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
 #include "support/CanvasFixture.h"
+#include "support/ScreenPicture.h"
 #include "uikit/base/CUIBaseWnd.h"
 #include "uikit/docking/CRulerDragRecord.h"
 
@@ -299,6 +300,60 @@ TEST_F(CanvasDrop, ADroppedComponentBecomesASelectedInstanceOfItsRootsSizeAtTheP
     EXPECT_EQ(instance->elementId.size(), 32u);
     EXPECT_EQ(History().GetCount(), 1);
     harness_.Pump();
+}
+
+// The preview picture follows the pointer at its own size, under the guides
+// and the selection's handles; each move repaints where it was and where it
+// is, and leaving takes it away.
+TEST_F(CanvasDrop, TheDragImageShowsUnderGuidesAndHandlesAndRepaintsWhereItWasAndIs)
+{
+    constexpr std::uint32_t kGreen = 0xFF20A040u;
+    AddTemplate(L"card", true);
+    CTemplateRecord* card = project_->FindTemplate(L"card");
+    card->thumbnail = std::make_unique<gfx::Bitmap>(60, 40, gfx::PixelFormat::Argb32);
+    card->thumbnail->Fill(kGreen);
+    CElemeBaseAttrModel* box = nullptr;
+    Open(400, 300, 100, [&] { box = AddBox(100, 100, 40, 40); });
+    canvas_->GetPageView()->GetGuides().AddLine({0, 110, CPageAuxiliaryLineDraw::kHorizontal, L"guide-1"});
+    Selection().Add(box, false);
+    canvas_->InvalidatePage();
+    harness_.Pump();
+
+    const DataObject data = Arm(CDragRecord::kComponent, L"card");
+    const POINT first = WindowOf(60, 60);
+    const POINT second = WindowOf(80, 90);
+    ASSERT_EQ(Target().DragEnter(data, 0, ScreenOfWindow(first), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+    ASSERT_EQ(Target().DragOver(0, ScreenOfWindow(first), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+    harness_.Pump();
+    ASSERT_EQ(Target().DragOver(0, ScreenOfWindow(second), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+    ASSERT_TRUE(harness_.InvalidRect(canvas_->m_hWnd).has_value());
+    EXPECT_EQ(*harness_.InvalidRect(canvas_->m_hWnd), (RECT{first.x, first.y, second.x + 60, second.y + 40}));
+    harness_.Pump();
+
+    const auto pixel = [&](POINT window) { return harness_.WindowPixel(canvas_->m_hWnd, window.x, window.y); };
+    EXPECT_EQ(pixel({second.x, second.y}), kGreen);
+    EXPECT_EQ(pixel({second.x + 52, second.y + 38}), kGreen);
+    EXPECT_NE(pixel({second.x - 1, second.y + 5}), kGreen);
+    EXPECT_NE(pixel({second.x + 5, second.y + 40}), kGreen);
+    EXPECT_NE(pixel({first.x + 2, first.y + 2}), kGreen);
+    // The guide crosses the picture; the top-left handle of the box lies on it.
+    EXPECT_NE(pixel(WindowOf(90, 110)), kGreen);
+    EXPECT_NE(pixel(WindowOf(100, 100)), kGreen);
+    EXPECT_TRUE(tavrotest::ScreenMatchesGolden("canvas", "drag_image", {8, 40}, RECT{0, 0, 800, 600}));
+
+    // The picture keeps its place on the page while the view scrolls.
+    constexpr UINT kScrollPosition = 0x1433;
+    SendMessage(canvas_->m_hWnd, kScrollPosition, 1, LPARAM(canvas_->GetScroll().y + 20));
+    harness_.Pump();
+    EXPECT_EQ(pixel({second.x + 2, second.y - 18}), kGreen);
+    EXPECT_NE(pixel({second.x + 2, second.y + 25}), kGreen);
+    SendMessage(canvas_->m_hWnd, kScrollPosition, 1, LPARAM(canvas_->GetScroll().y - 20));
+    harness_.Pump();
+
+    Target().DragLeave();
+    harness_.Pump();
+    EXPECT_NE(pixel({second.x + 5, second.y + 5}), kGreen);
+    EXPECT_EQ(Elements().size(), 1u);
 }
 
 }

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace os;
 
@@ -205,6 +206,35 @@ TEST_F(WorkViewTest, APageRectangleRepaintsItsWindowArea)
     EXPECT_EQ(*harness_.InvalidRect(canvas_->m_hWnd), (RECT{0, 0, 800, 600}));
 }
 
+// The page's left edge, a box cut in half and text cross the rectangle: it
+// is drawn there exactly as a repaint of the whole window draws it.
+TEST_F(WorkViewTest, ARectangleRepaintDrawsWhatAWholeRepaintDraws)
+{
+    boxes_ = {{0, 10}, {25, 30}};
+    Open(400, 300, 150);
+    harness_.Pump();
+    CElementList& boxes = *canvas_->GetElements();
+    boxes.back()->SetText(L"Ab 文字");
+    for (CElemeBaseAttrModel* box : boxes)
+        box->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(20, 90, 200, 255);
+    const POINT origin = canvas_->GetScrollInPageUnits();
+    canvas_->InvalidatePageRect(CIntRect{-10 - origin.x, 20 - origin.y, 45 - origin.x, 70 - origin.y});
+    const std::optional<RECT> area = harness_.InvalidRect(canvas_->m_hWnd);
+    ASSERT_TRUE(area.has_value());
+    harness_.Pump();
+    tavrotest::TempDir dir;
+    ASSERT_TRUE(harness_.SaveWindowPng(canvas_->m_hWnd, dir.Path() / "partial.png"));
+    canvas_->InvalidatePage();
+    harness_.Pump();
+    ASSERT_TRUE(harness_.SaveWindowPng(canvas_->m_hWnd, dir.Path() / "whole.png"));
+    const gfx::Bitmap partial = gfx::ImageFile::Load(dir.Path() / "partial.png");
+    const gfx::Bitmap whole = gfx::ImageFile::Load(dir.Path() / "whole.png");
+    ASSERT_TRUE(partial.IsValid() && whole.IsValid());
+    for (int y = area->top; y < area->bottom; ++y)
+        for (int x = area->left; x < area->right; ++x)
+            ASSERT_EQ(partial.GetPixel(x, y), whole.GetPixel(x, y)) << x << "," << y;
+}
+
 TEST_F(WorkViewTest, ExportWritesThePageAtFullSizeAndLeavesTheViewAsItWas)
 {
     tavrotest::TempDir dir;
@@ -246,6 +276,41 @@ TEST_F(WorkViewTest, AnEmptyPageExportsNothing)
     options.folder = FromUtf8(dir.Path().string());
     EXPECT_FALSE(canvas_->ExportPageImage(options, L"png"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "empty.png"));
+}
+
+TEST_F(WorkViewTest, TheElementImageIsTheFirstTopLevelElementsRectangle)
+{
+    tavrotest::TempDir dir;
+    boxes_ = {{30, 20}, {70, 20}};
+    Open(400, 300, 150);
+    const POINT scroll = canvas_->GetScroll();
+    canvas_->GetElements()->back()->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(0, 0, 255, 255);
+    const std::filesystem::path path = dir.Path() / "preview.png";
+
+    const std::unique_ptr<gfx::Bitmap> picture = canvas_->RenderElementImage(FromUtf8(path.string()));
+    ASSERT_NE(picture, nullptr);
+    const gfx::Bitmap saved = gfx::ImageFile::Load(path);
+    ASSERT_TRUE(saved.IsValid());
+    const gfx::Bitmap* pictures[] = {picture.get(), &saved};
+    const std::pair<int, int> points[] = {{0, 0}, {39, 0}, {20, 20}, {0, 39}, {39, 39}};
+    for (const gfx::Bitmap* image : pictures) {
+        EXPECT_EQ(image->Width(), 40);
+        EXPECT_EQ(image->Height(), 40);
+        for (const auto& [x, y] : points)
+            EXPECT_EQ(image->GetPixel(x, y) | 0xFF000000u, kRed) << x << "," << y;
+    }
+    EXPECT_EQ(canvas_->GetPageData()->zoom, 150);
+    EXPECT_EQ(canvas_->GetScroll(), scroll);
+}
+
+TEST_F(WorkViewTest, AnEmptyPageHasNoElementImage)
+{
+    tavrotest::TempDir dir;
+    boxes_.clear();
+    Open(400, 300);
+    const std::filesystem::path path = dir.Path() / "preview.png";
+    EXPECT_EQ(canvas_->RenderElementImage(FromUtf8(path.string())), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(WorkViewTest, AnOversizedExportIsRefusedAndWritesNothing)
@@ -416,6 +481,22 @@ TEST_F(D2DWorkViewTest, AnExportGoesThroughGdiAndTheCanvasStillDrawsThroughDirec
 
     EXPECT_NE(dynamic_cast<DirectDraw*>(canvas_->GetDraw()), nullptr);
     EXPECT_EQ(canvas_->GetPainter().IsInSnapshotMode(), false);
+    harness_.Pump();
+    EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, PageInWindow().x + 45, PageInWindow().y + 45), kRed);
+}
+
+TEST_F(D2DWorkViewTest, TheElementImageGoesThroughGdiAndTheCanvasStillDrawsThroughDirect2D)
+{
+    tavrotest::TempDir dir;
+    Open(400, 300, 150);
+    const std::filesystem::path path = dir.Path() / "preview.png";
+    const std::unique_ptr<gfx::Bitmap> picture = canvas_->RenderElementImage(FromUtf8(path.string()));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 40);
+    EXPECT_EQ(picture->GetPixel(20, 20) | 0xFF000000u, kRed);
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    EXPECT_NE(dynamic_cast<DirectDraw*>(canvas_->GetDraw()), nullptr);
     harness_.Pump();
     EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, PageInWindow().x + 45, PageInWindow().y + 45), kRed);
 }
