@@ -7,6 +7,7 @@
 #include "store/CProjectModel.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "support/GoldenBytes.h"
 #include "support/TempDir.h"
 #include "TestDataFolder.h"
 
@@ -123,4 +124,15 @@ TEST_F(TemplateCacheTest, MissingFileOrZeroCountLoadsNothing)
     }
     CPageLoader().LoadTemplateCache();
     EXPECT_EQ(model_->GetTemplateCodeCount(), 0);
+}
+
+TEST_F(TemplateCacheTest, SavesToTheSameBytes)
+{
+    AddEntry(L"g1", {L"a", L"b"}, {L"c", L"d"}, L"x");
+    AddEntry(L"g2", {}, {L"e"}, L"y");
+    AddEntry(L"g3", {L"f"}, {}, L"");
+    AddEntry(L"g4", {}, {}, L"z");
+    std::wstring css;
+    ASSERT_TRUE(CPageLoader().SaveTemplateCache(css));
+    EXPECT_TRUE(tavrotest::BytesMatchGolden("store", "template-cache.t", tavrotest::ReadFileBytes(CacheFile())));
 }
