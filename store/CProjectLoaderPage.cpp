@@ -8,6 +8,7 @@
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
+#include "store/ListRecordVisitors.h"
 #include "store/PageRecordVisitors.h"
 #include "store/RecordFieldReader.h"
 #include "store/StoredCodes.h"
@@ -73,7 +74,8 @@ void CProjectLoader::ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFont
         CRecord record(file);
         int32_t key = 0;
         CFontStyle font;
-        record.GetInt(L"efKey", key);
+        RecordFieldReader fields(record);
+        VisitFontMapKey(fields, key);
         CStateKeyCodec::ReadFontKeys(font, record);
         record.Commit();
         fonts.emplace(key, std::move(font));

@@ -8,6 +8,7 @@
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
+#include "store/ListRecordVisitors.h"
 #include "store/PageRecordVisitors.h"
 #include "store/RecordFieldWriter.h"
 
@@ -62,7 +63,8 @@ void CProjectSerializer::WriteFontMap(CRecordFile& file, const std::map<std::int
 {
     for (const auto& [key, font] : fonts) {
         CRecord record(file);
-        record.SetInt(L"efKey", key);
+        RecordFieldWriter fields(record);
+        VisitFontMapKey(fields, key);
         CStateKeyCodec::WriteFontKeys(font, record);
         record.Commit();
     }

@@ -136,3 +136,21 @@ TEST_F(TemplateCacheTest, SavesToTheSameBytes)
     ASSERT_TRUE(CPageLoader().SaveTemplateCache(css));
     EXPECT_TRUE(tavrotest::BytesMatchGolden("store", "template-cache.t", tavrotest::ReadFileBytes(CacheFile())));
 }
+
+TEST_F(TemplateCacheTest, AnItemWithoutItsKeyRepeatsTheOneBefore)
+{
+    {
+        CRecordFile file(model_->GetTemplateCachePath(true), false);
+        CRecord record(file);
+        record.SetInt(L"count", 1).SetString(L"k0", L"g1");
+        record.SetInt(L"k0ucc", 2).SetString(L"k0uc0", L"a");
+        record.SetInt(L"k0uc1ujc", 2).SetString(L"k0uj1", L"b");
+        record.Commit();
+        ASSERT_TRUE(file.Save());
+    }
+    CPageLoader().LoadTemplateCache();
+    const TemplateCacheEntry* entry = model_->FindTemplateCode(L"g1");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->uc, (std::vector<std::wstring>{L"a", L"a"}));
+    EXPECT_EQ(entry->uj, (std::vector<std::wstring>{L"a", L"b"}));
+}
