@@ -30,8 +30,8 @@ void CProjectLoader::ReadPageHeader(CRecordFile& file, CPageData& page, int& cid
     rowCount = counts.rows;
     guideCount = counts.guides;
     masterContentCount = counts.masterContents;
-    ReadStringList(record, L"globfe", page.globalFields);
-    ReadImageExportKeys(page.imageExport, record);
+    if (page.imageExport)
+        page.imageExport->imageType = ClampCode(page.imageExport->imageType, 0, 3, 0);
     record.Commit();
 
     if (counts.style != 0) {
@@ -56,15 +56,6 @@ void CProjectLoader::ReadPageHeader(CRecordFile& file, CPageData& page, int& cid
     ReadJsEvents(file, page.jsEvents, counts.jsEvents, false);
     ReadFontMap(file, page.pageFonts, counts.pageFonts);
     ReadFontMap(file, page.pageStyles, counts.pageStyles);
-}
-
-void CProjectLoader::ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& settings, CRecord& record)
-{
-    RecordFieldReader fields(record);
-    if (!fields.Present(L"hid", settings))
-        return;
-    VisitImageExport(fields, *settings);
-    settings->imageType = ClampCode(settings->imageType, 0, 3, 0);
 }
 
 void CProjectLoader::ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFontStyle>& fonts, int count)

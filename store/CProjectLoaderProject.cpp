@@ -92,9 +92,8 @@ bool CProjectLoader::ReadProject(CProjectModel& model, const std::wstring& folde
         return false;
     if (!folder.empty())
         model.folder = folder;
-    VisitIndexedTexts(fields, L"uck", BoundFieldCount(counts.referencedFiles, recordBytes), model.referencedFiles);
-    VisitIndexedTexts(fields, L"ipc", BoundFieldCount(counts.detailPages, recordBytes), model.detailPages);
-    VisitIndexedTexts(fields, L"d5", BoundFieldCount(counts.lastOpenPages, recordBytes), model.lastOpenPages);
+    VisitProjectLists(fields, model, counts,
+                      [&](std::int32_t count) { return std::size_t(BoundFieldCount(count, recordBytes)); });
     ReadDbTables(record, model.GetTables(), BoundFieldCount(counts.tables, recordBytes));
     ReadPluginRefs(record, model);
 
@@ -144,7 +143,7 @@ void CProjectLoader::ReadDbTables(CRecord& record, std::map<std::wstring, CDataT
             else
                 ++dropped;
         }
-        ReadStringSet(record, table.users, p + L"using");
+        VisitDbTableUsers(fields, p, table);
         if (!IsValidDbName(table.name)) {
             ++dropped;
             continue;

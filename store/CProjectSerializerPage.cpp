@@ -33,8 +33,6 @@ void CProjectSerializer::WritePageHeader(CRecordFile& file, const CPageData& pag
     CRecord record(file);
     RecordFieldWriter fields(record);
     VisitPageHeader(fields, page, counts);
-    WriteStringList(record, L"globfe", page.globalFields);
-    WriteImageExportKeys(page.imageExport.get(), record);
     record.Commit();
 
     if (page.style)
@@ -50,13 +48,6 @@ void CProjectSerializer::WritePageHeader(CRecordFile& file, const CPageData& pag
     WriteJsEvents(file, page.jsEvents);
     WriteFontMap(file, page.pageFonts);
     WriteFontMap(file, page.pageStyles);
-}
-
-void CProjectSerializer::WriteImageExportKeys(const CImageExportSettings* settings, CRecord& record)
-{
-    RecordFieldWriter fields(record);
-    if (fields.Present(L"hid", settings))
-        VisitImageExport(fields, *settings);
 }
 
 void CProjectSerializer::WriteFontMap(CRecordFile& file, const std::map<std::int32_t, CFontStyle>& fonts)

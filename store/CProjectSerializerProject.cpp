@@ -65,9 +65,7 @@ void WriteProjectKeys(CRecord& record, CProjectModel& model)
     const std::wstring storedPassword = StoredPassword(model);
     RecordFieldWriter fields(record);
     VisitProjectKeys(fields, std::as_const(model), counts, storedPassword);
-    VisitIndexedTexts(fields, L"uck", 0, model.referencedFiles);
-    VisitIndexedTexts(fields, L"ipc", 0, model.detailPages);
-    VisitIndexedTexts(fields, L"d5", 0, model.lastOpenPages);
+    VisitProjectLists(fields, std::as_const(model), counts, [](std::int32_t count) { return std::size_t(count); });
 }
 
 }
@@ -111,7 +109,7 @@ void CProjectSerializer::WriteDbTables(CRecord& record, const std::map<std::wstr
         VisitDbTableKeys(fields, p, name, table, fieldCount);
         for (size_t j = 0; j < table.fields.size(); ++j)
             VisitDbField(fields, keys.Field(p, static_cast<int>(j)), table.fields[j]);
-        WriteStringSet(record, table.users, p + L"using");
+        VisitDbTableUsers(fields, p, table);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "store/ListRecordVisitors.h"
 #include "store/ProjectCounts.h"
 #include "store/RecordKeys.h"
 #include "store/TemplateCacheKeys.h"
@@ -50,6 +51,16 @@ void VisitIndexedTexts(Fields& fields, const std::wstring& prefix, std::size_t c
     fields.Known(texts, count, [&](int i, auto& text) { fields.Text(Key(prefix, i), text); });
 }
 
+// The lists of the first record, after its own keys. `bound` limits a count
+// read from the file.
+template <class Fields, class Model, class Bound>
+void VisitProjectLists(Fields& fields, Model& model, const ProjectCounts& counts, Bound bound)
+{
+    VisitIndexedTexts(fields, L"uck", bound(counts.referencedFiles), model.referencedFiles);
+    VisitIndexedTexts(fields, L"ipc", bound(counts.detailPages), model.detailPages);
+    VisitIndexedTexts(fields, L"d5", bound(counts.lastOpenPages), model.lastOpenPages);
+}
+
 // A table's own keys under `p`; `fieldCount` announces its fields.
 template <class Fields, class Text, class Table>
 void VisitDbTableKeys(Fields& fields, const std::wstring& p, Text& name, Table& table, std::int32_t& fieldCount)
@@ -63,6 +74,13 @@ void VisitDbTableKeys(Fields& fields, const std::wstring& p, Text& name, Table& 
     fields.Text(p + L"sign", table.signature);
     fields.Int(p + L"wc", table.script);
     fields.IntOrZero(p + L"t", table.origin);
+}
+
+// The packages that use a table, after its fields.
+template <class Fields, class Table>
+void VisitDbTableUsers(Fields& fields, const std::wstring& p, Table& table)
+{
+    VisitStringSet(fields, table.users, p + L"using");
 }
 
 template <class Fields, class Field>
