@@ -8,6 +8,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CTChangeInfo.h"
 #include "model/CTEventQueue.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/StyleMerge.h"
@@ -65,11 +66,7 @@ CPageTemplateDraw::~CPageTemplateDraw()
     // Slots may sit inside the copied tree: take them out before the copies
     // go, so each element is deleted once.
     DropContent(true);
-    if (slotList_) {
-        for (CElemeBaseAttrModel* slot : *slotList_)
-            delete slot;
-        slotList_->clear();
-    }
+    DeleteElementList(slotList_, false);
     if (instance_)
         instance_->children.clear();
 }
@@ -174,8 +171,7 @@ void CPageTemplateDraw::CopyTree(const CElementList& source, CElementList& desti
     CElemeBaseAttrModel* copyParent, int dx, int dy)
 {
     for (const CElemeBaseAttrModel* from : source) {
-        auto* copy = new CElemeBaseAttrModel();
-        destination.push_back(copy);
+        CElemeBaseAttrModel* copy = AdoptElement(std::make_unique<CElemeBaseAttrModel>(), destination);
         CopyElementAttrs(copy, from, true);
         copy->masterCopy = 1;
         // A container keeps the template's id: the instance's slot is found
@@ -346,13 +342,14 @@ void CPageTemplateDraw::MergeSlots()
             }
             insertAfter = std::find(slotList_->begin(), slotList_->end(), kept);
         } else {
-            kept = new CElemeBaseAttrModel();
+            auto made = std::make_unique<CElemeBaseAttrModel>();
+            kept = made.get();
             kept->page = fresh->page;
             CopyElementAttrs(kept, fresh, true);
             kept->elementId = fresh->elementId;
             kept->SetRect(fresh->GetLeft(), fresh->GetTop(), fresh->GetRight(), fresh->GetBottom());
             auto position = placed && insertAfter != slotList_->end() ? std::next(insertAfter) : slotList_->end();
-            insertAfter = slotList_->insert(position, kept);
+            insertAfter = AdoptElementAt(std::move(made), *slotList_, position);
         }
         placed = true;
         // A slot is the user's, not a borrowed copy: it takes content.
@@ -360,12 +357,12 @@ void CPageTemplateDraw::MergeSlots()
         kept->parent = fresh->parent;
         kept->parentId = fresh->parentId;
         ReplaceInParent(kept, fresh);
-        delete fresh;
+        DeleteElement(fresh);
     }
     newSlots_.clear();
     for (const auto& [id, gone] : current) {
         RemoveFromList(*slotList_, gone);
-        delete gone;
+        DeleteElement(gone);
     }
 }
 
@@ -410,8 +407,7 @@ void CPageTemplateDraw::DropContent(bool keepSlots)
             for (CElemeBaseAttrModel* slot : *slotList_)
                 RemoveFromList(instance_->children, slot);
     }
-    for (CElemeBaseAttrModel* copy : *content_)
-        delete copy;
+    DeleteElementList(content_.get(), false);
     content_.reset();
 }
 

@@ -6,6 +6,7 @@
 #include "model/CElementResizer.h"
 #include "model/CPageData.h"
 #include "model/helpers/CssHelpers.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/StyleCopy.h"
 #include "shell/CTAVROSoftApp.h"
@@ -20,12 +21,9 @@ CElemeBaseAttrModel::~CElemeBaseAttrModel()
     // The draw object only points at the style, font and padding, so it
     // goes first.
     drawObject.reset();
-    if (kind != ElemeKind::Template) {
-        for (CElemeBaseAttrModel* child : children)
-            delete child;
-    }
-    for (CElemeBaseAttrModel* content : instanceContent)
-        delete content;
+    if (kind != ElemeKind::Template)
+        DeleteElementList(&children, false);
+    DeleteElementList(&instanceContent, false);
     if (transformCache && transformCache->element == this)
         delete transformCache;
 }

@@ -335,13 +335,58 @@ def cursor_open_hand():
     return image
 
 
+def kind_glyph(draw, x, y, glyph, colour):
+    """A 30 x 30 kind cell: pages (normal, master, template), then projects
+    (HTML, ASP.NET with SQL Server, PHP with MySQL)."""
+    if glyph in ("page", "master", "template"):
+        draw.rectangle((x + 7, y + 4, x + 22, y + 25), outline=colour)
+        if glyph == "page":
+            for line in range(4):
+                draw.line((x + 10, y + 9 + line * 4, x + 19, y + 9 + line * 4), fill=colour)
+        elif glyph == "master":
+            draw.rectangle((x + 7, y + 4, x + 22, y + 8), fill=colour)
+            draw.rectangle((x + 7, y + 21, x + 22, y + 25), fill=colour)
+        else:
+            for dash in range(3):
+                draw.rectangle((x + 10 + dash * 4, y + 12, x + 11 + dash * 4, y + 17), fill=colour)
+        return
+    if glyph == "html":
+        draw.line([(x + 11, y + 9), (x + 5, y + 15), (x + 11, y + 21)], fill=colour, width=2)
+        draw.line([(x + 19, y + 9), (x + 25, y + 15), (x + 19, y + 21)], fill=colour, width=2)
+        draw.line((x + 17, y + 8, x + 13, y + 22), fill=colour, width=2)
+        return
+    draw.ellipse((x + 5, y + 4, x + 20, y + 9), outline=colour)
+    draw.line((x + 5, y + 7, x + 5, y + 22), fill=colour)
+    draw.line((x + 20, y + 7, x + 20, y + 22), fill=colour)
+    draw.arc((x + 5, y + 19, x + 20, y + 24), 0, 180, fill=colour)
+    if glyph == "aspnet":
+        draw.rectangle((x + 17, y + 15, x + 26, y + 24), fill=colour)
+    else:
+        draw.ellipse((x + 15, y + 16, x + 27, y + 24), fill=colour)
+
+
+def kind_rows(image, page_y=320, project_y=350):
+    """Rows of 30 x 30 kind icons: the add-page list's page kinds at page_y
+    and the project kinds of the new-project list and the recent list at
+    project_y; cells 0-2 dark, cells 3-5 the same kinds in the accent that
+    shows on the dark selected row and on white."""
+    draw = ImageDraw.Draw(image)
+    orange = (238, 83, 21, 255)
+    draw.rectangle((0, page_y, image.width - 1, project_y + 29), fill=(0, 0, 0, 0))
+    for row_y, glyphs in ((page_y, ("page", "master", "template")), (project_y, ("html", "aspnet", "php"))):
+        for cell, glyph in enumerate(glyphs):
+            kind_glyph(draw, cell * 30, row_y, glyph, DARK)
+            kind_glyph(draw, (cell + 3) * 30, row_y, glyph, orange)
+    return image
+
+
 def main():
     save(crash_logo(), "png", 130)
     save(shadow_frame(), "png", 131)
     save(user_head_border(), "png", 142)
     save(hint_icon(), "png", 143)
     save(icon_sheet(1100, 20), "png", 144)
-    save(tool_rows(icon_sheet_with_check_marks(1100, 400)), "png", 168)
+    save(kind_rows(tool_rows(icon_sheet_with_check_marks(1100, 400))), "png", 168)
     save(default_picture(), "png", 169)
     save(close_sprite(), "png", 152)
     save(hue_strip(), "png", 133)

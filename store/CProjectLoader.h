@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,6 @@ struct CImageAttr;
 struct TemplateCacheEntry;
 struct CDataSourceBinding;
 struct CFontStyle;
-struct CImageExportSettings;
 struct CPageData;
 struct EventPropertyRecord;
 struct ScriptEventRecord;
@@ -64,7 +62,6 @@ public:
 
     // Data-source bindings and the list shapes they share.
     void ReadDataList(CRecordFile& file, CDataSourceBinding* binding, std::wstring* key);
-    void ReadStringList(CRecord& record, const std::wstring& prefix, std::vector<std::wstring>& texts);
     void ReadNameMap(CRecord& record, StringMap& map, int count);
 
     // Event records.
@@ -73,14 +70,12 @@ public:
     void ReadJsEvent(CRecordFile& file, ScriptEventRecord& event);
     void ReadAjaxMethods(CRecordFile& file, std::map<std::wstring, ServerEventRecord>& events, int count);
     void ReadEventProperties(CRecordFile& file, std::vector<EventPropertyRecord>& properties, int count);
-    void ReadStringSet(CRecord& record, std::set<std::wstring>& texts, const std::wstring& prefix);
 
     // Page file.
     void ReadPageHeader(CRecordFile& file, CPageData& page, int& cidC, int& elementCount, int& rowCount,
                         int& guideCount, int& masterContentCount);
     void ReadPageRows(CRecordFile& file, RowMap& rows, int count);
     void ReadGuides(CRecordFile& file, GuideList* guides, int count);
-    void ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& settings, CRecord& record);
     void ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFontStyle>& fonts, int count);
 
     // --- Project file, plug-in list and template code cache --------------------

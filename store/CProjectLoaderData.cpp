@@ -22,14 +22,7 @@ void CProjectLoader::ReadDataList(CRecordFile& file, CDataSourceBinding* binding
         where.op = ClampCode(where.op, WhereOperator::Equal, WhereOperator::IsNotNull, WhereOperator::Equal);
         where.source = ClampCode(where.source, WhereSource::None, WhereSource::Cookies, WhereSource::None);
     }
-    ReadStringList(record, L"tbef", binding->extraTexts);
     record.Commit();
-}
-
-void CProjectLoader::ReadStringList(CRecord& record, const std::wstring& prefix, std::vector<std::wstring>& texts)
-{
-    RecordFieldReader fields(record);
-    VisitStringList(fields, prefix, texts);
 }
 
 void CProjectLoader::ReadNameMap(CRecord& record, StringMap& map, int count)
@@ -64,7 +57,7 @@ void CProjectLoader::ReadAjaxMethods(CRecordFile& file, std::map<std::wstring, S
         return;
     CRecord record(file);
     RecordFieldReader fields(record);
-    fields.Items(count, events, [&](int i, auto& key, auto& event) { VisitServerEvent(fields, Key(L"k", i), key, event); });
+    VisitServerEvents(fields, count, events);
     record.Commit();
 }
 
@@ -76,10 +69,4 @@ void CProjectLoader::ReadEventProperties(CRecordFile& file, std::vector<EventPro
     RecordFieldReader fields(record);
     VisitEventProperties(fields, count, properties);
     record.Commit();
-}
-
-void CProjectLoader::ReadStringSet(CRecord& record, std::set<std::wstring>& texts, const std::wstring& prefix)
-{
-    RecordFieldReader fields(record);
-    VisitStringSet(fields, texts, prefix);
 }

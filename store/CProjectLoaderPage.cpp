@@ -8,6 +8,7 @@
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
+#include "store/ListRecordVisitors.h"
 #include "store/PageRecordVisitors.h"
 #include "store/RecordFieldReader.h"
 #include "store/StoredCodes.h"
@@ -29,8 +30,8 @@ void CProjectLoader::ReadPageHeader(CRecordFile& file, CPageData& page, int& cid
     rowCount = counts.rows;
     guideCount = counts.guides;
     masterContentCount = counts.masterContents;
-    ReadStringList(record, L"globfe", page.globalFields);
-    ReadImageExportKeys(page.imageExport, record);
+    if (page.imageExport)
+        page.imageExport->imageType = ClampCode(page.imageExport->imageType, 0, 3, 0);
     record.Commit();
 
     if (counts.style != 0) {
@@ -57,15 +58,6 @@ void CProjectLoader::ReadPageHeader(CRecordFile& file, CPageData& page, int& cid
     ReadFontMap(file, page.pageStyles, counts.pageStyles);
 }
 
-void CProjectLoader::ReadImageExportKeys(std::unique_ptr<CImageExportSettings>& settings, CRecord& record)
-{
-    RecordFieldReader fields(record);
-    if (!fields.Present(L"hid", settings))
-        return;
-    VisitImageExport(fields, *settings);
-    settings->imageType = ClampCode(settings->imageType, 0, 3, 0);
-}
-
 void CProjectLoader::ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFontStyle>& fonts, int count)
 {
     count = BoundRecordCount(count, file);
@@ -73,7 +65,8 @@ void CProjectLoader::ReadFontMap(CRecordFile& file, std::map<std::int32_t, CFont
         CRecord record(file);
         int32_t key = 0;
         CFontStyle font;
-        record.GetInt(L"efKey", key);
+        RecordFieldReader fields(record);
+        VisitFontMapKey(fields, key);
         CStateKeyCodec::ReadFontKeys(font, record);
         record.Commit();
         fonts.emplace(key, std::move(font));

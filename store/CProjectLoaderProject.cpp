@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/Helpers.h"
 #include "platform/os/ProtectedText.h"
@@ -16,12 +17,12 @@
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
 #include "store/PluginList.h"
+#include "store/PluginReference.h"
 #include "store/ProjectRecordVisitors.h"
 #include "store/ProjectTableKeys.h"
 #include "store/RecordFieldReader.h"
 #include "store/RecordKeys.h"
 #include "store/StoredCodes.h"
-#include "store/TemplateCacheKeys.h"
 
 namespace {
 
@@ -91,9 +92,8 @@ bool CProjectLoader::ReadProject(CProjectModel& model, const std::wstring& folde
         return false;
     if (!folder.empty())
         model.folder = folder;
-    VisitIndexedTexts(fields, L"uck", BoundFieldCount(counts.referencedFiles, recordBytes), model.referencedFiles);
-    VisitIndexedTexts(fields, L"ipc", BoundFieldCount(counts.detailPages, recordBytes), model.detailPages);
-    VisitIndexedTexts(fields, L"d5", BoundFieldCount(counts.lastOpenPages, recordBytes), model.lastOpenPages);
+    VisitProjectLists(fields, model, counts,
+                      [&](std::int32_t count) { return std::size_t(BoundFieldCount(count, recordBytes)); });
     ReadDbTables(record, model.GetTables(), BoundFieldCount(counts.tables, recordBytes));
     ReadPluginRefs(record, model);
 
@@ -143,7 +143,7 @@ void CProjectLoader::ReadDbTables(CRecord& record, std::map<std::wstring, CDataT
             else
                 ++dropped;
         }
-        ReadStringSet(record, table.users, p + L"using");
+        VisitDbTableUsers(fields, p, table);
         if (!IsValidDbName(table.name)) {
             ++dropped;
             continue;
@@ -155,21 +155,18 @@ void CProjectLoader::ReadDbTables(CRecord& record, std::map<std::wstring, CDataT
 
 void CProjectLoader::ReadPluginRefs(CRecord& record, CProjectModel& model)
 {
-    std::int32_t count = 0;
-    record.GetInt(L"ctpdc", count);
-    for (int i = 0; i < count; ++i) {
-        std::wstring key;
-        if (!record.FindField(Key(L"ctpdc", i)))
-            break;
-        record.GetString(Key(L"ctpdc", i), key);
-        auto entry = ThePluginList().find(key);
+    std::vector<PluginReference> references;
+    RecordFieldReader fields(record);
+    VisitPluginReferences(fields, references);
+    for (PluginReference& reference : references) {
+        auto entry = ThePluginList().find(reference.key);
         if (entry == ThePluginList().end())
             continue;
         auto plugin = std::make_unique<CTemplateRecord>();
-        record.GetString(key + L"mt", plugin->text);
+        plugin->text = std::move(reference.text);
         plugin->name = entry->second.fileName;
         if (CPageLoader().LoadPluginPage(*plugin, entry->second))
-            model.AddPlugin(key, std::move(plugin));
+            model.AddPlugin(reference.key, std::move(plugin));
     }
 }
 
@@ -211,14 +208,11 @@ void CProjectLoader::ReadPluginList()
     if (!PathExists(path))
         return;
     CRecordFile file(path, true);
-    std::int32_t recordBytes = file.GetUnreadBytes();
     CRecord record(file);
-    std::int32_t count = 0;
-    record.GetInt(L"count", count);
+    std::vector<PluginEntry> entries;
     RecordFieldReader fields(record);
-    for (int i = 0, n = BoundFieldCount(count, recordBytes); i < n; ++i) {
-        PluginEntry entry;
-        VisitPluginEntry(fields, std::to_wstring(i), entry);
+    VisitPluginList(fields, entries);
+    for (PluginEntry& entry : entries) {
         // The key names a folder that deleting the component removes; only
         // a plain key and a plain page name inside it are let in.
         if (!IsValidPluginKey(entry.key) || !IsPlainTemplateFileName(entry.fileName))
@@ -230,35 +224,7 @@ void CProjectLoader::ReadPluginList()
 
 void CProjectLoader::ReadTemplateCache(CRecordFile& file, std::map<std::wstring, std::unique_ptr<TemplateCacheEntry>>& entries)
 {
-    // One budget for the entries and all their items, so that damaged
-    // counts cannot multiply.
-    std::int32_t budget = file.GetUnreadBytes() / kMinFieldBytes;
     CRecord record(file);
-    std::int32_t count = 0;
-    record.GetInt(L"count", count);
     RecordFieldReader fields(record);
-    for (int i = 0; i < count && budget-- > 0; ++i) {
-        std::wstring p = TemplateCacheKey(i);
-        std::wstring key;
-        auto entry = std::make_unique<TemplateCacheEntry>();
-        VisitTemplateCacheTexts(fields, p, key, *entry);
-        // An item whose key is missing repeats the one before it: the text
-        // is not reset between the items of a list.
-        std::wstring item;
-        std::int32_t ucc = 0;
-        record.GetInt(p + L"ucc", ucc);
-        for (int j = 0; j < ucc && budget-- > 0; ++j) {
-            p = TemplateCacheItemKey(i, L"uc", j);
-            record.GetString(p, item);
-            entry->uc.push_back(item);
-        }
-        std::int32_t ujc = 0;
-        record.GetInt(p + L"ujc", ujc);
-        for (int j = 0; j < ujc && budget-- > 0; ++j) {
-            p = TemplateCacheItemKey(i, L"uj", j);
-            record.GetString(p, item);
-            entry->uj.push_back(item);
-        }
-        entries.try_emplace(key, std::move(entry));
-    }
+    VisitTemplateCache(fields, entries);
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,6 @@ struct CTemplateRecord;
 struct TemplateCacheEntry;
 struct CDataSourceBinding;
 struct CFontStyle;
-struct CImageExportSettings;
 struct CPageData;
 struct CSerialCounter;
 struct EventPropertyRecord;
@@ -58,7 +56,6 @@ public:
 
     // Data-source bindings and the list shapes they share.
     void WriteDataList(CRecordFile& file, const CDataSourceBinding* binding, const std::wstring& key);
-    void WriteStringList(CRecord& record, const std::wstring& prefix, const std::vector<std::wstring>& texts);
     void WriteNameMap(const StringMap& map, CRecord& record);
 
     // Event records.
@@ -66,14 +63,12 @@ public:
     void WriteJsEvent(CRecordFile& file, const ScriptEventRecord& event);
     void WriteAjaxMethods(CRecordFile& file, const std::map<std::wstring, ServerEventRecord>& events);
     void WriteEventProperties(CRecordFile& file, const std::vector<EventPropertyRecord>& properties);
-    void WriteStringSet(CRecord& record, const std::set<std::wstring>& texts, const std::wstring& prefix);
 
     // Page file: the header with its sub-records, the layout rows, the guides.
     void WritePageHeader(CRecordFile& file, const CPageData& page, int cidC, int elementCount, int rowCount,
                          int guideCount, int masterContentCount);
     void WritePageRows(CRecordFile& file, const RowMap& rows);
     void WriteGuides(CRecordFile& file, const GuideList* guides);
-    void WriteImageExportKeys(const CImageExportSettings* settings, CRecord& record);
     // Fonts keyed by number (a page's or the project's fonts and named
     // styles): one record per entry.
     void WriteFontMap(CRecordFile& file, const std::map<std::int32_t, CFontStyle>& fonts);

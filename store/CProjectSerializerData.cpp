@@ -16,15 +16,7 @@ void CProjectSerializer::WriteDataList(CRecordFile& file, const CDataSourceBindi
     CRecord record(file);
     RecordFieldWriter fields(record);
     VisitDataList(fields, *binding, key);
-    WriteStringList(record, L"tbef", binding->extraTexts);
     record.Commit();
-}
-
-void CProjectSerializer::WriteStringList(CRecord& record, const std::wstring& prefix,
-                                         const std::vector<std::wstring>& texts)
-{
-    RecordFieldWriter fields(record);
-    VisitStringList(fields, prefix, texts);
 }
 
 void CProjectSerializer::WriteNameMap(const StringMap& map, CRecord& record)
@@ -53,7 +45,7 @@ void CProjectSerializer::WriteAjaxMethods(CRecordFile& file, const std::map<std:
         return;
     CRecord record(file);
     RecordFieldWriter fields(record);
-    fields.Items(0, events, [&](int i, auto& key, auto& event) { VisitServerEvent(fields, Key(L"k", i), key, event); });
+    VisitServerEvents(fields, 0, events);
     record.Commit();
 }
 
@@ -65,11 +57,4 @@ void CProjectSerializer::WriteEventProperties(CRecordFile& file, const std::vect
     RecordFieldWriter fields(record);
     VisitEventProperties(fields, 0, properties);
     record.Commit();
-}
-
-void CProjectSerializer::WriteStringSet(CRecord& record, const std::set<std::wstring>& texts,
-                                        const std::wstring& prefix)
-{
-    RecordFieldWriter fields(record);
-    VisitStringSet(fields, texts, prefix);
 }

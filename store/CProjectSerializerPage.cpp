@@ -8,6 +8,7 @@
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
+#include "store/ListRecordVisitors.h"
 #include "store/PageRecordVisitors.h"
 #include "store/RecordFieldWriter.h"
 
@@ -32,8 +33,6 @@ void CProjectSerializer::WritePageHeader(CRecordFile& file, const CPageData& pag
     CRecord record(file);
     RecordFieldWriter fields(record);
     VisitPageHeader(fields, page, counts);
-    WriteStringList(record, L"globfe", page.globalFields);
-    WriteImageExportKeys(page.imageExport.get(), record);
     record.Commit();
 
     if (page.style)
@@ -51,18 +50,12 @@ void CProjectSerializer::WritePageHeader(CRecordFile& file, const CPageData& pag
     WriteFontMap(file, page.pageStyles);
 }
 
-void CProjectSerializer::WriteImageExportKeys(const CImageExportSettings* settings, CRecord& record)
-{
-    RecordFieldWriter fields(record);
-    if (fields.Present(L"hid", settings))
-        VisitImageExport(fields, *settings);
-}
-
 void CProjectSerializer::WriteFontMap(CRecordFile& file, const std::map<std::int32_t, CFontStyle>& fonts)
 {
     for (const auto& [key, font] : fonts) {
         CRecord record(file);
-        record.SetInt(L"efKey", key);
+        RecordFieldWriter fields(record);
+        VisitFontMapKey(fields, key);
         CStateKeyCodec::WriteFontKeys(font, record);
         record.Commit();
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/Helpers.h"
 #include "platform/os/ProtectedText.h"
@@ -14,11 +15,11 @@
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
 #include "store/PluginList.h"
+#include "store/PluginReference.h"
 #include "store/ProjectRecordVisitors.h"
 #include "store/ProjectTableKeys.h"
 #include "store/RecordFieldWriter.h"
 #include "store/RecordKeys.h"
-#include "store/TemplateCacheKeys.h"
 
 namespace {
 
@@ -71,9 +72,7 @@ void WriteProjectKeys(CRecord& record, CProjectModel& model)
     const std::wstring storedPassword = StoredPassword(model);
     RecordFieldWriter fields(record);
     VisitProjectKeys(fields, std::as_const(model), counts, storedPassword);
-    VisitIndexedTexts(fields, L"uck", 0, model.referencedFiles);
-    VisitIndexedTexts(fields, L"ipc", 0, model.detailPages);
-    VisitIndexedTexts(fields, L"d5", 0, model.lastOpenPages);
+    VisitProjectLists(fields, std::as_const(model), counts, [](std::int32_t count) { return std::size_t(count); });
 }
 
 }
@@ -117,18 +116,18 @@ void CProjectSerializer::WriteDbTables(CRecord& record, const std::map<std::wstr
         VisitDbTableKeys(fields, p, name, table, fieldCount);
         for (size_t j = 0; j < table.fields.size(); ++j)
             VisitDbField(fields, keys.Field(p, static_cast<int>(j)), table.fields[j]);
-        WriteStringSet(record, table.users, p + L"using");
+        VisitDbTableUsers(fields, p, table);
     }
 }
 
 void CProjectSerializer::WritePluginRefs(CRecord& record, const std::map<std::wstring, std::unique_ptr<CTemplateRecord>>& plugins)
 {
-    record.SetInt(L"ctpdc", CountOf(plugins));
-    int i = 0;
-    for (const auto& [key, plugin] : plugins) {
-        record.SetString(Key(L"ctpdc", i++), key);
-        record.SetString(key + L"mt", plugin->text);
-    }
+    std::vector<PluginReference> references;
+    references.reserve(plugins.size());
+    for (const auto& [key, plugin] : plugins)
+        references.push_back({key, plugin->text});
+    RecordFieldWriter fields(record);
+    VisitPluginReferences(fields, std::as_const(references));
 }
 
 void CProjectSerializer::WriteTemplates(CRecordFile& file, const CProjectModel& model)
@@ -156,12 +155,12 @@ bool CProjectSerializer::WritePluginList()
     EnsureFolder(folder);
     CRecordFile file(folder + L"//Config", false);
     CRecord record(file);
-    const PluginListMap& list = ThePluginList();
-    record.SetInt(L"count", CountOf(list));
+    std::vector<PluginEntry> entries;
+    entries.reserve(ThePluginList().size());
+    for (const auto& [key, entry] : ThePluginList())
+        entries.push_back(entry);
     RecordFieldWriter fields(record);
-    size_t i = 0;
-    for (const auto& [key, entry] : list)
-        VisitPluginEntry(fields, std::to_wstring(i++), entry);
+    VisitPluginList(fields, std::as_const(entries));
     record.Commit();
     return file.Save();
 }
@@ -173,26 +172,9 @@ void CProjectSerializer::WriteTemplateCache(CRecordFile& file,
     if (entries.empty())
         return;
     CRecord record(file);
-    record.SetInt(L"count", CountOf(entries));
     RecordFieldWriter fields(record);
-    int i = 0;
-    for (const auto& [key, entry] : entries) {
-        std::wstring p = TemplateCacheKey(i);
-        VisitTemplateCacheTexts(fields, p, key, std::as_const(*entry));
-        record.SetInt(p + L"ucc", CountOf(entry->uc));
-        // The prefix moves on with the items: this is the file's own rule,
-        // so the uj count follows the last uc key.
-        for (size_t j = 0; j < entry->uc.size(); ++j) {
-            p = TemplateCacheItemKey(i, L"uc", static_cast<int>(j));
-            record.SetString(p, entry->uc[j]);
-        }
-        record.SetInt(p + L"ujc", CountOf(entry->uj));
-        for (size_t j = 0; j < entry->uj.size(); ++j) {
-            p = TemplateCacheItemKey(i, L"uj", static_cast<int>(j));
-            record.SetString(p, entry->uj[j]);
-        }
-        cssText += entry->cs + L"\r\n";
-        ++i;
-    }
+    VisitTemplateCache(fields, entries);
     record.Commit();
+    for (const auto& [key, entry] : entries)
+        cssText += entry->cs + L"\r\n";
 }

@@ -104,6 +104,7 @@ void VisitDataList(Fields& fields, Binding& binding, Text& key)
     VisitNameMap(fields, names, binding.valueMap);
     VisitSampleRows(fields, rows, binding.sampleRows);
     VisitScript(fields, binding.script);
+    VisitStringList(fields, L"tbef", binding.extraTexts);
 }
 
 template <class Fields, class Event>
@@ -123,6 +124,17 @@ void VisitJsEvent(Fields& fields, Event& event)
     fields.List(L"ujc", event.scripts, [&](int i, auto& text) { fields.Text(Key(L"uj", i), text); });
     fields.List(L"ucc", event.stylesheets, [&](int i, auto& text) { fields.Text(Key(L"uc", i), text); });
     fields.List(L"ueic", event.images, [&](int i, auto& text) { fields.Text(Key(L"ue", i), text); });
+}
+
+template <class Fields, class Text, class Event>
+void VisitServerEvent(Fields& fields, const std::wstring& prefix, Text& key, Event& event);
+
+// The server events of one shared record, each under "k<i>"; their count is
+// kept by the record that announces them.
+template <class Fields, class Events>
+void VisitServerEvents(Fields& fields, std::int32_t count, Events& events)
+{
+    fields.Items(count, events, [&](int i, auto& key, auto& event) { VisitServerEvent(fields, Key(L"k", i), key, event); });
 }
 
 // One server event inside the shared record, its keys under `prefix`.

@@ -56,3 +56,11 @@ void VisitStringMapEntry(Fields& fields, Text& key, Text& value)
     fields.Text(L"k", key);
     fields.Text(L"v", value);
 }
+
+// The key of one entry of a font map; the font's own keys follow in the
+// same record.
+template <class Fields, class Number>
+void VisitFontMapKey(Fields& fields, Number& key)
+{
+    fields.Int(L"efKey", key);
+}

@@ -5,9 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "store/DataRecordVisitors.h"
 #include "store/PageHeaderCounts.h"
 #include "store/RecordKeys.h"
 
+template <class Fields, class Settings>
+void VisitImageExport(Fields& fields, Settings& settings);
+
+// The header record's own keys, its referenced files, global fields and
+// picture export settings.
 template <class Fields, class Page>
 void VisitPageHeader(Fields& fields, Page& page, PageHeaderCounts& counts)
 {
@@ -45,6 +51,9 @@ void VisitPageHeader(Fields& fields, Page& page, PageHeaderCounts& counts)
     fields.Int(L"clC", counts.guides);
     fields.Items(counts.referencedFiles, page.referencedFiles,
                  [&](int i, auto& path) { fields.Text(Key(L"ucn", i), path); });
+    VisitStringList(fields, L"globfe", page.globalFields);
+    if (fields.Present(L"hid", page.imageExport))
+        VisitImageExport(fields, *page.imageExport);
 }
 
 template <class Fields, class Settings>

@@ -1,14 +1,17 @@
 #pragma once
 // The keys of the project file, the plug-in list and the template code
 // cache, named once for the writer and the reader (RecordFieldWriter /
-// RecordFieldReader). The readers bound their lists by the bytes of the
-// record, so the list loops stay with them; each item's keys are here.
+// RecordFieldReader). Lists whose counts share a record with them are
+// bounded by the reader's count budget; lists the loaders bound themselves
+// keep their loops there, with each item's keys here.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "store/ListRecordVisitors.h"
 #include "store/ProjectCounts.h"
 #include "store/RecordKeys.h"
+#include "store/TemplateCacheKeys.h"
 
 // The first record's own keys. `storedPassword` is the password as the file
 // keeps it.
@@ -48,6 +51,16 @@ void VisitIndexedTexts(Fields& fields, const std::wstring& prefix, std::size_t c
     fields.Known(texts, count, [&](int i, auto& text) { fields.Text(Key(prefix, i), text); });
 }
 
+// The lists of the first record, after its own keys. `bound` limits a count
+// read from the file.
+template <class Fields, class Model, class Bound>
+void VisitProjectLists(Fields& fields, Model& model, const ProjectCounts& counts, Bound bound)
+{
+    VisitIndexedTexts(fields, L"uck", bound(counts.referencedFiles), model.referencedFiles);
+    VisitIndexedTexts(fields, L"ipc", bound(counts.detailPages), model.detailPages);
+    VisitIndexedTexts(fields, L"d5", bound(counts.lastOpenPages), model.lastOpenPages);
+}
+
 // A table's own keys under `p`; `fieldCount` announces its fields.
 template <class Fields, class Text, class Table>
 void VisitDbTableKeys(Fields& fields, const std::wstring& p, Text& name, Table& table, std::int32_t& fieldCount)
@@ -61,6 +74,13 @@ void VisitDbTableKeys(Fields& fields, const std::wstring& p, Text& name, Table& 
     fields.Text(p + L"sign", table.signature);
     fields.Int(p + L"wc", table.script);
     fields.IntOrZero(p + L"t", table.origin);
+}
+
+// The packages that use a table, after its fields.
+template <class Fields, class Table>
+void VisitDbTableUsers(Fields& fields, const std::wstring& p, Table& table)
+{
+    VisitStringSet(fields, table.users, p + L"using");
 }
 
 template <class Fields, class Field>
@@ -112,6 +132,17 @@ void VisitProjectImages(Fields& fields, Images& images, Bound bound)
                  [&](int i, auto& id, auto& image) { VisitProjectImage(fields, Key(L"k", i), id, image); });
 }
 
+// The components the project uses: their count under "ctpdc", each key
+// under "ctpdc<i>" and its text under "<key>mt".
+template <class Fields, class References>
+void VisitPluginReferences(Fields& fields, References& references)
+{
+    fields.List(L"ctpdc", references, [&](int i, auto& reference) {
+        fields.Text(Key(L"ctpdc", i), reference.key);
+        fields.Text(reference.key + L"mt", reference.text);
+    });
+}
+
 // One entry of the program's plug-in list under `p`.
 template <class Fields, class Entry>
 void VisitPluginEntry(Fields& fields, const std::wstring& p, Entry& entry)
@@ -126,8 +157,15 @@ void VisitPluginEntry(Fields& fields, const std::wstring& p, Entry& entry)
     fields.Int(p + L"it", entry.projectKind);
 }
 
-// The texts of one template code cache entry under `p`; its item lists
-// follow with keys of their own.
+// The program's plug-in list, one record: the count, then each entry under
+// its position.
+template <class Fields, class Entries>
+void VisitPluginList(Fields& fields, Entries& entries)
+{
+    fields.List(L"count", entries, [&](int i, auto& entry) { VisitPluginEntry(fields, std::to_wstring(i), entry); });
+}
+
+// The texts of one template code cache entry under `p`.
 template <class Fields, class Text, class Entry>
 void VisitTemplateCacheTexts(Fields& fields, const std::wstring& p, Text& key, Entry& entry)
 {
@@ -138,4 +176,29 @@ void VisitTemplateCacheTexts(Fields& fields, const std::wstring& p, Text& key, E
     fields.Text(p + L"gs", entry.gs);
     fields.Text(p + L"js", entry.js);
     fields.Text(p + L"th", entry.th);
+}
+
+// The template code cache, one record: the count, then each entry under
+// "k<i>" with its texts and its two item lists.
+template <class Fields, class Entries>
+void VisitTemplateCache(Fields& fields, Entries& entries)
+{
+    fields.List(L"count", entries, [&](int i, auto& key, auto& entry) {
+        if (!fields.Ensure(entry))
+            return;
+        const std::wstring p = TemplateCacheKey(i);
+        VisitTemplateCacheTexts(fields, p, key, *entry);
+        // An item whose key is missing repeats the one before it: the text
+        // is not reset between the items of the two lists.
+        std::wstring carry;
+        fields.List(p + L"ucc", entry->uc, [&](int j, auto& item) {
+            fields.CarriedText(TemplateCacheItemKey(i, L"uc", j), item, carry);
+        });
+        // The file's own rule: the uj count's key follows the last uc key.
+        const int lastUc = int(entry->uc.size()) - 1;
+        const std::wstring ujPrefix = lastUc < 0 ? p : TemplateCacheItemKey(i, L"uc", lastUc);
+        fields.List(ujPrefix + L"ujc", entry->uj, [&](int j, auto& item) {
+            fields.CarriedText(TemplateCacheItemKey(i, L"uj", j), item, carry);
+        });
+    });
 }

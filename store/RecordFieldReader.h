@@ -39,6 +39,11 @@ public:
         record_.GetInt(key, carry);
         value = carry;
     }
+    void CarriedText(std::wstring_view key, std::wstring& value, std::wstring& carry)
+    {
+        record_.GetString(key, carry);
+        value = carry;
+    }
     void FloatPair(std::wstring_view key, float& x, float& y) { record_.GetFloatPair(key, x, y); }
     // True only for a stored true; missing reads false.
     void Bool(std::wstring_view key, bool& value) { record_.GetBool(key, value); }

@@ -33,6 +33,10 @@ public:
     {
         record_.SetInt(key, value);
     }
+    void CarriedText(std::wstring_view key, const std::wstring& value, std::wstring& /*carry*/)
+    {
+        record_.SetString(key, value);
+    }
     void FloatPair(std::wstring_view key, const float& x, const float& y) { record_.SetFloatPair(key, x, y); }
     void Bool(std::wstring_view key, const bool& value) { record_.SetBool(key, value); }
     // A number kept as a stored boolean: any non-zero number is stored true.

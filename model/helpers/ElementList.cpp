@@ -28,6 +28,12 @@ CElemeBaseAttrModel* AdoptElement(std::unique_ptr<CElemeBaseAttrModel> element, 
     return list.back();
 }
 
+CElementList::iterator AdoptElementAt(std::unique_ptr<CElemeBaseAttrModel> element, CElementList& list,
+    CElementList::iterator position)
+{
+    return list.insert(position, element.release());
+}
+
 CElemeBaseAttrModel* AdoptChild(std::unique_ptr<CElemeBaseAttrModel> element, CElemeBaseAttrModel& parent)
 {
     CElemeBaseAttrModel* child = element.release();

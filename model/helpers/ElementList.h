@@ -15,9 +15,12 @@ void CloneElementList(CElementList* target, const CElementList* source);
 // own. TakeElement makes such an element (with its subtree) owned by the
 // caller, once it is out of every list; AdoptElement hands an owned element
 // over to the list, appended, and AdoptChild to the parent as its last
-// child; DeleteElement frees one that nothing holds.
+// child; DeleteElement frees one that nothing holds. AdoptElementAt
+// inserts before `position` and returns the new element's place.
 std::unique_ptr<CElemeBaseAttrModel> TakeElement(CElemeBaseAttrModel* element);
 CElemeBaseAttrModel* AdoptElement(std::unique_ptr<CElemeBaseAttrModel> element, CElementList& list);
+CElementList::iterator AdoptElementAt(std::unique_ptr<CElemeBaseAttrModel> element, CElementList& list,
+    CElementList::iterator position);
 CElemeBaseAttrModel* AdoptChild(std::unique_ptr<CElemeBaseAttrModel> element, CElemeBaseAttrModel& parent);
 void DeleteElement(CElemeBaseAttrModel* element);
 

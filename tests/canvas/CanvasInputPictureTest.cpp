@@ -4,6 +4,8 @@
 #include "canvas/CPageAuxiliaryLines.h"
 #include "canvas/CPageView.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 #include "support/CanvasFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -64,6 +66,56 @@ TEST_F(CanvasInputPicture, TheDragRectangleOfAMoveOverTwoGuides)
     EXPECT_TRUE(tavrotest::ScreenMatchesGolden("canvas", "input_move_guides", kTolerance, RECT{0, 0, 800, 600}));
     harness_.Release({from.x + 40, from.y + 50});
     harness_.Pump();
+}
+
+// The guides take the line style of the settings: a solid style draws an
+// unbroken line across the page, the others leave gaps along it.
+TEST_F(CanvasInputPicture, GuidesDrawInTheLineStyleOfTheSettings)
+{
+    struct Case {
+        std::int32_t style;
+        bool broken;
+    };
+    const Case cases[] = {{LineStyle::Solid, false}, {LineStyle::Dashed, true}, {LineStyle::Dotted, true},
+                          {LineStyle::DashDot, true}};
+    std::int32_t& setting = TheApp().GetConfig().colors.guideStyle;
+    const std::int32_t kept = setting;
+    OpenPage();
+    for (const Case& c : cases) {
+        setting = c.style;
+        canvas_->InvalidatePage();
+        harness_.Pump();
+        // The guide's row across the white page, between the boxes.
+        const POINT from = ScreenOf(10, 120);
+        const POINT to = ScreenOf(390, 120);
+        int best = 0;
+        int bestGaps = 0;
+        for (int y = from.y - 1; y <= from.y + 1; ++y) {
+            int onGuide = 0;
+            int gaps = 0;
+            bool previous = true;
+            for (int x = from.x; x < to.x; ++x) {
+                const std::uint32_t pixel = harness_.ScreenPixel(x, y);
+                const int r = int(pixel >> 16 & 0xFF);
+                const int g = int(pixel >> 8 & 0xFF);
+                const bool guide = r < 120 && g > 150;
+                onGuide += guide ? 1 : 0;
+                gaps += previous && !guide ? 1 : 0;
+                previous = guide;
+            }
+            if (onGuide > best) {
+                best = onGuide;
+                bestGaps = gaps;
+            }
+        }
+        SCOPED_TRACE(c.style);
+        EXPECT_GT(best, 50);
+        if (c.broken)
+            EXPECT_GT(bestGaps, 10);
+        else
+            EXPECT_EQ(bestGaps, 0);
+    }
+    setting = kept;
 }
 
 }

@@ -4,15 +4,12 @@
 #include "platform/os/Resources.h"
 #include "platform/os/SdlDriver.h"
 #include "platform/os/TestHarness.h"
+#include "support/SdlWithoutGl.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define TAVRO_LSAN 1
-#endif
 
 using namespace os;
 using tavrotest::RecordingWindow;
@@ -225,18 +222,9 @@ struct Scene {
     }
 };
 
-// The desktop libraries under SDL keep a few allocations for the life of the
-// process; they are not ours to free.
-struct DesktopLibraryAllocations {
-#ifdef TAVRO_LSAN
-    DesktopLibraryAllocations() { __lsan_disable(); }
-    ~DesktopLibraryAllocations() { __lsan_enable(); }
-#endif
-};
-
 SurfacePtr RenderWithSdl(SIZE size)
 {
-    DesktopLibraryAllocations ignored;
+    tavrotest::SdlWithoutGl softwareOnly;
     auto driver = SdlDriver::Open(size);
     if (!driver)
         return nullptr;

@@ -1,21 +1,32 @@
 // The designer as a new user starts it: on a private X server, one desktop
-// window titled with the product and version, whose close box ends the
-// program with status 0. The X client library is opened at run time, so the
-// test programs link no X library.
+// window titled with the product and version, waiting at the start page;
+// closing the start page ends the program with status 0 and, in a sanitized
+// build, without leaks. The X client libraries are opened at run time, so
+// the test programs link no X library.
 #include "support/XvfbDisplay.h"
 #include "platform/os/ProcessSpawn.h"
+#include "support/SdlWithoutGl.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+
+// The leak suppressions every test program carries (support/lsan); the
+// designer started here is handed the same list.
+extern "C" const char* __lsan_default_suppressions();
 
 namespace {
 
@@ -27,24 +38,42 @@ public:
     explicit XClient(const std::string& display)
     {
         library_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!library_)
+        testLibrary_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!library_ || !testLibrary_)
             return;
-        load(openDisplay_, "XOpenDisplay");
-        load(queryTree_, "XQueryTree");
-        load(fetchName_, "XFetchName");
-        load(free_, "XFree");
-        load(closeDisplay_, "XCloseDisplay");
-        if (openDisplay_)
+        load(library_, openDisplay_, "XOpenDisplay");
+        load(library_, queryTree_, "XQueryTree");
+        load(library_, fetchName_, "XFetchName");
+        load(library_, free_, "XFree");
+        load(library_, closeDisplay_, "XCloseDisplay");
+        load(library_, keysymToKeycode_, "XKeysymToKeycode");
+        load(library_, flush_, "XFlush");
+        load(testLibrary_, fakeMotion_, "XTestFakeMotionEvent");
+        load(testLibrary_, fakeKey_, "XTestFakeKeyEvent");
+        if (openDisplay_ && keysymToKeycode_ && flush_ && fakeMotion_ && fakeKey_)
             display_ = openDisplay_(display.c_str());
     }
     ~XClient()
     {
         if (display_)
             closeDisplay_(display_);
+        if (testLibrary_)
+            dlclose(testLibrary_);
         if (library_)
             dlclose(library_);
     }
     bool Ok() const { return display_ != nullptr; }
+
+    // A key pressed and released as the user types it, with the pointer
+    // over the screen's centre so that the window under it has the keys.
+    void PressKey(KeySym key, int centreX, int centreY)
+    {
+        fakeMotion_(display_, -1, centreX, centreY, CurrentTime);
+        const KeyCode code = keysymToKeycode_(display_, key);
+        fakeKey_(display_, code, True, CurrentTime);
+        fakeKey_(display_, code, False, CurrentTime);
+        flush_(display_);
+    }
 
     // The windows below the root whose name is exactly the title.
     std::vector<Window> FindByName(const std::string& title)
@@ -56,9 +85,9 @@ public:
 
 private:
     template <class F>
-    void load(F& function, const char* name)
+    static void load(void* library, F& function, const char* name)
     {
-        function = reinterpret_cast<F>(dlsym(library_, name));
+        function = reinterpret_cast<F>(dlsym(library, name));
     }
     void Walk(Window window, const std::string& title, std::vector<Window>& found)
     {
@@ -81,17 +110,42 @@ private:
     }
 
     void* library_ = nullptr;
+    void* testLibrary_ = nullptr;
     Display* display_ = nullptr;
     Display* (*openDisplay_)(const char*) = nullptr;
     Status (*queryTree_)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
     Status (*fetchName_)(Display*, Window, char**) = nullptr;
     int (*free_)(void*) = nullptr;
     int (*closeDisplay_)(Display*) = nullptr;
+    KeyCode (*keysymToKeycode_)(Display*, KeySym) = nullptr;
+    int (*flush_)(Display*) = nullptr;
+    int (*fakeMotion_)(Display*, int, int, int, unsigned long) = nullptr;
+    int (*fakeKey_)(Display*, unsigned, Bool, unsigned long) = nullptr;
 };
+
+// Waits for the program to end, keeping what it writes; the exit status, or
+// nothing when it is still running at the limit.
+std::optional<int> WaitWhileReading(pid_t pid, int outputFd, std::string& output)
+{
+    const auto until = std::chrono::steady_clock::now() + kStartLimit;
+    while (std::chrono::steady_clock::now() < until) {
+        pollfd readable{outputFd, POLLIN, 0};
+        if (poll(&readable, 1, int(kPollStep.count())) > 0) {
+            char buffer[4096];
+            const ssize_t got = read(outputFd, buffer, sizeof buffer);
+            if (got > 0)
+                output.append(buffer, std::size_t(got));
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+    }
+    return std::nullopt;
+}
 
 }
 
-TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPage)
+TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsCleanly)
 {
     if (!tavrotest::XvfbDisplay::Installed()) {
         if (std::getenv("CI"))
@@ -105,13 +159,18 @@ TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPage)
     tavrotest::XvfbDisplay display;
     ASSERT_TRUE(display.Started());
     tavrotest::TempDir data;
+    const std::filesystem::path suppressions = data / "leak-suppressions";
+    std::ofstream(suppressions) << __lsan_default_suppressions();
 
-    // The desktop session library that SDL opens keeps its connection's
-    // blocks past exit; leaks of the program's own code are the business of
-    // the in-process tests.
+    // Leak checking stays as the test run has it.
     os::SpawnOptions options;
     options.environment = {"DISPLAY=" + display.Name(), "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string(),
-                           "TAVRO_PROGRAM_DIR=" + program.parent_path().string(), "ASAN_OPTIONS=detect_leaks=0"};
+                           "TAVRO_PROGRAM_DIR=" + program.parent_path().string(),
+                           "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+    for (const std::string& entry : tavrotest::SdlWithoutGl::Environment())
+        options.environment.push_back(entry);
+    options.captureStdout = true;
+    options.mergeStderr = true;
     auto process = os::SpawnProcess({program.string()}, options);
     ASSERT_TRUE(process);
 
@@ -123,12 +182,20 @@ TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPage)
         std::this_thread::sleep_for(kPollStep);
     ASSERT_EQ(windows.size(), 1u);
 
-    // The start page waits for the user; the program is ended by its id.
+    // The start page waits for the user; Escape closes it, and with it the
+    // program.
     int status = 0;
     EXPECT_EQ(waitpid(process->pid, &status, WNOHANG), 0);
-    kill(process->pid, SIGKILL);
-    waitpid(process->pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    x.PressKey(XK_Escape, 512, 384);
+    std::string output;
+    const std::optional<int> ended = WaitWhileReading(process->pid, process->stdoutFd, output);
+    close(process->stdoutFd);
+    if (!ended) {
+        kill(process->pid, SIGKILL);
+        waitpid(process->pid, &status, 0);
+        FAIL() << "the designer did not end after its start page closed\n" << output;
+    }
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << output;
 }
 
 TEST(DesktopProgram, WithoutADisplayTheDesignerSaysSoAndEnds)

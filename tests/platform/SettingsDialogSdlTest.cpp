@@ -6,13 +6,10 @@
 #include "platform/os/SdlDriver.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CTAVROSoftApp.h"
+#include "support/SdlWithoutGl.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define TAVRO_LSAN 1
-#endif
 
 using namespace os;
 
@@ -31,15 +28,6 @@ void ShowMarginPage(CDialogPSetting& dialog)
             tree.SelectItem(item);
     WindowSystem::Instance().PumpPending();
 }
-
-// The desktop libraries under SDL keep a few allocations for the life of the
-// process; they are not ours to free.
-struct DesktopLibraryAllocations {
-#ifdef TAVRO_LSAN
-    DesktopLibraryAllocations() { __lsan_disable(); }
-    ~DesktopLibraryAllocations() { __lsan_enable(); }
-#endif
-};
 
 }
 
@@ -67,7 +55,7 @@ TEST(SettingsDialogSdl, ShowsTheSamePictureAsTheHeadlessScreen)
     SurfacePtr shown;
     {
         tavrotest::ScopedEnv env("DISPLAY", display.Name());
-        DesktopLibraryAllocations ignored;
+        tavrotest::SdlWithoutGl softwareOnly;
         auto driver = SdlDriver::Open(kScreen);
         ASSERT_NE(driver, nullptr);
         SdlDriver* sdl = driver.get();

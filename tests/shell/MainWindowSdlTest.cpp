@@ -7,16 +7,13 @@
 #include "platform/os/SdlDriver.h"
 #include "platform/os/WindowSystem.h"
 #include "shell/CNTabOSProject.h"
+#include "support/SdlWithoutGl.h"
 #include "support/XvfbDisplay.h"
 #include "uikit/base/TypedWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define TAVRO_LSAN 1
-#endif
 
 namespace {
 
@@ -24,15 +21,6 @@ namespace {
 constexpr os::SIZE kScreen{1024, 768};
 constexpr os::UINT_PTR kStepTimer = 1;
 constexpr os::UINT kStepMs = 50;
-
-// The desktop libraries under SDL keep a few allocations for the life of the
-// process; they are not ours to free.
-struct DesktopLibraryAllocations {
-#ifdef TAVRO_LSAN
-    DesktopLibraryAllocations() { __lsan_disable(); }
-    ~DesktopLibraryAllocations() { __lsan_enable(); }
-#endif
-};
 
 using MainWindowSdl = tavrotest::MainWindowFixture;
 
@@ -118,7 +106,7 @@ TEST_F(MainWindowSdl, ShowsTheSamePictureAsTheHeadlessScreen)
     os::SurfacePtr shown;
     {
         tavrotest::ScopedEnv env("DISPLAY", display.Name());
-        DesktopLibraryAllocations ignored;
+        tavrotest::SdlWithoutGl softwareOnly;
         auto driver = os::SdlDriver::Open(kScreen);
         ASSERT_NE(driver, nullptr);
         os::SdlDriver* sdl = driver.get();

@@ -7,8 +7,11 @@
 #include "store/CProjectLoader.h"
 #include "store/CProjectSerializer.h"
 #include "store/CRecord.h"
+#include "store/DataRecordVisitors.h"
 #include "store/EventPropertyRecord.h"
 #include "store/FunCallRecordStore.h"
+#include "store/RecordFieldReader.h"
+#include "store/RecordFieldWriter.h"
 #include "store/ServerEventRecord.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -72,21 +75,29 @@ TEST_F(DataAndEventRecords, EmptyBindingWritesEverySingleKeyAndZeroCounts)
 
 TEST_F(DataAndEventRecords, StringListsUseGrowingKeysAndLongListsStayWhole)
 {
-    EXPECT_EQ(RecordOf([&](CRecord& r) { writer_.WriteStringList(r, L"x", {L"a", L"b"}); }),
+    EXPECT_EQ(RecordOf([&](CRecord& r) {
+                  const std::vector<std::wstring> texts{L"a", L"b"};
+                  RecordFieldWriter fields(r);
+                  VisitStringList(fields, L"x", texts);
+              }),
               (Keys{"xco", "x0", "x0x1"}));
 
     for (size_t count : {size_t(21), size_t(22), size_t(100)}) {
         std::vector<std::wstring> texts;
         for (size_t i = 0; i < count; ++i)
             texts.push_back(L"text " + std::to_wstring(i));
-        const Keys keys = RecordOf([&](CRecord& r) { writer_.WriteStringList(r, L"tbef", texts); });
+        const Keys keys = RecordOf([&](CRecord& r) {
+            RecordFieldWriter fields(r);
+            VisitStringList(fields, L"tbef", std::as_const(texts));
+        });
         for (const std::string& key : keys)
             EXPECT_LE(key.size(), 127u);
         EXPECT_EQ(Has(keys, "tbefcn"), count > 22) << "lists the old keys hold keep them: " << count;
         CRecordFile file(PathOf("one.qel"), true);
         CRecord record(file);
         std::vector<std::wstring> read;
-        reader_.ReadStringList(record, L"tbef", read);
+        RecordFieldReader fields(record);
+        VisitStringList(fields, L"tbef", read);
         EXPECT_EQ(read, texts) << count;
     }
 }
@@ -210,7 +221,11 @@ TEST_F(DataAndEventRecords, ServerEventsShareOneRecordWithIndexedPrefixes)
     EXPECT_EQ(second.users, (std::set<std::wstring>{L"a", L"b"}));
     EXPECT_EQ(second.propertyValues.at(0).name, L"pv");
 
-    EXPECT_EQ(RecordOf([&](CRecord& r) { writer_.WriteStringSet(r, {L"b", L"a"}, L"P"); }), (Keys{"Pc", "P0", "P1"}));
+    EXPECT_EQ(RecordOf([&](CRecord& r) {
+                  const std::set<std::wstring> texts{L"b", L"a"};
+                  RecordFieldWriter fields(r);
+                  VisitStringSet(fields, texts, L"P");
+              }), (Keys{"Pc", "P0", "P1"}));
 }
 
 TEST_F(DataAndEventRecords, JavaScriptEventsKeepTheFirstOfAName)

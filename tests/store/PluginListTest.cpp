@@ -6,6 +6,7 @@
 #include "store/CProjectSerializer.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "support/GoldenBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "TestDataFolder.h"
 
@@ -58,6 +59,7 @@ TEST_F(PluginListTest, WrittenUnderOneKeyAndReadUnderTheOtherIsOneFile)
     EXPECT_EQ(KeyText(record, L"1g"), "b");
 
     PluginListMap written = ThePluginList();
+    EXPECT_TRUE(tavrotest::BytesMatchGolden("store", "plugin-list.cfg", tavrotest::ReadFileBytes(plugins_ / "Config")));
     ThePluginList().clear();
     CProjectLoader().ReadPluginList();
     EXPECT_EQ(ThePluginList(), written);

@@ -12,6 +12,7 @@
 #include "store/CProjectSerializer.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "store/PluginList.h"
 #include "support/GoldenBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "TestDataFolder.h"
@@ -62,6 +63,31 @@ protected:
     }
 
     std::string FileBytes() const { return tavrotest::ReadFileBytes(dir_ / "site.snx"); }
+
+    // An installed component: its entry in the plug-in list, its page and
+    // its thumbnail under the data folder.
+    static void InstallPlugin(const std::wstring& key)
+    {
+        PluginEntry entry;
+        entry.key = key;
+        entry.fileName = key + L".tqel";
+        entry.path = L"plugins\\" + key + L"\\" + entry.fileName;
+        CPageData page;
+        page.name = entry.fileName;
+        page.pageType = PageType::Template;
+        page.filePath = TheApp().GetDataPath(entry.path);
+        ASSERT_TRUE(CProjectSerializer().CreatePageFile(page));
+        std::filesystem::path png = os::ResolveWinPath(TheApp().GetDataPath(L"plugins\\" + key + L"\\" + key + L".png"));
+        ASSERT_TRUE(gfx::ImageFile::Save(gfx::Bitmap(4, 4), png, "image/png"));
+        ThePluginList()[key] = entry;
+    }
+
+    static std::unique_ptr<CTemplateRecord> PluginRecord(const std::wstring& text)
+    {
+        auto record = std::make_unique<CTemplateRecord>();
+        record->text = text;
+        return record;
+    }
 
     tavrotest::TempDir dir_;
 };
@@ -320,4 +346,27 @@ TEST_F(ProjectFileTest, NoFileReadsNothing)
     model->projectFilePath = Folder() + L"\\missing.snx";
     EXPECT_FALSE(CProjectLoader().ReadProject(*model, Folder()));
     EXPECT_TRUE(model->name.empty());
+}
+
+TEST_F(ProjectFileTest, PluginReferencesRoundTripAndUnlistedOnesAreDropped)
+{
+    InstallPlugin(L"alpha");
+    InstallPlugin(L"beta");
+    CProjectModel model;
+    Place(model);
+    model.AddPlugin(L"alpha", PluginRecord(L"文本 a"));
+    model.AddPlugin(L"beta", PluginRecord(L"b"));
+    model.AddPlugin(L"gone", PluginRecord(L"g"));
+    ASSERT_TRUE(CProjectSerializer().WriteProject(model));
+    std::unique_ptr<CProjectModel> reopened = Reopen();
+    ASSERT_EQ(reopened->GetPlugins().size(), 2u);
+    EXPECT_EQ(reopened->GetPlugins().at(L"alpha")->text, L"文本 a");
+    EXPECT_EQ(reopened->GetPlugins().at(L"beta")->text, L"b");
+
+    model.folder = L"/srv/site";
+    ASSERT_TRUE(CProjectSerializer().WriteProject(model));
+    EXPECT_TRUE(tavrotest::BytesMatchGolden("store", "plugin-refs.xqel", FileBytes()));
+    ThePluginList().clear();
+    std::filesystem::remove_all(tavrotest::TestDataFolder() / "plugins" / "alpha");
+    std::filesystem::remove_all(tavrotest::TestDataFolder() / "plugins" / "beta");
 }

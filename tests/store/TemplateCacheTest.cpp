@@ -7,6 +7,7 @@
 #include "store/CProjectModel.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "support/GoldenBytes.h"
 #include "support/TempDir.h"
 #include "TestDataFolder.h"
 
@@ -123,4 +124,33 @@ TEST_F(TemplateCacheTest, MissingFileOrZeroCountLoadsNothing)
     }
     CPageLoader().LoadTemplateCache();
     EXPECT_EQ(model_->GetTemplateCodeCount(), 0);
+}
+
+TEST_F(TemplateCacheTest, SavesToTheSameBytes)
+{
+    AddEntry(L"g1", {L"a", L"b"}, {L"c", L"d"}, L"x");
+    AddEntry(L"g2", {}, {L"e"}, L"y");
+    AddEntry(L"g3", {L"f"}, {}, L"");
+    AddEntry(L"g4", {}, {}, L"z");
+    std::wstring css;
+    ASSERT_TRUE(CPageLoader().SaveTemplateCache(css));
+    EXPECT_TRUE(tavrotest::BytesMatchGolden("store", "template-cache.t", tavrotest::ReadFileBytes(CacheFile())));
+}
+
+TEST_F(TemplateCacheTest, AnItemWithoutItsKeyRepeatsTheOneBefore)
+{
+    {
+        CRecordFile file(model_->GetTemplateCachePath(true), false);
+        CRecord record(file);
+        record.SetInt(L"count", 1).SetString(L"k0", L"g1");
+        record.SetInt(L"k0ucc", 2).SetString(L"k0uc0", L"a");
+        record.SetInt(L"k0uc1ujc", 2).SetString(L"k0uj1", L"b");
+        record.Commit();
+        ASSERT_TRUE(file.Save());
+    }
+    CPageLoader().LoadTemplateCache();
+    const TemplateCacheEntry* entry = model_->FindTemplateCode(L"g1");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->uc, (std::vector<std::wstring>{L"a", L"a"}));
+    EXPECT_EQ(entry->uj, (std::vector<std::wstring>{L"a", L"b"}));
 }
