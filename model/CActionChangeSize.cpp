@@ -48,8 +48,9 @@ void CActionChangeSize::Swap()
         selection.Add(element, false);
         current[element->GetId()] = RecordLive(*element);
     }
-    selection.SetResizeActionOption(resizeOption_);
-    selection.ResizeBy(handle_, static_cast<float>(dx_), static_cast<float>(dy_), false, true);
+    CDragOptions options;
+    options.resizeActionOption = resizeOption_;
+    selection.ResizeBy(handle_, static_cast<float>(dx_), static_cast<float>(dy_), false, options);
     CIntRect dragRect;
     selection.EndDrag(dragRect, false);
     rect = UnionRects(dragRect, rect);

@@ -72,8 +72,6 @@ void CActionMove::Swap()
         selection.Add(element, false);
         current[element->GetId()] = RecordLive(*element);
     }
-    if (elements_.size() == 1 && snapshotFlag_ != 0)
-        selection.SetSnapshotFlag(true);
     selection.MoveBy(static_cast<float>(dx_), static_cast<float>(dy_));
     CIntRect dragRect;
     selection.EndDrag(dragRect, false);

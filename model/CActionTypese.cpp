@@ -51,9 +51,10 @@ void CActionTypese::Swap()
         if (entry.dx == 0 && entry.dy == 0)
             continue;
         // The neighbours follow once, after the last element has moved.
-        selection.SetLayoutAfterDrag(i + 1 == entries_.size());
+        CDragOptions options;
+        options.layoutAfterDrag = i + 1 == entries_.size();
         selection.Add(element, false);
-        selection.MoveBy(static_cast<float>(entry.dx), static_cast<float>(entry.dy));
+        selection.MoveBy(static_cast<float>(entry.dx), static_cast<float>(entry.dy), options);
         CIntRect out;
         selection.EndDrag(out, false);
         rect = UnionRects(rect, out);

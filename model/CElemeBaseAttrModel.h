@@ -255,6 +255,18 @@ public:
     void Resize(int dx, int dy, std::unique_ptr<CTChangeInfo> info, bool fromLeftTop);
     void ShiftX(int dx);
     void ShiftY(int dy);
+    // The canvas drag steps and ends. A live step moves the draw object and
+    // the outer rectangle only; the descendants follow at the drag end.
+    void ShiftDrawn(float dx, float dy);
+    // Where an element that did not move live stands once a drag by
+    // (dx, dy) ends.
+    void PlaceAfterDrag(float dx, float dy);
+    // A resize step moves edges of the drawn box: the left (top) edge moves
+    // the box and narrows it, the right (bottom) edge widens it.
+    void MoveDrawnEdges(float left, float top, float right, float bottom);
+    // The width (height) value takes the drawn content size, a percentage
+    // staying a percentage of the container.
+    void StoreContentSize(bool widthChanged, bool heightChanged);
     bool HitTest(const CIntRect& rect, int pageX, int pageY, int windowX, int windowY);
     bool IsInViewport() const;
 
