@@ -5,6 +5,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeGeometrySnapshot.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "platform/os/UserPrompt.h"

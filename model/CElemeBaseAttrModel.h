@@ -7,39 +7,39 @@
 #include <vector>
 
 #include "animation/CAnimTriggerMap.h"
-#include "animation/CAnimationData.h"
 #include "model/CBoxSides.h"
 #include "model/CColorRGBA.h"
-#include "model/CElemeGeometrySnapshot.h"
-#include "model/CElemeItemLink.h"
 #include "model/CElemeNameIndex.h"
-#include "model/CElemeOutline.h"
 #include "model/CElementList.h"
 #include "model/CFloatPair.h"
-#include "model/CFontStyle.h"
 #include "model/CHandleRect.h"
-#include "model/CImageAttr.h"
-#include "model/CIntPair.h"
 #include "model/CIntRect.h"
 #include "model/CPaintedFont.h"
-#include "model/CStyleTable.h"
-#include "model/CTransformCache.h"
 #include "model/CUnitValue.h"
 #include "model/ElemeKind.h"
 #include "model/NamedValue.h"
 #include "model/TagComponentRef.h"
-#include "model/TransitionRecord.h"
-#include "generate/CFunCallRecord.h"
-#include "store/CDataSourceBinding.h"
 #include "store/EventPropertyRecord.h"
 #include "store/ScriptEventRecord.h"
 
 class CD2DImageHolder;
+class CFunCallRecord;
 class CPageDraw;
 class CPageView;
 class CWorkView;
-struct CTChangeInfo;
+struct CAnimationData;
+struct CDataSourceBinding;
+struct CElemeGeometrySnapshot;
+struct CElemeItemLink;
+struct CElemeOutline;
+struct CFontStyle;
+struct CImageAttr;
+struct CIntPair;
 struct CPageData;
+struct CStyleTable;
+struct CTChangeInfo;
+struct CTransformCache;
+struct TransitionRecord;
 
 // Running number and prefix handed out to class-less elements at save.
 struct CSerialCounter {
@@ -332,7 +332,7 @@ public:
     void SetWriterWord(std::int32_t value) { writerWord = value; }
     void FixMaxWidth(bool asked);
     void InheritDefaultBorder();
-    void FreeFloatWords() { floatSaved.reset(); }
+    void FreeFloatWords();
 
     // Recomputes a positioned element's offsets from where it is drawn.
     void SyncPositionBlock(bool fixWidth, bool create);
