@@ -5,6 +5,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeGeometrySnapshot.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "platform/os/UserPrompt.h"
@@ -244,7 +245,7 @@ void CElemeAlign::StretchToParent(int mode)
     if (resize) {
         selection.Clear(false);
         selection.Add(element, false);
-        selection.ResizeBy(CPageSelection::kHandleBottomRight, float(dw), float(dh), false, true);
+        selection.ResizeBy(CPageSelection::kHandleBottomRight, float(dw), float(dh), false);
         CIntRect out;
         selection.EndDrag(out, false);
         dirty = UnionRects(dirty, out);
@@ -258,8 +259,9 @@ void CElemeAlign::MoveOne(CElemeBaseAttrModel* element, int dx, int dy, bool las
     CPageSelection& selection = Selection();
     selection.Clear(false);
     selection.Add(element, false);
-    selection.SetLayoutAfterDrag(last);
-    selection.MoveBy(float(dx), float(dy));
+    CDragOptions options;
+    options.layoutAfterDrag = last;
+    selection.MoveBy(float(dx), float(dy), options);
     CIntRect out;
     selection.EndDrag(out, false);
     dirty = UnionRects(dirty, out);

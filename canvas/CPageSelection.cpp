@@ -11,10 +11,8 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/ElementList.h"
 #include "model/CElemeLayoutCalc.h"
-#include "model/CPageData.h"
 #include "model/CRowTable.h"
 #include "model/CTEventQueue.h"
-#include "model/helpers/CssHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
 #include "shell/CTAVROSoftApp.h"
@@ -27,55 +25,11 @@ constexpr int kViewMargin = 2;
 constexpr int kNotifyLayerBefore = 6;
 constexpr int kNotifyLayerAfter = 4;
 
-CIntRect Shifted(const CIntRect& rect, float dx, float dy)
-{
-    const auto shift = [](std::int32_t value, float delta) {
-        return static_cast<std::int32_t>(static_cast<float>(value) + delta);
-    };
-    return {shift(rect.left, dx), shift(rect.top, dy), shift(rect.right, dx), shift(rect.bottom, dy)};
-}
-
 void FreeCachesOfTree(CElemeBaseAttrModel* element)
 {
     FreeBorderCache(element->GetStyleTable(false));
     for (CElemeBaseAttrModel* child : element->children)
         FreeCachesOfTree(child);
-}
-
-// The content box the element's lengths in percent refer to.
-int ContainerContentWidth(const CElemeBaseAttrModel& element)
-{
-    const CElemeBaseAttrModel* parent = element.parent;
-    if (!parent)
-        return element.page ? element.page->width : 0;
-    int base = parent->GetWidth() - parent->GetBorderLeftRight();
-    if (!element.IsPositioned())
-        base -= static_cast<int>(parent->GetPaddingLeftRight());
-    return base;
-}
-
-int ContainerContentHeight(const CElemeBaseAttrModel& element)
-{
-    const CElemeBaseAttrModel* parent = element.parent;
-    if (!parent)
-        return element.page ? element.page->height : 0;
-    int base = parent->GetHeight() - parent->GetBorderTopBottom();
-    if (!element.IsPositioned())
-        base -= static_cast<int>(parent->GetPaddingTopBottom());
-    return base;
-}
-
-void StoreContentLength(CUnitValue& length, int pixels, int base)
-{
-    if (length.unit == UnitCode::Percent) {
-        SetUnitValueFromPixels(length, pixels, base);
-        return;
-    }
-    length.pixel = static_cast<float>(pixels);
-    length.value = static_cast<float>(pixels);
-    length.intPart = pixels;
-    length.fracPart = 0.0f;
-    length.unit = UnitCode::Px;
 }
 
 }
@@ -229,8 +183,15 @@ bool CPageSelection::IsFirstMovable() const
     return HasSelection() && elements_.front()->masterCopy == 0 && elements_.front()->movable != 0;
 }
 
-void CPageSelection::MoveBy(float dx, float dy)
+void CPageSelection::StartDrag(const CDragOptions& options)
 {
+    if (moving_ == 0 && resizing_ == 0)
+        options_ = options;
+}
+
+void CPageSelection::MoveBy(float dx, float dy, const CDragOptions& options)
+{
+    StartDrag(options);
     moving_ = 1;
     if (HasSelection() && elements_.front()->centred)
         dx = 0.0f;
@@ -238,26 +199,21 @@ void CPageSelection::MoveBy(float dx, float dy)
     dragY_ += dy;
     lastStepX_ = dx;
     lastStepY_ = dy;
-    bounds_ = Shifted(bounds_, dx, dy);
+    bounds_ = ShiftRect(bounds_, dx, dy);
     if (singleBox_ == 0 || !IsFirstMovable())
         return;
     CElemeBaseAttrModel* element = elements_.front();
-    CPageDraw* draw = element->GetDrawObject();
-    draw->x += dx;
-    draw->y += dy;
-    draw->offsetX += dx;
-    draw->offsetY += dy;
-    element->outerRect = Shifted(element->outerRect, dx, dy);
+    element->ShiftDrawn(dx, dy);
     FreeBorderCache(element->GetStyleTable(false));
 }
 
-void CPageSelection::ResizeBy(int handle, float dx, float dy, bool keepSquare, bool applyToStyle)
+void CPageSelection::ResizeBy(int handle, float dx, float dy, bool keepSquare, const CDragOptions& options)
 {
     if (GetCount() != 1)
         return;
-    applyToStyle_ = applyToStyle ? 1 : 0;
+    StartDrag(options);
     CElemeBaseAttrModel* element = elements_.front();
-    CPageDraw* draw = element->GetDrawObject();
+    const CPageDraw* draw = element->GetDrawObject();
     const float contentWidth = std::trunc(static_cast<float>(element->GetWidth()) - element->GetPaddingLeftRight());
     const float contentHeight =
         std::trunc(static_cast<float>(element->GetHeight()) - element->GetPaddingTopBottom());
@@ -297,20 +253,8 @@ void CPageSelection::ResizeBy(int handle, float dx, float dy, bool keepSquare, b
         dx = 0.0f;
     if (!topEdge && !bottomEdge)
         dy = 0.0f;
-    if (leftEdge) {
-        draw->x += dx;
-        draw->offsetX += dx;
-        draw->width -= dx;
-    } else if (rightEdge) {
-        draw->width += dx;
-    }
-    if (topEdge) {
-        draw->y += dy;
-        draw->offsetY += dy;
-        draw->height -= dy;
-    } else if (bottomEdge) {
-        draw->height += dy;
-    }
+    element->MoveDrawnEdges(leftEdge ? dx : 0.0f, topEdge ? dy : 0.0f, rightEdge ? dx : 0.0f,
+                            bottomEdge ? dy : 0.0f);
     dragX_ += dx;
     dragY_ += dy;
     bounds_ = element->GetRect();
@@ -331,14 +275,14 @@ bool CPageSelection::EndDrag(CIntRect& out, bool record)
     if (moving_ == 0 && resizing_ == 0)
         return false;
     if (record && history_) {
-        if (applyToStyle_ != 0)
+        if (options_.applyToStyle)
             SaveSnapshots();
         const int dx = static_cast<int>(dragX_);
         const int dy = static_cast<int>(dragY_);
         if (resizing_ != 0)
-            history_->AddChangeSize(elements_, handle_, dx, dy, resizeActionOption_);
+            history_->AddChangeSize(elements_, handle_, dx, dy, options_.resizeActionOption);
         else
-            history_->AddMove(elements_, dx, dy, applyToStyle_);
+            history_->AddMove(elements_, dx, dy, options_.applyToStyle ? 1 : 0);
     }
     if (resizing_ != 0) {
         EndResize(out);
@@ -354,14 +298,14 @@ bool CPageSelection::EndMove(CIntRect& out)
     if (!IsFirstMovable())
         return false;
     CPageView* view = GetPageView();
-    const bool layout = layoutAfterDrag_ != 0 && view;
+    const bool layout = options_.layoutAfterDrag && view;
     if (singleBox_ != 0) {
         CElemeBaseAttrModel* element = elements_.front();
         if (layout)
             view->GetQueue().PostPositionChange(element, MoveChange());
         RelayoutMoved();
-        element->FixMaxWidth(applyToStyle_ != 0);
-        element->SyncPositionBlock(applyToStyle_ != 0, updatePositionStyle_ != 0);
+        element->FixMaxWidth(options_.applyToStyle);
+        element->SyncPositionBlock(options_.applyToStyle, options_.updatePositionStyle);
         if (layout)
             AddDirtyRect();
         out = GetBounds();
@@ -399,7 +343,7 @@ void CPageSelection::AddDirtyRect()
 void CPageSelection::RelayoutMoved()
 {
     CPageView* view = GetPageView();
-    if (layoutAfterDrag_ == 0 || !view || !HasSelection())
+    if (!options_.layoutAfterDrag || !view || !HasSelection())
         return;
     CElemeBaseAttrModel* first = elements_.front();
     if (GetCount() == 1 && first->IsPositioned())
@@ -423,14 +367,9 @@ void CPageSelection::ApplyMoveToAll()
         element->SaveGeometrySnapshot();
         if (view && view->cacheMark != 0)
             FreeCachesOfTree(element);
-        CPageDraw* draw = element->GetDrawObject();
-        draw->offsetX += dragX_;
-        draw->offsetY += dragY_;
-        draw->x = static_cast<float>(element->GetLeft()) + dragX_;
-        draw->y = static_cast<float>(element->GetTop()) + dragY_;
-        element->outerRect = Shifted(element->outerRect, dragX_, dragY_);
-        element->FixMaxWidth(applyToStyle_ != 0);
-        element->SyncPositionBlock(applyToStyle_ != 0, updatePositionStyle_ != 0);
+        element->PlaceAfterDrag(dragX_, dragY_);
+        element->FixMaxWidth(options_.applyToStyle);
+        element->SyncPositionBlock(options_.applyToStyle, options_.updatePositionStyle);
         element->RefreshTransformCache();
     }
 }
@@ -442,21 +381,20 @@ void CPageSelection::EndResize(CIntRect& out)
     calc.GetCentredRect(*element, beforeDragBounds_);
     bounds_ = element->GetLocalRect(true);
     out = UnionRects(beforeDragBounds_, GetBounds());
-    if (resizeActionOption_ != 1 && dragX_ != 0.0f) {
-        CPageDraw* lastDraw = elements_.back()->GetDrawObject();
-        lastDraw->x -= dragX_;
-        lastDraw->offsetX -= dragX_;
-    }
+    // Both edges move back by the width change: the right edge stays.
+    if (options_.resizeActionOption != 1 && dragX_ != 0.0f)
+        elements_.back()->MoveDrawnEdges(-dragX_, 0.0f, -dragX_, 0.0f);
     // After the right-edge correction, so the position block holds the left
     // the element ends at.
-    element->SyncPositionBlock(applyToStyle_ != 0, updatePositionStyle_ != 0);
+    element->SyncPositionBlock(options_.applyToStyle, options_.updatePositionStyle);
     RelayoutMoved();
     ApplySizeToStyle(element);
     if (CPageView* view = GetPageView())
         view->GetQueue().PostSizeChange(element, static_cast<int>(dragX_), static_cast<int>(dragY_), SizeChange());
     calc.SizeFromDrawObject(*element);
-    element->outerRect.right += static_cast<int>(dragX_);
-    element->outerRect.bottom += static_cast<int>(dragY_);
+    const CIntRect outer = element->outerRect;
+    element->SetRect(outer.left, outer.top, outer.right + static_cast<int>(dragX_),
+                     outer.bottom + static_cast<int>(dragY_));
     bounds_ = element->GetLocalRect(true);
     AddDirtyRect();
     out = UnionRects(out, GetBounds());
@@ -477,17 +415,8 @@ std::unique_ptr<CTChangeInfo> CPageSelection::SizeChange()
 
 void CPageSelection::ApplySizeToStyle(CElemeBaseAttrModel* element) const
 {
-    if ((dragX_ == 0.0f && dragY_ == 0.0f) || applyToStyle_ == 0)
-        return;
-    if (dragX_ != 0.0f) {
-        const int content = static_cast<int>(static_cast<float>(element->GetWidth()) - element->GetPaddingLeftRight());
-        StoreContentLength(element->width, content, ContainerContentWidth(*element));
-    }
-    if (dragY_ != 0.0f) {
-        const int content =
-            static_cast<int>(static_cast<float>(element->GetHeight()) - element->GetPaddingTopBottom());
-        StoreContentLength(element->height, content, ContainerContentHeight(*element));
-    }
+    if (options_.applyToStyle)
+        element->StoreContentSize(dragX_ != 0.0f, dragY_ != 0.0f);
 }
 
 void CPageSelection::ResetDrag()
@@ -497,8 +426,5 @@ void CPageSelection::ResetDrag()
     dragX_ = 0.0f;
     dragY_ = 0.0f;
     pending_ = nullptr;
-    applyToStyle_ = 1;
-    layoutAfterDrag_ = 1;
-    updatePositionStyle_ = 1;
-    resizeActionOption_ = 1;
+    options_ = {};
 }

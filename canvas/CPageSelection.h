@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "canvas/CDragOptions.h"
 #include "model/CElementList.h"
 #include "model/CIntRect.h"
 
@@ -49,15 +50,6 @@ public:
     // The bound page view, else the application's current one.
     CPageView* GetPageView() const;
 
-    // Per-drag options; every drag end restores the defaults.
-    void SetApplyToStyle(int flag) { applyToStyle_ = flag; }
-    // The recorded drag end saves geometry snapshots first (apply to style).
-    void SetSnapshotFlag(bool flag) { applyToStyle_ = flag ? 1 : 0; }
-    void SetLayoutAfterDrag(bool flag) { layoutAfterDrag_ = flag ? 1 : 0; }
-    void SetUpdatePositionStyle(bool flag) { updatePositionStyle_ = flag ? 1 : 0; }
-    // 1: a width change keeps the left edge; any other value the right edge.
-    void SetResizeActionOption(int value) { resizeActionOption_ = value; }
-
     // Membership. Add returns 0 when the layer rule refused the element.
     int Add(CElemeBaseAttrModel* element, bool checkLayer);
     void Remove(CElemeBaseAttrModel* element);
@@ -93,10 +85,13 @@ public:
     // overlays show; empty when neither overlay is shown.
     CIntRect GetExtendedBounds() const;
 
-    // Drag.
-    void MoveBy(float dx, float dy);
-    void Offset(float dx, float dy) { MoveBy(dx, dy); }
-    void ResizeBy(int handle, float dx, float dy, bool keepSquare, bool applyToStyle);
+    // Drag. The step that starts a drag gives its options; they hold until
+    // the drag ends, whatever later steps of the same drag pass.
+    void MoveBy(float dx, float dy, const CDragOptions& options = {});
+    void Offset(float dx, float dy, const CDragOptions& options = {}) { MoveBy(dx, dy, options); }
+    // Does nothing, and starts no drag, unless exactly one element is
+    // selected.
+    void ResizeBy(int handle, float dx, float dy, bool keepSquare, const CDragOptions& options = {});
     bool IsMoving() const { return moving_ != 0; }
     bool IsResizing() const { return resizing_ != 0; }
     float GetDragX() const { return dragX_; }
@@ -117,6 +112,8 @@ private:
     void ExtendBounds(const CElemeBaseAttrModel* element);
     CIntRect GetHandleBounds(const CIntRect& rect) const;
     bool IsFirstMovable() const;
+    // Takes the options of a drag on its first step.
+    void StartDrag(const CDragOptions& options);
     void SaveSnapshots();
     bool EndMove(CIntRect& out);
     void EndResize(CIntRect& out);
@@ -148,11 +145,8 @@ private:
     std::uint8_t layerRefused_ = 0;
     CActionHistory* history_ = nullptr;
     int handle_ = 0;
-    int applyToStyle_ = 1;
-    int layoutAfterDrag_ = 1;
-    std::uint8_t updatePositionStyle_ = 1;
+    CDragOptions options_;
     CPageView* pageView_ = nullptr;
-    int resizeActionOption_ = 1;
     CElementList elements_;
     // The same elements, for membership in constant time: a rubber band
     // over many elements adds each once.

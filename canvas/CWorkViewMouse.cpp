@@ -375,7 +375,7 @@ void CWorkView::ResizeSelection(os::POINT c)
         if (!KeepsOwnHeight(*element))
             dy = 0.0f;
     }
-    selection.ResizeBy(handle_, dx, dy, shiftDown_ != 0, true);
+    selection.ResizeBy(handle_, dx, dy, shiftDown_ != 0);
     InvalidateSelection(std::abs(c.x - lastPoint_.x), std::abs(c.y - lastPoint_.y));
     lastPoint_ = c;
 }

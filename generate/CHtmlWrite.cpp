@@ -1,8 +1,10 @@
 #include "generate/CHtmlWrite.h"
 
+#include "generate/CFunCallRecord.h"
 #include "generate/CStyleWrite.h"
 #include "generate/ElementOutputFields.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeItemLink.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"

@@ -1,8 +1,12 @@
 #include "generate/CStyleWrite.h"
 
 #include "animation/CEventStyle.h"
+#include "generate/CFunCallRecord.h"
 #include "generate/ElementOutputFields.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeItemLink.h"
+#include "model/CIntPair.h"
+#include "model/TransitionRecord.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"

@@ -2,6 +2,8 @@
 // What the site writers read of an element under their own names, for the
 // stored members whose meaning is the writers'.
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeItemLink.h"
+#include "model/CIntPair.h"
 
 // Written to the site unless cleared (on by default).
 inline bool IsOutputElement(const CElemeBaseAttrModel& e) { return e.word19 != 0; }

@@ -6,6 +6,7 @@
 #include "canvas/CPageView.h"
 #include "generate/CodeTextUtils.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeGeometrySnapshot.h"
 #include "model/CElementResizer.h"
 #include "model/CElementTreeOps.h"
 #include "model/helpers/RectHelpers.h"

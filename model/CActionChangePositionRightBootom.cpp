@@ -2,6 +2,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeGeometrySnapshot.h"
 #include "model/helpers/PositionReplay.h"
 
 void CActionChangePositionRightBootom::SetDeltas(int resizeX, int resizeY, int moveX, int moveY)

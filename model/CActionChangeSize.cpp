@@ -2,6 +2,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeGeometrySnapshot.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
 
@@ -48,8 +49,9 @@ void CActionChangeSize::Swap()
         selection.Add(element, false);
         current[element->GetId()] = RecordLive(*element);
     }
-    selection.SetResizeActionOption(resizeOption_);
-    selection.ResizeBy(handle_, static_cast<float>(dx_), static_cast<float>(dy_), false, true);
+    CDragOptions options;
+    options.resizeActionOption = resizeOption_;
+    selection.ResizeBy(handle_, static_cast<float>(dx_), static_cast<float>(dy_), false, options);
     CIntRect dragRect;
     selection.EndDrag(dragRect, false);
     rect = UnionRects(dragRect, rect);

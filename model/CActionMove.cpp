@@ -2,6 +2,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeGeometrySnapshot.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
 
@@ -72,8 +73,6 @@ void CActionMove::Swap()
         selection.Add(element, false);
         current[element->GetId()] = RecordLive(*element);
     }
-    if (elements_.size() == 1 && snapshotFlag_ != 0)
-        selection.SetSnapshotFlag(true);
     selection.MoveBy(static_cast<float>(dx_), static_cast<float>(dy_));
     CIntRect dragRect;
     selection.EndDrag(dragRect, false);

@@ -35,5 +35,6 @@ private:
     int dy_ = 0;
     CElementList elements_;
     std::map<std::wstring, Record> records_;
+    // Whether the recorded drag applied to style; a replay always does.
     int snapshotFlag_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeGeometrySnapshot.h"
 #include "model/helpers/PositionReplay.h"
 
 void CActionPositionMargin::SetDeltas(int resizeX, int resizeY, int moveX, int moveY)

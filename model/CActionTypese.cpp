@@ -2,6 +2,7 @@
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeGeometrySnapshot.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
 
@@ -51,9 +52,10 @@ void CActionTypese::Swap()
         if (entry.dx == 0 && entry.dy == 0)
             continue;
         // The neighbours follow once, after the last element has moved.
-        selection.SetLayoutAfterDrag(i + 1 == entries_.size());
+        CDragOptions options;
+        options.layoutAfterDrag = i + 1 == entries_.size();
         selection.Add(element, false);
-        selection.MoveBy(static_cast<float>(entry.dx), static_cast<float>(entry.dy));
+        selection.MoveBy(static_cast<float>(entry.dx), static_cast<float>(entry.dy), options);
         CIntRect out;
         selection.EndDrag(out, false);
         rect = UnionRects(rect, out);

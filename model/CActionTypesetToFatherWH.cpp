@@ -40,13 +40,14 @@ void CActionTypesetToFatherWH::Swap()
     CPageSelection& selection = owner_->GetSelection();
     CIntRect out;
     if (dx_ != 0 || dy_ != 0) {
-        selection.SetLayoutAfterDrag(dw_ == 0 && dh_ == 0);
-        selection.MoveBy(static_cast<float>(dx_), static_cast<float>(dy_));
+        CDragOptions move;
+        move.layoutAfterDrag = dw_ == 0 && dh_ == 0;
+        selection.MoveBy(static_cast<float>(dx_), static_cast<float>(dy_), move);
         selection.EndDrag(out, false);
     }
     if (dw_ != 0 || dh_ != 0) {
         selection.ResizeBy(CPageSelection::kHandleBottomRight, static_cast<float>(dw_), static_cast<float>(dh_),
-            false, true);
+            false);
         selection.EndDrag(out, false);
     }
     WriteBack();

@@ -2,14 +2,26 @@
 
 #include <algorithm>
 
+#include "animation/CAnimationData.h"
 #include "canvas/CPageDraw.h"
+#include "generate/CFunCallRecord.h"
+#include "model/CElemeGeometrySnapshot.h"
+#include "model/CElemeItemLink.h"
+#include "model/CElemeOutline.h"
 #include "model/CElementResizer.h"
+#include "model/CFontStyle.h"
+#include "model/CImageAttr.h"
+#include "model/CIntPair.h"
 #include "model/CPageData.h"
+#include "model/CStyleTable.h"
+#include "model/CTransformCache.h"
+#include "model/TransitionRecord.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/StyleCopy.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CDataSourceBinding.h"
 
 CElemeBaseAttrModel::CElemeBaseAttrModel()
     : elementId(NewGuidId())
@@ -661,6 +673,11 @@ void CElemeBaseAttrModel::FixMaxWidth(bool asked)
 {
     if (asked && width.unit == UnitCode::Max)
         width.unit = UnitCode::Px;
+}
+
+void CElemeBaseAttrModel::FreeFloatWords()
+{
+    floatSaved.reset();
 }
 
 void CElemeBaseAttrModel::InheritDefaultBorder()

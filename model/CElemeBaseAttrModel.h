@@ -7,39 +7,39 @@
 #include <vector>
 
 #include "animation/CAnimTriggerMap.h"
-#include "animation/CAnimationData.h"
 #include "model/CBoxSides.h"
 #include "model/CColorRGBA.h"
-#include "model/CElemeGeometrySnapshot.h"
-#include "model/CElemeItemLink.h"
 #include "model/CElemeNameIndex.h"
-#include "model/CElemeOutline.h"
 #include "model/CElementList.h"
 #include "model/CFloatPair.h"
-#include "model/CFontStyle.h"
 #include "model/CHandleRect.h"
-#include "model/CImageAttr.h"
-#include "model/CIntPair.h"
 #include "model/CIntRect.h"
 #include "model/CPaintedFont.h"
-#include "model/CStyleTable.h"
-#include "model/CTransformCache.h"
 #include "model/CUnitValue.h"
 #include "model/ElemeKind.h"
 #include "model/NamedValue.h"
 #include "model/TagComponentRef.h"
-#include "model/TransitionRecord.h"
-#include "generate/CFunCallRecord.h"
-#include "store/CDataSourceBinding.h"
 #include "store/EventPropertyRecord.h"
 #include "store/ScriptEventRecord.h"
 
 class CD2DImageHolder;
+class CFunCallRecord;
 class CPageDraw;
 class CPageView;
 class CWorkView;
-struct CTChangeInfo;
+struct CAnimationData;
+struct CDataSourceBinding;
+struct CElemeGeometrySnapshot;
+struct CElemeItemLink;
+struct CElemeOutline;
+struct CFontStyle;
+struct CImageAttr;
+struct CIntPair;
 struct CPageData;
+struct CStyleTable;
+struct CTChangeInfo;
+struct CTransformCache;
+struct TransitionRecord;
 
 // Running number and prefix handed out to class-less elements at save.
 struct CSerialCounter {
@@ -255,6 +255,18 @@ public:
     void Resize(int dx, int dy, std::unique_ptr<CTChangeInfo> info, bool fromLeftTop);
     void ShiftX(int dx);
     void ShiftY(int dy);
+    // The canvas drag steps and ends. A live step moves the draw object and
+    // the outer rectangle only; the descendants follow at the drag end.
+    void ShiftDrawn(float dx, float dy);
+    // Where an element that did not move live stands once a drag by
+    // (dx, dy) ends.
+    void PlaceAfterDrag(float dx, float dy);
+    // A resize step moves edges of the drawn box: the left (top) edge moves
+    // the box and narrows it, the right (bottom) edge widens it.
+    void MoveDrawnEdges(float left, float top, float right, float bottom);
+    // The width (height) value takes the drawn content size, a percentage
+    // staying a percentage of the container.
+    void StoreContentSize(bool widthChanged, bool heightChanged);
     bool HitTest(const CIntRect& rect, int pageX, int pageY, int windowX, int windowY);
     bool IsInViewport() const;
 
@@ -320,7 +332,7 @@ public:
     void SetWriterWord(std::int32_t value) { writerWord = value; }
     void FixMaxWidth(bool asked);
     void InheritDefaultBorder();
-    void FreeFloatWords() { floatSaved.reset(); }
+    void FreeFloatWords();
 
     // Recomputes a positioned element's offsets from where it is drawn.
     void SyncPositionBlock(bool fixWidth, bool create);

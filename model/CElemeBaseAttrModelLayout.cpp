@@ -6,6 +6,7 @@
 #include "model/CPageData.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/CssHelpers.h"
+#include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
 
 namespace {
@@ -47,6 +48,42 @@ void StorePositionSide(CUnitValue& side, int amount, int base)
     default:
         break;
     }
+}
+
+// The content box the element's lengths in percent refer to.
+int ContainerContentWidth(const CElemeBaseAttrModel& element)
+{
+    const CElemeBaseAttrModel* parent = element.parent;
+    if (!parent)
+        return element.page ? element.page->width : 0;
+    int base = parent->GetWidth() - parent->GetBorderLeftRight();
+    if (!element.IsPositioned())
+        base -= static_cast<int>(parent->GetPaddingLeftRight());
+    return base;
+}
+
+int ContainerContentHeight(const CElemeBaseAttrModel& element)
+{
+    const CElemeBaseAttrModel* parent = element.parent;
+    if (!parent)
+        return element.page ? element.page->height : 0;
+    int base = parent->GetHeight() - parent->GetBorderTopBottom();
+    if (!element.IsPositioned())
+        base -= static_cast<int>(parent->GetPaddingTopBottom());
+    return base;
+}
+
+void StoreContentLength(CUnitValue& length, int pixels, int base)
+{
+    if (length.unit == UnitCode::Percent) {
+        SetUnitValueFromPixels(length, pixels, base);
+        return;
+    }
+    length.pixel = static_cast<float>(pixels);
+    length.value = static_cast<float>(pixels);
+    length.intPart = pixels;
+    length.fracPart = 0.0f;
+    length.unit = UnitCode::Px;
 }
 
 }
@@ -99,6 +136,52 @@ void CElemeBaseAttrModel::Resize(int dx, int dy, bool fromLeftTop)
         drawObject->offsetY -= static_cast<float>(dy);
     }
     drawObject->InvalidateTextLayout();
+}
+
+void CElemeBaseAttrModel::ShiftDrawn(float dx, float dy)
+{
+    if (drawObject) {
+        drawObject->x += dx;
+        drawObject->y += dy;
+        drawObject->offsetX += dx;
+        drawObject->offsetY += dy;
+    }
+    outerRect = ShiftRect(outerRect, dx, dy);
+}
+
+void CElemeBaseAttrModel::PlaceAfterDrag(float dx, float dy)
+{
+    if (drawObject) {
+        drawObject->offsetX += dx;
+        drawObject->offsetY += dy;
+        drawObject->x = static_cast<float>(GetLeft()) + dx;
+        drawObject->y = static_cast<float>(GetTop()) + dy;
+    }
+    outerRect = ShiftRect(outerRect, dx, dy);
+}
+
+void CElemeBaseAttrModel::MoveDrawnEdges(float left, float top, float right, float bottom)
+{
+    if (!drawObject)
+        return;
+    drawObject->x += left;
+    drawObject->offsetX += left;
+    drawObject->GrowWidth(right - left);
+    drawObject->y += top;
+    drawObject->offsetY += top;
+    drawObject->GrowHeight(bottom - top);
+}
+
+void CElemeBaseAttrModel::StoreContentSize(bool widthChanged, bool heightChanged)
+{
+    if (widthChanged) {
+        const int content = static_cast<int>(static_cast<float>(GetWidth()) - GetPaddingLeftRight());
+        StoreContentLength(width, content, ContainerContentWidth(*this));
+    }
+    if (heightChanged) {
+        const int content = static_cast<int>(static_cast<float>(GetHeight()) - GetPaddingTopBottom());
+        StoreContentLength(height, content, ContainerContentHeight(*this));
+    }
 }
 
 std::wstring CElemeBaseAttrModel::GetTagName() const

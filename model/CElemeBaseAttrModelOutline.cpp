@@ -4,6 +4,7 @@
 
 #include "canvas/CPageDraw.h"
 #include "model/CElementRotation.h"
+#include "model/CTransformCache.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/OutlineGeometry.h"
 #include "model/helpers/StyleCopy.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "canvas/CPageDraw.h"
+#include "canvas/CPageSelection.h"
 #include "canvas/CPageView.h"
 #include "model/CActionChangeDataValue.h"
 #include "model/CActionChangePositionRightBootom.h"
@@ -21,6 +22,15 @@
 namespace {
 
 const std::wstring kHrefKey = L"href";
+
+// A resize that writes neither the style lengths nor the position offsets.
+CDragOptions KeepStyleAndOffsets()
+{
+    CDragOptions options;
+    options.applyToStyle = false;
+    options.updatePositionStyle = false;
+    return options;
+}
 
 bool IsWidthKey(int key)
 {
@@ -352,31 +362,35 @@ void CElementResizer::ApplyEdit(const Edit& edit)
 
     CPageSelection& selection = SelectOnly(*view);
     const CIntRect bounds = selection.GetBounds();
-    selection.SetUpdatePositionStyle(!positioned);
     selection.SaveBounds();
-    selection.SetSnapshotFlag(false);
+    // The snapshot was taken above; only a flow element's offsets follow.
+    CDragOptions options;
+    options.applyToStyle = false;
+    options.updatePositionStyle = !positioned;
     if (floatRight)
-        selection.SetResizeActionOption(0);
-    if (positioned && ApplyAnchored(*view, edit, v, oldLeft, oldTop, bounds)) {
+        options.resizeActionOption = 0;
+    if (positioned && ApplyAnchored(*view, edit, v, oldLeft, oldTop, bounds, options)) {
         busy_ = 0;
         return;
     }
 
     switch (edit.key) {
     case EditKey::Top:
-        selection.MoveBy(0.0f, static_cast<float>(v - oldTop));
+        selection.MoveBy(0.0f, static_cast<float>(v - oldTop), options);
         break;
     case EditKey::Left:
-        selection.MoveBy(static_cast<float>(v - oldLeft), 0.0f);
+        selection.MoveBy(static_cast<float>(v - oldLeft), 0.0f, options);
         break;
     case EditKey::Right:
-        selection.MoveBy(static_cast<float>(oldRight - v), 0.0f);
+        selection.MoveBy(static_cast<float>(oldRight - v), 0.0f, options);
         break;
     case EditKey::Width:
-        selection.ResizeBy(CPageSelection::kHandleRight, static_cast<float>(v - contentWidth), 0.0f, false, false);
+        selection.ResizeBy(CPageSelection::kHandleRight, static_cast<float>(v - contentWidth), 0.0f, false,
+                           options);
         break;
     default:
-        selection.ResizeBy(CPageSelection::kHandleBottom, 0.0f, static_cast<float>(v - contentHeight), false, false);
+        selection.ResizeBy(CPageSelection::kHandleBottom, 0.0f, static_cast<float>(v - contentHeight), false,
+                           options);
         break;
     }
     CIntRect out;
@@ -387,7 +401,7 @@ void CElementResizer::ApplyEdit(const Edit& edit)
 }
 
 bool CElementResizer::ApplyAnchored(CPageView& view, const Edit& edit, int v, int oldLeft, int oldTop,
-                                    const CIntRect& bounds)
+                                    const CIntRect& bounds, const CDragOptions& options)
 {
     const CBoxSides* position = element_->position.get();
     if (!position)
@@ -402,8 +416,9 @@ bool CElementResizer::ApplyAnchored(CPageView& view, const Edit& edit, int v, in
     const int dx = horizontal ? v - oldLeft : 0;
     const int dy = vertical ? v - oldTop : 0;
     CIntRect out;
-    selection.SetLayoutAfterDrag(false);
-    selection.MoveBy(static_cast<float>(dx), static_cast<float>(dy));
+    CDragOptions move = options;
+    move.layoutAfterDrag = false;
+    selection.MoveBy(static_cast<float>(dx), static_cast<float>(dy), move);
     selection.EndDrag(out, false);
 
     const CElemeBaseAttrModel* parent = element_->parent;
@@ -416,9 +431,8 @@ bool CElementResizer::ApplyAnchored(CPageView& view, const Edit& edit, int v, in
         const int containerBottom = parent ? parent->GetContentBottom() : PageHeight();
         dh = containerBottom - static_cast<int>(position->bottom.pixel) - element_->GetBottom();
     }
-    selection.SetUpdatePositionStyle(false);
     selection.ResizeBy(horizontal ? CPageSelection::kHandleRight : CPageSelection::kHandleBottom,
-                       static_cast<float>(dw), static_cast<float>(dh), false, false);
+                       static_cast<float>(dw), static_cast<float>(dh), false, KeepStyleAndOffsets());
     selection.EndDrag(out, false);
     if (edit.repaint)
         view.SetModifiedRect(UnionRects(out, bounds), true);
@@ -454,16 +468,17 @@ CPageSelection& CElementResizer::SelectOnly(CPageView& view)
 void CElementResizer::ResizeThenMove(CPageSelection& selection, int dw, int dh, int dx, int dy)
 {
     CIntRect out;
-    selection.SetUpdatePositionStyle(false);
     if (dw != 0 || dh != 0) {
         const int handle = dw != 0 && dh != 0 ? CPageSelection::kHandleBottomRight
             : dw != 0                         ? CPageSelection::kHandleRight
                                               : CPageSelection::kHandleBottom;
-        selection.ResizeBy(handle, static_cast<float>(dw), static_cast<float>(dh), false, false);
+        selection.ResizeBy(handle, static_cast<float>(dw), static_cast<float>(dh), false, KeepStyleAndOffsets());
         selection.EndDrag(out, false);
     }
     if (dx != 0 || dy != 0) {
-        selection.MoveBy(static_cast<float>(dx), static_cast<float>(dy));
+        CDragOptions keepOffsets;
+        keepOffsets.updatePositionStyle = false;
+        selection.MoveBy(static_cast<float>(dx), static_cast<float>(dy), keepOffsets);
         selection.EndDrag(out, false);
     }
 }

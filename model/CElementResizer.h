@@ -11,6 +11,7 @@ class CElemeBaseAttrModel;
 class CPageSelection;
 class CPageView;
 struct CBoxSides;
+struct CDragOptions;
 struct CIntRect;
 
 // Turns a length typed into a pane into a change of one element's geometry:
@@ -67,7 +68,8 @@ private:
     // An auto width (height) held by both offsets of a positioned element:
     // the left (top) edit moves it and the size follows so that its far edge
     // stays. False when the edit is not of that kind.
-    bool ApplyAnchored(CPageView& view, const Edit& edit, int v, int oldLeft, int oldTop, const CIntRect& bounds);
+    bool ApplyAnchored(CPageView& view, const Edit& edit, int v, int oldLeft, int oldTop, const CIntRect& bounds,
+                       const CDragOptions& options);
     // Room from the right edge of a float-right element to its next sibling
     // in the row, else to the content right of its container.
     int FreeSpaceRight(CPageView& view) const;

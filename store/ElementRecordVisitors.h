@@ -4,6 +4,10 @@
 // writing.
 #include <cstdint>
 
+#include "model/CElemeItemLink.h"
+#include "model/CElemeOutline.h"
+#include "model/CImageAttr.h"
+#include "model/CIntPair.h"
 #include "store/DataRecordVisitors.h"
 #include "store/ElementCounts.h"
 #include "store/ListRecordVisitors.h"

@@ -2,6 +2,7 @@
 
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/CStyleTable.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/gfx/GraphicsPath.h"
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CIntPair.h"
 #include "model/helpers/TextHelpers.h"
 
 namespace {

@@ -14,12 +14,15 @@ CIntRect ReplayResizeAndMove(CPageSelection& selection, CElemeBaseAttrModel* ele
             handle = CPageSelection::kHandleRight;
         else if (resizeX == 0)
             handle = CPageSelection::kHandleBottom;
-        selection.ResizeBy(handle, static_cast<float>(resizeX), static_cast<float>(resizeY), false, false);
+        CDragOptions keepStyle;
+        keepStyle.applyToStyle = false;
+        selection.ResizeBy(handle, static_cast<float>(resizeX), static_cast<float>(resizeY), false, keepStyle);
         selection.EndDrag(out, false);
     }
     if (moveX != 0 || moveY != 0) {
-        selection.SetUpdatePositionStyle(false);
-        selection.MoveBy(static_cast<float>(moveX), static_cast<float>(moveY));
+        CDragOptions keepOffsets;
+        keepOffsets.updatePositionStyle = false;
+        selection.MoveBy(static_cast<float>(moveX), static_cast<float>(moveY), keepOffsets);
         selection.EndDrag(out, false);
     }
     return out;

@@ -23,3 +23,11 @@ CIntRect UnionDirtyRect(const CIntRect& rect, const CIntRect& dirty)
         return rect;
     return UnionRects(rect, dirty);
 }
+
+CIntRect ShiftRect(const CIntRect& rect, float dx, float dy)
+{
+    const auto shift = [](std::int32_t value, float delta) {
+        return static_cast<std::int32_t>(static_cast<float>(value) + delta);
+    };
+    return {shift(rect.left, dx), shift(rect.top, dy), shift(rect.right, dx), shift(rect.bottom, dy)};
+}

@@ -10,3 +10,6 @@ CIntRect UnionRects(const CIntRect& a, const CIntRect& b);
 // (left and top at the largest int) and stays so when no event touched
 // anything: such a rectangle adds nothing.
 CIntRect UnionDirtyRect(const CIntRect& rect, const CIntRect& dirty);
+// The rectangle moved by a fractional step, each side truncated back to
+// whole units.
+CIntRect ShiftRect(const CIntRect& rect, float dx, float dy);

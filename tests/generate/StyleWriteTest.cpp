@@ -1,6 +1,8 @@
 #include "generate/CStyleWrite.h"
 
 #include "SiteFixture.h"
+#include "model/CIntPair.h"
+#include "model/TransitionRecord.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"

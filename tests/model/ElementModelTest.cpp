@@ -6,6 +6,7 @@
 #include "TestLengths.h"
 #include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeGeometrySnapshot.h"
 #include "model/CPageData.h"
 #include "canvas/CPageView.h"
 #include "shell/CTAVROSoftApp.h"

@@ -5,6 +5,7 @@
 #include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementRotation.h"
+#include "model/CTransformCache.h"
 #include "model/helpers/OutlineGeometry.h"
 
 namespace {

@@ -327,7 +327,7 @@ const std::vector<EditCase> kEditCases = {
             selection.MoveBy(10, 0);
             CIntRect out;
             selection.EndDrag(out, false);
-            selection.ResizeBy(CPageSelection::kHandleBottomRight, 30, 0, false, true);
+            selection.ResizeBy(CPageSelection::kHandleBottomRight, 30, 0, false);
             selection.EndDrag(out, false);
         }},
     {"ResizeBottomRight",
@@ -336,7 +336,7 @@ const std::vector<EditCase> kEditCases = {
             selection.Clear(false);
             selection.Add(s.box, false);
             selection.SaveBounds();
-            selection.ResizeBy(CPageSelection::kHandleBottomRight, 20, 10, false, true);
+            selection.ResizeBy(CPageSelection::kHandleBottomRight, 20, 10, false);
             CIntRect out;
             ASSERT_TRUE(selection.EndDrag(out, true));
         }},
@@ -345,8 +345,9 @@ const std::vector<EditCase> kEditCases = {
             CPageSelection& selection = s.page.Selection();
             selection.Clear(false);
             selection.Add(s.styled, false);
-            selection.SetResizeActionOption(0);
-            selection.ResizeBy(CPageSelection::kHandleRight, 25, 0, false, true);
+            CDragOptions keepRightEdge;
+            keepRightEdge.resizeActionOption = 0;
+            selection.ResizeBy(CPageSelection::kHandleRight, 25, 0, false, keepRightEdge);
             CIntRect out;
             ASSERT_TRUE(selection.EndDrag(out, true));
         }},

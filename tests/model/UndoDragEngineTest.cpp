@@ -69,7 +69,7 @@ TEST_F(DragEngineTest, KeepSquareMakesTheBoxSquareFirst)
 {
     CElemeBaseAttrModel* box = page.AddBox(nullptr, 0, 0, 100, 50, true);
     selection().Add(box, false);
-    selection().ResizeBy(CPageSelection::kHandleBottomRight, 7, 3, true, true);
+    selection().ResizeBy(CPageSelection::kHandleBottomRight, 7, 3, true);
     EXPECT_EQ(selection().GetDragX(), -50.0f);
     EXPECT_EQ(selection().GetDragY(), 0.0f);
     EXPECT_EQ(box->GetDrawObject()->width, 50.0f);
@@ -83,10 +83,10 @@ TEST_F(DragEngineTest, AShrinkingStepStopsAtAnEmptyContentBox)
     padding->right.pixel = 10.0f;
     box->SetPadding(std::move(padding));
     selection().Add(box, false);
-    selection().ResizeBy(CPageSelection::kHandleLeft, 500, 0, false, true);
+    selection().ResizeBy(CPageSelection::kHandleLeft, 500, 0, false);
     EXPECT_EQ(box->GetDrawObject()->width, 20.0f);
     EXPECT_EQ(box->GetDrawObject()->x, 80.0f);
-    selection().ResizeBy(CPageSelection::kHandleBottom, 0, -500, false, true);
+    selection().ResizeBy(CPageSelection::kHandleBottom, 0, -500, false);
     EXPECT_EQ(box->GetDrawObject()->height, 0.0f);
 }
 
@@ -97,7 +97,7 @@ TEST_F(DragEngineTest, APercentHeightStaysAPercentAfterAResize)
     box->height.unit = UnitCode::Percent;
     box->height.value = 50.0f;
     selection().Add(box, false);
-    selection().ResizeBy(CPageSelection::kHandleBottom, 0, 50, false, true);
+    selection().ResizeBy(CPageSelection::kHandleBottom, 0, 50, false);
     CIntRect out;
     ASSERT_TRUE(selection().EndDrag(out, false));
     EXPECT_EQ(box->height.unit, UnitCode::Percent);
@@ -109,13 +109,64 @@ TEST_F(DragEngineTest, ResizeOptionZeroKeepsTheRightEdge)
 {
     CElemeBaseAttrModel* box = page.AddBox(nullptr, 100, 0, 100, 50, true);
     selection().Add(box, false);
-    selection().SetResizeActionOption(0);
-    selection().ResizeBy(CPageSelection::kHandleRight, 30, 0, false, true);
+    CDragOptions keepRightEdge;
+    keepRightEdge.resizeActionOption = 0;
+    selection().ResizeBy(CPageSelection::kHandleRight, 30, 0, false, keepRightEdge);
     CIntRect out;
     ASSERT_TRUE(selection().EndDrag(out, true));
     EXPECT_EQ(box->GetDrawObject()->x, 70.0f);
     EXPECT_EQ(box->GetDrawObject()->GetRight(), 200);
     EXPECT_EQ(page.History().GetCount(), 1);
+}
+
+// A resize asked of two selected elements starts no drag; what it asked
+// for must not shape the next one, nor its undo and redo.
+TEST_F(DragEngineTest, OptionsOfADragThatNeverStartedAreDropped)
+{
+    CElemeBaseAttrModel* box = page.AddBox(nullptr, 100, 0, 100, 50, true);
+    CElemeBaseAttrModel* other = page.AddBox(nullptr, 300, 0, 40, 40, true);
+    selection().Add(box, false);
+    selection().Add(other, false);
+    CDragOptions keepRightEdge;
+    keepRightEdge.resizeActionOption = 0;
+    keepRightEdge.layoutAfterDrag = false;
+    selection().ResizeBy(CPageSelection::kHandleRight, 30, 0, false, keepRightEdge);
+    CIntRect out;
+    EXPECT_FALSE(selection().EndDrag(out, true));
+
+    selection().Clear(false);
+    selection().Add(box, false);
+    selection().ResizeBy(CPageSelection::kHandleRight, 30, 0, false);
+    ASSERT_TRUE(selection().EndDrag(out, true));
+    EXPECT_EQ(box->GetDrawObject()->x, 100.0f);
+    EXPECT_EQ(box->GetDrawObject()->GetRight(), 230);
+
+    page.History().Undo();
+    EXPECT_EQ(box->GetDrawObject()->x, 100.0f);
+    EXPECT_EQ(box->GetDrawObject()->GetRight(), 200);
+    page.History().Redo();
+    EXPECT_EQ(box->GetDrawObject()->x, 100.0f);
+    EXPECT_EQ(box->GetDrawObject()->GetRight(), 230);
+}
+
+// The first step's options hold for the whole drag and end with it.
+TEST_F(DragEngineTest, OptionsHoldForOneDragOnly)
+{
+    CElemeBaseAttrModel* box = page.AddBox(nullptr, 40, 30, 100, 50, true);
+    selection().Add(box, false);
+    CDragOptions keepOffsets;
+    keepOffsets.updatePositionStyle = false;
+    selection().MoveBy(10, 0, keepOffsets);
+    selection().MoveBy(5, 0);
+    CIntRect out;
+    ASSERT_TRUE(selection().EndDrag(out, false));
+    EXPECT_EQ(box->GetDrawObject()->x, 55.0f);
+    EXPECT_EQ(box->position->left.pixel, 40.0f);
+
+    selection().MoveBy(15, 0);
+    ASSERT_TRUE(selection().EndDrag(out, false));
+    EXPECT_EQ(box->GetDrawObject()->x, 70.0f);
+    EXPECT_EQ(box->position->left.pixel, 70.0f);
 }
 
 TEST_F(DragEngineTest, AMoveWritesThePositionSidesAndEndsTheDrag)

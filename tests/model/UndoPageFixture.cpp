@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas/CPageDraw.h"
+#include "model/CElemeOutline.h"
 #include "model/helpers/ElementList.h"
 #include "platform/os/CodePage.h"
 #include "shell/CTAVROSoftApp.h"

@@ -177,6 +177,26 @@ TEST(UndoResizerTest, ANewRightOffsetWidensAnAutoWidthBoxAndTheSameSidesChangeNo
     EXPECT_EQ(resizer.SetPosition(sides), nullptr);
 }
 
+// The width change and the move that follow a new right and bottom leave
+// the typed offsets as they are, as the undo and redo replay them.
+TEST(UndoResizerTest, ANewRightAndBottomTogetherKeepTheTypedBottom)
+{
+    UndoPage page;
+    CElemeBaseAttrModel* box = AnchoredBox(page);
+    box->position->top.unit = UnitCode::None;
+    box->position->bottom = Px(400);
+    box->margins.bottom = Px(10);
+    CElementResizer resizer(box, &page.view);
+    CBoxSides sides = *box->position;
+    sides.right = Px(600);
+    sides.bottom = Px(300);
+    auto action = resizer.SetPosition(sides);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(box->GetRight(), 400);
+    EXPECT_EQ(box->position->bottom.pixel, 300.0f);
+    EXPECT_EQ(box->position->right.pixel, 600.0f);
+}
+
 TEST(UndoResizerTest, MarginsOfAPositionedBoxMoveItByTheirChange)
 {
     UndoPage page;

@@ -2,6 +2,8 @@
 #include "ScratchFolderTest.h"
 #include "StoreTestSupport.h"
 
+#include "generate/CFunCallRecord.h"
+#include "model/CIntPair.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataSourceBinding.h"
 #include "store/CProjectLoader.h"

@@ -2,6 +2,10 @@
 #include "StoreTestSupport.h"
 
 #include "animation/CEventStyle.h"
+#include "model/CImageAttr.h"
+#include "model/CIntPair.h"
+#include "model/CTransformCache.h"
+#include "model/TransitionRecord.h"
 #include "platform/os/CodePage.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectSerializer.h"

@@ -1,7 +1,13 @@
 #include "StoreTestSupport.h"
 
 #include "animation/CEventStyle.h"
+#include "generate/CFunCallRecord.h"
+#include "model/CElemeItemLink.h"
+#include "model/CElemeOutline.h"
+#include "model/CImageAttr.h"
+#include "model/CIntPair.h"
 #include "model/CPageData.h"
+#include "model/TransitionRecord.h"
 #include "model/helpers/ElementList.h"
 
 #include <cstring>
