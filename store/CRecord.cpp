@@ -32,13 +32,19 @@ uint32_t HashName(std::wstring_view name)
     return hash;
 }
 
-// The name as it is looked up: up to its first NUL.
+// The name as it is looked up: up to its first NUL. Names are a few
+// characters long, too short to be worth a library call.
 std::wstring_view LookedUpName(std::wstring_view name)
 {
-    return name.substr(0, name.find(L'\0'));
+    size_t length = 0;
+    while (length < name.size() && name[length] != L'\0')
+        ++length;
+    return name.substr(0, length);
 }
 
 constexpr size_t kMaxNameBytes = 127;
+constexpr size_t kLengthBytes = 4;
+constexpr size_t kNoField = std::string::npos;
 
 // Value size of each fixed-size type; -1 for the text type, whose size is
 // stored, and for characters that are no type.
@@ -89,41 +95,93 @@ static_assert(sizeof(UnitValueWords) == 20);
 
 CRecord::CRecord(CRecordFile& file) : file_(file)
 {
-    constexpr size_t kRecordEstimate = 256;
     if (!file_.readMode_) {
-        bytes_.reserve(kRecordEstimate);
+        // Only one record writes into the file's buffer at a time: one
+        // still open there moves its bytes aside, so records commit in the
+        // order they commit, whatever order they were made in.
+        if (file_.openRecord_)
+            file_.openRecord_->Detach();
+        start_ = static_cast<int32_t>(file_.writeBuffer_.size());
+        file_.writeBuffer_.append(kLengthBytes, '\0');
+        file_.openRecord_ = this;
+        inFileBuffer_ = true;
         return;
     }
     ++file_.liveRecords_;
     first_ = static_cast<int32_t>(file_.fieldTable_.size());
+    slotFirst_ = static_cast<int32_t>(file_.nameSlots_.size());
     if (!file_.error_)
         Parse();
 }
 
 CRecord::~CRecord()
 {
-    if (!file_.readMode_)
+    if (!file_.readMode_) {
+        if (file_.openRecord_ == this) {
+            file_.writeBuffer_.resize(static_cast<size_t>(start_));
+            file_.openRecord_ = nullptr;
+        }
         return;
+    }
     std::vector<RecordFieldEntry>& table = file_.fieldTable_;
-    if (--file_.liveRecords_ == 0)
+    std::vector<int32_t>& slots = file_.nameSlots_;
+    if (--file_.liveRecords_ == 0) {
         table.clear();
-    else if (static_cast<size_t>(first_ + count_) == table.size())
+        slots.clear();
+        return;
+    }
+    if (static_cast<size_t>(first_ + count_) == table.size())
         table.resize(static_cast<size_t>(first_));
+    if (static_cast<size_t>(slotFirst_ + slotCount_) == slots.size())
+        slots.resize(static_cast<size_t>(slotFirst_));
 }
 
-RecordFieldEntry& CRecord::At(int32_t index) const
+inline RecordFieldEntry& CRecord::At(int32_t index) const
 {
     return file_.fieldTable_.data()[first_ + index];
+}
+
+inline std::string& CRecord::Sink()
+{
+    if (inFileBuffer_ && committed_)
+        Detach();
+    return inFileBuffer_ ? file_.writeBuffer_ : bytes_;
+}
+
+void CRecord::Detach()
+{
+    std::string& buffer = file_.writeBuffer_;
+    const size_t fields = static_cast<size_t>(start_) + kLengthBytes;
+    if (committed_) {
+        uint32_t length = 0;
+        std::memcpy(&length, buffer.data() + start_, sizeof length);
+        bytes_.assign(buffer, fields, length);
+    } else {
+        bytes_.assign(buffer, fields);
+        buffer.resize(static_cast<size_t>(start_));
+        file_.openRecord_ = nullptr;
+    }
+    inFileBuffer_ = false;
 }
 
 void CRecord::Commit()
 {
     if (file_.readMode_ || file_.error_)
         return;
-    auto length = static_cast<uint32_t>(bytes_.size());
     std::string& buffer = file_.writeBuffer_;
+    if (file_.openRecord_ == this) {
+        const auto length = static_cast<uint32_t>(buffer.size() - static_cast<size_t>(start_) - kLengthBytes);
+        std::memcpy(buffer.data() + start_, &length, sizeof length);
+        file_.openRecord_ = nullptr;
+        committed_ = true;
+        return;
+    }
+    // Committed before: the record goes into the file once more.
+    if (inFileBuffer_)
+        Detach();
+    const auto length = static_cast<uint32_t>(bytes_.size());
     buffer.append(reinterpret_cast<const char*>(&length), sizeof length);
-    buffer.append(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
+    buffer.append(bytes_);
 }
 
 void CRecord::ReportDamage(RecordDamage check)
@@ -155,7 +213,7 @@ void CRecord::Parse()
     MarkRepeatedNames();
 }
 
-bool CRecord::IndexField(int32_t& position, int32_t length)
+inline bool CRecord::IndexField(int32_t& position, int32_t length)
 {
     const uint8_t* area = file_.body_.data() + start_;
     auto damaged = [this](RecordDamage check) {
@@ -182,28 +240,31 @@ bool CRecord::IndexField(int32_t& position, int32_t length)
     }
     if (length - position < nameLength)
         return damaged(RecordDamage::NamePastRecord);
-    RecordFieldEntry field{};
-    field.nameOffset = position;
-    const auto* name = reinterpret_cast<const char*>(area + position);
-    field.nameLength = static_cast<int32_t>(std::string_view(name, size_t(nameLength)).find('\0'));
-    if (field.nameLength < 0 || field.nameLength > nameLength)
-        field.nameLength = nameLength;
+    const int32_t nameOffset = position;
     position += nameLength;
     if (length - position < size)
         return damaged(RecordDamage::ValuePastRecord);
-    field.type = type;
+    // The name up to its first NUL, hashed as it is checked.
+    const uint8_t* name = area + nameOffset;
+    uint32_t hash = kHashStart;
+    uint8_t highBits = 0;
+    int32_t used = 0;
+    for (; used < nameLength && name[used] != 0; ++used) {
+        highBits |= name[used];
+        hash = HashStep(hash, name[used]);
+    }
+    // Filled in place: a copy built beside it first costs more than the
+    // rest of the field.
+    RecordFieldEntry& field = file_.fieldTable_.emplace_back();
+    field.nameOffset = nameOffset;
+    field.nameLength = used;
     field.offset = position;
     field.size = size;
-    field.asciiName = true;
-    uint32_t hash = kHashStart;
-    for (int32_t i = 0; i < field.nameLength && field.asciiName; ++i) {
-        field.asciiName = static_cast<unsigned char>(name[i]) < 0x80;
-        hash = HashStep(hash, static_cast<unsigned char>(name[i]));
-    }
-    file_.fieldTable_.push_back(field);
+    field.type = type;
+    field.asciiName = highBits < 0x80;
+    field.repeated = false;
+    field.hash = field.asciiName ? hash : HashName(StoredName(field));
     ++count_;
-    RecordFieldEntry& stored = file_.fieldTable_.back();
-    stored.hash = stored.asciiName ? hash : HashName(StoredName(stored));
     position += size;
     return true;
 }
@@ -214,20 +275,24 @@ std::wstring CRecord::StoredName(const RecordFieldEntry& field) const
     return FromRecordBytes({name, size_t(field.nameLength)});
 }
 
-bool CRecord::SameName(const RecordFieldEntry& field, std::wstring_view name) const
+// `name` counts up to its first NUL, as every looked-up name does.
+inline bool CRecord::SameName(const RecordFieldEntry& field, std::wstring_view name) const
 {
     if (!field.asciiName)
-        return StoredName(field) == name;
-    if (name.size() != size_t(field.nameLength))
+        return StoredName(field) == LookedUpName(name);
+    const auto length = static_cast<size_t>(field.nameLength);
+    if (name.size() < length || (name.size() > length && name[length] != L'\0'))
         return false;
+    // A stored ASCII name holds no NUL, so matching characters are no NUL
+    // either.
     const uint8_t* stored = file_.body_.data() + start_ + field.nameOffset;
-    for (size_t i = 0; i < name.size(); ++i)
+    for (size_t i = 0; i < length; ++i)
         if (static_cast<uint32_t>(name[i]) != stored[i])
             return false;
     return true;
 }
 
-bool CRecord::SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) const
+inline bool CRecord::SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) const
 {
     if (a.hash != b.hash)
         return false;
@@ -242,102 +307,137 @@ bool CRecord::SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) co
 void CRecord::MarkRepeatedNames()
 {
     // A repeated name keeps its first field.
-    RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
-    if (count_ <= kLinearLookupFields) {
-        for (int32_t i = 1; i < count_; ++i)
-            for (int32_t j = 0; j < i && !fields[i].repeated; ++j)
+    if (count_ > kLinearLookupFields) {
+        IndexNames();
+    } else {
+        // One bit per hash seen: a name whose bit is clear is new without
+        // a look at the fields before it.
+        RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
+        uint64_t seen = 0;
+        for (int32_t i = 0; i < count_; ++i) {
+            const uint64_t bit = uint64_t(1) << (fields[i].hash >> 26);
+            for (int32_t j = 0; (seen & bit) != 0 && j < i && !fields[i].repeated; ++j)
                 fields[i].repeated = fields[j].hash == fields[i].hash && !fields[j].repeated
                     && SameNames(fields[j], fields[i]);
-    } else {
-        byHash_.reserve(size_t(count_));
-        for (int32_t i = 0; i < count_; ++i)
-            byHash_.push_back({fields[i].hash, i});
-        std::sort(byHash_.begin(), byHash_.end());
-        for (size_t run = 0; run < byHash_.size();) {
-            size_t end = run + 1;
-            while (end < byHash_.size() && byHash_[end].first == byHash_[run].first)
-                ++end;
-            for (size_t i = run + 1; i < end; ++i) {
-                RecordFieldEntry& later = fields[byHash_[i].second];
-                for (size_t j = run; j < i && !later.repeated; ++j) {
-                    const RecordFieldEntry& earlier = fields[byHash_[j].second];
-                    later.repeated = !earlier.repeated && SameNames(earlier, later);
-                }
-            }
-            run = end;
+            seen |= bit;
         }
     }
-    distinctFields_ = 0;
+    distinctFields_ = count_;
     for (int32_t i = 0; i < count_; ++i)
-        distinctFields_ += fields[i].repeated ? 0 : 1;
+        distinctFields_ -= At(i).repeated ? 1 : 0;
 }
 
-const RecordFieldEntry* CRecord::Lookup(std::wstring_view name) const
+void CRecord::IndexNames()
+{
+    constexpr int32_t kEmpty = -1;
+    slotCount_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(count_) * 2));
+    file_.nameSlots_.resize(static_cast<size_t>(slotFirst_ + slotCount_), kEmpty);
+    int32_t* slots = file_.nameSlots_.data() + slotFirst_;
+    RecordFieldEntry* fields = &At(0);
+    const uint32_t mask = static_cast<uint32_t>(slotCount_ - 1);
+    for (int32_t i = 0; i < count_; ++i) {
+        uint32_t slot = fields[i].hash & mask;
+        for (; slots[slot] != kEmpty; slot = (slot + 1) & mask) {
+            const RecordFieldEntry& earlier = fields[slots[slot]];
+            if (earlier.hash == fields[i].hash && SameNames(earlier, fields[i])) {
+                fields[i].repeated = true;
+                break;
+            }
+        }
+        if (!fields[i].repeated)
+            slots[slot] = i;
+    }
+}
+
+inline const RecordFieldEntry* CRecord::Lookup(std::wstring_view name) const
 {
     if (count_ == 0)
         return nullptr;
-    name = LookedUpName(name);
     const RecordFieldEntry* fields = &At(0);
     if (next_ < count_ && !fields[next_].repeated && SameName(fields[next_], name))
         return &fields[next_++];
+    name = LookedUpName(name);
     const uint32_t hash = HashName(name);
-    auto found = [&](int32_t index) {
-        next_ = index + 1;
-        return &fields[index];
-    };
     auto matches = [&](int32_t index) {
         return fields[index].hash == hash && !fields[index].repeated && SameName(fields[index], name);
     };
-    if (count_ <= kLinearLookupFields) {
-        for (int32_t i = 0; i < count_; ++i)
-            if (matches(i))
-                return found(i);
-        return nullptr;
+    int32_t index = -1;
+    if (slotCount_ == 0) {
+        for (int32_t i = 0; i < count_ && index < 0; ++i)
+            index = matches(i) ? i : -1;
+    } else {
+        const int32_t* slots = file_.nameSlots_.data() + slotFirst_;
+        const uint32_t mask = static_cast<uint32_t>(slotCount_ - 1);
+        for (uint32_t slot = hash & mask; slots[slot] >= 0 && index < 0; slot = (slot + 1) & mask)
+            index = matches(slots[slot]) ? slots[slot] : -1;
     }
-    auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair<uint32_t, int32_t>{hash, 0});
-    for (; it != byHash_.end() && it->first == hash; ++it)
-        if (matches(it->second))
-            return found(it->second);
-    return nullptr;
+    if (index < 0)
+        return nullptr;
+    next_ = index + 1;
+    return &fields[index];
 }
 
-void CRecord::AppendField(std::wstring_view name, char type, const void* value, size_t size)
+inline size_t CRecord::AppendHeader(std::wstring_view name, char type, uint32_t textLength)
 {
-    if (file_.readMode_)
-        return;
     name = LookedUpName(name);
-    const bool ascii = std::all_of(name.begin(), name.end(), [](wchar_t ch) { return ch >= 0 && ch < 0x80; });
-    // Names are short ASCII keys, written straight in; others go through
+    // Names are short ASCII keys, copied straight in; others go through
     // the code page.
-    const std::string converted = ascii ? std::string() : ToRecordBytes(name);
-    const size_t nameBytes = ascii ? name.size() : converted.size();
-    if (nameBytes > kMaxNameBytes)
-        return;
-    const size_t at = bytes_.size();
-    bytes_.resize(at + 2 + (type == '0' ? 4 : 0) + nameBytes + size);
-    uint8_t* out = bytes_.data() + at;
-    *out++ = static_cast<uint8_t>(nameBytes);
-    *out++ = static_cast<uint8_t>(type);
-    if (type == '0') {
-        const auto textLength = static_cast<uint32_t>(size);
-        std::memcpy(out, &textLength, sizeof textLength);
-        out += sizeof textLength;
-    }
-    if (ascii) {
+    char header[2 + kLengthBytes + kMaxNameBytes];
+    size_t used = type == '0' ? 2 + kLengthBytes : 2;
+    const char* nameBytes = header + used;
+    size_t nameLength = 0;
+    std::string converted;
+    if (std::all_of(name.begin(), name.end(), [](wchar_t ch) { return ch >= 0 && ch < 0x80; })) {
+        if (name.size() > kMaxNameBytes)
+            return kNoField;
         for (wchar_t ch : name)
-            *out++ = static_cast<uint8_t>(ch);
+            header[used++] = static_cast<char>(ch);
+        nameLength = name.size();
     } else {
-        std::memcpy(out, converted.data(), nameBytes);
-        out += nameBytes;
+        converted = ToRecordBytes(name);
+        if (converted.size() > kMaxNameBytes)
+            return kNoField;
+        nameBytes = converted.data();
+        nameLength = converted.size();
     }
-    if (size != 0)
-        std::memcpy(out, value, size);
+    header[0] = static_cast<char>(nameLength);
+    header[1] = type;
+    if (type == '0')
+        std::memcpy(header + 2, &textLength, sizeof textLength);
+    std::string& out = Sink();
+    const size_t at = out.size();
+    out.append(header, type == '0' ? 2 + kLengthBytes : 2);
+    out.append(nameBytes, nameLength);
+    return at;
+}
+
+inline void CRecord::AppendField(std::wstring_view name, char type, const void* value, size_t size)
+{
+    if (file_.readMode_ || AppendHeader(name, type, 0) == kNoField)
+        return;
+    Sink().append(static_cast<const char*>(value), size);
 }
 
 CRecord& CRecord::SetString(std::wstring_view name, std::wstring_view value)
 {
-    std::string bytes = ToRecordBytes(value);
-    AppendField(name, '0', bytes.data(), bytes.size());
+    if (file_.readMode_)
+        return *this;
+    value = value.substr(0, value.find(L'\0'));
+    const bool ascii = std::all_of(value.begin(), value.end(), [](wchar_t ch) { return ch >= 0 && ch < 0x80; });
+    // Plain texts are narrowed straight into the record; others are
+    // converted there and their length set after.
+    const size_t header = AppendHeader(name, '0', ascii ? static_cast<uint32_t>(value.size()) : 0);
+    if (header == kNoField)
+        return *this;
+    std::string& out = Sink();
+    if (ascii) {
+        out.append(value.begin(), value.end());
+        return *this;
+    }
+    const size_t textStart = out.size();
+    AppendRecordBytes(value, out);
+    const auto textLength = static_cast<uint32_t>(out.size() - textStart);
+    std::memcpy(out.data() + header + 2, &textLength, sizeof textLength);
     return *this;
 }
 
@@ -421,7 +521,7 @@ std::optional<CRecord::Field> CRecord::FindField(std::wstring_view name) const
     return Field{field->type, field->offset, field->size};
 }
 
-const uint8_t* CRecord::Value(std::wstring_view name, char type) const
+inline const uint8_t* CRecord::Value(std::wstring_view name, char type) const
 {
     const RecordFieldEntry* field = Lookup(name);
     if (!field || field->type != type)
@@ -442,13 +542,8 @@ CRecord& CRecord::GetString(std::wstring_view name, std::wstring& target)
     const RecordFieldEntry* field = Lookup(name);
     if (!field || field->type != '0')
         return *this;
-    std::string_view text(reinterpret_cast<const char*>(file_.body_.data() + start_ + field->offset), size_t(field->size));
-    text = text.substr(0, text.find('\0'));
-    // Plain ASCII texts are widened in place, reusing the target's room.
-    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
-        target.assign(text.begin(), text.end());
-    else
-        target = FromRecordBytes(text);
+    const auto* text = reinterpret_cast<const char*>(file_.body_.data() + start_ + field->offset);
+    AssignFromRecordBytes({text, size_t(field->size)}, target);
     return *this;
 }
 

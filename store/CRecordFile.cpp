@@ -1,5 +1,7 @@
 #include "store/CRecordFile.h"
 
+#include "store/CRecord.h"
+
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
@@ -72,11 +74,16 @@ void CRecordFile::Load()
     cursor_ = 0;
 }
 
+size_t CRecordFile::CommittedSize() const
+{
+    return openRecord_ ? static_cast<size_t>(openRecord_->start_) : writeBuffer_.size();
+}
+
 bool CRecordFile::Save()
 {
-    if (readMode_ || writeBuffer_.size() == kHeaderSize)
+    if (readMode_ || CommittedSize() == kHeaderSize)
         return true;
-    if (os::WriteFileAtomic(os::ResolveWinPath(widePath_), writeBuffer_))
+    if (os::WriteFileAtomic(os::ResolveWinPath(widePath_), std::string_view(writeBuffer_).substr(0, CommittedSize())))
         return true;
     TellUser(L"无法找到保存的文件：" + widePath_);
     return false;

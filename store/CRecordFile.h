@@ -89,13 +89,21 @@ private:
     friend class CRecord;
 
     void Load();
+    // The committed part of the buffer.
+    size_t CommittedSize() const;
 
     bool readMode_;
     // The field index of the records being read: a record appends its
     // fields at the end and takes them off again when it goes, so reading
     // a file allocates no index per record.
     std::vector<RecordFieldEntry> fieldTable_;
+    // Name slots of the records of many fields, kept the same way: the
+    // index of a field in its record, or -1.
+    std::vector<int32_t> nameSlots_;
     int liveRecords_ = 0;
+    // The uncommitted record writing straight into the buffer's end; its
+    // bytes are not part of the file until it commits.
+    CRecord* openRecord_ = nullptr;
     // Resolved to a file-system path when the disk is used.
     std::wstring widePath_;
     float version_ = 0;

@@ -310,6 +310,32 @@ TEST_F(RecordFileFormat, RecordsReadInOrderAndAnEmptyRecordIsFourZeros)
     EXPECT_TRUE(prompts_.Asked().empty());
 }
 
+TEST_F(RecordFileFormat, RecordsAreStoredInCommitOrderWhateverOrderTheyWereMadeIn)
+{
+    std::wstring path = PathOf("interleaved.qel");
+    {
+        CRecordFile file(path, false);
+        CRecord outer(file);
+        outer.SetInt(L"a", 1);
+        CRecord inner(file);
+        inner.SetInt(L"b", 2);
+        outer.SetString(L"c", L"外");
+        inner.Commit();
+        outer.Commit();
+        // Committed again with one more field: stored whole a second time,
+        // the first copy unchanged.
+        outer.SetInt(L"d", 4);
+        outer.Commit();
+        CRecord open(file);
+        open.SetInt(L"e", 5);
+        ASSERT_TRUE(file.Save()) << "a record still open is not part of the file";
+    }
+    const std::string outerFields = Field("a", '1', U32(1)) + Field("c", '0', "\xCD\xE2");
+    EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "interleaved.qel"),
+              Header() + Record(Field("b", '1', U32(2))) + Record(outerFields)
+                  + Record(outerFields + Field("d", '1', U32(4))));
+}
+
 TEST_F(RecordFileFormat, SaveRewritesTheHeaderAndSkipsAnEmptyFile)
 {
     std::wstring path = Store("old.qel", Header(1.5f) + Record(Field("x", '1', U32(2))));
