@@ -13,10 +13,15 @@ static_assert(std::endian::native == std::endian::little, "record files are litt
 
 namespace {
 
-// Records holding more fields than this look names up through an index
-// sorted by hash instead of walking their fields.
-constexpr int32_t kLinearLookupFields = 16;
+// Records holding more fields than this look names up through a table of
+// name slots instead of walking their fields.
+constexpr int32_t kLinearLookupFields = 256;
 
+// Names of up to eight ASCII characters, nearly all of them, hash as one
+// word of their bytes; others character by character.
+constexpr size_t kWordNameBytes = 8;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+constexpr uint64_t kLowBits = 0x0101010101010101ull;
 constexpr uint32_t kHashStart = 2166136261u;
 
 uint32_t HashStep(uint32_t hash, uint32_t ch)
@@ -24,12 +29,72 @@ uint32_t HashStep(uint32_t hash, uint32_t ch)
     return (hash ^ ch) * 16777619u;
 }
 
+uint32_t HashWord(uint64_t word, size_t length)
+{
+    return static_cast<uint32_t>(((word ^ length) * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+// The low `length` bytes of a word.
+uint64_t LowBytes(size_t length)
+{
+    return length >= kWordNameBytes ? ~uint64_t(0) : (uint64_t(1) << (8 * length)) - 1;
+}
+
 uint32_t HashName(std::wstring_view name)
 {
+    if (name.size() <= kWordNameBytes) {
+        uint64_t word = 0;
+        bool ascii = true;
+        for (size_t i = 0; i < name.size(); ++i) {
+            ascii = ascii && name[i] >= 0 && name[i] < 0x80;
+            word |= uint64_t(static_cast<uint8_t>(name[i])) << (8 * i);
+        }
+        if (ascii)
+            return HashWord(word, name.size());
+    }
     uint32_t hash = kHashStart;
     for (wchar_t ch : name)
         hash = HashStep(hash, static_cast<uint32_t>(ch));
     return hash;
+}
+
+// The stored name's length up to its first NUL, its hash (as HashName of
+// the same characters) and whether it is plain ASCII. `readable` bytes
+// from `name` on lie inside the record.
+struct StoredNameFacts {
+    int32_t length;
+    uint32_t hash;
+    bool ascii;
+};
+
+StoredNameFacts ScanStoredName(const uint8_t* name, int32_t nameLength, int32_t readable)
+{
+    if (nameLength <= int32_t(kWordNameBytes) && readable >= int32_t(kWordNameBytes)) {
+        uint64_t word;
+        std::memcpy(&word, name, sizeof word);
+        // Bytes past the name count as non-zero; the lowest zero byte left
+        // ends the name.
+        const uint64_t probe = word | ~LowBytes(size_t(nameLength));
+        const uint64_t zeros = (probe - kLowBits) & ~probe & kHighBits;
+        const auto length = zeros ? int32_t(std::countr_zero(zeros) / 8) : nameLength;
+        word &= LowBytes(size_t(length));
+        if ((word & kHighBits) == 0)
+            return {length, HashWord(word, size_t(length)), true};
+        return {length, 0, false};
+    }
+    uint32_t hash = kHashStart;
+    uint32_t bits = 0;
+    uint64_t word = 0;
+    int32_t length = 0;
+    for (; length < nameLength && name[length] != 0; ++length) {
+        bits |= name[length];
+        hash = HashStep(hash, name[length]);
+        if (length < int32_t(kWordNameBytes))
+            word |= uint64_t(name[length]) << (8 * length);
+    }
+    if (bits >= 0x80)
+        return {length, 0, false};
+    return {length, length <= int32_t(kWordNameBytes) ? HashWord(word, size_t(length)) : hash, true};
 }
 
 // The name as it is looked up: up to its first NUL. Names are a few
@@ -44,7 +109,6 @@ std::wstring_view LookedUpName(std::wstring_view name)
 
 constexpr size_t kMaxNameBytes = 127;
 constexpr size_t kLengthBytes = 4;
-constexpr size_t kNoField = std::string::npos;
 
 // Value size of each fixed-size type; -1 for the text type, whose size is
 // stored, and for characters that are no type.
@@ -101,8 +165,9 @@ CRecord::CRecord(CRecordFile& file) : file_(file)
         // order they commit, whatever order they were made in.
         if (file_.openRecord_)
             file_.openRecord_->Detach();
-        start_ = static_cast<int32_t>(file_.writeBuffer_.size());
-        file_.writeBuffer_.append(kLengthBytes, '\0');
+        start_ = static_cast<int32_t>(file_.writeBuffer_.Size());
+        file_.writeBuffer_.Room(kLengthBytes);
+        file_.writeBuffer_.Keep(kLengthBytes);
         file_.openRecord_ = this;
         inFileBuffer_ = true;
         return;
@@ -118,7 +183,7 @@ CRecord::~CRecord()
 {
     if (!file_.readMode_) {
         if (file_.openRecord_ == this) {
-            file_.writeBuffer_.resize(static_cast<size_t>(start_));
+            file_.writeBuffer_.Truncate(static_cast<size_t>(start_));
             file_.openRecord_ = nullptr;
         }
         return;
@@ -141,7 +206,7 @@ inline RecordFieldEntry& CRecord::At(int32_t index) const
     return file_.fieldTable_.data()[first_ + index];
 }
 
-inline std::string& CRecord::Sink()
+inline RecordWriteBuffer& CRecord::Sink()
 {
     if (inFileBuffer_ && committed_)
         Detach();
@@ -150,15 +215,15 @@ inline std::string& CRecord::Sink()
 
 void CRecord::Detach()
 {
-    std::string& buffer = file_.writeBuffer_;
+    RecordWriteBuffer& buffer = file_.writeBuffer_;
     const size_t fields = static_cast<size_t>(start_) + kLengthBytes;
-    if (committed_) {
-        uint32_t length = 0;
-        std::memcpy(&length, buffer.data() + start_, sizeof length);
-        bytes_.assign(buffer, fields, length);
-    } else {
-        bytes_.assign(buffer, fields);
-        buffer.resize(static_cast<size_t>(start_));
+    uint32_t length = static_cast<uint32_t>(buffer.Size() - fields);
+    if (committed_)
+        std::memcpy(&length, buffer.Data() + start_, sizeof length);
+    bytes_.Truncate(0);
+    bytes_.Append(buffer.Data() + fields, length);
+    if (!committed_) {
+        buffer.Truncate(static_cast<size_t>(start_));
         file_.openRecord_ = nullptr;
     }
     inFileBuffer_ = false;
@@ -168,10 +233,10 @@ void CRecord::Commit()
 {
     if (file_.readMode_ || file_.error_)
         return;
-    std::string& buffer = file_.writeBuffer_;
+    RecordWriteBuffer& buffer = file_.writeBuffer_;
     if (file_.openRecord_ == this) {
-        const auto length = static_cast<uint32_t>(buffer.size() - static_cast<size_t>(start_) - kLengthBytes);
-        std::memcpy(buffer.data() + start_, &length, sizeof length);
+        const auto length = static_cast<uint32_t>(buffer.Size() - static_cast<size_t>(start_) - kLengthBytes);
+        std::memcpy(buffer.Data() + start_, &length, sizeof length);
         file_.openRecord_ = nullptr;
         committed_ = true;
         return;
@@ -179,9 +244,9 @@ void CRecord::Commit()
     // Committed before: the record goes into the file once more.
     if (inFileBuffer_)
         Detach();
-    const auto length = static_cast<uint32_t>(bytes_.size());
-    buffer.append(reinterpret_cast<const char*>(&length), sizeof length);
-    buffer.append(bytes_);
+    const auto length = static_cast<uint32_t>(bytes_.Size());
+    buffer.Append(&length, sizeof length);
+    buffer.Append(bytes_.View());
 }
 
 void CRecord::ReportDamage(RecordDamage check)
@@ -206,67 +271,71 @@ void CRecord::Parse()
         return file_.ReportDamage(RecordDamage::RecordLengthPastBody);
     start_ = file_.cursor_ + 4;
     file_.cursor_ = start_ + length;
-    int32_t position = 0;
-    while (position < length)
-        if (!IndexField(position, length))
-            break;
+    const RecordDamage damage = IndexFields(length);
+    if (damage != RecordDamage::None)
+        file_.ReportDamage(damage);
     MarkRepeatedNames();
 }
 
-inline bool CRecord::IndexField(int32_t& position, int32_t length)
+RecordDamage CRecord::IndexFields(int32_t length)
 {
-    const uint8_t* area = file_.body_.data() + start_;
-    auto damaged = [this](RecordDamage check) {
-        file_.ReportDamage(check);
-        return false;
-    };
-    if (length - position < 2)
-        return damaged(RecordDamage::FieldHeaderPastRecord);
-    auto nameLength = static_cast<int8_t>(area[position]);
-    char type = static_cast<char>(area[position + 1]);
-    position += 2;
-    if (nameLength < 0)
-        return damaged(RecordDamage::NegativeNameLength);
-    int32_t size = FixedSize(type);
-    if (type == '0') {
-        if (length - position < 4)
-            return damaged(RecordDamage::FieldHeaderPastRecord);
-        size = Load<int32_t>(area + position);
-        position += 4;
-        if (size < 0)
-            return damaged(RecordDamage::NegativeLength);
-    } else if (size < 0) {
-        return damaged(RecordDamage::UnknownType);
+    // Everything used per field is held in locals: the entries are written
+    // through char members, which may alias anything the compiler would
+    // otherwise reload.
+    const uint8_t* const area = file_.body_.data() + start_;
+    std::vector<RecordFieldEntry>& table = file_.fieldTable_;
+    int32_t count = 0;
+    int32_t position = 0;
+    RecordDamage damage = RecordDamage::None;
+    while (position < length) {
+        if (length - position < 2) {
+            damage = RecordDamage::FieldHeaderPastRecord;
+            break;
+        }
+        const auto nameLength = static_cast<int8_t>(area[position]);
+        const auto type = static_cast<char>(area[position + 1]);
+        position += 2;
+        if (nameLength < 0) {
+            damage = RecordDamage::NegativeNameLength;
+            break;
+        }
+        int32_t size = FixedSize(type);
+        if (type == '0') {
+            if (length - position < 4) {
+                damage = RecordDamage::FieldHeaderPastRecord;
+                break;
+            }
+            size = Load<int32_t>(area + position);
+            position += 4;
+            if (size < 0) {
+                damage = RecordDamage::NegativeLength;
+                break;
+            }
+        } else if (size < 0) {
+            damage = RecordDamage::UnknownType;
+            break;
+        }
+        if (length - position < nameLength) {
+            damage = RecordDamage::NamePastRecord;
+            break;
+        }
+        const int32_t nameOffset = position;
+        position += nameLength;
+        if (length - position < size) {
+            damage = RecordDamage::ValuePastRecord;
+            break;
+        }
+        const StoredNameFacts name = ScanStoredName(area + nameOffset, nameLength, length - nameOffset);
+        table.push_back({nameOffset, name.length, position, size, name.hash, type, name.ascii, false});
+        ++count;
+        position += size;
     }
-    if (length - position < nameLength)
-        return damaged(RecordDamage::NamePastRecord);
-    const int32_t nameOffset = position;
-    position += nameLength;
-    if (length - position < size)
-        return damaged(RecordDamage::ValuePastRecord);
-    // The name up to its first NUL, hashed as it is checked.
-    const uint8_t* name = area + nameOffset;
-    uint32_t hash = kHashStart;
-    uint8_t highBits = 0;
-    int32_t used = 0;
-    for (; used < nameLength && name[used] != 0; ++used) {
-        highBits |= name[used];
-        hash = HashStep(hash, name[used]);
-    }
-    // Filled in place: a copy built beside it first costs more than the
-    // rest of the field.
-    RecordFieldEntry& field = file_.fieldTable_.emplace_back();
-    field.nameOffset = nameOffset;
-    field.nameLength = used;
-    field.offset = position;
-    field.size = size;
-    field.type = type;
-    field.asciiName = highBits < 0x80;
-    field.repeated = false;
-    field.hash = field.asciiName ? hash : HashName(StoredName(field));
-    ++count_;
-    position += size;
-    return true;
+    count_ = count;
+    // Names in the code page are hashed as the text they read as.
+    for (int32_t i = 0; i < count_; ++i)
+        if (!At(i).asciiName)
+            At(i).hash = HashName(StoredName(At(i)));
+    return damage;
 }
 
 std::wstring CRecord::StoredName(const RecordFieldEntry& field) const
@@ -312,14 +381,17 @@ void CRecord::MarkRepeatedNames()
     } else {
         // One bit per hash seen: a name whose bit is clear is new without
         // a look at the fields before it.
+        constexpr int kSeenWords = 16;
+        uint64_t seen[kSeenWords] = {};
         RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
-        uint64_t seen = 0;
         for (int32_t i = 0; i < count_; ++i) {
-            const uint64_t bit = uint64_t(1) << (fields[i].hash >> 26);
-            for (int32_t j = 0; (seen & bit) != 0 && j < i && !fields[i].repeated; ++j)
+            const uint32_t bit = fields[i].hash >> 22;
+            uint64_t& word = seen[bit / 64];
+            const uint64_t mask = uint64_t(1) << (bit % 64);
+            for (int32_t j = 0; (word & mask) != 0 && j < i && !fields[i].repeated; ++j)
                 fields[i].repeated = fields[j].hash == fields[i].hash && !fields[j].repeated
                     && SameNames(fields[j], fields[i]);
-            seen |= bit;
+            word |= mask;
         }
     }
     distinctFields_ = count_;
@@ -351,11 +423,19 @@ void CRecord::IndexNames()
 
 inline const RecordFieldEntry* CRecord::Lookup(std::wstring_view name) const
 {
-    if (count_ == 0)
-        return nullptr;
+    if (next_ < count_) {
+        const RecordFieldEntry& field = At(next_);
+        if (!field.repeated && SameName(field, name)) {
+            ++next_;
+            return &field;
+        }
+    }
+    return count_ == 0 ? nullptr : Search(name);
+}
+
+const RecordFieldEntry* CRecord::Search(std::wstring_view name) const
+{
     const RecordFieldEntry* fields = &At(0);
-    if (next_ < count_ && !fields[next_].repeated && SameName(fields[next_], name))
-        return &fields[next_++];
     name = LookedUpName(name);
     const uint32_t hash = HashName(name);
     auto matches = [&](int32_t index) {
@@ -377,45 +457,48 @@ inline const RecordFieldEntry* CRecord::Lookup(std::wstring_view name) const
     return &fields[index];
 }
 
-inline size_t CRecord::AppendHeader(std::wstring_view name, char type, uint32_t textLength)
+// Writes the field's header and name into `out` and keeps them, leaving
+// room for `valueRoom` bytes after; the number of bytes written, or 0 when
+// the name cannot be stored.
+inline size_t CRecord::AppendHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom)
 {
-    name = LookedUpName(name);
-    // Names are short ASCII keys, copied straight in; others go through
-    // the code page.
-    char header[2 + kLengthBytes + kMaxNameBytes];
-    size_t used = type == '0' ? 2 + kLengthBytes : 2;
-    const char* nameBytes = header + used;
-    size_t nameLength = 0;
-    std::string converted;
-    if (std::all_of(name.begin(), name.end(), [](wchar_t ch) { return ch >= 0 && ch < 0x80; })) {
-        if (name.size() > kMaxNameBytes)
-            return kNoField;
-        for (wchar_t ch : name)
-            header[used++] = static_cast<char>(ch);
-        nameLength = name.size();
-    } else {
-        converted = ToRecordBytes(name);
-        if (converted.size() > kMaxNameBytes)
-            return kNoField;
-        nameBytes = converted.data();
-        nameLength = converted.size();
+    const size_t headerSize = type == '0' ? 2 + kLengthBytes : 2;
+    char* header = out.Room(headerSize + kMaxNameBytes + valueRoom);
+    // Names are short ASCII keys, copied straight in up to their first
+    // NUL; others, and names too long to store unless a NUL cuts them,
+    // go through the code page.
+    const size_t scanned = std::min(name.size(), kMaxNameBytes);
+    uint32_t bits = 0;
+    size_t length = 0;
+    for (; length < scanned && name[length] != L'\0'; ++length) {
+        bits |= static_cast<uint32_t>(name[length]);
+        header[headerSize + length] = static_cast<char>(name[length]);
     }
-    header[0] = static_cast<char>(nameLength);
+    const bool longer = length == scanned && scanned < name.size() && name[scanned] != L'\0';
+    if (bits >= 0x80 || longer) {
+        const std::string converted = ToRecordBytes(name);
+        if (converted.size() > kMaxNameBytes)
+            return 0;
+        std::memcpy(header + headerSize, converted.data(), converted.size());
+        length = converted.size();
+    }
+    header[0] = static_cast<char>(length);
     header[1] = type;
-    if (type == '0')
-        std::memcpy(header + 2, &textLength, sizeof textLength);
-    std::string& out = Sink();
-    const size_t at = out.size();
-    out.append(header, type == '0' ? 2 + kLengthBytes : 2);
-    out.append(nameBytes, nameLength);
-    return at;
+    out.Keep(headerSize + length);
+    return headerSize + length;
 }
 
 inline void CRecord::AppendField(std::wstring_view name, char type, const void* value, size_t size)
 {
-    if (file_.readMode_ || AppendHeader(name, type, 0) == kNoField)
+    if (file_.readMode_)
         return;
-    Sink().append(static_cast<const char*>(value), size);
+    RecordWriteBuffer& out = Sink();
+    if (AppendHeader(out, name, type, size) == 0)
+        return;
+    if (size != 0) {
+        std::memcpy(out.Room(size), value, size);
+        out.Keep(size);
+    }
 }
 
 CRecord& CRecord::SetString(std::wstring_view name, std::wstring_view value)
@@ -423,21 +506,30 @@ CRecord& CRecord::SetString(std::wstring_view name, std::wstring_view value)
     if (file_.readMode_)
         return *this;
     value = value.substr(0, value.find(L'\0'));
-    const bool ascii = std::all_of(value.begin(), value.end(), [](wchar_t ch) { return ch >= 0 && ch < 0x80; });
+    RecordWriteBuffer& out = Sink();
+    const size_t header = AppendHeader(out, name, '0', value.size());
+    if (header == 0)
+        return *this;
     // Plain texts are narrowed straight into the record; others are
-    // converted there and their length set after.
-    const size_t header = AppendHeader(name, '0', ascii ? static_cast<uint32_t>(value.size()) : 0);
-    if (header == kNoField)
-        return *this;
-    std::string& out = Sink();
-    if (ascii) {
-        out.append(value.begin(), value.end());
-        return *this;
+    // converted beside it.
+    char* text = out.Room(value.size());
+    bool ascii = true;
+    for (size_t i = 0; i < value.size(); ++i) {
+        ascii = ascii && value[i] >= 0 && value[i] < 0x80;
+        text[i] = static_cast<char>(value[i]);
     }
-    const size_t textStart = out.size();
-    AppendRecordBytes(value, out);
-    const auto textLength = static_cast<uint32_t>(out.size() - textStart);
-    std::memcpy(out.data() + header + 2, &textLength, sizeof textLength);
+    std::string_view bytes(text, value.size());
+    if (!ascii) {
+        std::string& converted = file_.textScratch_;
+        converted.clear();
+        AppendRecordBytes(value, converted);
+        bytes = converted;
+        text = out.Room(bytes.size());
+        std::memcpy(text, bytes.data(), bytes.size());
+    }
+    const auto textLength = static_cast<uint32_t>(bytes.size());
+    std::memcpy(text - header + 2, &textLength, sizeof textLength);
+    out.Keep(bytes.size());
     return *this;
 }
 

@@ -11,6 +11,7 @@
 #include "model/CUnitValue.h"
 #include "store/RecordDamage.h"
 #include "store/RecordFieldEntry.h"
+#include "store/RecordWriteBuffer.h"
 
 #include <cstdint>
 #include <optional>
@@ -81,23 +82,24 @@ private:
     friend class CRecordFile;
 
     void Parse();
-    bool IndexField(int32_t& position, int32_t length);
+    // Indexes the record's fields up to the first damage, which it returns.
+    RecordDamage IndexFields(int32_t length);
     void MarkRepeatedNames();
     void IndexNames();
     bool SameName(const RecordFieldEntry& field, std::wstring_view name) const;
     bool SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) const;
     std::wstring StoredName(const RecordFieldEntry& field) const;
     const RecordFieldEntry* Lookup(std::wstring_view name) const;
+    // Lookup of a name that is not the next field.
+    const RecordFieldEntry* Search(std::wstring_view name) const;
     RecordFieldEntry& At(int32_t index) const;
     // Where the fields being written go: the file's buffer while this
     // record is the one open at its end, else the record's own bytes.
-    std::string& Sink();
+    RecordWriteBuffer& Sink();
     // Moves this record's bytes out of the file's buffer into its own.
     void Detach();
     void AppendField(std::wstring_view name, char type, const void* value, size_t size);
-    // A field's header and its name in the code page; where the header
-    // starts in the sink, or npos when the name cannot be stored.
-    size_t AppendHeader(std::wstring_view name, char type, uint32_t textLength);
+    size_t AppendHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom);
     // The value bytes of the named field when it has that type, else null.
     const uint8_t* Value(std::wstring_view name, char type) const;
     template <class T>
@@ -110,7 +112,7 @@ private:
     int32_t start_ = 0;
     // Write mode: the record's own bytes, once it no longer writes into the
     // file's buffer.
-    std::string bytes_;
+    RecordWriteBuffer bytes_;
     bool inFileBuffer_ = false;
     bool committed_ = false;
     // This record's fields in the file's field table.

@@ -37,6 +37,7 @@
 // is reported once and every later record reads as empty.
 #include "store/RecordDamage.h"
 #include "store/RecordFieldEntry.h"
+#include "store/RecordWriteBuffer.h"
 
 #include <cstdint>
 #include <string>
@@ -108,7 +109,10 @@ private:
     std::wstring widePath_;
     float version_ = 0;
     // The file image: the header, then the committed records.
-    std::string writeBuffer_;
+    RecordWriteBuffer writeBuffer_;
+    // Texts that need the code page are converted here before they are
+    // copied into a record.
+    std::string textScratch_;
     std::vector<uint8_t> body_;
     int32_t bodyLength_ = 0;
     int32_t cursor_ = 0;
