@@ -378,25 +378,37 @@ void CRecord::MarkRepeatedNames()
     // A repeated name keeps its first field.
     if (count_ > kLinearLookupFields) {
         IndexNames();
-    } else {
-        // One bit per hash seen: a name whose bit is clear is new without
-        // a look at the fields before it.
-        constexpr int kSeenWords = 16;
-        uint64_t seen[kSeenWords] = {};
-        RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
-        for (int32_t i = 0; i < count_; ++i) {
-            const uint32_t bit = fields[i].hash >> 22;
-            uint64_t& word = seen[bit / 64];
-            const uint64_t mask = uint64_t(1) << (bit % 64);
-            for (int32_t j = 0; (word & mask) != 0 && j < i && !fields[i].repeated; ++j)
-                fields[i].repeated = fields[j].hash == fields[i].hash && !fields[j].repeated
-                    && SameNames(fields[j], fields[i]);
-            word |= mask;
-        }
+        distinctFields_ = count_;
+        for (int32_t i = 0; i < count_; ++i)
+            distinctFields_ -= At(i).repeated ? 1 : 0;
+        return;
     }
-    distinctFields_ = count_;
-    for (int32_t i = 0; i < count_; ++i)
-        distinctFields_ -= At(i).repeated ? 1 : 0;
+    // One bit per hash seen: a name whose bit is clear is new without a
+    // look at the fields before it.
+    constexpr int kSeenWords = 64;
+    uint64_t seen[kSeenWords] = {};
+    RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
+    int32_t distinct = 0;
+    for (int32_t i = 0; i < count_; ++i) {
+        RecordFieldEntry& field = fields[i];
+        const uint32_t bit = field.hash >> 20;
+        uint64_t& word = seen[bit / 64];
+        const uint64_t mask = uint64_t(1) << (bit % 64);
+        if ((word & mask) != 0)
+            field.repeated = RepeatsEarlier(i);
+        word |= mask;
+        distinct += field.repeated ? 0 : 1;
+    }
+    distinctFields_ = distinct;
+}
+
+bool CRecord::RepeatsEarlier(int32_t index) const
+{
+    const RecordFieldEntry* fields = &At(0);
+    for (int32_t j = 0; j < index; ++j)
+        if (fields[j].hash == fields[index].hash && !fields[j].repeated && SameNames(fields[j], fields[index]))
+            return true;
+    return false;
 }
 
 void CRecord::IndexNames()

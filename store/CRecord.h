@@ -85,6 +85,7 @@ private:
     // Indexes the record's fields up to the first damage, which it returns.
     RecordDamage IndexFields(int32_t length);
     void MarkRepeatedNames();
+    bool RepeatsEarlier(int32_t index) const;
     void IndexNames();
     bool SameName(const RecordFieldEntry& field, std::wstring_view name) const;
     bool SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) const;

@@ -45,6 +45,8 @@ void AppendRecordBytes(std::wstring_view text, std::string& out)
 
 void AssignFromRecordBytes(std::string_view bytes, std::wstring& target)
 {
+    if (bytes.empty())
+        return target.clear();
     bytes = bytes.substr(0, bytes.find('\0'));
     // Most texts are plain ASCII, widened as they are; the loops are kept
     // simple enough for the compiler to vectorize.
