@@ -108,7 +108,8 @@ private:
     // Resolved to a file-system path when the disk is used.
     std::wstring widePath_;
     float version_ = 0;
-    // The file image: the header, then the committed records.
+    // The file image: the header, the committed records, then the fields
+    // of the open record, if any.
     RecordWriteBuffer writeBuffer_;
     // Texts that need the code page are converted here before they are
     // copied into a record.
