@@ -1,6 +1,7 @@
 // Saving and loading a page of 5,000 elements (100 containers of 49 styled
 // children each) through the page writers and readers, measured against
-// writing and reading the same bytes with plain fwrite and fread; a load is
+// writing and reading the same bytes with plain fwrite and fread (and, for
+// a save, the same write with the syncs a save makes); a load is
 // also measured against building the same elements in memory, which every
 // load has to do whatever its file format. The counter bytes_per_element
 // shows how large the stored form of one element is.
@@ -153,6 +154,25 @@ void BM_PlainWriteSameBytes(benchmark::State& state)
     std::filesystem::remove(source);
 }
 BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond);
+
+// The same bytes with the syncs of a safe save: temporary file, flush,
+// rename, folder flush.
+void BM_PlainReplaceSameBytes(benchmark::State& state)
+{
+    const std::string source = ScratchPath("-page-source.qel");
+    {
+        Page page;
+        Save(page, source);
+    }
+    const std::vector<char> bytes = FileBytes(source);
+    const std::string path = ScratchPath("-page-replaced.bin");
+    for (auto _ : state)
+        PlainReplaceFlushed(path, bytes);
+    SetCounters(state, bytes.size());
+    std::filesystem::remove(path);
+    std::filesystem::remove(source);
+}
+BENCHMARK(BM_PlainReplaceSameBytes)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadSameBytes(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 // Scratch files of the file benchmarks and the plain stdio reference they
 // are measured against.
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -31,4 +32,17 @@ inline void PlainWriteFlushed(const std::string& path, const std::vector<char>& 
     std::fflush(out);
     fsync(fileno(out));
     std::fclose(out);
+}
+
+// Replaces the file with the bytes as a save must: a temporary file beside
+// it, flushed, renamed over it, and the folder flushed so the rename lasts.
+inline void PlainReplaceFlushed(const std::string& path, const std::vector<char>& bytes)
+{
+    const std::string temp = path + ".tmp";
+    PlainWriteFlushed(temp, bytes);
+    std::rename(temp.c_str(), path.c_str());
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(fd);
+    close(fd);
 }

@@ -1,6 +1,7 @@
 #include "model/CElemeBaseAttrModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "animation/CAnimationData.h"
 #include "canvas/CPageDraw.h"
@@ -22,6 +23,28 @@
 #include "model/helpers/StyleCopy.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CDataSourceBinding.h"
+
+namespace {
+
+// Serial names are handed out to every element of a page on each save;
+// std::to_wstring formats through swprintf, which costs more than the rest
+// of an element's record.
+void AppendDecimal(std::wstring& out, int value)
+{
+    wchar_t digits[12];
+    wchar_t* end = digits + std::size(digits);
+    wchar_t* at = end;
+    long long rest = value < 0 ? -static_cast<long long>(value) : value;
+    do {
+        *--at = static_cast<wchar_t>(L'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        *--at = L'-';
+    out.append(at, end);
+}
+
+}
 
 CElemeBaseAttrModel::CElemeBaseAttrModel()
     : elementId(NewGuidId())
@@ -541,7 +564,8 @@ void CElemeBaseAttrModel::AssignSerialName(CSerialCounter& counter)
     if (!className.empty() && className.front() == L'+')
         return;
     ++counter.count;
-    serialName = counter.prefix + std::to_wstring(counter.count);
+    serialName = counter.prefix;
+    AppendDecimal(serialName, counter.count);
 }
 
 void CElemeBaseAttrModel::SyncFromDrawObject()

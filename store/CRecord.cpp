@@ -13,10 +13,15 @@ static_assert(std::endian::native == std::endian::little, "record files are litt
 
 namespace {
 
-// Records holding more fields than this look names up through an index
-// sorted by hash instead of walking their fields.
-constexpr int32_t kLinearLookupFields = 16;
+// Records holding more fields than this look names up through a table of
+// name slots instead of walking their fields.
+constexpr int32_t kLinearLookupFields = 256;
 
+// Names of up to eight ASCII characters, nearly all of them, hash as one
+// word of their bytes; others character by character.
+constexpr size_t kWordNameBytes = 8;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+constexpr uint64_t kLowBits = 0x0101010101010101ull;
 constexpr uint32_t kHashStart = 2166136261u;
 
 uint32_t HashStep(uint32_t hash, uint32_t ch)
@@ -24,21 +29,86 @@ uint32_t HashStep(uint32_t hash, uint32_t ch)
     return (hash ^ ch) * 16777619u;
 }
 
+uint32_t HashWord(uint64_t word, size_t length)
+{
+    return static_cast<uint32_t>(((word ^ length) * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+// The low `length` bytes of a word.
+uint64_t LowBytes(size_t length)
+{
+    return length >= kWordNameBytes ? ~uint64_t(0) : (uint64_t(1) << (8 * length)) - 1;
+}
+
 uint32_t HashName(std::wstring_view name)
 {
+    if (name.size() <= kWordNameBytes) {
+        uint64_t word = 0;
+        bool ascii = true;
+        for (size_t i = 0; i < name.size(); ++i) {
+            ascii = ascii && name[i] >= 0 && name[i] < 0x80;
+            word |= uint64_t(static_cast<uint8_t>(name[i])) << (8 * i);
+        }
+        if (ascii)
+            return HashWord(word, name.size());
+    }
     uint32_t hash = kHashStart;
     for (wchar_t ch : name)
         hash = HashStep(hash, static_cast<uint32_t>(ch));
     return hash;
 }
 
-// The name as it is looked up: up to its first NUL.
+// The stored name's length up to its first NUL, its hash (as HashName of
+// the same characters) and whether it is plain ASCII. `readable` bytes
+// from `name` on lie inside the record.
+struct StoredNameFacts {
+    int32_t length;
+    uint32_t hash;
+    bool ascii;
+};
+
+StoredNameFacts ScanStoredName(const uint8_t* name, int32_t nameLength, int32_t readable)
+{
+    if (nameLength <= int32_t(kWordNameBytes) && readable >= int32_t(kWordNameBytes)) {
+        uint64_t word;
+        std::memcpy(&word, name, sizeof word);
+        // Bytes past the name count as non-zero; the lowest zero byte left
+        // ends the name.
+        const uint64_t probe = word | ~LowBytes(size_t(nameLength));
+        const uint64_t zeros = (probe - kLowBits) & ~probe & kHighBits;
+        const auto length = zeros ? int32_t(std::countr_zero(zeros) / 8) : nameLength;
+        word &= LowBytes(size_t(length));
+        if ((word & kHighBits) == 0)
+            return {length, HashWord(word, size_t(length)), true};
+        return {length, 0, false};
+    }
+    uint32_t hash = kHashStart;
+    uint32_t bits = 0;
+    uint64_t word = 0;
+    int32_t length = 0;
+    for (; length < nameLength && name[length] != 0; ++length) {
+        bits |= name[length];
+        hash = HashStep(hash, name[length]);
+        if (length < int32_t(kWordNameBytes))
+            word |= uint64_t(name[length]) << (8 * length);
+    }
+    if (bits >= 0x80)
+        return {length, 0, false};
+    return {length, length <= int32_t(kWordNameBytes) ? HashWord(word, size_t(length)) : hash, true};
+}
+
+// The name as it is looked up: up to its first NUL. Names are a few
+// characters long, too short to be worth a library call.
 std::wstring_view LookedUpName(std::wstring_view name)
 {
-    return name.substr(0, name.find(L'\0'));
+    size_t length = 0;
+    while (length < name.size() && name[length] != L'\0')
+        ++length;
+    return name.substr(0, length);
 }
 
 constexpr size_t kMaxNameBytes = 127;
+constexpr size_t kLengthBytes = 4;
 
 // Value size of each fixed-size type; -1 for the text type, whose size is
 // stored, and for characters that are no type.
@@ -89,41 +159,94 @@ static_assert(sizeof(UnitValueWords) == 20);
 
 CRecord::CRecord(CRecordFile& file) : file_(file)
 {
-    constexpr size_t kRecordEstimate = 256;
     if (!file_.readMode_) {
-        bytes_.reserve(kRecordEstimate);
+        // Only one record writes into the file's buffer at a time: one
+        // still open there moves its bytes aside, so records commit in the
+        // order they commit, whatever order they were made in.
+        if (file_.openRecord_)
+            file_.openRecord_->Detach();
+        start_ = static_cast<int32_t>(file_.writeBuffer_.Size());
+        file_.writeBuffer_.Room(kLengthBytes);
+        file_.writeBuffer_.Keep(kLengthBytes);
+        file_.openRecord_ = this;
+        inFileBuffer_ = true;
         return;
     }
     ++file_.liveRecords_;
     first_ = static_cast<int32_t>(file_.fieldTable_.size());
+    slotFirst_ = static_cast<int32_t>(file_.nameSlots_.size());
     if (!file_.error_)
         Parse();
 }
 
 CRecord::~CRecord()
 {
-    if (!file_.readMode_)
+    if (!file_.readMode_) {
+        if (file_.openRecord_ == this) {
+            file_.writeBuffer_.Truncate(static_cast<size_t>(start_));
+            file_.openRecord_ = nullptr;
+        }
         return;
+    }
     std::vector<RecordFieldEntry>& table = file_.fieldTable_;
-    if (--file_.liveRecords_ == 0)
+    std::vector<int32_t>& slots = file_.nameSlots_;
+    if (--file_.liveRecords_ == 0) {
         table.clear();
-    else if (static_cast<size_t>(first_ + count_) == table.size())
+        slots.clear();
+        return;
+    }
+    if (static_cast<size_t>(first_ + count_) == table.size())
         table.resize(static_cast<size_t>(first_));
+    if (static_cast<size_t>(slotFirst_ + slotCount_) == slots.size())
+        slots.resize(static_cast<size_t>(slotFirst_));
 }
 
-RecordFieldEntry& CRecord::At(int32_t index) const
+inline RecordFieldEntry& CRecord::At(int32_t index) const
 {
     return file_.fieldTable_.data()[first_ + index];
+}
+
+inline RecordWriteBuffer& CRecord::Sink()
+{
+    if (inFileBuffer_ && committed_)
+        Detach();
+    return inFileBuffer_ ? file_.writeBuffer_ : bytes_;
+}
+
+void CRecord::Detach()
+{
+    RecordWriteBuffer& buffer = file_.writeBuffer_;
+    const size_t fields = static_cast<size_t>(start_) + kLengthBytes;
+    uint32_t length = static_cast<uint32_t>(buffer.Size() - fields);
+    if (committed_)
+        std::memcpy(&length, buffer.Data() + start_, sizeof length);
+    bytes_.Truncate(0);
+    bytes_.Append(buffer.Data() + fields, length);
+    if (!committed_) {
+        buffer.Truncate(static_cast<size_t>(start_));
+        file_.openRecord_ = nullptr;
+    }
+    inFileBuffer_ = false;
 }
 
 void CRecord::Commit()
 {
     if (file_.readMode_ || file_.error_)
         return;
-    auto length = static_cast<uint32_t>(bytes_.size());
-    std::string& buffer = file_.writeBuffer_;
-    buffer.append(reinterpret_cast<const char*>(&length), sizeof length);
-    buffer.append(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
+    RecordWriteBuffer& buffer = file_.writeBuffer_;
+    if (file_.openRecord_ == this) {
+        const auto length = static_cast<uint32_t>(buffer.Size() - static_cast<size_t>(start_) - kLengthBytes);
+        std::memcpy(buffer.Data() + start_, &length, sizeof length);
+        file_.openRecord_ = nullptr;
+        committed_ = true;
+        return;
+    }
+    // Committed before: the record goes into the file once more.
+    if (inFileBuffer_)
+        Detach();
+    const auto length = static_cast<uint32_t>(bytes_.Size());
+    buffer.Append(&length, sizeof length);
+    buffer.Append(bytes_.View());
 }
 
 void CRecord::ReportDamage(RecordDamage check)
@@ -148,64 +271,71 @@ void CRecord::Parse()
         return file_.ReportDamage(RecordDamage::RecordLengthPastBody);
     start_ = file_.cursor_ + 4;
     file_.cursor_ = start_ + length;
-    int32_t position = 0;
-    while (position < length)
-        if (!IndexField(position, length))
-            break;
+    const RecordDamage damage = IndexFields(length);
+    if (damage != RecordDamage::None)
+        file_.ReportDamage(damage);
     MarkRepeatedNames();
 }
 
-bool CRecord::IndexField(int32_t& position, int32_t length)
+RecordDamage CRecord::IndexFields(int32_t length)
 {
-    const uint8_t* area = file_.body_.data() + start_;
-    auto damaged = [this](RecordDamage check) {
-        file_.ReportDamage(check);
-        return false;
-    };
-    if (length - position < 2)
-        return damaged(RecordDamage::FieldHeaderPastRecord);
-    auto nameLength = static_cast<int8_t>(area[position]);
-    char type = static_cast<char>(area[position + 1]);
-    position += 2;
-    if (nameLength < 0)
-        return damaged(RecordDamage::NegativeNameLength);
-    int32_t size = FixedSize(type);
-    if (type == '0') {
-        if (length - position < 4)
-            return damaged(RecordDamage::FieldHeaderPastRecord);
-        size = Load<int32_t>(area + position);
-        position += 4;
-        if (size < 0)
-            return damaged(RecordDamage::NegativeLength);
-    } else if (size < 0) {
-        return damaged(RecordDamage::UnknownType);
+    // Everything used per field is held in locals: the entries are written
+    // through char members, which may alias anything the compiler would
+    // otherwise reload.
+    const uint8_t* const area = file_.body_.data() + start_;
+    std::vector<RecordFieldEntry>& table = file_.fieldTable_;
+    int32_t count = 0;
+    int32_t position = 0;
+    RecordDamage damage = RecordDamage::None;
+    while (position < length) {
+        if (length - position < 2) {
+            damage = RecordDamage::FieldHeaderPastRecord;
+            break;
+        }
+        const auto nameLength = static_cast<int8_t>(area[position]);
+        const auto type = static_cast<char>(area[position + 1]);
+        position += 2;
+        if (nameLength < 0) {
+            damage = RecordDamage::NegativeNameLength;
+            break;
+        }
+        int32_t size = FixedSize(type);
+        if (type == '0') {
+            if (length - position < 4) {
+                damage = RecordDamage::FieldHeaderPastRecord;
+                break;
+            }
+            size = Load<int32_t>(area + position);
+            position += 4;
+            if (size < 0) {
+                damage = RecordDamage::NegativeLength;
+                break;
+            }
+        } else if (size < 0) {
+            damage = RecordDamage::UnknownType;
+            break;
+        }
+        if (length - position < nameLength) {
+            damage = RecordDamage::NamePastRecord;
+            break;
+        }
+        const int32_t nameOffset = position;
+        position += nameLength;
+        if (length - position < size) {
+            damage = RecordDamage::ValuePastRecord;
+            break;
+        }
+        const StoredNameFacts name = ScanStoredName(area + nameOffset, nameLength, length - nameOffset);
+        table.push_back({nameOffset, name.length, position, size, name.hash, type, name.ascii, false});
+        ++count;
+        position += size;
     }
-    if (length - position < nameLength)
-        return damaged(RecordDamage::NamePastRecord);
-    RecordFieldEntry field{};
-    field.nameOffset = position;
-    const auto* name = reinterpret_cast<const char*>(area + position);
-    field.nameLength = static_cast<int32_t>(std::string_view(name, size_t(nameLength)).find('\0'));
-    if (field.nameLength < 0 || field.nameLength > nameLength)
-        field.nameLength = nameLength;
-    position += nameLength;
-    if (length - position < size)
-        return damaged(RecordDamage::ValuePastRecord);
-    field.type = type;
-    field.offset = position;
-    field.size = size;
-    field.asciiName = true;
-    uint32_t hash = kHashStart;
-    for (int32_t i = 0; i < field.nameLength && field.asciiName; ++i) {
-        field.asciiName = static_cast<unsigned char>(name[i]) < 0x80;
-        hash = HashStep(hash, static_cast<unsigned char>(name[i]));
-    }
-    file_.fieldTable_.push_back(field);
-    ++count_;
-    RecordFieldEntry& stored = file_.fieldTable_.back();
-    stored.hash = stored.asciiName ? hash : HashName(StoredName(stored));
-    position += size;
-    return true;
+    count_ = count;
+    // Names in the code page are hashed as the text they read as.
+    for (int32_t i = 0; i < count_; ++i)
+        if (!At(i).asciiName)
+            At(i).hash = HashName(StoredName(At(i)));
+    return damage;
 }
 
 std::wstring CRecord::StoredName(const RecordFieldEntry& field) const
@@ -214,20 +344,24 @@ std::wstring CRecord::StoredName(const RecordFieldEntry& field) const
     return FromRecordBytes({name, size_t(field.nameLength)});
 }
 
-bool CRecord::SameName(const RecordFieldEntry& field, std::wstring_view name) const
+// `name` counts up to its first NUL, as every looked-up name does.
+inline bool CRecord::SameName(const RecordFieldEntry& field, std::wstring_view name) const
 {
     if (!field.asciiName)
-        return StoredName(field) == name;
-    if (name.size() != size_t(field.nameLength))
+        return StoredName(field) == LookedUpName(name);
+    const auto length = static_cast<size_t>(field.nameLength);
+    if (name.size() < length || (name.size() > length && name[length] != L'\0'))
         return false;
+    // A stored ASCII name holds no NUL, so matching characters are no NUL
+    // either.
     const uint8_t* stored = file_.body_.data() + start_ + field.nameOffset;
-    for (size_t i = 0; i < name.size(); ++i)
+    for (size_t i = 0; i < length; ++i)
         if (static_cast<uint32_t>(name[i]) != stored[i])
             return false;
     return true;
 }
 
-bool CRecord::SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) const
+inline bool CRecord::SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) const
 {
     if (a.hash != b.hash)
         return false;
@@ -242,102 +376,172 @@ bool CRecord::SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) co
 void CRecord::MarkRepeatedNames()
 {
     // A repeated name keeps its first field.
-    RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
-    if (count_ <= kLinearLookupFields) {
-        for (int32_t i = 1; i < count_; ++i)
-            for (int32_t j = 0; j < i && !fields[i].repeated; ++j)
-                fields[i].repeated = fields[j].hash == fields[i].hash && !fields[j].repeated
-                    && SameNames(fields[j], fields[i]);
-    } else {
-        byHash_.reserve(size_t(count_));
+    if (count_ > kLinearLookupFields) {
+        IndexNames();
+        distinctFields_ = count_;
         for (int32_t i = 0; i < count_; ++i)
-            byHash_.push_back({fields[i].hash, i});
-        std::sort(byHash_.begin(), byHash_.end());
-        for (size_t run = 0; run < byHash_.size();) {
-            size_t end = run + 1;
-            while (end < byHash_.size() && byHash_[end].first == byHash_[run].first)
-                ++end;
-            for (size_t i = run + 1; i < end; ++i) {
-                RecordFieldEntry& later = fields[byHash_[i].second];
-                for (size_t j = run; j < i && !later.repeated; ++j) {
-                    const RecordFieldEntry& earlier = fields[byHash_[j].second];
-                    later.repeated = !earlier.repeated && SameNames(earlier, later);
-                }
-            }
-            run = end;
-        }
+            distinctFields_ -= At(i).repeated ? 1 : 0;
+        return;
     }
-    distinctFields_ = 0;
-    for (int32_t i = 0; i < count_; ++i)
-        distinctFields_ += fields[i].repeated ? 0 : 1;
+    // One bit per hash seen: a name whose bit is clear is new without a
+    // look at the fields before it.
+    constexpr int kSeenWords = 64;
+    uint64_t seen[kSeenWords] = {};
+    RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
+    int32_t distinct = 0;
+    for (int32_t i = 0; i < count_; ++i) {
+        RecordFieldEntry& field = fields[i];
+        const uint32_t bit = field.hash >> 20;
+        uint64_t& word = seen[bit / 64];
+        const uint64_t mask = uint64_t(1) << (bit % 64);
+        if ((word & mask) != 0)
+            field.repeated = RepeatsEarlier(i);
+        word |= mask;
+        distinct += field.repeated ? 0 : 1;
+    }
+    distinctFields_ = distinct;
 }
 
-const RecordFieldEntry* CRecord::Lookup(std::wstring_view name) const
+bool CRecord::RepeatsEarlier(int32_t index) const
 {
-    if (count_ == 0)
-        return nullptr;
-    name = LookedUpName(name);
     const RecordFieldEntry* fields = &At(0);
-    if (next_ < count_ && !fields[next_].repeated && SameName(fields[next_], name))
-        return &fields[next_++];
+    for (int32_t j = 0; j < index; ++j)
+        if (fields[j].hash == fields[index].hash && !fields[j].repeated && SameNames(fields[j], fields[index]))
+            return true;
+    return false;
+}
+
+void CRecord::IndexNames()
+{
+    constexpr int32_t kEmpty = -1;
+    slotCount_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(count_) * 2));
+    file_.nameSlots_.resize(static_cast<size_t>(slotFirst_ + slotCount_), kEmpty);
+    int32_t* slots = file_.nameSlots_.data() + slotFirst_;
+    RecordFieldEntry* fields = &At(0);
+    const uint32_t mask = static_cast<uint32_t>(slotCount_ - 1);
+    for (int32_t i = 0; i < count_; ++i) {
+        uint32_t slot = fields[i].hash & mask;
+        for (; slots[slot] != kEmpty; slot = (slot + 1) & mask) {
+            const RecordFieldEntry& earlier = fields[slots[slot]];
+            if (earlier.hash == fields[i].hash && SameNames(earlier, fields[i])) {
+                fields[i].repeated = true;
+                break;
+            }
+        }
+        if (!fields[i].repeated)
+            slots[slot] = i;
+    }
+}
+
+inline const RecordFieldEntry* CRecord::Lookup(std::wstring_view name) const
+{
+    if (next_ < count_) {
+        const RecordFieldEntry& field = At(next_);
+        if (!field.repeated && SameName(field, name)) {
+            ++next_;
+            return &field;
+        }
+    }
+    return count_ == 0 ? nullptr : Search(name);
+}
+
+const RecordFieldEntry* CRecord::Search(std::wstring_view name) const
+{
+    const RecordFieldEntry* fields = &At(0);
+    name = LookedUpName(name);
     const uint32_t hash = HashName(name);
-    auto found = [&](int32_t index) {
-        next_ = index + 1;
-        return &fields[index];
-    };
     auto matches = [&](int32_t index) {
         return fields[index].hash == hash && !fields[index].repeated && SameName(fields[index], name);
     };
-    if (count_ <= kLinearLookupFields) {
-        for (int32_t i = 0; i < count_; ++i)
-            if (matches(i))
-                return found(i);
-        return nullptr;
+    int32_t index = -1;
+    if (slotCount_ == 0) {
+        for (int32_t i = 0; i < count_ && index < 0; ++i)
+            index = matches(i) ? i : -1;
+    } else {
+        const int32_t* slots = file_.nameSlots_.data() + slotFirst_;
+        const uint32_t mask = static_cast<uint32_t>(slotCount_ - 1);
+        for (uint32_t slot = hash & mask; slots[slot] >= 0 && index < 0; slot = (slot + 1) & mask)
+            index = matches(slots[slot]) ? slots[slot] : -1;
     }
-    auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair<uint32_t, int32_t>{hash, 0});
-    for (; it != byHash_.end() && it->first == hash; ++it)
-        if (matches(it->second))
-            return found(it->second);
-    return nullptr;
+    if (index < 0)
+        return nullptr;
+    next_ = index + 1;
+    return &fields[index];
 }
 
-void CRecord::AppendField(std::wstring_view name, char type, const void* value, size_t size)
+// Writes the field's header and name into `out` and keeps them, leaving
+// room for `valueRoom` bytes after; the number of bytes written, or 0 when
+// the name cannot be stored.
+inline size_t CRecord::AppendHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom)
+{
+    const size_t headerSize = type == '0' ? 2 + kLengthBytes : 2;
+    char* header = out.Room(headerSize + kMaxNameBytes + valueRoom);
+    // Names are short ASCII keys, copied straight in up to their first
+    // NUL; others, and names too long to store unless a NUL cuts them,
+    // go through the code page.
+    const size_t scanned = std::min(name.size(), kMaxNameBytes);
+    uint32_t bits = 0;
+    size_t length = 0;
+    for (; length < scanned && name[length] != L'\0'; ++length) {
+        bits |= static_cast<uint32_t>(name[length]);
+        header[headerSize + length] = static_cast<char>(name[length]);
+    }
+    const bool longer = length == scanned && scanned < name.size() && name[scanned] != L'\0';
+    if (bits >= 0x80 || longer) {
+        const std::string converted = ToRecordBytes(name);
+        if (converted.size() > kMaxNameBytes)
+            return 0;
+        std::memcpy(header + headerSize, converted.data(), converted.size());
+        length = converted.size();
+    }
+    header[0] = static_cast<char>(length);
+    header[1] = type;
+    out.Keep(headerSize + length);
+    return headerSize + length;
+}
+
+inline void CRecord::AppendField(std::wstring_view name, char type, const void* value, size_t size)
 {
     if (file_.readMode_)
         return;
-    name = LookedUpName(name);
-    const bool ascii = std::all_of(name.begin(), name.end(), [](wchar_t ch) { return ch >= 0 && ch < 0x80; });
-    // Names are short ASCII keys, written straight in; others go through
-    // the code page.
-    const std::string converted = ascii ? std::string() : ToRecordBytes(name);
-    const size_t nameBytes = ascii ? name.size() : converted.size();
-    if (nameBytes > kMaxNameBytes)
+    RecordWriteBuffer& out = Sink();
+    if (AppendHeader(out, name, type, size) == 0)
         return;
-    const size_t at = bytes_.size();
-    bytes_.resize(at + 2 + (type == '0' ? 4 : 0) + nameBytes + size);
-    uint8_t* out = bytes_.data() + at;
-    *out++ = static_cast<uint8_t>(nameBytes);
-    *out++ = static_cast<uint8_t>(type);
-    if (type == '0') {
-        const auto textLength = static_cast<uint32_t>(size);
-        std::memcpy(out, &textLength, sizeof textLength);
-        out += sizeof textLength;
+    if (size != 0) {
+        std::memcpy(out.Room(size), value, size);
+        out.Keep(size);
     }
-    if (ascii) {
-        for (wchar_t ch : name)
-            *out++ = static_cast<uint8_t>(ch);
-    } else {
-        std::memcpy(out, converted.data(), nameBytes);
-        out += nameBytes;
-    }
-    if (size != 0)
-        std::memcpy(out, value, size);
 }
 
 CRecord& CRecord::SetString(std::wstring_view name, std::wstring_view value)
 {
-    std::string bytes = ToRecordBytes(value);
-    AppendField(name, '0', bytes.data(), bytes.size());
+    if (file_.readMode_)
+        return *this;
+    value = value.substr(0, value.find(L'\0'));
+    RecordWriteBuffer& out = Sink();
+    const size_t header = AppendHeader(out, name, '0', value.size());
+    if (header == 0)
+        return *this;
+    // Plain texts are narrowed straight into the record; others are
+    // converted beside it.
+    char* text = out.Room(value.size());
+    bool ascii = true;
+    for (size_t i = 0; i < value.size(); ++i) {
+        ascii = ascii && value[i] >= 0 && value[i] < 0x80;
+        text[i] = static_cast<char>(value[i]);
+    }
+    std::string_view bytes(text, value.size());
+    if (!ascii) {
+        std::string& converted = file_.textScratch_;
+        converted.clear();
+        AppendRecordBytes(value, converted);
+        bytes = converted;
+        text = out.Room(bytes.size());
+        std::memcpy(text, bytes.data(), bytes.size());
+    }
+    const auto textLength = static_cast<uint32_t>(bytes.size());
+    std::memcpy(text - header + 2, &textLength, sizeof textLength);
+    out.Keep(bytes.size());
     return *this;
 }
 
@@ -421,7 +625,7 @@ std::optional<CRecord::Field> CRecord::FindField(std::wstring_view name) const
     return Field{field->type, field->offset, field->size};
 }
 
-const uint8_t* CRecord::Value(std::wstring_view name, char type) const
+inline const uint8_t* CRecord::Value(std::wstring_view name, char type) const
 {
     const RecordFieldEntry* field = Lookup(name);
     if (!field || field->type != type)
@@ -442,13 +646,8 @@ CRecord& CRecord::GetString(std::wstring_view name, std::wstring& target)
     const RecordFieldEntry* field = Lookup(name);
     if (!field || field->type != '0')
         return *this;
-    std::string_view text(reinterpret_cast<const char*>(file_.body_.data() + start_ + field->offset), size_t(field->size));
-    text = text.substr(0, text.find('\0'));
-    // Plain ASCII texts are widened in place, reusing the target's room.
-    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
-        target.assign(text.begin(), text.end());
-    else
-        target = FromRecordBytes(text);
+    const auto* text = reinterpret_cast<const char*>(file_.body_.data() + start_ + field->offset);
+    AssignFromRecordBytes({text, size_t(field->size)}, target);
     return *this;
 }
 

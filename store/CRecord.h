@@ -11,13 +11,12 @@
 #include "model/CUnitValue.h"
 #include "store/RecordDamage.h"
 #include "store/RecordFieldEntry.h"
+#include "store/RecordWriteBuffer.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 class CRecordFile;
 
@@ -80,29 +79,51 @@ public:
     void ReportDamage(RecordDamage check);
 
 private:
+    friend class CRecordFile;
+
     void Parse();
-    bool IndexField(int32_t& position, int32_t length);
+    // Indexes the record's fields up to the first damage, which it returns.
+    RecordDamage IndexFields(int32_t length);
     void MarkRepeatedNames();
+    bool RepeatsEarlier(int32_t index) const;
+    void IndexNames();
     bool SameName(const RecordFieldEntry& field, std::wstring_view name) const;
     bool SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) const;
     std::wstring StoredName(const RecordFieldEntry& field) const;
     const RecordFieldEntry* Lookup(std::wstring_view name) const;
+    // Lookup of a name that is not the next field.
+    const RecordFieldEntry* Search(std::wstring_view name) const;
     RecordFieldEntry& At(int32_t index) const;
+    // Where the fields being written go: the file's buffer while this
+    // record is the one open at its end, else the record's own bytes.
+    RecordWriteBuffer& Sink();
+    // Moves this record's bytes out of the file's buffer into its own.
+    void Detach();
     void AppendField(std::wstring_view name, char type, const void* value, size_t size);
+    size_t AppendHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom);
     // The value bytes of the named field when it has that type, else null.
     const uint8_t* Value(std::wstring_view name, char type) const;
     template <class T>
     CRecord& GetScalar(std::wstring_view name, char type, T& target);
 
     CRecordFile& file_;
+    // Read mode: the field area's offset in the body. Write mode: the
+    // offset of the length word in the file's buffer while the record's
+    // bytes are there.
     int32_t start_ = 0;
-    std::vector<uint8_t> bytes_;
+    // Write mode: the record's own bytes, once it no longer writes into the
+    // file's buffer.
+    RecordWriteBuffer bytes_;
+    bool inFileBuffer_ = false;
+    bool committed_ = false;
     // This record's fields in the file's field table.
     int32_t first_ = 0;
     int32_t count_ = 0;
     int distinctFields_ = 0;
     // Readers mostly ask for the fields in the order they were written.
     mutable int32_t next_ = 0;
-    // (hash, field) sorted, for records of many fields only.
-    std::vector<std::pair<uint32_t, int32_t>> byHash_;
+    // Records of many fields: their names hashed into slots of the file's
+    // slot table (open addressing, a power of two of them).
+    int32_t slotFirst_ = 0;
+    int32_t slotCount_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "store/CRecordFile.h"
 
+#include "store/CRecord.h"
+
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
@@ -37,9 +39,9 @@ CRecordFile::CRecordFile(const std::wstring& path, bool readMode)
     constexpr std::uintmax_t kFirstSaveEstimate = 64 * 1024;
     constexpr std::uintmax_t kMaxReserve = std::uintmax_t(1) << 30;
     const std::optional<std::uintmax_t> previous = os::FileSize(os::ResolveWinPath(widePath_));
-    writeBuffer_.reserve(static_cast<size_t>(std::min(previous.value_or(kFirstSaveEstimate), kMaxReserve)));
+    writeBuffer_.Reserve(static_cast<size_t>(std::min(previous.value_or(kFirstSaveEstimate), kMaxReserve)));
     float version = kProgramVersion;
-    writeBuffer_.assign(reinterpret_cast<const char*>(&version), kHeaderSize);
+    writeBuffer_.Append(&version, kHeaderSize);
 }
 
 CRecordFile::~CRecordFile() = default;
@@ -72,11 +74,16 @@ void CRecordFile::Load()
     cursor_ = 0;
 }
 
+size_t CRecordFile::CommittedSize() const
+{
+    return openRecord_ ? static_cast<size_t>(openRecord_->start_) : writeBuffer_.Size();
+}
+
 bool CRecordFile::Save()
 {
-    if (readMode_ || writeBuffer_.size() == kHeaderSize)
+    if (readMode_ || CommittedSize() == kHeaderSize)
         return true;
-    if (os::WriteFileAtomic(os::ResolveWinPath(widePath_), writeBuffer_))
+    if (os::WriteFileAtomic(os::ResolveWinPath(widePath_), writeBuffer_.View().substr(0, CommittedSize())))
         return true;
     TellUser(L"无法找到保存的文件：" + widePath_);
     return false;

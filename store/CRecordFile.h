@@ -37,6 +37,7 @@
 // is reported once and every later record reads as empty.
 #include "store/RecordDamage.h"
 #include "store/RecordFieldEntry.h"
+#include "store/RecordWriteBuffer.h"
 
 #include <cstdint>
 #include <string>
@@ -89,18 +90,30 @@ private:
     friend class CRecord;
 
     void Load();
+    // The committed part of the buffer.
+    size_t CommittedSize() const;
 
     bool readMode_;
     // The field index of the records being read: a record appends its
     // fields at the end and takes them off again when it goes, so reading
     // a file allocates no index per record.
     std::vector<RecordFieldEntry> fieldTable_;
+    // Name slots of the records of many fields, kept the same way: the
+    // index of a field in its record, or -1.
+    std::vector<int32_t> nameSlots_;
     int liveRecords_ = 0;
+    // The uncommitted record writing straight into the buffer's end; its
+    // bytes are not part of the file until it commits.
+    CRecord* openRecord_ = nullptr;
     // Resolved to a file-system path when the disk is used.
     std::wstring widePath_;
     float version_ = 0;
-    // The file image: the header, then the committed records.
-    std::string writeBuffer_;
+    // The file image: the header, the committed records, then the fields
+    // of the open record, if any.
+    RecordWriteBuffer writeBuffer_;
+    // Texts that need the code page are converted here before they are
+    // copied into a record.
+    std::string textScratch_;
     std::vector<uint8_t> body_;
     int32_t bodyLength_ = 0;
     int32_t cursor_ = 0;

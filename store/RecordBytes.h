@@ -9,3 +9,10 @@ std::string ToRecordBytes(std::wstring_view text);
 
 // Stored bytes back to text, up to the first NUL byte.
 std::wstring FromRecordBytes(std::string_view bytes);
+
+// As ToRecordBytes, appended to `out`, so that a writer converts straight
+// into its buffer.
+void AppendRecordBytes(std::wstring_view text, std::string& out);
+
+// As FromRecordBytes, into `target`, reusing its room.
+void AssignFromRecordBytes(std::string_view bytes, std::wstring& target);

@@ -15,6 +15,7 @@
 #include "model/CIntRect.h"
 #include "model/CUnitValue.h"
 #include "store/CRecord.h"
+#include "store/RecordFieldKey.h"
 #include "store/CountBudget.h"
 #include "store/StoredCodes.h"
 
@@ -24,67 +25,81 @@ public:
 
     explicit RecordFieldReader(CRecord& record) : record_(record), budget_(record) {}
 
-    void Text(std::wstring_view key, std::wstring& value) { record_.GetString(key, value); }
-    void Int(std::wstring_view key, std::int32_t& value) { record_.GetInt(key, value); }
-    void IntOrZero(std::wstring_view key, std::int32_t& value) { value = ::IntOrZero(record_, key); }
-    void Int64(std::wstring_view key, std::int64_t& value) { record_.GetInt64(key, value); }
-    void Byte(std::wstring_view key, std::uint8_t& value) { record_.GetByte(key, value); }
-    void Float(std::wstring_view key, float& value) { record_.GetFloat(key, value); }
-    void Rect(std::wstring_view key, CIntRect& value) { record_.GetRect(key, value); }
+    template <class Key>
+    void Text(const Key& key, std::wstring& value) { record_.GetString(RecordFieldKey(key), value); }
+    template <class Key>
+    void Int(const Key& key, std::int32_t& value) { record_.GetInt(RecordFieldKey(key), value); }
+    template <class Key>
+    void IntOrZero(const Key& key, std::int32_t& value) { value = ::IntOrZero(record_, RecordFieldKey(key)); }
+    template <class Key>
+    void Int64(const Key& key, std::int64_t& value) { record_.GetInt64(RecordFieldKey(key), value); }
+    template <class Key>
+    void Byte(const Key& key, std::uint8_t& value) { record_.GetByte(RecordFieldKey(key), value); }
+    template <class Key>
+    void Float(const Key& key, float& value) { record_.GetFloat(RecordFieldKey(key), value); }
+    template <class Key>
+    void Rect(const Key& key, CIntRect& value) { record_.GetRect(RecordFieldKey(key), value); }
     // Colours of files before version 2.0 are read too.
-    void Color(std::wstring_view key, CColorRGBA& value) { record_.GetColorCompat(key, value); }
+    template <class Key>
+    void Color(const Key& key, CColorRGBA& value) { record_.GetColorCompat(RecordFieldKey(key), value); }
     // A missing key repeats the value before it in the run (the carry).
-    void CarriedInt(std::wstring_view key, std::int32_t& value, std::int32_t& carry)
+    template <class Key>
+    void CarriedInt(const Key& key, std::int32_t& value, std::int32_t& carry)
     {
-        record_.GetInt(key, carry);
+        record_.GetInt(RecordFieldKey(key), carry);
         value = carry;
     }
-    void CarriedText(std::wstring_view key, std::wstring& value, std::wstring& carry)
+    template <class Key>
+    void CarriedText(const Key& key, std::wstring& value, std::wstring& carry)
     {
-        record_.GetString(key, carry);
+        record_.GetString(RecordFieldKey(key), carry);
         value = carry;
     }
-    void FloatPair(std::wstring_view key, float& x, float& y) { record_.GetFloatPair(key, x, y); }
+    template <class Key>
+    void FloatPair(const Key& key, float& x, float& y) { record_.GetFloatPair(RecordFieldKey(key), x, y); }
     // True only for a stored true; missing reads false.
-    void Bool(std::wstring_view key, bool& value) { record_.GetBool(key, value); }
+    template <class Key>
+    void Bool(const Key& key, bool& value) { record_.GetBool(RecordFieldKey(key), value); }
     // Reads 1 for a stored true, else 0.
-    template <class Number>
-    void NumberAsBool(std::wstring_view key, Number& value)
+    template <class Key, class Number>
+    void NumberAsBool(const Key& key, Number& value)
     {
         bool set = false;
-        record_.GetBool(key, set);
+        record_.GetBool(RecordFieldKey(key), set);
         value = set ? 1 : 0;
     }
     // A length with an unknown unit reads as unset.
-    void Length(std::wstring_view key, CUnitValue& value) { ReadLength(record_, key, value); }
-    void OptionalFlag(std::wstring_view key, bool& set) { set = ::IntOrZero(record_, key) != 0; }
+    template <class Key>
+    void Length(const Key& key, CUnitValue& value) { ReadLength(record_, RecordFieldKey(key), value); }
+    template <class Key>
+    void OptionalFlag(const Key& key, bool& set) { set = ::IntOrZero(record_, RecordFieldKey(key)) != 0; }
     // Makes the object when the presence flag under `key` is set; true when
     // its fields follow.
-    template <class Object>
-    bool Present(std::wstring_view key, std::unique_ptr<Object>& object)
+    template <class Key, class Object>
+    bool Present(const Key& key, std::unique_ptr<Object>& object)
     {
-        if (::IntOrZero(record_, key) == 0)
+        if (::IntOrZero(record_, RecordFieldKey(key)) == 0)
             return false;
         object = std::make_unique<Object>();
         return true;
     }
     // Missing counts as set: the object is made only for a stored 0.
-    template <class Object>
-    bool NullFlag(std::wstring_view key, std::unique_ptr<Object>& object)
+    template <class Key, class Object>
+    bool NullFlag(const Key& key, std::unique_ptr<Object>& object)
     {
         std::int32_t absent = 1;
-        record_.GetInt(key, absent);
+        record_.GetInt(RecordFieldKey(key), absent);
         if (absent != 0)
             return false;
         object = std::make_unique<Object>();
         return true;
     }
     // The presence flag stored as a boolean.
-    template <class Object>
-    bool PresentBool(std::wstring_view key, std::unique_ptr<Object>& object)
+    template <class Key, class Object>
+    bool PresentBool(const Key& key, std::unique_ptr<Object>& object)
     {
         bool present = false;
-        record_.GetBool(key, present);
+        record_.GetBool(RecordFieldKey(key), present);
         if (present)
             object = std::make_unique<Object>();
         return present;
@@ -97,10 +112,10 @@ public:
         return true;
     }
     // The count under `countKey` (0 when missing), then that many items.
-    template <class Collection, class Visit>
-    void List(std::wstring_view countKey, Collection& items, Visit visit)
+    template <class Key, class Collection, class Visit>
+    void List(const Key& countKey, Collection& items, Visit visit)
     {
-        Items(::IntOrZero(record_, countKey), items, visit);
+        Items(::IntOrZero(record_, RecordFieldKey(countKey)), items, visit);
     }
     // Reads `count` items (as far as the record can hold them), each visited
     // into a fresh item (a map's as index, key, value) and then added.

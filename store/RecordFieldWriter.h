@@ -12,6 +12,7 @@
 #include "model/CIntRect.h"
 #include "model/CUnitValue.h"
 #include "store/CRecord.h"
+#include "store/RecordFieldKey.h"
 
 class RecordFieldWriter {
 public:
@@ -19,59 +20,73 @@ public:
 
     explicit RecordFieldWriter(CRecord& record) : record_(record) {}
 
-    void Text(std::wstring_view key, const std::wstring& value) { record_.SetString(key, value); }
-    void Int(std::wstring_view key, const std::int32_t& value) { record_.SetInt(key, value); }
+    template <class Key>
+    void Text(const Key& key, const std::wstring& value) { record_.SetString(RecordFieldKey(key), value); }
+    template <class Key>
+    void Int(const Key& key, const std::int32_t& value) { record_.SetInt(RecordFieldKey(key), value); }
     // Read back as 0 when the key is missing.
-    void IntOrZero(std::wstring_view key, const std::int32_t& value) { record_.SetInt(key, value); }
-    void Int64(std::wstring_view key, const std::int64_t& value) { record_.SetInt64(key, value); }
-    void Byte(std::wstring_view key, const std::uint8_t& value) { record_.SetByte(key, value); }
-    void Float(std::wstring_view key, const float& value) { record_.SetFloat(key, value); }
-    void Rect(std::wstring_view key, const CIntRect& value) { record_.SetRect(key, value); }
-    void Color(std::wstring_view key, const CColorRGBA& value) { record_.SetColor(key, value); }
+    template <class Key>
+    void IntOrZero(const Key& key, const std::int32_t& value) { record_.SetInt(RecordFieldKey(key), value); }
+    template <class Key>
+    void Int64(const Key& key, const std::int64_t& value) { record_.SetInt64(RecordFieldKey(key), value); }
+    template <class Key>
+    void Byte(const Key& key, const std::uint8_t& value) { record_.SetByte(RecordFieldKey(key), value); }
+    template <class Key>
+    void Float(const Key& key, const float& value) { record_.SetFloat(RecordFieldKey(key), value); }
+    template <class Key>
+    void Rect(const Key& key, const CIntRect& value) { record_.SetRect(RecordFieldKey(key), value); }
+    template <class Key>
+    void Color(const Key& key, const CColorRGBA& value) { record_.SetColor(RecordFieldKey(key), value); }
     // One of a run of values read through one carried temporary.
-    void CarriedInt(std::wstring_view key, const std::int32_t& value, std::int32_t& /*carry*/)
+    template <class Key>
+    void CarriedInt(const Key& key, const std::int32_t& value, std::int32_t& /*carry*/)
     {
-        record_.SetInt(key, value);
+        record_.SetInt(RecordFieldKey(key), value);
     }
-    void CarriedText(std::wstring_view key, const std::wstring& value, std::wstring& /*carry*/)
+    template <class Key>
+    void CarriedText(const Key& key, const std::wstring& value, std::wstring& /*carry*/)
     {
-        record_.SetString(key, value);
+        record_.SetString(RecordFieldKey(key), value);
     }
-    void FloatPair(std::wstring_view key, const float& x, const float& y) { record_.SetFloatPair(key, x, y); }
-    void Bool(std::wstring_view key, const bool& value) { record_.SetBool(key, value); }
+    template <class Key>
+    void FloatPair(const Key& key, const float& x, const float& y) { record_.SetFloatPair(RecordFieldKey(key), x, y); }
+    template <class Key>
+    void Bool(const Key& key, const bool& value) { record_.SetBool(RecordFieldKey(key), value); }
     // A number kept as a stored boolean: any non-zero number is stored true.
-    template <class Number>
-    void NumberAsBool(std::wstring_view key, const Number& value)
+    template <class Key, class Number>
+    void NumberAsBool(const Key& key, const Number& value)
     {
-        record_.SetBool(key, value != 0);
+        record_.SetBool(RecordFieldKey(key), value != 0);
     }
-    void Length(std::wstring_view key, const CUnitValue& value) { record_.SetUnitValue(key, &value); }
+    template <class Key>
+    void Length(const Key& key, const CUnitValue& value) { record_.SetUnitValue(RecordFieldKey(key), &value); }
     // A flag stored as 1 only while set; read back as unset when missing.
-    void OptionalFlag(std::wstring_view key, const bool& set)
+    template <class Key>
+    void OptionalFlag(const Key& key, const bool& set)
     {
         if (set)
-            record_.SetInt(key, 1);
+            record_.SetInt(RecordFieldKey(key), 1);
     }
     // A presence flag under `key`; true when the object's fields follow.
-    template <class Pointer>
-    bool Present(std::wstring_view key, const Pointer& object)
+    template <class Key, class Pointer>
+    bool Present(const Key& key, const Pointer& object)
     {
-        record_.SetInt(key, object ? 1 : 0);
+        record_.SetInt(RecordFieldKey(key), object ? 1 : 0);
         return object != nullptr;
     }
     // A flag stored as 1 when the object is missing; true when its fields
     // follow.
-    template <class Pointer>
-    bool NullFlag(std::wstring_view key, const Pointer& object)
+    template <class Key, class Pointer>
+    bool NullFlag(const Key& key, const Pointer& object)
     {
-        record_.SetInt(key, object ? 0 : 1);
+        record_.SetInt(RecordFieldKey(key), object ? 0 : 1);
         return object != nullptr;
     }
     // The same flag stored as a boolean.
-    template <class Pointer>
-    bool PresentBool(std::wstring_view key, const Pointer& object)
+    template <class Key, class Pointer>
+    bool PresentBool(const Key& key, const Pointer& object)
     {
-        record_.SetBool(key, object != nullptr);
+        record_.SetBool(RecordFieldKey(key), object != nullptr);
         return object != nullptr;
     }
     // Whether the object announced by an earlier flag is there to write.
@@ -81,10 +96,10 @@ public:
         return object != nullptr;
     }
     // The size of the collection under `countKey`, then its items.
-    template <class Collection, class Visit>
-    void List(std::wstring_view countKey, const Collection& items, Visit visit)
+    template <class Key, class Collection, class Visit>
+    void List(const Key& countKey, const Collection& items, Visit visit)
     {
-        record_.SetInt(countKey, std::int32_t(items.size()));
+        record_.SetInt(RecordFieldKey(countKey), std::int32_t(items.size()));
         Items(0, items, visit);
     }
     // Visits every item with its index (a map's entries as index, key,

@@ -297,6 +297,12 @@ TEST(ElementModelTest, SerialNames)
     plus.AssignSerialName(counter);
     EXPECT_TRUE(plus.serialName.empty());
     EXPECT_EQ(counter.count, 5);
+
+    for (auto [before, name] : {std::pair{99, L"e100"}, {-2, L"e-1"}, {-1, L"e0"}, {2147483646, L"e2147483647"}}) {
+        CSerialCounter numbered{before, L"e"};
+        element.AssignSerialName(numbered);
+        EXPECT_EQ(element.serialName, name);
+    }
 }
 
 TEST(ElementModelTest, TagNames)

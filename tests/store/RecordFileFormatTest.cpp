@@ -179,15 +179,23 @@ TEST_F(RecordFileFormat, ChineseNamesAndTextsAreStoredInTheCodePage)
     EXPECT_EQ(text, L"模板页面");
 }
 
-TEST_F(RecordFileFormat, TextEndsAtItsFirstNul)
+TEST_F(RecordFileFormat, TextsAndNamesEndAtTheirFirstNul)
 {
-    std::string bytes = WriteOne([](CRecord& record) { record.SetString(L"t", std::wstring(L"ab\0cd", 5)); });
-    EXPECT_EQ(bytes, Header() + Record(Field("t", '0', "ab")));
+    std::string bytes = WriteOne([](CRecord& record) {
+        record.SetString(L"t", std::wstring(L"ab\0cd", 5))
+            .SetString(L"u", std::wstring(L"名\0cd", 4))
+            .SetInt(std::wstring(L"n\0x", 3), 1);
+    });
+    EXPECT_EQ(bytes, Header() + Record(Field("t", '0', "ab") + Field("u", '0', os::ToAnsi(L"名")) + Field("n", '1', U32(1))));
 
-    CRecordFile in(Store("nul.qel", Header() + Record(Field("t", '0', std::string("xy\0z", 4)))), true);
+    CRecordFile in(Store("nul.qel", Header() + Record(Field("t", '0', std::string("xy\0z", 4))
+                                                        + Field(std::string("m\0q", 3), '1', U32(2)))),
+                   true);
     std::wstring text;
-    CRecord(in).GetString(L"t", text);
+    int32_t number = 0;
+    CRecord(in).GetString(L"t", text).GetInt(std::wstring(L"m\0zz", 4), number);
     EXPECT_EQ(text, L"xy");
+    EXPECT_EQ(number, 2);
 }
 
 TEST_F(RecordFileFormat, GettersOfAnotherTypeOrNameLeaveTheTarget)
@@ -220,31 +228,38 @@ TEST_F(RecordFileFormat, GettersOfAnotherTypeOrNameLeaveTheTarget)
 
 TEST_F(RecordFileFormat, ManyFieldsAreFoundInAnyOrderAndTheFirstOfARepeatedNameWins)
 {
-    // Forty fields "k0".."k39", then "k7" and the Chinese "名" twice each.
-    std::string fields;
-    for (uint32_t i = 0; i < 40; ++i)
-        fields += Field("k" + std::to_string(i), '1', U32(i));
-    const std::string chinese = os::ToAnsi(L"名");
-    fields += Field("k7", '1', U32(700)) + Field(chinese, '1', U32(1)) + Field(chinese, '1', U32(2));
-    CRecordFile in(Store("many.qel", Header() + Record(fields) + Record(Field("k7", '1', U32(77)))), true);
-    CRecord record(in);
-    EXPECT_EQ(record.GetFieldCount(), 41);
-    for (int i : {39, 0, 7, 8, 20, 7, 38}) {
-        int32_t value = -1;
-        record.GetInt(L"k" + std::to_wstring(i), value);
-        EXPECT_EQ(value, i) << i;
+    // Fields "k0".."k<n-1>", a name longer than eight bytes, then "k7", the
+    // long name and the Chinese "名" twice each; small, mid-sized and large
+    // records are indexed differently.
+    for (uint32_t count : {12u, 40u, 400u}) {
+        SCOPED_TRACE(count);
+        std::string fields;
+        for (uint32_t i = 0; i < count; ++i)
+            fields += Field("k" + std::to_string(i), '1', U32(i));
+        const std::string chinese = os::ToAnsi(L"名");
+        fields += Field("a_longer_key", '1', U32(5)) + Field("k7", '1', U32(700)) + Field("a_longer_key", '1', U32(6))
+            + Field(chinese, '1', U32(1)) + Field(chinese, '1', U32(2));
+        CRecordFile in(Store("many.qel", Header() + Record(fields) + Record(Field("k7", '1', U32(77)))), true);
+        CRecord record(in);
+        EXPECT_EQ(record.GetFieldCount(), int(count) + 2);
+        for (uint32_t i : {count - 1, 0u, 7u, 8u, count / 2, 7u, count - 2}) {
+            int32_t value = -1;
+            record.GetInt(L"k" + std::to_wstring(i), value);
+            EXPECT_EQ(value, int32_t(i)) << i;
+        }
+        int32_t named = -1, missing = -1, longer = -1, second = -1;
+        record.GetInt(L"名", named).GetInt(L"k" + std::to_wstring(count), missing).GetInt(L"a_longer_key", longer);
+        EXPECT_EQ(named, 1);
+        EXPECT_EQ(missing, -1);
+        EXPECT_EQ(longer, 5);
+        // A record read while the first is alive has fields of its own.
+        CRecord next(in);
+        next.GetInt(L"k7", second);
+        EXPECT_EQ(second, 77);
+        int32_t again = -1;
+        record.GetInt(L"k" + std::to_wstring(count - 1), again);
+        EXPECT_EQ(again, int32_t(count - 1));
     }
-    int32_t named = -1, missing = -1, second = -1;
-    record.GetInt(L"名", named).GetInt(L"k40", missing);
-    EXPECT_EQ(named, 1);
-    EXPECT_EQ(missing, -1);
-    // A record read while the first is alive has fields of its own.
-    CRecord next(in);
-    next.GetInt(L"k7", second);
-    EXPECT_EQ(second, 77);
-    int32_t again = -1;
-    record.GetInt(L"k39", again);
-    EXPECT_EQ(again, 39);
 }
 
 TEST_F(RecordFileFormat, NonFiniteFloatsCountAsMissing)
@@ -308,6 +323,32 @@ TEST_F(RecordFileFormat, RecordsReadInOrderAndAnEmptyRecordIsFourZeros)
     EXPECT_EQ((std::array{first, second, third, beyond}), (std::array{1, 0, 3, 0}));
     EXPECT_FALSE(in.HasError()) << "a record past the last one reads as empty";
     EXPECT_TRUE(prompts_.Asked().empty());
+}
+
+TEST_F(RecordFileFormat, RecordsAreStoredInCommitOrderWhateverOrderTheyWereMadeIn)
+{
+    std::wstring path = PathOf("interleaved.qel");
+    {
+        CRecordFile file(path, false);
+        CRecord outer(file);
+        outer.SetInt(L"a", 1);
+        CRecord inner(file);
+        inner.SetInt(L"b", 2);
+        outer.SetString(L"c", L"外");
+        inner.Commit();
+        outer.Commit();
+        // Committed again with one more field: stored whole a second time,
+        // the first copy unchanged.
+        outer.SetInt(L"d", 4);
+        outer.Commit();
+        CRecord open(file);
+        open.SetInt(L"e", 5);
+        ASSERT_TRUE(file.Save()) << "a record still open is not part of the file";
+    }
+    const std::string outerFields = Field("a", '1', U32(1)) + Field("c", '0', "\xCD\xE2");
+    EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "interleaved.qel"),
+              Header() + Record(Field("b", '1', U32(2))) + Record(outerFields)
+                  + Record(outerFields + Field("d", '1', U32(4))));
 }
 
 TEST_F(RecordFileFormat, SaveRewritesTheHeaderAndSkipsAnEmptyFile)
