@@ -49,6 +49,7 @@ LRESULT DefDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 WindowSystem::WindowSystem(std::unique_ptr<VideoDriver> driver)
     : driver_(std::move(driver))
     , uiThread_(std::this_thread::get_id())
+    , queue_(*driver_)
 {
     SIZE size = driver_->ScreenSize();
     screenSize_ = size;
@@ -98,19 +99,7 @@ std::unique_ptr<VideoDriver> WindowSystem::DriverFromEnvironment()
 
 void WindowSystem::TearDown()
 {
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        shuttingDown_ = true;
-        for (auto& send : sends_)
-            send->done = true;
-        sends_.clear();
-        liveHandles_.clear();
-    }
-    sendDone_.notify_all();
-    {
-        std::unique_lock<std::mutex> guard(queueLock_);
-        workersGone_.wait(guard, [this] { return waitingWorkers_ == 0; });
-    }
+    queue_.ShutDown();
     for (auto& [handle, window] : windows_)
         if (window->object)
             CWnd::DetachFromSystem(window->object);
@@ -162,8 +151,7 @@ bool WindowSystem::IsAlive(HWND hwnd) const
 {
     if (OnUiThread())
         return Find(hwnd) != nullptr;
-    std::lock_guard<std::mutex> guard(queueLock_);
-    return liveHandles_.count(hwnd) != 0;
+    return queue_.IsLive(hwnd);
 }
 
 HWND WindowSystem::Create(const CreateParams& params)
@@ -198,10 +186,7 @@ HWND WindowSystem::Create(const CreateParams& params)
         ResizeBackBuffer(w);
     }
     windows_.emplace(handle, std::move(record));
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        liveHandles_.insert(handle);
-    }
+    queue_.AddLive(handle);
     if (!child)
         BringToTop(handle);
     if (params.object)
@@ -328,8 +313,7 @@ void WindowSystem::Release(HWND hwnd)
     for (HWND child : std::vector<HWND>(w->children))
         Release(child);
     Unlink(*w);
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
-                  timers_.end());
+    queue_.KillTimersOf(hwnd);
     needPaint_.erase(hwnd);
     if (focus_ == hwnd)
         focus_ = nullptr;
@@ -340,10 +324,7 @@ void WindowSystem::Release(HWND hwnd)
     dropTargets_.erase(hwnd);
     if (drag_.over == hwnd)
         drag_.over = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        liveHandles_.erase(hwnd);
-    }
+    queue_.RemoveLive(hwnd);
     if (w->object)
         CWnd::DetachFromSystem(w->object);
     w->object = nullptr;

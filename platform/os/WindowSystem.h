@@ -17,6 +17,7 @@
 #include "platform/os/DataObject.h"
 #include "platform/os/DropTarget.h"
 #include "platform/os/InputEvent.h"
+#include "platform/os/MessageQueue.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/VideoDriver.h"
 #include "platform/os/Window.h"
@@ -213,18 +214,6 @@ private:
     };
     friend class TestHarness;
 
-    struct PendingSend {
-        MSG msg;
-        std::function<LRESULT()> call;
-        LRESULT result = 0;
-        bool done = false;
-    };
-    struct Timer {
-        HWND hwnd = nullptr;
-        UINT_PTR id = 0;
-        UINT interval = 0;
-        std::uint64_t due = 0;
-    };
     struct Tracking {
         HWND hwnd = nullptr;
         bool hover = false;
@@ -286,12 +275,8 @@ private:
     void FollowScreenSize();
 
     // WindowSystemMessages.cpp
-    LRESULT SendAcrossThreads(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT WaitForUiThread(const std::shared_ptr<PendingSend>& pending);
     void RunCrossThreadWork();
     bool NextMessage(MSG* msg, bool wait);
-    bool TakePosted(MSG* msg);
-    bool TakeDueTimer(MSG* msg);
     std::optional<std::uint64_t> NextDeadline() const;
     void WaitForWork(std::chrono::steady_clock::time_point idleSince);
     bool PreTranslateWalk(MSG& msg);
@@ -339,22 +324,9 @@ private:
     // Counts BeginPaint calls: a WM_PAINT handler that painted keeps what it
     // invalidated after EndPaint (another frame follows).
     std::uint64_t beginPaints_ = 0;
-
-    mutable std::mutex queueLock_;
-    std::condition_variable sendDone_;
-    // Workers inside WaitForUiThread; the last to leave signals workersGone_.
-    int waitingWorkers_ = 0;
-    std::condition_variable workersGone_;
-    std::unordered_set<HWND> liveHandles_;  // under queueLock_, for other threads
-    std::deque<MSG> posted_;
-    std::deque<std::shared_ptr<PendingSend>> sends_;
-    std::deque<std::function<void()>> tasks_;
-    bool shuttingDown_ = false;
-    bool quitPending_ = false;
-    int quitCode_ = 0;
+    MessageQueue queue_;
 
     std::deque<InputEvent> input_;
-    std::vector<Timer> timers_;
     Tracking tracking_;
     Caret caret_;
     MoveLoop moveLoop_;

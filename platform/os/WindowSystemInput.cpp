@@ -110,9 +110,8 @@ bool WindowSystem::ConvertInput(const InputEvent& event, MSG* msg)
         HWND target = focus_ ? focus_ : active_;
         if (!target || !IsInputEnabled(target))
             return false;
-        std::lock_guard<std::mutex> guard(queueLock_);
         for (wchar_t ch : event.text)
-            posted_.push_back({target, WM_CHAR, WPARAM(ch), 1, Now(), cursorPos_});
+            queue_.PostLast({target, WM_CHAR, WPARAM(ch), 1, Now(), cursorPos_});
         return false;
     }
     case InputKind::ImeComposition: {
@@ -123,9 +122,8 @@ bool WindowSystem::ConvertInput(const InputEvent& event, MSG* msg)
             return false;
         if (starts) {
             // The window places the composition before the first text arrives.
-            std::lock_guard<std::mutex> guard(queueLock_);
-            posted_.push_back({target, WM_IME_STARTCOMPOSITION, 0, 0, Now(), cursorPos_});
-            posted_.push_back({target, WM_IME_COMPOSITION, 0, 0, Now(), cursorPos_});
+            queue_.PostLast({target, WM_IME_STARTCOMPOSITION, 0, 0, Now(), cursorPos_});
+            queue_.PostLast({target, WM_IME_COMPOSITION, 0, 0, Now(), cursorPos_});
             return false;
         }
         *msg = {target, WM_IME_COMPOSITION, 0, 0, Now(), cursorPos_};
