@@ -54,7 +54,7 @@ WindowSystem::WindowSystem(std::unique_ptr<VideoDriver> driver)
     SIZE size = driver_->ScreenSize();
     screenSize_ = size;
     screen_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy));
-    cursor_ = LoadSystemCursor(IDC_ARROW);
+    input_.SwapCursor(LoadSystemCursor(IDC_ARROW));
     RegisterSystemClasses();
 }
 
@@ -242,24 +242,24 @@ void WindowSystem::DestroyTree(HWND hwnd)
     for (HWND h : owned)
         Destroy(h);
 
-    if (focus_ && IsDescendantOrSelf(focus_, hwnd)) {
-        HWND old = focus_;
-        focus_ = nullptr;
+    if (input_.Focus() && IsDescendantOrSelf(input_.Focus(), hwnd)) {
+        HWND old = input_.Focus();
+        input_.SetFocus(nullptr);
         Send(old, WM_KILLFOCUS, 0, 0);
     }
-    if (capture_ && IsDescendantOrSelf(capture_, hwnd))
+    if (input_.Capture() && IsDescendantOrSelf(input_.Capture(), hwnd))
         ReleaseCapture();
-    if (tracking_.hwnd && IsDescendantOrSelf(tracking_.hwnd, hwnd))
-        tracking_ = {};
-    if (caret_.hwnd && IsDescendantOrSelf(caret_.hwnd, hwnd))
-        caret_ = {};
+    if (input_.Tracked() && IsDescendantOrSelf(input_.Tracked(), hwnd))
+        input_.StopTracking();
+    if (input_.CaretInfo().hwnd && IsDescendantOrSelf(input_.CaretInfo().hwnd, hwnd))
+        input_.DestroyCaret();
     if (Find(hwnd) && (Find(hwnd)->style & WS_VISIBLE))
         Show(hwnd, SW_HIDE);
 
     SendDestroyMessages(hwnd);
     SendNcDestroyMessages(hwnd);
-    if (active_ == hwnd) {
-        active_ = nullptr;
+    if (input_.Active() == hwnd) {
+        input_.SetActive(nullptr);
         ActivateNextAfter(hwnd);
     }
     Release(hwnd);
@@ -315,12 +315,7 @@ void WindowSystem::Release(HWND hwnd)
     Unlink(*w);
     queue_.KillTimersOf(hwnd);
     needPaint_.erase(hwnd);
-    if (focus_ == hwnd)
-        focus_ = nullptr;
-    if (capture_ == hwnd)
-        capture_ = nullptr;
-    if (lastClick_.hwnd == hwnd)
-        lastClick_ = {};
+    input_.Forget(hwnd);
     dropTargets_.erase(hwnd);
     if (drag_.over == hwnd)
         drag_.over = nullptr;

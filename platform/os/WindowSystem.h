@@ -17,6 +17,7 @@
 #include "platform/os/DataObject.h"
 #include "platform/os/DropTarget.h"
 #include "platform/os/InputEvent.h"
+#include "platform/os/InputState.h"
 #include "platform/os/MessageQueue.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/VideoDriver.h"
@@ -104,9 +105,9 @@ public:
     LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value);
     LONG_PTR GetLong(HWND hwnd, int index) const;
     HWND SetActive(HWND hwnd, int how = WA_ACTIVE);
-    HWND Active() const { return active_; }
+    HWND Active() const { return input_.Active(); }
     HWND SetFocus(HWND hwnd);
-    HWND Focus() const { return focus_; }
+    HWND Focus() const { return input_.Focus(); }
     bool suppressActivateFocus = false;
 
     // Messages
@@ -135,32 +136,32 @@ public:
     bool KillTimer(HWND hwnd, UINT_PTR id);
 
     // Input
-    void Inject(InputEvent event);
-    bool HasPendingInput() const { return !input_.empty(); }
+    void Inject(InputEvent event) { input_.Inject(std::move(event)); }
+    bool HasPendingInput() const { return input_.HasPending(); }
     HWND SetCapture(HWND hwnd);
     bool ReleaseCapture();
-    HWND Capture() const { return capture_; }
+    HWND Capture() const { return input_.Capture(); }
     bool TrackMouse(HWND hwnd, DWORD flags, UINT hoverTimeMs);
-    short AsyncKeyState(int vk) const;
-    short KeyState(int vk) const;
-    POINT CursorPos() const { return cursorPos_; }
+    short AsyncKeyState(int vk) const { return input_.AsyncKeyState(vk); }
+    short KeyState(int vk) const { return input_.KeyState(vk); }
+    POINT CursorPos() const { return input_.CursorPos(); }
     HCURSOR SetCursor(HCURSOR cursor);
-    HCURSOR CurrentCursor() const { return cursor_; }
+    HCURSOR CurrentCursor() const { return input_.Cursor(); }
     std::pair<HWND, int> HitTest(POINT screen) const;
     void RunMoveLoop(HWND hwnd, POINT screen);
     bool InMoveLoop() const { return moveLoop_.active; }
-    const std::wstring& ImeComposition() const { return imeComposition_; }
+    const std::wstring& ImeComposition() const { return input_.ImeComposition(); }
     void SetImePoint(HWND hwnd, POINT client);
 
     // Caret
     bool CreateCaret(HWND hwnd, int width, int height);
     bool DestroyCaret();
     bool SetCaretPos(int x, int y);
-    POINT CaretPos() const { return caret_.pos; }
+    POINT CaretPos() const { return input_.CaretInfo().pos; }
     bool ShowCaret(HWND hwnd);
     bool HideCaret(HWND hwnd);
-    HWND CaretWindow() const { return caret_.hwnd; }
-    bool CaretVisible() const { return caret_.hwnd && caret_.hideCount == 0; }
+    HWND CaretWindow() const { return input_.CaretInfo().hwnd; }
+    bool CaretVisible() const { return input_.CaretVisible(); }
 
     // Painting
     bool Invalidate(HWND hwnd, const RECT* rect, bool erase);
@@ -214,31 +215,10 @@ private:
     };
     friend class TestHarness;
 
-    struct Tracking {
-        HWND hwnd = nullptr;
-        bool hover = false;
-        bool leave = false;
-        UINT hoverTime = 0;
-        std::uint64_t hoverSince = 0;
-    };
-    struct Caret {
-        HWND hwnd = nullptr;
-        int width = 0;
-        int height = 0;
-        POINT pos;
-        int hideCount = 1;
-    };
     struct MoveLoop {
         bool active = false;
         HWND hwnd = nullptr;
         POINT grab;
-    };
-    struct LastClick {
-        HWND hwnd = nullptr;
-        MouseButton button = MouseButton::Left;
-        std::uint64_t time = 0;
-        POINT pt;
-        bool armed = false;
     };
     struct DragLoop {
         bool active = false;
@@ -286,12 +266,12 @@ private:
     bool ConvertInput(const InputEvent& event, MSG* msg);
     bool ConvertMouse(const InputEvent& event, MSG* msg);
     bool ConvertKey(const InputEvent& event, MSG* msg);
+    HWND KeyboardTarget() const;
     void CheckLeave(HWND under);
     void FireHoverIfDue();
     void ClickActivate(HWND target, int hitCode, UINT message, bool* eat);
-    WPARAM MouseKeyFlags() const;
     bool HandleScrollBarMouse(const InputEvent& event, HWND target, int hitCode);
-    void SetKey(std::array<bool, 256>& keys, int vk, bool down);
+    bool CaretChanged(bool changed);
 
     // WindowSystemDragDrop.cpp
     std::pair<HWND, DropTarget*> DropTargetAt(POINT screen) const;
@@ -326,22 +306,11 @@ private:
     std::uint64_t beginPaints_ = 0;
     MessageQueue queue_;
 
-    std::deque<InputEvent> input_;
-    Tracking tracking_;
-    Caret caret_;
     MoveLoop moveLoop_;
-    LastClick lastClick_;
     std::optional<ScrollDrag> scrollDrag_;
     DragLoop drag_;
     std::unordered_map<HWND, DropTarget*> dropTargets_;
-    HWND focus_ = nullptr;
-    HWND active_ = nullptr;
-    HWND capture_ = nullptr;
-    HCURSOR cursor_ = nullptr;
-    POINT cursorPos_;
-    std::array<bool, 256> asyncKeys_{};
-    std::array<bool, 256> syncKeys_{};
-    std::wstring imeComposition_;
+    InputState input_;
 
     SurfacePtr screen_;
     bool screenDirty_ = true;

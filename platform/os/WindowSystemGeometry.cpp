@@ -114,13 +114,13 @@ bool WindowSystem::Show(HWND hwnd, int command)
             return true;
         if (w->parent)
             Invalidate(w->parent, &w->rect, true);
-        if (focus_ && IsDescendantOrSelf(focus_, hwnd)) {
-            HWND old = focus_;
-            focus_ = nullptr;
+        if (input_.Focus() && IsDescendantOrSelf(input_.Focus(), hwnd)) {
+            HWND old = input_.Focus();
+            input_.SetFocus(nullptr);
             Send(old, WM_KILLFOCUS, 0, 0);
         }
-        if (active_ == hwnd) {
-            active_ = nullptr;
+        if (input_.Active() == hwnd) {
+            input_.SetActive(nullptr);
             Send(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
             ActivateNextAfter(hwnd);
         }
@@ -134,8 +134,8 @@ bool WindowSystem::Show(HWND hwnd, int command)
         w->style &= ~WS_MAXIMIZE;
         w->rect = {kMinimisedPosition, kMinimisedPosition, kMinimisedPosition + 160, kMinimisedPosition + 28};
         Send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
-        if (active_ == hwnd) {
-            active_ = nullptr;
+        if (input_.Active() == hwnd) {
+            input_.SetActive(nullptr);
             ActivateNextAfter(hwnd);
         }
         screenDirty_ = true;
@@ -300,13 +300,13 @@ bool WindowSystem::Enable(HWND hwnd, bool enable)
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        if (focus_ && IsDescendantOrSelf(focus_, hwnd)) {
-            Find(Root(focus_))->lastFocus = focus_;
-            HWND old = focus_;
-            focus_ = nullptr;
+        if (input_.Focus() && IsDescendantOrSelf(input_.Focus(), hwnd)) {
+            Find(Root(input_.Focus()))->lastFocus = input_.Focus();
+            HWND old = input_.Focus();
+            input_.SetFocus(nullptr);
             Send(old, WM_KILLFOCUS, 0, 0);
         }
-        if (capture_ && IsDescendantOrSelf(capture_, hwnd))
+        if (input_.Capture() && IsDescendantOrSelf(input_.Capture(), hwnd))
             ReleaseCapture();
     }
     Send(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
@@ -359,7 +359,7 @@ LONG_PTR WindowSystem::SetLong(HWND hwnd, int index, LONG_PTR value)
 HWND WindowSystem::SetActive(HWND hwnd, int how)
 {
     HWND top = Root(hwnd);
-    HWND old = active_;
+    HWND old = input_.Active();
     if (!top)
         return old;
     if (top == old) {
@@ -368,13 +368,13 @@ HWND WindowSystem::SetActive(HWND hwnd, int how)
     }
     if (Find(top)->style & WS_DISABLED)
         return old;
-    active_ = top;
+    input_.SetActive(top);
     BringToTop(top);
-    if (old && Find(old) && focus_ && Root(focus_) == old)
-        Find(old)->lastFocus = focus_;
+    if (old && Find(old) && input_.Focus() && Root(input_.Focus()) == old)
+        Find(old)->lastFocus = input_.Focus();
     if (old && Find(old))
         Send(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
-    if (Find(top) && active_ == top)
+    if (Find(top) && input_.Active() == top)
         Send(top, WM_ACTIVATE, WPARAM(how), reinterpret_cast<LPARAM>(old));
     return old;
 }
@@ -401,23 +401,23 @@ void WindowSystem::ActivateNextAfter(HWND closing)
 
 HWND WindowSystem::SetFocus(HWND hwnd)
 {
-    HWND old = focus_;
+    HWND old = input_.Focus();
     if (hwnd == old)
         return old;
     if (hwnd && !Find(hwnd))
         return nullptr;
-    if (hwnd && Root(hwnd) != active_) {
+    if (hwnd && Root(hwnd) != input_.Active()) {
         suppressActivateFocus = true;
         SetActive(hwnd);
         suppressActivateFocus = false;
         if (!Find(hwnd))
             return nullptr;
     }
-    old = focus_;
-    focus_ = hwnd;
+    old = input_.Focus();
+    input_.SetFocus(hwnd);
     if (old && Find(old))
         Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (hwnd && Find(hwnd) && focus_ == hwnd)
+    if (hwnd && Find(hwnd) && input_.Focus() == hwnd)
         Send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     return old;
 }

@@ -35,7 +35,7 @@ LRESULT WindowSystem::CallOnUiThread(std::function<LRESULT()> call)
 bool WindowSystem::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool onUiThread = OnUiThread();
-    if (!queue_.Post({hwnd, message, wParam, lParam, driver_->NowMs(), onUiThread ? cursorPos_ : POINT{}}))
+    if (!queue_.Post({hwnd, message, wParam, lParam, driver_->NowMs(), onUiThread ? input_.CursorPos() : POINT{}}))
         return false;
     if (!onUiThread)
         driver_->Wake();
@@ -77,11 +77,9 @@ bool WindowSystem::KillTimer(HWND hwnd, UINT_PTR id)
 std::optional<std::uint64_t> WindowSystem::NextDeadline() const
 {
     std::optional<std::uint64_t> next = queue_.NextTimerDue();
-    if (tracking_.hwnd && tracking_.hover) {
-        std::uint64_t hoverDue = tracking_.hoverSince + tracking_.hoverTime;
-        if (!next || hoverDue < *next)
-            next = hoverDue;
-    }
+    std::optional<std::uint64_t> hoverDue = input_.HoverDue();
+    if (hoverDue && (!next || *hoverDue < *next))
+        next = hoverDue;
     return next;
 }
 
@@ -92,24 +90,22 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait)
     const auto idleSince = std::chrono::steady_clock::now();
     for (;;) {
         RunCrossThreadWork();
-        driver_->PollInput([this](InputEvent e) { input_.push_back(std::move(e)); });
+        driver_->PollInput([this](InputEvent e) { input_.QueueFromDriver(std::move(e)); });
         FollowScreenSize();
-        if (queue_.TakePosted(msg, driver_->NowMs(), cursorPos_))
+        if (queue_.TakePosted(msg, driver_->NowMs(), input_.CursorPos()))
             return true;
-        if (!input_.empty()) {
-            InputEvent event = std::move(input_.front());
-            input_.pop_front();
-            if (ConvertInput(event, msg))
+        if (std::optional<InputEvent> event = input_.TakeNext()) {
+            if (ConvertInput(*event, msg))
                 return true;
             continue;
         }
         HWND paintTarget = nullptr;
         if (FindPaintWindow(&paintTarget)) {
-            *msg = {paintTarget, WM_PAINT, 0, 0, Now(), cursorPos_};
+            *msg = {paintTarget, WM_PAINT, 0, 0, Now(), input_.CursorPos()};
             return true;
         }
         FireHoverIfDue();
-        if (queue_.TakeDueTimer(msg, Now(), cursorPos_))
+        if (queue_.TakeDueTimer(msg, Now(), input_.CursorPos()))
             return true;
         if (queue_.HasWork())
             continue;
@@ -118,7 +114,7 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait)
             return false;
         // After an idle step the loop looks at its end condition again.
         if (testHooks_.idle && testHooks_.idle()) {
-            *msg = {nullptr, WM_NULL, 0, 0, Now(), cursorPos_};
+            *msg = {nullptr, WM_NULL, 0, 0, Now(), input_.CursorPos()};
             return true;
         }
         WaitForWork(idleSince);
@@ -186,7 +182,7 @@ bool WindowSystem::Translate(const MSG& msg)
     if (!ch) {
         if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE)
             ch = wchar_t(vk);
-        else if (syncKeys_[VK_CONTROL] && vk >= 'A' && vk <= 'Z')
+        else if (input_.IsDown(VK_CONTROL) && vk >= 'A' && vk <= 'Z')
             ch = wchar_t(vk - 'A' + 1);
     }
     if (!ch)

@@ -255,7 +255,7 @@ bool WindowSystem::UpdateNow(HWND hwnd)
     collect(hwnd);
     for (HWND h : order)
         if (Find(h) && needPaint_.count(h) && IsVisibleOnScreen(h))
-            Dispatch({h, WM_PAINT, 0, 0, Now(), cursorPos_});
+            Dispatch({h, WM_PAINT, 0, 0, Now(), input_.CursorPos()});
     return true;
 }
 
@@ -341,13 +341,14 @@ bool WindowSystem::UpdateLayered(HWND hwnd, const POINT* dst, const SIZE* size, 
 
 void WindowSystem::DrawCaret(cairo_t* cr) const
 {
-    if (!CaretVisible() || !IsVisibleOnScreen(caret_.hwnd))
+    const InputState::Caret& caret = input_.CaretInfo();
+    if (!input_.CaretVisible() || !IsVisibleOnScreen(caret.hwnd))
         return;
-    POINT origin = ClientOrigin(caret_.hwnd);
+    POINT origin = ClientOrigin(caret.hwnd);
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
     cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_rectangle(cr, origin.x + caret_.pos.x, origin.y + caret_.pos.y, caret_.width, caret_.height);
+    cairo_rectangle(cr, origin.x + caret.pos.x, origin.y + caret.pos.y, caret.width, caret.height);
     cairo_fill(cr);
     cairo_restore(cr);
 }
