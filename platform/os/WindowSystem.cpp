@@ -50,10 +50,9 @@ WindowSystem::WindowSystem(std::unique_ptr<VideoDriver> driver)
     : driver_(std::move(driver))
     , uiThread_(std::this_thread::get_id())
     , queue_(*driver_)
+    , paint_(driver_->ScreenSize())
+    , screenSize_(driver_->ScreenSize())
 {
-    SIZE size = driver_->ScreenSize();
-    screenSize_ = size;
-    screen_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy));
     input_.SwapCursor(LoadSystemCursor(IDC_ARROW));
     RegisterSystemClasses();
 }
@@ -183,7 +182,7 @@ HWND WindowSystem::Create(const CreateParams& params)
     } else {
         w.owner = params.parent ? Root(params.parent) : nullptr;
         topLevels_.push_back(handle);
-        ResizeBackBuffer(w);
+        PaintState::FitBackBuffer(w);
     }
     windows_.emplace(handle, std::move(record));
     queue_.AddLive(handle);
@@ -263,7 +262,7 @@ void WindowSystem::DestroyTree(HWND hwnd)
         ActivateNextAfter(hwnd);
     }
     Release(hwnd);
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
 }
 
 void WindowSystem::SendDestroyMessages(HWND hwnd)
@@ -314,7 +313,7 @@ void WindowSystem::Release(HWND hwnd)
         Release(child);
     Unlink(*w);
     queue_.KillTimersOf(hwnd);
-    needPaint_.erase(hwnd);
+    paint_.Forget(hwnd);
     input_.Forget(hwnd);
     dropTargets_.erase(hwnd);
     if (drag_.over == hwnd)

@@ -13,12 +13,12 @@
 //   WindowSystemPaint.cpp     invalidation, paint, scrolling, layered windows, screen
 //   WindowSystemScrollBars.cpp standard window scroll bars
 //   WindowSystemDragDrop.cpp  in-process drag and drop, desktop file drops
-#include "platform/os/Compositor.h"
 #include "platform/os/DataObject.h"
 #include "platform/os/DropTarget.h"
 #include "platform/os/InputEvent.h"
 #include "platform/os/InputState.h"
 #include "platform/os/MessageQueue.h"
+#include "platform/os/PaintState.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/VideoDriver.h"
 #include "platform/os/Window.h"
@@ -181,7 +181,7 @@ public:
     cairo_surface_t* Screen();
     SurfacePtr CopyScreen();
     SurfacePtr CopyWindow(HWND hwnd);
-    void MarkScreenDirty() { screenDirty_ = true; }
+    void MarkScreenDirty() { paint_.MarkScreenDirty(); }
     void PresentIfDirty();
     // The desktop window's title follows the caption of the program's main
     // window: the topmost visible top-level window without owner.
@@ -251,7 +251,6 @@ private:
     std::vector<HWND>& SiblingList(const Window& w);
     void ActivateNextAfter(HWND closing);
     RECT ClientRectOf(const Window& w) const;
-    void ResizeBackBuffer(Window& w);
     void FollowScreenSize();
 
     // WindowSystemMessages.cpp
@@ -289,7 +288,7 @@ private:
     POINT OffsetInRoot(const Window& w) const;
     cairo_t* CreateWindowContext(const Window& w) const;
     bool FindPaintWindow(HWND* hwnd) const;
-    void DrawCaret(cairo_t* cr) const;
+    std::optional<RECT> CaretOnScreen() const;
     void DrawScrollBars(Window& w);
 
     static std::atomic<std::uintptr_t> nextHandle_;
@@ -300,10 +299,6 @@ private:
     std::unordered_map<HWND, std::unique_ptr<Window>> windows_;
     std::unordered_map<HWND, std::unique_ptr<Window>> zombies_;
     std::vector<HWND> topLevels_;  // z-order, topmost first
-    std::unordered_set<HWND> needPaint_;
-    // Counts BeginPaint calls: a WM_PAINT handler that painted keeps what it
-    // invalidated after EndPaint (another frame follows).
-    std::uint64_t beginPaints_ = 0;
     MessageQueue queue_;
 
     MoveLoop moveLoop_;
@@ -312,11 +307,10 @@ private:
     std::unordered_map<HWND, DropTarget*> dropTargets_;
     InputState input_;
 
-    SurfacePtr screen_;
-    bool screenDirty_ = true;
-    RECT taskBar_;
+    PaintState paint_;
+    // The screen size the windows last followed.
     SIZE screenSize_;
-    Compositor compositor_;
+    RECT taskBar_;
     TestHooks testHooks_;
 };
 

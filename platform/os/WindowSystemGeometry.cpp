@@ -55,7 +55,7 @@ void WindowSystem::BringToTop(HWND hwnd)
                 owned.push_back(*it);
         for (HWND h : owned)
             BringToTop(h);
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
     } else {
         Invalidate(hwnd, nullptr, false);
     }
@@ -67,7 +67,7 @@ void WindowSystem::SendToBottom(HWND hwnd)
     auto& list = SiblingList(*w);
     list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
     list.push_back(hwnd);
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
 }
 
 void WindowSystem::PlaceBelow(HWND hwnd, HWND above)
@@ -78,25 +78,7 @@ void WindowSystem::PlaceBelow(HWND hwnd, HWND above)
         return;
     list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
     list.insert(std::find(list.begin(), list.end(), above) + 1, hwnd);
-    screenDirty_ = true;
-}
-
-void WindowSystem::ResizeBackBuffer(Window& w)
-{
-    int width = std::max(1, w.rect.Width());
-    int height = std::max(1, w.rect.Height());
-    if (w.backBuffer && cairo_image_surface_get_width(w.backBuffer.get()) == width
-        && cairo_image_surface_get_height(w.backBuffer.get()) == height)
-        return;
-    SurfacePtr buffer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    if (w.backBuffer) {
-        cairo_t* cr = cairo_create(buffer.get());
-        cairo_set_source_surface(cr, w.backBuffer.get(), 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-    }
-    w.backBuffer = std::move(buffer);
+    paint_.MarkScreenDirty();
 }
 
 bool WindowSystem::Show(HWND hwnd, int command)
@@ -124,7 +106,7 @@ bool WindowSystem::Show(HWND hwnd, int command)
             Send(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
             ActivateNextAfter(hwnd);
         }
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
         return true;
     }
     if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
@@ -138,7 +120,7 @@ bool WindowSystem::Show(HWND hwnd, int command)
             input_.SetActive(nullptr);
             ActivateNextAfter(hwnd);
         }
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
         return wasVisible;
     }
     if (command == SW_MAXIMIZE || command == SW_RESTORE) {
@@ -166,7 +148,7 @@ bool WindowSystem::Show(HWND hwnd, int command)
         if (!Find(hwnd))
             return false;
         InvalidateTree(hwnd);
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
     }
     bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;
     if (activate && Find(hwnd) && !Find(hwnd)->parent)
@@ -196,8 +178,8 @@ bool WindowSystem::Move(HWND hwnd, const RECT& rect, bool repaint)
     bool sized = old.Width() != rect.Width() || old.Height() != rect.Height();
     bool moved = old.left != rect.left || old.top != rect.top;
     if (!w->parent) {
-        ResizeBackBuffer(*w);
-        screenDirty_ = true;
+        PaintState::FitBackBuffer(*w);
+        paint_.MarkScreenDirty();
     } else if (repaint) {
         Invalidate(w->parent, &old, true);
         Invalidate(w->parent, &rect, true);
@@ -346,7 +328,7 @@ LONG_PTR WindowSystem::SetLong(HWND hwnd, int index, LONG_PTR value)
             w->layeredImage.reset();
             w->hasConstantAlpha = false;
         }
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
         break;
     case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
     case GWLP_ID: w->id = int(value); break;
@@ -430,7 +412,7 @@ void WindowSystem::FollowScreenSize()
     if (size == screenSize_)
         return;
     screenSize_ = size;
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
     for (HWND top : std::vector<HWND>(topLevels_)) {
         Window* w = Find(top);
         if (w && (w->style & WS_MAXIMIZE))

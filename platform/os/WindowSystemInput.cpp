@@ -293,7 +293,7 @@ bool WindowSystem::CreateCaret(HWND hwnd, int width, int height)
     if (!Find(hwnd))
         return false;
     input_.CreateCaret(hwnd, width, height);
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
     return true;
 }
 
@@ -301,7 +301,7 @@ bool WindowSystem::CreateCaret(HWND hwnd, int width, int height)
 bool WindowSystem::CaretChanged(bool changed)
 {
     if (changed)
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
     return changed;
 }
 

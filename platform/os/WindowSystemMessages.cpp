@@ -166,9 +166,9 @@ LRESULT WindowSystem::Dispatch(const MSG& msg)
 {
     if (!msg.hwnd || !Find(msg.hwnd))
         return 0;
-    const std::uint64_t paintsBefore = beginPaints_;
+    const std::uint64_t paintsBefore = paint_.BeginPaints();
     LRESULT result = Send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    if (msg.message == WM_PAINT && Find(msg.hwnd) && beginPaints_ == paintsBefore)
+    if (msg.message == WM_PAINT && Find(msg.hwnd) && paint_.BeginPaints() == paintsBefore)
         Validate(msg.hwnd, nullptr);
     return result;
 }
