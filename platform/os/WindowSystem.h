@@ -5,11 +5,17 @@
 // functions of WindowApi.h are the interface the rest of the program uses;
 // this class is what they share.
 //
+// The class keeps the window table and the tree and routes to its
+// collaborators, which hold the rest of the state:
+//   MessageQueue  posted and cross-thread messages, worker calls, tasks, quit, timers
+//   InputState    raw input, focus, active window, capture, pointer, keys, hover, caret
+//   PaintState    invalid areas, back buffers, the composed screen (with Compositor)
+//
 // Index of the implementation files:
 //   WindowSystem.cpp          lifetime, classes, creation, destruction, tree
 //   WindowSystemGeometry.cpp  show, move, z-order, activation, focus, styles
-//   WindowSystemMessages.cpp  send, post, cross-thread calls, the loop, timers
-//   WindowSystemInput.cpp     raw input to messages, capture, hover, keys, caret
+//   WindowSystemMessages.cpp  send, post, the loop, timers
+//   WindowSystemInput.cpp     raw input to messages, capture, hover, caret
 //   WindowSystemPaint.cpp     invalidation, paint, scrolling, layered windows, screen
 //   WindowSystemScrollBars.cpp standard window scroll bars
 //   WindowSystemDragDrop.cpp  in-process drag and drop, desktop file drops
@@ -25,19 +31,15 @@
 #include "platform/os/WindowClassEntry.h"
 #include "platform/os/WindowRecords.h"
 
-#include <array>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace os {
 
@@ -300,14 +302,13 @@ private:
     std::unordered_map<HWND, std::unique_ptr<Window>> zombies_;
     std::vector<HWND> topLevels_;  // z-order, topmost first
     MessageQueue queue_;
+    InputState input_;
+    PaintState paint_;
 
     MoveLoop moveLoop_;
     std::optional<ScrollDrag> scrollDrag_;
     DragLoop drag_;
     std::unordered_map<HWND, DropTarget*> dropTargets_;
-    InputState input_;
-
-    PaintState paint_;
     // The screen size the windows last followed.
     SIZE screenSize_;
     RECT taskBar_;
