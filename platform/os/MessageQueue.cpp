@@ -44,10 +44,10 @@ void MessageQueue::PostFirst(const MSG& msg)
     posted_.push_front(msg);
 }
 
-void MessageQueue::PostLast(const MSG& msg)
+void MessageQueue::PostLast(const std::vector<MSG>& batch)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    posted_.push_back(msg);
+    posted_.insert(posted_.end(), batch.begin(), batch.end());
 }
 
 void MessageQueue::PostQuit(int code)

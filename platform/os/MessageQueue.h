@@ -36,9 +36,10 @@ public:
     // Refused while shutting down or when the target is gone.
     bool Post(const MSG& msg);
     // Messages the window system makes itself: no checks. The front is for
-    // a character translated from the key message just taken.
+    // a character translated from the key message just taken; a batch (the
+    // characters of one text input) goes in without anything between.
     void PostFirst(const MSG& msg);
-    void PostLast(const MSG& msg);
+    void PostLast(const std::vector<MSG>& batch);
     void PostQuit(int code);
     // The next posted message of a live window, else WM_QUIT when asked for.
     bool TakePosted(MSG* msg, std::uint64_t now, POINT cursor);

@@ -68,8 +68,10 @@ bool WindowSystem::ConvertInput(const InputEvent& event, MSG* msg)
         HWND target = KeyboardTarget();
         if (!target || !IsInputEnabled(target))
             return false;
+        std::vector<MSG> typed;
         for (wchar_t ch : event.text)
-            queue_.PostLast({target, WM_CHAR, WPARAM(ch), 1, Now(), input_.CursorPos()});
+            typed.push_back({target, WM_CHAR, WPARAM(ch), 1, Now(), input_.CursorPos()});
+        queue_.PostLast(typed);
         return false;
     }
     case InputKind::ImeComposition: {
@@ -79,8 +81,8 @@ bool WindowSystem::ConvertInput(const InputEvent& event, MSG* msg)
             return false;
         if (starts) {
             // The window places the composition before the first text arrives.
-            queue_.PostLast({target, WM_IME_STARTCOMPOSITION, 0, 0, Now(), input_.CursorPos()});
-            queue_.PostLast({target, WM_IME_COMPOSITION, 0, 0, Now(), input_.CursorPos()});
+            queue_.PostLast({{target, WM_IME_STARTCOMPOSITION, 0, 0, Now(), input_.CursorPos()},
+                             {target, WM_IME_COMPOSITION, 0, 0, Now(), input_.CursorPos()}});
             return false;
         }
         *msg = {target, WM_IME_COMPOSITION, 0, 0, Now(), input_.CursorPos()};
