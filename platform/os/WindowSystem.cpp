@@ -49,11 +49,11 @@ LRESULT DefDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 WindowSystem::WindowSystem(std::unique_ptr<VideoDriver> driver)
     : driver_(std::move(driver))
     , uiThread_(std::this_thread::get_id())
+    , queue_(*driver_)
+    , paint_(driver_->ScreenSize())
+    , screenSize_(driver_->ScreenSize())
 {
-    SIZE size = driver_->ScreenSize();
-    screenSize_ = size;
-    screen_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy));
-    cursor_ = LoadSystemCursor(IDC_ARROW);
+    input_.SwapCursor(LoadSystemCursor(IDC_ARROW));
     RegisterSystemClasses();
 }
 
@@ -98,19 +98,7 @@ std::unique_ptr<VideoDriver> WindowSystem::DriverFromEnvironment()
 
 void WindowSystem::TearDown()
 {
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        shuttingDown_ = true;
-        for (auto& send : sends_)
-            send->done = true;
-        sends_.clear();
-        liveHandles_.clear();
-    }
-    sendDone_.notify_all();
-    {
-        std::unique_lock<std::mutex> guard(queueLock_);
-        workersGone_.wait(guard, [this] { return waitingWorkers_ == 0; });
-    }
+    queue_.ShutDown();
     for (auto& [handle, window] : windows_)
         if (window->object)
             CWnd::DetachFromSystem(window->object);
@@ -162,8 +150,7 @@ bool WindowSystem::IsAlive(HWND hwnd) const
 {
     if (OnUiThread())
         return Find(hwnd) != nullptr;
-    std::lock_guard<std::mutex> guard(queueLock_);
-    return liveHandles_.count(hwnd) != 0;
+    return queue_.IsLive(hwnd);
 }
 
 HWND WindowSystem::Create(const CreateParams& params)
@@ -195,13 +182,10 @@ HWND WindowSystem::Create(const CreateParams& params)
     } else {
         w.owner = params.parent ? Root(params.parent) : nullptr;
         topLevels_.push_back(handle);
-        ResizeBackBuffer(w);
+        PaintState::FitBackBuffer(w);
     }
     windows_.emplace(handle, std::move(record));
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        liveHandles_.insert(handle);
-    }
+    queue_.AddLive(handle);
     if (!child)
         BringToTop(handle);
     if (params.object)
@@ -257,28 +241,28 @@ void WindowSystem::DestroyTree(HWND hwnd)
     for (HWND h : owned)
         Destroy(h);
 
-    if (focus_ && IsDescendantOrSelf(focus_, hwnd)) {
-        HWND old = focus_;
-        focus_ = nullptr;
+    if (input_.Focus() && IsDescendantOrSelf(input_.Focus(), hwnd)) {
+        HWND old = input_.Focus();
+        input_.SetFocus(nullptr);
         Send(old, WM_KILLFOCUS, 0, 0);
     }
-    if (capture_ && IsDescendantOrSelf(capture_, hwnd))
+    if (input_.Capture() && IsDescendantOrSelf(input_.Capture(), hwnd))
         ReleaseCapture();
-    if (tracking_.hwnd && IsDescendantOrSelf(tracking_.hwnd, hwnd))
-        tracking_ = {};
-    if (caret_.hwnd && IsDescendantOrSelf(caret_.hwnd, hwnd))
-        caret_ = {};
+    if (input_.Tracked() && IsDescendantOrSelf(input_.Tracked(), hwnd))
+        input_.StopTracking();
+    if (input_.CaretInfo().hwnd && IsDescendantOrSelf(input_.CaretInfo().hwnd, hwnd))
+        input_.DestroyCaret();
     if (Find(hwnd) && (Find(hwnd)->style & WS_VISIBLE))
         Show(hwnd, SW_HIDE);
 
     SendDestroyMessages(hwnd);
     SendNcDestroyMessages(hwnd);
-    if (active_ == hwnd) {
-        active_ = nullptr;
+    if (input_.Active() == hwnd) {
+        input_.SetActive(nullptr);
         ActivateNextAfter(hwnd);
     }
     Release(hwnd);
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
 }
 
 void WindowSystem::SendDestroyMessages(HWND hwnd)
@@ -328,22 +312,13 @@ void WindowSystem::Release(HWND hwnd)
     for (HWND child : std::vector<HWND>(w->children))
         Release(child);
     Unlink(*w);
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
-                  timers_.end());
-    needPaint_.erase(hwnd);
-    if (focus_ == hwnd)
-        focus_ = nullptr;
-    if (capture_ == hwnd)
-        capture_ = nullptr;
-    if (lastClick_.hwnd == hwnd)
-        lastClick_ = {};
+    queue_.KillTimersOf(hwnd);
+    paint_.Forget(hwnd);
+    input_.Forget(hwnd);
     dropTargets_.erase(hwnd);
     if (drag_.over == hwnd)
         drag_.over = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        liveHandles_.erase(hwnd);
-    }
+    queue_.RemoveLive(hwnd);
     if (w->object)
         CWnd::DetachFromSystem(w->object);
     w->object = nullptr;

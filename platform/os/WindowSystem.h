@@ -5,37 +5,41 @@
 // functions of WindowApi.h are the interface the rest of the program uses;
 // this class is what they share.
 //
+// The class keeps the window table and the tree and routes to its
+// collaborators, which hold the rest of the state:
+//   MessageQueue  posted and cross-thread messages, worker calls, tasks, quit, timers
+//   InputState    raw input, focus, active window, capture, pointer, keys, hover, caret
+//   PaintState    invalid areas, back buffers, the composed screen (with Compositor)
+//
 // Index of the implementation files:
 //   WindowSystem.cpp          lifetime, classes, creation, destruction, tree
 //   WindowSystemGeometry.cpp  show, move, z-order, activation, focus, styles
-//   WindowSystemMessages.cpp  send, post, cross-thread calls, the loop, timers
-//   WindowSystemInput.cpp     raw input to messages, capture, hover, keys, caret
+//   WindowSystemMessages.cpp  send, post, the loop, timers
+//   WindowSystemInput.cpp     raw input to messages, capture, hover, caret
 //   WindowSystemPaint.cpp     invalidation, paint, scrolling, layered windows, screen
 //   WindowSystemScrollBars.cpp standard window scroll bars
 //   WindowSystemDragDrop.cpp  in-process drag and drop, desktop file drops
-#include "platform/os/Compositor.h"
 #include "platform/os/DataObject.h"
 #include "platform/os/DropTarget.h"
 #include "platform/os/InputEvent.h"
+#include "platform/os/InputState.h"
+#include "platform/os/MessageQueue.h"
+#include "platform/os/PaintState.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/VideoDriver.h"
 #include "platform/os/Window.h"
 #include "platform/os/WindowClassEntry.h"
 #include "platform/os/WindowRecords.h"
 
-#include <array>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace os {
 
@@ -103,9 +107,9 @@ public:
     LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value);
     LONG_PTR GetLong(HWND hwnd, int index) const;
     HWND SetActive(HWND hwnd, int how = WA_ACTIVE);
-    HWND Active() const { return active_; }
+    HWND Active() const { return input_.Active(); }
     HWND SetFocus(HWND hwnd);
-    HWND Focus() const { return focus_; }
+    HWND Focus() const { return input_.Focus(); }
     bool suppressActivateFocus = false;
 
     // Messages
@@ -134,32 +138,32 @@ public:
     bool KillTimer(HWND hwnd, UINT_PTR id);
 
     // Input
-    void Inject(InputEvent event);
-    bool HasPendingInput() const { return !input_.empty(); }
+    void Inject(InputEvent event) { input_.Inject(std::move(event)); }
+    bool HasPendingInput() const { return input_.HasPending(); }
     HWND SetCapture(HWND hwnd);
     bool ReleaseCapture();
-    HWND Capture() const { return capture_; }
+    HWND Capture() const { return input_.Capture(); }
     bool TrackMouse(HWND hwnd, DWORD flags, UINT hoverTimeMs);
-    short AsyncKeyState(int vk) const;
-    short KeyState(int vk) const;
-    POINT CursorPos() const { return cursorPos_; }
+    short AsyncKeyState(int vk) const { return input_.AsyncKeyState(vk); }
+    short KeyState(int vk) const { return input_.KeyState(vk); }
+    POINT CursorPos() const { return input_.CursorPos(); }
     HCURSOR SetCursor(HCURSOR cursor);
-    HCURSOR CurrentCursor() const { return cursor_; }
+    HCURSOR CurrentCursor() const { return input_.Cursor(); }
     std::pair<HWND, int> HitTest(POINT screen) const;
     void RunMoveLoop(HWND hwnd, POINT screen);
     bool InMoveLoop() const { return moveLoop_.active; }
-    const std::wstring& ImeComposition() const { return imeComposition_; }
+    const std::wstring& ImeComposition() const { return input_.ImeComposition(); }
     void SetImePoint(HWND hwnd, POINT client);
 
     // Caret
     bool CreateCaret(HWND hwnd, int width, int height);
     bool DestroyCaret();
     bool SetCaretPos(int x, int y);
-    POINT CaretPos() const { return caret_.pos; }
+    POINT CaretPos() const { return input_.CaretInfo().pos; }
     bool ShowCaret(HWND hwnd);
     bool HideCaret(HWND hwnd);
-    HWND CaretWindow() const { return caret_.hwnd; }
-    bool CaretVisible() const { return caret_.hwnd && caret_.hideCount == 0; }
+    HWND CaretWindow() const { return input_.CaretInfo().hwnd; }
+    bool CaretVisible() const { return input_.CaretVisible(); }
 
     // Painting
     bool Invalidate(HWND hwnd, const RECT* rect, bool erase);
@@ -179,7 +183,7 @@ public:
     cairo_surface_t* Screen();
     SurfacePtr CopyScreen();
     SurfacePtr CopyWindow(HWND hwnd);
-    void MarkScreenDirty() { screenDirty_ = true; }
+    void MarkScreenDirty() { paint_.MarkScreenDirty(); }
     void PresentIfDirty();
     // The desktop window's title follows the caption of the program's main
     // window: the topmost visible top-level window without owner.
@@ -213,43 +217,10 @@ private:
     };
     friend class TestHarness;
 
-    struct PendingSend {
-        MSG msg;
-        std::function<LRESULT()> call;
-        LRESULT result = 0;
-        bool done = false;
-    };
-    struct Timer {
-        HWND hwnd = nullptr;
-        UINT_PTR id = 0;
-        UINT interval = 0;
-        std::uint64_t due = 0;
-    };
-    struct Tracking {
-        HWND hwnd = nullptr;
-        bool hover = false;
-        bool leave = false;
-        UINT hoverTime = 0;
-        std::uint64_t hoverSince = 0;
-    };
-    struct Caret {
-        HWND hwnd = nullptr;
-        int width = 0;
-        int height = 0;
-        POINT pos;
-        int hideCount = 1;
-    };
     struct MoveLoop {
         bool active = false;
         HWND hwnd = nullptr;
         POINT grab;
-    };
-    struct LastClick {
-        HWND hwnd = nullptr;
-        MouseButton button = MouseButton::Left;
-        std::uint64_t time = 0;
-        POINT pt;
-        bool armed = false;
     };
     struct DragLoop {
         bool active = false;
@@ -282,16 +253,11 @@ private:
     std::vector<HWND>& SiblingList(const Window& w);
     void ActivateNextAfter(HWND closing);
     RECT ClientRectOf(const Window& w) const;
-    void ResizeBackBuffer(Window& w);
     void FollowScreenSize();
 
     // WindowSystemMessages.cpp
-    LRESULT SendAcrossThreads(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT WaitForUiThread(const std::shared_ptr<PendingSend>& pending);
     void RunCrossThreadWork();
     bool NextMessage(MSG* msg, bool wait);
-    bool TakePosted(MSG* msg);
-    bool TakeDueTimer(MSG* msg);
     std::optional<std::uint64_t> NextDeadline() const;
     void WaitForWork(std::chrono::steady_clock::time_point idleSince);
     bool PreTranslateWalk(MSG& msg);
@@ -301,12 +267,12 @@ private:
     bool ConvertInput(const InputEvent& event, MSG* msg);
     bool ConvertMouse(const InputEvent& event, MSG* msg);
     bool ConvertKey(const InputEvent& event, MSG* msg);
+    HWND KeyboardTarget() const;
     void CheckLeave(HWND under);
     void FireHoverIfDue();
     void ClickActivate(HWND target, int hitCode, UINT message, bool* eat);
-    WPARAM MouseKeyFlags() const;
     bool HandleScrollBarMouse(const InputEvent& event, HWND target, int hitCode);
-    void SetKey(std::array<bool, 256>& keys, int vk, bool down);
+    bool CaretChanged(bool changed);
 
     // WindowSystemDragDrop.cpp
     std::pair<HWND, DropTarget*> DropTargetAt(POINT screen) const;
@@ -324,7 +290,7 @@ private:
     POINT OffsetInRoot(const Window& w) const;
     cairo_t* CreateWindowContext(const Window& w) const;
     bool FindPaintWindow(HWND* hwnd) const;
-    void DrawCaret(cairo_t* cr) const;
+    std::optional<RECT> CaretOnScreen() const;
     void DrawScrollBars(Window& w);
 
     static std::atomic<std::uintptr_t> nextHandle_;
@@ -335,47 +301,17 @@ private:
     std::unordered_map<HWND, std::unique_ptr<Window>> windows_;
     std::unordered_map<HWND, std::unique_ptr<Window>> zombies_;
     std::vector<HWND> topLevels_;  // z-order, topmost first
-    std::unordered_set<HWND> needPaint_;
-    // Counts BeginPaint calls: a WM_PAINT handler that painted keeps what it
-    // invalidated after EndPaint (another frame follows).
-    std::uint64_t beginPaints_ = 0;
+    MessageQueue queue_;
+    InputState input_;
+    PaintState paint_;
 
-    mutable std::mutex queueLock_;
-    std::condition_variable sendDone_;
-    // Workers inside WaitForUiThread; the last to leave signals workersGone_.
-    int waitingWorkers_ = 0;
-    std::condition_variable workersGone_;
-    std::unordered_set<HWND> liveHandles_;  // under queueLock_, for other threads
-    std::deque<MSG> posted_;
-    std::deque<std::shared_ptr<PendingSend>> sends_;
-    std::deque<std::function<void()>> tasks_;
-    bool shuttingDown_ = false;
-    bool quitPending_ = false;
-    int quitCode_ = 0;
-
-    std::deque<InputEvent> input_;
-    std::vector<Timer> timers_;
-    Tracking tracking_;
-    Caret caret_;
     MoveLoop moveLoop_;
-    LastClick lastClick_;
     std::optional<ScrollDrag> scrollDrag_;
     DragLoop drag_;
     std::unordered_map<HWND, DropTarget*> dropTargets_;
-    HWND focus_ = nullptr;
-    HWND active_ = nullptr;
-    HWND capture_ = nullptr;
-    HCURSOR cursor_ = nullptr;
-    POINT cursorPos_;
-    std::array<bool, 256> asyncKeys_{};
-    std::array<bool, 256> syncKeys_{};
-    std::wstring imeComposition_;
-
-    SurfacePtr screen_;
-    bool screenDirty_ = true;
-    RECT taskBar_;
+    // The screen size the windows last followed.
     SIZE screenSize_;
-    Compositor compositor_;
+    RECT taskBar_;
     TestHooks testHooks_;
 };
 

@@ -36,12 +36,12 @@ std::pair<HWND, DropTarget*> WindowSystem::DropTargetAt(POINT screen) const
 
 DWORD WindowSystem::DragKeyState() const
 {
-    return DWORD(MouseKeyFlags());
+    return DWORD(input_.MouseKeyFlags());
 }
 
 DWORD WindowSystem::RunDragLoop(const DataObject& data, DWORD allowed)
 {
-    if (drag_.active || !syncKeys_[VK_LBUTTON])
+    if (drag_.active || !input_.IsDown(VK_LBUTTON))
         return DROPEFFECT_NONE;
     drag_ = {true, &data, allowed, nullptr, DROPEFFECT_NONE};
     RunLoopWhile([this] { return drag_.active; });

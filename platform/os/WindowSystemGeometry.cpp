@@ -55,7 +55,7 @@ void WindowSystem::BringToTop(HWND hwnd)
                 owned.push_back(*it);
         for (HWND h : owned)
             BringToTop(h);
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
     } else {
         Invalidate(hwnd, nullptr, false);
     }
@@ -67,7 +67,7 @@ void WindowSystem::SendToBottom(HWND hwnd)
     auto& list = SiblingList(*w);
     list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
     list.push_back(hwnd);
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
 }
 
 void WindowSystem::PlaceBelow(HWND hwnd, HWND above)
@@ -78,25 +78,7 @@ void WindowSystem::PlaceBelow(HWND hwnd, HWND above)
         return;
     list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
     list.insert(std::find(list.begin(), list.end(), above) + 1, hwnd);
-    screenDirty_ = true;
-}
-
-void WindowSystem::ResizeBackBuffer(Window& w)
-{
-    int width = std::max(1, w.rect.Width());
-    int height = std::max(1, w.rect.Height());
-    if (w.backBuffer && cairo_image_surface_get_width(w.backBuffer.get()) == width
-        && cairo_image_surface_get_height(w.backBuffer.get()) == height)
-        return;
-    SurfacePtr buffer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    if (w.backBuffer) {
-        cairo_t* cr = cairo_create(buffer.get());
-        cairo_set_source_surface(cr, w.backBuffer.get(), 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-    }
-    w.backBuffer = std::move(buffer);
+    paint_.MarkScreenDirty();
 }
 
 bool WindowSystem::Show(HWND hwnd, int command)
@@ -114,17 +96,17 @@ bool WindowSystem::Show(HWND hwnd, int command)
             return true;
         if (w->parent)
             Invalidate(w->parent, &w->rect, true);
-        if (focus_ && IsDescendantOrSelf(focus_, hwnd)) {
-            HWND old = focus_;
-            focus_ = nullptr;
+        if (input_.Focus() && IsDescendantOrSelf(input_.Focus(), hwnd)) {
+            HWND old = input_.Focus();
+            input_.SetFocus(nullptr);
             Send(old, WM_KILLFOCUS, 0, 0);
         }
-        if (active_ == hwnd) {
-            active_ = nullptr;
+        if (input_.Active() == hwnd) {
+            input_.SetActive(nullptr);
             Send(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
             ActivateNextAfter(hwnd);
         }
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
         return true;
     }
     if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
@@ -134,11 +116,11 @@ bool WindowSystem::Show(HWND hwnd, int command)
         w->style &= ~WS_MAXIMIZE;
         w->rect = {kMinimisedPosition, kMinimisedPosition, kMinimisedPosition + 160, kMinimisedPosition + 28};
         Send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
-        if (active_ == hwnd) {
-            active_ = nullptr;
+        if (input_.Active() == hwnd) {
+            input_.SetActive(nullptr);
             ActivateNextAfter(hwnd);
         }
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
         return wasVisible;
     }
     if (command == SW_MAXIMIZE || command == SW_RESTORE) {
@@ -166,7 +148,7 @@ bool WindowSystem::Show(HWND hwnd, int command)
         if (!Find(hwnd))
             return false;
         InvalidateTree(hwnd);
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
     }
     bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;
     if (activate && Find(hwnd) && !Find(hwnd)->parent)
@@ -196,8 +178,8 @@ bool WindowSystem::Move(HWND hwnd, const RECT& rect, bool repaint)
     bool sized = old.Width() != rect.Width() || old.Height() != rect.Height();
     bool moved = old.left != rect.left || old.top != rect.top;
     if (!w->parent) {
-        ResizeBackBuffer(*w);
-        screenDirty_ = true;
+        PaintState::FitBackBuffer(*w);
+        paint_.MarkScreenDirty();
     } else if (repaint) {
         Invalidate(w->parent, &old, true);
         Invalidate(w->parent, &rect, true);
@@ -300,13 +282,13 @@ bool WindowSystem::Enable(HWND hwnd, bool enable)
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        if (focus_ && IsDescendantOrSelf(focus_, hwnd)) {
-            Find(Root(focus_))->lastFocus = focus_;
-            HWND old = focus_;
-            focus_ = nullptr;
+        if (input_.Focus() && IsDescendantOrSelf(input_.Focus(), hwnd)) {
+            Find(Root(input_.Focus()))->lastFocus = input_.Focus();
+            HWND old = input_.Focus();
+            input_.SetFocus(nullptr);
             Send(old, WM_KILLFOCUS, 0, 0);
         }
-        if (capture_ && IsDescendantOrSelf(capture_, hwnd))
+        if (input_.Capture() && IsDescendantOrSelf(input_.Capture(), hwnd))
             ReleaseCapture();
     }
     Send(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
@@ -346,7 +328,7 @@ LONG_PTR WindowSystem::SetLong(HWND hwnd, int index, LONG_PTR value)
             w->layeredImage.reset();
             w->hasConstantAlpha = false;
         }
-        screenDirty_ = true;
+        paint_.MarkScreenDirty();
         break;
     case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
     case GWLP_ID: w->id = int(value); break;
@@ -359,7 +341,7 @@ LONG_PTR WindowSystem::SetLong(HWND hwnd, int index, LONG_PTR value)
 HWND WindowSystem::SetActive(HWND hwnd, int how)
 {
     HWND top = Root(hwnd);
-    HWND old = active_;
+    HWND old = input_.Active();
     if (!top)
         return old;
     if (top == old) {
@@ -368,13 +350,13 @@ HWND WindowSystem::SetActive(HWND hwnd, int how)
     }
     if (Find(top)->style & WS_DISABLED)
         return old;
-    active_ = top;
+    input_.SetActive(top);
     BringToTop(top);
-    if (old && Find(old) && focus_ && Root(focus_) == old)
-        Find(old)->lastFocus = focus_;
+    if (old && Find(old) && input_.Focus() && Root(input_.Focus()) == old)
+        Find(old)->lastFocus = input_.Focus();
     if (old && Find(old))
         Send(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
-    if (Find(top) && active_ == top)
+    if (Find(top) && input_.Active() == top)
         Send(top, WM_ACTIVATE, WPARAM(how), reinterpret_cast<LPARAM>(old));
     return old;
 }
@@ -401,23 +383,23 @@ void WindowSystem::ActivateNextAfter(HWND closing)
 
 HWND WindowSystem::SetFocus(HWND hwnd)
 {
-    HWND old = focus_;
+    HWND old = input_.Focus();
     if (hwnd == old)
         return old;
     if (hwnd && !Find(hwnd))
         return nullptr;
-    if (hwnd && Root(hwnd) != active_) {
+    if (hwnd && Root(hwnd) != input_.Active()) {
         suppressActivateFocus = true;
         SetActive(hwnd);
         suppressActivateFocus = false;
         if (!Find(hwnd))
             return nullptr;
     }
-    old = focus_;
-    focus_ = hwnd;
+    old = input_.Focus();
+    input_.SetFocus(hwnd);
     if (old && Find(old))
         Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (hwnd && Find(hwnd) && focus_ == hwnd)
+    if (hwnd && Find(hwnd) && input_.Focus() == hwnd)
         Send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     return old;
 }
@@ -430,7 +412,7 @@ void WindowSystem::FollowScreenSize()
     if (size == screenSize_)
         return;
     screenSize_ = size;
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
     for (HWND top : std::vector<HWND>(topLevels_)) {
         Window* w = Find(top);
         if (w && (w->style & WS_MAXIMIZE))

@@ -7,48 +7,6 @@
 #include <cstdlib>
 
 namespace os {
-namespace {
-
-constexpr std::uint64_t kDoubleClickMs = 500;
-
-int ButtonKey(MouseButton button) { return button == MouseButton::Left ? VK_LBUTTON : VK_RBUTTON; }
-
-}
-
-void WindowSystem::SetKey(std::array<bool, 256>& keys, int vk, bool down)
-{
-    if (vk > 0 && vk < 256)
-        keys[std::size_t(vk)] = down;
-}
-
-void WindowSystem::Inject(InputEvent event)
-{
-    if (event.kind == InputKind::MouseDown || event.kind == InputKind::MouseUp)
-        SetKey(asyncKeys_, ButtonKey(event.button), event.kind == InputKind::MouseDown);
-    if (event.kind == InputKind::KeyDown || event.kind == InputKind::KeyUp)
-        SetKey(asyncKeys_, event.vk, event.kind == InputKind::KeyDown);
-    input_.push_back(std::move(event));
-}
-
-short WindowSystem::AsyncKeyState(int vk) const
-{
-    return (vk > 0 && vk < 256 && asyncKeys_[std::size_t(vk)]) ? short(0x8000) : short(0);
-}
-
-short WindowSystem::KeyState(int vk) const
-{
-    return (vk > 0 && vk < 256 && syncKeys_[std::size_t(vk)]) ? short(0x8000) : short(0);
-}
-
-WPARAM WindowSystem::MouseKeyFlags() const
-{
-    WPARAM flags = 0;
-    if (syncKeys_[VK_LBUTTON]) flags |= MK_LBUTTON;
-    if (syncKeys_[VK_RBUTTON]) flags |= MK_RBUTTON;
-    if (syncKeys_[VK_SHIFT]) flags |= MK_SHIFT;
-    if (syncKeys_[VK_CONTROL]) flags |= MK_CONTROL;
-    return flags;
-}
 
 std::pair<HWND, int> WindowSystem::HitTest(POINT pt) const
 {
@@ -107,28 +65,27 @@ bool WindowSystem::ConvertInput(const InputEvent& event, MSG* msg)
     case InputKind::KeyUp:
         return ConvertKey(event, msg);
     case InputKind::Text: {
-        HWND target = focus_ ? focus_ : active_;
+        HWND target = KeyboardTarget();
         if (!target || !IsInputEnabled(target))
             return false;
-        std::lock_guard<std::mutex> guard(queueLock_);
+        std::vector<MSG> typed;
         for (wchar_t ch : event.text)
-            posted_.push_back({target, WM_CHAR, WPARAM(ch), 1, Now(), cursorPos_});
+            typed.push_back({target, WM_CHAR, WPARAM(ch), 1, Now(), input_.CursorPos()});
+        queue_.PostLast(typed);
         return false;
     }
     case InputKind::ImeComposition: {
-        HWND target = focus_ ? focus_ : active_;
-        const bool starts = imeComposition_.empty() && !event.text.empty();
-        imeComposition_ = event.text;
+        HWND target = KeyboardTarget();
+        const bool starts = input_.SetImeComposition(event.text);
         if (!target || !IsInputEnabled(target))
             return false;
         if (starts) {
             // The window places the composition before the first text arrives.
-            std::lock_guard<std::mutex> guard(queueLock_);
-            posted_.push_back({target, WM_IME_STARTCOMPOSITION, 0, 0, Now(), cursorPos_});
-            posted_.push_back({target, WM_IME_COMPOSITION, 0, 0, Now(), cursorPos_});
+            queue_.PostLast({{target, WM_IME_STARTCOMPOSITION, 0, 0, Now(), input_.CursorPos()},
+                             {target, WM_IME_COMPOSITION, 0, 0, Now(), input_.CursorPos()}});
             return false;
         }
-        *msg = {target, WM_IME_COMPOSITION, 0, 0, Now(), cursorPos_};
+        *msg = {target, WM_IME_COMPOSITION, 0, 0, Now(), input_.CursorPos()};
         return true;
     }
     case InputKind::FileDrop:
@@ -147,26 +104,25 @@ bool WindowSystem::ConvertInput(const InputEvent& event, MSG* msg)
     return false;
 }
 
+HWND WindowSystem::KeyboardTarget() const
+{
+    return input_.Focus() ? input_.Focus() : input_.Active();
+}
+
 void WindowSystem::CheckLeave(HWND under)
 {
-    if (!tracking_.hwnd || under == tracking_.hwnd)
-        return;
-    HWND left = tracking_.hwnd;
-    bool postLeave = tracking_.leave;
-    tracking_ = {};
-    if (postLeave)
+    if (HWND left = input_.LeaveFor(under))
         Post(left, WM_MOUSELEAVE, 0, 0);
 }
 
 void WindowSystem::FireHoverIfDue()
 {
-    if (!tracking_.hwnd || !tracking_.hover || Now() < tracking_.hoverSince + tracking_.hoverTime)
+    HWND hovered = input_.TakeDueHover(Now());
+    if (!hovered)
         return;
-    POINT origin = ClientOrigin(tracking_.hwnd);
-    Post(tracking_.hwnd, WM_MOUSEHOVER, MouseKeyFlags(), MAKELPARAM(cursorPos_.x - origin.x, cursorPos_.y - origin.y));
-    tracking_.hover = false;
-    if (!tracking_.leave)
-        tracking_ = {};
+    POINT origin = ClientOrigin(hovered);
+    POINT pos = input_.CursorPos();
+    Post(hovered, WM_MOUSEHOVER, input_.MouseKeyFlags(), MAKELPARAM(pos.x - origin.x, pos.y - origin.y));
 }
 
 bool WindowSystem::TrackMouse(HWND hwnd, DWORD flags, UINT hoverTimeMs)
@@ -174,27 +130,23 @@ bool WindowSystem::TrackMouse(HWND hwnd, DWORD flags, UINT hoverTimeMs)
     if (!Find(hwnd))
         return false;
     if (flags & TME_CANCEL) {
-        if (tracking_.hwnd == hwnd)
-            tracking_ = {};
+        if (input_.Tracked() == hwnd)
+            input_.StopTracking();
         return true;
     }
-    if (HitTest(cursorPos_).first != hwnd) {
+    if (HitTest(input_.CursorPos()).first != hwnd) {
         if (flags & TME_LEAVE)
             Post(hwnd, WM_MOUSELEAVE, 0, 0);
         return true;
     }
-    tracking_.hwnd = hwnd;
-    tracking_.hover = (flags & TME_HOVER) != 0;
-    tracking_.leave = (flags & TME_LEAVE) != 0;
-    tracking_.hoverTime = hoverTimeMs;
-    tracking_.hoverSince = Now();
+    input_.Track(hwnd, (flags & TME_HOVER) != 0, (flags & TME_LEAVE) != 0, hoverTimeMs, Now());
     return true;
 }
 
 void WindowSystem::ClickActivate(HWND target, int hitCode, UINT message, bool* eat)
 {
     HWND top = Root(target);
-    if (top == active_)
+    if (top == input_.Active())
         return;
     LRESULT how = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hitCode, int(message)));
     if ((how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT) && Find(top))
@@ -204,10 +156,8 @@ void WindowSystem::ClickActivate(HWND target, int hitCode, UINT message, bool* e
 
 bool WindowSystem::ConvertMouse(const InputEvent& event, MSG* msg)
 {
-    cursorPos_ = event.pt;
+    input_.FollowMouse(event);
     bool down = event.kind == InputKind::MouseDown;
-    if (down || event.kind == InputKind::MouseUp)
-        SetKey(syncKeys_, ButtonKey(event.button), down);
     if (moveLoop_.active) {
         Window* w = Find(moveLoop_.hwnd);
         if (!w || (event.kind == InputKind::MouseUp && event.button == MouseButton::Left)) {
@@ -225,11 +175,12 @@ bool WindowSystem::ConvertMouse(const InputEvent& event, MSG* msg)
 
     auto [hit, code] = HitTest(event.pt);
     CheckLeave(hit);
-    HWND target = capture_ ? capture_ : hit;
+    HWND capture = input_.Capture();
+    HWND target = capture ? capture : hit;
     // The one place where a disabled window loses its input.
     if (!target || !IsInputEnabled(target))
         return false;
-    if (capture_)
+    if (capture)
         code = HTCLIENT;
     if (code == HTVSCROLL || code == HTHSCROLL) {
         HandleScrollBarMouse(event, target, code);
@@ -250,30 +201,25 @@ bool WindowSystem::ConvertMouse(const InputEvent& event, MSG* msg)
         if (eat || !Find(target))
             return false;
     }
-    if (!capture_ && (event.kind == InputKind::MouseMove || down)) {
+    if (!capture && (event.kind == InputKind::MouseMove || down)) {
         Send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(code, int(message)));
         if (!Find(target))
             return false;
     }
-    if (event.kind == InputKind::MouseMove && tracking_.hwnd == target && tracking_.hover)
-        tracking_.hoverSince = Now();
+    if (event.kind == InputKind::MouseMove)
+        input_.RestartHover(target, Now());
     if (down) {
-        bool near = std::abs(event.pt.x - lastClick_.pt.x) <= SystemMetric(SM_CXDOUBLECLK) / 2
-                    && std::abs(event.pt.y - lastClick_.pt.y) <= SystemMetric(SM_CYDOUBLECLK) / 2;
-        bool isDouble = lastClick_.armed && lastClick_.hwnd == target && lastClick_.button == event.button && near
-                        && Now() - lastClick_.time <= kDoubleClickMs;
-        if (isDouble && (Find(target)->windowClass->info.style & CS_DBLCLKS)) {
+        const SIZE slop{SystemMetric(SM_CXDOUBLECLK), SystemMetric(SM_CYDOUBLECLK)};
+        const bool classTakesDouble = (Find(target)->windowClass->info.style & CS_DBLCLKS) != 0;
+        if (input_.IsDoubleClick(target, event.button, event.pt, Now(), slop, classTakesDouble))
             message = event.button == MouseButton::Left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
-            lastClick_ = {};
-        } else {
-            lastClick_ = {target, event.button, Now(), event.pt, !isDouble};
-        }
     }
 
     POINT origin = ClientOrigin(target);
-    *msg = {target, message, MouseKeyFlags(), MAKELPARAM(event.pt.x - origin.x, event.pt.y - origin.y), Now(), event.pt};
+    const WPARAM keyFlags = input_.MouseKeyFlags();
+    *msg = {target, message, keyFlags, MAKELPARAM(event.pt.x - origin.x, event.pt.y - origin.y), Now(), event.pt};
     if (message == WM_MOUSEWHEEL) {
-        msg->wParam = MAKEWPARAM(int(MouseKeyFlags()), event.wheelDelta);
+        msg->wParam = MAKEWPARAM(int(keyFlags), event.wheelDelta);
         msg->lParam = MAKELPARAM(event.pt.x, event.pt.y);
     }
     return true;
@@ -281,26 +227,26 @@ bool WindowSystem::ConvertMouse(const InputEvent& event, MSG* msg)
 
 bool WindowSystem::ConvertKey(const InputEvent& event, MSG* msg)
 {
+    input_.FollowKey(event);
     bool down = event.kind == InputKind::KeyDown;
-    SetKey(syncKeys_, event.vk, down);
     if (moveLoop_.active)
         return false;
     if (down && event.vk == VK_ESCAPE && DragLoopCancel())
         return false;
-    HWND target = focus_ ? focus_ : active_;
+    HWND target = KeyboardTarget();
     if (!target || !IsInputEnabled(target))
         return false;
     *msg = {target, down ? WM_KEYDOWN : WM_KEYUP, WPARAM(event.vk), down ? LPARAM(1) : LPARAM(0xC0000001), Now(),
-            cursorPos_, down ? event.character : wchar_t(0)};
+            input_.CursorPos(), down ? event.character : wchar_t(0)};
     return true;
 }
 
 HWND WindowSystem::SetCapture(HWND hwnd)
 {
-    HWND old = capture_;
+    HWND old = input_.Capture();
     if (!Find(hwnd))
         return old;
-    capture_ = hwnd;
+    input_.SetCapture(hwnd);
     if (old && old != hwnd && Find(old))
         Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
@@ -308,8 +254,8 @@ HWND WindowSystem::SetCapture(HWND hwnd)
 
 bool WindowSystem::ReleaseCapture()
 {
-    HWND old = capture_;
-    capture_ = nullptr;
+    HWND old = input_.Capture();
+    input_.SetCapture(nullptr);
     if (old && Find(old))
         Send(old, WM_CAPTURECHANGED, 0, 0);
     return true;
@@ -317,8 +263,7 @@ bool WindowSystem::ReleaseCapture()
 
 HCURSOR WindowSystem::SetCursor(HCURSOR cursor)
 {
-    HCURSOR old = cursor_;
-    cursor_ = cursor;
+    HCURSOR old = input_.SwapCursor(cursor);
     if (cursor != old)
         driver_->ShowCursor(cursor);
     return old;
@@ -329,7 +274,7 @@ HCURSOR WindowSystem::SetCursor(HCURSOR cursor)
 void WindowSystem::RunMoveLoop(HWND hwnd, POINT screen)
 {
     Window* w = Find(hwnd);
-    if (!w || moveLoop_.active || !syncKeys_[VK_LBUTTON])
+    if (!w || moveLoop_.active || !input_.IsDown(VK_LBUTTON))
         return;
     RECT rect = WindowRectOnScreen(hwnd);
     moveLoop_ = {true, hwnd, {screen.x - rect.left, screen.y - rect.top}};
@@ -340,7 +285,7 @@ void WindowSystem::RunMoveLoop(HWND hwnd, POINT screen)
 void WindowSystem::SetImePoint(HWND hwnd, POINT client)
 {
     POINT origin = ClientOrigin(hwnd);
-    int height = caret_.hwnd == hwnd ? caret_.height : 16;
+    int height = input_.CaretInfo().hwnd == hwnd ? input_.CaretInfo().height : 16;
     driver_->SetTextInputRect({origin.x + client.x, origin.y + client.y, origin.x + client.x + 1,
                                origin.y + client.y + height});
 }
@@ -349,46 +294,37 @@ bool WindowSystem::CreateCaret(HWND hwnd, int width, int height)
 {
     if (!Find(hwnd))
         return false;
-    caret_ = {hwnd, std::max(1, width), height, {}, 1};
-    screenDirty_ = true;
+    input_.CreateCaret(hwnd, width, height);
+    paint_.MarkScreenDirty();
     return true;
+}
+
+// Every caret change shows on the next composed screen.
+bool WindowSystem::CaretChanged(bool changed)
+{
+    if (changed)
+        paint_.MarkScreenDirty();
+    return changed;
 }
 
 bool WindowSystem::DestroyCaret()
 {
-    if (!caret_.hwnd)
-        return false;
-    caret_ = {};
-    screenDirty_ = true;
-    return true;
+    return CaretChanged(input_.DestroyCaret());
 }
 
 bool WindowSystem::SetCaretPos(int x, int y)
 {
-    if (!caret_.hwnd)
-        return false;
-    caret_.pos = {x, y};
-    screenDirty_ = true;
-    return true;
+    return CaretChanged(input_.SetCaretPos({x, y}));
 }
 
 bool WindowSystem::ShowCaret(HWND hwnd)
 {
-    if (!caret_.hwnd || (hwnd && hwnd != caret_.hwnd))
-        return false;
-    if (caret_.hideCount > 0)
-        --caret_.hideCount;
-    screenDirty_ = true;
-    return true;
+    return CaretChanged(input_.ShowCaret(hwnd));
 }
 
 bool WindowSystem::HideCaret(HWND hwnd)
 {
-    if (!caret_.hwnd || (hwnd && hwnd != caret_.hwnd))
-        return false;
-    ++caret_.hideCount;
-    screenDirty_ = true;
-    return true;
+    return CaretChanged(input_.HideCaret(hwnd));
 }
 
 }

@@ -11,7 +11,7 @@ namespace os {
 LRESULT WindowSystem::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!OnUiThread())
-        return SendAcrossThreads(hwnd, message, wParam, lParam);
+        return queue_.SendFromWorker({hwnd, message, wParam, lParam});
     Window* w = Find(hwnd);
     if (!w)
         return 0;
@@ -25,65 +25,26 @@ LRESULT WindowSystem::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 // The worker waits until the UI thread, in whatever loop it runs, has
 // handled the message; a window system going away releases it with 0.
-LRESULT WindowSystem::SendAcrossThreads(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto pending = std::make_shared<PendingSend>();
-    pending->msg = {hwnd, message, wParam, lParam};
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        if (!liveHandles_.count(hwnd))
-            return 0;
-    }
-    return WaitForUiThread(pending);
-}
-
 LRESULT WindowSystem::CallOnUiThread(std::function<LRESULT()> call)
 {
     if (OnUiThread())
         return call();
-    auto pending = std::make_shared<PendingSend>();
-    pending->call = std::move(call);
-    return WaitForUiThread(pending);
-}
-
-// A waiting worker is counted until it has left, so that the window system
-// it waits on is not torn down under it (TearDown waits for the count).
-LRESULT WindowSystem::WaitForUiThread(const std::shared_ptr<PendingSend>& pending)
-{
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        if (shuttingDown_)
-            return 0;
-        sends_.push_back(pending);
-        ++waitingWorkers_;
-    }
-    driver_->Wake();
-    std::unique_lock<std::mutex> guard(queueLock_);
-    sendDone_.wait(guard, [&] { return pending->done; });
-    const LRESULT result = pending->result;
-    if (--waitingWorkers_ == 0)
-        workersGone_.notify_all();
-    return result;
+    return queue_.CallFromWorker(std::move(call));
 }
 
 bool WindowSystem::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        if (shuttingDown_ || (hwnd && !liveHandles_.count(hwnd)))
-            return false;
-        posted_.push_back({hwnd, message, wParam, lParam, driver_->NowMs(), OnUiThread() ? cursorPos_ : POINT{}});
-    }
-    if (!OnUiThread())
+    const bool onUiThread = OnUiThread();
+    if (!queue_.Post({hwnd, message, wParam, lParam, driver_->NowMs(), onUiThread ? input_.CursorPos() : POINT{}}))
+        return false;
+    if (!onUiThread)
         driver_->Wake();
     return true;
 }
 
 void WindowSystem::PostQuit(int code)
 {
-    std::lock_guard<std::mutex> guard(queueLock_);
-    quitPending_ = true;
-    quitCode_ = code;
+    queue_.PostQuit(code);
 }
 
 void WindowSystem::RunOnUiThread(std::function<void()> task)
@@ -92,116 +53,33 @@ void WindowSystem::RunOnUiThread(std::function<void()> task)
         task();
         return;
     }
-    {
-        std::lock_guard<std::mutex> guard(queueLock_);
-        if (shuttingDown_)
-            return;
-        tasks_.push_back(std::move(task));
-    }
-    driver_->Wake();
+    if (queue_.QueueTask(std::move(task)))
+        driver_->Wake();
 }
 
 void WindowSystem::RunCrossThreadWork()
 {
-    for (;;) {
-        std::shared_ptr<PendingSend> send;
-        std::function<void()> task;
-        {
-            std::lock_guard<std::mutex> guard(queueLock_);
-            if (!sends_.empty()) {
-                send = sends_.front();
-                sends_.pop_front();
-            } else if (!tasks_.empty()) {
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
-            } else {
-                return;
-            }
-        }
-        if (task) {
-            task();
-            continue;
-        }
-        LRESULT result = send->call ? send->call()
-                                    : Send(send->msg.hwnd, send->msg.message, send->msg.wParam, send->msg.lParam);
-        {
-            std::lock_guard<std::mutex> guard(queueLock_);
-            send->result = result;
-            send->done = true;
-        }
-        sendDone_.notify_all();
-    }
-}
-
-bool WindowSystem::TakePosted(MSG* msg)
-{
-    std::lock_guard<std::mutex> guard(queueLock_);
-    while (!posted_.empty()) {
-        MSG next = posted_.front();
-        posted_.pop_front();
-        if (next.hwnd && !liveHandles_.count(next.hwnd))
-            continue;
-        *msg = next;
-        return true;
-    }
-    if (quitPending_) {
-        quitPending_ = false;
-        *msg = {nullptr, WM_QUIT, WPARAM(quitCode_), 0, driver_->NowMs(), cursorPos_};
-        return true;
-    }
-    return false;
+    queue_.RunCrossThreadWork([this](const MSG& msg) { return Send(msg.hwnd, msg.message, msg.wParam, msg.lParam); });
 }
 
 UINT_PTR WindowSystem::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs)
 {
     if (!Find(hwnd))
         return 0;
-    UINT interval = std::max<UINT>(elapseMs, 1);
-    for (Timer& t : timers_) {
-        if (t.hwnd == hwnd && t.id == id) {
-            t.interval = interval;
-            t.due = Now() + interval;
-            return id;
-        }
-    }
-    timers_.push_back({hwnd, id, interval, Now() + interval});
-    return id;
+    return queue_.SetTimer(hwnd, id, elapseMs, Now());
 }
 
 bool WindowSystem::KillTimer(HWND hwnd, UINT_PTR id)
 {
-    auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-    if (it == timers_.end())
-        return false;
-    timers_.erase(it);
-    return true;
-}
-
-bool WindowSystem::TakeDueTimer(MSG* msg)
-{
-    std::uint64_t now = Now();
-    Timer* due = nullptr;
-    for (Timer& t : timers_)
-        if (t.due <= now && (!due || t.due < due->due))
-            due = &t;
-    if (!due)
-        return false;
-    due->due = now + due->interval;
-    *msg = {due->hwnd, WM_TIMER, due->id, 0, now, cursorPos_};
-    return true;
+    return queue_.KillTimer(hwnd, id);
 }
 
 std::optional<std::uint64_t> WindowSystem::NextDeadline() const
 {
-    std::optional<std::uint64_t> next;
-    for (const Timer& t : timers_)
-        if (!next || t.due < *next)
-            next = t.due;
-    if (tracking_.hwnd && tracking_.hover) {
-        std::uint64_t hoverDue = tracking_.hoverSince + tracking_.hoverTime;
-        if (!next || hoverDue < *next)
-            next = hoverDue;
-    }
+    std::optional<std::uint64_t> next = queue_.NextTimerDue();
+    std::optional<std::uint64_t> hoverDue = input_.HoverDue();
+    if (hoverDue && (!next || *hoverDue < *next))
+        next = hoverDue;
     return next;
 }
 
@@ -212,36 +90,31 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait)
     const auto idleSince = std::chrono::steady_clock::now();
     for (;;) {
         RunCrossThreadWork();
-        driver_->PollInput([this](InputEvent e) { input_.push_back(std::move(e)); });
+        driver_->PollInput([this](InputEvent e) { input_.QueueFromDriver(std::move(e)); });
         FollowScreenSize();
-        if (TakePosted(msg))
+        if (queue_.TakePosted(msg, driver_->NowMs(), input_.CursorPos()))
             return true;
-        if (!input_.empty()) {
-            InputEvent event = std::move(input_.front());
-            input_.pop_front();
-            if (ConvertInput(event, msg))
+        if (std::optional<InputEvent> event = input_.TakeNext()) {
+            if (ConvertInput(*event, msg))
                 return true;
             continue;
         }
         HWND paintTarget = nullptr;
         if (FindPaintWindow(&paintTarget)) {
-            *msg = {paintTarget, WM_PAINT, 0, 0, Now(), cursorPos_};
+            *msg = {paintTarget, WM_PAINT, 0, 0, Now(), input_.CursorPos()};
             return true;
         }
         FireHoverIfDue();
-        if (TakeDueTimer(msg))
+        if (queue_.TakeDueTimer(msg, Now(), input_.CursorPos()))
             return true;
-        {
-            std::lock_guard<std::mutex> guard(queueLock_);
-            if (!posted_.empty() || quitPending_ || !sends_.empty() || !tasks_.empty())
-                continue;
-        }
+        if (queue_.HasWork())
+            continue;
         PresentIfDirty();
         if (!wait)
             return false;
         // After an idle step the loop looks at its end condition again.
         if (testHooks_.idle && testHooks_.idle()) {
-            *msg = {nullptr, WM_NULL, 0, 0, Now(), cursorPos_};
+            *msg = {nullptr, WM_NULL, 0, 0, Now(), input_.CursorPos()};
             return true;
         }
         WaitForWork(idleSince);
@@ -293,9 +166,9 @@ LRESULT WindowSystem::Dispatch(const MSG& msg)
 {
     if (!msg.hwnd || !Find(msg.hwnd))
         return 0;
-    const std::uint64_t paintsBefore = beginPaints_;
+    const std::uint64_t paintsBefore = paint_.BeginPaints();
     LRESULT result = Send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    if (msg.message == WM_PAINT && Find(msg.hwnd) && beginPaints_ == paintsBefore)
+    if (msg.message == WM_PAINT && Find(msg.hwnd) && paint_.BeginPaints() == paintsBefore)
         Validate(msg.hwnd, nullptr);
     return result;
 }
@@ -309,13 +182,12 @@ bool WindowSystem::Translate(const MSG& msg)
     if (!ch) {
         if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE)
             ch = wchar_t(vk);
-        else if (syncKeys_[VK_CONTROL] && vk >= 'A' && vk <= 'Z')
+        else if (input_.IsDown(VK_CONTROL) && vk >= 'A' && vk <= 'Z')
             ch = wchar_t(vk - 'A' + 1);
     }
     if (!ch)
         return false;
-    std::lock_guard<std::mutex> guard(queueLock_);
-    posted_.push_front({msg.hwnd, WM_CHAR, WPARAM(ch), msg.lParam, msg.time, msg.pt});
+    queue_.PostFirst({msg.hwnd, WM_CHAR, WPARAM(ch), msg.lParam, msg.time, msg.pt});
     return true;
 }
 

@@ -5,42 +5,6 @@
 #include <algorithm>
 
 namespace os {
-namespace {
-
-cairo_rectangle_int_t ToCairo(const RECT& r)
-{
-    return {r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height())};
-}
-
-RECT FromCairo(const cairo_rectangle_int_t& r)
-{
-    return {r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
-void ClipToRegion(cairo_t* cr, const cairo_region_t* region)
-{
-    int count = cairo_region_num_rectangles(region);
-    for (int i = 0; i < count; ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(region, i, &r);
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    }
-    cairo_clip(cr);
-}
-
-SurfacePtr CopyOf(cairo_surface_t* source, int x, int y, int width, int height)
-{
-    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height)));
-    cairo_t* cr = cairo_create(copy.get());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, source, -x, -y);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(copy.get());
-    return copy;
-}
-
-}
 
 bool WindowSystem::Invalidate(HWND hwnd, const RECT* rect, bool erase)
 {
@@ -55,10 +19,10 @@ bool WindowSystem::Invalidate(HWND hwnd, const RECT* rect, bool erase)
     if (!w)
         return false;
     ++w->invalidateCalls;
-    cairo_rectangle_int_t client = ToCairo(ClientRectOf(*w));
+    cairo_rectangle_int_t client = PaintState::ToCairo(ClientRectOf(*w));
     RegionPtr region(cairo_region_create_rectangle(&client));
     if (rect) {
-        cairo_rectangle_int_t area = ToCairo(*rect);
+        cairo_rectangle_int_t area = PaintState::ToCairo(*rect);
         cairo_region_intersect_rectangle(region.get(), &area);
     }
     InvalidateRegion(*w, region.get(), erase);
@@ -67,19 +31,14 @@ bool WindowSystem::Invalidate(HWND hwnd, const RECT* rect, bool erase)
 
 void WindowSystem::InvalidateRegion(Window& w, cairo_region_t* region, bool erase)
 {
-    if (w.layeredImage || cairo_region_is_empty(region))
+    if (!paint_.AddInvalid(w, region, erase))
         return;
-    if (!w.invalid)
-        w.invalid.reset(cairo_region_create());
-    cairo_region_union(w.invalid.get(), region);
-    w.eraseRequested = w.eraseRequested || erase;
-    needPaint_.insert(w.handle);
     if (w.style & WS_CLIPCHILDREN)
         return;
     for (HWND child : w.children) {
         Window* c = Find(child);
         RegionPtr part(cairo_region_copy(region));
-        cairo_rectangle_int_t box = ToCairo(c->rect);
+        cairo_rectangle_int_t box = PaintState::ToCairo(c->rect);
         cairo_region_intersect_rectangle(part.get(), &box);
         cairo_region_translate(part.get(), -c->rect.left, -c->rect.top);
         InvalidateRegion(*c, part.get(), erase);
@@ -91,26 +50,14 @@ bool WindowSystem::Validate(HWND hwnd, const RECT* rect)
     Window* w = Find(hwnd);
     if (!w)
         return false;
-    if (w->invalid && rect) {
-        cairo_rectangle_int_t area = ToCairo(*rect);
-        cairo_region_subtract_rectangle(w->invalid.get(), &area);
-    }
-    if (!rect || !w->invalid || cairo_region_is_empty(w->invalid.get())) {
-        w->invalid.reset();
-        w->eraseRequested = false;
-        needPaint_.erase(hwnd);
-    }
+    paint_.Validate(*w, rect);
     return true;
 }
 
 std::optional<RECT> WindowSystem::InvalidBounds(HWND hwnd) const
 {
-    Window* w = Find(hwnd);
-    if (!w || !w->invalid || cairo_region_is_empty(w->invalid.get()))
-        return std::nullopt;
-    cairo_rectangle_int_t extents;
-    cairo_region_get_extents(w->invalid.get(), &extents);
-    return FromCairo(extents);
+    const Window* w = Find(hwnd);
+    return w ? paint_.InvalidBounds(*w) : std::nullopt;
 }
 
 std::uint64_t WindowSystem::InvalidateCount(HWND hwnd) const
@@ -142,7 +89,7 @@ cairo_t* WindowSystem::CreateWindowContext(const Window& w) const
 // client area and, when asked, without the visible children.
 cairo_region_t* WindowSystem::VisibleClientRegion(const Window& w, bool clipChildren) const
 {
-    cairo_rectangle_int_t client = ToCairo(ClientRectOf(w));
+    cairo_rectangle_int_t client = PaintState::ToCairo(ClientRectOf(w));
     cairo_region_t* region = cairo_region_create_rectangle(&client);
     int dx = 0;
     int dy = 0;
@@ -151,15 +98,15 @@ cairo_region_t* WindowSystem::VisibleClientRegion(const Window& w, bool clipChil
         dy += cur->rect.top;
         const Window* parent = Find(cur->parent);
         RECT parentClient = ClientRectOf(*parent);
-        cairo_rectangle_int_t box = ToCairo({parentClient.left - dx, parentClient.top - dy, parentClient.right - dx,
-                                             parentClient.bottom - dy});
+        cairo_rectangle_int_t box = PaintState::ToCairo(
+            {parentClient.left - dx, parentClient.top - dy, parentClient.right - dx, parentClient.bottom - dy});
         cairo_region_intersect_rectangle(region, &box);
     }
     if (clipChildren) {
         for (HWND child : w.children) {
             const Window* c = Find(child);
             if (c->style & WS_VISIBLE) {
-                cairo_rectangle_int_t box = ToCairo(c->rect);
+                cairo_rectangle_int_t box = PaintState::ToCairo(c->rect);
                 cairo_region_subtract_rectangle(region, &box);
             }
         }
@@ -171,12 +118,12 @@ cairo_region_t* WindowSystem::VisibleClientRegion(const Window& w, bool clipChil
 // paint before the children drawn over them.
 bool WindowSystem::FindPaintWindow(HWND* hwnd) const
 {
-    for (HWND h : needPaint_) {
+    for (HWND h : paint_.Waiting()) {
         if (!IsVisibleOnScreen(h))
             continue;
         bool ancestorWaits = false;
         for (Window* w = Find(Find(h)->parent); w && !ancestorWaits; w = Find(w->parent))
-            ancestorWaits = needPaint_.count(w->handle) != 0;
+            ancestorWaits = paint_.IsWaiting(w->handle);
         if (!ancestorWaits) {
             *hwnd = h;
             return true;
@@ -190,22 +137,21 @@ cairo_t* WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     Window* w = Find(hwnd);
     if (!w || !ps)
         return nullptr;
-    ++beginPaints_;
+    paint_.CountBeginPaint();
     cairo_t* cr = CreateWindowContext(*w);
     RegionPtr region(VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0));
-    if (w->invalid)
-        cairo_region_intersect(region.get(), w->invalid.get());
+    bool erase = false;
+    RegionPtr invalid = paint_.TakeInvalid(*w, &erase);
+    if (invalid)
+        cairo_region_intersect(region.get(), invalid.get());
     else
         region.reset(cairo_region_create());
-    ClipToRegion(cr, region.get());
+    PaintState::ClipToRegion(cr, region.get());
     cairo_rectangle_int_t extents;
     cairo_region_get_extents(region.get(), &extents);
     ps->hdc = cr;
-    ps->rcPaint = FromCairo(extents);
-    ps->fErase = w->eraseRequested;
-    w->invalid.reset();
-    w->eraseRequested = false;
-    needPaint_.erase(hwnd);
+    ps->rcPaint = PaintState::FromCairo(extents);
+    ps->fErase = erase;
     if (ps->fErase) {
         cairo_save(cr);
         ps->fErase = Send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(cr), 0) == 0;
@@ -220,7 +166,7 @@ void WindowSystem::EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
         cairo_destroy(ps->hdc);
     if (Window* w = Find(hwnd))
         DrawScrollBars(*w);
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
 }
 
 cairo_t* WindowSystem::GetDC(HWND hwnd)
@@ -230,7 +176,7 @@ cairo_t* WindowSystem::GetDC(HWND hwnd)
         return nullptr;
     cairo_t* cr = CreateWindowContext(*w);
     RegionPtr region(VisibleClientRegion(*w, (w->style & WS_CLIPCHILDREN) != 0));
-    ClipToRegion(cr, region.get());
+    PaintState::ClipToRegion(cr, region.get());
     return cr;
 }
 
@@ -238,7 +184,7 @@ void WindowSystem::ReleaseDC(HWND, cairo_t* dc)
 {
     if (dc)
         cairo_destroy(dc);
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
 }
 
 bool WindowSystem::UpdateNow(HWND hwnd)
@@ -247,15 +193,15 @@ bool WindowSystem::UpdateNow(HWND hwnd)
         return false;
     std::vector<HWND> order;
     std::function<void(HWND)> collect = [&](HWND h) {
-        if (needPaint_.count(h))
+        if (paint_.IsWaiting(h))
             order.push_back(h);
         for (HWND child : Children(h))
             collect(child);
     };
     collect(hwnd);
     for (HWND h : order)
-        if (Find(h) && needPaint_.count(h) && IsVisibleOnScreen(h))
-            Dispatch({h, WM_PAINT, 0, 0, Now(), cursorPos_});
+        if (Find(h) && paint_.IsWaiting(h) && IsVisibleOnScreen(h))
+            Dispatch({h, WM_PAINT, 0, 0, Now(), input_.CursorPos()});
     return true;
 }
 
@@ -269,19 +215,8 @@ bool WindowSystem::ScrollContent(HWND hwnd, int dx, int dy)
     Window* root = Find(Root(hwnd));
     POINT offset = OffsetInRoot(*w);
     RegionPtr visible(VisibleClientRegion(*w, false));
-    cairo_rectangle_int_t box;
-    cairo_region_get_extents(visible.get(), &box);
-    if (!w->layeredImage && box.width > 0 && box.height > 0) {
-        SurfacePtr before = CopyOf(root->backBuffer.get(), offset.x + box.x, offset.y + box.y, box.width, box.height);
-        cairo_t* cr = cairo_create(root->backBuffer.get());
-        cairo_translate(cr, offset.x, offset.y);
-        ClipToRegion(cr, visible.get());
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, before.get(), box.x + dx, box.y + dy);
-        cairo_rectangle(cr, box.x + dx, box.y + dy, box.width, box.height);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-    }
+    if (!w->layeredImage)
+        PaintState::ScrollPixels(root->backBuffer.get(), offset, visible.get(), dx, dy);
     if (w->invalid)
         cairo_region_translate(w->invalid.get(), dx, dy);
     RegionPtr uncovered(cairo_region_copy(visible.get()));
@@ -294,7 +229,7 @@ bool WindowSystem::ScrollContent(HWND hwnd, int dx, int dy)
         if (c)
             Move(child, {c->rect.left + dx, c->rect.top + dy, c->rect.right + dx, c->rect.bottom + dy}, false);
     }
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
     return true;
 }
 
@@ -307,7 +242,7 @@ bool WindowSystem::SetLayeredAttributes(HWND hwnd, BYTE alpha, DWORD flags)
         w->constantAlpha = alpha;
         w->hasConstantAlpha = true;
     }
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
     return true;
 }
 
@@ -324,39 +259,31 @@ bool WindowSystem::UpdateLayered(HWND hwnd, const POINT* dst, const SIZE* size, 
         target.right = target.left + size->cx, target.bottom = target.top + size->cy;
     if (source) {
         POINT from = srcPoint ? *srcPoint : POINT{};
-        w->layeredImage = CopyOf(source, from.x, from.y, target.Width(), target.Height());
-        w->invalid.reset();
-        needPaint_.erase(hwnd);
+        w->layeredImage = PaintState::CopyPixels(source, from.x, from.y, target.Width(), target.Height());
+        paint_.DropInvalid(*w);
     }
     w->constantAlpha = alpha;
     w->hasConstantAlpha = true;
     Move(hwnd, target, false);
-    if (Window* again = Find(hwnd)) {
-        again->invalid.reset();
-        needPaint_.erase(hwnd);
-    }
-    screenDirty_ = true;
+    if (Window* again = Find(hwnd))
+        paint_.DropInvalid(*again);
+    paint_.MarkScreenDirty();
     return true;
 }
 
-void WindowSystem::DrawCaret(cairo_t* cr) const
+std::optional<RECT> WindowSystem::CaretOnScreen() const
 {
-    if (!CaretVisible() || !IsVisibleOnScreen(caret_.hwnd))
-        return;
-    POINT origin = ClientOrigin(caret_.hwnd);
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_rectangle(cr, origin.x + caret_.pos.x, origin.y + caret_.pos.y, caret_.width, caret_.height);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    const InputState::Caret& caret = input_.CaretInfo();
+    if (!input_.CaretVisible() || !IsVisibleOnScreen(caret.hwnd))
+        return std::nullopt;
+    POINT origin = ClientOrigin(caret.hwnd);
+    int left = origin.x + caret.pos.x;
+    int top = origin.y + caret.pos.y;
+    return RECT{left, top, left + caret.width, top + caret.height};
 }
 
 cairo_surface_t* WindowSystem::Screen()
 {
-    SIZE size = driver_->ScreenSize();
-    if (cairo_image_surface_get_width(screen_.get()) != size.cx || cairo_image_surface_get_height(screen_.get()) != size.cy)
-        screen_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, size.cx), std::max(1, size.cy)));
     std::vector<CompositorLayer> layers;
     for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
         Window* w = Find(*it);
@@ -367,18 +294,13 @@ cairo_surface_t* WindowSystem::Screen()
         bool layered = (w->exStyle & WS_EX_LAYERED) != 0;
         layers.push_back({pixels, w->rect, w->hasConstantAlpha ? w->constantAlpha / 255.0 : 1.0, !layered});
     }
-    compositor_.Compose(screen_.get(), layers);
-    cairo_t* cr = cairo_create(screen_.get());
-    DrawCaret(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(screen_.get());
-    return screen_.get();
+    return paint_.Compose(driver_->ScreenSize(), layers, CaretOnScreen());
 }
 
 SurfacePtr WindowSystem::CopyScreen()
 {
     cairo_surface_t* screen = Screen();
-    return CopyOf(screen, 0, 0, cairo_image_surface_get_width(screen), cairo_image_surface_get_height(screen));
+    return PaintState::CopyPixels(screen, 0, 0, cairo_image_surface_get_width(screen), cairo_image_surface_get_height(screen));
 }
 
 SurfacePtr WindowSystem::CopyWindow(HWND hwnd)
@@ -390,7 +312,7 @@ SurfacePtr WindowSystem::CopyWindow(HWND hwnd)
     cairo_surface_t* pixels = root->layeredImage ? root->layeredImage.get() : root->backBuffer.get();
     cairo_surface_flush(pixels);
     POINT offset = OffsetInRoot(*w);
-    return CopyOf(pixels, offset.x, offset.y, w->rect.Width(), w->rect.Height());
+    return PaintState::CopyPixels(pixels, offset.x, offset.y, w->rect.Width(), w->rect.Height());
 }
 
 void WindowSystem::SyncDesktopTitle()
@@ -407,10 +329,8 @@ void WindowSystem::SyncDesktopTitle()
 void WindowSystem::PresentIfDirty()
 {
     SyncDesktopTitle();
-    if (!screenDirty_)
-        return;
-    screenDirty_ = false;
-    driver_->Present(Screen());
+    if (paint_.TakeScreenDirty())
+        driver_->Present(Screen());
 }
 
 }

@@ -146,7 +146,7 @@ void WindowSystem::DrawScrollBars(Window& w)
         cairo_fill(cr);
     }
     cairo_destroy(cr);
-    screenDirty_ = true;
+    paint_.MarkScreenDirty();
 }
 
 // A press on an arrow steps a line, on the track a page, on the thumb starts
