@@ -4,6 +4,7 @@
 
 #include "canvas/CPageDraw.h"
 #include "model/CElementResizer.h"
+#include "model/CFlowScanMemo.h"
 #include "model/CPageData.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/IdHelpers.h"
@@ -17,6 +18,8 @@ CElemeBaseAttrModel::CElemeBaseAttrModel()
 
 CElemeBaseAttrModel::~CElemeBaseAttrModel()
 {
+    // A new element may take this one's address in a list a scan remembers.
+    CFlowScanMemo::Touch();
     // The draw object only points at the style, font and padding, so it
     // goes first.
     drawObject.reset();
