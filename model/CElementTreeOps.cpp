@@ -185,6 +185,23 @@ void CElementTreeOps::ScanExtremes::Add(const CIntRect& rect)
     maxBottom = std::max(maxBottom, static_cast<float>(rect.bottom));
 }
 
+// Where the scan starts: the last row group when the memo says the element
+// goes past every row before it, else the first entry that is no preview.
+CElementList::iterator CElementTreeOps::ScanStart(float offsetY, float offsetBottom, ScanExtremes& passed)
+{
+    const CFlowScanMemo& memo = Rows()->GetFlowScanMemo();
+    auto it = memo.Resume(*target_, offsetY, offsetBottom);
+    if (it != target_->end()) {
+        passed.maxTop = memo.MaxTop();
+        passed.maxBottom = memo.MaxBottom();
+        return it;
+    }
+    it = target_->begin();
+    while (it != target_->end() && (*it)->preview != 0)
+        ++it;
+    return it;
+}
+
 // Walks the rows from the head; false when the element found no place.
 // The rows the scan goes past are the same for the next element below all
 // of them, so the scan leaves a memo in the row table that lets the next
@@ -197,15 +214,7 @@ bool CElementTreeOps::ScanRows(int code)
     const float offsetBottom = element_->GetOffsetBottom();
     CFlowScanMemo& memo = Rows()->GetFlowScanMemo();
     ScanExtremes passed;
-    auto it = memo.Resume(*target_, offsetY, offsetBottom);
-    if (it != target_->end()) {
-        passed.maxTop = memo.MaxTop();
-        passed.maxBottom = memo.MaxBottom();
-    } else {
-        it = target_->begin();
-        while (it != target_->end() && (*it)->preview != 0)
-            ++it;
-    }
+    auto it = ScanStart(offsetY, offsetBottom, passed);
     memo.Forget();
     bool reinserted = false;
     while (it != target_->end()) {

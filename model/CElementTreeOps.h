@@ -93,6 +93,7 @@ private:
 
     void FixChildKind(CElemeBaseAttrModel& element);
     bool ScanRows(int code);
+    CElementList::iterator ScanStart(float offsetY, float offsetBottom, ScanExtremes& passed);
     void RememberScan(const CElemeBaseAttrModel* lastHead, const ScanExtremes& passed);
     RowPlacement PlaceInOverlappedRow(CElementList::iterator first, const CRowIdEntry& row);
     void InsertNewRow(CElementList::iterator anchor, int code);
