@@ -34,6 +34,7 @@
 #include "model/CActionTypesetToFatherWH.h"
 #include "model/CBaseActions.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CFlowScanMemo.h"
 
 std::unique_ptr<CBaseActions> CActionHistory::Push(std::unique_ptr<CBaseActions> action, CElemeBaseAttrModel* element)
 {
@@ -53,8 +54,11 @@ void CActionHistory::PushRecorded(std::unique_ptr<CBaseActions> action)
     Append(std::move(action));
 }
 
+// A recorded change and an undo or redo may reorder lists or give back row
+// ids and flags without a row table access.
 void CActionHistory::Append(std::unique_ptr<CBaseActions> action)
 {
+    CFlowScanMemo::Touch();
     actions_.push_back(std::move(action));
     Trim();
 }
@@ -104,6 +108,7 @@ void CActionHistory::Apply(CBaseActions* action)
 {
     if (!action)
         return;
+    CFlowScanMemo::Touch();
     action->Swap();
     if (owner_)
         owner_->SetTitle(L"*");

@@ -10,6 +10,7 @@
 #include "model/CElemeItemLink.h"
 #include "model/CElemeOutline.h"
 #include "model/CElementResizer.h"
+#include "model/CFlowScanMemo.h"
 #include "model/CFontStyle.h"
 #include "model/CImageAttr.h"
 #include "model/CIntPair.h"
@@ -53,6 +54,8 @@ CElemeBaseAttrModel::CElemeBaseAttrModel()
 
 CElemeBaseAttrModel::~CElemeBaseAttrModel()
 {
+    // A new element may take this one's address in a list a scan remembers.
+    CFlowScanMemo::Touch();
     // The draw object only points at the style, font and padding, so it
     // goes first.
     drawObject.reset();

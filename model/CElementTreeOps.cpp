@@ -5,6 +5,7 @@
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CFlowScanMemo.h"
 #include "model/CPageData.h"
 #include "model/CRowTable.h"
 #include "model/helpers/CssHelpers.h"
@@ -149,6 +150,7 @@ void CElementTreeOps::InsertByFlow(CElementList* list, CElemeBaseAttrModel* elem
     element_ = element;
     if (list->empty()) {
         InsertNewRow(list->end(), InsertCode::Head);
+        RememberScan(element, ScanExtremes{});
         return;
     }
     if (element->parent)
@@ -156,25 +158,72 @@ void CElementTreeOps::InsertByFlow(CElementList* list, CElemeBaseAttrModel* elem
     // Without rows to place it by, the element still joins the list, at the
     // tail, so that no element is left outside the tree.
     if (!Rows() || !ScanRows(code)) {
+        if (Rows())
+            Rows()->GetFlowScanMemo().Forget();
         InsertNewRow(list->end(), InsertCode::Tail);
         return;
     }
     TakeFloatRightFromPredecessor();
 }
 
-// Walks the rows from the head; false when the element found no place.
-bool CElementTreeOps::ScanRows(int code)
+void CElementTreeOps::RememberScan(const CElemeBaseAttrModel* lastHead, const ScanExtremes& passed)
 {
-    auto it = target_->begin();
+    CRowTable* rows = Rows();
+    if (!rows)
+        return;
+    // A scan from the head skips leading preview entries, which a scan
+    // resumed at such an entry would not.
+    if (lastHead->preview != 0)
+        rows->GetFlowScanMemo().Forget();
+    else
+        rows->GetFlowScanMemo().Remember(*target_, lastHead, passed.maxTop, passed.maxBottom);
+}
+
+void CElementTreeOps::ScanExtremes::Add(const CIntRect& rect)
+{
+    maxTop = std::max(maxTop, static_cast<float>(rect.top));
+    maxBottom = std::max(maxBottom, static_cast<float>(rect.bottom));
+}
+
+// Where the scan starts: the last row group when the memo says the element
+// goes past every row before it, else the first entry that is no preview.
+CElementList::iterator CElementTreeOps::ScanStart(float offsetY, float offsetBottom, ScanExtremes& passed)
+{
+    const CFlowScanMemo& memo = Rows()->GetFlowScanMemo();
+    auto it = memo.Resume(*target_, offsetY, offsetBottom);
+    if (it != target_->end()) {
+        passed.maxTop = memo.MaxTop();
+        passed.maxBottom = memo.MaxBottom();
+        return it;
+    }
+    it = target_->begin();
     while (it != target_->end() && (*it)->preview != 0)
         ++it;
+    return it;
+}
+
+// Walks the rows from the head; false when the element found no place.
+// The rows the scan goes past are the same for the next element below all
+// of them, so the scan leaves a memo in the row table that lets the next
+// insertion into the list start at its last row group (building a page
+// element by element stays linear). The memo is kept only where the scan
+// reached the last group and every group before it had its row.
+bool CElementTreeOps::ScanRows(int code)
+{
     const float offsetY = element_->GetOffsetY();
     const float offsetBottom = element_->GetOffsetBottom();
+    CFlowScanMemo& memo = Rows()->GetFlowScanMemo();
+    ScanExtremes passed;
+    auto it = ScanStart(offsetY, offsetBottom, passed);
+    memo.Forget();
+    bool reinserted = false;
     while (it != target_->end()) {
         CElemeBaseAttrModel* first = *it;
         first->layoutByte = 0;
         if (first->IsPositioned()) {
             InsertNewRow(it, InsertCode::Before);
+            if (!reinserted)
+                RememberScan(element_, passed);
             return true;
         }
         CRowIdEntry* row = FindRow(*first);
@@ -184,6 +233,8 @@ bool CElementTreeOps::ScanRows(int code)
             reinsert.InsertByFlow(target_, first, 0);
             it = std::find(target_->begin(), target_->end(), first);
             row = FindRow(*first);
+            reinserted = true;
+            memo.Forget();
         }
         if (!row)
             return false;
@@ -191,16 +242,24 @@ bool CElementTreeOps::ScanRows(int code)
             InsertNewRow(it, InsertCode::Before);
             return true;
         }
-        if (offsetY < static_cast<float>(row->rect.bottom)) {
-            PlaceInOverlappedRow(it, *row);
-            return true;
-        }
         const std::wstring rowId = first->rowId;
         auto next = std::next(it);
         while (next != target_->end() && !(*next)->IsPositioned() && SameRow(**next, rowId))
             ++next;
+        const bool lastGroup = next == target_->end() || (*next)->IsPositioned();
+        if (offsetY < static_cast<float>(row->rect.bottom)) {
+            const RowPlacement placed = PlaceInOverlappedRow(it, *row);
+            // Joining the last group keeps it the last one, headed by the
+            // element when it went before the head.
+            if (lastGroup && !reinserted && placed != RowPlacement::NewRow)
+                RememberScan(placed == RowPlacement::JoinedBefore ? element_ : first, passed);
+            return true;
+        }
+        passed.Add(row->rect);
         if (next == target_->end()) {
             InsertNewRow(target_->end(), InsertCode::Tail);
+            if (!reinserted)
+                RememberScan(element_, passed);
             return true;
         }
         // A positioned element ends the scan at the next step: the element
@@ -210,7 +269,8 @@ bool CElementTreeOps::ScanRows(int code)
     return false;
 }
 
-void CElementTreeOps::PlaceInOverlappedRow(CElementList::iterator first, const CRowIdEntry& row)
+CElementTreeOps::RowPlacement CElementTreeOps::PlaceInOverlappedRow(CElementList::iterator first,
+    const CRowIdEntry& row)
 {
     const std::wstring rowId = row.rowId.empty() ? (*first)->rowId : row.rowId;
     const float x = element_->GetOffsetX();
@@ -230,15 +290,15 @@ void CElementTreeOps::PlaceInOverlappedRow(CElementList::iterator first, const C
         const float d = f.GetOffsetX() - x;
         if (w > 0.0f && d > 0.0f && d / w > 0.5f) {
             InsertJoining(first, InsertCode::Before, rowId);
-            return;
+            return RowPlacement::JoinedBefore;
         }
         const float dRight = element_->GetOffsetRight() - f.GetOffsetRight();
         if (w > 0.0f && dRight > 0.0f && dRight / w > 0.5f) {
             InsertJoining(first, InsertCode::After, rowId);
-            return;
+            return RowPlacement::JoinedAfter;
         }
         InsertNewRow(first, f.GetOffsetY() < element_->GetOffsetY() ? InsertCode::After : InsertCode::Before);
-        return;
+        return RowPlacement::NewRow;
     }
     for (auto it = last; inRow(it); ++it) {
         const CElemeBaseAttrModel& e = **it;
@@ -249,9 +309,10 @@ void CElementTreeOps::PlaceInOverlappedRow(CElementList::iterator first, const C
         if (element_->GetOffsetY() >= e.GetOffsetY() || x > e.GetOffsetX() + static_cast<float>(e.GetWidth() / 2))
             break;
         InsertNewRow(first, InsertCode::Before);
-        return;
+        return RowPlacement::NewRow;
     }
     InsertJoining(last, InsertCode::After, rowId);
+    return RowPlacement::JoinedAfter;
 }
 
 void CElementTreeOps::TakeFloatRightFromPredecessor()

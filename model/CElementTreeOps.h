@@ -1,5 +1,6 @@
 #pragma once
 #include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,21 @@ private:
         bool wrapped = false;
     };
 
+    // How an element overlapping a row was placed.
+    enum class RowPlacement { JoinedBefore, JoinedAfter, NewRow };
+
+    // The lowest reach of the rows a scan went past.
+    struct ScanExtremes {
+        float maxTop = -std::numeric_limits<float>::infinity();
+        float maxBottom = -std::numeric_limits<float>::infinity();
+        void Add(const CIntRect& rect);
+    };
+
     void FixChildKind(CElemeBaseAttrModel& element);
     bool ScanRows(int code);
-    void PlaceInOverlappedRow(CElementList::iterator first, const CRowIdEntry& row);
+    CElementList::iterator ScanStart(float offsetY, float offsetBottom, ScanExtremes& passed);
+    void RememberScan(const CElemeBaseAttrModel* lastHead, const ScanExtremes& passed);
+    RowPlacement PlaceInOverlappedRow(CElementList::iterator first, const CRowIdEntry& row);
     void InsertNewRow(CElementList::iterator anchor, int code);
     void InsertJoining(CElementList::iterator anchor, int code, const std::wstring& rowId);
     void TakeFloatRightFromPredecessor();

@@ -271,6 +271,7 @@ void CEventModelPropertyHanld::NoteWidestRow()
 void CEventModelPropertyHanld::NoteBounds(const CElemeBaseAttrModel& sibling)
 {
     const CIntRect rect = sibling.GetRect();
+    collectedAny_ = true;
     collectedBottom_ = std::max(collectedBottom_,
         rect.bottom + static_cast<int>(sibling.GetMarginBottom()) + sibling.GetBorderBottomWidth());
     bounds_.left = std::min(bounds_.left, rect.left);
@@ -286,7 +287,10 @@ void CEventModelPropertyHanld::ComputeParentDelta(int& dw, int& dh)
     CElemeBaseAttrModel* parent = element_->parent;
     if (!parent)
         return;
-    if (parent->children.empty()) {
+    // Children that are all positioned or hidden take no room in the flow:
+    // the parent fits as one without children rather than to a bottom at
+    // the page's top.
+    if (parent->children.empty() || !collectedAny_) {
         dw = -parent->GetContentWidth();
         dh = -parent->GetContentHeight();
     } else {

@@ -85,6 +85,7 @@ private:
     int rowBottom_ = 0;
     int rowCount_ = 0;
     int collectedBottom_ = 0;
+    bool collectedAny_ = false;
     CIntRect bounds_{INT_MAX, INT_MAX, 0, 0};
     mutable SiblingFacts facts_;
     // The open row is reused from row to row, so that a walk over many rows

@@ -21,6 +21,7 @@ CRowTable& CRowTable::operator=(const CRowTable& other)
     if (this != &other) {
         rows_ = other.rows_;
         RebuildIndex();
+        flowScanMemo_.Forget();
     }
     return *this;
 }
@@ -31,26 +32,32 @@ CRowTable& CRowTable::operator=(CRowTable&& other) noexcept
         rows_ = std::move(other.rows_);
         RebuildIndex();
         other.Clear();
+        flowScanMemo_.Forget();
     }
     return *this;
 }
 
 void CRowTable::RebuildIndex()
 {
+    CFlowScanMemo::Touch();
     index_.clear();
     index_.reserve(rows_.size());
     for (auto& [rowId, entry] : rows_)
         index_.emplace(rowId, &entry);
 }
 
+// Every access that can change a row moves the flow scan memo's epoch: the
+// entry handed out may be written through.
 CRowIdEntry* CRowTable::FindRow(const std::wstring& rowId)
 {
+    CFlowScanMemo::Touch();
     auto found = index_.find(rowId);
     return found == index_.end() ? nullptr : found->second;
 }
 
 void CRowTable::InsertRow(const std::wstring& rowId, const CRowIdEntry& entry)
 {
+    CFlowScanMemo::Touch();
     auto [row, added] = rows_.insert_or_assign(rowId, entry);
     if (added)
         index_.emplace(row->first, &row->second);
@@ -58,6 +65,7 @@ void CRowTable::InsertRow(const std::wstring& rowId, const CRowIdEntry& entry)
 
 void CRowTable::Erase(Rows::iterator row)
 {
+    CFlowScanMemo::Touch();
     index_.erase(row->first);
     rows_.erase(row);
 }
@@ -70,6 +78,7 @@ void CRowTable::EraseRow(const std::wstring& rowId)
 
 void CRowTable::Clear()
 {
+    CFlowScanMemo::Touch();
     index_.clear();
     rows_.clear();
 }
@@ -85,6 +94,7 @@ void CRowTable::UpdateRowMember(const CElemeBaseAttrModel& element)
 
 void CRowTable::RemoveRowMember(const CElemeBaseAttrModel& element)
 {
+    CFlowScanMemo::Touch();
     auto found = rows_.find(element.rowId);
     if (found == rows_.end())
         return;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "model/CFlowScanMemo.h"
 #include "model/CRowIdEntry.h"
 
 class CElemeBaseAttrModel;
@@ -32,6 +33,8 @@ public:
     // The rows in key order, as the page file stores them.
     const std::map<std::wstring, CRowIdEntry>& GetEntries() const { return rows_; }
     void Clear();
+    // Where the last insertion by flow left its scan of the rows.
+    CFlowScanMemo& GetFlowScanMemo() { return flowScanMemo_; }
 
 private:
     using Rows = std::map<std::wstring, CRowIdEntry>;
@@ -43,4 +46,5 @@ private:
     // Lookups go through a hash of the same rows, keyed by views of the
     // map's own keys: a flow insertion looks rows up once per row it passes.
     std::unordered_map<std::wstring_view, CRowIdEntry*> index_;
+    CFlowScanMemo flowScanMemo_;
 };

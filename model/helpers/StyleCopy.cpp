@@ -2,6 +2,7 @@
 
 #include "animation/CEventStyle.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CFlowScanMemo.h"
 #include "model/CPageData.h"
 
 namespace {
@@ -231,6 +232,9 @@ void CopyElementAttrs(CElemeBaseAttrModel* target, const CElemeBaseAttrModel* so
 {
     if (!target || !source || target == source)
         return;
+    // The row id, the positioned flag and the layout byte change without a
+    // row table access.
+    CFlowScanMemo::Touch();
     CopyDescriptiveMembers(*target, *source);
     target->page = source->page;
     target->margins = source->margins;

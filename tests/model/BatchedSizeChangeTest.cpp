@@ -34,6 +34,25 @@ std::string Geometry(const CElementList& list)
     return out.str();
 }
 
+// The boxes of every element and the overflow box of every element without
+// children. A container's overflow box is refitted to the extent seen by
+// whichever of its children's changes runs last, so that order shows in it.
+std::string Boxes(const CElementList& list)
+{
+    std::ostringstream out;
+    for (const CElemeBaseAttrModel* e : list) {
+        const CIntRect r = e->GetRect();
+        out << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ") w=" << e->width.pixel
+            << " h=" << e->height.pixel;
+        if (e->children.empty()) {
+            const CIntRect local = e->GetLocalRectRaw();
+            out << " local=(" << local.left << "," << local.top << "," << local.right << "," << local.bottom << ")";
+        }
+        out << " {" << Boxes(e->children) << "}\n";
+    }
+    return out.str();
+}
+
 void RelayoutAll(CElementList& list)
 {
     for (CElemeBaseAttrModel* element : list)
@@ -110,6 +129,95 @@ private:
     std::mt19937 random_;
 };
 
+// A random page of nested containers: rows of text boxes 150 pixels apart,
+// some floated left or right, some positioned; a nested container, shrink
+// to fit or fixed, takes a row of its own and holds rows of its own. A font
+// change measures the text boxes again, all growing or all shrinking, and
+// the containers follow.
+class RandomNestedPage {
+public:
+    explicit RandomNestedPage(unsigned seed) : random_(seed)
+    {
+        CElemeBaseAttrModel* container = page.Add(nullptr, 0, 0, 900, 2000, L"container");
+        FillContainer(container, 15, 0);
+        RelayoutAll(page.view.GetElements());
+        page.view.GetQueue().Run();
+        const int sign = Pick(2) == 0 ? 1 : -1;
+        PickChanges(container->children, sign);
+    }
+
+    std::string Boxes() { return ::Boxes(page.view.GetElements()); }
+
+    LayoutPage page;
+    std::vector<SizeChange> changes;
+
+private:
+    void FillContainer(CElemeBaseAttrModel* container, int most, int depth)
+    {
+        if (Pick(2) == 0)
+            container->width = LayoutPage::Unit(UnitCode::Min);
+        container->height = LayoutPage::Unit(UnitCode::Auto);
+        const int perRow = 1 + Pick(depth == 0 ? 5 : 3);
+        const int count = 1 + Pick(most);
+        const int left = container->GetLeft();
+        int top = container->GetTop();
+        for (int i = 0; i < count; ++i) {
+            const int column = i % perRow;
+            if (column == 0 && i > 0)
+                top += 60;
+            if (column == 0 && depth < 2 && Pick(8) == 0) {
+                const int rows = 1 + Pick(2);
+                CElemeBaseAttrModel* nested = page.Box(container, left, top, 3 * 150, rows * 60);
+                nested->AttachToParent(container);
+                FillContainer(nested, 3 * rows, depth + 1);
+                top += rows * 60;
+                continue;
+            }
+            AddTextBox(container, left + column * 150, top);
+        }
+    }
+
+    void AddTextBox(CElemeBaseAttrModel* parent, int x, int y)
+    {
+        CElemeBaseAttrModel* box = page.Box(parent, x, y, 60 + Pick(60), 20 + Pick(30));
+        box->width = LayoutPage::Unit(UnitCode::Min);
+        box->height = LayoutPage::Unit(UnitCode::Auto);
+        switch (Pick(10)) {
+        case 0:
+            box->arrangement = Arrangement::FloatRight;
+            break;
+        case 1:
+            box->floatLeft = true;
+            break;
+        case 2:
+            box->positioned = 1;
+            break;
+        default:
+            break;
+        }
+        box->AttachToParent(parent);
+        if (box->IsPositioned())
+            box->SyncPositionBlock(false, true);
+    }
+
+    void PickChanges(CElementList& list, int sign)
+    {
+        for (CElemeBaseAttrModel* element : list) {
+            if (!element->children.empty()) {
+                PickChanges(element->children, sign);
+                continue;
+            }
+            if (Pick(3) == 0)
+                continue;
+            changes.push_back({element, sign * Pick(20), sign * Pick(25)});
+        }
+    }
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    std::mt19937 random_;
+};
+
 void Apply(const SizeChange& change)
 {
     change.element->Resize(change.dx, change.dy, Measured(), false);
@@ -152,6 +260,43 @@ TEST(BatchedSizeChange, ARandomFontChangeInOneBatchEqualsItsChangesOneAtATime)
         batched.page.view.GetQueue().Run();
         ASSERT_EQ(oneByOne.Geometry(), batched.Geometry()) << "seed " << seed;
     }
+}
+
+TEST(BatchedSizeChange, ARandomFontChangeOnNestedPagesInOneBatchEqualsItsChangesOneAtATime)
+{
+    for (unsigned seed = 1; seed <= 1000; ++seed) {
+        RandomNestedPage oneByOne(seed);
+        RandomNestedPage batched(seed);
+        ASSERT_EQ(oneByOne.Boxes(), batched.Boxes());
+        for (const SizeChange& change : oneByOne.changes) {
+            TheApp().SetActiveView(&oneByOne.page.view);
+            Apply(change);
+            oneByOne.page.view.GetQueue().Run();
+        }
+        TheApp().SetActiveView(&batched.page.view);
+        for (const SizeChange& change : batched.changes)
+            Apply(change);
+        batched.page.view.GetQueue().Run();
+        ASSERT_EQ(oneByOne.Boxes(), batched.Boxes()) << "seed " << seed;
+    }
+}
+
+// A container whose children are all positioned takes no room for them: a
+// change of one of them fits it as a container without children, not to a
+// bottom at the top of the page.
+TEST(BatchedSizeChange, AContainerOfPositionedChildrenFitsAsAnEmptyOne)
+{
+    LayoutPage page;
+    CElemeBaseAttrModel* container = page.Add(nullptr, 0, 100, 400, 200);
+    container->height = LayoutPage::Unit(UnitCode::Auto);
+    CElemeBaseAttrModel* box = page.Box(container, 10, 120, 100, 40);
+    box->positioned = 1;
+    box->AttachToParent(container);
+    box->SyncPositionBlock(false, true);
+    box->Resize(0, 10, Measured(), false);
+    page.view.GetQueue().Run();
+    EXPECT_EQ(container->GetTop(), 100);
+    EXPECT_EQ(container->GetBottom(), 100);
 }
 
 }
