@@ -445,7 +445,9 @@ void CWorkView::OnLButtonUp(os::MouseFlags flags, os::POINT p)
         if (!view->GetSelection().HasSelection())
             NotifySelectionChanged(1);
     }
-    painter_.DropSnapshot();
+    // The gesture is over: a snapshot mode begun before any frame took its
+    // snapshot must not live on and freeze the page at the next frame.
+    painter_.EndSnapshotMode();
     view->GetGuides().OnLButtonUp(p.x, p.y);
     buttonDown_ = 0;
     pendingShown_ = 0;

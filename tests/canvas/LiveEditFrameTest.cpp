@@ -170,4 +170,17 @@ TEST_F(LiveEditFrameTest, HoweverEditingEndsTheNextFrameIsAFullOne)
     }
 }
 
+// A click on the empty page begins a rubber band in snapshot mode; released
+// before any frame, it must not leave the page showing a stale snapshot.
+TEST_F(LiveEditFrameTest, AQuickClickOnTheEmptyPageLeavesNoSnapshotBehind)
+{
+    canvas_.GetSelection()->Clear(false);
+    ClickPage(580, 150);
+    EXPECT_FALSE(Painter().IsInSnapshotMode());
+    Frame();
+    Frame();
+    EXPECT_EQ(draw_->snapshotsDrawn, 0);
+    EXPECT_EQ(ElementsDrawn(), kBoxes + 1);
+}
+
 }
