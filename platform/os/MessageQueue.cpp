@@ -29,13 +29,27 @@ bool MessageQueue::IsLive(HWND hwnd) const
     return liveHandles_.count(hwnd) != 0;
 }
 
-bool MessageQueue::Post(const MSG& msg)
+bool MessageQueue::Post(const MSG& msg, bool wakeFromWorker)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> guard(lock_);
     if (shuttingDown_ || (msg.hwnd && !liveHandles_.count(msg.hwnd)))
         return false;
     posted_.push_back(msg);
+    if (wakeFromWorker)
+        WakeFromWorker(guard);
     return true;
+}
+
+// The worker is counted while it wakes the UI thread, so ShutDown cannot free
+// the driver under the call.
+void MessageQueue::WakeFromWorker(std::unique_lock<std::mutex>& guard)
+{
+    ++waitingWorkers_;
+    guard.unlock();
+    driver_.Wake();
+    guard.lock();
+    if (--waitingWorkers_ == 0)
+        workersGone_.notify_all();
 }
 
 void MessageQueue::PostFirst(const MSG& msg)
@@ -120,10 +134,11 @@ LRESULT MessageQueue::WaitForUiThread(const std::shared_ptr<PendingSend>& pendin
 
 bool MessageQueue::QueueTask(std::function<void()> task)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> guard(lock_);
     if (shuttingDown_)
         return false;
     tasks_.push_back(std::move(task));
+    WakeFromWorker(guard);
     return true;
 }
 

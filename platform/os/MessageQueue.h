@@ -34,7 +34,8 @@ public:
     bool IsLive(HWND hwnd) const;
 
     // Refused while shutting down or when the target is gone.
-    bool Post(const MSG& msg);
+    // A worker posting wakes the UI thread.
+    bool Post(const MSG& msg, bool wakeFromWorker = false);
     // Messages the window system makes itself: no checks. The front is for
     // a character translated from the key message just taken; a batch (the
     // characters of one text input) goes in without anything between.
@@ -51,7 +52,7 @@ public:
     // releases it with 0.
     LRESULT SendFromWorker(const MSG& msg);
     LRESULT CallFromWorker(std::function<LRESULT()> call);
-    // False when shutting down: the task will never run.
+    // False when shutting down: the task will never run. Wakes the UI thread.
     bool QueueTask(std::function<void()> task);
     // UI thread: runs what workers handed over, sends first.
     void RunCrossThreadWork(const Deliver& deliver);
@@ -81,11 +82,13 @@ private:
     };
 
     LRESULT WaitForUiThread(const std::shared_ptr<PendingSend>& pending);
+    void WakeFromWorker(std::unique_lock<std::mutex>& guard);
 
     VideoDriver& driver_;
     mutable std::mutex lock_;
     std::condition_variable sendDone_;
-    // Workers inside WaitForUiThread; the last to leave signals workersGone_.
+    // Workers inside WaitForUiThread or waking the UI thread; the last to
+    // leave signals workersGone_.
     int waitingWorkers_ = 0;
     std::condition_variable workersGone_;
     std::unordered_set<HWND> liveHandles_;

@@ -35,11 +35,8 @@ LRESULT WindowSystem::CallOnUiThread(std::function<LRESULT()> call)
 bool WindowSystem::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool onUiThread = OnUiThread();
-    if (!queue_.Post({hwnd, message, wParam, lParam, driver_->NowMs(), onUiThread ? input_.CursorPos() : POINT{}}))
-        return false;
-    if (!onUiThread)
-        driver_->Wake();
-    return true;
+    return queue_.Post({hwnd, message, wParam, lParam, driver_->NowMs(), onUiThread ? input_.CursorPos() : POINT{}},
+                       !onUiThread);
 }
 
 void WindowSystem::PostQuit(int code)
@@ -53,8 +50,7 @@ void WindowSystem::RunOnUiThread(std::function<void()> task)
         task();
         return;
     }
-    if (queue_.QueueTask(std::move(task)))
-        driver_->Wake();
+    queue_.QueueTask(std::move(task));
 }
 
 void WindowSystem::RunCrossThreadWork()

@@ -30,6 +30,25 @@ TEST(MessageQueue, ShutDownReleasesAWaitingWorkerAndRefusesLaterWork)
     EXPECT_FALSE(queue.HasWork());
 }
 
+TEST(MessageQueue, AWorkersPostOrTaskWakesTheUiSide)
+{
+    HeadlessDriver driver({100, 100});
+    MessageQueue queue(driver);
+    for (bool task : {false, true}) {
+        driver.Wait(0);
+        std::thread worker([&] {
+            if (task)
+                queue.QueueTask([] {});
+            else
+                queue.Post({nullptr, WM_USER}, true);
+        });
+        driver.Wait(std::nullopt);  // returns only once woken
+        worker.join();
+        EXPECT_TRUE(queue.HasWork());
+    }
+    queue.ShutDown();
+}
+
 TEST(MessageQueue, PostedMessagesOfDeadWindowsAreDroppedAndQuitComesLast)
 {
     HeadlessDriver driver({100, 100});
