@@ -18,6 +18,7 @@
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
 
+#include "BuiltLumenor.h"
 #include "CanvasBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +38,7 @@ struct Scene {
     Scene(bool direct, int count, bool textBox = false)
     {
         if (direct) {
+            UseBuiltLumenor();
             previous = CD2DLoader::Install(std::make_unique<CD2DLoader>());
             canvas = std::make_unique<CD2DWorkView>();
             canvas->SetDraw(std::make_unique<DirectDraw>(CD2DLoader::Current()));

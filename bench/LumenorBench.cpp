@@ -3,6 +3,7 @@
 // (goal: lumenor within 1.5x gfx); lumenor's render target against the same
 // fills made straight on AGG (goal: within 1.2x); and MeasureText of each
 // back-end, cold (measured) and warm (from the shared cache).
+#include "BuiltLumenor.h"
 #include "canvas/draw/CD2DLoader.h"
 #include "canvas/draw/CD2DStrokeStyleSet.h"
 #include "canvas/draw/CTextMeasureCache.h"
@@ -57,8 +58,7 @@ class LumenorPage {
 public:
     LumenorPage(int width, int height)
     {
-        if (!std::getenv("TAVRO_PROGRAM_DIR"))
-            setenv("TAVRO_PROGRAM_DIR", TAVRO_LUMENOR_DIR, 1);
+        UseBuiltLumenor();
         loader_ = std::make_unique<CD2DLoader>();
         os::WNDCLASS cls;
         cls.lpszClassName = L"LumenorBench";
