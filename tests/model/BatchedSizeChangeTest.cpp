@@ -243,12 +243,15 @@ TEST(BatchedSizeChange, FifteenBoxesFiveToARowShrinkingTogetherSinkEachLaterRowO
     EXPECT_EQ(boxes[10]->GetTop(), 56);
 }
 
-TEST(BatchedSizeChange, ARandomFontChangeInOneBatchEqualsItsChangesOneAtATime)
+// Two copies of each random page: one takes its changes one at a time, the
+// other in one batch; both must end with the same boxes.
+template <class Page>
+void ExpectBatchEqualsOneAtATime(std::string (Page::*shape)())
 {
     for (unsigned seed = 1; seed <= 1000; ++seed) {
-        RandomPage oneByOne(seed);
-        RandomPage batched(seed);
-        ASSERT_EQ(oneByOne.Geometry(), batched.Geometry());
+        Page oneByOne(seed);
+        Page batched(seed);
+        ASSERT_EQ((oneByOne.*shape)(), (batched.*shape)());
         for (const SizeChange& change : oneByOne.changes) {
             TheApp().SetActiveView(&oneByOne.page.view);
             Apply(change);
@@ -258,27 +261,18 @@ TEST(BatchedSizeChange, ARandomFontChangeInOneBatchEqualsItsChangesOneAtATime)
         for (const SizeChange& change : batched.changes)
             Apply(change);
         batched.page.view.GetQueue().Run();
-        ASSERT_EQ(oneByOne.Geometry(), batched.Geometry()) << "seed " << seed;
+        ASSERT_EQ((oneByOne.*shape)(), (batched.*shape)()) << "seed " << seed;
     }
+}
+
+TEST(BatchedSizeChange, ARandomFontChangeInOneBatchEqualsItsChangesOneAtATime)
+{
+    ExpectBatchEqualsOneAtATime(&RandomPage::Geometry);
 }
 
 TEST(BatchedSizeChange, ARandomFontChangeOnNestedPagesInOneBatchEqualsItsChangesOneAtATime)
 {
-    for (unsigned seed = 1; seed <= 1000; ++seed) {
-        RandomNestedPage oneByOne(seed);
-        RandomNestedPage batched(seed);
-        ASSERT_EQ(oneByOne.Boxes(), batched.Boxes());
-        for (const SizeChange& change : oneByOne.changes) {
-            TheApp().SetActiveView(&oneByOne.page.view);
-            Apply(change);
-            oneByOne.page.view.GetQueue().Run();
-        }
-        TheApp().SetActiveView(&batched.page.view);
-        for (const SizeChange& change : batched.changes)
-            Apply(change);
-        batched.page.view.GetQueue().Run();
-        ASSERT_EQ(oneByOne.Boxes(), batched.Boxes()) << "seed " << seed;
-    }
+    ExpectBatchEqualsOneAtATime(&RandomNestedPage::Boxes);
 }
 
 // A container whose children are all positioned takes no room for them: a
