@@ -22,7 +22,7 @@ struct TextScan {
 
 // Eight bytes a step: high bits of bytes at or above 0x80, and of the
 // lowest zero byte of a word.
-TextScan ScanText(const unsigned char* bytes, size_t size)
+inline TextScan ScanText(const unsigned char* bytes, size_t size)
 {
     constexpr uint64_t kHighBits = 0x8080808080808080ull;
     constexpr uint64_t kLowBits = 0x0101010101010101ull;
