@@ -5,6 +5,7 @@
 #include "platform/os/CodePage.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "store/RecordFieldReader.h"
 
 #include "ScratchFiles.h"
 
@@ -46,8 +47,17 @@ int ReadRecord(CRecordFile& file)
     CUnitValue width;
     float opacity = 0;
     bool visible = false;
-    CRecord(file).GetString(L"id", id).GetString(L"nm", name).GetInt(L"tp", type).GetRect(L"po", rect)
-        .GetUnitValue(L"w", &width).GetFloat(L"op", opacity).GetBool(L"vis", visible);
+    // Read as the loaders' visitors read: through the field reader, whose
+    // keys are literals of known length.
+    CRecord record(file);
+    RecordFieldReader reader(record);
+    reader.Text(L"id", id);
+    reader.Text(L"nm", name);
+    reader.Int(L"tp", type);
+    reader.Rect(L"po", rect);
+    reader.Length(L"w", width);
+    reader.Float(L"op", opacity);
+    reader.Bool(L"vis", visible);
     return type + rect.left + int(visible);
 }
 

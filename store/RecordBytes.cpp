@@ -4,12 +4,42 @@
 #include "platform/os/CodePage.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 bool IsAsciiChar(wchar_t ch)
 {
     return ch >= 0 && ch < 0x80;
+}
+
+// What a text's bytes hold besides plain ASCII.
+struct TextScan {
+    bool codePage;  // a byte at or above 0x80
+    bool nul;
+};
+
+// Eight bytes a step: high bits of bytes at or above 0x80, and of the
+// lowest zero byte of a word.
+inline TextScan ScanText(const unsigned char* bytes, size_t size)
+{
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    constexpr uint64_t kLowBits = 0x0101010101010101ull;
+    uint64_t high = 0;
+    uint64_t zeros = 0;
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        high |= word;
+        zeros |= (word - kLowBits) & ~word;
+    }
+    for (; i < size; ++i) {
+        high |= bytes[i];
+        zeros |= bytes[i] == 0 ? 0x80u : 0u;
+    }
+    return {(high & kHighBits) != 0, (zeros & kHighBits) != 0};
 }
 
 }
@@ -45,22 +75,22 @@ void AppendRecordBytes(std::wstring_view text, std::string& out)
 
 void AssignFromRecordBytes(std::string_view bytes, std::wstring& target)
 {
-    if (bytes.empty())
-        return target.clear();
-    bytes = bytes.substr(0, bytes.find('\0'));
-    // Most texts are plain ASCII, widened as they are; the loops are kept
-    // simple enough for the compiler to vectorize.
-    unsigned char highBits = 0;
-    for (char ch : bytes)
-        highBits |= static_cast<unsigned char>(ch);
-    if (highBits < 0x80) {
-        target.resize(bytes.size());
-        wchar_t* out = target.data();
-        for (size_t i = 0; i < bytes.size(); ++i)
-            out[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+    // Most texts are plain ASCII, widened as they are. The scan for a NUL
+    // or a byte of the code page takes eight bytes a step.
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    TextScan scan = ScanText(in, bytes.size());
+    if (scan.nul) {
+        bytes = bytes.substr(0, bytes.find('\0'));
+        scan = ScanText(in, bytes.size());
+    }
+    if (scan.codePage) {
+        target.clear();
+        if (!os::AnsiTable::Decoding().Decode(bytes, target))
+            target = os::FromAnsi(bytes);
         return;
     }
-    target.clear();
-    if (!os::AnsiTable::Decoding().Decode(bytes, target))
-        target = os::FromAnsi(bytes);
+    target.resize(bytes.size());
+    wchar_t* out = target.data();
+    for (size_t i = 0; i < bytes.size(); ++i)
+        out[i] = static_cast<wchar_t>(in[i]);
 }

@@ -144,7 +144,11 @@ bool AnsiTable::Decode(std::string_view bytes, std::wstring& out) const
 {
     if (single_.empty())
         return false;
-    out.reserve(out.size() + bytes.size());
+    // Each byte gives at most one character: the text is written into room
+    // sized for that and cut to what it took.
+    const size_t start = out.size();
+    out.resize(start + bytes.size());
+    wchar_t* written = out.data() + start;
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = at + bytes.size();
     while (at < end) {
@@ -161,9 +165,10 @@ bool AnsiTable::Decode(std::string_view bytes, std::wstring& out) const
             return false;
         // A lead byte without a good trail byte becomes '?' on its own, so
         // the byte after it is read afresh.
-        out.push_back(ch == kBad || ch == kLead ? L'?' : static_cast<wchar_t>(ch));
+        *written++ = ch == kBad || ch == kLead ? L'?' : static_cast<wchar_t>(ch);
         at += used;
     }
+    out.resize(size_t(written - out.data()));
     return true;
 }
 

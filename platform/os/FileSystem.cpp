@@ -355,13 +355,19 @@ bool ReadFileSplit(const std::filesystem::path& path, void* head, size_t headSiz
         }
         const bool inHead = headRead < headSize;
         if (!inHead && restRead == rest.size()) {
-            if (headSize + restRead + 1 > maxBytes) {
-                std::uint8_t probe;
-                ssize_t more = read(fd, &probe, 1);
+            // The expected end is checked with a one-byte read, so a file
+            // that kept its size is not moved into a grown buffer.
+            std::uint8_t probe;
+            const ssize_t more = read(fd, &probe, 1);
+            if (more < 0 && errno == EINTR)
+                continue;
+            if (more <= 0 || headSize + restRead + 1 > maxBytes) {
                 ok = more == 0;
                 break;
             }
             rest.resize(std::min<std::uintmax_t>(rest.size() + kGrowStep, maxBytes - headSize));
+            rest[restRead++] = probe;
+            continue;
         }
         std::uint8_t* target = inHead ? static_cast<std::uint8_t*>(head) + headRead : rest.data() + restRead;
         const size_t room = inHead ? headSize - headRead : rest.size() - restRead;

@@ -8,6 +8,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -216,6 +220,45 @@ TEST(FileSystem, SplitReadGivesTheHeaderAndTheExactBody)
         EXPECT_EQ(headRead, c.headRead);
         EXPECT_EQ(std::string(head, headRead), c.bytes.substr(0, headRead));
         EXPECT_EQ(std::string(body.begin(), body.end()), c.body) << c.bytes.size();
+    }
+}
+
+// A file that holds more than its size said when it was opened (here a
+// pipe, whose size reads as 0) is read to its real end, within the bound.
+TEST(FileSystem, SplitReadReadsOnPastTheExpectedSize)
+{
+    tavrotest::TempDir dir;
+    const std::filesystem::path pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        size_t bytes;
+        std::uintmax_t maxBytes;
+        bool read;
+    } cases[] = {
+        {100000, UINTMAX_MAX, true},
+        {20, 20, true},
+        {20, 10, false},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = "head" + std::string(c.bytes - 4, 'p');
+        std::thread writer([&] {
+            const int fd = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+            for (size_t done = 0; fd >= 0 && done < bytes.size();) {
+                const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+                if (put <= 0)
+                    break;
+                done += size_t(put);
+            }
+            close(fd);
+        });
+        char head[4] = {};
+        size_t headRead = 0;
+        std::vector<std::uint8_t> body;
+        const bool read = os::ReadFileSplit(pipe, head, sizeof head, headRead, body, c.maxBytes);
+        writer.join();
+        EXPECT_EQ(read, c.read) << c.bytes;
+        if (c.read)
+            EXPECT_EQ(std::string(body.begin(), body.end()), bytes.substr(4)) << c.bytes;
     }
 }
 
