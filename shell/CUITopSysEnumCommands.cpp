@@ -30,8 +30,6 @@ constexpr unsigned kOkOnly = 0;
 constexpr unsigned kOkCancel = 1;
 constexpr int kOk = 1;
 constexpr float kTemplateVersionStep = 0.001f;
-constexpr int kDownloading = 2;
-constexpr int kInstallerReady = 3;
 
 bool Confirm(const std::wstring& text)
 {
@@ -214,9 +212,9 @@ void CUITopSysEnum::CheckForUpdate()
         config.showUpdatePage = 1;
         config.Save();
     }
-    if (update.state == kDownloading)
+    if (update.state == CDownUpdate::kDownloading)
         Tell(L"系统正在下载文件，请稍后！");
-    else if (update.state == kInstallerReady)
+    else if (update.state == CDownUpdate::kReady)
         update.ShowUpdateWindow(0);
     else
         Tell(L"无法更新文件！");

@@ -182,7 +182,7 @@ void CUITopSysEnum::QueryProjectCommandState(int id, CUIMenuItemState& state) co
 {
     switch (id) {
     case 39:
-        state.enabled = TheApp().GetUpdate().state != 0;
+        state.enabled = TheApp().GetUpdate().state != CDownUpdate::kIdle;
         break;
     case 40:
     case 41:
