@@ -276,10 +276,7 @@ void CNDialogAddPage::OnOK()
     page->width = width;
     page->height = height;
     page->pageType = kind_;
-    const std::wstring extension = kind_ == PageType::Normal   ? L".qel"
-                                   : kind_ == PageType::Master ? L".mqel"
-                                                               : L".tqel";
-    const std::wstring filePath = folder_ + L"\\" + name + extension;
+    const std::wstring filePath = folder_ + L"\\" + name + ChosenKind().extension;
     if (kind_ == PageType::Normal && masterCheck_->IsChecked() && !ChooseMaster(*page))
         return;
     if (PathExists(filePath)) {
