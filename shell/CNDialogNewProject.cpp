@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "canvas/CPageView.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/FileChooser.h"
@@ -64,13 +63,6 @@ CNDialogNewProject::ConnectionDialog& ConnectionDialogSlot()
 {
     static CNDialogNewProject::ConnectionDialog dialog;
     return dialog;
-}
-
-bool AnyPageModified()
-{
-    bool modified = false;
-    TheApp().ForEachView([&](CPageView* view, bool) { return modified = view->IsModified(); });
-    return modified;
 }
 
 }
@@ -275,7 +267,7 @@ void CNDialogNewProject::OnOK()
             return;
     }
     // Asked before anything is made, so that Cancel changes nothing.
-    if (AnyPageModified() && TheApp().ShowAlert(kUnsavedQuestion, 1) != 1)
+    if (TheApp().HasUnsavedViews() && TheApp().ShowAlert(kUnsavedQuestion, 1) != 1)
         return;
     const std::wstring folder = path_->GetText();
     if (!EnsureFolder(folder, true))
