@@ -11,12 +11,12 @@
 #include "platform/os/FileChooser.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/DialogEdit.h"
 #include "shell/KindList.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "uikit/base/CUIResourceManager.h"
-#include "uikit/base/CUITheme.h"
 #include "uikit/controls/CMultirowList.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUIImageTextButton.h"
@@ -54,10 +54,6 @@ constexpr os::RECT kMasterCheckRect{550, 415, 670, 445};
 constexpr int kDescriptionFontSize = 14;
 constexpr int kCaptionFontSize = 12;
 constexpr int kIconRow = 320;
-constexpr int kLabelGap = 10;
-constexpr int kEditPadding = 2;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 
 gfx::RectF ToRectF(const os::RECT& r)
 {
@@ -146,21 +142,10 @@ bool CNDialogAddPage::OnInitDialog()
 
 void CNDialogAddPage::CreateEdits()
 {
-    const CUITheme& theme = TheApp().GetTheme();
-    const auto make = [&](std::unique_ptr<CUIEdit>& edit, const wchar_t* label, const os::RECT& rect, os::UINT id,
-                          int type) {
-        edit = std::make_unique<CUIEdit>();
-        edit->SetLabel(label, kLabelGap, CUIEdit::kLabelLeft);
-        edit->SetPadding(kEditPadding, kEditPadding, kEditPadding, kEditPadding);
-        edit->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-        edit->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
-        edit->SetBorderAroundLabel(false);
-        edit->Create(this, rect, id, type);
-    };
-    make(name_, L"名称：", kNameRect, kNameId, CUIEdit::kText);
-    make(title_, L"标题：", kTitleRect, kTitleId, CUIEdit::kText);
-    make(width_, L"宽度：", kWidthRect, kWidthId, CUIEdit::kNumber);
-    make(height_, L"高度：", kHeightRect, kHeightId, CUIEdit::kNumber);
+    MakeDialogEdit(name_, this, L"名称：", kNameRect, kNameId);
+    MakeDialogEdit(title_, this, L"标题：", kTitleRect, kTitleId);
+    MakeDialogEdit(width_, this, L"宽度：", kWidthRect, kWidthId, CUIEdit::kNumber);
+    MakeDialogEdit(height_, this, L"高度：", kHeightRect, kHeightId, CUIEdit::kNumber);
     masterCheck_ = std::make_unique<CUIImageTextButton>();
     masterCheck_->SetToggle(true);
     masterCheck_->SetText(kMasterCheckText);

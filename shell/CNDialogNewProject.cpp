@@ -8,11 +8,11 @@
 #include "shell/CNDialogLoading.h"
 #include "shell/CNDialogVirtualPath.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/DialogEdit.h"
 #include "shell/KindList.h"
 #include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUIText.h"
-#include "uikit/base/CUITheme.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CMultirowList.h"
 #include "uikit/controls/CUIEdit.h"
@@ -46,10 +46,6 @@ constexpr os::COLORREF kBandColour = os::RGB(246, 246, 246);
 constexpr int kDescriptionPadding = 5;
 constexpr int kBandHeight = 280;
 constexpr int kIconRow = 350;
-constexpr int kLabelGap = 10;
-constexpr int kEditPadding = 2;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 constexpr const wchar_t* kSubFolders[] = {L"\\BIN", L"\\Cache", L"\\HTML", L"\\HTML\\Images", L"\\HTML\\scripts",
                                           L"\\HTML\\styles"};
 
@@ -135,23 +131,13 @@ void CNDialogNewProject::CreateKindList()
 
 void CNDialogNewProject::CreateEdits()
 {
-    const CUITheme& theme = TheApp().GetTheme();
-    const auto make = [&](std::unique_ptr<CUIEdit>& edit, const wchar_t* label, const os::RECT& rect, os::UINT id) {
-        edit = std::make_unique<CUIEdit>();
-        edit->SetLabel(label, kLabelGap, CUIEdit::kLabelLeft);
-        edit->SetPadding(kEditPadding, kEditPadding, kEditPadding, kEditPadding);
-        edit->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-        edit->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
-        edit->SetBorderAroundLabel(false);
-        edit->Create(this, rect, id, CUIEdit::kText);
-    };
-    make(name_, L"名称：", kNameRect, kNameId);
-    make(title_, L"标题：", kTitleRect, kTitleId);
-    make(path_, L"路径：", kPathRect, kPathId);
+    MakeDialogEdit(name_, this, L"名称：", kNameRect, kNameId);
+    MakeDialogEdit(title_, this, L"标题：", kTitleRect, kTitleId);
+    MakeDialogEdit(path_, this, L"路径：", kPathRect, kPathId);
     browse_ = std::make_unique<CUIImageTextButton>();
     browse_->SetText(L"浏览(B)...");
     browse_->Create(this, kBrowseRect, kBrowseId);
-    make(directory_, L"目录：", kDirectoryRect, kDirectoryId);
+    MakeDialogEdit(directory_, this, L"目录：", kDirectoryRect, kDirectoryId);
 }
 
 void CNDialogNewProject::SelectKind(int kind)

@@ -1,8 +1,8 @@
 #include "shell/CNDialogVirtualPath.h"
 
 #include "shell/CTAVROSoftApp.h"
+#include "shell/DialogEdit.h"
 #include "store/CProjectModel.h"
-#include "uikit/base/CUITheme.h"
 #include "uikit/controls/CUIEdit.h"
 
 namespace {
@@ -10,10 +10,6 @@ namespace {
 constexpr int kBodyWidth = 400;
 constexpr int kBodyHeight = 80;
 constexpr os::RECT kEditRect{10, 40, 390, 95};
-constexpr int kLabelGap = 10;
-constexpr int kInnerPadding = 2;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 
 }
 
@@ -40,14 +36,7 @@ bool CNDialogVirtualPath::OnInitDialog()
     SetTitle(L"设置虚拟目录");
     SetContentSize(kBodyWidth, kBodyHeight);
     const bool result = CUIDialogShadow::OnInitDialog();
-    const CUITheme& theme = TheApp().GetTheme();
-    edit_ = std::make_unique<CUIEdit>();
-    edit_->SetLabel(L"虚拟目录名称：", kLabelGap, CUIEdit::kLabelLeft);
-    edit_->SetPadding(kInnerPadding, kInnerPadding, kInnerPadding, kInnerPadding);
-    edit_->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    edit_->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
-    edit_->SetBorderAroundLabel(false);
-    edit_->Create(this, kEditRect, kEditId, CUIEdit::kText);
+    MakeDialogEdit(edit_, this, L"虚拟目录名称：", kEditRect, kEditId);
     edit_->SetText(project_ ? project_->virtualPath : std::wstring(), true);
     return result;
 }

@@ -1,0 +1,27 @@
+#include "shell/DialogEdit.h"
+
+#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUITheme.h"
+
+namespace {
+
+constexpr int kLabelGap = 10;
+constexpr int kPadding = 2;
+constexpr int kWholeRectangle = 4;
+constexpr int kSolid = 0;
+
+}
+
+void MakeDialogEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* label, const os::RECT& rect,
+                    os::UINT id, int editType)
+{
+    const CUITheme& theme = TheApp().GetTheme();
+    slot = std::make_unique<CUIEdit>();
+    CUIEdit* edit = slot.get();
+    edit->SetLabel(label, kLabelGap, CUIEdit::kLabelLeft);
+    edit->SetPadding(kPadding, kPadding, kPadding, kPadding);
+    edit->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
+    edit->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    edit->SetBorderAroundLabel(false);
+    edit->Create(parent, rect, id, editType);
+}
