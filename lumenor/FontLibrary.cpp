@@ -108,6 +108,9 @@ FontFace* FontLibrary::Fallback(char32_t c, int weight, bool italic)
 
 FontLibrary::LineMetrics FontLibrary::LineMetricsOf(FontFace* face, int weight, bool italic)
 {
+    LineMetrics line;
+    if (!face)
+        return line;
     const auto key = std::make_tuple(face, weight, italic);
     {
         std::lock_guard guard(lock_);
@@ -115,15 +118,12 @@ FontLibrary::LineMetrics FontLibrary::LineMetricsOf(FontFace* face, int weight, 
         if (found != lineMetrics_.end())
             return found->second;
     }
-    LineMetrics line;
     auto include = [&line](const FontFace& from) {
         const float em = from.UnitsPerEm();
         line.ascent = std::max(line.ascent, from.Ascender() / em);
         line.descent = std::max(line.descent, from.Descender() / em);
         line.height = std::max(line.height, (from.Ascender() + from.Descender() + from.LineGap()) / em);
     };
-    if (!face)
-        return line;
     include(*face);
     for (const char32_t* c = kChineseSample; *c; ++c) {
         if (face->HasCharacter(*c))

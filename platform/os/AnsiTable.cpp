@@ -6,9 +6,6 @@
 namespace os {
 namespace {
 
-constexpr const char* kAnsi = "CP936";
-constexpr const char* kWide = "WCHAR_T";
-
 // Marks kept in the tables beside characters and byte codes; no character
 // or two-byte code of the code page reaches them.
 constexpr std::uint32_t kBad = 0xFFFFFFFFu;        // becomes '?'
@@ -79,7 +76,7 @@ const AnsiTable& AnsiTable::Decoding()
 {
     static const AnsiTable table = [] {
         AnsiTable filled;
-        filled.FillDecoding(kAnsi);
+        filled.FillDecoding();
         return filled;
     }();
     return table;
@@ -89,15 +86,15 @@ const AnsiTable& AnsiTable::Encoding()
 {
     static const AnsiTable table = [] {
         AnsiTable filled;
-        filled.FillEncoding(kAnsi);
+        filled.FillEncoding();
         return filled;
     }();
     return table;
 }
 
-void AnsiTable::FillDecoding(const char* codePage)
+void AnsiTable::FillDecoding()
 {
-    UnitConverter converter(kWide, codePage);
+    UnitConverter converter(kWideCodePage, kAnsiCodePage);
     if (!converter.Open())
         return;
     single_.resize(256);
@@ -120,9 +117,9 @@ void AnsiTable::FillDecoding(const char* codePage)
     }
 }
 
-void AnsiTable::FillEncoding(const char* codePage)
+void AnsiTable::FillEncoding()
 {
-    UnitConverter converter(codePage, kWide);
+    UnitConverter converter(kAnsiCodePage, kWideCodePage);
     if (!converter.Open())
         return;
     codes_.assign(kCharacters, kConverter);

@@ -12,6 +12,10 @@
 
 namespace os {
 
+// The converter's names for the system code page and for wide text.
+inline constexpr const char* kAnsiCodePage = "CP936";
+inline constexpr const char* kWideCodePage = "WCHAR_T";
+
 class AnsiTable {
 public:
     // Filled on first use; empty (every text left to the converter) when the
@@ -27,8 +31,8 @@ public:
     bool Encode(std::wstring_view text, std::string& out) const;
 
 private:
-    void FillDecoding(const char* codePage);
-    void FillEncoding(const char* codePage);
+    void FillDecoding();
+    void FillEncoding();
 
     // Byte -> character, or one of the marks below.
     std::vector<std::uint32_t> single_;

@@ -44,9 +44,6 @@ private:
     iconv_t cd_;
 };
 
-constexpr const char* kAnsi = "CP936";
-constexpr const char* kWide = "WCHAR_T";
-
 }
 
 std::string ToAnsi(std::wstring_view text)
@@ -55,7 +52,7 @@ std::string ToAnsi(std::wstring_view text)
     if (AnsiTable::Encoding().Encode(text, out))
         return out;
     out.clear();
-    thread_local Converter converter(kAnsi, kWide);
+    thread_local Converter converter(kAnsiCodePage, kWideCodePage);
     out.reserve(text.size() * 2);
     const char* in = reinterpret_cast<const char*>(text.data());
     size_t inLeft = text.size() * sizeof(wchar_t);
@@ -71,7 +68,7 @@ std::wstring FromAnsi(std::string_view bytes)
 {
     if (std::wstring table; AnsiTable::Decoding().Decode(bytes, table))
         return table;
-    thread_local Converter converter(kWide, kAnsi);
+    thread_local Converter converter(kWideCodePage, kAnsiCodePage);
     std::string raw;
     raw.reserve(bytes.size() * sizeof(wchar_t));
     const char* in = bytes.data();
