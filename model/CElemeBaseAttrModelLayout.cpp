@@ -75,15 +75,10 @@ int ContainerContentHeight(const CElemeBaseAttrModel& element)
 
 void StoreContentLength(CUnitValue& length, int pixels, int base)
 {
-    if (length.unit == UnitCode::Percent) {
+    if (length.unit == UnitCode::Percent)
         SetUnitValueFromPixels(length, pixels, base);
-        return;
-    }
-    length.pixel = static_cast<float>(pixels);
-    length.value = static_cast<float>(pixels);
-    length.intPart = pixels;
-    length.fracPart = 0.0f;
-    length.unit = UnitCode::Px;
+    else
+        SetPixelLength(length, pixels);
 }
 
 }

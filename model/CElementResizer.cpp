@@ -14,6 +14,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/CTEventQueue.h"
+#include "model/helpers/CssHelpers.h"
 #include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TextHelpers.h"
@@ -68,15 +69,6 @@ CUnitValue MaxLength()
     CUnitValue length;
     length.unit = UnitCode::Max;
     return length;
-}
-
-void SetPixels(CUnitValue& length, int pixels)
-{
-    length.pixel = static_cast<float>(pixels);
-    length.value = static_cast<float>(pixels);
-    length.intPart = pixels;
-    length.fracPart = 0.0f;
-    length.unit = UnitCode::Px;
 }
 
 // A percent length gets its pixel value from the base; other units keep it.
@@ -598,10 +590,10 @@ void CElementResizer::AnchorFar(bool horizontal)
         ? element_->GetRightInContainer() - static_cast<int>(element_->margins.right.pixel)
         : element_->GetBottomInContainer() - static_cast<int>(element_->margins.bottom.pixel);
     (horizontal ? position.left : position.top).unit = UnitCode::None;
-    SetPixels(horizontal ? position.right : position.bottom, far);
+    SetPixelLength(horizontal ? position.right : position.bottom, far);
     CUnitValue& size = horizontal ? element_->width : element_->height;
     if (size.unit == UnitCode::Auto)
-        SetPixels(size, horizontal ? element_->GetContentWidth() : element_->GetContentHeight());
+        SetPixelLength(size, horizontal ? element_->GetContentWidth() : element_->GetContentHeight());
     view->SetModifiedRect(UnionRects(before, selection.GetBounds()), true);
 }
 

@@ -70,7 +70,7 @@ void VisitScript(Fields& fields, Script& script)
     fields.Text(L"tpsn", script.pageSizeName);
     fields.Int(L"tpsv", script.pageSize);
     fields.IntOrZero(L"ttt", script.queryType);
-    fields.List(L"tfdc", script.columns, [&](int i, auto& column) { fields.Text(Key(L"tfdc", i), column); });
+    VisitTexts(fields, L"tfdc", L"tfdc", script.columns);
     fields.List(L"oc", script.order, [&](int i, auto& order) {
         fields.Text(Key(L"ocn", i), order.column);
         fields.Int(Key(L"oct", i), order.direction);
@@ -121,9 +121,9 @@ void VisitJsEvent(Fields& fields, Event& event)
     fields.Text(L"tim", event.time);
     fields.Text(L"cs", event.extraText);
     fields.Text(L"d", event.description);
-    fields.List(L"ujc", event.scripts, [&](int i, auto& text) { fields.Text(Key(L"uj", i), text); });
-    fields.List(L"ucc", event.stylesheets, [&](int i, auto& text) { fields.Text(Key(L"uc", i), text); });
-    fields.List(L"ueic", event.images, [&](int i, auto& text) { fields.Text(Key(L"ue", i), text); });
+    VisitTexts(fields, L"ujc", L"uj", event.scripts);
+    VisitTexts(fields, L"ucc", L"uc", event.stylesheets);
+    VisitTexts(fields, L"ueic", L"ue", event.images);
 }
 
 template <class Fields, class Text, class Event>

@@ -18,11 +18,18 @@ void VisitNamedValues(Fields& fields, Values& values, const std::wstring& prefix
     });
 }
 
+// Texts under "<prefix><i>", their count under `countKey`.
+template <class Fields, class CountKey, class Texts>
+void VisitTexts(Fields& fields, const CountKey& countKey, const std::wstring& prefix, Texts& texts)
+{
+    fields.List(countKey, texts, [&](int i, auto& text) { fields.Text(Key(prefix, i), text); });
+}
+
 // A set of texts under "<prefix>c" and "<prefix><i>".
 template <class Fields, class Texts>
 void VisitStringSet(Fields& fields, Texts& texts, const std::wstring& prefix)
 {
-    fields.List(prefix + L"c", texts, [&](int i, auto& text) { fields.Text(Key(prefix, i), text); });
+    VisitTexts(fields, prefix + L"c", prefix, texts);
 }
 
 // The element's tag components; their count is one of the element's keys.

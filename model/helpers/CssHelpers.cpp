@@ -91,6 +91,15 @@ void SetUnitValueFromPixels(CUnitValue& length, int pixels, int base)
     length.unit = UnitCode::Px;
 }
 
+void SetPixelLength(CUnitValue& length, int pixels)
+{
+    length.pixel = static_cast<float>(pixels);
+    length.value = static_cast<float>(pixels);
+    length.intPart = pixels;
+    length.fracPart = 0.0f;
+    length.unit = UnitCode::Px;
+}
+
 int GetContentWidth(const CElemeBaseAttrModel& element, bool includePadding)
 {
     const CElemeBaseAttrModel* parent = element.parent;

@@ -36,6 +36,8 @@ bool IsNoneMinMaxValue(const CUnitValue* length);
 void ResolvePercent(CUnitValue* length, float base);
 // Stores a pixel size, keeping a percent length in percent of the base.
 void SetUnitValueFromPixels(CUnitValue& length, int pixels, int base);
+// Makes the length a whole number of pixels, whatever its unit was.
+void SetPixelLength(CUnitValue& length, int pixels);
 // The room inside the element's parent (its page at top level): the parent's
 // outer size less its borders and, when asked, its padding, in whole pixels.
 int GetContentWidth(const CElemeBaseAttrModel& element, bool includePadding);
