@@ -12,7 +12,6 @@ namespace {
 constexpr int kHighestFieldType = 10;
 constexpr size_t kBindingIdLength = 6;
 constexpr size_t kElementIdLength = 10;
-constexpr size_t kTemplateKeyLength = 10;
 constexpr int kImageNameLength = 60;
 constexpr const wchar_t* kPagedDeclarations = L"int pageID, int pageSize,ref int dataCount,";
 constexpr const wchar_t* kPagedArguments = L"pageID,pageSize,ref dataCount,";
@@ -60,14 +59,6 @@ const FieldTypeRow& RowOrThrow(int code, const wchar_t* error)
     if (code < 0 || code > kHighestFieldType)
         ThrowText(error);
     return kFieldTypes[code];
-}
-
-std::wstring UpperPrefix(const std::wstring& text, size_t count)
-{
-    std::wstring part = text.substr(0, count);
-    for (wchar_t& ch : part)
-        ch = static_cast<wchar_t>(std::towupper(ch));
-    return part;
 }
 
 std::wstring Lower(std::wstring text)
@@ -171,11 +162,6 @@ std::wstring CAspNetWrite::BindingShortId(const std::wstring& bindingId)
 std::wstring CAspNetWrite::ElementShortId(const std::wstring& elementId)
 {
     return elementId.substr(0, kElementIdLength);
-}
-
-std::wstring CAspNetWrite::TemplateKey(const std::wstring& templateKey)
-{
-    return UpperPrefix(templateKey, kTemplateKeyLength);
 }
 
 std::wstring CAspNetWrite::EscapeLiteral(const std::wstring& text)

@@ -23,12 +23,11 @@ public:
     static std::wstring ConverterName(int fieldType);
     static std::wstring DbTypeOf(const CDataFieldInfo& field);
 
-    // <Class>, <id6>, <el10> and <guid10>: the name parts made of a data
-    // source's name, a binding's id, an element's id and a template key.
+    // <Class>, <id6> and <el10>: the name parts made of a data source's
+    // name, a binding's id and an element's id (<guid10> is TemplateKey).
     static std::wstring ClassNameOf(const std::wstring& tableName);
     static std::wstring BindingShortId(const std::wstring& bindingId);
     static std::wstring ElementShortId(const std::wstring& elementId);
-    static std::wstring TemplateKey(const std::wstring& templateKey);
 
     // A C# double-quoted literal's content that reads back as the text:
     // "\" and "\"" escaped.
@@ -47,8 +46,6 @@ public:
     static std::wstring ConstantWhereValue(const SQLWhere& item);
 
 private:
-    const CDataTableInfo* FindTable(const CDataSourceBinding& binding) const;
-    std::wstring OwnTemplateKey() const;
     bool InlinePageCode() const;
     // Fills the code buffers once per page; the page header asks first, so
     // a type error stops a save before any file of the page is written.

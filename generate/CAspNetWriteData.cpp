@@ -53,11 +53,6 @@ std::wstring CallId(const std::wstring& identifier)
 
 }
 
-const CDataTableInfo* CAspNetWrite::FindTable(const CDataSourceBinding& binding) const
-{
-    return project_ ? project_->FindDataSource(binding.script.tableId) : nullptr;
-}
-
 bool CAspNetWrite::IsIdentifier(const std::wstring& text)
 {
     if (text.empty() || !(std::iswalpha(text[0]) || text[0] == L'_'))

@@ -56,11 +56,6 @@ bool CAspNetWrite::InlinePageCode() const
     return TheApp().GetConfig().iisExpress.pageCodePlacement != 0;
 }
 
-std::wstring CAspNetWrite::OwnTemplateKey() const
-{
-    return page ? TemplateKey(page->guid) : std::wstring();
-}
-
 std::wstring CAspNetWrite::MasterClassRef(const std::wstring& masterPagePath)
 {
     const size_t keep = masterPagePath.size() > kMasterExtensionLength ? masterPagePath.size() - kMasterExtensionLength : 0;

@@ -1,5 +1,7 @@
 #include "generate/CLanBaseWrite.h"
 
+#include <cwctype>
+
 #include "dynamic/ProjectDatabase.h"
 #include "generate/CAspNetWrite.h"
 #include "generate/CPHPWrite.h"
@@ -57,6 +59,23 @@ CDataSQL* CLanBaseWrite::GetDatabase()
 std::wstring CLanBaseWrite::ProjectFolder() const
 {
     return project_ ? project_->folder : std::wstring();
+}
+
+std::wstring CLanBaseWrite::UpperPrefix(const std::wstring& text, size_t count)
+{
+    std::wstring part = text.substr(0, count);
+    for (wchar_t& ch : part)
+        ch = static_cast<wchar_t>(std::towupper(ch));
+    return part;
+}
+
+std::wstring CLanBaseWrite::TemplateKey(const std::wstring& templateKey) { return UpperPrefix(templateKey, 10); }
+
+std::wstring CLanBaseWrite::OwnTemplateKey() const { return page ? TemplateKey(page->guid) : std::wstring(); }
+
+const CDataTableInfo* CLanBaseWrite::FindTable(const CDataSourceBinding& binding) const
+{
+    return project_ ? project_->FindDataSource(binding.script.tableId) : nullptr;
 }
 
 void CLanBaseWrite::BeginPage(CPageData* newPage)

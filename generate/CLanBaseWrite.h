@@ -19,6 +19,7 @@ class CDataSQL;
 class CElemeBaseAttrModel;
 class CProjectModel;
 struct CDataSourceBinding;
+struct CDataTableInfo;
 struct CPageData;
 
 // Progress of a server-code run, sent to the progress window: wParam
@@ -74,6 +75,10 @@ public:
     // Makes the page current: its names, and the columns its page-level
     // lists select added to the used sources.
     void BeginPage(CPageData* page);
+
+    // A template page's key as its names use it: the first ten characters,
+    // upper-cased.
+    static std::wstring TemplateKey(const std::wstring& templateKey);
 
     virtual std::wstring GetTypeName(int fieldType);
     // project folder + "\HTML\App_Code", then "\" + sub when given.
@@ -173,6 +178,12 @@ protected:
     // returns it.
     std::wstring MakeVersionFolder(const std::wstring& siteFolder) const;
     std::wstring ProjectFolder() const;
+    // The first count characters, upper-cased.
+    static std::wstring UpperPrefix(const std::wstring& text, size_t count);
+    // TemplateKey of the current page; empty without one.
+    std::wstring OwnTemplateKey() const;
+    // The data source a binding reads, or null when it is gone.
+    const CDataTableInfo* FindTable(const CDataSourceBinding& binding) const;
 
     const CProjectModel* project_;
 

@@ -38,14 +38,6 @@ const FieldTypeRow* FieldType(int code)
     return code >= 0 && code <= kHighestFieldType ? &kFieldTypes[code] : nullptr;
 }
 
-std::wstring UpperFirst(const std::wstring& text, size_t count)
-{
-    std::wstring part = text.substr(0, count);
-    for (wchar_t& ch : part)
-        ch = static_cast<wchar_t>(towupper(ch));
-    return part;
-}
-
 std::wstring TrimBackslashes(const std::wstring& path)
 {
     const size_t first = path.find_first_not_of(L'\\');
@@ -103,22 +95,17 @@ std::wstring CPHPWrite::DefaultValueOf(int fieldType)
 
 std::wstring CPHPWrite::ListPrefix(const std::wstring& listKey)
 {
-    return UpperFirst(listKey, 6);
+    return UpperPrefix(listKey, 6);
 }
 
 std::wstring CPHPWrite::EventPrefix(const std::wstring& callKey)
 {
-    return UpperFirst(callKey, 10);
+    return UpperPrefix(callKey, 10);
 }
 
 std::wstring CPHPWrite::ElementPrefix(const std::wstring& elementId)
 {
     return elementId.substr(0, 10);
-}
-
-std::wstring CPHPWrite::TemplateKey(const std::wstring& templateKey)
-{
-    return UpperFirst(templateKey, 10);
 }
 
 void CPHPWrite::AppendRootDefine(std::wstring& out, const std::wstring& anchorFolder, const std::wstring& filePath)

@@ -135,11 +135,10 @@ public:
     // A field's pattern as the single-quoted "/.../i" of preg_match.
     static std::wstring PregPatternLiteral(const std::wstring& pattern);
 
-    // {g}, {k}, {t}, {e}: the name parts made of a data list's key, an element's
-    // id and a template page's key.
+    // {g}, {k}, {e}: the name parts made of a data list's key, an element's
+    // id and an event call's key ({t} is TemplateKey).
     static std::wstring ListPrefix(const std::wstring& listKey);
     static std::wstring ElementPrefix(const std::wstring& elementId);
-    static std::wstring TemplateKey(const std::wstring& templateKey);
     static std::wstring EventPrefix(const std::wstring& callKey);
 
     // PHP literals that read back as the text: "\", "\"" and "$" escaped in
@@ -154,10 +153,8 @@ private:
     // The MySQL dialect that makes the query texts; no connection needed.
     CDataSQL& Dialect();
     std::vector<const CDataSourceBinding*> ListsOf(const CDataTableInfo& table) const;
-    const CDataTableInfo* FindTable(const CDataSourceBinding& list) const;
     void RequireOnce(const std::wstring& name, const std::wstring& folder);
     void AppendPageRootDefine(std::wstring& out) const;
-    std::wstring OwnTemplateKey() const;
     CProjectModel* EventProject() const;
     void AppendAdminFormItem(const CDataFieldInfo& field, std::wstring& items);
     void WriteEventFiles(ServerEventRecord& event, const std::wstring& appCode);

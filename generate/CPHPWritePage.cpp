@@ -28,11 +28,6 @@ bool IsFalseWord(const std::wstring& value, const wchar_t* offWord)
 
 }
 
-const CDataTableInfo* CPHPWrite::FindTable(const CDataSourceBinding& list) const
-{
-    return project_ ? project_->FindDataSource(list.script.tableId) : nullptr;
-}
-
 void CPHPWrite::RequireOnce(const std::wstring& name, const std::wstring& folder)
 {
     if (!requiredNames.insert(name).second)
@@ -43,11 +38,6 @@ void CPHPWrite::RequireOnce(const std::wstring& name, const std::wstring& folder
 void CPHPWrite::AppendPageRootDefine(std::wstring& out) const
 {
     AppendRootDefine(out, ProjectFolder() + L"\\BIN", page ? page->filePath : std::wstring());
-}
-
-std::wstring CPHPWrite::OwnTemplateKey() const
-{
-    return page ? TemplateKey(page->guid) : std::wstring();
 }
 
 void CPHPWrite::WritePageHeader(std::wstring& out)
