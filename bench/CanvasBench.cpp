@@ -46,12 +46,7 @@ struct Scene {
             canvas = std::make_unique<CGDIWorkView>();
             canvas->SetDraw(std::make_unique<GDIDraw>());
         }
-        canvas->CreateView(&host, RECT{0, 0, kWidth, kHeight}, nullptr);
-        canvas->BindPageView(std::make_unique<CPageView>());
-        canvas->CreateRenderTarget();
-        CPageData& page = *canvas->GetPageData();
-        page.width = 1000;
-        page.height = 700;
+        CPageData& page = OpenBenchPage(*canvas, host, kWidth, kHeight, 1000, 700);
         for (int i = 0; i < count; ++i) {
             auto* element = new CElemeBaseAttrModel();
             element->elementId = L"0123456789abcdef0123456789ab" + std::to_wstring(10000 + i);
@@ -66,11 +61,7 @@ struct Scene {
                 element->SetRect(10, 10, 990, 690);
             canvas->GetElements()->push_back(element);
         }
-        canvas->AttachPage();
-        canvas->UpdateExtents(true);
-        canvas->Show(true);
-        canvas->ReloadPage(0);
-        harness.Pump();
+        ShowBenchPage(*canvas, harness);
     }
     ~Scene()
     {

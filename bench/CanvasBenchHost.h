@@ -1,5 +1,11 @@
 #pragma once
-// The visible top-level window the canvas benchmarks put their canvas in.
+// The visible top-level window the canvas benchmarks put their canvas in,
+// and the opening and showing of a canvas's page around the elements a
+// benchmark adds.
+#include "canvas/CPageView.h"
+#include "canvas/CWorkView.h"
+#include "model/CPageData.h"
+#include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/TypedWnd.h"
 
@@ -18,3 +24,27 @@ public:
     }
     ~CanvasBenchHost() override { DestroyWindow(); }
 };
+
+// Creates the canvas (its draw already set) over the whole host with an
+// empty page of the size; the benchmark then adds its elements to it.
+inline CPageData& OpenBenchPage(CWorkView& canvas, CanvasBenchHost& host, int width, int height,
+                                int pageWidth, int pageHeight)
+{
+    canvas.CreateView(&host, os::RECT{0, 0, width, height}, nullptr);
+    canvas.BindPageView(std::make_unique<CPageView>());
+    canvas.CreateRenderTarget();
+    CPageData& page = *canvas.GetPageData();
+    page.width = pageWidth;
+    page.height = pageHeight;
+    return page;
+}
+
+// Shows the page once its elements are in, and paints it.
+inline void ShowBenchPage(CWorkView& canvas, os::TestHarness& harness)
+{
+    canvas.AttachPage();
+    canvas.UpdateExtents(true);
+    canvas.Show(true);
+    canvas.ReloadPage(0);
+    harness.Pump();
+}

@@ -36,12 +36,7 @@ struct Scene {
     {
         canvas = std::make_unique<CGDIWorkView>();
         canvas->SetDraw(std::make_unique<GDIDraw>());
-        canvas->CreateView(&host, RECT{0, 0, kWidth, kHeight}, nullptr);
-        canvas->BindPageView(std::make_unique<CPageView>());
-        canvas->CreateRenderTarget();
-        CPageData& page = *canvas->GetPageData();
-        page.width = 1000;
-        page.height = 720;
+        CPageData& page = OpenBenchPage(*canvas, host, kWidth, kHeight, 1000, 720);
         for (int i = 0; i < kElements; ++i) {
             auto* element = new CElemeBaseAttrModel();
             element->elementId = L"0123456789abcdef0123456789a" + std::to_wstring(100000 + i);
@@ -56,11 +51,7 @@ struct Scene {
             canvas->GetElements()->push_back(element);
             rects.push_back(element->GetRect());
         }
-        canvas->AttachPage();
-        canvas->UpdateExtents(true);
-        canvas->Show(true);
-        canvas->ReloadPage(0);
-        harness.Pump();
+        ShowBenchPage(*canvas, harness);
     }
     ~Scene()
     {

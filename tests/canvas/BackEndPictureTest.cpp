@@ -15,8 +15,8 @@
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
 #include "support/ScreenPicture.h"
+#include "support/CanvasFixture.h"
 #include "support/TempDir.h"
-#include "uikit/base/TypedWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +32,6 @@ namespace {
 constexpr int kChannelTolerance = 8;
 constexpr double kAgreeingShare = 0.98;
 constexpr int kInkTolerance = 2;
-
-class Host : public TypedWnd<CWnd> {
-public:
-    Host()
-    {
-        if (!IsClassRegistered(L"BackEndHost")) {
-            WNDCLASS cls;
-            cls.lpfnWndProc = DefWindowProc;
-            cls.lpszClassName = L"BackEndHost";
-            RegisterClass(cls);
-        }
-        CreateEx(0, L"BackEndHost", L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 800, 600}, nullptr, 0);
-    }
-    ~Host() override { DestroyWindow(); }
-};
 
 struct Box {
     int left, top, width, height;
@@ -162,7 +147,7 @@ protected:
     }
 
     TestHarness harness_;
-    Host host_;
+    tavrotest::CanvasHost host_{RECT{0, 0, 800, 600}};
     tavrotest::TempDir dir_;
     POINT origin_;
 };

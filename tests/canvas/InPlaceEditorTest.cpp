@@ -10,8 +10,8 @@
 #include "model/ElemeKind.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
+#include "support/CanvasFixture.h"
 #include "support/ScreenPicture.h"
-#include "uikit/base/TypedWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +25,6 @@ using namespace os;
 namespace {
 
 constexpr int kF2 = 0x71;
-
-class Host : public TypedWnd<CWnd> {
-public:
-    Host()
-    {
-        if (!IsClassRegistered(L"EditorHost")) {
-            WNDCLASS cls;
-            cls.lpfnWndProc = DefWindowProc;
-            cls.lpszClassName = L"EditorHost";
-            RegisterClass(cls);
-        }
-        CreateEx(0, L"EditorHost", L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 800, 600}, nullptr, 0);
-    }
-    ~Host() override { DestroyWindow(); }
-};
 
 class InPlaceEditorTest : public testing::Test {
 protected:
@@ -96,7 +81,7 @@ protected:
     int PageSteps() { return canvas_.GetPageView()->GetHistory().GetCount(); }
 
     TestHarness harness_;
-    Host host_;
+    tavrotest::CanvasHost host_{RECT{0, 0, 800, 600}};
     CGDIWorkView canvas_;
     int count_ = 0;
 };

@@ -19,8 +19,8 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
+#include "support/CanvasFixture.h"
 #include "support/TempDir.h"
-#include "uikit/base/TypedWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -35,26 +35,6 @@ namespace {
 
 constexpr std::uint32_t kGrey = 0xFFCFCFCFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
-
-// The visible top-level window the canvas lives in.
-class Host : public TypedWnd<CWnd> {
-public:
-    explicit Host(const RECT& rect)
-    {
-        if (!IsClassRegistered(L"WorkViewHost")) {
-            WNDCLASS cls;
-            cls.lpfnWndProc = DefWindowProc;
-            cls.lpszClassName = L"WorkViewHost";
-            RegisterClass(cls);
-        }
-        CreateEx(0, L"WorkViewHost", L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, rect, nullptr, 0);
-    }
-    ~Host() override
-    {
-        if (m_hWnd)
-            DestroyWindow();
-    }
-};
 
 class WorkViewTest : public testing::Test {
 protected:
@@ -125,7 +105,7 @@ protected:
     void KeyDown(int vk) { harness_.KeyDown(vk); }
 
     TestHarness harness_;
-    Host host_{RECT{0, 0, 800, 600}};
+    tavrotest::CanvasHost host_{RECT{0, 0, 800, 600}};
     std::vector<std::pair<int, int>> boxes_{{10, 10}};
     std::unique_ptr<CWorkView> canvas_;
     int count_ = 0;

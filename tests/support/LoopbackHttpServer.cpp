@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -143,15 +144,12 @@ void LoopbackHttpServer::Handle(int client)
     request.body = data.substr(headerEnd + 4, wanted);
     int status;
     bool silent;
-    const ScriptedAnswer* scripted = nullptr;
-    ScriptedAnswer answerCopy;
+    std::optional<ScriptedAnswer> scripted;
     {
         std::lock_guard<std::mutex> guard(lock_);
         auto found = scripted_.find(request.target);
-        if (found != scripted_.end()) {
-            answerCopy = found->second;
-            scripted = &answerCopy;
-        }
+        if (found != scripted_.end())
+            scripted = found->second;
         requests_.push_back(std::move(request));
         status = status_;
         silent = silent_;
