@@ -20,6 +20,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
+#include "model/helpers/TextHelpers.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/WinConstants.h"
 #include "shell/CTAVROSoftApp.h"
@@ -46,13 +47,6 @@ CIntRect BoundsOf(const CElementList& list)
         box.bottom = std::max(box.bottom, element->GetBottom());
     }
     return box;
-}
-
-std::wstring Replaced(std::wstring text, const std::wstring& from, const std::wstring& to)
-{
-    for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 }
@@ -294,7 +288,8 @@ bool CClipImport::PasteText(const std::wstring& text)
 void CClipImport::CreateTextElement(const std::wstring& text, CElementList& destination, CElemeBaseAttrModel* owner,
                                     const CIntRect& rect, CIntRect repaint)
 {
-    const std::wstring content = Replaced(text, L"\t", L"    ");
+    std::wstring content = text;
+    ReplaceAll(content, L"\t", L"    ");
     CWorkView* canvas = view_->GetDocument().GetWorkView();
     CFontStyle font = canvas ? canvas->GetPageFont() : CFontStyle();
     if (owner && owner->GetDrawObject())

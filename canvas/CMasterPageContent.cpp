@@ -26,6 +26,18 @@ std::wstring& MirrorKeyOf(CElemeBaseAttrModel& e) { return e.text4; }
 void MarkDesignOnly(CElemeBaseAttrModel& e) { e.word18 = 1; }
 void SetWrittenToSite(CElemeBaseAttrModel& e, bool on) { e.word19 = on ? 1 : 0; }
 
+// A holder is the page's own, fixed in place and keyed by its container.
+// The key lives in the mirror key only, so a page saves the same bytes
+// whether its holders were made or refilled.
+void MakeHolderOf(CElemeBaseAttrModel& holder, const CElemeBaseAttrModel& container)
+{
+    holder.masterCopy = 0;
+    holder.word18 = 0;
+    MirrorKeyOf(holder) = container.htmlId;
+    holder.htmlId.clear();
+    holder.movable = 0;
+}
+
 }
 
 CMasterPageContent::~CMasterPageContent()
@@ -186,25 +198,15 @@ void CMasterPageContent::FillFromContainer(CElemeBaseAttrModel& holder, const CE
     const std::int32_t written = holder.word19;
     CopyElementAttrs(&holder, &container, true);
     holder.word19 = written;
-    holder.masterCopy = 0;
-    holder.word18 = 0;
-    MirrorKeyOf(holder) = container.htmlId;
-    // The key lives in the mirror key only, as for a new holder, so a page
-    // saves the same bytes whether its holders were made or refilled.
-    holder.htmlId.clear();
-    holder.movable = 0;
+    MakeHolderOf(holder, container);
 }
 
 CElemeBaseAttrModel* CMasterPageContent::MakeHolder(const CElemeBaseAttrModel& container)
 {
     auto holder = std::make_unique<CElemeBaseAttrModel>();
     CopyElementAttrs(holder.get(), &container, false);
-    holder->masterCopy = 0;
-    holder->word18 = 0;
     SetWrittenToSite(*holder, true);
-    MirrorKeyOf(*holder) = container.htmlId;
-    holder->htmlId.clear();
-    holder->movable = 0;
+    MakeHolderOf(*holder, container);
     return holder.release();
 }
 

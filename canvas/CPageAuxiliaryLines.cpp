@@ -72,12 +72,6 @@ void CPageAuxiliaryLines::Prepare(CPageAuxiliaryLineDraw& line) const
         line.options = look_;
 }
 
-void CPageAuxiliaryLines::MarkModified()
-{
-    if (owner_ && owner_->GetTitle().find(L'*') == std::wstring::npos)
-        owner_->SetTitle(owner_->GetTitle() + L"*");
-}
-
 void CPageAuxiliaryLines::SetCursor(int kind)
 {
     if (cursor_)
@@ -165,7 +159,8 @@ void CPageAuxiliaryLines::OnLButtonUp(int x, int y)
         return;
     armed_ = 0;
     if (dragging_ != 0) {
-        MarkModified();
+        if (owner_)
+            owner_->MarkTitle();
         dragging_ = 0;
     }
     const CGuideRecord record{current_->startPosition.x, current_->startPosition.y, current_->GetOrientation(),
@@ -230,7 +225,8 @@ void CPageAuxiliaryLines::CreateLine()
     lines_.push_back(std::move(line));
     if (history_)
         history_->AddAuxiliary(record, 1);
-    MarkModified();
+    if (owner_)
+        owner_->MarkTitle();
 }
 
 // ---- Undo support ----

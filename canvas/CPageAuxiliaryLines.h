@@ -75,7 +75,6 @@ public:
 private:
     void Prepare(CPageAuxiliaryLineDraw& line) const;
     float ZoomFactor() const { return static_cast<float>(zoom_) / 100.0f; }
-    void MarkModified();
     void SetCursor(int kind);
 
     GuideList lines_;

@@ -157,13 +157,8 @@ void CPageCanvas::BeginSnapshotFor(CElemeBaseAttrModel* element)
 
 void CPageCanvas::DropSnapshot()
 {
-    if (!draw_ || !draw_->HasSnapshot())
-        return;
-    draw_->ReleaseSnapshot();
-    snapshotMode_ = 0;
-    live_ = nullptr;
-    liveParentX_ = 0.0f;
-    liveParentY_ = 0.0f;
+    if (draw_ && draw_->HasSnapshot())
+        EndSnapshotMode();
 }
 
 void CPageCanvas::EndSnapshotMode()

@@ -63,6 +63,8 @@ public:
     void SetModifiedRect(const CIntRect& rect, bool markTitle);
     // Marks the page modified ("*" when asked) and repaints the whole canvas.
     void SetModified(bool markTitle);
+    // "*" in the page's title, once.
+    void MarkTitle();
     // rect: window pixels of the canvas (guide bands).
     void InvalidateWindowRect(const CIntRect& rect);
     // The area waiting to be repainted; a full repaint clears it to zero.
@@ -150,7 +152,6 @@ public:
     void DeleteSelection(CIntRect& rect, bool record);
 
 private:
-    void MarkTitle();
     // Makes the element a member of its layout row again (the row is made
     // anew when it went with the element's removal).
     void RejoinRow(CElemeBaseAttrModel& element);

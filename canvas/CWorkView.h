@@ -229,8 +229,6 @@ private:
     std::optional<CElemeAlign> aligner_;
     void NotifyScrollOrigin();
 
-    // "*" in the page's title.
-    static void MarkModified(CPageView& view);
     os::POINT ToPagePoint(os::POINT windowPoint) const;
     void BeginGuideDrag();
     void SelectAtPoint(os::POINT q, os::POINT p);

@@ -105,7 +105,7 @@ void CWorkView::CreateElementFromTool()
         element->positioned = 1;
     CPageSelection& selection = view->GetSelection();
     selection.Add(element, false);
-    MarkModified(*view);
+    view->MarkTitle();
     TheApp().Notify(kNotifyElementMoved, nullptr);
     view->GetHistory().AddCreate(element);
     NotifySelectionChanged(2);
@@ -184,7 +184,7 @@ void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool 
     selection.Add(instance, false);
     TheApp().Notify(kNotifyElementMoved, nullptr);
     view->GetHistory().AddCreate(instance);
-    MarkModified(*view);
+    view->MarkTitle();
     NotifySelectionChanged(2);
     InvalidatePage();
 }

@@ -100,7 +100,7 @@ void CWorkView::KeyboardMove(int key)
     if (keyboardMove_ == 0) {
         selection.SaveBounds();
         keyboardMove_ = 1;
-        MarkModified(*view);
+        view->MarkTitle();
     }
     if (ctrlDown_ != 0 && selection.GetCount() == 1) {
         resizing_ = 1;
@@ -126,7 +126,7 @@ void CWorkView::DeleteSelection(bool record)
     TheApp().Notify(kNotifyElementsRemoved, nullptr);
     view->DeleteSelection(rect, record);
     if (record)
-        MarkModified(*view);
+        view->MarkTitle();
     NotifySelectionChanged(1);
     SetCursorKind(kCursorArrow, false);
     InvalidatePageRect(rect);

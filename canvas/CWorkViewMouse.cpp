@@ -36,12 +36,6 @@ constexpr int kHandleCursors[8] = {kCursorSizeNWSE, kCursorSizeNS, kCursorSizeNE
 
 }
 
-void CWorkView::MarkModified(CPageView& view)
-{
-    if (view.GetTitle().find(L'*') == std::wstring::npos)
-        view.SetTitle(view.GetTitle() + L"*");
-}
-
 namespace {
 
 bool Contains(const CIntRect& rect, os::POINT q)
