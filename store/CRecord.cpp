@@ -384,22 +384,15 @@ void CRecord::MarkRepeatedNames()
         return;
     }
     // One bit per hash seen: a name whose bit is clear is new without a
-    // look at the fields before it. A record of up to 64 fields, nearly
-    // every one, keeps its bits in one word; larger ones in a set of about
-    // eight bits a field.
+    // look at the fields before it. About eight bits a field keep those
+    // looks rare; a record of up to eight fields clears one word.
     constexpr int kSeenWords = 32;
     constexpr int kBitsPerField = 8;
     static_assert(kLinearLookupFields * kBitsPerField <= kSeenWords * 64);
-    uint64_t few = 0;
-    uint64_t many[kSeenWords];
-    uint64_t* seen = &few;
-    int shift = 32 - 6;
-    if (count_ > 64) {
-        const auto bits = std::bit_ceil(static_cast<uint32_t>(count_ * kBitsPerField));
-        shift = 32 - std::countr_zero(bits);
-        std::fill_n(many, bits / 64, uint64_t(0));
-        seen = many;
-    }
+    uint64_t seen[kSeenWords];
+    const auto bits = std::max<uint32_t>(64, std::bit_ceil(static_cast<uint32_t>(count_ * kBitsPerField)));
+    const int shift = 32 - std::countr_zero(bits);
+    std::fill_n(seen, bits / 64, uint64_t(0));
     RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
     int32_t distinct = 0;
     for (int32_t i = 0; i < count_; ++i) {
