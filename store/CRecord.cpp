@@ -126,34 +126,6 @@ int32_t FixedSize(char type)
     }
 }
 
-template <class T>
-T Load(const uint8_t* at)
-{
-    T value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
-// A stored NaN or infinity counts as missing, so the target keeps the value
-// its constructor gave it.
-bool AllFinite(std::initializer_list<float> values)
-{
-    for (float value : values)
-        if (!std::isfinite(value))
-            return false;
-    return true;
-}
-
-// The five words of a length in file order, which is not the order of
-// CUnitValue's members.
-struct UnitValueWords {
-    float fracPart;
-    float value;
-    float pixel;
-    int32_t unit;
-    int32_t intPart;
-};
-static_assert(sizeof(UnitValueWords) == 20);
 
 }
 
@@ -199,11 +171,6 @@ CRecord::~CRecord()
         table.resize(static_cast<size_t>(first_));
     if (static_cast<size_t>(slotFirst_ + slotCount_) == slots.size())
         slots.resize(static_cast<size_t>(slotFirst_));
-}
-
-inline RecordFieldEntry& CRecord::At(int32_t index) const
-{
-    return file_.fieldTable_.data()[first_ + index];
 }
 
 inline RecordWriteBuffer& CRecord::Sink()
@@ -264,7 +231,7 @@ void CRecord::Parse()
         return;
     if (rest < 4)
         return file_.ReportDamage(RecordDamage::RecordLengthPastBody);
-    int32_t length = Load<int32_t>(file_.body_.data() + file_.cursor_);
+    int32_t length = LoadValue<int32_t>(file_.body_.data() + file_.cursor_);
     if (length < 0)
         return file_.ReportDamage(RecordDamage::NegativeLength);
     if (length > rest - 4)
@@ -305,7 +272,7 @@ RecordDamage CRecord::IndexFields(int32_t length)
                 damage = RecordDamage::FieldHeaderPastRecord;
                 break;
             }
-            size = Load<int32_t>(area + position);
+            size = LoadValue<int32_t>(area + position);
             position += 4;
             if (size < 0) {
                 damage = RecordDamage::NegativeLength;
@@ -437,18 +404,6 @@ void CRecord::IndexNames()
         if (!fields[i].repeated)
             slots[slot] = i;
     }
-}
-
-inline const RecordFieldEntry* CRecord::Lookup(std::wstring_view name) const
-{
-    if (next_ < count_) {
-        const RecordFieldEntry& field = At(next_);
-        if (!field.repeated && SameName(field, name)) {
-            ++next_;
-            return &field;
-        }
-    }
-    return count_ == 0 ? nullptr : Search(name);
 }
 
 const RecordFieldEntry* CRecord::Search(std::wstring_view name) const
@@ -629,116 +584,6 @@ std::optional<CRecord::Field> CRecord::FindField(std::wstring_view name) const
     if (!field)
         return std::nullopt;
     return Field{field->type, field->offset, field->size};
-}
-
-inline const uint8_t* CRecord::Value(std::wstring_view name, char type) const
-{
-    const RecordFieldEntry* field = Lookup(name);
-    if (!field || field->type != type)
-        return nullptr;
-    return file_.body_.data() + start_ + field->offset;
-}
-
-template <class T>
-CRecord& CRecord::GetScalar(std::wstring_view name, char type, T& target)
-{
-    if (const uint8_t* value = Value(name, type))
-        target = Load<T>(value);
-    return *this;
-}
-
-CRecord& CRecord::GetString(std::wstring_view name, std::wstring& target)
-{
-    const RecordFieldEntry* field = Lookup(name);
-    if (!field || field->type != '0')
-        return *this;
-    const auto* text = reinterpret_cast<const char*>(file_.body_.data() + start_ + field->offset);
-    AssignFromRecordBytes({text, size_t(field->size)}, target);
-    return *this;
-}
-
-CRecord& CRecord::GetInt(std::wstring_view name, int32_t& target)
-{
-    return GetScalar(name, '1', target);
-}
-
-CRecord& CRecord::GetFloat(std::wstring_view name, float& target)
-{
-    const uint8_t* value = Value(name, '2');
-    if (value && AllFinite({Load<float>(value)}))
-        target = Load<float>(value);
-    return *this;
-}
-
-CRecord& CRecord::GetRect(std::wstring_view name, CIntRect& target)
-{
-    if (const uint8_t* value = Value(name, '3')) {
-        target.left = Load<int32_t>(value);
-        target.top = Load<int32_t>(value + 4);
-        target.right = Load<int32_t>(value + 8);
-        target.bottom = Load<int32_t>(value + 12);
-    }
-    return *this;
-}
-
-CRecord& CRecord::GetUnitValue(std::wstring_view name, CUnitValue* target)
-{
-    const uint8_t* value = target ? Value(name, '5') : nullptr;
-    if (!value)
-        return *this;
-    auto words = Load<UnitValueWords>(value);
-    if (!AllFinite({words.fracPart, words.value, words.pixel}))
-        return *this;
-    target->fracPart = words.fracPart;
-    target->value = words.value;
-    target->pixel = words.pixel;
-    target->unit = words.unit;
-    target->intPart = words.intPart;
-    return *this;
-}
-
-CRecord& CRecord::GetBool(std::wstring_view name, bool& target)
-{
-    const uint8_t* value = Value(name, '7');
-    target = value && *value == '1';
-    return *this;
-}
-
-CRecord& CRecord::GetByte(std::wstring_view name, uint8_t& target)
-{
-    return GetScalar(name, '7', target);
-}
-
-CRecord& CRecord::GetChar(std::wstring_view name, char& target)
-{
-    return GetScalar(name, '7', target);
-}
-
-CRecord& CRecord::GetInt64(std::wstring_view name, int64_t& target)
-{
-    return GetScalar(name, '8', target);
-}
-
-CRecord& CRecord::GetFloatPair(std::wstring_view name, float& first, float& second)
-{
-    const uint8_t* value = Value(name, '9');
-    if (value && AllFinite({Load<float>(value), Load<float>(value + 4)})) {
-        first = Load<float>(value);
-        second = Load<float>(value + 4);
-    }
-    return *this;
-}
-
-CRecord& CRecord::GetColor(std::wstring_view name, CColorRGBA& target)
-{
-    if (const uint8_t* value = Value(name, 'a')) {
-        target.red = value[0];
-        target.green = value[1];
-        target.blue = value[2];
-        target.alpha = value[3];
-        target.unset = value[4] == '1' ? 1 : 0;
-    }
-    return *this;
 }
 
 CRecord& CRecord::GetColorCompat(std::wstring_view name, CColorRGBA& target)
