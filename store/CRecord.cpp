@@ -351,10 +351,10 @@ void CRecord::MarkRepeatedNames()
         return;
     }
     // One bit per hash seen: a name whose bit is clear is new without a
-    // look at the fields before it. About eight bits a field keep those
-    // looks rare; a record of up to eight fields clears one word.
-    constexpr int kSeenWords = 32;
-    constexpr int kBitsPerField = 8;
+    // look at the fields before it. About sixteen bits a field keep those
+    // looks rare; a record of up to four fields clears one word.
+    constexpr int kSeenWords = 64;
+    constexpr int kBitsPerField = 16;
     static_assert(kLinearLookupFields * kBitsPerField <= kSeenWords * 64);
     uint64_t seen[kSeenWords];
     const auto bits = std::max<uint32_t>(64, std::bit_ceil(static_cast<uint32_t>(count_ * kBitsPerField)));
