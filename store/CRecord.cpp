@@ -107,6 +107,44 @@ std::wstring_view LookedUpName(std::wstring_view name)
     return name.substr(0, length);
 }
 
+// One bit per name hash seen: a name whose bit is clear is new without a
+// look at the fields before it. About sixteen bits a field keep those looks
+// rare; a record of up to four fields clears one word.
+class SeenNames {
+public:
+    static constexpr uint32_t kMaxFields = kLinearLookupFields;
+
+    explicit SeenNames(uint32_t fields)
+    {
+        const uint32_t bits = std::max<uint32_t>(64, std::bit_ceil(std::min(fields, kMaxFields) * kBitsPerField));
+        shift_ = 32 - std::countr_zero(bits);
+        std::fill_n(words_, bits / 64, uint64_t(0));
+    }
+
+    // Marks the hash seen; true when it may have been seen before.
+    bool Mark(uint32_t hash)
+    {
+        const uint32_t bit = hash >> shift_;
+        uint64_t& word = words_[bit / 64];
+        const uint64_t mask = uint64_t(1) << (bit % 64);
+        const bool seen = (word & mask) != 0;
+        word |= mask;
+        return seen;
+    }
+
+private:
+    static constexpr uint32_t kBitsPerField = 16;
+    uint64_t words_[kMaxFields * kBitsPerField / 64];
+    int shift_;
+};
+
+// The fields a record of `length` bytes is expected to hold, for sizing a
+// SeenNames before they are counted; a field takes about eight bytes.
+uint32_t ExpectedFields(int32_t length)
+{
+    return static_cast<uint32_t>(length / 8 + 1);
+}
+
 constexpr size_t kMaxNameBytes = 127;
 constexpr size_t kLengthBytes = 4;
 
@@ -241,7 +279,6 @@ void CRecord::Parse()
     const RecordDamage damage = IndexFields(length);
     if (damage != RecordDamage::None)
         file_.ReportDamage(damage);
-    MarkRepeatedNames();
 }
 
 RecordDamage CRecord::IndexFields(int32_t length)
@@ -254,6 +291,11 @@ RecordDamage CRecord::IndexFields(int32_t length)
     int32_t count = 0;
     int32_t position = 0;
     RecordDamage damage = RecordDamage::None;
+    // Repeated names are marked as the fields are indexed while every name
+    // is short ASCII, the common record; others are marked afterwards.
+    SeenNames seen(ExpectedFields(length));
+    bool markedHere = true;
+    int32_t repeats = 0;
     while (position < length) {
         if (length - position < 2) {
             damage = RecordDamage::FieldHeaderPastRecord;
@@ -294,14 +336,26 @@ RecordDamage CRecord::IndexFields(int32_t length)
         }
         const StoredNameFacts name = ScanStoredName(area + nameOffset, nameLength, length - nameOffset);
         table.push_back({nameOffset, name.length, position, size, name.hash, type, name.ascii, false});
+        markedHere = markedHere && name.ascii && count < int32_t(SeenNames::kMaxFields);
+        if (markedHere && seen.Mark(name.hash) && RepeatsEarlier(count)) {
+            table.back().repeated = true;
+            ++repeats;
+        }
         ++count;
         position += size;
     }
     count_ = count;
+    if (markedHere) {
+        distinctFields_ = count - repeats;
+        return damage;
+    }
+    for (int32_t i = 0; i < count_; ++i)
+        At(i).repeated = false;
     // Names in the code page are hashed as the text they read as.
     for (int32_t i = 0; i < count_; ++i)
         if (!At(i).asciiName)
             At(i).hash = HashName(StoredName(At(i)));
+    MarkRepeatedNames();
     return damage;
 }
 
@@ -350,26 +404,12 @@ void CRecord::MarkRepeatedNames()
             distinctFields_ -= At(i).repeated ? 1 : 0;
         return;
     }
-    // One bit per hash seen: a name whose bit is clear is new without a
-    // look at the fields before it. About sixteen bits a field keep those
-    // looks rare; a record of up to four fields clears one word.
-    constexpr int kSeenWords = 64;
-    constexpr int kBitsPerField = 16;
-    static_assert(kLinearLookupFields * kBitsPerField <= kSeenWords * 64);
-    uint64_t seen[kSeenWords];
-    const auto bits = std::max<uint32_t>(64, std::bit_ceil(static_cast<uint32_t>(count_ * kBitsPerField)));
-    const int shift = 32 - std::countr_zero(bits);
-    std::fill_n(seen, bits / 64, uint64_t(0));
-    RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
+    SeenNames seen(static_cast<uint32_t>(count_));
     int32_t distinct = 0;
     for (int32_t i = 0; i < count_; ++i) {
-        RecordFieldEntry& field = fields[i];
-        const uint32_t bit = field.hash >> shift;
-        uint64_t& word = seen[bit / 64];
-        const uint64_t mask = uint64_t(1) << (bit % 64);
-        if ((word & mask) != 0)
+        RecordFieldEntry& field = At(i);
+        if (seen.Mark(field.hash))
             field.repeated = RepeatsEarlier(i);
-        word |= mask;
         distinct += field.repeated ? 0 : 1;
     }
     distinctFields_ = distinct;
