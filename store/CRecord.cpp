@@ -118,7 +118,11 @@ public:
     {
         const uint32_t bits = std::max<uint32_t>(64, std::bit_ceil(std::min(fields, kMaxFields) * kBitsPerField));
         shift_ = 32 - std::countr_zero(bits);
-        std::fill_n(words_, bits / 64, uint64_t(0));
+        // A clear of constant size is a few plain stores; most records
+        // need no more.
+        std::fill_n(words_, kFewWords, uint64_t(0));
+        if (bits / 64 > kFewWords)
+            std::fill_n(words_ + kFewWords, bits / 64 - kFewWords, uint64_t(0));
     }
 
     // Marks the hash seen; true when it may have been seen before.
@@ -134,6 +138,7 @@ public:
 
 private:
     static constexpr uint32_t kBitsPerField = 16;
+    static constexpr uint32_t kFewWords = 8;
     uint64_t words_[kMaxFields * kBitsPerField / 64];
     int shift_;
 };
