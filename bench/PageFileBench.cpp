@@ -85,6 +85,17 @@ void Save(Page& source, const std::string& path)
     file.Save();
 }
 
+// As the page loader reads a page: the file and its reader end with the
+// load, the elements live on.
+void Load(const std::string& path, CPageData& page, CElementList& top)
+{
+    CRecordFile file(os::FromUtf8(path), true);
+    CProjectLoader reader;
+    int cidC = 0, elements = 0, rows = 0, guides = 0, master = 0;
+    reader.ReadPageHeader(file, page, cidC, elements, rows, guides, master);
+    reader.ReadChildList(file, elements, &top, nullptr);
+}
+
 void SetCounters(benchmark::State& state, size_t bytes)
 {
     state.SetBytesProcessed(state.iterations() * int64_t(bytes));
@@ -110,13 +121,9 @@ void BM_PageLoad(benchmark::State& state)
         Save(source, path);
     }
     for (auto _ : state) {
-        CRecordFile file(os::FromUtf8(path), true);
-        CProjectLoader reader;
         CPageData page;
         CElementList top;
-        int cidC = 0, elements = 0, rows = 0, guides = 0, master = 0;
-        reader.ReadPageHeader(file, page, cidC, elements, rows, guides, master);
-        reader.ReadChildList(file, elements, &top, nullptr);
+        Load(path, page, top);
         benchmark::DoNotOptimize(top.size());
         DeleteElementList(&top, false);
     }

@@ -52,6 +52,10 @@ CElemeBaseAttrModel::CElemeBaseAttrModel()
 {
 }
 
+CElemeBaseAttrModel::CElemeBaseAttrModel(IdFromFile)
+{
+}
+
 CElemeBaseAttrModel::~CElemeBaseAttrModel()
 {
     // A new element may take this one's address in a list a scan remembers.

@@ -175,6 +175,10 @@ public:
     CPaintedFont paintedFont;  // not saved; cached by the canvas paint
 
     CElemeBaseAttrModel();
+    // An element whose id is about to be read: no id is made for it, as a
+    // new one costs a call for random bytes and the stored one replaces it.
+    struct IdFromFile {};
+    explicit CElemeBaseAttrModel(IdFromFile);
     CElemeBaseAttrModel(const CElemeBaseAttrModel&) = delete;
     CElemeBaseAttrModel& operator=(const CElemeBaseAttrModel&) = delete;
     ~CElemeBaseAttrModel();

@@ -7,6 +7,7 @@
 #include "model/CTransformCache.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/ElementList.h"
+#include "model/helpers/IdHelpers.h"
 #include "model/helpers/StyleCopy.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CDataSourceBinding.h"
@@ -61,6 +62,9 @@ void CProjectLoader::ReadElement(CRecordFile& file, CElemeBaseAttrModel* element
     CElemeBaseAttrModel& e = *element;
     CRecord record(file);
     const int32_t attributes = ReadElementProperties(element, record);
+    // A record without an id gives the element a new one, as it always had.
+    if (e.elementId.empty() && !record.FindField(L"gid"))
+        e.elementId = NewGuidId();
     const ElementCounts counts = ReadStructureKeys(e, record);
     record.Commit();
 
@@ -125,7 +129,7 @@ void CProjectLoader::ReadChildList(CRecordFile& file, int count, CElementList* l
     count = BoundRecordCount(count, file);
     ++depth_;
     for (int i = 0; i < count && file.ExpectRecord(); ++i) {
-        auto element = std::make_unique<CElemeBaseAttrModel>();
+        auto element = std::make_unique<CElemeBaseAttrModel>(CElemeBaseAttrModel::IdFromFile{});
         ReadElement(file, element.get());
         if (!parent && !list)
             continue;

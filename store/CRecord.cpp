@@ -107,6 +107,49 @@ std::wstring_view LookedUpName(std::wstring_view name)
     return name.substr(0, length);
 }
 
+// One bit per name hash seen: a name whose bit is clear is new without a
+// look at the fields before it. About sixteen bits a field keep those looks
+// rare; a record of up to four fields clears one word.
+class SeenNames {
+public:
+    static constexpr uint32_t kMaxFields = kLinearLookupFields;
+
+    explicit SeenNames(uint32_t fields)
+    {
+        const uint32_t bits = std::max<uint32_t>(64, std::bit_ceil(std::min(fields, kMaxFields) * kBitsPerField));
+        shift_ = 32 - std::countr_zero(bits);
+        // A clear of constant size is a few plain stores; most records
+        // need no more.
+        std::fill_n(words_, kFewWords, uint64_t(0));
+        if (bits / 64 > kFewWords)
+            std::fill_n(words_ + kFewWords, bits / 64 - kFewWords, uint64_t(0));
+    }
+
+    // Marks the hash seen; true when it may have been seen before.
+    bool Mark(uint32_t hash)
+    {
+        const uint32_t bit = hash >> shift_;
+        uint64_t& word = words_[bit / 64];
+        const uint64_t mask = uint64_t(1) << (bit % 64);
+        const bool seen = (word & mask) != 0;
+        word |= mask;
+        return seen;
+    }
+
+private:
+    static constexpr uint32_t kBitsPerField = 16;
+    static constexpr uint32_t kFewWords = 8;
+    uint64_t words_[kMaxFields * kBitsPerField / 64];
+    int shift_;
+};
+
+// The fields a record of `length` bytes is expected to hold, for sizing a
+// SeenNames before they are counted; a field takes about eight bytes.
+uint32_t ExpectedFields(int32_t length)
+{
+    return static_cast<uint32_t>(length / 8 + 1);
+}
+
 constexpr size_t kMaxNameBytes = 127;
 constexpr size_t kLengthBytes = 4;
 
@@ -126,34 +169,6 @@ int32_t FixedSize(char type)
     }
 }
 
-template <class T>
-T Load(const uint8_t* at)
-{
-    T value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
-// A stored NaN or infinity counts as missing, so the target keeps the value
-// its constructor gave it.
-bool AllFinite(std::initializer_list<float> values)
-{
-    for (float value : values)
-        if (!std::isfinite(value))
-            return false;
-    return true;
-}
-
-// The five words of a length in file order, which is not the order of
-// CUnitValue's members.
-struct UnitValueWords {
-    float fracPart;
-    float value;
-    float pixel;
-    int32_t unit;
-    int32_t intPart;
-};
-static_assert(sizeof(UnitValueWords) == 20);
 
 }
 
@@ -199,11 +214,6 @@ CRecord::~CRecord()
         table.resize(static_cast<size_t>(first_));
     if (static_cast<size_t>(slotFirst_ + slotCount_) == slots.size())
         slots.resize(static_cast<size_t>(slotFirst_));
-}
-
-inline RecordFieldEntry& CRecord::At(int32_t index) const
-{
-    return file_.fieldTable_.data()[first_ + index];
 }
 
 inline RecordWriteBuffer& CRecord::Sink()
@@ -264,7 +274,7 @@ void CRecord::Parse()
         return;
     if (rest < 4)
         return file_.ReportDamage(RecordDamage::RecordLengthPastBody);
-    int32_t length = Load<int32_t>(file_.body_.data() + file_.cursor_);
+    int32_t length = LoadValue<int32_t>(file_.body_.data() + file_.cursor_);
     if (length < 0)
         return file_.ReportDamage(RecordDamage::NegativeLength);
     if (length > rest - 4)
@@ -274,7 +284,6 @@ void CRecord::Parse()
     const RecordDamage damage = IndexFields(length);
     if (damage != RecordDamage::None)
         file_.ReportDamage(damage);
-    MarkRepeatedNames();
 }
 
 RecordDamage CRecord::IndexFields(int32_t length)
@@ -287,6 +296,11 @@ RecordDamage CRecord::IndexFields(int32_t length)
     int32_t count = 0;
     int32_t position = 0;
     RecordDamage damage = RecordDamage::None;
+    // Repeated names are marked as the fields are indexed while every name
+    // is short ASCII, the common record; others are marked afterwards.
+    SeenNames seen(ExpectedFields(length));
+    bool markedHere = true;
+    int32_t repeats = 0;
     while (position < length) {
         if (length - position < 2) {
             damage = RecordDamage::FieldHeaderPastRecord;
@@ -305,7 +319,7 @@ RecordDamage CRecord::IndexFields(int32_t length)
                 damage = RecordDamage::FieldHeaderPastRecord;
                 break;
             }
-            size = Load<int32_t>(area + position);
+            size = LoadValue<int32_t>(area + position);
             position += 4;
             if (size < 0) {
                 damage = RecordDamage::NegativeLength;
@@ -327,14 +341,26 @@ RecordDamage CRecord::IndexFields(int32_t length)
         }
         const StoredNameFacts name = ScanStoredName(area + nameOffset, nameLength, length - nameOffset);
         table.push_back({nameOffset, name.length, position, size, name.hash, type, name.ascii, false});
+        markedHere = markedHere && name.ascii && count < int32_t(SeenNames::kMaxFields);
+        if (markedHere && seen.Mark(name.hash) && RepeatsEarlier(count)) {
+            table.back().repeated = true;
+            ++repeats;
+        }
         ++count;
         position += size;
     }
     count_ = count;
+    if (markedHere) {
+        distinctFields_ = count - repeats;
+        return damage;
+    }
+    for (int32_t i = 0; i < count_; ++i)
+        At(i).repeated = false;
     // Names in the code page are hashed as the text they read as.
     for (int32_t i = 0; i < count_; ++i)
         if (!At(i).asciiName)
             At(i).hash = HashName(StoredName(At(i)));
+    MarkRepeatedNames();
     return damage;
 }
 
@@ -383,33 +409,12 @@ void CRecord::MarkRepeatedNames()
             distinctFields_ -= At(i).repeated ? 1 : 0;
         return;
     }
-    // One bit per hash seen: a name whose bit is clear is new without a
-    // look at the fields before it. A record of up to 64 fields, nearly
-    // every one, keeps its bits in one word; larger ones in a set of about
-    // eight bits a field.
-    constexpr int kSeenWords = 32;
-    constexpr int kBitsPerField = 8;
-    static_assert(kLinearLookupFields * kBitsPerField <= kSeenWords * 64);
-    uint64_t few = 0;
-    uint64_t many[kSeenWords];
-    uint64_t* seen = &few;
-    int shift = 32 - 6;
-    if (count_ > 64) {
-        const auto bits = std::bit_ceil(static_cast<uint32_t>(count_ * kBitsPerField));
-        shift = 32 - std::countr_zero(bits);
-        std::fill_n(many, bits / 64, uint64_t(0));
-        seen = many;
-    }
-    RecordFieldEntry* fields = count_ ? &At(0) : nullptr;
+    SeenNames seen(static_cast<uint32_t>(count_));
     int32_t distinct = 0;
     for (int32_t i = 0; i < count_; ++i) {
-        RecordFieldEntry& field = fields[i];
-        const uint32_t bit = field.hash >> shift;
-        uint64_t& word = seen[bit / 64];
-        const uint64_t mask = uint64_t(1) << (bit % 64);
-        if ((word & mask) != 0)
+        RecordFieldEntry& field = At(i);
+        if (seen.Mark(field.hash))
             field.repeated = RepeatsEarlier(i);
-        word |= mask;
         distinct += field.repeated ? 0 : 1;
     }
     distinctFields_ = distinct;
@@ -444,18 +449,6 @@ void CRecord::IndexNames()
         if (!fields[i].repeated)
             slots[slot] = i;
     }
-}
-
-inline const RecordFieldEntry* CRecord::Lookup(std::wstring_view name) const
-{
-    if (next_ < count_) {
-        const RecordFieldEntry& field = At(next_);
-        if (!field.repeated && SameName(field, name)) {
-            ++next_;
-            return &field;
-        }
-    }
-    return count_ == 0 ? nullptr : Search(name);
 }
 
 const RecordFieldEntry* CRecord::Search(std::wstring_view name) const
@@ -636,116 +629,6 @@ std::optional<CRecord::Field> CRecord::FindField(std::wstring_view name) const
     if (!field)
         return std::nullopt;
     return Field{field->type, field->offset, field->size};
-}
-
-inline const uint8_t* CRecord::Value(std::wstring_view name, char type) const
-{
-    const RecordFieldEntry* field = Lookup(name);
-    if (!field || field->type != type)
-        return nullptr;
-    return file_.body_.data() + start_ + field->offset;
-}
-
-template <class T>
-CRecord& CRecord::GetScalar(std::wstring_view name, char type, T& target)
-{
-    if (const uint8_t* value = Value(name, type))
-        target = Load<T>(value);
-    return *this;
-}
-
-CRecord& CRecord::GetString(std::wstring_view name, std::wstring& target)
-{
-    const RecordFieldEntry* field = Lookup(name);
-    if (!field || field->type != '0')
-        return *this;
-    const auto* text = reinterpret_cast<const char*>(file_.body_.data() + start_ + field->offset);
-    AssignFromRecordBytes({text, size_t(field->size)}, target);
-    return *this;
-}
-
-CRecord& CRecord::GetInt(std::wstring_view name, int32_t& target)
-{
-    return GetScalar(name, '1', target);
-}
-
-CRecord& CRecord::GetFloat(std::wstring_view name, float& target)
-{
-    const uint8_t* value = Value(name, '2');
-    if (value && AllFinite({Load<float>(value)}))
-        target = Load<float>(value);
-    return *this;
-}
-
-CRecord& CRecord::GetRect(std::wstring_view name, CIntRect& target)
-{
-    if (const uint8_t* value = Value(name, '3')) {
-        target.left = Load<int32_t>(value);
-        target.top = Load<int32_t>(value + 4);
-        target.right = Load<int32_t>(value + 8);
-        target.bottom = Load<int32_t>(value + 12);
-    }
-    return *this;
-}
-
-CRecord& CRecord::GetUnitValue(std::wstring_view name, CUnitValue* target)
-{
-    const uint8_t* value = target ? Value(name, '5') : nullptr;
-    if (!value)
-        return *this;
-    auto words = Load<UnitValueWords>(value);
-    if (!AllFinite({words.fracPart, words.value, words.pixel}))
-        return *this;
-    target->fracPart = words.fracPart;
-    target->value = words.value;
-    target->pixel = words.pixel;
-    target->unit = words.unit;
-    target->intPart = words.intPart;
-    return *this;
-}
-
-CRecord& CRecord::GetBool(std::wstring_view name, bool& target)
-{
-    const uint8_t* value = Value(name, '7');
-    target = value && *value == '1';
-    return *this;
-}
-
-CRecord& CRecord::GetByte(std::wstring_view name, uint8_t& target)
-{
-    return GetScalar(name, '7', target);
-}
-
-CRecord& CRecord::GetChar(std::wstring_view name, char& target)
-{
-    return GetScalar(name, '7', target);
-}
-
-CRecord& CRecord::GetInt64(std::wstring_view name, int64_t& target)
-{
-    return GetScalar(name, '8', target);
-}
-
-CRecord& CRecord::GetFloatPair(std::wstring_view name, float& first, float& second)
-{
-    const uint8_t* value = Value(name, '9');
-    if (value && AllFinite({Load<float>(value), Load<float>(value + 4)})) {
-        first = Load<float>(value);
-        second = Load<float>(value + 4);
-    }
-    return *this;
-}
-
-CRecord& CRecord::GetColor(std::wstring_view name, CColorRGBA& target)
-{
-    if (const uint8_t* value = Value(name, 'a')) {
-        target.red = value[0];
-        target.green = value[1];
-        target.blue = value[2];
-        target.alpha = value[3];
-        target.unset = value[4] == '1' ? 1 : 0;
-    }
-    return *this;
 }
 
 CRecord& CRecord::GetColorCompat(std::wstring_view name, CColorRGBA& target)

@@ -9,16 +9,19 @@
 #include "model/CColorRGBA.h"
 #include "model/CIntRect.h"
 #include "model/CUnitValue.h"
+#include "store/CRecordFile.h"
+#include "store/RecordBytes.h"
 #include "store/RecordDamage.h"
 #include "store/RecordFieldEntry.h"
 #include "store/RecordWriteBuffer.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
-
-class CRecordFile;
 
 class CRecord {
 public:
@@ -90,6 +93,11 @@ private:
     bool SameName(const RecordFieldEntry& field, std::wstring_view name) const;
     bool SameNames(const RecordFieldEntry& a, const RecordFieldEntry& b) const;
     std::wstring StoredName(const RecordFieldEntry& field) const;
+    // The next field when it holds the name as a reader writes it (ASCII, no
+    // NUL), else null and Search decides. Readers mostly ask in the order
+    // written; the getters are inline so that a literal key is compared as
+    // constants.
+    const RecordFieldEntry* NextNamed(std::wstring_view name) const;
     const RecordFieldEntry* Lookup(std::wstring_view name) const;
     // Lookup of a name that is not the next field.
     const RecordFieldEntry* Search(std::wstring_view name) const;
@@ -105,6 +113,21 @@ private:
     const uint8_t* Value(std::wstring_view name, char type) const;
     template <class T>
     CRecord& GetScalar(std::wstring_view name, char type, T& target);
+    template <class T>
+    static T LoadValue(const uint8_t* at);
+    // A stored NaN or infinity counts as missing, so the target keeps the
+    // value its constructor gave it.
+    static bool AllFinite(std::initializer_list<float> values);
+    // The five words of a length in file order, which is not the order of
+    // CUnitValue's members.
+    struct UnitValueWords {
+        float fracPart;
+        float value;
+        float pixel;
+        int32_t unit;
+        int32_t intPart;
+    };
+    static_assert(sizeof(UnitValueWords) == 20);
 
     CRecordFile& file_;
     // Read mode: the field area's offset in the body. Write mode: the
@@ -127,3 +150,156 @@ private:
     int32_t slotFirst_ = 0;
     int32_t slotCount_ = 0;
 };
+
+inline RecordFieldEntry& CRecord::At(int32_t index) const
+{
+    return file_.fieldTable_.data()[first_ + index];
+}
+
+inline const RecordFieldEntry* CRecord::NextNamed(std::wstring_view name) const
+{
+    if (next_ >= count_)
+        return nullptr;
+    const RecordFieldEntry& field = At(next_);
+    if (field.repeated || !field.asciiName || static_cast<size_t>(field.nameLength) != name.size())
+        return nullptr;
+    const uint8_t* stored = file_.body_.data() + start_ + field.nameOffset;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (static_cast<uint32_t>(name[i]) != stored[i])
+            return nullptr;
+    ++next_;
+    return &field;
+}
+
+inline const RecordFieldEntry* CRecord::Lookup(std::wstring_view name) const
+{
+    if (const RecordFieldEntry* field = NextNamed(name))
+        return field;
+    return count_ == 0 ? nullptr : Search(name);
+}
+
+template <class T>
+inline T CRecord::LoadValue(const uint8_t* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+inline bool CRecord::AllFinite(std::initializer_list<float> values)
+{
+    for (float value : values)
+        if (!std::isfinite(value))
+            return false;
+    return true;
+}
+
+inline const uint8_t* CRecord::Value(std::wstring_view name, char type) const
+{
+    const RecordFieldEntry* field = Lookup(name);
+    if (!field || field->type != type)
+        return nullptr;
+    return file_.body_.data() + start_ + field->offset;
+}
+
+template <class T>
+inline CRecord& CRecord::GetScalar(std::wstring_view name, char type, T& target)
+{
+    if (const uint8_t* value = Value(name, type))
+        target = LoadValue<T>(value);
+    return *this;
+}
+
+inline CRecord& CRecord::GetString(std::wstring_view name, std::wstring& target)
+{
+    const RecordFieldEntry* field = Lookup(name);
+    if (!field || field->type != '0')
+        return *this;
+    const auto* text = reinterpret_cast<const char*>(file_.body_.data() + start_ + field->offset);
+    AssignFromRecordBytes({text, size_t(field->size)}, target);
+    return *this;
+}
+
+inline CRecord& CRecord::GetInt(std::wstring_view name, int32_t& target)
+{
+    return GetScalar(name, '1', target);
+}
+
+inline CRecord& CRecord::GetFloat(std::wstring_view name, float& target)
+{
+    const uint8_t* value = Value(name, '2');
+    if (value && AllFinite({LoadValue<float>(value)}))
+        target = LoadValue<float>(value);
+    return *this;
+}
+
+inline CRecord& CRecord::GetRect(std::wstring_view name, CIntRect& target)
+{
+    if (const uint8_t* value = Value(name, '3')) {
+        target.left = LoadValue<int32_t>(value);
+        target.top = LoadValue<int32_t>(value + 4);
+        target.right = LoadValue<int32_t>(value + 8);
+        target.bottom = LoadValue<int32_t>(value + 12);
+    }
+    return *this;
+}
+
+inline CRecord& CRecord::GetUnitValue(std::wstring_view name, CUnitValue* target)
+{
+    const uint8_t* value = target ? Value(name, '5') : nullptr;
+    if (!value)
+        return *this;
+    const auto words = LoadValue<UnitValueWords>(value);
+    if (!AllFinite({words.fracPart, words.value, words.pixel}))
+        return *this;
+    target->fracPart = words.fracPart;
+    target->value = words.value;
+    target->pixel = words.pixel;
+    target->unit = words.unit;
+    target->intPart = words.intPart;
+    return *this;
+}
+
+inline CRecord& CRecord::GetBool(std::wstring_view name, bool& target)
+{
+    const uint8_t* value = Value(name, '7');
+    target = value && *value == '1';
+    return *this;
+}
+
+inline CRecord& CRecord::GetByte(std::wstring_view name, uint8_t& target)
+{
+    return GetScalar(name, '7', target);
+}
+
+inline CRecord& CRecord::GetChar(std::wstring_view name, char& target)
+{
+    return GetScalar(name, '7', target);
+}
+
+inline CRecord& CRecord::GetInt64(std::wstring_view name, int64_t& target)
+{
+    return GetScalar(name, '8', target);
+}
+
+inline CRecord& CRecord::GetFloatPair(std::wstring_view name, float& first, float& second)
+{
+    const uint8_t* value = Value(name, '9');
+    if (value && AllFinite({LoadValue<float>(value), LoadValue<float>(value + 4)})) {
+        first = LoadValue<float>(value);
+        second = LoadValue<float>(value + 4);
+    }
+    return *this;
+}
+
+inline CRecord& CRecord::GetColor(std::wstring_view name, CColorRGBA& target)
+{
+    if (const uint8_t* value = Value(name, 'a')) {
+        target.red = value[0];
+        target.green = value[1];
+        target.blue = value[2];
+        target.alpha = value[3];
+        target.unset = value[4] == '1' ? 1 : 0;
+    }
+    return *this;
+}

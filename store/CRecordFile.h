@@ -35,6 +35,7 @@
 // A file is read into memory whole and written whole. Records are read in
 // the order written, one CRecord each. The first damage stops the file: it
 // is reported once and every later record reads as empty.
+#include "platform/os/UninitializedAllocator.h"
 #include "store/RecordDamage.h"
 #include "store/RecordFieldEntry.h"
 #include "store/RecordWriteBuffer.h"
@@ -114,7 +115,7 @@ private:
     // Texts that need the code page are converted here before they are
     // copied into a record.
     std::string textScratch_;
-    std::vector<uint8_t> body_;
+    os::FileBytes body_;
     int32_t bodyLength_ = 0;
     int32_t cursor_ = 0;
     bool error_ = false;

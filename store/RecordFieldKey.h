@@ -10,8 +10,10 @@ template <std::size_t N>
 constexpr std::wstring_view RecordFieldKey(const wchar_t (&key)[N])
 {
     // Only literals (or arrays filled to the end) may come this way: a
-    // shorter text in a larger buffer would carry its trailing bytes.
-    assert(std::char_traits<wchar_t>::length(key) == N - 1);
+    // shorter text in a larger buffer would carry its trailing NULs. The
+    // check looks at the array's end only, so that it costs nothing per key.
+    static_assert(N >= 1);
+    assert(key[N - 1] == L'\0' && (N == 1 || key[N - 2] != L'\0'));
     return {key, N - 1};
 }
 

@@ -5,12 +5,20 @@
 #include <cstdint>
 #include <string_view>
 
-class CRecord;
+#include "model/CUnitValue.h"
+#include "store/CRecord.h"
+
 class CRecordFile;
-class CUnitValue;
 
 // Reads a length; a unit code outside the known codes loads as unset.
-void ReadLength(CRecord& record, std::wstring_view key, CUnitValue& target);
+// Inline, as the record's getters are, so that a literal key is matched as
+// constants.
+inline void ReadLength(CRecord& record, std::wstring_view key, CUnitValue& target)
+{
+    record.GetUnitValue(key, &target);
+    if (target.unit < UnitCode::Unset || target.unit > UnitCode::Min)
+        target = CUnitValue{};
+}
 
 // `value` when it lies in [low, high], else `fallback`.
 std::int32_t ClampCode(std::int32_t value, std::int32_t low, std::int32_t high, std::int32_t fallback);
@@ -21,4 +29,9 @@ std::int32_t ClampCode(std::int32_t value, std::int32_t low, std::int32_t high, 
 int BoundRecordCount(std::int32_t count, CRecordFile& file);
 
 // The int stored under the key, 0 when it is missing or of another type.
-std::int32_t IntOrZero(CRecord& record, std::wstring_view key);
+inline std::int32_t IntOrZero(CRecord& record, std::wstring_view key)
+{
+    std::int32_t value = 0;
+    record.GetInt(key, value);
+    return value;
+}

@@ -329,7 +329,7 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool n
 }
 
 bool ReadFileSplit(const std::filesystem::path& path, void* head, size_t headSize, size_t& headRead,
-                   std::vector<std::uint8_t>& rest, std::uintmax_t maxBytes)
+                   FileBytes& rest, std::uintmax_t maxBytes)
 {
     headRead = 0;
     rest.clear();

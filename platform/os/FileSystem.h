@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/UninitializedAllocator.h"
+
 namespace os {
 
 enum class EntryKind { File, Folder, Link, Other };
@@ -71,7 +73,7 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool n
 // file format with a fixed header gets its body without a copy. A file of
 // more than maxBytes is not read and gives false.
 bool ReadFileSplit(const std::filesystem::path& path, void* head, size_t headSize, size_t& headRead,
-                   std::vector<std::uint8_t>& rest, std::uintmax_t maxBytes = UINTMAX_MAX);
+                   FileBytes& rest, std::uintmax_t maxBytes = UINTMAX_MAX);
 
 // The size of a file (links followed); none when it cannot be looked at.
 std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path);

@@ -215,7 +215,7 @@ TEST(FileSystem, SplitReadGivesTheHeaderAndTheExactBody)
         tavrotest::WriteFileBytes(dir / "f.bin", c.bytes);
         char head[4] = {};
         size_t headRead = 99;
-        std::vector<std::uint8_t> body{1, 2, 3};
+        os::FileBytes body{1, 2, 3};
         ASSERT_TRUE(os::ReadFileSplit(dir / "f.bin", head, sizeof head, headRead, body)) << c.bytes.size();
         EXPECT_EQ(headRead, c.headRead);
         EXPECT_EQ(std::string(head, headRead), c.bytes.substr(0, headRead));
@@ -253,7 +253,7 @@ TEST(FileSystem, SplitReadReadsOnPastTheExpectedSize)
         });
         char head[4] = {};
         size_t headRead = 0;
-        std::vector<std::uint8_t> body;
+        os::FileBytes body;
         const bool read = os::ReadFileSplit(pipe, head, sizeof head, headRead, body, c.maxBytes);
         writer.join();
         EXPECT_EQ(read, c.read) << c.bytes;
@@ -268,7 +268,7 @@ TEST(FileSystem, SplitReadRefusesMissingLargeAndFailingFiles)
     tavrotest::WriteFileBytes(dir / "f.bin", "abcdefgh");
     char head[4];
     size_t headRead = 0;
-    std::vector<std::uint8_t> body;
+    os::FileBytes body;
     EXPECT_FALSE(os::ReadFileSplit(dir / "missing.bin", head, sizeof head, headRead, body));
     EXPECT_FALSE(os::ReadFileSplit(dir / "f.bin", head, sizeof head, headRead, body, 7));
     EXPECT_TRUE(os::ReadFileSplit(dir / "f.bin", head, sizeof head, headRead, body, 8));

@@ -259,3 +259,31 @@ TEST_F(ElementTreeRecords, MissingKeysReadTheirStatedDefaults)
     ASSERT_NE(read.top.front()->imageAttr, nullptr);
     EXPECT_EQ(read.top.front()->imageAttr->yValue, 7) << "a missing iosy repeats iosx";
 }
+
+TEST_F(ElementTreeRecords, AnElementWithoutAStoredIdGetsANewOne)
+{
+    // One element stored with an empty id; a copy of the file without the
+    // "gid" field at all.
+    ElementTree tree;
+    auto element = storetest::MakeBareElement(L"x");
+    element->elementId.clear();
+    tree.top.push_back(element.release());
+    const std::string bytes = Write(tree.top, "empty-id.qel");
+    const std::string field = std::string("\x03" "0" "\0\0\0\0" "gid", 9);
+    std::string edited = bytes;
+    const size_t at = edited.find(field);
+    ASSERT_NE(at, std::string::npos);
+    edited.erase(at, field.size());
+    uint32_t length = 0;
+    std::memcpy(&length, edited.data() + 4, 4);
+    length -= uint32_t(field.size());
+    std::memcpy(edited.data() + 4, &length, 4);
+    tavrotest::WriteFileBytes(dir_ / "no-id.qel", edited);
+
+    ElementTree stored;
+    Read("empty-id.qel", 1, stored);
+    EXPECT_EQ(stored.top.front()->elementId, L"") << "a stored empty id is kept";
+    ElementTree missing;
+    Read("no-id.qel", 1, missing);
+    EXPECT_EQ(missing.top.front()->elementId.size(), 32u) << "a missing id is made new";
+}

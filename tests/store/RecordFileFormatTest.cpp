@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace recordtest;
 
@@ -229,17 +231,32 @@ TEST_F(RecordFileFormat, GettersOfAnotherTypeOrNameLeaveTheTarget)
 TEST_F(RecordFileFormat, ManyFieldsAreFoundInAnyOrderAndTheFirstOfARepeatedNameWins)
 {
     // Fields "k0".."k<n-1>", a name longer than eight bytes, then "k7", the
-    // long name and the Chinese "名" twice each; small, mid-sized and large
-    // records are indexed differently.
-    for (uint32_t count : {12u, 40u, 400u}) {
-        SCOPED_TRACE(count);
+    // long name and (with `chinese`) the Chinese "名" twice each; small,
+    // mid-sized and large records, and records of ASCII names only, are
+    // indexed differently.
+    for (const auto [count, chinese] : {std::pair{12u, true}, {40u, true}, {400u, true}, {12u, false}, {40u, false}}) {
+        SCOPED_TRACE(testing::Message() << count << (chinese ? " with a Chinese name" : ""));
         std::string fields;
         for (uint32_t i = 0; i < count; ++i)
             fields += Field("k" + std::to_string(i), '1', U32(i));
-        const std::string chinese = os::ToAnsi(L"名");
+        const std::string name = os::ToAnsi(chinese ? L"名" : L"n");
         fields += Field("a_longer_key", '1', U32(5)) + Field("k7", '1', U32(700)) + Field("a_longer_key", '1', U32(6))
-            + Field(chinese, '1', U32(1)) + Field(chinese, '1', U32(2));
-        CRecordFile in(Store("many.qel", Header() + Record(fields) + Record(Field("k7", '1', U32(77)))), true);
+            + Field(name, '1', U32(1)) + Field(name, '1', U32(2));
+        const std::string file = Header() + Record(fields) + Record(Field("k7", '1', U32(77)));
+        {
+            // Read in the order written, the repeats answer their first field.
+            CRecordFile in(Store("ordered.qel", file), true);
+            CRecord record(in);
+            int32_t value = -1;
+            for (uint32_t i = 0; i < count; ++i)
+                record.GetInt(L"k" + std::to_wstring(i), value);
+            int32_t longer = -1, seven = -1, longerAgain = -1, first = -1, second = -1;
+            record.GetInt(L"a_longer_key", longer).GetInt(L"k7", seven).GetInt(L"a_longer_key", longerAgain);
+            record.GetInt(chinese ? L"名" : L"n", first).GetInt(chinese ? L"名" : L"n", second);
+            EXPECT_EQ((std::array{value, longer, seven, longerAgain, first, second}),
+                      (std::array<int32_t, 6>{int32_t(count - 1), 5, 7, 5, 1, 1}));
+        }
+        CRecordFile in(Store("many.qel", file), true);
         CRecord record(in);
         EXPECT_EQ(record.GetFieldCount(), int(count) + 2);
         for (uint32_t i : {count - 1, 0u, 7u, 8u, count / 2, 7u, count - 2}) {
@@ -248,7 +265,8 @@ TEST_F(RecordFileFormat, ManyFieldsAreFoundInAnyOrderAndTheFirstOfARepeatedNameW
             EXPECT_EQ(value, int32_t(i)) << i;
         }
         int32_t named = -1, missing = -1, longer = -1, second = -1;
-        record.GetInt(L"名", named).GetInt(L"k" + std::to_wstring(count), missing).GetInt(L"a_longer_key", longer);
+        record.GetInt(chinese ? L"名" : L"n", named).GetInt(L"k" + std::to_wstring(count), missing);
+        record.GetInt(L"a_longer_key", longer);
         EXPECT_EQ(named, 1);
         EXPECT_EQ(missing, -1);
         EXPECT_EQ(longer, 5);
