@@ -30,6 +30,14 @@ bool SameRow(const std::wstring& a, const std::wstring& b)
     return a == b || SameRowId(a, b);
 }
 
+void Widen(CIntRect& bounds, const CIntRect& rect)
+{
+    bounds.left = std::min(bounds.left, rect.left);
+    bounds.top = std::min(bounds.top, rect.top);
+    bounds.right = std::max(bounds.right, rect.right);
+    bounds.bottom = std::max(bounds.bottom, rect.bottom);
+}
+
 }
 
 CEventModelPropertyHanld::CEventModelPropertyHanld(CElemeBaseAttrModel* changed)
@@ -192,6 +200,7 @@ void CEventModelPropertyHanld::SinkLaterRow(CElemeBaseAttrModel& sibling)
 
 void CEventModelPropertyHanld::CollectRows(CElemeBaseAttrModel& sibling)
 {
+    bool grouped = false;
     if (collectRows_) {
         if (!rowOpen_) {
             BeginRow(sibling);
@@ -214,10 +223,11 @@ void CEventModelPropertyHanld::CollectRows(CElemeBaseAttrModel& sibling)
         } else if (currentGroup_) {
             currentGroup_->further.push_back(&sibling);
         }
+        grouped = currentGroup_ != nullptr;
         ExtendRow(sibling);
         previousCollected_ = &sibling;
     }
-    NoteBounds(sibling);
+    NoteBounds(sibling, grouped);
 }
 
 void CEventModelPropertyHanld::BeginRow(const CElemeBaseAttrModel& sibling)
@@ -268,16 +278,15 @@ void CEventModelPropertyHanld::NoteWidestRow()
     }
 }
 
-void CEventModelPropertyHanld::NoteBounds(const CElemeBaseAttrModel& sibling)
+void CEventModelPropertyHanld::NoteBounds(const CElemeBaseAttrModel& sibling, bool grouped)
 {
     const CIntRect rect = sibling.GetRect();
     collectedAny_ = true;
     collectedBottom_ = std::max(collectedBottom_,
         rect.bottom + static_cast<int>(sibling.GetMarginBottom()) + sibling.GetBorderBottomWidth());
-    bounds_.left = std::min(bounds_.left, rect.left);
-    bounds_.top = std::min(bounds_.top, rect.top);
-    bounds_.right = std::max(bounds_.right, rect.right);
-    bounds_.bottom = std::max(bounds_.bottom, rect.bottom);
+    Widen(bounds_, rect);
+    if (!grouped)
+        Widen(ungroupedBounds_, rect);
 }
 
 void CEventModelPropertyHanld::ComputeParentDelta(int& dw, int& dh)
@@ -313,12 +322,19 @@ void CEventModelPropertyHanld::ShiftRows(int dw)
 {
     if (groups_.empty())
         return;
-    bounds_.right += dw;
+    // The bounds are read again where the groups end up, not widened by dw:
+    // a group need not be the rightmost box, and a sibling moved the other
+    // way by a float-right change is moved back here.
+    bounds_ = ungroupedBounds_;
     for (const auto& group : groups_) {
-        if (group->row->width == widestRow_.width && group->row->open == 0)
-            continue;
-        ShiftElement(*group->first, dw, 0);
-        for (CElemeBaseAttrModel* further : group->further)
-            ShiftElement(*further, dw, 0);
+        const bool stays = group->row->width == widestRow_.width && group->row->open == 0;
+        if (!stays)
+            ShiftElement(*group->first, dw, 0);
+        Widen(bounds_, group->first->GetRect());
+        for (CElemeBaseAttrModel* further : group->further) {
+            if (!stays)
+                ShiftElement(*further, dw, 0);
+            Widen(bounds_, further->GetRect());
+        }
     }
 }

@@ -78,7 +78,7 @@ private:
     void CloseRow();
     void ExtendRow(const CElemeBaseAttrModel& sibling);
     void NoteWidestRow();
-    void NoteBounds(const CElemeBaseAttrModel& sibling);
+    void NoteBounds(const CElemeBaseAttrModel& sibling, bool grouped);
     void ShiftElement(CElemeBaseAttrModel& sibling, int x, int y);
 
     bool rowsChanged_ = false;
@@ -87,6 +87,9 @@ private:
     int collectedBottom_ = 0;
     bool collectedAny_ = false;
     CIntRect bounds_{INT_MAX, INT_MAX, 0, 0};
+    // The bounds of the collected siblings outside float groups: the rows'
+    // shift moves only the groups, whose boxes are read again after it.
+    CIntRect ungroupedBounds_{INT_MAX, INT_MAX, 0, 0};
     mutable SiblingFacts facts_;
     // The open row is reused from row to row, so that a walk over many rows
     // does not allocate for each; a closed row is kept only when a float

@@ -10,6 +10,7 @@
 #include "model/CEventModelPropertyHanld.h"
 #include "model/CTEventQueue.h"
 #include "model/helpers/LayoutHelpers.h"
+#include "model/helpers/RectHelpers.h"
 
 CTWidthChangeEvent::CTWidthChangeEvent(
     CElemeBaseAttrModel* changed, int deltaX, int deltaY, std::unique_ptr<CTChangeInfo> change)
@@ -96,9 +97,17 @@ void CTWidthChangeEvent::MoveSiblings()
     if (!siblings)
         return;
     handler->BeginRows();
+    // Positioned siblings take no part in the rows, but the parent's
+    // overflow box must still hold those that lie outside it.
+    CIntRect positioned{INT_MAX, INT_MAX, 0, 0};
     for (CElemeBaseAttrModel* sibling : *siblings) {
         NoteSiblingDependence(*sibling);
-        if (sibling->IsPositioned() || !handler->IsAffected(*sibling))
+        if (sibling->IsPositioned()) {
+            if (sibling->IsDisplayed())
+                positioned = UnionRects(positioned, sibling->GetRect());
+            continue;
+        }
+        if (!handler->IsAffected(*sibling))
             continue;
         if (propagate)
             handler->Step(*sibling);
@@ -112,6 +121,8 @@ void CTWidthChangeEvent::MoveSiblings()
         ResizeParent(dw, dh);
     }
     extent = handler->GetBounds();
+    if (positioned.left <= positioned.right)
+        extent = UnionRects(extent, positioned);
     if (element->parent)
         FitParentLocalRect(grow && (dw != 0 || dh != 0), *element->parent);
 }

@@ -3,6 +3,7 @@
 // page-wide font change is one batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -35,8 +36,7 @@ std::string Geometry(const CElementList& list)
 }
 
 // The boxes of every element and the overflow box of every element without
-// children. A container's overflow box is refitted to the extent seen by
-// whichever of its children's changes runs last, so that order shows in it.
+// children; containers' overflow boxes are compared side by side below.
 std::string Boxes(const CElementList& list)
 {
     std::ostringstream out;
@@ -51,6 +51,56 @@ std::string Boxes(const CElementList& list)
         out << " {" << Boxes(e->children) << "}\n";
     }
     return out.str();
+}
+
+// Where each side of an element's overflow box lies on the page.
+CIntRect OverflowOnPage(const CElemeBaseAttrModel& e)
+{
+    const CIntRect local = e.GetLocalRectRaw();
+    return {e.GetLeft() + local.left, e.GetTop() + local.top, e.GetLeft() + local.right, e.GetTop() + local.bottom};
+}
+
+// The page positions one side of a container's overflow box may take: its
+// own edge, or the edge of a child's box with or without the child's margin.
+std::vector<int> SideStops(const CElemeBaseAttrModel& e, int CIntRect::*side)
+{
+    std::vector<int> stops{e.GetRect().*side};
+    for (const CElemeBaseAttrModel* child : e.children) {
+        const CIntRect box = child->GetRect();
+        const CIntRect withMargins{box.left - static_cast<int>(child->GetMarginLeft()),
+            box.top - static_cast<int>(child->GetMarginTop()), box.right + static_cast<int>(child->GetMarginRight(true)),
+            box.bottom + static_cast<int>(child->GetMarginBottom())};
+        stops.push_back(box.*side);
+        stops.push_back(withMargins.*side);
+    }
+    return stops;
+}
+
+// A container's overflow box is fitted to its children's boxes when one of
+// their size changes runs and to their boxes with margins when a grown
+// child's own overflow box moves; the two roads may end on different fits
+// of the same children, but never on an extent that no child reaches.
+void ExpectSameOverflow(const CElementList& oneByOne, const CElementList& batched, unsigned seed)
+{
+    ASSERT_EQ(oneByOne.size(), batched.size());
+    auto a = oneByOne.begin();
+    auto b = batched.begin();
+    for (; a != oneByOne.end(); ++a, ++b) {
+        ExpectSameOverflow((*a)->children, (*b)->children, seed);
+        if ((*a)->children.empty())
+            continue;
+        const CIntRect one = OverflowOnPage(**a);
+        const CIntRect all = OverflowOnPage(**b);
+        for (int CIntRect::*side : {&CIntRect::left, &CIntRect::top, &CIntRect::right, &CIntRect::bottom}) {
+            if (one.*side == all.*side)
+                continue;
+            const std::vector<int> stops = SideStops(**a, side);
+            const auto reached = [&stops](int at) { return std::find(stops.begin(), stops.end(), at) != stops.end(); };
+            EXPECT_TRUE(reached(one.*side) && reached(all.*side))
+                << "seed " << seed << ": overflow side at " << one.*side << " one at a time, " << all.*side
+                << " batched";
+        }
+    }
 }
 
 void RelayoutAll(CElementList& list)
@@ -246,7 +296,7 @@ TEST(BatchedSizeChange, FifteenBoxesFiveToARowShrinkingTogetherSinkEachLaterRowO
 // Two copies of each random page: one takes its changes one at a time, the
 // other in one batch; both must end with the same boxes.
 template <class Page>
-void ExpectBatchEqualsOneAtATime(std::string (Page::*shape)())
+void ExpectBatchEqualsOneAtATime(std::string (Page::*shape)(), bool compareContainers)
 {
     for (unsigned seed = 1; seed <= 1000; ++seed) {
         Page oneByOne(seed);
@@ -262,17 +312,19 @@ void ExpectBatchEqualsOneAtATime(std::string (Page::*shape)())
             Apply(change);
         batched.page.view.GetQueue().Run();
         ASSERT_EQ((oneByOne.*shape)(), (batched.*shape)()) << "seed " << seed;
+        if (compareContainers)
+            ExpectSameOverflow(oneByOne.page.view.GetElements(), batched.page.view.GetElements(), seed);
     }
 }
 
 TEST(BatchedSizeChange, ARandomFontChangeInOneBatchEqualsItsChangesOneAtATime)
 {
-    ExpectBatchEqualsOneAtATime(&RandomPage::Geometry);
+    ExpectBatchEqualsOneAtATime(&RandomPage::Geometry, false);
 }
 
 TEST(BatchedSizeChange, ARandomFontChangeOnNestedPagesInOneBatchEqualsItsChangesOneAtATime)
 {
-    ExpectBatchEqualsOneAtATime(&RandomNestedPage::Boxes);
+    ExpectBatchEqualsOneAtATime(&RandomNestedPage::Boxes, true);
 }
 
 // A container whose children are all positioned takes no room for them: a
@@ -291,6 +343,105 @@ TEST(BatchedSizeChange, AContainerOfPositionedChildrenFitsAsAnEmptyOne)
     page.view.GetQueue().Run();
     EXPECT_EQ(container->GetTop(), 100);
     EXPECT_EQ(container->GetBottom(), 100);
+}
+
+CElemeBaseAttrModel* ShrinkToFitContainer(LayoutPage& page, int width)
+{
+    CElemeBaseAttrModel* container = page.Add(nullptr, 0, 0, width, 100);
+    container->width = LayoutPage::Unit(UnitCode::Min);
+    container->height = LayoutPage::Unit(UnitCode::Auto);
+    return container;
+}
+
+CElemeBaseAttrModel* TextBox(LayoutPage& page, CElemeBaseAttrModel* parent, int x, int y, int w, bool floatRight)
+{
+    CElemeBaseAttrModel* box = page.Box(parent, x, y, w, 30);
+    box->width = LayoutPage::Unit(UnitCode::Min);
+    box->height = LayoutPage::Unit(UnitCode::Auto);
+    if (floatRight)
+        box->arrangement = Arrangement::FloatRight;
+    box->AttachToParent(parent);
+    return box;
+}
+
+void Settle(LayoutPage& page)
+{
+    RelayoutAll(page.view.GetElements());
+    page.view.GetQueue().Run();
+}
+
+void ExpectOverflowIsTheBox(const CElemeBaseAttrModel& container)
+{
+    const CIntRect local = container.GetLocalRectRaw();
+    EXPECT_EQ(local.left, 0);
+    EXPECT_EQ(local.top, 0);
+    EXPECT_EQ(local.right, container.GetWidth());
+    EXPECT_EQ(local.bottom, container.GetHeight());
+}
+
+// The float-right box growing to the left pushes its row neighbour left,
+// the parent widens and the row is shifted back: nothing stays left of the
+// parent, and neither may its overflow box.
+TEST(BatchedSizeChange, AFloatRightRowShiftedBackLeavesNoOverflowBehind)
+{
+    LayoutPage page;
+    CElemeBaseAttrModel* container = ShrinkToFitContainer(page, 450);
+    CElemeBaseAttrModel* first = TextBox(page, container, 0, 0, 80, true);
+    CElemeBaseAttrModel* second = TextBox(page, container, 150, 0, 80, true);
+    Settle(page);
+    second->Resize(4, 0, Measured(), true);
+    page.view.GetQueue().Run();
+    EXPECT_EQ(first->GetLeft(), 0);
+    EXPECT_EQ(container->GetWidth(), 454);
+    ExpectOverflowIsTheBox(*container);
+}
+
+// A widest flow row grows by one pixel; the float-right box of a narrower
+// row follows the parent's new right edge but stays left of it.
+TEST(BatchedSizeChange, ARowFollowingTheParentsEdgeDoesNotWidenItsOverflow)
+{
+    LayoutPage page;
+    CElemeBaseAttrModel* container = ShrinkToFitContainer(page, 450);
+    TextBox(page, container, 0, 0, 80, false);
+    CElemeBaseAttrModel* floated = TextBox(page, container, 150, 0, 80, true);
+    TextBox(page, container, 0, 50, 80, false);
+    TextBox(page, container, 150, 50, 80, false);
+    CElemeBaseAttrModel* widest = TextBox(page, container, 300, 50, 115, false);
+    Settle(page);
+    widest->Resize(1, 0, Measured(), false);
+    page.view.GetQueue().Run();
+    const int right = container->GetRight();
+    const int floatedRight = floated->GetRight();
+    widest->Resize(1, 0, Measured(), false);
+    page.view.GetQueue().Run();
+    EXPECT_EQ(container->GetRight(), right + 1);
+    EXPECT_EQ(floated->GetRight(), floatedRight + 1);
+    EXPECT_EQ(widest->GetRight(), container->GetRight());
+    ExpectOverflowIsTheBox(*container);
+}
+
+// A positioned box below an auto-height parent stays in the parent's
+// overflow box when a flowed sibling's text is measured again, so that it
+// can still be hit and painted as the parent's overflow.
+TEST(BatchedSizeChange, APositionedChildOutsideItsParentStaysInTheOverflowBox)
+{
+    LayoutPage page;
+    CElemeBaseAttrModel* container = page.Add(nullptr, 0, 0, 400, 100);
+    container->height = LayoutPage::Unit(UnitCode::Auto);
+    CElemeBaseAttrModel* text = page.Add(container, 0, 0, 100, 40);
+    text->height = LayoutPage::Unit(UnitCode::Auto);
+    CElemeBaseAttrModel* badge = page.Box(container, 10, 150, 50, 50);
+    badge->positioned = 1;
+    badge->AttachToParent(container);
+    badge->SyncPositionBlock(false, true);
+    Settle(page);
+    text->Resize(0, 10, Measured(), false);
+    page.view.GetQueue().Run();
+    EXPECT_EQ(container->GetBottom(), 50);
+    const CIntRect overflow = OverflowOnPage(*container);
+    EXPECT_EQ(overflow.top, 0);
+    EXPECT_EQ(overflow.right, 400);
+    EXPECT_EQ(overflow.bottom, badge->GetBottom());
 }
 
 }
