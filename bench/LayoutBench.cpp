@@ -7,7 +7,9 @@
 //   run in one walk (row neighbours shift, later rows sink, the
 //   shrink-to-fit parent is fitted to its widest row once), against
 //   measuring the same texts alone;
-// - a whole flow pass of the page, swept from 500 to 4,000 elements.
+// - a whole flow pass of the page, swept from 500 to 4,000 elements;
+// - undo and redo of a recorded move of one flowed child of the middle row,
+//   at 2,000 and 4,000 elements: the row is the same, so the time should be.
 // The reference is a plain walk over the same elements reading the geometry
 // the flow reads, so the ratio shows what a pass costs above touching every
 // element once.
@@ -173,6 +175,22 @@ void BM_FlowPass(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+void BM_UndoRedoFlowMove(benchmark::State& state)
+{
+    BenchPage page(static_cast<int>(state.range(0)));
+    CPageSelection& selection = page.view.GetSelection();
+    selection.Add(page.Middle(), false);
+    selection.MoveBy(30.0f, 0.0f);
+    CIntRect moved;
+    selection.EndDrag(moved, true);
+    page.view.GetQueue().Run();
+    for (auto _ : state) {
+        page.view.GetHistory().Undo();
+        page.view.GetHistory().Redo();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_ReferenceWalk(benchmark::State& state)
 {
     BenchPage page(static_cast<int>(state.range(0)));
@@ -192,5 +210,6 @@ BENCHMARK(BM_DragEnd)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FontChange)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureTextsAlone)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildByInsertion)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoFlowMove)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlowPass)->RangeMultiplier(2)->Range(500, 4000)->Complexity()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceWalk)->RangeMultiplier(2)->Range(500, 4000)->Complexity()->Unit(benchmark::kMicrosecond);
