@@ -147,13 +147,20 @@ CIntPair CEventModelPropertyHanld::PendingResize(const CElemeBaseAttrModel& sibl
     return event_->view->GetQueue().PendingResize(sibling);
 }
 
+bool CEventModelPropertyHanld::KeepsBottom(const CElemeBaseAttrModel& measured) const
+{
+    const CTChangeInfo* info = event_ ? event_->GetInfo() : nullptr;
+    return measured.arrangement == Arrangement::FloatRight && info && info->code == ChangeCode::TextMeasured;
+}
+
 void CEventModelPropertyHanld::NoteRow(const CElemeBaseAttrModel& sibling)
 {
     if (!InElementRow(sibling))
         return;
     ++rowCount_;
     if (!IsElement(sibling)) {
-        const int bottom = sibling.GetBottom() - PendingResize(sibling).second;
+        const int pendingDy = KeepsBottom(sibling) ? 0 : PendingResize(sibling).second;
+        const int bottom = sibling.GetBottom() - pendingDy;
         rowBottom_ = std::max(rowBottom_, bottom + static_cast<int>(sibling.GetMarginBottom()));
     }
 }
@@ -183,7 +190,9 @@ void CEventModelPropertyHanld::MoveSiblingBy(CElemeBaseAttrModel& sibling, int d
 
 void CEventModelPropertyHanld::SinkLaterRow(CElemeBaseAttrModel& sibling)
 {
-    if (InElementRow(sibling) || dy_ == 0)
+    // A box resized from its top leaves the row's bottom, and so the rows
+    // below, where they were.
+    if (InElementRow(sibling) || dy_ == 0 || KeepsBottom(*element_))
         return;
     int shift = dy_;
     if (rowCount_ > 1) {

@@ -52,6 +52,9 @@ protected:
     bool IsElement(const CElemeBaseAttrModel& sibling) const;
     // Sizes changed in the same batch whose own events have not run yet.
     CIntPair PendingResize(const CElemeBaseAttrModel& sibling) const;
+    // A float-right box measured anew is resized from its left-top corner:
+    // its bottom stays where it was.
+    bool KeepsBottom(const CElemeBaseAttrModel& measured) const;
 
     CElemeBaseAttrModel* element_;
     CTWidthChangeEvent* event_ = nullptr;

@@ -268,9 +268,12 @@ private:
     std::mt19937 random_;
 };
 
+// As a text measure resizes: a float-right box grows from its left-top
+// corner, any other from its right-bottom one.
 void Apply(const SizeChange& change)
 {
-    change.element->Resize(change.dx, change.dy, Measured(), false);
+    const bool fromLeftTop = change.element->arrangement == Arrangement::FloatRight;
+    change.element->Resize(change.dx, change.dy, Measured(), fromLeftTop);
 }
 
 TEST(BatchedSizeChange, FifteenBoxesFiveToARowShrinkingTogetherSinkEachLaterRowOnce)
@@ -291,6 +294,57 @@ TEST(BatchedSizeChange, FifteenBoxesFiveToARowShrinkingTogetherSinkEachLaterRowO
     EXPECT_EQ(boxes[5]->GetTop(), 28);
     EXPECT_EQ(boxes[9]->GetBottom(), 46);
     EXPECT_EQ(boxes[10]->GetTop(), 56);
+}
+
+// A row of two text boxes and a float-right one above a second row; the
+// tall box and the float-right one are measured smaller. The float-right
+// box gives up height at its top and keeps its bottom, so the row ends at
+// the other box's bottom and the second row rises by the difference only.
+struct ShrinkingRowWithAFloatRightBox {
+    ShrinkingRowWithAFloatRightBox()
+    {
+        CElemeBaseAttrModel* container = page.Add(nullptr, 0, 0, 900, 200);
+        container->height = LayoutPage::Unit(UnitCode::Auto);
+        tall = Text(container, 0, 0, 49);
+        Text(container, 150, 0, 38);
+        floated = Text(container, 450, 0, 26);
+        floated->arrangement = Arrangement::FloatRight;
+        below = Text(container, 0, 60, 30);
+        RelayoutAll(page.view.GetElements());
+        page.view.GetQueue().Run();
+        TheApp().SetActiveView(&page.view);
+    }
+
+    CElemeBaseAttrModel* Text(CElemeBaseAttrModel* parent, int x, int y, int h)
+    {
+        CElemeBaseAttrModel* box = page.Add(parent, x, y, 100, h);
+        box->height = LayoutPage::Unit(UnitCode::Auto);
+        return box;
+    }
+
+    std::vector<SizeChange> Changes() const { return {{tall, 0, -15}, {floated, 0, -23}}; }
+
+    LayoutPage page;
+    CElemeBaseAttrModel* tall = nullptr;
+    CElemeBaseAttrModel* floated = nullptr;
+    CElemeBaseAttrModel* below = nullptr;
+};
+
+TEST(BatchedSizeChange, AFloatRightBoxMeasuredSmallerKeepsItsBottomAndTheRowBelowRisesOnce)
+{
+    for (const bool together : {false, true}) {
+        ShrinkingRowWithAFloatRightBox row;
+        const int belowTop = row.below->GetTop();
+        const int floatedBottom = row.floated->GetBottom();
+        for (const SizeChange& change : row.Changes()) {
+            Apply(change);
+            if (!together)
+                row.page.view.GetQueue().Run();
+        }
+        row.page.view.GetQueue().Run();
+        EXPECT_EQ(row.floated->GetBottom(), floatedBottom) << "together " << together;
+        EXPECT_EQ(row.below->GetTop(), belowTop - (49 - 38)) << "together " << together;
+    }
 }
 
 // Two copies of each random page: one takes its changes one at a time, the
