@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LayoutPage.h"
+#include "OverflowExpectations.h"
 #include "model/CTEventQueue.h"
 
 using tavrotest::LayoutPage;
@@ -381,6 +382,15 @@ TEST(BatchedSizeChange, ARandomFontChangeOnNestedPagesInOneBatchEqualsItsChanges
     ExpectBatchEqualsOneAtATime(&RandomNestedPage::Boxes, true);
 }
 
+CElemeBaseAttrModel* PositionedBox(LayoutPage& page, CElemeBaseAttrModel* parent, int x, int y, int w, int h)
+{
+    CElemeBaseAttrModel* box = page.Box(parent, x, y, w, h);
+    box->positioned = 1;
+    box->AttachToParent(parent);
+    box->SyncPositionBlock(false, true);
+    return box;
+}
+
 // A container whose children are all positioned takes no room for them: a
 // change of one of them fits it as a container without children, not to a
 // bottom at the top of the page.
@@ -389,10 +399,7 @@ TEST(BatchedSizeChange, AContainerOfPositionedChildrenFitsAsAnEmptyOne)
     LayoutPage page;
     CElemeBaseAttrModel* container = page.Add(nullptr, 0, 100, 400, 200);
     container->height = LayoutPage::Unit(UnitCode::Auto);
-    CElemeBaseAttrModel* box = page.Box(container, 10, 120, 100, 40);
-    box->positioned = 1;
-    box->AttachToParent(container);
-    box->SyncPositionBlock(false, true);
+    CElemeBaseAttrModel* box = PositionedBox(page, container, 10, 120, 100, 40);
     box->Resize(0, 10, Measured(), false);
     page.view.GetQueue().Run();
     EXPECT_EQ(container->GetTop(), 100);
@@ -424,15 +431,6 @@ void Settle(LayoutPage& page)
     page.view.GetQueue().Run();
 }
 
-void ExpectOverflowIsTheBox(const CElemeBaseAttrModel& container)
-{
-    const CIntRect local = container.GetLocalRectRaw();
-    EXPECT_EQ(local.left, 0);
-    EXPECT_EQ(local.top, 0);
-    EXPECT_EQ(local.right, container.GetWidth());
-    EXPECT_EQ(local.bottom, container.GetHeight());
-}
-
 // The float-right box growing to the left pushes its row neighbour left,
 // the parent widens and the row is shifted back: nothing stays left of the
 // parent, and neither may its overflow box.
@@ -447,7 +445,7 @@ TEST(BatchedSizeChange, AFloatRightRowShiftedBackLeavesNoOverflowBehind)
     page.view.GetQueue().Run();
     EXPECT_EQ(first->GetLeft(), 0);
     EXPECT_EQ(container->GetWidth(), 454);
-    ExpectOverflowIsTheBox(*container);
+    tavrotest::ExpectOverflowIsOwnBox(*container);
 }
 
 // A widest flow row grows by one pixel; the float-right box of a narrower
@@ -471,7 +469,7 @@ TEST(BatchedSizeChange, ARowFollowingTheParentsEdgeDoesNotWidenItsOverflow)
     EXPECT_EQ(container->GetRight(), right + 1);
     EXPECT_EQ(floated->GetRight(), floatedRight + 1);
     EXPECT_EQ(widest->GetRight(), container->GetRight());
-    ExpectOverflowIsTheBox(*container);
+    tavrotest::ExpectOverflowIsOwnBox(*container);
 }
 
 // A positioned box below an auto-height parent stays in the parent's
@@ -484,10 +482,7 @@ TEST(BatchedSizeChange, APositionedChildOutsideItsParentStaysInTheOverflowBox)
     container->height = LayoutPage::Unit(UnitCode::Auto);
     CElemeBaseAttrModel* text = page.Add(container, 0, 0, 100, 40);
     text->height = LayoutPage::Unit(UnitCode::Auto);
-    CElemeBaseAttrModel* badge = page.Box(container, 10, 150, 50, 50);
-    badge->positioned = 1;
-    badge->AttachToParent(container);
-    badge->SyncPositionBlock(false, true);
+    CElemeBaseAttrModel* badge = PositionedBox(page, container, 10, 150, 50, 50);
     Settle(page);
     text->Resize(0, 10, Measured(), false);
     page.view.GetQueue().Run();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OverflowExpectations.h"
 #include "UndoPageFixture.h"
 #include "canvas/CPageDraw.h"
 #include "model/CActionChangeDataValue.h"
@@ -42,17 +43,6 @@ void Drag(UndoPage& page, CElemeBaseAttrModel* element, float dx, float dy)
     ASSERT_TRUE(selection.EndDrag(out, true));
 }
 
-// The parent's overflow box, relative to its own box, stays its own box:
-// every child lies inside it.
-void ExpectOwnBox(const CElemeBaseAttrModel& parent)
-{
-    const CIntRect local = parent.GetLocalRectRaw();
-    EXPECT_EQ(local.left, 0);
-    EXPECT_EQ(local.top, 0);
-    EXPECT_EQ(local.right, parent.GetWidth());
-    EXPECT_EQ(local.bottom, parent.GetHeight());
-}
-
 TEST_P(FlowChildMoveTest, TheParentKeepsItsOwnBoxThroughTheMoveItsUndoAndRedo)
 {
     const FlowMoveCase& c = GetParam();
@@ -65,11 +55,11 @@ TEST_P(FlowChildMoveTest, TheParentKeepsItsOwnBoxThroughTheMoveItsUndoAndRedo)
     const std::string before = page.Dump();
 
     Drag(page, first, c.dx, c.dy);
-    ExpectOwnBox(*parent);
+    tavrotest::ExpectOverflowIsOwnBox(*parent);
     const std::string after = page.Dump();
 
     page.History().Undo();
-    ExpectOwnBox(*parent);
+    tavrotest::ExpectOverflowIsOwnBox(*parent);
     EXPECT_EQ(parent->GetDrawObject()->x, 0.0f);
     EXPECT_EQ(parent->GetDrawObject()->y, 200.0f);
     EXPECT_TRUE(SameBytes(page.Dump(), before));
