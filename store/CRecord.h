@@ -99,8 +99,10 @@ private:
     RecordWriteBuffer& Sink();
     // Moves this record's bytes out of the file's buffer into its own.
     void Detach();
-    void AppendField(std::wstring_view name, char type, const void* value, size_t size);
-    size_t AppendHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom);
+    template <class T>
+    void AppendField(std::wstring_view name, char type, const T& value);
+    char* WriteHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom);
+    char* WriteConvertedHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom);
     // The value bytes of the named field when it has that type, else null.
     const uint8_t* Value(std::wstring_view name, char type) const;
     template <class T>
