@@ -110,18 +110,17 @@ std::wstring_view LookedUpName(std::wstring_view name)
 // Copies the text narrowed into `out`; true when every character is plain
 // ASCII and none is NUL, so that the copy is the text's stored form. One
 // pass without an early exit: texts and names are short and nearly all
-// plain.
+// plain. A NUL sets every bit of ch - 1, so one test finds it and the
+// characters above ASCII alike.
 bool NarrowPlain(std::wstring_view text, char* out)
 {
     uint32_t bits = 0;
-    bool nul = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto ch = static_cast<uint32_t>(text[i]);
-        bits |= ch;
-        nul |= ch == 0;
+        bits |= ch | (ch - 1);
         out[i] = static_cast<char>(ch);
     }
-    return bits < 0x80 && !nul;
+    return bits < 0x80;
 }
 
 constexpr size_t kMaxNameBytes = 127;
@@ -537,17 +536,20 @@ char* CRecord::WriteConvertedHeader(RecordWriteBuffer& out, std::wstring_view na
     return header + headerSize + converted.size();
 }
 
-template <class T>
-void CRecord::AppendField(std::wstring_view name, char type, const T& value)
+template <class... Words>
+void CRecord::AppendField(std::wstring_view name, char type, Words... words)
 {
     if (file_.readMode_)
         return;
     RecordWriteBuffer& out = Sink();
-    char* at = WriteHeader(out, name, type, sizeof value);
+    char* at = WriteHeader(out, name, type, (sizeof words + ... + 0));
     if (!at)
         return;
-    std::memcpy(at, &value, sizeof value);
-    out.KeepTo(at + sizeof value);
+    // Each word goes straight to its place: a value gathered on the stack
+    // first would be read back in other widths than it was written in,
+    // which stalls the copy.
+    ((std::memcpy(at, &words, sizeof words), at += sizeof words), ...);
+    out.KeepTo(at);
 }
 
 CRecord& CRecord::SetString(std::wstring_view name, std::wstring_view value)
@@ -591,8 +593,7 @@ CRecord& CRecord::SetFloat(std::wstring_view name, float value)
 
 CRecord& CRecord::SetRect(std::wstring_view name, const CIntRect& value)
 {
-    const int32_t sides[4] = {value.left, value.top, value.right, value.bottom};
-    AppendField(name, '3', sides);
+    AppendField(name, '3', value.left, value.top, value.right, value.bottom);
     return *this;
 }
 
@@ -602,18 +603,13 @@ CRecord& CRecord::SetUnitValue(std::wstring_view name, const CUnitValue* value)
         SetNull(name);
         return *this;
     }
-    const UnitValueWords words{value->fracPart, value->value, value->pixel, value->unit, value->intPart};
-    AppendField(name, '5', words);
+    AppendField(name, '5', value->fracPart, value->value, value->pixel, value->unit, value->intPart);
     return *this;
 }
 
 void CRecord::SetNull(std::wstring_view name)
 {
-    if (file_.readMode_)
-        return;
-    RecordWriteBuffer& out = Sink();
-    if (char* end = WriteHeader(out, name, '6', 0))
-        out.KeepTo(end);
+    AppendField(name, '6');
 }
 
 CRecord& CRecord::SetBool(std::wstring_view name, bool value)
@@ -641,15 +637,13 @@ CRecord& CRecord::SetInt64(std::wstring_view name, int64_t value)
 
 CRecord& CRecord::SetFloatPair(std::wstring_view name, float first, float second)
 {
-    const float pair[2] = {first, second};
-    AppendField(name, '9', pair);
+    AppendField(name, '9', first, second);
     return *this;
 }
 
 CRecord& CRecord::SetColor(std::wstring_view name, const CColorRGBA& value)
 {
-    const uint8_t bytes[5] = {value.red, value.green, value.blue, value.alpha, uint8_t(value.unset ? '1' : '0')};
-    AppendField(name, 'a', bytes);
+    AppendField(name, 'a', value.red, value.green, value.blue, value.alpha, uint8_t(value.unset ? '1' : '0'));
     return *this;
 }
 

@@ -99,8 +99,9 @@ private:
     RecordWriteBuffer& Sink();
     // Moves this record's bytes out of the file's buffer into its own.
     void Detach();
-    template <class T>
-    void AppendField(std::wstring_view name, char type, const T& value);
+    // A field of fixed size, its value the words in order.
+    template <class... Words>
+    void AppendField(std::wstring_view name, char type, Words... words);
     char* WriteHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom);
     char* WriteConvertedHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom);
     // The value bytes of the named field when it has that type, else null.

@@ -83,7 +83,7 @@ size_t CRecordFile::CommittedSize() const
 
 void CRecordFile::StreamCommitted()
 {
-    constexpr size_t kStreamBytes = size_t(1) << 20;
+    constexpr size_t kStreamBytes = size_t(1) << 18;
     const size_t committed = CommittedSize();
     if (streamOff_ || committed - streamed_ < kStreamBytes)
         return;
