@@ -150,6 +150,22 @@ uint32_t ExpectedFields(int32_t length)
     return static_cast<uint32_t>(length / 8 + 1);
 }
 
+// Copies the text narrowed into `out`; true when every character is plain
+// ASCII and none is NUL, so that the copy is the text's stored form. One
+// pass without an early exit: texts and names are short and nearly all
+// plain. A NUL sets every bit of ch - 1, so one test finds it and the
+// characters above ASCII alike.
+bool NarrowPlain(std::wstring_view text, char* out)
+{
+    uint32_t bits = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto ch = static_cast<uint32_t>(text[i]);
+        bits |= ch | (ch - 1);
+        out[i] = static_cast<char>(ch);
+    }
+    return bits < 0x80;
+}
+
 constexpr size_t kMaxNameBytes = 127;
 constexpr size_t kLengthBytes = 4;
 
@@ -249,14 +265,19 @@ void CRecord::Commit()
         std::memcpy(buffer.Data() + start_, &length, sizeof length);
         file_.openRecord_ = nullptr;
         committed_ = true;
+        file_.StreamCommitted();
         return;
     }
-    // Committed before: the record goes into the file once more.
+    // Committed before, or made before the record now open: the record goes
+    // after the committed ones, so the open one moves aside.
     if (inFileBuffer_)
         Detach();
+    if (file_.openRecord_)
+        file_.openRecord_->Detach();
     const auto length = static_cast<uint32_t>(bytes_.Size());
     buffer.Append(&length, sizeof length);
     buffer.Append(bytes_.View());
+    file_.StreamCommitted();
 }
 
 void CRecord::ReportDamage(RecordDamage check)
@@ -475,98 +496,97 @@ const RecordFieldEntry* CRecord::Search(std::wstring_view name) const
     return &fields[index];
 }
 
-// Writes the field's header and name into `out` and keeps them, leaving
-// room for `valueRoom` bytes after; the number of bytes written, or 0 when
-// the name cannot be stored.
-inline size_t CRecord::AppendHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom)
+// Writes the field's header and name at the end of `out`, with room for
+// `valueRoom` bytes after them, and keeps nothing yet: where the value
+// goes, or null when the name cannot be stored.
+inline char* CRecord::WriteHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom)
 {
     const size_t headerSize = type == '0' ? 2 + kLengthBytes : 2;
-    char* header = out.Room(headerSize + kMaxNameBytes + valueRoom);
-    // Names are short ASCII keys, copied straight in up to their first
-    // NUL; others, and names too long to store unless a NUL cuts them,
-    // go through the code page.
-    const size_t scanned = std::min(name.size(), kMaxNameBytes);
-    uint32_t bits = 0;
-    size_t length = 0;
-    for (; length < scanned && name[length] != L'\0'; ++length) {
-        bits |= static_cast<uint32_t>(name[length]);
-        header[headerSize + length] = static_cast<char>(name[length]);
-    }
-    const bool longer = length == scanned && scanned < name.size() && name[scanned] != L'\0';
-    if (bits >= 0x80 || longer) {
-        const std::string converted = ToRecordBytes(name);
-        if (converted.size() > kMaxNameBytes)
-            return 0;
-        std::memcpy(header + headerSize, converted.data(), converted.size());
-        length = converted.size();
-    }
-    header[0] = static_cast<char>(length);
+    if (name.size() > kMaxNameBytes)
+        return WriteConvertedHeader(out, name, type, valueRoom);
+    char* header = out.Room(headerSize + name.size() + valueRoom);
+    // Names are short ASCII keys, copied straight in; others go through the
+    // code page.
+    if (!NarrowPlain(name, header + headerSize))
+        return WriteConvertedHeader(out, name, type, valueRoom);
+    header[0] = static_cast<char>(name.size());
     header[1] = type;
-    out.Keep(headerSize + length);
-    return headerSize + length;
+    return header + headerSize + name.size();
 }
 
-inline void CRecord::AppendField(std::wstring_view name, char type, const void* value, size_t size)
+// WriteHeader for a name that is not plain ASCII, holds a NUL (which ends
+// it) or is too long unless a NUL cuts it.
+char* CRecord::WriteConvertedHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom)
+{
+    const size_t headerSize = type == '0' ? 2 + kLengthBytes : 2;
+    const std::string converted = ToRecordBytes(name);
+    if (converted.size() > kMaxNameBytes)
+        return nullptr;
+    char* header = out.Room(headerSize + converted.size() + valueRoom);
+    std::memcpy(header + headerSize, converted.data(), converted.size());
+    header[0] = static_cast<char>(converted.size());
+    header[1] = type;
+    return header + headerSize + converted.size();
+}
+
+template <class... Words>
+void CRecord::AppendField(std::wstring_view name, char type, Words... words)
 {
     if (file_.readMode_)
         return;
     RecordWriteBuffer& out = Sink();
-    if (AppendHeader(out, name, type, size) == 0)
+    char* at = WriteHeader(out, name, type, (sizeof words + ... + 0));
+    if (!at)
         return;
-    if (size != 0) {
-        std::memcpy(out.Room(size), value, size);
-        out.Keep(size);
-    }
+    // Each word goes straight to its place: a value gathered on the stack
+    // first would be read back in other widths than it was written in,
+    // which stalls the copy.
+    ((std::memcpy(at, &words, sizeof words), at += sizeof words), ...);
+    out.KeepTo(at);
 }
 
 CRecord& CRecord::SetString(std::wstring_view name, std::wstring_view value)
 {
     if (file_.readMode_)
         return *this;
-    value = value.substr(0, value.find(L'\0'));
     RecordWriteBuffer& out = Sink();
-    const size_t header = AppendHeader(out, name, '0', value.size());
-    if (header == 0)
+    const size_t start = out.Size();
+    char* text = WriteHeader(out, name, '0', value.size());
+    if (!text)
         return *this;
-    // Plain texts are narrowed straight into the record; others are
-    // converted beside it.
-    char* text = out.Room(value.size());
-    bool ascii = true;
-    for (size_t i = 0; i < value.size(); ++i) {
-        ascii = ascii && value[i] >= 0 && value[i] < 0x80;
-        text[i] = static_cast<char>(value[i]);
-    }
-    std::string_view bytes(text, value.size());
-    if (!ascii) {
+    // Plain texts are narrowed straight into the record; others, and texts
+    // a NUL ends early, are converted beside it.
+    size_t size = value.size();
+    if (!NarrowPlain(value, text)) {
+        out.KeepTo(text);
         std::string& converted = file_.textScratch_;
         converted.clear();
         AppendRecordBytes(value, converted);
-        bytes = converted;
-        text = out.Room(bytes.size());
-        std::memcpy(text, bytes.data(), bytes.size());
+        size = converted.size();
+        text = out.Room(size);
+        std::memcpy(text, converted.data(), size);
     }
-    const auto textLength = static_cast<uint32_t>(bytes.size());
-    std::memcpy(text - header + 2, &textLength, sizeof textLength);
-    out.Keep(bytes.size());
+    out.KeepTo(text + size);
+    const auto textLength = static_cast<uint32_t>(size);
+    std::memcpy(out.Data() + start + 2, &textLength, sizeof textLength);
     return *this;
 }
 
 CRecord& CRecord::SetInt(std::wstring_view name, int32_t value)
 {
-    AppendField(name, '1', &value, sizeof value);
+    AppendField(name, '1', value);
     return *this;
 }
 
 CRecord& CRecord::SetFloat(std::wstring_view name, float value)
 {
-    AppendField(name, '2', &value, sizeof value);
+    AppendField(name, '2', value);
     return *this;
 }
 
 CRecord& CRecord::SetRect(std::wstring_view name, const CIntRect& value)
 {
-    const int32_t sides[4] = {value.left, value.top, value.right, value.bottom};
-    AppendField(name, '3', sides, sizeof sides);
+    AppendField(name, '3', value.left, value.top, value.right, value.bottom);
     return *this;
 }
 
@@ -576,14 +596,13 @@ CRecord& CRecord::SetUnitValue(std::wstring_view name, const CUnitValue* value)
         SetNull(name);
         return *this;
     }
-    const UnitValueWords words{value->fracPart, value->value, value->pixel, value->unit, value->intPart};
-    AppendField(name, '5', &words, sizeof words);
+    AppendField(name, '5', value->fracPart, value->value, value->pixel, value->unit, value->intPart);
     return *this;
 }
 
 void CRecord::SetNull(std::wstring_view name)
 {
-    AppendField(name, '6', nullptr, 0);
+    AppendField(name, '6');
 }
 
 CRecord& CRecord::SetBool(std::wstring_view name, bool value)
@@ -593,33 +612,31 @@ CRecord& CRecord::SetBool(std::wstring_view name, bool value)
 
 CRecord& CRecord::SetByte(std::wstring_view name, uint8_t value)
 {
-    AppendField(name, '7', &value, sizeof value);
+    AppendField(name, '7', value);
     return *this;
 }
 
 CRecord& CRecord::SetChar(std::wstring_view name, char value)
 {
-    AppendField(name, '7', &value, sizeof value);
+    AppendField(name, '7', value);
     return *this;
 }
 
 CRecord& CRecord::SetInt64(std::wstring_view name, int64_t value)
 {
-    AppendField(name, '8', &value, sizeof value);
+    AppendField(name, '8', value);
     return *this;
 }
 
 CRecord& CRecord::SetFloatPair(std::wstring_view name, float first, float second)
 {
-    const float pair[2] = {first, second};
-    AppendField(name, '9', pair, sizeof pair);
+    AppendField(name, '9', first, second);
     return *this;
 }
 
 CRecord& CRecord::SetColor(std::wstring_view name, const CColorRGBA& value)
 {
-    const uint8_t bytes[5] = {value.red, value.green, value.blue, value.alpha, uint8_t(value.unset ? '1' : '0')};
-    AppendField(name, 'a', bytes, sizeof bytes);
+    AppendField(name, 'a', value.red, value.green, value.blue, value.alpha, uint8_t(value.unset ? '1' : '0'));
     return *this;
 }
 

@@ -107,8 +107,11 @@ private:
     RecordWriteBuffer& Sink();
     // Moves this record's bytes out of the file's buffer into its own.
     void Detach();
-    void AppendField(std::wstring_view name, char type, const void* value, size_t size);
-    size_t AppendHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom);
+    // A field of fixed size, its value the words in order.
+    template <class... Words>
+    void AppendField(std::wstring_view name, char type, Words... words);
+    char* WriteHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom);
+    char* WriteConvertedHeader(RecordWriteBuffer& out, std::wstring_view name, char type, size_t valueRoom);
     // The value bytes of the named field when it has that type, else null.
     const uint8_t* Value(std::wstring_view name, char type) const;
     template <class T>

@@ -3,6 +3,7 @@
 #include "store/CRecord.h"
 
 #include "platform/os/FileSystem.h"
+#include "platform/os/PendingFile.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -34,12 +36,12 @@ CRecordFile::CRecordFile(const std::wstring& path, bool readMode)
         Load();
         return;
     }
-    // Room for what the file held last time, so that a save of a like
-    // file grows its buffer once.
+    // Room for what the file held last time and an eighth more, so that a
+    // save of a like file, a little larger or not, never grows its buffer.
     constexpr std::uintmax_t kFirstSaveEstimate = 64 * 1024;
     constexpr std::uintmax_t kMaxReserve = std::uintmax_t(1) << 30;
-    const std::optional<std::uintmax_t> previous = os::FileSize(os::ResolveWinPath(widePath_));
-    writeBuffer_.Reserve(static_cast<size_t>(std::min(previous.value_or(kFirstSaveEstimate), kMaxReserve)));
+    const std::uintmax_t previous = os::FileSize(os::ResolveWinPath(widePath_)).value_or(kFirstSaveEstimate);
+    writeBuffer_.Reserve(static_cast<size_t>(std::min(previous + previous / 8, kMaxReserve)));
     float version = kProgramVersion;
     writeBuffer_.Append(&version, kHeaderSize);
 }
@@ -79,11 +81,50 @@ size_t CRecordFile::CommittedSize() const
     return openRecord_ ? static_cast<size_t>(openRecord_->start_) : writeBuffer_.Size();
 }
 
+void CRecordFile::StreamCommitted()
+{
+    constexpr size_t kStreamBytes = size_t(1) << 18;
+    const size_t committed = CommittedSize();
+    if (streamOff_ || committed - streamed_ < kStreamBytes)
+        return;
+    if (!pending_) {
+        pending_ = std::make_unique<os::PendingFile>(os::ResolveWinPath(widePath_));
+        if (!pending_->IsOpen()) {
+            // The folder may yet be made before Save.
+            pending_.reset();
+            streamOff_ = true;
+            return;
+        }
+    }
+    if (!pending_->Write(writeBuffer_.Data() + streamed_, committed - streamed_)) {
+        pending_.reset();
+        streamOff_ = true;
+        streamFailed_ = true;
+        return;
+    }
+    streamed_ = committed;
+    pending_->StartWriteBack();
+}
+
+bool CRecordFile::Replace()
+{
+    const std::string_view committed = writeBuffer_.View().substr(0, CommittedSize());
+    const std::unique_ptr<os::PendingFile> pending = std::move(pending_);
+    const size_t streamed = std::exchange(streamed_, 0);
+    const bool failed = std::exchange(streamFailed_, false);
+    streamOff_ = false;
+    if (failed)
+        return false;
+    if (!pending)
+        return os::WriteFileAtomic(os::ResolveWinPath(widePath_), committed);
+    return pending->Write(committed.data() + streamed, committed.size() - streamed) && pending->Commit();
+}
+
 bool CRecordFile::Save()
 {
     if (readMode_ || CommittedSize() == kHeaderSize)
         return true;
-    if (os::WriteFileAtomic(os::ResolveWinPath(widePath_), writeBuffer_.View().substr(0, CommittedSize())))
+    if (Replace())
         return true;
     TellUser(L"无法找到保存的文件：" + widePath_);
     return false;

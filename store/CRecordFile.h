@@ -41,10 +41,14 @@
 #include "store/RecordWriteBuffer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CRecord;
+namespace os {
+class PendingFile;
+}
 
 class CRecordFile {
 public:
@@ -52,7 +56,9 @@ public:
 
     // The path is the program's own form ("\" between folders, letter case
     // ignored). In read mode the whole file is loaded at once; in write mode
-    // nothing touches the disk until Save.
+    // the file at the path is not touched until Save. Meanwhile the records
+    // of a large file go to a temporary file beside it as they are
+    // committed, so that the disk writes them while the rest is made.
     CRecordFile(const std::wstring& path, bool readMode);
     ~CRecordFile();
     CRecordFile(const CRecordFile&) = delete;
@@ -93,6 +99,11 @@ private:
     void Load();
     // The committed part of the buffer.
     size_t CommittedSize() const;
+    // Writes the records committed since the last time to the temporary
+    // file once there are enough of them to be worth a write.
+    void StreamCommitted();
+    // Replaces the file with the committed records.
+    bool Replace();
 
     bool readMode_;
     // The field index of the records being read: a record appends its
@@ -115,6 +126,13 @@ private:
     // Texts that need the code page are converted here before they are
     // copied into a record.
     std::string textScratch_;
+    // The temporary file the committed records go to, its first `streamed_`
+    // bytes of the buffer written. Once it cannot be made, Save writes
+    // everything; once a write to it fails, the next Save fails.
+    std::unique_ptr<os::PendingFile> pending_;
+    size_t streamed_ = 0;
+    bool streamOff_ = false;
+    bool streamFailed_ = false;
     os::FileBytes body_;
     int32_t bodyLength_ = 0;
     int32_t cursor_ = 0;

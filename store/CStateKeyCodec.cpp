@@ -7,10 +7,16 @@
 #include "store/RecordFieldReader.h"
 #include "store/RecordFieldWriter.h"
 
+#include <string_view>
+
 namespace {
 
+// Keys handed on to a helper are views with their length, so that no key
+// is measured per field.
+using namespace std::string_view_literals;
+
 template <class Fields, class Side>
-void VisitSide(Fields& fields, const wchar_t* width, const wchar_t* style, const wchar_t* color, Side& side)
+void VisitSide(Fields& fields, std::wstring_view width, std::wstring_view style, std::wstring_view color, Side& side)
 {
     fields.Length(width, side.width);
     fields.Int(style, side.style);
@@ -23,10 +29,10 @@ void VisitBorderAndBackground(Fields& fields, Style& style)
     auto& border = style.border;
     fields.NumberAsBool(L"bs", border.allSides);
     fields.Int(L"bnn", border.defaultBorder);
-    VisitSide(fields, L"btw", L"bts", L"btc", border.top);
-    VisitSide(fields, L"brw", L"brs", L"brc", border.right);
-    VisitSide(fields, L"bbw", L"bbs", L"bbc", border.bottom);
-    VisitSide(fields, L"blw", L"bls", L"blc", border.left);
+    VisitSide(fields, L"btw"sv, L"bts"sv, L"btc"sv, border.top);
+    VisitSide(fields, L"brw"sv, L"brs"sv, L"brc"sv, border.right);
+    VisitSide(fields, L"bbw"sv, L"bbs"sv, L"bbc"sv, border.bottom);
+    VisitSide(fields, L"blw"sv, L"bls"sv, L"blc"sv, border.left);
     fields.Color(L"sc", style.backgroundColor);
     fields.Text(L"sbp", style.backgroundImage);
     fields.Text(L"sba", style.backgroundAttachment);
@@ -58,7 +64,7 @@ void VisitRadius(Fields& fields, Radius& radius)
 }
 
 template <class Fields, class Pair>
-void VisitFloatPair(Fields& fields, const wchar_t* flag, const wchar_t* x, const wchar_t* y, Pair& pair)
+void VisitFloatPair(Fields& fields, std::wstring_view flag, std::wstring_view x, std::wstring_view y, Pair& pair)
 {
     if (!fields.Present(flag, pair))
         return;
@@ -82,8 +88,8 @@ void VisitTransform(Fields& fields, Transform& transform)
     fields.Length(L"toxv", transform->origin.x.length);
     fields.IntOrZero(L"toyd", transform->origin.y.keyword);
     fields.Length(L"toyv", transform->origin.y.length);
-    VisitFloatPair(fields, L"mhasScale", L"scaleX", L"scaleY", transform->scale);
-    VisitFloatPair(fields, L"mhasSkew", L"skewX", L"skewY", transform->skew);
+    VisitFloatPair(fields, L"mhasScale"sv, L"scaleX"sv, L"scaleY"sv, transform->scale);
+    VisitFloatPair(fields, L"mhasSkew"sv, L"skewX"sv, L"skewY"sv, transform->skew);
 }
 
 template <class Fields, class Shadow>

@@ -9,14 +9,16 @@
 #include "store/RecordFieldWriter.h"
 #include "store/StoredCodes.h"
 
+#include <string_view>
+
 namespace {
 
 struct SideKeys {
-    const wchar_t* presence;
-    const wchar_t* left;
-    const wchar_t* top;
-    const wchar_t* right;
-    const wchar_t* bottom;
+    std::wstring_view presence;
+    std::wstring_view left;
+    std::wstring_view top;
+    std::wstring_view right;
+    std::wstring_view bottom;
 };
 
 constexpr SideKeys kMarginKeys{L"me", L"ml", L"mt", L"mr", L"mb"};

@@ -3,6 +3,7 @@
 // reader (RecordFieldWriter / RecordFieldReader). `Element` is const when
 // writing.
 #include <cstdint>
+#include <string_view>
 
 #include "model/CElemeItemLink.h"
 #include "model/CElemeOutline.h"
@@ -67,7 +68,7 @@ void VisitElementProperties(Fields& fields, Element& e, std::int32_t& attributeC
 
 // Four sides under a boolean presence flag.
 template <class Fields, class Block>
-void VisitBlock(Fields& fields, const wchar_t* presence, const wchar_t* const (&keys)[4], Block& block)
+void VisitBlock(Fields& fields, std::wstring_view presence, const std::wstring_view (&keys)[4], Block& block)
 {
     if (!fields.PresentBool(presence, block))
         return;
@@ -78,7 +79,8 @@ void VisitBlock(Fields& fields, const wchar_t* presence, const wchar_t* const (&
 }
 
 template <class Fields, class Pair>
-void VisitSizingPair(Fields& fields, const wchar_t* presence, const wchar_t* value, const wchar_t* mode, Pair& pair)
+void VisitSizingPair(Fields& fields, std::wstring_view presence, std::wstring_view value, std::wstring_view mode,
+                     Pair& pair)
 {
     if (!fields.Present(presence, pair))
         return;
@@ -139,10 +141,13 @@ void VisitElementStructure(Fields& fields, Element& e, ElementCounts& counts, Re
     fields.Length(L"emt", e.margins.top);
     fields.Length(L"emr", e.margins.right);
     fields.Length(L"emb", e.margins.bottom);
-    VisitSizingPair(fields, L"PTMF0", L"PTMF1", L"PTMF2", e.firstSizingPair);
-    VisitSizingPair(fields, L"PTMC0", L"PTMC1", L"PTMC2", e.secondSizingPair);
-    VisitBlock(fields, L"epe", {L"epl", L"ept", L"epr", L"epb"}, padding);
-    VisitBlock(fields, L"epoe", {L"epol", L"epot", L"epor", L"epob"}, e.position);
+    // Keys handed on to a helper are views with their length, so that no
+    // key is measured per field.
+    using namespace std::string_view_literals;
+    VisitSizingPair(fields, L"PTMF0"sv, L"PTMF1"sv, L"PTMF2"sv, e.firstSizingPair);
+    VisitSizingPair(fields, L"PTMC0"sv, L"PTMC1"sv, L"PTMC2"sv, e.secondSizingPair);
+    VisitBlock(fields, L"epe"sv, {L"epl"sv, L"ept"sv, L"epr"sv, L"epb"sv}, padding);
+    VisitBlock(fields, L"epoe"sv, {L"epol"sv, L"epot"sv, L"epor"sv, L"epob"sv}, e.position);
     VisitElementImage(fields, e.imageAttr);
     if (counts.itemLink != 0 && fields.Ensure(e.itemLink)) {
         fields.Int(L"iscp", e.itemLink->first);
@@ -161,7 +166,7 @@ void VisitElementStructure(Fields& fields, Element& e, ElementCounts& counts, Re
     bool outlined = e.outline != nullptr;
     fields.OptionalFlag(L"mdcp", outlined);
     if (outlined && fields.Ensure(e.outline)) {
-        static const wchar_t* const keys[4] = {L"mdcp1", L"mdcp2", L"mdcp3", L"mdcp4"};
+        static constexpr std::wstring_view keys[4] = {L"mdcp1", L"mdcp2", L"mdcp3", L"mdcp4"};
         for (int i = 0; i < 4; ++i)
             fields.FloatPair(keys[i], e.outline->displacement[i].x, e.outline->displacement[i].y);
     }

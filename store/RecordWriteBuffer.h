@@ -24,6 +24,8 @@ public:
         return data_.get() + size_;
     }
     void Keep(size_t count) { size_ += count; }
+    // Keeps what was written in the room up to `end`.
+    void KeepTo(const char* end) { size_ = static_cast<size_t>(end - data_.get()); }
 
     void Append(const void* bytes, size_t count)
     {

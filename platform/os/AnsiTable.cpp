@@ -173,21 +173,26 @@ bool AnsiTable::Encode(std::wstring_view text, std::string& out) const
 {
     if (codes_.empty())
         return false;
-    out.reserve(out.size() + text.size() * 2);
+    // Each character gives at most two bytes: the text is written into room
+    // sized for that and cut to what it took.
+    const size_t start = out.size();
+    out.resize(start + text.size() * 2);
+    char* written = out.data() + start;
     for (wchar_t unit : text) {
         const auto ch = static_cast<std::uint32_t>(unit);
         const std::uint32_t code = ch < kCharacters ? codes_[ch] : kConverter;
         if (code == kConverter)
             return false;
         if (code == kBad) {
-            out.push_back('?');
+            *written++ = '?';
         } else if (code < 256) {
-            out.push_back(static_cast<char>(code));
+            *written++ = static_cast<char>(code);
         } else {
-            out.push_back(static_cast<char>(code >> 8));
-            out.push_back(static_cast<char>(code & 0xFF));
+            *written++ = static_cast<char>(code >> 8);
+            *written++ = static_cast<char>(code & 0xFF);
         }
     }
+    out.resize(size_t(written - out.data()));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/os/FileSystem.h"
 
+#include "platform/os/FileSystemDetail.h"
+#include "platform/os/PendingFile.h"
 #include "platform/os/Random.h"
 
 #include <dirent.h>
@@ -27,6 +29,8 @@ FileFaultHook& Hook()
     return hook;
 }
 
+}
+
 bool Faulted(FileOp op)
 {
     FileFaultHook hook;
@@ -37,6 +41,8 @@ bool Faulted(FileOp op)
     return hook && hook(op);
 }
 
+namespace {
+
 EntryKind KindOf(mode_t mode)
 {
     if (S_ISLNK(mode))
@@ -46,6 +52,8 @@ EntryKind KindOf(mode_t mode)
     if (S_ISREG(mode))
         return EntryKind::File;
     return EntryKind::Other;
+}
+
 }
 
 bool WriteAll(int fd, const char* data, size_t size)
@@ -91,50 +99,7 @@ bool SyncFolder(const std::filesystem::path& folder)
     return ok;
 }
 
-// A file beside the target that becomes the target only when complete.
-class PendingFile {
-public:
-    explicit PendingFile(const std::filesystem::path& target) : target_(target)
-    {
-        std::filesystem::path folder = target.parent_path();
-        folder_ = folder.empty() ? std::filesystem::path(".") : folder;
-        temp_ = folder_ / TempName(target.filename().string());
-        struct stat old;
-        mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0666;
-        fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd_ >= 0 && mode != 0666)
-            fchmod(fd_, mode);
-    }
-    ~PendingFile()
-    {
-        if (fd_ >= 0) {
-            close(fd_);
-            unlink(temp_.c_str());
-        }
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    bool IsOpen() const { return fd_ >= 0; }
-    bool Write(const char* data, size_t size) { return WriteAll(fd_, data, size); }
-
-    bool Commit()
-    {
-        bool flushed = !Faulted(FileOp::Flush) && fsync(fd_) == 0;
-        bool closed = close(fd_) == 0;
-        fd_ = -1;
-        if (flushed && closed && !Faulted(FileOp::Rename) && rename(temp_.c_str(), target_.c_str()) == 0)
-            return SyncFolder(folder_);
-        unlink(temp_.c_str());
-        return false;
-    }
-
-private:
-    std::filesystem::path folder_;
-    std::filesystem::path target_;
-    std::filesystem::path temp_;
-    int fd_ = -1;
-};
+namespace {
 
 void RemoveTreeAt(int parentFd, const char* name)
 {

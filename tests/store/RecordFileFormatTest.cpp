@@ -369,6 +369,24 @@ TEST_F(RecordFileFormat, RecordsAreStoredInCommitOrderWhateverOrderTheyWereMadeI
                   + Record(outerFields + Field("d", '1', U32(4))));
 }
 
+TEST_F(RecordFileFormat, ARecordCommittedWhileALaterOneIsOpenIsStoredBeforeItWhole)
+{
+    std::wstring path = PathOf("earlier.qel");
+    {
+        CRecordFile file(path, false);
+        CRecord earlier(file);
+        earlier.SetInt(L"a", 1);
+        CRecord later(file);
+        later.SetInt(L"b", 2);
+        earlier.Commit();
+        later.SetInt(L"c", 3);
+        later.Commit();
+        ASSERT_TRUE(file.Save());
+    }
+    EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "earlier.qel"),
+              Header() + Record(Field("a", '1', U32(1))) + Record(Field("b", '1', U32(2)) + Field("c", '1', U32(3))));
+}
+
 TEST_F(RecordFileFormat, SaveRewritesTheHeaderAndSkipsAnEmptyFile)
 {
     std::wstring path = Store("old.qel", Header(1.5f) + Record(Field("x", '1', U32(2))));

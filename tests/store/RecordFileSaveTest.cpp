@@ -10,6 +10,9 @@
 
 namespace {
 
+const std::wstring kLargeText(64 * 1024, L'x');
+constexpr size_t kLargeFileBytes = 3 * 1024 * 1024;
+
 class RecordFileSave : public ::testing::Test {
 protected:
     std::wstring Path() const { return os::FromUtf8((dir_ / "page.qel").string()); }
@@ -27,6 +30,15 @@ protected:
         std::wstring text;
         CRecord(file).GetString(L"t", text);
         return text;
+    }
+
+    // Commits records of large texts, `bytes` in all, and answers whether a
+    // temporary file was beside the target before Save.
+    bool CommitLargeRecords(CRecordFile& file, size_t bytes)
+    {
+        for (size_t written = 0; written < bytes; written += kLargeText.size())
+            CRecord(file).SetString(L"t", kLargeText).Commit();
+        return Files().size() == 2;
     }
 
     std::vector<std::filesystem::path> Files() const
@@ -78,4 +90,54 @@ TEST_F(RecordFileSave, AFolderThatCannotBeWrittenFailsTheSave)
     CRecord(file).SetInt(L"a1", 1).Commit();
     EXPECT_FALSE(file.Save());
     EXPECT_EQ(prompts_.Asked().size(), 1u);
+}
+
+TEST_F(RecordFileSave, ALargeFileGoesToItsTemporaryFileAsItIsMadeAndReplacesTheOldOneOnlyOnSave)
+{
+    ASSERT_TRUE(SaveText(L"旧的"));
+    const std::string old = tavrotest::ReadFileBytes(dir_ / "page.qel");
+    {
+        CRecordFile dropped(Path(), false);
+        EXPECT_TRUE(CommitLargeRecords(dropped, kLargeFileBytes));
+        EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "page.qel"), old);
+    }
+    EXPECT_EQ(Files(), std::vector<std::filesystem::path>{"page.qel"}) << "an unsaved file leaves nothing behind";
+    EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "page.qel"), old);
+
+    CRecordFile file(Path(), false);
+    EXPECT_TRUE(CommitLargeRecords(file, kLargeFileBytes));
+    CRecord open(file);
+    open.SetInt(L"open", 1);
+    ASSERT_TRUE(file.Save());
+    EXPECT_EQ(Files(), std::vector<std::filesystem::path>{"page.qel"});
+
+    CRecordFile in(Path(), true);
+    size_t records = 0;
+    for (std::wstring text; in.GetUnreadBytes() > 0; ++records) {
+        text.clear();
+        CRecord(in).GetString(L"t", text);
+        ASSERT_EQ(text, kLargeText) << records;
+    }
+    EXPECT_EQ(records, (kLargeFileBytes + kLargeText.size() - 1) / kLargeText.size())
+        << "every committed record once, the open one not";
+    EXPECT_FALSE(in.HasError());
+    EXPECT_TRUE(prompts_.Asked().empty());
+}
+
+TEST_F(RecordFileSave, AFailedWriteWhileALargeFileIsMadeFailsItsSaveAndKeepsTheOldFile)
+{
+    ASSERT_TRUE(SaveText(L"旧的"));
+    const std::string old = tavrotest::ReadFileBytes(dir_ / "page.qel");
+    CRecordFile file(Path(), false);
+    {
+        recordtest::FailNthFileOp fault(os::FileOp::Write, 1);
+        CommitLargeRecords(file, kLargeFileBytes);
+    }
+    EXPECT_FALSE(file.Save());
+    EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "page.qel"), old);
+    EXPECT_EQ(Files(), std::vector<std::filesystem::path>{"page.qel"});
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>{L"无法找到保存的文件：" + Path()});
+
+    EXPECT_TRUE(file.Save()) << "saved again, the file is written whole";
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "page.qel"), 4 + 48 * (4 + 2 + 4 + 1 + kLargeText.size()));
 }
