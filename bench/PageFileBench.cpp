@@ -102,6 +102,23 @@ void SetCounters(benchmark::State& state, size_t bytes)
     state.counters["bytes_per_element"] = double(bytes) / kElements;
 }
 
+// A page of the benchmark's elements saved at the path.
+void SavePage(const std::string& path)
+{
+    Page page;
+    Save(page, path);
+}
+
+// The bytes such a page is saved as.
+std::vector<char> SavedPageBytes()
+{
+    const std::string source = ScratchPath("-page-source.qel");
+    SavePage(source);
+    std::vector<char> bytes = FileBytes(source);
+    std::filesystem::remove(source);
+    return bytes;
+}
+
 void BM_PageSave(benchmark::State& state)
 {
     Page source;
@@ -116,10 +133,7 @@ BENCHMARK(BM_PageSave)->Unit(benchmark::kMillisecond);
 void BM_PageLoad(benchmark::State& state)
 {
     const std::string path = ScratchPath("-page-load.qel");
-    {
-        Page source;
-        Save(source, path);
-    }
+    SavePage(path);
     for (auto _ : state) {
         CPageData page;
         CElementList top;
@@ -147,18 +161,12 @@ BENCHMARK(BM_BuildSameElementsInMemory)->Unit(benchmark::kMillisecond);
 // The reference writes the same bytes and flushes them as a save does.
 void BM_PlainWriteSameBytes(benchmark::State& state)
 {
-    const std::string source = ScratchPath("-page-source.qel");
-    {
-        Page page;
-        Save(page, source);
-    }
-    const std::vector<char> bytes = FileBytes(source);
+    const std::vector<char> bytes = SavedPageBytes();
     const std::string path = ScratchPath("-page-plain.bin");
     for (auto _ : state)
         PlainWriteFlushed(path, bytes);
     SetCounters(state, bytes.size());
     std::filesystem::remove(path);
-    std::filesystem::remove(source);
 }
 BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond);
 
@@ -166,28 +174,19 @@ BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond);
 // rename, folder flush.
 void BM_PlainReplaceSameBytes(benchmark::State& state)
 {
-    const std::string source = ScratchPath("-page-source.qel");
-    {
-        Page page;
-        Save(page, source);
-    }
-    const std::vector<char> bytes = FileBytes(source);
+    const std::vector<char> bytes = SavedPageBytes();
     const std::string path = ScratchPath("-page-replaced.bin");
     for (auto _ : state)
         PlainReplaceFlushed(path, bytes);
     SetCounters(state, bytes.size());
     std::filesystem::remove(path);
-    std::filesystem::remove(source);
 }
 BENCHMARK(BM_PlainReplaceSameBytes)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadSameBytes(benchmark::State& state)
 {
     const std::string path = ScratchPath("-page-fread.qel");
-    {
-        Page page;
-        Save(page, path);
-    }
+    SavePage(path);
     for (auto _ : state)
         benchmark::DoNotOptimize(FileBytes(path));
     SetCounters(state, std::filesystem::file_size(path));

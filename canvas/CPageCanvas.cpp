@@ -18,6 +18,7 @@
 #include "model/CShadowStyle.h"
 #include "model/CStyleTable.h"
 #include "model/CTransformCache.h"
+#include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleMerge.h"
 #include "model/helpers/TemplateFields.h"
 #include "shell/CTAVROSoftApp.h"
@@ -387,10 +388,7 @@ void CPageCanvas::TrackExtent(const CElemeBaseAttrModel& element)
     if (!trackExtent_)
         return;
     const CIntRect rect{element.GetLeft(), element.GetTop(), element.GetRight(), element.GetBottom()};
-    extent_.left = std::min(extent_.left, rect.left);
-    extent_.top = std::min(extent_.top, rect.top);
-    extent_.right = std::max(extent_.right, rect.right);
-    extent_.bottom = std::max(extent_.bottom, rect.bottom);
+    ExtendRect(extent_, rect);
     if (element.masterContainer != 0)
         containerRect_ = rect;
 }

@@ -12,6 +12,7 @@
 #include "model/CTEventQueue.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/LayoutHelpers.h"
+#include "model/helpers/RectHelpers.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ int PercentOf(int base, const CUnitValue& length)
 void UnionLocalRect(CElemeRowContext& context, const CElemeBaseAttrModel& child)
 {
     const CIntRect local = child.GetLocalRect(true);
-    context.bounds.left = std::min(context.bounds.left, local.left);
-    context.bounds.top = std::min(context.bounds.top, local.top);
-    context.bounds.right = std::max(context.bounds.right, local.right);
-    context.bounds.bottom = std::max(context.bounds.bottom, local.bottom);
+    ExtendRect(context.bounds, local);
 }
 
 std::unique_ptr<CTChangeInfo> PercentChange()
@@ -476,10 +474,7 @@ void CElemeLayoutCalc::FitToChildren(CElemeBaseAttrModel& element)
     CIntRect bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     for (const CElemeBaseAttrModel* child : element.children) {
         const CIntRect local = child->GetLocalRect(true);
-        bounds.left = std::min(bounds.left, local.left);
-        bounds.top = std::min(bounds.top, local.top);
-        bounds.right = std::max(bounds.right, local.right);
-        bounds.bottom = std::max(bounds.bottom, local.bottom);
+        ExtendRect(bounds, local);
     }
     const int left = element.GetLeft();
     const int top = element.GetTop();
@@ -517,10 +512,7 @@ void CElemeLayoutCalc::GetCentredRect(CElemeBaseAttrModel& element, CIntRect& re
     if (!element.centred || !parent)
         return;
     const CIntRect own = element.GetRect();
-    rect.left = std::min(rect.left, own.left);
-    rect.top = std::min(rect.top, own.top);
-    rect.right = std::max(rect.right, own.right);
-    rect.bottom = std::max(rect.bottom, own.bottom);
+    ExtendRect(rect, own);
     const int room = parent->GetWidth() - static_cast<int>(parent->GetPaddingLeftRight());
     const float left = static_cast<float>(parent->GetLeft() + (room - element.GetWidth()) / 2);
     const float dx = left - static_cast<float>(element.GetLeft());

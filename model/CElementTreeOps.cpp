@@ -11,6 +11,7 @@
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/LayoutHelpers.h"
+#include "model/helpers/RectHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 
 namespace {
@@ -358,10 +359,7 @@ void CElementTreeOps::AttachToRowId(CElemeBaseAttrModel& element, const std::wst
     }
     element.rowId = rowId;
     const CIntRect bounds = GetElementBounds(element);
-    row->rect.left = std::min(row->rect.left, bounds.left);
-    row->rect.top = std::min(row->rect.top, bounds.top);
-    row->rect.right = std::max(row->rect.right, bounds.right);
-    row->rect.bottom = std::max(row->rect.bottom, bounds.bottom);
+    ExtendRect(row->rect, bounds);
     row->members[element.GetId()] = bounds;
 }
 

@@ -10,6 +10,7 @@
 #include "model/CTWidthChangeEvent.h"
 #include "canvas/CPageView.h"
 #include "model/helpers/LayoutHelpers.h"
+#include "model/helpers/RectHelpers.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ int ContainerLeft(const CElemeBaseAttrModel& sibling)
 bool SameRow(const std::wstring& a, const std::wstring& b)
 {
     return a == b || SameRowId(a, b);
-}
-
-void Widen(CIntRect& bounds, const CIntRect& rect)
-{
-    bounds.left = std::min(bounds.left, rect.left);
-    bounds.top = std::min(bounds.top, rect.top);
-    bounds.right = std::max(bounds.right, rect.right);
-    bounds.bottom = std::max(bounds.bottom, rect.bottom);
 }
 
 }
@@ -293,9 +286,9 @@ void CEventModelPropertyHanld::NoteBounds(const CElemeBaseAttrModel& sibling, bo
     collectedAny_ = true;
     collectedBottom_ = std::max(collectedBottom_,
         rect.bottom + static_cast<int>(sibling.GetMarginBottom()) + sibling.GetBorderBottomWidth());
-    Widen(bounds_, rect);
+    ExtendRect(bounds_, rect);
     if (!grouped)
-        Widen(ungroupedBounds_, rect);
+        ExtendRect(ungroupedBounds_, rect);
 }
 
 void CEventModelPropertyHanld::ComputeParentDelta(int& dw, int& dh)
@@ -339,11 +332,11 @@ void CEventModelPropertyHanld::ShiftRows(int dw)
         const bool stays = group->row->width == widestRow_.width && group->row->open == 0;
         if (!stays)
             ShiftElement(*group->first, dw, 0);
-        Widen(bounds_, group->first->GetRect());
+        ExtendRect(bounds_, group->first->GetRect());
         for (CElemeBaseAttrModel* further : group->further) {
             if (!stays)
                 ShiftElement(*further, dw, 0);
-            Widen(bounds_, further->GetRect());
+            ExtendRect(bounds_, further->GetRect());
         }
     }
 }

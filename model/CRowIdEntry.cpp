@@ -1,4 +1,5 @@
 #include "model/CRowIdEntry.h"
+#include "model/helpers/RectHelpers.h"
 
 #include <algorithm>
 
@@ -11,9 +12,6 @@ void CRowIdEntry::RefreshRect()
         return;
     rect = members.begin()->second;
     for (const auto& [id, bounds] : members) {
-        rect.left = std::min(rect.left, bounds.left);
-        rect.top = std::min(rect.top, bounds.top);
-        rect.right = std::max(rect.right, bounds.right);
-        rect.bottom = std::max(rect.bottom, bounds.bottom);
+        ExtendRect(rect, bounds);
     }
 }

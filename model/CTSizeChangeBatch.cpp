@@ -13,6 +13,7 @@
 #include "model/CTEventQueue.h"
 #include "model/CTWidthChangeEvent.h"
 #include "model/helpers/LayoutHelpers.h"
+#include "model/helpers/RectHelpers.h"
 
 namespace {
 
@@ -145,10 +146,7 @@ void CTSizeChangeBatch::Run()
             const CIntRect rect = sibling.GetRect();
             collectedBottom = std::max(collectedBottom,
                 rect.bottom + static_cast<int>(sibling.GetMarginBottom()) + sibling.GetBorderBottomWidth());
-            bounds.left = std::min(bounds.left, rect.left);
-            bounds.top = std::min(bounds.top, rect.top);
-            bounds.right = std::max(bounds.right, rect.right);
-            bounds.bottom = std::max(bounds.bottom, rect.bottom);
+            ExtendRect(bounds, rect);
         }
         widest = std::max(widest, rowRight - contentLeft);
         sink += after - before;

@@ -104,6 +104,25 @@ void ExpectSameOverflow(const CElementList& oneByOne, const CElementList& batche
     }
 }
 
+// A box sized by its text: shrink-to-fit width, automatic height.
+CElemeBaseAttrModel* MeasuredBox(LayoutPage& page, CElemeBaseAttrModel* parent, int x, int y, int w, int h)
+{
+    CElemeBaseAttrModel* box = page.Box(parent, x, y, w, h);
+    box->width = LayoutPage::Unit(UnitCode::Min);
+    box->height = LayoutPage::Unit(UnitCode::Auto);
+    return box;
+}
+
+// Pick 0 floats the box right, 1 floats it left; others leave it in the
+// flow.
+void FloatByPick(CElemeBaseAttrModel& box, int pick)
+{
+    if (pick == 0)
+        box.arrangement = Arrangement::FloatRight;
+    else if (pick == 1)
+        box.floatLeft = true;
+}
+
 void RelayoutAll(CElementList& list)
 {
     for (CElemeBaseAttrModel* element : list)
@@ -144,19 +163,8 @@ public:
     {
         const int w = 60 + Pick(60);
         const int h = 20 + Pick(30);
-        CElemeBaseAttrModel* box = page.Box(parent, x, y, w, h);
-        box->width = LayoutPage::Unit(UnitCode::Min);
-        box->height = LayoutPage::Unit(UnitCode::Auto);
-        switch (Pick(8)) {
-        case 0:
-            box->arrangement = Arrangement::FloatRight;
-            break;
-        case 1:
-            box->floatLeft = true;
-            break;
-        default:
-            break;
-        }
+        CElemeBaseAttrModel* box = MeasuredBox(page, parent, x, y, w, h);
+        FloatByPick(*box, Pick(8));
         box->AttachToParent(parent);
     }
 
@@ -230,22 +238,11 @@ private:
 
     void AddTextBox(CElemeBaseAttrModel* parent, int x, int y)
     {
-        CElemeBaseAttrModel* box = page.Box(parent, x, y, 60 + Pick(60), 20 + Pick(30));
-        box->width = LayoutPage::Unit(UnitCode::Min);
-        box->height = LayoutPage::Unit(UnitCode::Auto);
-        switch (Pick(10)) {
-        case 0:
-            box->arrangement = Arrangement::FloatRight;
-            break;
-        case 1:
-            box->floatLeft = true;
-            break;
-        case 2:
+        CElemeBaseAttrModel* box = MeasuredBox(page, parent, x, y, 60 + Pick(60), 20 + Pick(30));
+        const int pick = Pick(10);
+        FloatByPick(*box, pick);
+        if (pick == 2)
             box->positioned = 1;
-            break;
-        default:
-            break;
-        }
         box->AttachToParent(parent);
         if (box->IsPositioned())
             box->SyncPositionBlock(false, true);
@@ -416,9 +413,7 @@ CElemeBaseAttrModel* ShrinkToFitContainer(LayoutPage& page, int width)
 
 CElemeBaseAttrModel* TextBox(LayoutPage& page, CElemeBaseAttrModel* parent, int x, int y, int w, bool floatRight)
 {
-    CElemeBaseAttrModel* box = page.Box(parent, x, y, w, 30);
-    box->width = LayoutPage::Unit(UnitCode::Min);
-    box->height = LayoutPage::Unit(UnitCode::Auto);
+    CElemeBaseAttrModel* box = MeasuredBox(page, parent, x, y, w, 30);
     if (floatRight)
         box->arrangement = Arrangement::FloatRight;
     box->AttachToParent(parent);
