@@ -4,6 +4,7 @@
 #include "store/RecordBytes.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -169,22 +170,21 @@ bool NarrowPlain(std::wstring_view text, char* out)
 constexpr size_t kMaxNameBytes = 127;
 constexpr size_t kLengthBytes = 4;
 
-// Value size of each fixed-size type; -1 for the text type, whose size is
-// stored, and for characters that are no type.
-int32_t FixedSize(char type)
-{
-    switch (type) {
-    case '1': case '2': return 4;
-    case '3': return 16;
-    case '4': case '8': case '9': return 8;
-    case '5': return 20;
-    case '6': return 0;
-    case '7': return 1;
-    case 'a': return 5;
-    default: return -1;
-    }
-}
-
+// Value size of each type by its character; -1 for the text type, whose
+// size is stored, and for characters that are no type. A table, as a switch
+// in the indexing loop costs a branch per field.
+constexpr std::array<int8_t, 256> kFixedSizes = [] {
+    std::array<int8_t, 256> sizes{};
+    sizes.fill(-1);
+    sizes['1'] = sizes['2'] = 4;
+    sizes['3'] = 16;
+    sizes['4'] = sizes['8'] = sizes['9'] = 8;
+    sizes['5'] = 20;
+    sizes['6'] = 0;
+    sizes['7'] = 1;
+    sizes['a'] = 5;
+    return sizes;
+}();
 
 }
 
@@ -301,6 +301,7 @@ void CRecord::Parse()
     if (length > rest - 4)
         return file_.ReportDamage(RecordDamage::RecordLengthPastBody);
     start_ = file_.cursor_ + 4;
+    area_ = file_.body_.data() + start_;
     file_.cursor_ = start_ + length;
     const RecordDamage damage = IndexFields(length);
     if (damage != RecordDamage::None)
@@ -312,7 +313,7 @@ RecordDamage CRecord::IndexFields(int32_t length)
     // Everything used per field is held in locals: the entries are written
     // through char members, which may alias anything the compiler would
     // otherwise reload.
-    const uint8_t* const area = file_.body_.data() + start_;
+    const uint8_t* const area = area_;
     std::vector<RecordFieldEntry>& table = file_.fieldTable_;
     int32_t count = 0;
     int32_t position = 0;
@@ -334,7 +335,7 @@ RecordDamage CRecord::IndexFields(int32_t length)
             damage = RecordDamage::NegativeNameLength;
             break;
         }
-        int32_t size = FixedSize(type);
+        int32_t size = kFixedSizes[static_cast<uint8_t>(type)];
         if (type == '0') {
             if (length - position < 4) {
                 damage = RecordDamage::FieldHeaderPastRecord;
@@ -387,7 +388,7 @@ RecordDamage CRecord::IndexFields(int32_t length)
 
 std::wstring CRecord::StoredName(const RecordFieldEntry& field) const
 {
-    const auto* name = reinterpret_cast<const char*>(file_.body_.data() + start_ + field.nameOffset);
+    const auto* name = reinterpret_cast<const char*>(area_ + field.nameOffset);
     return FromRecordBytes({name, size_t(field.nameLength)});
 }
 
@@ -401,7 +402,7 @@ inline bool CRecord::SameName(const RecordFieldEntry& field, std::wstring_view n
         return false;
     // A stored ASCII name holds no NUL, so matching characters are no NUL
     // either.
-    const uint8_t* stored = file_.body_.data() + start_ + field.nameOffset;
+    const uint8_t* stored = area_ + field.nameOffset;
     for (size_t i = 0; i < length; ++i)
         if (static_cast<uint32_t>(name[i]) != stored[i])
             return false;
@@ -413,7 +414,7 @@ inline bool CRecord::SameNames(const RecordFieldEntry& a, const RecordFieldEntry
     if (a.hash != b.hash)
         return false;
     if (a.asciiName && b.asciiName) {
-        const uint8_t* area = file_.body_.data() + start_;
+        const uint8_t* area = area_;
         return a.nameLength == b.nameLength
             && std::memcmp(area + a.nameOffset, area + b.nameOffset, size_t(a.nameLength)) == 0;
     }

@@ -140,6 +140,8 @@ private:
     // Write mode: the record's own bytes, once it no longer writes into the
     // file's buffer.
     RecordWriteBuffer bytes_;
+    // Read mode: the field area in the file's body.
+    const uint8_t* area_ = nullptr;
     bool inFileBuffer_ = false;
     bool committed_ = false;
     // This record's fields in the file's field table.
@@ -166,7 +168,7 @@ inline const RecordFieldEntry* CRecord::NextNamed(std::wstring_view name) const
     const RecordFieldEntry& field = At(next_);
     if (field.repeated || !field.asciiName || static_cast<size_t>(field.nameLength) != name.size())
         return nullptr;
-    const uint8_t* stored = file_.body_.data() + start_ + field.nameOffset;
+    const uint8_t* stored = area_ + field.nameOffset;
     for (size_t i = 0; i < name.size(); ++i)
         if (static_cast<uint32_t>(name[i]) != stored[i])
             return nullptr;
@@ -202,7 +204,7 @@ inline const uint8_t* CRecord::Value(std::wstring_view name, char type) const
     const RecordFieldEntry* field = Lookup(name);
     if (!field || field->type != type)
         return nullptr;
-    return file_.body_.data() + start_ + field->offset;
+    return area_ + field->offset;
 }
 
 template <class T>
@@ -218,7 +220,7 @@ inline CRecord& CRecord::GetString(std::wstring_view name, std::wstring& target)
     const RecordFieldEntry* field = Lookup(name);
     if (!field || field->type != '0')
         return *this;
-    const auto* text = reinterpret_cast<const char*>(file_.body_.data() + start_ + field->offset);
+    const auto* text = reinterpret_cast<const char*>(area_ + field->offset);
     AssignFromRecordBytes({text, size_t(field->size)}, target);
     return *this;
 }

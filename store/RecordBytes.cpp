@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsAsciiChar(wchar_t ch)
@@ -40,6 +44,29 @@ inline TextScan ScanText(const unsigned char* bytes, size_t size)
         zeros |= bytes[i] == 0 ? 0x80u : 0u;
     }
     return {(high & kHighBits) != 0, (zeros & kHighBits) != 0};
+}
+
+// Widens plain ASCII bytes to characters, sixteen a step where the
+// processor has SSE2: ids and keys are tens of characters long.
+inline void WidenAscii(const unsigned char* in, size_t size, wchar_t* out)
+{
+    static_assert(sizeof(wchar_t) == 4);
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+        auto* at = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(at, _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(at + 1, _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(at + 2, _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(at + 3, _mm_unpackhi_epi16(high, zero));
+    }
+#endif
+    for (; i < size; ++i)
+        out[i] = static_cast<wchar_t>(in[i]);
 }
 
 }
@@ -90,7 +117,5 @@ void AssignFromRecordBytes(std::string_view bytes, std::wstring& target)
         return;
     }
     target.resize(bytes.size());
-    wchar_t* out = target.data();
-    for (size_t i = 0; i < bytes.size(); ++i)
-        out[i] = static_cast<wchar_t>(in[i]);
+    WidenAscii(in, bytes.size(), target.data());
 }

@@ -200,6 +200,30 @@ TEST_F(RecordFileFormat, TextsAndNamesEndAtTheirFirstNul)
     EXPECT_EQ(number, 2);
 }
 
+// Plain texts are widened several characters a step: every length around
+// a step, each character different from its neighbours, reads back whole.
+TEST_F(RecordFileFormat, PlainTextsOfEveryLengthReadBackWhole)
+{
+    constexpr int kLongest = 70;
+    auto text = [](int length) {
+        std::wstring made;
+        for (int i = 0; i < length; ++i)
+            made += static_cast<wchar_t>(L'!' + (length * 7 + i * 13) % 94);
+        return made;
+    };
+    CRecordFile in(Store("plain.qel", WriteOne([&](CRecord& record) {
+                       for (int length = 0; length <= kLongest; ++length)
+                           record.SetString(L"t" + std::to_wstring(length), text(length));
+                   })),
+                   true);
+    CRecord record(in);
+    for (int length = 0; length <= kLongest; ++length) {
+        std::wstring read = L"unset";
+        record.GetString(L"t" + std::to_wstring(length), read);
+        EXPECT_EQ(read, text(length)) << length;
+    }
+}
+
 TEST_F(RecordFileFormat, GettersOfAnotherTypeOrNameLeaveTheTarget)
 {
     std::string fields = Field("i", '1', U32(5)) + Field("f", '2', U32(0x40400000)) + Field("b", '7', "x")
