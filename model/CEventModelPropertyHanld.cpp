@@ -133,17 +133,16 @@ bool CEventModelPropertyHanld::IsAffected(CElemeBaseAttrModel& sibling)
     return true;
 }
 
-CIntPair CEventModelPropertyHanld::PendingResize(const CElemeBaseAttrModel& sibling) const
+int CEventModelPropertyHanld::PendingBottomShift(const CElemeBaseAttrModel& sibling) const
 {
     if (!event_ || !event_->view)
-        return {};
-    return event_->view->GetQueue().PendingResize(sibling);
+        return 0;
+    return event_->view->GetQueue().PendingBottomShift(sibling);
 }
 
 bool CEventModelPropertyHanld::KeepsBottom(const CElemeBaseAttrModel& measured) const
 {
-    const CTChangeInfo* info = event_ ? event_->GetInfo() : nullptr;
-    return measured.arrangement == Arrangement::FloatRight && info && info->code == ChangeCode::TextMeasured;
+    return CTEventQueue::ResizeKeepsBottom(measured, event_ ? event_->GetInfo() : nullptr);
 }
 
 void CEventModelPropertyHanld::NoteRow(const CElemeBaseAttrModel& sibling)
@@ -152,8 +151,7 @@ void CEventModelPropertyHanld::NoteRow(const CElemeBaseAttrModel& sibling)
         return;
     ++rowCount_;
     if (!IsElement(sibling)) {
-        const int pendingDy = KeepsBottom(sibling) ? 0 : PendingResize(sibling).second;
-        const int bottom = sibling.GetBottom() - pendingDy;
+        const int bottom = sibling.GetBottom() - PendingBottomShift(sibling);
         rowBottom_ = std::max(rowBottom_, bottom + static_cast<int>(sibling.GetMarginBottom()));
     }
 }
@@ -189,7 +187,7 @@ void CEventModelPropertyHanld::SinkLaterRow(CElemeBaseAttrModel& sibling)
         return;
     int shift = dy_;
     if (rowCount_ > 1) {
-        const int bottom = element_->GetBottom() - PendingResize(*element_).second
+        const int bottom = element_->GetBottom() - PendingBottomShift(*element_)
             + static_cast<int>(element_->GetMarginBottom());
         const int reach = std::max(bottom - dy_, bottom);
         if (reach < rowBottom_)

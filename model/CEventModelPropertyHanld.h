@@ -6,7 +6,6 @@
 
 #include "model/CEventRowGroup.h"
 #include "model/CEventRowInfo.h"
-#include "model/CIntPair.h"
 #include "model/CIntRect.h"
 
 class CElemeBaseAttrModel;
@@ -50,10 +49,11 @@ protected:
     void MoveSiblingBy(CElemeBaseAttrModel& sibling, int d);
     bool InElementRow(const CElemeBaseAttrModel& sibling) const;
     bool IsElement(const CElemeBaseAttrModel& sibling) const;
-    // Sizes changed in the same batch whose own events have not run yet.
-    CIntPair PendingResize(const CElemeBaseAttrModel& sibling) const;
-    // A float-right box measured anew is resized from its left-top corner:
-    // its bottom stays where it was.
+    // How far size changes in the same batch whose own events have not run
+    // yet moved the sibling's bottom.
+    int PendingBottomShift(const CElemeBaseAttrModel& sibling) const;
+    // The running change is a float-right box's text measure, which keeps
+    // its bottom.
     bool KeepsBottom(const CElemeBaseAttrModel& measured) const;
 
     CElemeBaseAttrModel* element_;

@@ -63,11 +63,13 @@ void CTEventQueue::PostSizeChange(CElemeBaseAttrModel* element, int dx, int dy, 
     const std::int32_t code = info ? info->code : ChangeCode::None;
     if (!element || (dx == 0 && dy == 0 && code != ChangeCode::PercentParent))
         return;
+    const int bottom = ResizeKeepsBottom(*element, info.get()) ? 0 : dy;
     auto change = std::make_unique<CTWidthChangeEvent>(element, dx, dy, std::move(info));
     change->resizePending = true;
-    CIntPair& pending = pendingResize_[element];
-    pending.first += dx;
-    pending.second += dy;
+    PendingResizeEntry& pending = pendingResize_[element];
+    pending.size.first += dx;
+    pending.size.second += dy;
+    pending.bottom += bottom;
     Append(std::move(change));
     if (code == ChangeCode::TextMeasured || element->GetText().empty() || !element->IsHeightAuto() || dy != 0)
         return;
@@ -189,7 +191,20 @@ CIntPair CTEventQueue::PendingResize(const CElemeBaseAttrModel& element) const
     if (pendingResize_.empty())
         return {};
     const auto it = pendingResize_.find(&element);
-    return it == pendingResize_.end() ? CIntPair{} : it->second;
+    return it == pendingResize_.end() ? CIntPair{} : it->second.size;
+}
+
+int CTEventQueue::PendingBottomShift(const CElemeBaseAttrModel& element) const
+{
+    if (pendingResize_.empty())
+        return 0;
+    const auto it = pendingResize_.find(&element);
+    return it == pendingResize_.end() ? 0 : it->second.bottom;
+}
+
+bool CTEventQueue::ResizeKeepsBottom(const CElemeBaseAttrModel& element, const CTChangeInfo* info)
+{
+    return element.arrangement == Arrangement::FloatRight && info && info->code == ChangeCode::TextMeasured;
 }
 
 void CTEventQueue::SettleResize(const CTBaseEvent& event)
@@ -202,9 +217,11 @@ void CTEventQueue::SettleResize(const CTBaseEvent& event)
     const auto it = pendingResize_.find(change->element);
     if (it == pendingResize_.end())
         return;
-    it->second.first -= change->dx;
-    it->second.second -= change->dy;
-    if (it->second.first == 0 && it->second.second == 0)
+    PendingResizeEntry& pending = it->second;
+    pending.size.first -= change->dx;
+    pending.size.second -= change->dy;
+    pending.bottom -= ResizeKeepsBottom(*change->element, change->GetInfo()) ? 0 : change->dy;
+    if (pending.size.first == 0 && pending.size.second == 0 && pending.bottom == 0)
         pendingResize_.erase(it);
 }
 

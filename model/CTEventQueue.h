@@ -50,6 +50,11 @@ public:
     // its box: a running change sees its neighbours as they were before
     // their own changes, as if each change had run on its own.
     CIntPair PendingResize(const CElemeBaseAttrModel& element) const;
+    // How far those changes moved its bottom edge.
+    int PendingBottomShift(const CElemeBaseAttrModel& element) const;
+    // A text measure resizes a float-right box from its left-top corner:
+    // its bottom stays where it was.
+    static bool ResizeKeepsBottom(const CElemeBaseAttrModel& element, const CTChangeInfo* info);
     void SetRemeasurePending(bool pending) { remeasurePending_ = pending; }
     bool IsRemeasurePending() const { return remeasurePending_; }
 
@@ -67,5 +72,9 @@ private:
     bool remeasurePending_ = false;
     bool batchOpen_ = false;
     CIntRect dirty_;
-    std::unordered_map<const CElemeBaseAttrModel*, CIntPair> pendingResize_;
+    struct PendingResizeEntry {
+        CIntPair size;
+        int bottom = 0;
+    };
+    std::unordered_map<const CElemeBaseAttrModel*, PendingResizeEntry> pendingResize_;
 };

@@ -345,6 +345,23 @@ TEST(BatchedSizeChange, AFloatRightBoxMeasuredSmallerKeepsItsBottomAndTheRowBelo
     }
 }
 
+// The same row when the tall box's height changes for another reason than
+// its text while the float-right box's measure waits in the same batch:
+// that measure still moved only the box's top.
+TEST(BatchedSizeChange, AWaitingFloatRightMeasureKeepsItsBottomForAnotherKindOfChange)
+{
+    for (const bool together : {false, true}) {
+        ShrinkingRowWithAFloatRightBox row;
+        const int belowTop = row.below->GetTop();
+        row.tall->Resize(0, -15, std::make_unique<CTChangeInfo>(), false);
+        if (!together)
+            row.page.view.GetQueue().Run();
+        Apply({row.floated, 0, -23});
+        row.page.view.GetQueue().Run();
+        EXPECT_EQ(row.below->GetTop(), belowTop - (49 - 38)) << "together " << together;
+    }
+}
+
 // Two copies of each random page: one takes its changes one at a time, the
 // other in one batch; both must end with the same boxes.
 template <class Page>
