@@ -35,11 +35,14 @@ uint32_t HashWord(uint64_t word, size_t length)
     return static_cast<uint32_t>(((word ^ length) * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
-// The low `length` bytes of a word.
-uint64_t LowBytes(size_t length)
-{
-    return length >= kWordNameBytes ? ~uint64_t(0) : (uint64_t(1) << (8 * length)) - 1;
-}
+// The low `length` bytes of a word, for lengths up to a word.
+constexpr std::array<uint64_t, kWordNameBytes + 1> kLowBytes = [] {
+    std::array<uint64_t, kWordNameBytes + 1> masks{};
+    for (size_t length = 0; length < kWordNameBytes; ++length)
+        masks[length] = (uint64_t(1) << (8 * length)) - 1;
+    masks[kWordNameBytes] = ~uint64_t(0);
+    return masks;
+}();
 
 uint32_t HashName(std::wstring_view name)
 {
@@ -61,7 +64,7 @@ uint32_t HashName(std::wstring_view name)
 
 // The stored name's length up to its first NUL, its hash (as HashName of
 // the same characters) and whether it is plain ASCII. `readable` bytes
-// from `name` on lie inside the record.
+// from `name` on may be read: those past the name are masked off.
 struct StoredNameFacts {
     int32_t length;
     uint32_t hash;
@@ -73,12 +76,17 @@ StoredNameFacts ScanStoredName(const uint8_t* name, int32_t nameLength, int32_t 
     if (nameLength <= int32_t(kWordNameBytes) && readable >= int32_t(kWordNameBytes)) {
         uint64_t word;
         std::memcpy(&word, name, sizeof word);
+        const uint64_t mask = kLowBytes[size_t(nameLength)];
+        word &= mask;
         // Bytes past the name count as non-zero; the lowest zero byte left
         // ends the name.
-        const uint64_t probe = word | ~LowBytes(size_t(nameLength));
+        const uint64_t probe = word | ~mask;
         const uint64_t zeros = (probe - kLowBits) & ~probe & kHighBits;
-        const auto length = zeros ? int32_t(std::countr_zero(zeros) / 8) : nameLength;
-        word &= LowBytes(size_t(length));
+        int32_t length = nameLength;
+        if (zeros) {
+            length = int32_t(std::countr_zero(zeros) / 8);
+            word &= kLowBytes[size_t(length)];
+        }
         if ((word & kHighBits) == 0)
             return {length, HashWord(word, size_t(length)), true};
         return {length, 0, false};
@@ -314,6 +322,7 @@ RecordDamage CRecord::IndexFields(int32_t length)
     // through char members, which may alias anything the compiler would
     // otherwise reload.
     const uint8_t* const area = area_;
+    const int32_t bodyRest = file_.bodyLength_ - start_;
     std::vector<RecordFieldEntry>& table = file_.fieldTable_;
     int32_t count = 0;
     int32_t position = 0;
@@ -361,7 +370,8 @@ RecordDamage CRecord::IndexFields(int32_t length)
             damage = RecordDamage::ValuePastRecord;
             break;
         }
-        const StoredNameFacts name = ScanStoredName(area + nameOffset, nameLength, length - nameOffset);
+        // A name may be read a word at a time up to the body's end.
+        const StoredNameFacts name = ScanStoredName(area + nameOffset, nameLength, bodyRest - nameOffset);
         table.push_back({nameOffset, name.length, position, size, name.hash, type, name.ascii, false});
         markedHere = markedHere && name.ascii && count < int32_t(SeenNames::kMaxFields);
         if (markedHere && seen.Mark(name.hash) && RepeatsEarlier(count)) {
