@@ -354,7 +354,9 @@ void CPageSelection::RelayoutMoved()
         if (element->IsPositioned())
             continue;
         view->GetDocument().GetRows().RemoveRowMember(*element);
-        list.remove(element);
+        // An element sits once in its list: the walk ends where it is.
+        if (auto at = std::find(list.begin(), list.end(), element); at != list.end())
+            list.erase(at);
         element->InsertIntoList(&list);
     }
     TheApp().Notify(kNotifyLayerAfter, &list);

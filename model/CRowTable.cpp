@@ -40,6 +40,7 @@ CRowTable& CRowTable::operator=(CRowTable&& other) noexcept
 void CRowTable::RebuildIndex()
 {
     CFlowScanMemo::Touch();
+    ForgetRecent();
     index_.clear();
     index_.reserve(rows_.size());
     for (auto& [rowId, entry] : rows_)
@@ -51,8 +52,29 @@ void CRowTable::RebuildIndex()
 CRowIdEntry* CRowTable::FindRow(const std::wstring& rowId)
 {
     CFlowScanMemo::Touch();
-    auto found = index_.find(rowId);
-    return found == index_.end() ? nullptr : found->second;
+    const std::wstring_view key(rowId);
+    for (const RecentRow& recent : recent_) {
+        if (recent.entry && recent.key == key)
+            return recent.entry;
+    }
+    auto found = index_.find(key);
+    if (found == index_.end())
+        return nullptr;
+    NoteRecent(found->first, found->second);
+    return found->second;
+}
+
+void CRowTable::NoteRecent(std::wstring_view key, CRowIdEntry* entry)
+{
+    for (std::size_t i = kRecentRows - 1; i > 0; --i)
+        recent_[i] = recent_[i - 1];
+    recent_[0] = RecentRow{key, entry};
+}
+
+void CRowTable::ForgetRecent()
+{
+    for (RecentRow& recent : recent_)
+        recent = RecentRow{};
 }
 
 void CRowTable::InsertRow(const std::wstring& rowId, const CRowIdEntry& entry)
@@ -66,6 +88,7 @@ void CRowTable::InsertRow(const std::wstring& rowId, const CRowIdEntry& entry)
 void CRowTable::Erase(Rows::iterator row)
 {
     CFlowScanMemo::Touch();
+    ForgetRecent();
     index_.erase(row->first);
     rows_.erase(row);
 }
@@ -79,6 +102,7 @@ void CRowTable::EraseRow(const std::wstring& rowId)
 void CRowTable::Clear()
 {
     CFlowScanMemo::Touch();
+    ForgetRecent();
     index_.clear();
     rows_.clear();
 }

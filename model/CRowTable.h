@@ -39,12 +39,24 @@ public:
 private:
     using Rows = std::map<std::wstring, CRowIdEntry>;
 
+    // The last rows looked up, so that a walk over a row's members or
+    // back to the row before hashes no id.
+    struct RecentRow {
+        std::wstring_view key;  // the map's own key, alive with its row
+        CRowIdEntry* entry = nullptr;
+    };
+    static constexpr std::size_t kRecentRows = 2;
+
     void Erase(Rows::iterator row);
     void RebuildIndex();
+    void ForgetRecent();
+    void NoteRecent(std::wstring_view key, CRowIdEntry* entry);
 
     Rows rows_;
     // Lookups go through a hash of the same rows, keyed by views of the
     // map's own keys: a flow insertion looks rows up once per row it passes.
     std::unordered_map<std::wstring_view, CRowIdEntry*> index_;
+    // Newest first; emptied whenever a row leaves the table.
+    RecentRow recent_[kRecentRows];
     CFlowScanMemo flowScanMemo_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <utility>
 
 namespace {
@@ -60,6 +62,58 @@ TEST(RowTable, CopiesAndMovesLookUpTheirOwnRows)
     target = std::move(moved);
     EXPECT_EQ(target.FindRow(L"A")->rect.top, 5);
     EXPECT_EQ(moved.Size(), 0u);
+}
+
+// Row ids of one length that differ late, as generated ids of a page do:
+// a lookup must tell them apart after any mix of inserts, erases, clears,
+// copies and moves, however recently each was looked up.
+TEST(RowTable, RandomChangesLookUpWhatAPlainMapHolds)
+{
+    const std::wstring ids[] = {L"row-0000-A", L"row-0000-B", L"row-0000-C", L"row-0001-A", L"row-0001-B"};
+    std::mt19937 random(36);
+    for (int round = 0; round < 50; ++round) {
+        CRowTable rows;
+        std::map<std::wstring, int> expected;
+        for (int step = 0; step < 200; ++step) {
+            const std::wstring& id = ids[random() % std::size(ids)];
+            switch (random() % 10) {
+            case 0:
+            case 1: {
+                const int top = static_cast<int>(random() % 1000);
+                rows.InsertRow(id, Entry(id, top));
+                expected[id] = top;
+                break;
+            }
+            case 2:
+                rows.EraseRow(id);
+                expected.erase(id);
+                break;
+            case 3:
+                if (random() % 8 == 0) {
+                    rows.Clear();
+                    expected.clear();
+                } else {
+                    rows = CRowTable(rows);
+                }
+                break;
+            case 4: {
+                CRowTable moved(std::move(rows));
+                rows = std::move(moved);
+                break;
+            }
+            default: {
+                CRowIdEntry* row = rows.FindRow(id);
+                const auto want = expected.find(id);
+                ASSERT_EQ(row != nullptr, want != expected.end()) << "round " << round << " step " << step;
+                if (row) {
+                    EXPECT_EQ(row->rect.top, want->second);
+                    EXPECT_EQ(row->rowId, id);
+                }
+            }
+            }
+            ASSERT_EQ(rows.Size(), expected.size());
+        }
+    }
 }
 
 }
