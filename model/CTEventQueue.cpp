@@ -66,6 +66,7 @@ void CTEventQueue::PostSizeChange(CElemeBaseAttrModel* element, int dx, int dy, 
     const int bottom = ResizeKeepsBottom(*element, info.get()) ? 0 : dy;
     auto change = std::make_unique<CTWidthChangeEvent>(element, dx, dy, std::move(info));
     change->resizePending = true;
+    change->pendingBottom = bottom;
     PendingResizeEntry& pending = pendingResize_[element];
     pending.size.first += dx;
     pending.size.second += dy;
@@ -220,7 +221,7 @@ void CTEventQueue::SettleResize(const CTBaseEvent& event)
     PendingResizeEntry& pending = it->second;
     pending.size.first -= change->dx;
     pending.size.second -= change->dy;
-    pending.bottom -= ResizeKeepsBottom(*change->element, change->GetInfo()) ? 0 : change->dy;
+    pending.bottom -= change->pendingBottom;
     if (pending.size.first == 0 && pending.size.second == 0 && pending.bottom == 0)
         pendingResize_.erase(it);
 }

@@ -20,8 +20,9 @@ public:
     std::unique_ptr<CElemeLayoutCalc> calc;
     bool siblingsDepend = false;
     // Posted with a resize already applied: the queue counts its deltas as
-    // pending until it runs.
+    // pending until it runs, and how far the resize moved the bottom edge.
     bool resizePending = false;
+    int pendingBottom = 0;
     CIntRect extent{INT_MAX, INT_MAX, 0, 0};
     std::unique_ptr<CEventModelPropertyHanld> handler;
 
