@@ -424,9 +424,8 @@ inline bool CRecord::SameNames(const RecordFieldEntry& a, const RecordFieldEntry
     if (a.hash != b.hash)
         return false;
     if (a.asciiName && b.asciiName) {
-        const uint8_t* area = area_;
         return a.nameLength == b.nameLength
-            && std::memcmp(area + a.nameOffset, area + b.nameOffset, size_t(a.nameLength)) == 0;
+            && std::memcmp(area_ + a.nameOffset, area_ + b.nameOffset, size_t(a.nameLength)) == 0;
     }
     return StoredName(a) == StoredName(b);
 }
