@@ -63,14 +63,13 @@ void CTEventQueue::PostSizeChange(CElemeBaseAttrModel* element, int dx, int dy, 
     const std::int32_t code = info ? info->code : ChangeCode::None;
     if (!element || (dx == 0 && dy == 0 && code != ChangeCode::PercentParent))
         return;
-    const int bottom = ResizeKeepsBottom(*element, info.get()) ? 0 : dy;
     auto change = std::make_unique<CTWidthChangeEvent>(element, dx, dy, std::move(info));
     change->resizePending = true;
-    change->pendingBottom = bottom;
+    change->pendingBottom = ResizeKeepsBottom(*element, change->GetInfo()) ? 0 : dy;
     PendingResizeEntry& pending = pendingResize_[element];
     pending.size.first += dx;
     pending.size.second += dy;
-    pending.bottom += bottom;
+    pending.bottom += change->pendingBottom;
     Append(std::move(change));
     if (code == ChangeCode::TextMeasured || element->GetText().empty() || !element->IsHeightAuto() || dy != 0)
         return;
@@ -187,20 +186,24 @@ void CTEventQueue::ApplyDataText(CElemeBaseAttrModel* element, const std::map<st
         SetTextAndPost(element, filled);
 }
 
-CIntPair CTEventQueue::PendingResize(const CElemeBaseAttrModel& element) const
+const CTEventQueue::PendingResizeEntry* CTEventQueue::FindPending(const CElemeBaseAttrModel& element) const
 {
     if (pendingResize_.empty())
-        return {};
+        return nullptr;
     const auto it = pendingResize_.find(&element);
-    return it == pendingResize_.end() ? CIntPair{} : it->second.size;
+    return it == pendingResize_.end() ? nullptr : &it->second;
+}
+
+CIntPair CTEventQueue::PendingResize(const CElemeBaseAttrModel& element) const
+{
+    const PendingResizeEntry* pending = FindPending(element);
+    return pending ? pending->size : CIntPair{};
 }
 
 int CTEventQueue::PendingBottomShift(const CElemeBaseAttrModel& element) const
 {
-    if (pendingResize_.empty())
-        return 0;
-    const auto it = pendingResize_.find(&element);
-    return it == pendingResize_.end() ? 0 : it->second.bottom;
+    const PendingResizeEntry* pending = FindPending(element);
+    return pending ? pending->bottom : 0;
 }
 
 bool CTEventQueue::ResizeKeepsBottom(const CElemeBaseAttrModel& element, const CTChangeInfo* info)

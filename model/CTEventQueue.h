@@ -59,10 +59,16 @@ public:
     bool IsRemeasurePending() const { return remeasurePending_; }
 
 private:
+    struct PendingResizeEntry {
+        CIntPair size;
+        int bottom = 0;
+    };
+
     void OpenBatch();
     void Append(std::unique_ptr<CTBaseEvent> event);
     void UnionElement(const CElemeBaseAttrModel& element);
     void SettleResize(const CTBaseEvent& event);
+    const PendingResizeEntry* FindPending(const CElemeBaseAttrModel& element) const;
     // Runs the measured size changes from event i on in one walk when they
     // allow it, leaving i at the last of them.
     bool RunBatchFrom(std::size_t& i);
@@ -72,9 +78,5 @@ private:
     bool remeasurePending_ = false;
     bool batchOpen_ = false;
     CIntRect dirty_;
-    struct PendingResizeEntry {
-        CIntPair size;
-        int bottom = 0;
-    };
     std::unordered_map<const CElemeBaseAttrModel*, PendingResizeEntry> pendingResize_;
 };
