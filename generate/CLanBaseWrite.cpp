@@ -14,6 +14,9 @@
 
 namespace {
 
+// The characters of a template page's key that its names carry.
+constexpr size_t kTemplateKeyLength = 10;
+
 std::wstring TrimSeparators(const std::wstring& text)
 {
     auto strip = [](std::wstring s, wchar_t ch) {
@@ -69,9 +72,15 @@ std::wstring CLanBaseWrite::UpperPrefix(const std::wstring& text, size_t count)
     return part;
 }
 
-std::wstring CLanBaseWrite::TemplateKey(const std::wstring& templateKey) { return UpperPrefix(templateKey, 10); }
+std::wstring CLanBaseWrite::TemplateKey(const std::wstring& templateKey)
+{
+    return UpperPrefix(templateKey, kTemplateKeyLength);
+}
 
-std::wstring CLanBaseWrite::OwnTemplateKey() const { return page ? TemplateKey(page->guid) : std::wstring(); }
+std::wstring CLanBaseWrite::OwnTemplateKey() const
+{
+    return page ? TemplateKey(page->guid) : std::wstring();
+}
 
 const CDataTableInfo* CLanBaseWrite::FindTable(const CDataSourceBinding& binding) const
 {

@@ -1,7 +1,6 @@
 #include "model/CRowIdEntry.h"
-#include "model/helpers/RectHelpers.h"
 
-#include <algorithm>
+#include "model/helpers/RectHelpers.h"
 
 void CRowIdEntry::RefreshRect()
 {
@@ -11,7 +10,6 @@ void CRowIdEntry::RefreshRect()
     if (members.empty())
         return;
     rect = members.begin()->second;
-    for (const auto& [id, bounds] : members) {
+    for (const auto& [id, bounds] : members)
         ExtendRect(rect, bounds);
-    }
 }
