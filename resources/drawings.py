@@ -212,6 +212,16 @@ def shadow_frame(width, height, thickness=10):
     return image
 
 
+def default_picture(width, height):
+    """The picture image controls show without an image: a frame, a hill and a sun."""
+    image = Image.new("RGBA", (width, height), WHITE)
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((0, 0, width - 1, height - 1), outline=(144, 144, 144, 255))
+    draw.ellipse((24, 6, 33, 15), fill=ORANGE)
+    draw.polygon([(2, 37), (15, 18), (27, 30), (31, 26), (37, 37)], fill=(120, 160, 120, 255))
+    return image
+
+
 def user_head_border(width, height):
     image = Image.new("RGBA", (width, height), CLEAR)
     ImageDraw.Draw(image).ellipse((1, 1, width - 2, height - 2), outline=GREY, width=2)
@@ -351,6 +361,7 @@ def cursor_open_hand(width, height):
 
 PICTURES = {
     "shadow-frame": shadow_frame,
+    "default-picture": default_picture,
     "user-head-border": user_head_border,
     "hue-strip": hue_strip,
     "checkerboard": checkerboard,

@@ -1,12 +1,18 @@
 // The program's images as the build draws them from resources/images.table:
 // every image the toolkit and the shell load exists with its size and its
 // cells, every cell holds a picture, and no cell repeats its neighbour.
+#include "platform/os/ProcessSpawn.h"
 #include "support/ImageCells.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <tuple>
+#include <unistd.h>
 #include <utility>
 
 using tavrotest::DifferentPixels;
@@ -125,4 +131,27 @@ TEST(ImageResources, EveryCellOfTheTableIsDrawnAndDiffersFromTheCellBeforeIt)
             EXPECT_GE(DifferentPixels(image, before->second->box, cell.box), kMinDifferentPixels)
                 << "lines " << before->second->line << " and " << cell.line;
     }
+}
+
+TEST(ImageResources, AThemeIconThatIsNotInstalledStopsTheDrawingWithItsName)
+{
+    tavrotest::TempDir dir;
+    std::ofstream(dir / "images.table") << "png/900 0 0 20 theme:actions/no-such-icon normal\n";
+    const char* source = std::getenv("TAVRO_SOURCE_DIR");
+    os::SpawnOptions options;
+    options.captureStdout = true;
+    options.mergeStderr = true;
+    auto process = os::SpawnProcess({"/usr/bin/python3",
+                                     (std::filesystem::path(source ? source : ".") / "resources" / "make_images.py").string(),
+                                     (dir / "images.table").string(), (dir / "out").string()},
+                                    options);
+    ASSERT_TRUE(process);
+    std::string output;
+    char buffer[512];
+    for (ssize_t got; (got = read(process->stdoutFd, buffer, sizeof buffer)) > 0;)
+        output.append(buffer, std::size_t(got));
+    close(process->stdoutFd);
+    EXPECT_NE(os::WaitForProcess(process->pid), 0);
+    EXPECT_NE(output.find("line 1: theme icon actions/no-such-icon is not installed"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "png" / "900.png"));
 }
