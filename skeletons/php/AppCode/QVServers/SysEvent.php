@@ -1,0 +1,25 @@
+<?php
+// The system functions that events without a class of their own call.
+namespace QVServers\BLLEvents;
+
+require_once __DIR__ . '/SYSBLL.php';
+
+class SysEvent extends \QVServers\Pages\SYSBLL
+{
+    public function mt_rand($min = 0, $max = 100)
+    {
+        $min = (int)$min;
+        $max = (int)$max;
+        return $min <= $max ? \random_int($min, $max) : $min;
+    }
+
+    public function query_value($name)
+    {
+        return \QVServers\Utils::GetValue($name, NULL);
+    }
+
+    public function session_value($name)
+    {
+        return isset($_SESSION[$name]) ? $_SESSION[$name] : NULL;
+    }
+}
