@@ -1,13 +1,16 @@
 # Packs one project skeleton into its archive, run by the build:
 #   cmake -DSOURCE=<skeleton folder> -DSTAGE=<work folder> -DOUTPUT=<zip>
-#         [-DJQUERY=<jquery.min.js>] [-DMCS=<mcs> -DFRAMEWORK=<C# source folder>]
+#         -DCONTENTS=<admin assets> [-DJQUERY=<jquery.min.js>]
+#         [-DMCS=<mcs> -DFRAMEWORK=<C# source folder>]
 #         -P PackSkeleton.cmake
-# The folder is copied to the work folder, jQuery goes in as the admin
+# The folder is copied to the work folder with the admin assets (shared by
+# both skeletons) as admin/contents, jQuery goes in as the admin
 # pages' jquery.js, the C# framework is compiled into bin/QVServers.dll,
 # and the work folder's entries are zipped with a fixed time stamp.
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE})
 file(COPY ${SOURCE}/ DESTINATION ${STAGE})
+file(COPY ${CONTENTS}/ DESTINATION ${STAGE}/admin/contents)
 if(JQUERY)
   file(COPY_FILE ${JQUERY} ${STAGE}/admin/contents/scripts/jquery.js)
 endif()

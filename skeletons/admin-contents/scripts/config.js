@@ -2,5 +2,5 @@
 // the lists post flag changes to (filled by each list page).
 var maxWidth = 900;
 var maxHeight = 620;
-var _loginUrl = '../login.php';
+var _loginUrl = '../login' + (/\.aspx$/i.test(window.location.pathname) ? '.aspx' : '.php');
 var _Http = {};
