@@ -124,6 +124,20 @@ void CPHPWrite::AppendRootDefine(std::wstring& out, const std::wstring& anchorFo
     out += L"define('ROOT' , '" + root + L"');\n";
 }
 
+void CPHPWrite::WriteOutputFile(const std::wstring& path, const std::wstring& text)
+{
+    const std::wstring folder = ProjectFolder();
+    std::wstring file = path;
+    for (wchar_t& ch : file)
+        if (ch == L'/')
+            ch = L'\\';
+    const std::wstring parent = GetParentFolder(file);
+    if (parent.size() > folder.size() && parent.compare(0, folder.size(), folder) == 0)
+        EnsureFolderPath(folder, parent.substr(folder.size()));
+    if (!WriteOutputFileChecked(path, text))
+        throw std::runtime_error(os::ToUtf8(L"无法写入文件：" + path));
+}
+
 std::wstring CPHPWrite::GetAppCodePath(const std::wstring& sub)
 {
     const std::wstring path = ProjectFolder() + L"\\HTML\\AppCode";

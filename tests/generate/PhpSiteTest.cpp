@@ -1,9 +1,10 @@
 // Generated PHP pages run for real: php -l accepts every file the writer
-// makes, and php -S serves the pages on the framework stand-in in
-// tests/generate/php, requested with libcurl and pictured by chromium.
+// makes, and php -S serves the pages on the framework of the shipped
+// skeleton, requested with libcurl and pictured by chromium.
 #include "generate/CPHPWrite.h"
 #include "generate/CPageWrite.h"
 
+#include "ShippedSkeleton.h"
 #include "SiteFixture.h"
 #include "model/CImageAttr.h"
 #include "model/helpers/FileHelpers.h"
@@ -84,8 +85,7 @@ struct PhpProject {
         tavrotest::AddNewsTable(project);
         for (const wchar_t* folder : {L"HTML", L"HTML\\Config", L"HTML\\AppCode", L"HTML\\AppCode\\BLL"})
             EnsureFolderPath(project.folder, folder);
-        fs::copy(sitetest::SourceDir() / "tests/generate/php", site.Resolve("HTML"),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        EXPECT_TRUE(sitetest::UnpackSkeleton(2, site.Resolve("HTML")));
         tavrotest::WriteFileBytes(site.Resolve("HTML/AppCode/BLL") / "News.php", kNewsFixture);
     }
 
@@ -208,7 +208,7 @@ TEST(PhpSite, GeneratedFilesPassTheSyntaxCheck)
     EXPECT_EQ(sitetest::RunTool("php -r 'require $argv[1]; echo DB_PWD;' '" + db + "'"), "p'\\x");
 }
 
-TEST(PhpSite, PagesAnswerOnTheFrameworkStandIn)
+TEST(PhpSite, PagesAnswerOnTheShippedFramework)
 {
     SITE_REQUIRE_TOOL("php");
     PhpProject p;
