@@ -83,6 +83,10 @@ struct PhpProject {
     {
         CProjectModel& project = site.Project();
         tavrotest::AddNewsTable(project);
+        // The picture names an installed face (scripts/packages.txt), so it
+        // does not depend on the machine's fallback fonts.
+        project.defaultFont.family = L"Noto Sans CJK SC";
+        project.defaultFont.size = 12;
         for (const wchar_t* folder : {L"HTML", L"HTML\\Config", L"HTML\\AppCode", L"HTML\\AppCode\\BLL"})
             EnsureFolderPath(project.folder, folder);
         EXPECT_TRUE(sitetest::UnpackSkeleton(2, site.Resolve("HTML")));
