@@ -19,6 +19,7 @@
 #include "store/CProjectModel.h"
 
 #include "SiteFixture.h"
+#include "SitePicture.h"
 #include "support/CurlSession.h"
 #include "support/MariaDbServer.h"
 #include "support/ScriptedPrompts.h"
@@ -381,4 +382,31 @@ TEST(PhpProjectSite, ARefusedConnectionShowsAPlainMessage)
         EXPECT_FALSE(Has(body, "SQLSTATE")) << page << body;
         EXPECT_FALSE(Has(body, "Warning")) << page << body;
     }
+}
+
+TEST(PhpProjectSite, TheAdminListAndThePublicListAsABrowserShowsThem)
+{
+    REQUIRE_PHP_AND_MARIADB(server);
+    SITE_REQUIRE_TOOL("chromium");
+    PhpProject p(*server);
+    ASSERT_TRUE(p.Create());
+    TheApp().GetCurrentProject()->defaultFont.family = L"Noto Sans CJK SC";
+    TheApp().GetCurrentProject()->defaultFont.size = 14;
+    ASSERT_TRUE(p.AddNewsTable());
+    p.WritePages();
+    ASSERT_EQ(p.BuildAll(), std::vector<std::wstring>{});
+    server->Execute(p.database_, "INSERT INTO news (title, hits) VALUES ('Alpha', 3), ('Beta <b>', 5), ('Gamma', 8)");
+    // The browser signs in through a page of the test's own, which hands it
+    // the session and sends it on to the list.
+    tavrotest::WriteFileBytes(p.Html() / "admin" / "picture-signin.php",
+                              "<?php\nrequire '../AppCode/QVServers/Common.php';\n"
+                              "\\QVServers\\Security::SignIn('owner');\nheader('Location: pages/news.php');\n");
+    sitetest::PhpServer php(p.Html());
+    ASSERT_TRUE(php.Ready());
+    const fs::path adminShot = p.folder_ / "admin-list.png";
+    sitetest::TakeSitePicture(p.folder_, php.Url("/admin/picture-signin.php"), adminShot, 640, 360);
+    EXPECT_TRUE(sitetest::MatchesGoldenPicture(adminShot, "php-admin-list.png"));
+    const fs::path publicShot = p.folder_ / "public-list.png";
+    sitetest::TakeSitePicture(p.folder_, php.Url("/list.php"), publicShot, 400, 200);
+    EXPECT_TRUE(sitetest::MatchesGoldenPicture(publicShot, "php-public-list.png"));
 }
