@@ -140,8 +140,7 @@ namespace QVServers.Pages {
 
         public bool SetControl(string name, object value, params object[] attributes) {
             controls[name] = attributes;
-            return value != null && !(value is bool && !(bool)value) && value.ToString() != string.Empty &&
-                   value.ToString() != "0";
+            return value != null && !(value is bool && !(bool)value);
         }
 
         public string GetControlAttr(string name, object value) { return string.Empty; }

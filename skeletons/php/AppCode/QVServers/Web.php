@@ -206,12 +206,12 @@ class BPage
         return '';
     }
 
-    // A conditional block of markup is shown when its control's value is
-    // set; the attribute pairs are kept for the markup that asks for them.
+    // A conditional block of markup is shown unless its control's value is
+    // missing or false; the attribute pairs are kept for the markup.
     public function SetControl($name, $value = NULL, ...$attributes)
     {
         $this->controls[$name] = $attributes;
-        return $value !== NULL && $value !== '' && $value !== FALSE && $value !== 0 && $value !== '0';
+        return $value !== NULL && $value !== FALSE;
     }
 
     public function Attr($name, $value)
