@@ -127,13 +127,14 @@ void CPHPWrite::AppendRootDefine(std::wstring& out, const std::wstring& anchorFo
 void CPHPWrite::WriteOutputFile(const std::wstring& path, const std::wstring& text)
 {
     const std::wstring folder = ProjectFolder();
-    std::wstring file = path;
-    for (wchar_t& ch : file)
-        if (ch == L'/')
-            ch = L'\\';
-    const std::wstring parent = GetParentFolder(file);
-    if (parent.size() > folder.size() && parent.compare(0, folder.size(), folder) == 0)
-        EnsureFolderPath(folder, parent.substr(folder.size()));
+    if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
+        // Below the project folder both separators occur ("Tools/post.php").
+        std::wstring relative = path.substr(folder.size());
+        for (wchar_t& ch : relative)
+            if (ch == L'/')
+                ch = L'\\';
+        EnsureFolderPath(folder, GetParentFolder(relative));
+    }
     if (!WriteOutputFileChecked(path, text))
         throw std::runtime_error(os::ToUtf8(L"无法写入文件：" + path));
 }

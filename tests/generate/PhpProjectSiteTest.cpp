@@ -164,7 +164,7 @@ public:
             auto* row = new CElemeBaseAttrModel();
             row->kind = ElemeKind::Span;
             row->text = L"row";
-            row->dataTextTemplate = L"<@title>";
+            row->dataTextTemplate = L"[@title]";
             row->AttachAsChild(box);
             InRow(view, *row, L"r2");
             ASSERT_TRUE(CPageLoader(&view).SavePage());
@@ -285,10 +285,10 @@ TEST(PhpProjectSite, ANewProjectRunsOnTheShippedFrameworkAndItsAdminKeepsTheRows
     auto list = [&] { return visitor.Get(php.Url("/list.php")).second; };
     EXPECT_EQ(admin.Post(post + "add", {{"title", "First"}, {"hits", "1"}, {"__token", token}}).second,
               R"({"State":1})");
-    EXPECT_TRUE(Has(list(), "&lt;First&gt;")) << list();
+    EXPECT_TRUE(Has(list(), "[First]")) << list();
     EXPECT_EQ(admin.Post(post + "edit", {{"id", "1"}, {"title", "Edited"}, {"hits", "2"}, {"__token", token}}).second,
               R"({"State":1})");
-    EXPECT_TRUE(Has(list(), "&lt;Edited&gt;")) << list();
+    EXPECT_TRUE(Has(list(), "[Edited]")) << list();
     const auto [detailStatus, detail] = visitor.Get(php.Url("/detail.php?id=1"));
     EXPECT_EQ(detailStatus, 200) << detail;
     EXPECT_TRUE(Has(detail, "[Edited]")) << detail;

@@ -174,8 +174,9 @@ class Security
             return;
         if (headers_sent())
             return;
+        // The default session name: the generated post handler starts the
+        // session itself before it loads the framework.
         $secure = !empty($_SERVER['HTTPS']) && $_SERVER['HTTPS'] !== 'off';
-        session_name('QVSESSION');
         session_set_cookie_params(array('lifetime' => 0, 'path' => '/', 'secure' => $secure, 'httponly' => TRUE,
                                         'samesite' => 'Strict'));
         ini_set('session.use_strict_mode', '1');
