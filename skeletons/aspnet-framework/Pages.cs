@@ -316,5 +316,10 @@ namespace QVServers.BLLEvents {
             HttpContext current = HttpContext.Current;
             return current == null || current.Session == null ? null : current.Session[name];
         }
+
+        // The same functions under the names the designer lists them by.
+        public object sys_random(int low, int high) { return QVServers_Common_Random(low, high); }
+        public object sys_query(string name) { return QVServers_Common_Query(name); }
+        public object sys_session(string name) { return QVServers_Common_Session(name); }
     }
 }

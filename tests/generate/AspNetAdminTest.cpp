@@ -149,6 +149,9 @@ TEST(AspNetAdmin, TheSiteRunsOnTheShippedFrameworkAndRefusesVisitors)
     SITE_REQUIRE_TOOL("mono");
     AdminSite a;
     const fs::path html = a.s.site.Resolve("HTML");
+    // A new project has the skeleton before anything is generated: the
+    // handler goes into the skeleton's "tools" folder.
+    fs::remove_all(html / "admin" / "Tools");
     ASSERT_TRUE(sitetest::UnpackSkeleton(1, html));
     CProjectModel& project = a.s.site.Project();
     project.connection = {L"127.0.0.1,1", L"site", L"sa", L"not-used"};

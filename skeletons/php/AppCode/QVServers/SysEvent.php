@@ -22,4 +22,20 @@ class SysEvent extends \QVServers\Pages\SYSBLL
     {
         return isset($_SESSION[$name]) ? $_SESSION[$name] : NULL;
     }
+
+    // The same functions under the names the designer lists them by.
+    public function sys_random($min = 0, $max = 100)
+    {
+        return $this->mt_rand($min, $max);
+    }
+
+    public function sys_query($name)
+    {
+        return $this->query_value($name);
+    }
+
+    public function sys_session($name)
+    {
+        return $this->session_value($name);
+    }
 }
