@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "dynamic/ProjectDatabase.h"
@@ -79,10 +80,39 @@ std::wstring CheckConnection(const CProjectModel& project)
     return sql->GetErrorMsg(L"");
 }
 
+// The names directly in a folder.
+std::set<std::wstring> EntriesOf(const std::filesystem::path& folder)
+{
+    std::set<std::wstring> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.insert(entry.path().filename().wstring());
+    return names;
+}
+
+std::wstring LayOutServerSideSteps(CProjectModel& project, int language);
+
 // Copies the language's skeleton archive into HTML, writes the database
 // configuration, reads the script, unpacks the archive and runs the script.
-// Empty when all of it worked.
+// Empty when all of it worked. A failure takes back what these steps put
+// into HTML, so no half-made site is left behind.
 std::wstring LayOutServerSide(CProjectModel& project, int language)
+{
+    const std::filesystem::path html = os::ResolveWinPath(project.folder + L"\\HTML");
+    const std::set<std::wstring> before = EntriesOf(html);
+    const std::wstring error = LayOutServerSideSteps(project, language);
+    if (error.empty())
+        return error;
+    for (const std::wstring& name : EntriesOf(html)) {
+        if (before.count(name))
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(html / name, ignored);
+    }
+    return error;
+}
+
+std::wstring LayOutServerSideSteps(CProjectModel& project, int language)
 {
     CTAVROSoftApp& app = TheApp();
     const std::wstring zipName = fmt::format(L"Lan{}.zip", language);
