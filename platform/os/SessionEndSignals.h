@@ -1,0 +1,15 @@
+#pragma once
+// SIGTERM and SIGHUP, what a desktop sends its programs at log-out and
+// shutdown (and a terminal when it closes), become one call on the user
+// interface thread, so the program can end as it chooses instead of being
+// killed. The handler itself only writes a byte to a pipe; a watcher thread
+// hands the call over.
+#include <functional>
+
+namespace os {
+
+// Installs the handlers once; later calls replace the callback. The
+// callback runs at most once, on the user-interface thread.
+void InstallSessionEndHandler(std::function<void()> onSessionEnd);
+
+}
