@@ -108,7 +108,7 @@ bool CDownUpdate::RequestInfo(const std::wstring& address)
     request.connectTimeoutMs = limits_.connectTimeoutMs;
     request.stallSeconds = limits_.stallSeconds;
     request.maxBytes = kMaxAnswerBytes;
-    request.totalTimeoutMs = infoTimeLimitMs_;
+    request.totalTimeoutMs = kInfoTimeLimitMs;
     // Closing the program does not wait for a slow service.
     request.cancel = &closing_;
     std::string answer;

@@ -88,7 +88,6 @@ public:
     // unless set.
     void SetPublicKeyPath(std::wstring path);
     void SetDownloadLimits(const CDownTask::Limits& limits) { limits_ = limits; }
-    void SetInfoTimeLimit(long milliseconds) { infoTimeLimitMs_ = milliseconds; }
     // Where notices go; the application's tool bar unless set.
     void SetNoticeSink(NoticeSink sink) { noticeSink_ = std::move(sink); }
     // Waits for the start-up request, the verification and the download.
@@ -117,7 +116,6 @@ private:
     std::string SignedPrefix() const;
 
     CDownTask::Limits limits_;
-    long infoTimeLimitMs_ = kInfoTimeLimitMs;
     NoticeSink noticeSink_;
     std::thread requestThread_;
     std::thread verifyThread_;
