@@ -28,20 +28,26 @@ void OnSignal(int)
     errno = saved;
 }
 
+// Each signal hands over the callback installed at the time, once.
 void Watch(int readEnd)
 {
-    char byte = 0;
-    while (read(readEnd, &byte, 1) < 0 && errno == EINTR) {
+    for (;;) {
+        char byte = 0;
+        const ssize_t got = read(readEnd, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        std::function<void()> call;
+        {
+            std::lock_guard lock(callbackLock);
+            call = std::move(callback);
+            callback = nullptr;
+        }
+        WindowSystem* system = WindowSystem::Existing();
+        if (call && system)
+            system->RunOnUiThread(std::move(call));
     }
-    std::function<void()> call;
-    {
-        std::lock_guard lock(callbackLock);
-        call = std::move(callback);
-    }
-    if (!call)
-        return;
-    if (WindowSystem* system = WindowSystem::Existing())
-        system->RunOnUiThread(std::move(call));
 }
 
 }

@@ -8,8 +8,8 @@
 
 namespace os {
 
-// Installs the handlers once; later calls replace the callback. The
-// callback runs at most once, on the user-interface thread.
+// Installs the handlers once; later calls replace the callback. An
+// installed callback runs at most once, on the user-interface thread.
 void InstallSessionEndHandler(std::function<void()> onSessionEnd);
 
 }
