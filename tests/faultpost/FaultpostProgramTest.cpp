@@ -35,7 +35,9 @@ TEST(FaultpostProgram, WithoutADisplayItSaysSoInOneLineAndKeepsTheDump)
     ASSERT_TRUE(process);
     std::string output;
     int status = -1;
-    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(2)) {
+    // Waited for longer than allowed, so that a slow end is told apart from
+    // one that never comes.
+    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
         pollfd readable{process->stdoutFd, POLLIN, 0};
         if (poll(&readable, 1, 20) > 0) {
             char buffer[4096];
@@ -58,7 +60,8 @@ TEST(FaultpostProgram, WithoutADisplayItSaysSoInOneLineAndKeepsTheDump)
         output.append(buffer, std::size_t(got));
     }
     close(process->stdoutFd);
-    ASSERT_NE(status, -1) << "still running after 2 s";
+    ASSERT_NE(status, -1) << "still running after 10 s";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     EXPECT_NE(output.find("Faultpost needs a desktop display"), std::string::npos) << output;

@@ -217,7 +217,9 @@ TEST(DesktopProgram, EndsPromptlyOnSigtermAtTheStartPage)
     os::SpawnOptions options;
     options.environment = {"DISPLAY=" + display.Name(), "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string(),
                            "TAVRO_PROGRAM_DIR=" + program.parent_path().string(),
-                           "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+                           "LSAN_OPTIONS=suppressions=" + suppressions.string(),
+                           // The leak check at exit takes seconds of its own; the test above makes it.
+                           "ASAN_OPTIONS=detect_leaks=0"};
     for (const std::string& entry : tavrotest::SdlWithoutGl::Environment())
         options.environment.push_back(entry);
     options.captureStdout = true;

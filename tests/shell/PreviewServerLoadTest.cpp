@@ -107,7 +107,7 @@ protected:
 TEST_F(PreviewServerLoad, TricklingAndIdleClientsNeverDelayANormalRequest)
 {
     Start();
-    const std::string request = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string request = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n\r\n";
     struct Case {
         const char* name;
         int trickling;
@@ -174,7 +174,7 @@ TEST_F(PreviewServerLoad, AReaderThatPausesGetsTheWholeFile)
     Start();
     const int client = tavrotest::ConnectLoopback(port_);
     ASSERT_GE(client, 0);
-    const std::string request = "GET /film.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string request = "GET /film.mp4 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n\r\n";
     send(client, request.data(), request.size(), MSG_NOSIGNAL);
     std::string reply;
     std::vector<char> buffer(1 << 16);

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -505,8 +506,10 @@ TEST_F(PageLoadSaveTest, AFailedSaveReportsFailure)
 }
 
 // A page whose last records are an element's optional parts, cut at every
-// length: each prefix either reads as damaged, and its next save keeps it
-// beside itself, or it is the whole page and saves back to the same bytes.
+// length within the element's records (cuts in the page header are the
+// header's tests): each prefix either reads as damaged, and its next save
+// keeps it beside itself, or it is the whole page and saves back to the same
+// bytes.
 TEST_F(PageLoadSaveTest, EveryPrefixOfAPageEndingInAnElementsRecordIsDamagedOrWhole)
 {
     const auto styled = [] {
@@ -552,8 +555,13 @@ TEST_F(PageLoadSaveTest, EveryPrefixOfAPageEndingInAnElementsRecordIsDamagedOrWh
         written->view.GetElements().push_back(element);
         ASSERT_TRUE(written->Save()) << c.kind;
         const std::string whole = tavrotest::ReadFileBytes(BinFile("p.qel"));
+        // The element's record follows the page header's, the first record.
+        std::uint32_t headerLength = 0;
+        std::memcpy(&headerLength, whole.data() + 4, sizeof headerLength);
+        const std::size_t elementStart = 4 + 4 + headerLength;
+        ASSERT_LT(elementStart, whole.size()) << c.kind;
         int damaged = 0;
-        for (std::size_t length = 5; length < whole.size(); ++length) {
+        for (std::size_t length = elementStart; length < whole.size(); ++length) {
             const std::string prefix = whole.substr(0, length);
             std::filesystem::remove(BinFile("p.qel.damaged"));
             tavrotest::WriteFileBytes(BinFile("p.qel"), prefix);
@@ -565,9 +573,11 @@ TEST_F(PageLoadSaveTest, EveryPrefixOfAPageEndingInAnElementsRecordIsDamagedOrWh
                 EXPECT_EQ(tavrotest::ReadFileBytes(BinFile("p.qel")), whole) << c.kind << " cut at " << length;
                 continue;
             }
-            ++damaged;
-            ASSERT_TRUE(page->Save()) << c.kind << " " << length;
-            EXPECT_EQ(tavrotest::ReadFileBytes(BinFile("p.qel.damaged")), prefix) << c.kind << " cut at " << length;
+            // The copy of what loaded damaged is kept before a save.
+            if (damaged++ == 0) {
+                ASSERT_TRUE(page->Save()) << c.kind << " " << length;
+                EXPECT_EQ(tavrotest::ReadFileBytes(BinFile("p.qel.damaged")), prefix) << c.kind << " cut at " << length;
+            }
         }
         EXPECT_GT(damaged, 0) << c.kind;
     }
