@@ -44,6 +44,8 @@ bool CTAVROSoftApp::InitInstance()
     mainWindow = &dialog;
     dialog.DoModal();
     mainWindow = nullptr;
+    // The window system may go after this; a late signal finds nothing to do.
+    os::InstallSessionEndHandler(nullptr);
     return false;
 }
 

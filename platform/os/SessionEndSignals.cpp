@@ -14,8 +14,12 @@ namespace os {
 namespace {
 
 std::atomic<int> wakeWriteEnd{-1};
+// The callback and the window system whose user-interface thread runs it,
+// both set on that thread; the watcher never looks the window system up
+// itself, since another thread may be replacing it.
 std::mutex callbackLock;
 std::function<void()> callback;
+WindowSystem* target = nullptr;
 
 // Async-signal-safe: one write to a pipe.
 void OnSignal(int)
@@ -28,7 +32,8 @@ void OnSignal(int)
     errno = saved;
 }
 
-// Each signal hands over the callback installed at the time, once.
+// Each signal hands over the callback installed at the time, once. The
+// hand-over happens under the lock, so an uninstall waits for it.
 void Watch(int readEnd)
 {
     for (;;) {
@@ -38,15 +43,11 @@ void Watch(int readEnd)
             continue;
         if (got <= 0)
             return;
-        std::function<void()> call;
-        {
-            std::lock_guard lock(callbackLock);
-            call = std::move(callback);
-            callback = nullptr;
-        }
-        WindowSystem* system = WindowSystem::Existing();
-        if (call && system)
-            system->RunOnUiThread(std::move(call));
+        std::lock_guard lock(callbackLock);
+        if (callback && target)
+            target->RunOnUiThread(std::move(callback));
+        callback = nullptr;
+        target = nullptr;
     }
 }
 
@@ -57,6 +58,7 @@ void InstallSessionEndHandler(std::function<void()> onSessionEnd)
     {
         std::lock_guard lock(callbackLock);
         callback = std::move(onSessionEnd);
+        target = callback ? WindowSystem::Existing() : nullptr;
     }
     static std::once_flag once;
     std::call_once(once, [] {

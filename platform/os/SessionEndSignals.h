@@ -8,8 +8,10 @@
 
 namespace os {
 
-// Installs the handlers once; later calls replace the callback. An
-// installed callback runs at most once, on the user-interface thread.
+// Installs the handlers once; later calls replace the callback (null
+// removes it, before the window system goes). Called on the user-interface
+// thread with the window system in place; an installed callback runs at
+// most once, on that thread.
 void InstallSessionEndHandler(std::function<void()> onSessionEnd);
 
 }
