@@ -99,6 +99,8 @@ POINT MousePosition()
 
 std::unique_ptr<SdlDriver> SdlDriver::Open(SIZE size)
 {
+    // Ending signals are the program's own to handle, not a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
         return nullptr;

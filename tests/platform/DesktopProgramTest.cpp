@@ -249,6 +249,55 @@ TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsClea
     EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << output;
 }
 
+// What a desktop sends at log-out and shutdown ends the designer at its
+// start page at once, without a question.
+TEST(DesktopProgram, EndsPromptlyOnSigtermAtTheStartPage)
+{
+    if (!tavrotest::XvfbDisplay::Installed()) {
+        if (std::getenv("CI"))
+            FAIL() << "Xvfb is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
+    tavrotest::XvfbDisplay display;
+    ASSERT_TRUE(display.Started());
+    tavrotest::TempDir data;
+    const std::filesystem::path suppressions = data / "leak-suppressions";
+    std::ofstream(suppressions) << __lsan_default_suppressions();
+    os::SpawnOptions options;
+    options.environment = {"DISPLAY=" + display.Name(), "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string(),
+                           "TAVRO_PROGRAM_DIR=" + program.parent_path().string(),
+                           "LSAN_OPTIONS=suppressions=" + suppressions.string(),
+                           // The leak check at exit takes seconds of its own; the test above makes it.
+                           "ASAN_OPTIONS=detect_leaks=0"};
+    for (const std::string& entry : tavrotest::SdlWithoutGl::Environment())
+        options.environment.push_back(entry);
+    options.captureStdout = true;
+    options.mergeStderr = true;
+    auto process = os::SpawnProcess({program.string()}, options);
+    ASSERT_TRUE(process);
+    XClient x(display.Name());
+    ASSERT_TRUE(x.Ok());
+    auto until = std::chrono::steady_clock::now() + kStartLimit;
+    while (x.FindByName("TAVROSoft 2.012").empty() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(kPollStep);
+    ASSERT_EQ(x.FindByName("TAVROSoft 2.012").size(), 1u);
+
+    const auto sent = std::chrono::steady_clock::now();
+    kill(process->pid, SIGTERM);
+    std::string output;
+    const std::optional<int> ended = WaitWhileReading(process->pid, process->stdoutFd, output);
+    close(process->stdoutFd);
+    if (!ended) {
+        kill(process->pid, SIGKILL);
+        waitpid(process->pid, nullptr, 0);
+        FAIL() << "the designer did not end on SIGTERM\n" << output;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2)) << output;
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << output;
+}
+
 TEST(DesktopProgram, WithoutADisplayTheDesignerSaysSoAndEnds)
 {
     std::filesystem::path program =
