@@ -1,0 +1,40 @@
+#include "dynamic/CGridItemMenu.h"
+
+#include "dynamic/EventDialogServices.h"
+#include "uikit/docking/CUIMenuItemState.h"
+
+void CGridItemMenu::Attach(CGridViewWnd& grid, os::CWnd& owner, Runner run)
+{
+    grid_ = &grid;
+    owner_ = &owner;
+    run_ = std::move(run);
+    grid.SetContextMenuCallback([this](int, CGridViewWnd::TR* row, os::POINT screen) { Open(row, screen); });
+}
+
+void CGridItemMenu::Open(CGridViewWnd::TR* row, os::POINT screen)
+{
+    row_ = row;
+    grid_->SetHotTrack(false);
+    eventdlg::ShowAddEditDeleteMenu(owner_, screen);
+}
+
+bool CGridItemMenu::Handle(os::UINT message, os::WPARAM wParam, os::LPARAM lParam, os::LRESULT& result)
+{
+    result = 1;
+    if (message == eventdlg::kMenuQuery) {
+        auto* state = reinterpret_cast<CUIMenuItemState*>(lParam);
+        state->enabled = int(wParam) == kAdd || row_ ? 1 : 0;
+        return true;
+    }
+    if (message == eventdlg::kMenuExecute) {
+        const auto command = Command(int(wParam));
+        if (command == kAdd || ((command == kEdit || command == kDelete) && row_))
+            run_(command, command == kAdd ? nullptr : row_);
+        return true;
+    }
+    if (message == eventdlg::kMenuClosed) {
+        grid_->SetHotTrack(true);
+        return true;
+    }
+    return false;
+}
