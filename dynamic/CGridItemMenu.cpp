@@ -21,18 +21,21 @@ void CGridItemMenu::Open(CGridViewWnd::TR* row, os::POINT screen)
 bool CGridItemMenu::Handle(os::UINT message, os::WPARAM wParam, os::LPARAM lParam, os::LRESULT& result)
 {
     result = 1;
-    if (message == eventdlg::kMenuQuery) {
+    // Without the popup's messages installed there is no popup to answer.
+    if (eventdlg::MenuQuery() == 0)
+        return false;
+    if (message == eventdlg::MenuQuery()) {
         auto* state = reinterpret_cast<CUIMenuItemState*>(lParam);
         state->enabled = int(wParam) == kAdd || row_ ? 1 : 0;
         return true;
     }
-    if (message == eventdlg::kMenuExecute) {
+    if (message == eventdlg::MenuExecute()) {
         const auto command = Command(int(wParam));
         if (command == kAdd || ((command == kEdit || command == kDelete) && row_))
             run_(command, command == kAdd ? nullptr : row_);
         return true;
     }
-    if (message == eventdlg::kMenuClosed) {
+    if (message == eventdlg::MenuClosed()) {
         grid_->SetHotTrack(true);
         return true;
     }

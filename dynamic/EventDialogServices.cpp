@@ -1,45 +1,50 @@
 #include "dynamic/EventDialogServices.h"
 
 #include "platform/os/UserPrompt.h"
-#include "shell/CMenuTools.h"
-#include "shell/CTAVROSoftApp.h"
-#include "shell/DialogEdit.h"
-#include "store/CConfigStore.h"
-#include "uikit/base/CUIResourceManager.h"
 
 namespace eventdlg {
 
-const os::UINT kMenuQuery = os::WM_USER + CMenuTools::kQueryOffset;
-const os::UINT kMenuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
-const os::UINT kMenuClosed = CMenuTools::kMenuClosed;
+namespace {
+
+Host& Installed()
+{
+    static Host host;
+    return host;
+}
+
+}
+
+void InstallHost(Host host)
+{
+    Installed() = std::move(host);
+}
 
 CProjectModel* Project()
 {
-    return TheApp().GetCurrentProject();
+    return Installed().project ? Installed().project() : nullptr;
 }
 
 bool FindSystemFunction(const std::wstring& name, std::vector<int>& paramKinds)
 {
-    const auto* found = TheApp().FindSysVariable(name);
-    if (!found)
-        return false;
-    paramKinds = found->paramKinds;
-    return true;
+    return Installed().findSystemFunction && Installed().findSystemFunction(name, paramKinds);
 }
 
 std::wstring AuthorName()
 {
-    return TheApp().GetConfig().authorName;
+    return Installed().authorName ? Installed().authorName() : std::wstring();
 }
 
 std::wstring UiFace()
 {
-    return TheApp().GetResourceManager().DefaultFace();
+    return Installed().uiFace ? Installed().uiFace() : std::wstring();
 }
 
 int Alert(const std::wstring& text, unsigned type)
 {
-    return TheApp().ShowAlert(text, type);
+    if (Installed().alert)
+        return Installed().alert(text, type);
+    const int answer = os::AskUser({text, L"", type, os::PromptStyle::Toolkit});
+    return answer == os::kAnswerOk || answer == os::kAnswerYes ? os::kAnswerOk : os::kAnswerCancel;
 }
 
 void PlainAlert(const std::wstring& text)
@@ -50,12 +55,28 @@ void PlainAlert(const std::wstring& text)
 void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* label, const os::RECT& rect,
               os::UINT id, int editType)
 {
-    MakeDialogEdit(slot, parent, label, rect, id, editType);
+    Installed().makeEdit(slot, parent, label, rect, id, editType);
 }
 
 void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen)
 {
-    TheApp().GetMenuTools().ShowAddEditDeleteMenu(owner, screen);
+    if (Installed().showAddEditDeleteMenu)
+        Installed().showAddEditDeleteMenu(owner, screen);
+}
+
+os::UINT MenuQuery()
+{
+    return Installed().menuQuery;
+}
+
+os::UINT MenuExecute()
+{
+    return Installed().menuExecute;
+}
+
+os::UINT MenuClosed()
+{
+    return Installed().menuClosed;
 }
 
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the server-event dialogs ask of the application, in one place: the
 // open project, the system functions of its server language, the author
-// name of the settings, the dialogs' edit look and the add/edit/delete
-// popup of their grids.
+// name of the settings, the message boxes, the dialogs' edit look and the
+// add/edit/delete popup of their grids. The shell installs its answers at
+// start-up; the dialogs never reach into the shell themselves.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,23 @@ class CWnd;
 }
 
 namespace eventdlg {
+
+struct Host {
+    std::function<CProjectModel*()> project;
+    std::function<bool(const std::wstring& name, std::vector<int>& paramKinds)> findSystemFunction;
+    std::function<std::wstring()> authorName;
+    std::function<std::wstring()> uiFace;
+    std::function<int(const std::wstring& text, unsigned type)> alert;
+    std::function<void(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* label, const os::RECT& rect,
+                       os::UINT id, int editType)>
+        makeEdit;
+    std::function<void(os::CWnd* owner, os::POINT screen)> showAddEditDeleteMenu;
+    os::UINT menuQuery = 0;
+    os::UINT menuExecute = 0;
+    os::UINT menuClosed = 0;
+};
+
+void InstallHost(Host host);
 
 // Null while no project is open.
 CProjectModel* Project();
@@ -35,11 +54,11 @@ void PlainAlert(const std::wstring& text);
 void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* label, const os::RECT& rect,
               os::UINT id, int editType);
 // The add/edit/delete popup at a screen point; the owner answers its state
-// queries (kMenuQuery) and receives the chosen command (kMenuExecute), and
-// is told when it closes (kMenuClosed).
+// queries (MenuQuery) and receives the chosen command (MenuExecute), and
+// is told when it closes (MenuClosed).
 void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen);
-extern const os::UINT kMenuQuery;
-extern const os::UINT kMenuExecute;
-extern const os::UINT kMenuClosed;
+os::UINT MenuQuery();
+os::UINT MenuExecute();
+os::UINT MenuClosed();
 
 }

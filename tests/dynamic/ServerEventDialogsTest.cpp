@@ -127,7 +127,7 @@ protected:
             harness.Advance(1000);
             harness.Click(dialog->m_hWnd, Centre(dialog->OkRect()));
         });
-        os::SendMessage(tab.m_hWnd, eventdlg::kMenuExecute, 1, 0);
+        os::SendMessage(tab.m_hWnd, eventdlg::MenuExecute(), 1, 0);
     }
 
     std::vector<std::wstring> Said() const { return prompts_.Texts(); }
