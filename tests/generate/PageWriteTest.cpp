@@ -108,6 +108,8 @@ TEST(PageWrite, EmptyPageGetsAnEmptySheetAndItsLink)
     const std::string html = s.site.Read("HTML/news/empty.html");
     EXPECT_NE(html.find("href=\"/styles/news_empty.css\""), std::string::npos);
     EXPECT_NE(html.find("<body>\r\n</body>\r\n</html>\r\n"), std::string::npos);
+    // A page without a title of its own is titled by its file name.
+    EXPECT_NE(html.find("<title>empty</title>"), std::string::npos) << html;
 }
 
 TEST(PageWrite, PagesNamedLikeSharedSheetsWriteTheirOwn)
