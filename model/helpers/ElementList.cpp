@@ -3,30 +3,27 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/StyleCopy.h"
 
-namespace {
-
-void CloneInto(CElementList& target, const CElementList& source, CElemeBaseAttrModel* parent)
-{
-    for (const CElemeBaseAttrModel* element : source) {
-        auto* copy = new CElemeBaseAttrModel;
-        CopyElementAttrs(copy, element, false);
-        copy->imageHolder = element->imageHolder;
-        // The copies hang together as the originals do: the writers read a
-        // child's parent.
-        copy->parent = parent;
-        target.push_back(copy);
-        if (element->kind != ElemeKind::Template && !element->children.empty())
-            CloneInto(copy->children, element->children, copy);
-    }
-}
-
-}
-
 void CloneElementList(CElementList* target, const CElementList* source)
 {
     if (!target || !source)
         return;
-    CloneInto(*target, *source, nullptr);
+    for (const CElemeBaseAttrModel* element : *source) {
+        auto* copy = new CElemeBaseAttrModel;
+        CopyElementAttrs(copy, element, false);
+        copy->imageHolder = element->imageHolder;
+        target->push_back(copy);
+        if (element->kind != ElemeKind::Template && !element->children.empty())
+            CloneElementList(&copy->children, &element->children);
+    }
+}
+
+void LinkParents(CElementList& list, CElemeBaseAttrModel* parent)
+{
+    for (CElemeBaseAttrModel* element : list) {
+        element->parent = parent;
+        if (element->kind != ElemeKind::Template)
+            LinkParents(element->children, element);
+    }
 }
 
 std::unique_ptr<CElemeBaseAttrModel> TakeElement(CElemeBaseAttrModel* element)
