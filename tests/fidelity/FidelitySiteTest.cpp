@@ -300,10 +300,10 @@ TEST_P(FidelityPageTest, BoxesLinesAndColoursMatchTheCanvas)
 
     const double differing =
         CompareAndJoin(canvasPng, browserPng, canvas, PictureDir() / (std::string(page.name) + ".png"));
+    std::sort(errors.begin(), errors.end());
     std::cout << page.name << ": " << errors.size() << " boxes, largest error "
               << (errors.empty() ? 0.0 : errors.back()) << " px, " << differing * 100 << "% of the element area's pixels differ\n";
     EXPECT_LE(differing, kDifferingShare) << "see " << (PictureDir() / (std::string(page.name) + ".png"));
-    std::sort(errors.begin(), errors.end());
     RecordProperty("boxes", int(errors.size()));
     RecordProperty("differing_pixel_share", std::to_string(differing));
 }
