@@ -235,6 +235,7 @@ void CPageView::PropagateSavedPage(const CPageData& saved)
         return;
     DeleteElementList(elements, false);
     CloneElementList(elements, &GetElements());
+    LinkParents(*elements);
     *rows = document_.GetRows().GetEntries();
     const std::wstring& name = saved.name;
     const bool master = saved.pageType == PageType::Master;

@@ -1,5 +1,6 @@
 #include "shell/CNDilaogBuildAllFile.h"
 
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -24,6 +25,8 @@ const wchar_t kTotalText[] = L"总文件数为:";
 const wchar_t kWrittenText[] = L"生成文件成功:";
 const wchar_t kStartFailedText[] = L"生成文件失败！";
 const wchar_t kPagesFailedText[] = L"以下页面未能生成：";
+const wchar_t kElementLeftOutText[] = L" 中无法生成的元素：";
+const wchar_t kSharedSheetText[] = L" 与已生成的页面共用样式表：";
 constexpr os::RECT kBusyRect{5, 35, 545, 55};
 constexpr os::RECT kStatusRect{5, 65, 545, 90};
 constexpr os::COLORREF kBusyBack = 255;
@@ -164,10 +167,21 @@ void CNDilaogBuildAllFile::BuildAll()
     SendProgress(kProgressTotal, static_cast<os::LPARAM>(templates + pages.size() + masters.size()));
     if (project) {
         GenerateTemplatePages();
+        std::map<std::wstring, std::wstring> sheets;  // sheet name in lower case -> the page writing it
         for (const std::set<std::wstring>* list : {&masters, &pages}) {
             for (const std::wstring& path : *list) {
                 if (beforePage_)
                     beforePage_(path);
+                CPageData named;
+                named.filePath = path;
+                named.pageType = PageKindOfPath(path);
+                const std::wstring sheet = CPageWrite::GetStyleSheetName(named);
+                const auto [owner, first] = sheets.emplace(LowerCaseAZ(sheet), path);
+                if (!first) {
+                    // Writing it would replace the rules of the page written first.
+                    failed_.push_back(path + kSharedSheetText + owner->second + L" (" + sheet + L".css)");
+                    continue;
+                }
                 if (!GeneratePageFromFile(path))
                     failed_.push_back(path);
                 if (pagePause_.count() > 0)
@@ -229,6 +243,9 @@ bool CNDilaogBuildAllFile::GeneratePageFromFile(const std::wstring& path)
         out = GetOutputPath(project.folder, binFolder_, *page, project.kind);
         EnsureParentFolder(out);
         write.Run(out);
+        // The rest of the page is written; the elements left out are named.
+        for (const std::wstring& name : write.GetLeftOutElements())
+            failed_.push_back(path + kElementLeftOutText + name);
     } catch (...) {
         // A page that cannot be loaded or written stops only itself.
         return false;

@@ -40,7 +40,9 @@ public:
     // path (tests hold the run there).
     void SetBeforePage(std::function<void(const std::wstring&)> hook) { beforePage_ = std::move(hook); }
     const std::wstring& GetStatusText() const { return statusText_; }
-    // The pages that could not be generated in the last run.
+    // The pages that could not be generated in the last run; a page whose
+    // stylesheet another page of the run already writes is listed with
+    // that page's path.
     const std::vector<std::wstring>& GetFailedPages() const { return failed_; }
 
     // The generated file of a page below binFolder.
