@@ -31,7 +31,7 @@ bool DisplayNamed()
 int main()
 {
     if (!HeadlessAsked()) {
-        std::unique_ptr<os::SdlDriver> desktop = DisplayNamed() ? os::SdlDriver::Open({1600, 900}) : nullptr;
+        std::unique_ptr<os::SdlDriver> desktop = DisplayNamed() ? os::SdlDriver::OpenMaximised() : nullptr;
         if (!desktop) {
             std::fputs("TAVROSoft needs a desktop display: none could be opened (is DISPLAY set?).\n", stderr);
             return 1;

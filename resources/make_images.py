@@ -380,7 +380,41 @@ def kind_rows(image, page_y=320, project_y=350):
     return image
 
 
+def file_type_icon(label, colour, size=48):
+    """A page with a folded corner and the file type written on it: the
+    pictures of .css (174), .js (175) and any other file (176)."""
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    fold = 12
+    left, top, right, bottom = 8, 2, size - 9, size - 3
+    outline = [(left, top), (right - fold, top), (right, top + fold), (right, bottom), (left, bottom)]
+    draw.polygon(outline, fill=(255, 255, 255, 255), outline=DARK)
+    draw.polygon([(right - fold, top), (right - fold, top + fold), (right, top + fold)], fill=GREY, outline=DARK)
+    if label:
+        draw.rectangle((left - 4, 24, right - 6, 37), fill=colour)
+        width = draw.textlength(label)
+        draw.text((left - 4 + (right - 6 - left + 4 - width) / 2, 25), label, fill=(255, 255, 255, 255))
+    else:
+        for line in range(4):
+            draw.line((left + 5, 18 + line * 6, right - 5, 18 + line * 6), fill=GREY)
+    return image
+
+
+def app_icon(size=64):
+    """The designer's own icon, shown for its minimised window: a dark
+    rounded square with an accent frame and a page inside."""
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((2, 2, size - 3, size - 3), radius=12, fill=DARK)
+    draw.rounded_rectangle((12, 12, size - 13, size - 13), radius=4, outline=(238, 83, 21, 255), width=3)
+    draw.rectangle((20, 20, size - 21, 28), fill=(255, 255, 255, 255))
+    draw.rectangle((20, 33, 32, size - 21), fill=(255, 255, 255, 255))
+    draw.rectangle((36, 33, size - 21, size - 21), fill=ACCENT)
+    return image
+
+
 def main():
+    save(app_icon(), "png", 128)
     save(crash_logo(), "png", 130)
     save(shadow_frame(), "png", 131)
     save(user_head_border(), "png", 142)
@@ -397,6 +431,9 @@ def main():
     save(eyedropper_frames(), "png", 138)
     save(anchor_frames(), "png", 179)
     save(anchor_background(), "png", 181)
+    save(file_type_icon("CSS", ACCENT), "png", 174)
+    save(file_type_icon("JS", (238, 83, 21, 255)), "png", 175)
+    save(file_type_icon("", DARK), "png", 176)
     save(cursor_cross_square(), "cursor", 137)
     save(cursor_split(True), "cursor", 157)
     save(cursor_split(False), "cursor", 158)

@@ -1,6 +1,7 @@
 #include "shell/CUITopSysEnum.h"
 
 #include "platform/gfx/StringFormat.h"
+#include "platform/os/WindowApi.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
@@ -97,12 +98,26 @@ void CUITopSysEnum::OnMouseLeave()
     RepaintTitles();
 }
 
+void CUITopSysEnum::OnMenuClosed()
+{
+    menuOpen_ = false;
+    // The title keeps its highlight only while the pointer is still on it.
+    os::POINT pointer{};
+    os::GetCursorPos(&pointer);
+    os::ScreenToClient(m_hWnd, &pointer);
+    const int under = TitleAt(pointer);
+    if (under == hover_)
+        return;
+    hover_ = under;
+    RepaintTitles();
+}
+
 os::LRESULT CUITopSysEnum::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
     auto* state = reinterpret_cast<CUIMenuItemState*>(lParam);
     switch (message) {
     case CMenuTools::kMenuClosed:
-        menuOpen_ = false;
+        OnMenuClosed();
         return 0;
     case kExecute:
         ExecuteCommand(int(wParam));

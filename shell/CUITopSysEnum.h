@@ -61,6 +61,10 @@ public:
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
 
+    // The new-project dialog; on OK the main window follows the new project.
+    // Also the header's "新建项目".
+    static void NewProject();
+
 protected:
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
@@ -69,6 +73,7 @@ protected:
 private:
     static int TitleAt(os::POINT point);
     void OpenMenu(int index);
+    void OnMenuClosed();
     void RepaintTitles();
 
     // The dock pane (or tool column) id of a command 211 to 218, else 0.
@@ -80,7 +85,6 @@ private:
     // Command 15: a project file chosen, open pages closed (asking first
     // when one is modified), the project loaded behind the loading box.
     void OpenProject();
-    void NewProject();
     void ResetDefaultBorders();
     void TogglePane(int paneId);
     void InsertParent();

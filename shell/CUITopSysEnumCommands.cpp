@@ -196,7 +196,7 @@ void CUITopSysEnum::OpenProject()
 void CUITopSysEnum::NewProject()
 {
     CNDialogNewProject dialog;
-    if (dialog.DoModal() == os::IDOK)
+    if (dialog.RunModal(true) == os::IDOK)
         TheApp().ReloadProject();
 }
 

@@ -74,8 +74,17 @@ void CUIDialogShadow::LayoutFrame()
 {
     const int w = width_;
     const int h = height_ += kFrameExtra;
-    const int x = (workArea_.cx - w) / 2;
-    const int y = (workArea_.cy - h) / 2;
+    // Centred on the main window, or on the screen's work area without one
+    // (the start page, the tests' own windows).
+    CUIResourceManager& resources = TheApp().GetResourceManager();
+    os::RECT around{0, 0, 0, 0};
+    if (!resources.GetMainWindowRect(&around) || around.Width() <= 0 || around.Height() <= 0
+        || TheApp().GetMainHwnd() == m_hWnd) {
+        resources.GetWorkArea(&workArea_.cx, &workArea_.cy);
+        around = {0, 0, workArea_.cx, workArea_.cy};
+    }
+    const int x = around.left + (around.Width() - w) / 2;
+    const int y = around.top + (around.Height() - h) / 2;
     MeasureButton(ok_);
     if (buttonMode_ == kBothButtons)
         MeasureButton(cancel_);
