@@ -453,8 +453,8 @@ void CMainView::ShowToolsPalette(bool show)
 {
     if (show)
         tools_.Restore();
-    else if (tools_.m_hWnd && tools_.IsWindowVisible())
-        tools_.ShowWindow(os::SW_HIDE);
+    else if (tools_.m_hWnd)
+        tools_.ShowPopup(os::SW_HIDE);
 }
 
 void CMainView::SetRulerOffset(int which, int offset)

@@ -50,6 +50,9 @@ void CTAVROSoftDlg::LayoutPanels()
     TheApp().SetNoticeBar(&toolBar_);
     ConnectToolWindows();
     ShowPanels(false);
+    // Without a page: only "新建" and no zoom.
+    head_.RefreshItemStates();
+    toolBar_.UpdateZoomEnabled();
 }
 
 void CTAVROSoftDlg::ConnectToolWindows()

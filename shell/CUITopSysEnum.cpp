@@ -1,5 +1,7 @@
 #include "shell/CUITopSysEnum.h"
 
+#include <algorithm>
+
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMenuTools.h"
@@ -98,6 +100,17 @@ void CUITopSysEnum::OnMouseLeave()
     RepaintTitles();
 }
 
+bool CUITopSysEnum::IsUnbuiltCommand(int id)
+{
+    return std::find(std::begin(kUnbuiltCommands), std::end(kUnbuiltCommands), id) != std::end(kUnbuiltCommands);
+}
+
+void CUITopSysEnum::DisableIfUnbuilt(int id, CUIMenuItemState& state)
+{
+    if (IsUnbuiltCommand(id))
+        state.enabled = 0;
+}
+
 void CUITopSysEnum::OnMenuClosed()
 {
     menuOpen_ = false;
@@ -124,15 +137,19 @@ os::LRESULT CUITopSysEnum::OnUserMessage(os::UINT message, os::WPARAM wParam, os
         return 1;
     case kQueryCommand:
         QueryCommandState(int(wParam), *state);
+        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     case kQueryView:
         QueryViewCommandState(int(wParam), *state);
+        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     case kQueryPage:
         QueryPageCommandState(int(wParam), *state);
+        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     case kQueryProject:
         QueryProjectCommandState(int(wParam), *state);
+        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     default:
         return CUControls::OnUserMessage(message, wParam, lParam);

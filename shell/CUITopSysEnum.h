@@ -61,6 +61,12 @@ public:
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
 
+    // Commands whose dialogs or editors are not built yet: shown, disabled.
+    static constexpr int kUnbuiltCommands[] = {21,   32,   33,   35,   36,   41,   42,   43,   45,   141,  142,
+                                               144,  145,  147,  150,  153,  182,  241,  242,  390,  391,  393,
+                                               394,  396,  1401, 1402, 1403, 1404, 1405, 1406, 1407, 1431, 1432,
+                                               1433, 1434, 1523, 1524, 3921, 3922};
+    static bool IsUnbuiltCommand(int id);
     // The new-project dialog; on OK the main window follows the new project.
     // Also the header's "新建项目".
     static void NewProject();
@@ -74,6 +80,7 @@ private:
     static int TitleAt(os::POINT point);
     void OpenMenu(int index);
     void OnMenuClosed();
+    static void DisableIfUnbuilt(int id, CUIMenuItemState& state);
     void RepaintTitles();
 
     // The dock pane (or tool column) id of a command 211 to 218, else 0.
