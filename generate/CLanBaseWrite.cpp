@@ -185,14 +185,20 @@ std::wstring CLanBaseWrite::WriteTemplatePageFile() { return {}; }
 
 void CLanBaseWrite::WriteOutputFile(const std::wstring& path, const std::wstring& text)
 {
+    WriteOutputFileChecked(path, text);
+}
+
+bool CLanBaseWrite::WriteOutputFileChecked(const std::wstring& path, const std::wstring& text)
+{
     const bool withBom = project_ && project_->kind == kProjectAspNet;
-    TheApp().WriteTextFile(path, text, withBom);
+    const bool written = TheApp().WriteTextFile(path, text, withBom);
     if (!progressWnd)
-        return;
+        return written;
     const size_t folderLength = ProjectFolder().size();
     const std::wstring shown = path.size() > folderLength ? path.substr(folderLength) : std::wstring();
     os::SendMessage(progressWnd, kMsgServerCodeProgress, kProgressFileWritten,
                     reinterpret_cast<os::LPARAM>(new std::wstring(L"....." + shown)));
+    return written;
 }
 
 void CLanBaseWrite::GetClassRefName(std::wstring& text, const std::map<std::wstring, std::wstring>& classRenames,

@@ -118,6 +118,8 @@ public:
     // Writes through the application's text-file writer (BOM for ASP.NET
     // projects only) and reports the file to the progress window.
     virtual void WriteOutputFile(const std::wstring& path, const std::wstring& text);
+    // The same, telling whether the file was written.
+    bool WriteOutputFileChecked(const std::wstring& path, const std::wstring& text);
     virtual void GetClassRefName(std::wstring& text, const std::map<std::wstring, std::wstring>& classRenames,
                                  const std::map<std::wstring, std::wstring>& eventRenames);
     virtual std::wstring GetHeadScriptExpr();

@@ -9,6 +9,7 @@
 #include "model/helpers/ElementList.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
@@ -149,7 +150,13 @@ void CNDilaogBuildAllFile::BuildAll()
         binFolder_ = project->folder + L"\\BIN";
         if (project->kind != 0) {
             std::unique_ptr<CLanBaseWrite> server = CLanBaseWrite::Create(project);
-            server->GenerateServerCode(m_hWnd);
+            try {
+                server->GenerateServerCode(m_hWnd);
+            } catch (const std::exception& error) {
+                // The server layer stops at its first failure; the pages
+                // still run, and the reason is listed with the failed pages.
+                failed_.push_back(os::FromUtf8(error.what()));
+            }
         }
         ScanPageFiles(binFolder_, pages, masters);
         templates = project->GetTemplateCount();

@@ -12,6 +12,8 @@ public:
     int Up(os::HWND hwnd, os::POINT point);
     void CaptureLost() { behaviour_.OnCaptureLost(); }
     bool IsPressed() const { return behaviour_.IsPressed(); }
+    // The item held down, -1 for none.
+    int PressedIndex() const { return behaviour_.IsPressed() ? index_ : -1; }
 
 private:
     CButtonBehavior behaviour_;

@@ -36,7 +36,7 @@ protected:
     // A quick second click is a press too.
     void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) override { OnLButtonDown(flags, point); }
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
-    void OnCaptureChanged(os::HWND) override { press_.CaptureLost(); }
+    void OnCaptureChanged(os::HWND) override;
 
 private:
     bool IsLive(int index) const;
@@ -50,5 +50,6 @@ private:
     os::POINT lastPoint_;
     TxtIcoEvent event_;
     std::unique_ptr<gfx::SolidBrush> hoverBrush_;
+    std::unique_ptr<gfx::SolidBrush> pressedBrush_;
     CItemPress press_;
 };

@@ -1,0 +1,49 @@
+#include "platform/os/DesktopDisplay.h"
+
+#include "platform/os/SdlDriver.h"
+#include "platform/os/WindowSystem.h"
+
+#include <SDL2/SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace os {
+namespace {
+
+bool HeadlessAsked()
+{
+    const char* video = std::getenv("TAVRO_VIDEO");
+    return video && std::strcmp(video, "headless") == 0;
+}
+
+bool Named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+}
+
+bool OpenDesktopDisplay(const char* programName)
+{
+    if (HeadlessAsked())
+        return true;
+    // The desktop fills the work area of the screen it opens on.
+    std::unique_ptr<SdlDriver> desktop =
+        Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? SdlDriver::OpenMaximised() : nullptr;
+    if (!desktop) {
+        std::fprintf(stderr, "%s needs a desktop display: none could be opened (is DISPLAY set?).\n", programName);
+        return false;
+    }
+    WindowSystem::Install(std::move(desktop));
+    return true;
+}
+
+void CloseDesktopDisplay()
+{
+    WindowSystem::Install(nullptr);
+    SDL_Quit();
+}
+
+}
