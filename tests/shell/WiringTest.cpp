@@ -109,3 +109,33 @@ TEST_F(WiringTest, TheToolBoxArmsAToolAndADrawnElementIsPaintedAtOnceWithItsFram
                                                    canvas.GetWindowRect()));
     });
 }
+
+TEST_F(WiringTest, CtrlTTogglesTheToolBoxAndCtrlSKeepsTheTabTitle)
+{
+    RunWithPage([&](CTAVROSoftDlg& window, CWorkView& canvas) {
+        CUIToolChild* tools = window.GetToolBox();
+        ASSERT_TRUE(tools->IsShown());
+        const auto ctrl = [&](int vk) {
+            canvas.SetFocus();
+            harness_.KeyDown(os::VK_CONTROL);
+            harness_.PressKey(vk);
+            harness_.KeyUp(os::VK_CONTROL);
+            harness_.Pump();
+        };
+        // The palette goes and comes back with the tool box.
+        ctrl('T');
+        EXPECT_FALSE(tools->IsShown());
+        EXPECT_FALSE(window.GetMainView().ToolsPalette().IsWindowVisible());
+        ctrl('T');
+        EXPECT_TRUE(tools->IsShown());
+        EXPECT_TRUE(window.GetMainView().ToolsPalette().IsWindowVisible());
+
+        PickTool(window, 2);
+        DrawOnPage(canvas, {40, 40}, {140, 100});
+        const CUITabTitles::Tab* tab = window.GetMainView().Tabs().ActiveTab();
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->title, L"a*");
+        ctrl('S');
+        EXPECT_EQ(tab->title, L"a");
+    });
+}
