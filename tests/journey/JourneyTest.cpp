@@ -237,6 +237,12 @@ protected:
     {
         return tavrotest::XDesktop::WaitUntil([&] { return fs::exists(path); }, kStepLimit);
     }
+    // An output page once it is written whole.
+    static bool WaitForPage(const fs::path& path)
+    {
+        return tavrotest::XDesktop::WaitUntil(
+            [&] { return tavrotest::ReadFileBytes(path).find("</html>") != std::string::npos; }, kStepLimit);
+    }
     bool WaitForTitle(const std::string& title)
     {
         return tavrotest::XDesktop::WaitUntil([&] { return Desk().HasWindowTitled(title); }, kStepLimit);
@@ -342,7 +348,7 @@ TEST_F(Journey, ANewProjectGetsAPageWithTwoBoxesThatTheBuiltSiteShowsWhereTheyWe
     // Ctrl+S saves the page (its output page comes with it); a click on the
     // empty page ends the selection.
     Desk().Key("ctrl+s");
-    ASSERT_TRUE(WaitForFile(project / "HTML" / "index.html"));
+    ASSERT_TRUE(WaitForPage(project / "HTML" / "index.html"));
     Click({kCanvasArea.left + 300, kCanvasArea.bottom - 60});
     EXPECT_TRUE(Shows("07-saved"));
     const gfx::Bitmap savedCanvas = Cut(last_, kCanvasArea);
@@ -353,7 +359,7 @@ TEST_F(Journey, ANewProjectGetsAPageWithTwoBoxesThatTheBuiltSiteShowsWhereTheyWe
     Click(kBuildButton);
     EXPECT_TRUE(Shows("08-build-question"));
     Click(kQuestionOk);
-    ASSERT_TRUE(WaitForFile(project / "HTML" / "index.html"));
+    ASSERT_TRUE(WaitForPage(project / "HTML" / "index.html"));
     const std::string html = tavrotest::ReadFileBytes(project / "HTML" / "index.html");
     EXPECT_NE(html.find("你好"), std::string::npos) << html;
     EXPECT_TRUE(fs::exists(project / "HTML" / "styles" / "index.css"));

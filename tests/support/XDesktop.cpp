@@ -16,6 +16,9 @@ namespace tavrotest {
 namespace {
 
 constexpr auto kSettleStep = std::chrono::milliseconds(250);
+// A loaded machine may pause the program for a while between two inputs'
+// answers: the screen counts as settled once unchanged for a second.
+constexpr int kSettledSteps = 4;
 constexpr auto kPollStep = std::chrono::milliseconds(50);
 // Between the press and the release of a click, and between the steps of
 // a drag, so the program sees each as the user makes it.
@@ -93,12 +96,14 @@ gfx::Bitmap XDesktop::CaptureSettled(std::chrono::milliseconds limit)
 {
     const auto until = std::chrono::steady_clock::now() + limit;
     gfx::Bitmap last = Capture();
+    int same = 0;
     while (std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(kSettleStep);
         gfx::Bitmap now = Capture();
-        if (SamePicture(now, last))
-            return now;
+        same = SamePicture(now, last) ? same + 1 : 0;
         last = std::move(now);
+        if (same == kSettledSteps)
+            return last;
     }
     return last;
 }
