@@ -119,6 +119,11 @@ public:
     // Rebuilds an instance's content from its changed template.
     void ReloadTemplateInstance(CElemeBaseAttrModel& instance);
     void UnregisterTemplateInstance(CElemeBaseAttrModel* element);
+    // The registry becomes exactly the instances in the page's tree now:
+    // deleted ones leave it, ones an undo brought back return.
+    void RefreshTemplateInstances();
+    // Whether the page shows an instance of the template of that key.
+    bool HasTemplateInstanceOf(const std::wstring& templateKey);
     const std::map<std::wstring, CElementList>& GetTemplateInstances() const { return instances_; }
 
     // The list an element stands in: its parent's children or the page's
@@ -162,6 +167,7 @@ private:
     bool InsertIntoList(CElementList& list, CElemeBaseAttrModel& element, int x, int y);
     // The first element after the first removed one that stays in the list.
     static CElemeBaseAttrModel* FindFollower(const CElementList& list, const CElementList& removed);
+    void RegisterInstancesIn(const CElementList& elements);
 
     CPageDocument document_;
     CPageData ownPageData_;

@@ -21,6 +21,7 @@
 #include "uikit/docking/CUIDockPane.h"
 #include "uikit/docking/CUIMenuItem.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIToolChild.h"
 
 namespace {
 
@@ -225,8 +226,14 @@ void CWorkView::TogglePane(int id)
 
 void CWorkView::ToggleToolBox()
 {
-    if (os::CWnd* toolBox = TheApp().GetPaneById(kToolBox); toolBox && toolBox->m_hWnd)
-        toolBox->ShowWindow(toolBox->IsWindowVisible() ? os::SW_HIDE : os::SW_SHOW);
+    // Through the tool box itself, as the menu does: its palette and its
+    // berth follow it.
+    if (auto* toolBox = dynamic_cast<CUIToolChild*>(TheApp().GetPaneById(kToolBox)); toolBox && toolBox->m_hWnd) {
+        if (toolBox->IsShown())
+            toolBox->HideTools();
+        else
+            toolBox->ShowTools();
+    }
     if (m_hWnd)
         SetFocus();
 }

@@ -90,6 +90,10 @@ void CUITopSysEnum::ExecuteCommand(int id)
     case 15:
         OpenProject();
         break;
+    case 17:
+        if (CTAVROSoftDlg* main = TheApp().GetMainWindow())
+            main->GetMainView().CloseActiveDocument();
+        break;
     case 26:
         TheApp().RequestExit();
         break;
@@ -196,7 +200,7 @@ void CUITopSysEnum::OpenProject()
 void CUITopSysEnum::NewProject()
 {
     CNDialogNewProject dialog;
-    if (dialog.DoModal() == os::IDOK)
+    if (dialog.RunModal(true) == os::IDOK)
         TheApp().ReloadProject();
 }
 

@@ -114,7 +114,7 @@ void CConfigStore::SetDefaults()
 bool CConfigStore::Save() const
 {
     if (unreadableFile_) {
-        os::AskUser({.text = L"无法找到保存的文件：" + TheApp().GetDataPath(kConfigKey), .type = os::kPromptOk});
+        os::AskUser({.text = L"无法找到保存的文件：" + PathForDisplay(TheApp().GetDataPath(kConfigKey)), .type = os::kPromptOk});
         return false;
     }
     CRecordFile file(TheApp().GetDataPath(kConfigKey), false);
