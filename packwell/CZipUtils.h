@@ -9,7 +9,7 @@
 // or ".." component or a control character, when an entry is a link or any
 // other special file, or when the entries or their declared sizes pass the
 // limits, or when two entries have one name, also one that differs only in
-// letter case. The archive is inflated whole into a staging folder beside
+// letter case (unless the limits say names keep their case). The archive is inflated whole into a staging folder beside
 // the destination; an entry that outgrows its declared size or the total,
 // or that cannot be read, stops the unpacking and the destination stays
 // exactly as it was. Only then are the files moved in, each replacing an
@@ -24,6 +24,9 @@ public:
     struct Limits {
         std::uint64_t maxEntries = 50'000;
         std::uint64_t maxTotalBytes = std::uint64_t(1) << 30;
+        // Off only for an archive of our own made for a case-sensitive
+        // server, where "page.php" and "Page.php" are two files.
+        bool foldLetterCase = true;
     };
 
     static CZipUtils* GetZip();

@@ -116,14 +116,18 @@ bool IsPlainEntry(zip_t* archive, zip_uint64_t index, bool folder)
     return type == 0 || type == (folder ? S_IFDIR : S_IFREG);
 }
 
-// The entry's path as Windows compares names: without regard to letter case.
-std::wstring FoldedPath(const std::vector<std::string>& components, std::size_t count)
+// The entry's path as the unpacking compares names: as Windows does, without
+// regard to letter case, unless the archive was made for a server that tells
+// them apart.
+std::wstring ComparedPath(const std::vector<std::string>& components, std::size_t count, bool foldCase)
 {
     std::wstring path;
     for (std::size_t i = 0; i < count; ++i) {
         path += os::FromUtf8(components[i]);
         path += L'/';
     }
+    if (!foldCase)
+        return path;
     for (wchar_t& ch : path)
         ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
     return path;
@@ -132,15 +136,15 @@ std::wstring FoldedPath(const std::vector<std::string>& components, std::size_t 
 // Two entries of one name, or of names that differ only in letter case, or a
 // file where another entry needs a folder, would overwrite each other (on
 // Windows, where the package came from, they are one file).
-bool RecordName(std::map<std::wstring, bool>& seen, const PlannedEntry& entry)
+bool RecordName(std::map<std::wstring, bool>& seen, const PlannedEntry& entry, bool foldCase)
 {
     const std::size_t parents = entry.components.size() - 1;
     for (std::size_t i = 1; i <= parents; ++i) {
-        const auto [it, added] = seen.emplace(FoldedPath(entry.components, i), true);
+        const auto [it, added] = seen.emplace(ComparedPath(entry.components, i, foldCase), true);
         if (!added && !it->second)
             return false;
     }
-    const auto [it, added] = seen.emplace(FoldedPath(entry.components, entry.components.size()), entry.folder);
+    const auto [it, added] = seen.emplace(ComparedPath(entry.components, entry.components.size(), foldCase), entry.folder);
     if (added)
         return true;
     // A folder listed before its files, or again, is one folder.
@@ -165,7 +169,7 @@ bool PlanEntries(zip_t* archive, const CZipUtils::Limits& limits, std::vector<Pl
             return false;
         entry.declaredSize = stat.size;
         declaredTotal += stat.size;
-        if (stat.size > limits.maxTotalBytes || declaredTotal > limits.maxTotalBytes || !RecordName(seen, entry))
+        if (stat.size > limits.maxTotalBytes || declaredTotal > limits.maxTotalBytes || !RecordName(seen, entry, limits.foldLetterCase))
             return false;
         plan.push_back(std::move(entry));
     }

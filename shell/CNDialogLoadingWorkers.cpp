@@ -39,7 +39,6 @@ const wchar_t kDefaultFontName[] = L"宋体";
 constexpr int kDefaultFontSize = 12;
 
 using SqlPtr = std::unique_ptr<CDataSQL, decltype(&CDataSQL::DeleteSQL)>;
-using ZipPtr = std::unique_ptr<CZipUtils, decltype(&CZipUtils::Delete)>;
 
 SqlPtr MakeConnection(int projectKind)
 {
@@ -132,8 +131,12 @@ std::wstring LayOutServerSideSteps(CProjectModel& project, int language)
     if (!present || !ReadUtf8File(scriptPath, script))
         return kScriptUnreadableText;
 
-    // The zip library takes file-system paths.
-    ZipPtr zip(CZipUtils::GetZip(), &CZipUtils::Delete);
+    // The zip library takes file-system paths. The skeleton is ours and
+    // written for a case-sensitive server: it holds both spellings the
+    // generated pages require.
+    CZipUtils::Limits limits;
+    limits.foldLetterCase = false;
+    auto zip = std::make_unique<CZipUtils>(limits);
     std::wstring archiveFile = os::ResolveWinPath(archive).wstring();
     std::wstring target = os::ResolveWinPath(project.folder + L"\\HTML").wstring();
     // A project without its server files would only fail later, and less

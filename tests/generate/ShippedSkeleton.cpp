@@ -12,7 +12,9 @@ bool UnpackSkeleton(int language, const std::filesystem::path& html)
     std::wstring archive = (BuildDir() / "data" / ("Lan" + std::to_string(language) + ".zip")).wstring();
     std::wstring target = html.wstring();
     std::filesystem::create_directories(html);
-    CZipUtils zip;
+    CZipUtils::Limits limits;
+    limits.foldLetterCase = false;
+    CZipUtils zip(limits);
     return zip.Zip_UnPackFiles(archive, target, "") != 0;
 }
 

@@ -327,6 +327,22 @@ TEST_F(ZipUtilsTest, HostileArchivesAreRefusedWithNothingWrittenOutside)
     }
 }
 
+TEST_F(ZipUtilsTest, AnArchiveForACaseSensitiveServerKeepsBothSpellingsButNotOneNameTwice)
+{
+    CZipUtils::Limits keepCase;
+    keepCase.foldLetterCase = false;
+    WriteArchive(Archive(), {{"site/page.php", "lower"}, {"site/Page.php", "upper"}});
+    ASSERT_EQ(Unpack(Archive(), Destination(), keepCase), 1);
+    EXPECT_EQ(tavrotest::ReadFileBytes(Destination() / "site" / "page.php"), "lower");
+    EXPECT_EQ(tavrotest::ReadFileBytes(Destination() / "site" / "Page.php"), "upper");
+
+    fs::remove_all(Destination());
+    WriteArchive(Archive(), {{"site/a.txt", "first"}, {"site/b.txt", "second"}});
+    PatchBytes(Archive(), "site/b.txt", "site/a.txt");
+    EXPECT_EQ(Unpack(Archive(), Destination(), keepCase), 0);
+    EXPECT_FALSE(fs::exists(Destination() / "site"));
+}
+
 TEST_F(ZipUtilsTest, LinksAlreadyInTheDestinationAreNeverFollowed)
 {
     WriteArchive(Archive(), {{"site/keep.txt", "evil"}, {"site/sub/", "", true}});
