@@ -4,7 +4,14 @@
 #include "model/CTransformStyle.h"
 #include "model/helpers/CssHelpers.h"
 
+#include <atomic>
 #include <cmath>
+
+BaseDraw::BaseDraw()
+{
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = ++made;
+}
 
 BaseDraw::~BaseDraw() = default;
 
