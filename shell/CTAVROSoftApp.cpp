@@ -8,6 +8,7 @@
 #include "platform/os/UserPrompt.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
+#include "shell/StyleHandleHostSetup.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "store/CSQLVersionLog.h"
@@ -20,6 +21,7 @@
 CTAVROSoftApp::CTAVROSoftApp()
     : config_(std::make_unique<CConfigStore>()), versionLog_(std::make_unique<CSQLVersionLog>())
 {
+    InstallStyleHandleHost();
 }
 
 CTAVROSoftApp::~CTAVROSoftApp() = default;
