@@ -445,12 +445,24 @@ protected:
         return model;
     }
 
+    // Every canvas paints, which lays out the text waiting for it.
+    void PaintAll()
+    {
+        for (auto& canvas : canvases_)
+            canvas->Redraw();
+        harness_.Pump();
+    }
+
     std::vector<CElemeBaseAttrModel*> texts_;
 };
 
 TEST_F(ProjectDefaults, ANewSizeIsSavedClearsEveryHistoryAndMarksOnlyTheActivePage)
 {
     OpenThree();
+    PaintAll();
+    std::vector<int> widths;
+    for (CElemeBaseAttrModel* text : texts_)
+        widths.push_back(text->GetWidth());
     CStyleProjectHandle handle;
     handle.BindPage(nullptr, &View(1));
     CFontStyle font = *handle.GetFont();
@@ -464,6 +476,9 @@ TEST_F(ProjectDefaults, ANewSizeIsSavedClearsEveryHistoryAndMarksOnlyTheActivePa
         EXPECT_EQ(Canvas(i).GetPageFont().size, 20) << i;
         EXPECT_TRUE(texts_[i]->GetDrawObject()->lines.empty()) << i;
     }
+    PaintAll();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_GT(texts_[i]->GetWidth(), widths[i]) << i;
 }
 
 TEST_F(ProjectDefaults, AChangeKeepingSizeAndFamilyLaysNothingOut)
