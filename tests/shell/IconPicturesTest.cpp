@@ -3,7 +3,7 @@
 // the tool box with a tool armed, its menu, and the start page. Each view
 // matches its golden, and each icon on the screen is its cell of the icon
 // sheet drawn over the colour behind it.
-#include "MainWindowRun.h"
+#include "support/MainWindowRun.h"
 
 #include "model/CPageData.h"
 #include "platform/os/WindowApi.h"

@@ -1,7 +1,7 @@
 // The desktop ends the session (SIGTERM at log-out or shutdown, SIGHUP):
 // the designer ends without questions, a modified page goes to a recovery
 // copy beside its file, never over it, and the next opening offers it.
-#include "MainWindowRun.h"
+#include "support/MainWindowRun.h"
 #include "canvas/CPageView.h"
 #include "model/CPageData.h"
 #include "model/helpers/ElementList.h"

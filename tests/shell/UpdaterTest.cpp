@@ -1,7 +1,7 @@
 // The updater against a loopback HTTP server and a key pair made here: the
 // update answer, the download through a temporary file, the checks of digest
 // and signature, and the one place an installer is opened.
-#include "MainWindowRun.h"
+#include "support/MainWindowRun.h"
 #include "MenuScene.h"
 #include "canvas/CPageView.h"
 #include "model/CPageData.h"

@@ -1,4 +1,4 @@
-#include "MainWindowRun.h"
+#include "support/MainWindowRun.h"
 
 #include "model/CPageData.h"
 #include "platform/os/ApplicationProfile.h"
