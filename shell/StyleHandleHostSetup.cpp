@@ -7,7 +7,6 @@
 void InstallStyleHandleHost()
 {
     StyleHandleHost host;
-    host.currentView = [] { return TheApp().GetCurrentView(); };
     host.forEachView = [](const StyleHandleHost::ViewVisitor& visit) { TheApp().ForEachView(visit); };
     host.currentProject = [] { return TheApp().GetCurrentProject(); };
     host.fontChanged = [](CPageView* view) { TheApp().Notify(kNotifyFontChanged, view); };

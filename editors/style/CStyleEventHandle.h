@@ -40,8 +40,6 @@ public:
     const CTransformStyle* GetTransform() override;
     void SetTransform(const CTransformStyle* transform) override;
 
-    CEventStyle* GetRecord() const { return record_; }
-
 private:
     // The record every setter works on, made when the state has none; null
     // while the handle is unbound.

@@ -15,11 +15,6 @@ void SetStyleHandleHost(StyleHandleHost host)
     Installed() = std::move(host);
 }
 
-CPageView* StyleHostCurrentView()
-{
-    return Installed().currentView ? Installed().currentView() : nullptr;
-}
-
 void StyleHostForEachView(const StyleHandleHost::ViewVisitor& visit)
 {
     if (Installed().forEachView)

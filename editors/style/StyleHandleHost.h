@@ -1,8 +1,8 @@
 #pragma once
-// What the style handles ask of the application: the open page views and
-// the active one, the current project, and the hub message that makes the
-// element panes re-read a changed font. The shell installs its own at
-// start-up; without one the handles see no view and no project.
+// What the style handles ask of the application: the open page views, the
+// current project, and the hub message that makes the element panes re-read
+// a changed font. The shell installs its own at start-up; without one the
+// handles see no view and no project.
 #include <functional>
 
 class CPageView;
@@ -11,7 +11,6 @@ class CProjectModel;
 struct StyleHandleHost {
     using ViewVisitor = std::function<bool(CPageView* view, bool isActive)>;
 
-    std::function<CPageView*()> currentView;
     // Calls the visitor for every open view until it returns true.
     std::function<void(const ViewVisitor&)> forEachView;
     std::function<CProjectModel*()> currentProject;
@@ -21,7 +20,6 @@ struct StyleHandleHost {
 void SetStyleHandleHost(StyleHandleHost host);
 
 // The installed host's services; each is harmless while none is installed.
-CPageView* StyleHostCurrentView();
 void StyleHostForEachView(const StyleHandleHost::ViewVisitor& visit);
 CProjectModel* StyleHostProject();
 void StyleHostFontChanged(CPageView* view);

@@ -5,23 +5,17 @@
 // only for an update that sets something.
 #include <memory>
 
-enum class RecordChange { Unchanged, Dropped, Copied, Created };
-
 // copy(target, update) fills the target record from the update; with fresh
 // the old record is replaced by a new one before the copy.
 template <class Record, class Copy>
-RecordChange CreateCopyDrop(std::unique_ptr<Record>& slot, const Record* update, bool updateUnset, Copy copy,
-                            bool fresh = false)
+void CreateCopyDrop(std::unique_ptr<Record>& slot, const Record* update, bool updateUnset, Copy copy,
+                    bool fresh = false)
 {
     if (updateUnset) {
-        if (!slot)
-            return RecordChange::Unchanged;
         slot.reset();
-        return RecordChange::Dropped;
+        return;
     }
-    const bool had = slot != nullptr;
-    if (!had || fresh)
+    if (!slot || fresh)
         slot = std::make_unique<Record>();
     copy(*slot, *update);
-    return had ? RecordChange::Copied : RecordChange::Created;
 }
