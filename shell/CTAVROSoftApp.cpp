@@ -8,6 +8,7 @@
 #include "platform/os/UserPrompt.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
+#include "shell/EventDialogHost.h"
 #include "shell/StyleHandleHostSetup.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
@@ -21,6 +22,7 @@
 CTAVROSoftApp::CTAVROSoftApp()
     : config_(std::make_unique<CConfigStore>()), versionLog_(std::make_unique<CSQLVersionLog>())
 {
+    InstallEventDialogHost(*this);
     InstallStyleHandleHost();
 }
 
