@@ -58,7 +58,10 @@ void CActionBackground::Swap()
 {
     const CIntRect rect = element_ ? GetSelectionRect(true) : CIntRect();
     std::unique_ptr<CStyleTable> current = CopyOf(LiveStyle(false));
-    Restore(LiveStyle(saved_ != nullptr));
+    if (saved_)
+        Restore(LiveStyle(true));
+    else
+        DropLiveStyle();
     saved_ = std::move(current);
     if (element_)
         RefreshView(rect);
@@ -74,6 +77,21 @@ CIntPair CActionBackground::BoxSize()
     return page ? CIntPair{page->width, page->height} : CIntPair{0, 0};
 }
 
+void CActionBackground::DropLiveStyle()
+{
+    // The state held had no style record: the one the change made goes.
+    CStyleTable* live = LiveStyle(false);
+    if (!live)
+        return;
+    const CIntPair box = BoxSize();
+    if (CImageCache* cache = owner_->GetDocument().GetImageCache())
+        cache->RemoveBackgroundImage(live->backgroundImage, box.first, box.second);
+    if (element_)
+        element_->SetStyleTable(nullptr);
+    else if (CPageData* page = owner_->GetDocument().GetPageData())
+        page->style.reset();
+}
+
 void CActionBackground::Restore(CStyleTable* live)
 {
     if (!live)
@@ -86,9 +104,12 @@ void CActionBackground::Restore(CStyleTable* live)
         ResetBackground(*live);
         return;
     }
-    // The same picture stays; only the colour can differ.
+    // The same picture stays: its composed image is kept, the other
+    // background fields (colour, key, placement) come back.
     if (IsSameTextNoCase(saved_->backgroundImage, live->backgroundImage)) {
-        live->backgroundColor = saved_->backgroundColor;
+        CopyBackground(live, saved_.get());
+        live->positionXWord = saved_->positionXWord;
+        live->positionYWord = saved_->positionYWord;
         return;
     }
     if (cache)

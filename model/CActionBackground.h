@@ -15,6 +15,7 @@ public:
 private:
     CStyleTable* LiveStyle(bool create);
     void Restore(CStyleTable* live);
+    void DropLiveStyle();
     // The box the background picture is composed for: the element's outer
     // size, or the page's size.
     CIntPair BoxSize();

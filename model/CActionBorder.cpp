@@ -10,6 +10,7 @@
 
 void CActionBorder::Capture()
 {
+    CaptureStyleRecord();
     const CStyleTable* style = element_->GetStyleTable(false);
     if (style && !IsBorderUnset(&style->border))
         CopyBorderStyle(&saved_, &style->border);
@@ -18,9 +19,11 @@ void CActionBorder::Capture()
 void CActionBorder::Swap()
 {
     const CIntRect rect = GetSelectionRect(true);
+    const bool hadRecord = element_->GetStyleTable(false) != nullptr;
     CStyleTable* live = element_->GetStyleTable(true);
     std::swap(live->border, saved_);
-    CElemeLayoutCalc(owner_).ApplyBoxDelta(&saved_, *element_);
     FreeBorderCache(live);
+    SwapStyleRecord(hadRecord);
+    CElemeLayoutCalc(owner_).ApplyBoxDelta(&saved_, *element_);
     RefreshView(rect);
 }

@@ -6,6 +6,7 @@
 
 void CActionDeform::Capture()
 {
+    CaptureStyleRecord();
     const CStyleTable* style = element_->GetStyleTable(false);
     if (style && style->transform) {
         savedTransform_ = std::make_unique<CTransformStyle>();
@@ -29,7 +30,9 @@ void CActionDeform::Swap()
 {
     const CIntRect rect = GetSelectionRect(false);
     owner_->GetSelection().Add(element_, false);
+    const bool hadRecord = element_->GetStyleTable(false) != nullptr;
     element_->GetStyleTable(true)->transform.swap(savedTransform_);
+    SwapStyleRecord(hadRecord);
     element_->outline.swap(savedOutline_);
 
     // Only a cache the element owns is exchanged; a shared one stays.

@@ -8,6 +8,7 @@
 
 void CActionShadow::Capture()
 {
+    CaptureStyleRecord();
     const CStyleTable* style = element_->GetStyleTable(false);
     if (!style || !style->shadow)
         return;
@@ -19,12 +20,15 @@ void CActionShadow::Swap()
 {
     const CIntRect rect = GetSelectionRect(false);
     owner_->GetSelection().Add(element_, false);
-    CStyleTable* live = element_->GetStyleTable(true);
-    live->shadow.swap(saved_);
+    const bool hadRecord = element_->GetStyleTable(false) != nullptr;
+    element_->GetStyleTable(true)->shadow.swap(saved_);
+    SwapStyleRecord(hadRecord);
+    const CStyleTable* live = element_->GetStyleTable(false);
     // The old picture no longer matches: it is dropped and the restored
     // shadow, if any, rendered now.
     CImageCache* cache = owner_->GetDocument().GetImageCache();
-    element_->shadowImageHolder = cache ? cache->RenderShadowImage(element_, live->shadow != nullptr, true) : nullptr;
+    element_->shadowImageHolder =
+        cache ? cache->RenderShadowImage(element_, live && live->shadow != nullptr, true) : nullptr;
     if (element_->GetDrawObject())
         element_->GetDrawObject()->SetShadowImage(element_->shadowImageHolder);
     RefreshView(rect);

@@ -11,6 +11,18 @@ void CBaseActions::BindElement(CElemeBaseAttrModel* element)
         elementId_ = element->GetId();
 }
 
+void CBaseActions::CaptureStyleRecord()
+{
+    heldStyleRecord_ = element_ && element_->GetStyleTable(false) != nullptr;
+}
+
+void CBaseActions::SwapStyleRecord(bool liveHadRecord)
+{
+    if (!heldStyleRecord_)
+        element_->SetStyleTable(nullptr);
+    heldStyleRecord_ = liveHadRecord;
+}
+
 CIntRect CBaseActions::GetSelectionRect(bool reselect)
 {
     CPageSelection& selection = owner_->GetSelection();

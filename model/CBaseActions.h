@@ -39,9 +39,16 @@ protected:
     CIntRect GetSelectionRect(bool reselect);
     // The repaint after a swap.
     void RefreshView(const CIntRect& rect);
+    // Actions on one part of the element's style record also hold whether
+    // the element had a record, so that going back to a state without one
+    // drops the record the change made. Capture notes it; Swap passes
+    // whether the element had one before its part was swapped.
+    void CaptureStyleRecord();
+    void SwapStyleRecord(bool liveHadRecord);
 
     CElemeBaseAttrModel* element_ = nullptr;
     std::wstring elementId_;
     CPageView* owner_ = nullptr;
     int refresh_ = 1;
+    bool heldStyleRecord_ = true;
 };

@@ -525,7 +525,9 @@ std::unique_ptr<CBaseActions> CElementResizer::SetMargins(const CBoxSides& margi
         return nullptr;
     if (!element_->IsPositioned()) {
         std::unique_ptr<CBaseActions> action = view->GetHistory().AddMargin(element_);
-        CElemeLayoutCalc(view).ApplyMargins(*element_, margins);
+        // A refusal changes nothing, so there is nothing to undo.
+        if (CElemeLayoutCalc(view).ApplyMargins(*element_, margins) != MarginResult::Applied)
+            return nullptr;
         return action;
     }
     // Percent margins resolve against the container's width on every side.

@@ -50,7 +50,8 @@ public:
     // the sides are not used). The undo action is handed out for the caller
     // to push; null when nothing changed.
     std::unique_ptr<CActionChangePositionRightBootom> SetPosition(const CBoxSides& sides);
-    // New margins; the undo action is handed out for the caller to push.
+    // New margins; the undo action is handed out for the caller to push;
+    // null when the layout refuses them (nothing changed).
     std::unique_ptr<CBaseActions> SetMargins(const CBoxSides& margins);
     // A positioned element keeps its place but is held by its right (bottom)
     // offset from now on.

@@ -9,6 +9,7 @@
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "shell/EventDialogHost.h"
+#include "shell/StyleHandleHostSetup.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "store/CSQLVersionLog.h"
@@ -22,6 +23,7 @@ CTAVROSoftApp::CTAVROSoftApp()
     : config_(std::make_unique<CConfigStore>()), versionLog_(std::make_unique<CSQLVersionLog>())
 {
     InstallEventDialogHost(*this);
+    InstallStyleHandleHost();
 }
 
 CTAVROSoftApp::~CTAVROSoftApp() = default;

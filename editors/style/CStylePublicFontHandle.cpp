@@ -1,0 +1,107 @@
+#include "editors/style/CStylePublicFontHandle.h"
+
+#include "canvas/CPageView.h"
+#include "canvas/CWorkView.h"
+#include "canvas/draw/BaseDraw.h"
+#include "editors/style/StyleHandleHost.h"
+#include "editors/style/StyleRecordRule.h"
+#include "model/helpers/StyleCompare.h"
+#include "model/helpers/StyleCopy.h"
+#include "store/CProjectModel.h"
+
+CStylePublicFontHandle::CStylePublicFontHandle() = default;
+
+CStylePublicFontHandle::~CStylePublicFontHandle() = default;
+
+void CStylePublicFontHandle::SetPublicFont(const CFontStyle* font, int normalState, int shared)
+{
+    edited_ = font ? std::make_unique<CFontStyle>(*font) : nullptr;
+    normal_ = normalState;
+    shared_ = shared;
+}
+
+void CStylePublicFontHandle::SetFontKey(int key, FontMap* map)
+{
+    key_ = key;
+    map_ = map;
+}
+
+const CFontStyle* CStylePublicFontHandle::GetFont()
+{
+    return edited_.get();
+}
+
+bool CStylePublicFontHandle::HasChanged(const std::wstring& oldName, int oldSize) const
+{
+    return !edited_ || edited_->size != oldSize || edited_->family != oldName;
+}
+
+void CStylePublicFontHandle::SetFont(const CFontStyle* font)
+{
+    if (!view_ || !map_)
+        return;
+    if (IsUndoable())
+        view_->GetHistory().AddElemeFont(key_, map_);
+    int oldSize = 0;
+    // The page's effective font: the tag fonts inherit from it.
+    const std::wstring oldName = CStyleHandle::GetFontNameSize(&oldSize);
+    CreateCopyDrop(edited_, font, IsFontStyleUnset(font),
+                   [](CFontStyle& target, const CFontStyle& update) { CopyFontStyle(&target, &update); });
+    map_->erase(key_);
+    if (edited_)
+        map_->emplace(key_, *edited_);
+    if (shared_) {
+        if (normal_)
+            RefreshAllViews(HasChanged(oldName, oldSize));
+        if (CProjectModel* project = StyleHostProject())
+            project->Save();
+        view_->MarkTitle();
+    } else if (normal_) {
+        RefreshBoundPage(oldName, oldSize);
+    }
+}
+
+void CStylePublicFontHandle::DeletePublicFont()
+{
+    if (!view_ || !map_ || map_->find(key_) == map_->end())
+        return;
+    if (IsUndoable())
+        view_->GetHistory().AddElemeFont(key_, map_);
+    map_->erase(key_);
+    int oldSize = 0;
+    const std::wstring oldName = CStyleHandle::GetFontNameSize(&oldSize);
+    if (shared_)
+        RefreshAllViews(HasChanged(oldName, oldSize));
+    else if (normal_)
+        RefreshBoundPage(oldName, oldSize);
+}
+
+void CStylePublicFontHandle::RefreshAllViews(bool changed)
+{
+    StyleHostForEachView([&](CPageView* view, bool active) {
+        RefreshView(changed, view, active);
+        return false;
+    });
+}
+
+void CStylePublicFontHandle::RefreshBoundPage(const std::wstring& oldName, int oldSize)
+{
+    view_->contentChanged = 1;
+    if (CWorkView* canvas = GetWorkView())
+        canvas->GetPainter().RebuildFontTable();
+    CStyleHandle::ApplyFontChange(oldName, oldSize);
+}
+
+void CStylePublicFontHandle::RefreshView(bool changed, CPageView* view, bool active)
+{
+    if (!view)
+        return;
+    view->GetHistory().Clear();
+    if (CWorkView* canvas = view->GetDocument().GetWorkView())
+        canvas->GetPainter().RebuildFontTable();
+    if (changed)
+        view->RefreshElement(true, nullptr, false);
+    // The shared fonts live in the project file, not in the page.
+    if (active)
+        view->SetModified(false);
+}

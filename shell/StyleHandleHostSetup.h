@@ -1,0 +1,4 @@
+#pragma once
+
+// Gives the style handles the application's views, project and hub.
+void InstallStyleHandleHost();
