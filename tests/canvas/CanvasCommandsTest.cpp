@@ -20,6 +20,9 @@
 #include "support/ScriptedPrompts.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIDockPane.h"
+#include "uikit/docking/CUIToolChild.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/WinPath.h"
 #include "uikit/docking/CUIFloating.h"
 #include "uikit/docking/CUILayoutSettings.h"
 #include "uikit/docking/CUIMenuItemState.h"
@@ -168,7 +171,9 @@ TEST_F(SaveRoad, AFailedWriteKeepsTheMarkAndNamesThePath)
     Key('S', true);
     os::SetFileFaultHook(previous);
     ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_NE(prompts.Texts()[0].find(View().GetPageData().filePath), std::wstring::npos);
+    // The user reads the path as the file system names it.
+    const std::wstring shown = os::ResolveWinPath(View().GetPageData().filePath).wstring();
+    EXPECT_NE(prompts.Texts()[0].find(shown), std::wstring::npos) << os::ToUtf8(prompts.Texts()[0]);
     EXPECT_TRUE(Marked(View()));
     EXPECT_EQ(head_.refreshes, 0);
     EXPECT_FALSE(Exists("HTML/page.html"));
@@ -250,7 +255,10 @@ TEST_F(CommandKeys, CtrlLTogglesTheFloatingLayerPaneAndCtrlTTheToolBox)
     CUIDockPane pane;
     pane.LoadLayout(L"Layer");
     pane.Float(CWorkView::kLayerPane);
-    tavrotest::CanvasHost toolBox{os::RECT{0, 0, 900, 700}};
+    tavrotest::CanvasHost berth{os::RECT{0, 0, 900, 700}};
+    CUIToolChild toolBox;
+    ASSERT_TRUE(toolBox.Create(&berth));
+    const bool shownAtFirst = toolBox.IsShown();
     TheApp().SetPane(CWorkView::kLayerPane, &pane);
     TheApp().SetPane(CWorkView::kToolBox, &toolBox);
     harness_.Pump();
@@ -263,9 +271,9 @@ TEST_F(CommandKeys, CtrlLTogglesTheFloatingLayerPaneAndCtrlTTheToolBox)
     EXPECT_FALSE(pane.IsClosed());
     EXPECT_TRUE(pane.GetFloatingWindow()->IsWindowVisible());
     Key('T', true);
-    EXPECT_FALSE(toolBox.IsWindowVisible());
+    EXPECT_NE(toolBox.IsShown(), shownAtFirst);
     Key('T', true);
-    EXPECT_TRUE(toolBox.IsWindowVisible());
+    EXPECT_EQ(toolBox.IsShown(), shownAtFirst);
 
     TheApp().SetPane(CWorkView::kLayerPane, nullptr);
     TheApp().SetPane(CWorkView::kToolBox, nullptr);

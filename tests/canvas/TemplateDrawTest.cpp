@@ -323,7 +323,7 @@ TEST_F(TemplateInstance, PendingTemplateChangesRebuildTheListedInstances)
     const int before = hub.readds;
     DeleteElementList(&record.elements, false);
     FillTemplate(record, {L"s1", L"s2"}, 200);
-    view_.pendingTemplateKey = e->elementId;  // the registry key of a short id
+    view_.pendingTemplateKey = TemplateNameOf(*e);  // saving a template names it
     view_.ApplyExternalChanges();
     EXPECT_EQ(SlotIds(e), (std::vector<std::wstring>{L"s1", L"s2"}));
     EXPECT_EQ(hub.readds, before + 1);
