@@ -1,8 +1,5 @@
 #pragma once
-#include <memory>
 #include <string>
-
-class CShapedText;
 
 // One line of wrapped text (BaseDraw::MeasureWrappedText).
 struct CTextLine {
@@ -11,7 +8,4 @@ struct CTextLine {
     float width = 0;  // measured width of the text
     int newline = 0;  // ended by a line feed (or a wrap)
     int xOffset = 0;  // for right or centred alignment
-    // The line as the back-end last shaped it for drawing, if it keeps
-    // shaped text.
-    std::shared_ptr<CShapedText> shaped;
 };
