@@ -47,6 +47,7 @@ void Font::LoadMetrics() const
 {
     if (height_ >= 0)
         return;
+    auto guard = TextContext::Guard();
     PangoContext* context = TextContext::ForThread();
     PangoFontMetrics* metrics = pango_context_get_metrics(context, description_, pango_context_get_language(context));
     height_ = float(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;

@@ -20,6 +20,7 @@ struct RawMetrics {
 
 RawMetrics MetricsOf(const Font& font)
 {
+    auto guard = TextContext::Guard();
     PangoContext* context = TextContext::ForThread();
     PangoFontMetrics* metrics =
         pango_context_get_metrics(context, font.Description(), pango_context_get_language(context));

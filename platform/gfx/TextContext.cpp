@@ -24,6 +24,7 @@ public:
     }
     ~ThreadContext()
     {
+        auto guard = TextContext::Guard();
         g_object_unref(context_);
         g_object_unref(fontMap_);
     }
@@ -37,6 +38,12 @@ private:
     PangoContext* context_;
 };
 
+}
+
+std::unique_lock<std::recursive_mutex> TextContext::Guard()
+{
+    static std::recursive_mutex textLock;
+    return std::unique_lock(textLock);
 }
 
 PangoContext* TextContext::ForThread()

@@ -41,6 +41,7 @@ TextLayout::TextLayout(std::wstring_view text, const Font& font, float wrapWidth
 {
     if (text.empty() || !font.IsValid())
         return;
+    auto guard = TextContext::Guard();
     for (const std::string& paragraph : SplitParagraphs(text)) {
         if (wrapWidth <= 0 || paragraph.empty()) {
             AddLine(paragraph);
@@ -59,6 +60,7 @@ TextLayout::TextLayout(std::wstring_view text, const Font& font, float wrapWidth
 
 TextLayout::~TextLayout()
 {
+    auto guard = TextContext::Guard();
     for (Line& line : lines_)
         g_object_unref(line.layout);
 }
@@ -98,6 +100,7 @@ float TextLayout::WidestLine() const
 
 void TextLayout::DrawLine(cairo_t* cr, int index, double x, double top) const
 {
+    auto guard = TextContext::Guard();
     PangoLayout* layout = lines_[size_t(index)].layout;
     double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     cairo_move_to(cr, x, top + ascent_ - baseline);
