@@ -77,6 +77,7 @@ bool CNDilaogBuildAllFile::OnInitDialog()
     busy_.SetColors(kBusyBack, kBusyFirst, kBusySecond);
     busy_.Start(kBusyIntervalMs);
     status_.Create(this, kStatusRect, kControlId);
+    SetTimer(kRepaintTimer, kBusyIntervalMs);
     if (!StartWorker())
         TheApp().ShowAlert(kStartFailedText, 0);
     return result;
@@ -96,7 +97,7 @@ os::LRESULT CNDilaogBuildAllFile::OnUserMessage(os::UINT message, os::WPARAM wPa
 {
     switch (message) {
     case kProgressMessage:
-        OnProgress(wParam, lParam);
+        OnProgress(wParam);
         return 0;
     case kMsgServerCodeProgress:
         if (wParam == kProgressFileWritten)
@@ -106,38 +107,63 @@ os::LRESULT CNDilaogBuildAllFile::OnUserMessage(os::UINT message, os::WPARAM wPa
     }
 }
 
-void CNDilaogBuildAllFile::OnProgress(os::WPARAM kind, os::LPARAM value)
+void CNDilaogBuildAllFile::OnTimer(os::UINT_PTR id)
 {
-    switch (kind) {
-    case kProgressTotal:
-        statusText_ = kTotalText + std::to_wstring(value);
-        status_.SetTextDefault(statusText_, true);
-        break;
-    case kProgressWritten: {
-        std::unique_ptr<std::wstring> path(reinterpret_cast<std::wstring*>(value));
-        statusText_ = kWrittenText + *path;
-        status_.SetTextDefault(statusText_, true);
-        break;
+    if (id != kRepaintTimer) {
+        CUIDialogShadow::OnTimer(id);
+        return;
     }
-    case kProgressDone:
-        // The worker is still inside its send: it is joined when the dialog
-        // goes, not here.
-        if (!failed_.empty()) {
-            std::wstring text = kPagesFailedText;
-            for (const std::wstring& path : failed_)
-                text += L"\r\n" + path;
-            TheApp().ShowAlert(text, 0);
-        }
-        busy_.Stop();
-        os::PostMessage(m_hWnd, os::WM_CLOSE, 0, 0);
-        break;
-    default: break;
+    if (repaintDue_) {
+        repaintDue_ = false;
+        status_.Invalidate(false);
     }
 }
 
-void CNDilaogBuildAllFile::SendProgress(os::WPARAM kind, os::LPARAM value)
+std::wstring CNDilaogBuildAllFile::GetStatusText() const
 {
-    os::SendMessage(m_hWnd, kProgressMessage, kind, value);
+    std::lock_guard lock(statusLock_);
+    return statusText_;
+}
+
+void CNDilaogBuildAllFile::OnProgress(os::WPARAM kind)
+{
+    std::wstring text;
+    {
+        std::lock_guard lock(statusLock_);
+        statusPosted_ = false;
+        text = statusText_;
+    }
+    // A written page's line waits for the timer's repaint; the first and
+    // the last line show at once.
+    const bool now = kind != kProgressWritten;
+    status_.SetTextDefault(text, now);
+    repaintDue_ = !now;
+    if (kind != kProgressDone)
+        return;
+    // The worker has ended its run; it is joined when the dialog goes.
+    KillTimer(kRepaintTimer);
+    if (!failed_.empty()) {
+        std::wstring report = kPagesFailedText;
+        for (const std::wstring& path : failed_)
+            report += L"\r\n" + path;
+        TheApp().ShowAlert(report, 0);
+    }
+    busy_.Stop();
+    os::PostMessage(m_hWnd, os::WM_CLOSE, 0, 0);
+}
+
+void CNDilaogBuildAllFile::PostProgress(os::WPARAM kind, const std::wstring& text)
+{
+    bool post = kind != kProgressWritten;
+    {
+        std::lock_guard lock(statusLock_);
+        if (!text.empty())
+            statusText_ = text;
+        post = post || !statusPosted_;
+        statusPosted_ = true;
+    }
+    if (post)
+        os::PostMessage(m_hWnd, kProgressMessage, kind, 0);
 }
 
 void CNDilaogBuildAllFile::BuildAll()
@@ -164,7 +190,7 @@ void CNDilaogBuildAllFile::BuildAll()
         ScanPageFiles(binFolder_, pages, masters);
         templates = project->GetTemplateCount();
     }
-    SendProgress(kProgressTotal, static_cast<os::LPARAM>(templates + pages.size() + masters.size()));
+    PostProgress(kProgressTotal, kTotalText + std::to_wstring(templates + pages.size() + masters.size()));
     if (project) {
         GenerateTemplatePages();
         std::map<std::wstring, std::wstring> sheets;  // sheet name in lower case -> the page writing it
@@ -190,7 +216,7 @@ void CNDilaogBuildAllFile::BuildAll()
         }
     }
     app.SetBuildRunning(false);
-    SendProgress(kProgressDone, 1);
+    PostProgress(kProgressDone, {});
 }
 
 void CNDilaogBuildAllFile::GenerateTemplatePages()
@@ -210,7 +236,7 @@ void CNDilaogBuildAllFile::GenerateTemplatePages()
             const std::wstring out = GetOutputPath(project.folder, binFolder_, page, project.kind);
             EnsureParentFolder(out);
             write.Run(out);
-            SendProgress(kProgressWritten, reinterpret_cast<os::LPARAM>(new std::wstring(out)));
+            PostProgress(kProgressWritten, kWrittenText + out);
         } catch (...) {
             // A writer's failure stops this template only.
             failed_.push_back(binFolder_ + L"\\" + key);
@@ -250,7 +276,7 @@ bool CNDilaogBuildAllFile::GeneratePageFromFile(const std::wstring& path)
         // A page that cannot be loaded or written stops only itself.
         return false;
     }
-    SendProgress(kProgressWritten, reinterpret_cast<os::LPARAM>(new std::wstring(out)));
+    PostProgress(kProgressWritten, kWrittenText + out);
     return true;
 }
 

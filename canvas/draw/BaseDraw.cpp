@@ -7,8 +7,15 @@
 #include "model/helpers/CssHelpers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string_view>
+
+BaseDraw::BaseDraw()
+{
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = ++made;
+}
 
 BaseDraw::~BaseDraw() = default;
 
