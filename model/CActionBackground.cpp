@@ -1,9 +1,10 @@
 #include "model/CActionBackground.h"
 
-#include "canvas/CImageCache.h"
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/CPageDocument.h"
+#include "model/CPagePictures.h"
+#include "model/CPageSide.h"
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/TextHelpers.h"
 
@@ -78,7 +79,7 @@ void CActionBackground::Restore(CStyleTable* live)
 {
     if (!live)
         return;
-    CImageCache* cache = owner_->GetDocument().GetImageCache();
+    CPagePictures* cache = owner_->GetPictures();
     const CIntPair box = BoxSize();
     if (!saved_) {
         if (cache)

@@ -1,22 +1,17 @@
 #pragma once
-// Regenerates the whole site of the open project: the server layer, every
-// template page, then every master and normal page below BIN, each loaded
-// into a page view of its own without a window. A worker thread does the
-// work while the dialog shows a busy indicator and the latest progress line;
-// the dialog closes itself when the run ends.
-#include <atomic>
+// Shows a build-all run of the open project: the worker (CBuildAllWorker)
+// runs on a thread of its own while the dialog shows a busy indicator and
+// the latest progress line; the dialog closes itself when the run ends.
 #include <chrono>
 #include <functional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "generate/CBuildAllWorker.h"
 #include "uikit/base/CUIDialogShadow.h"
 #include "uikit/base/CUILoading.h"
 #include "uikit/base/CUIText.h"
-
-struct CPageData;
 
 class CNDilaogBuildAllFile : public CUIDialogShadow {
 public:
@@ -35,40 +30,27 @@ public:
     bool OnInitDialog() override;
 
     // The pause after each page from a file (100 ms unless set).
-    void SetPagePause(std::chrono::milliseconds pause) { pagePause_ = pause; }
+    void SetPagePause(std::chrono::milliseconds pause) { worker_.SetPagePause(pause); }
     // Called on the worker thread before each page from a file, with its
     // path (tests hold the run there).
     void SetBeforePage(std::function<void(const std::wstring&)> hook) { beforePage_ = std::move(hook); }
     const std::wstring& GetStatusText() const { return statusText_; }
     // The pages that could not be generated in the last run.
-    const std::vector<std::wstring>& GetFailedPages() const { return failed_; }
-
-    // The generated file of a page below binFolder.
-    static std::wstring GetOutputPath(const std::wstring& projectFolder, const std::wstring& binFolder,
-                                      const CPageData& page, int projectKind);
-    // Normal (".qel") and master (".mqel") page files below the folder, in
-    // path order; template pages and other files are left out.
-    static void ScanPageFiles(const std::wstring& folder, std::set<std::wstring>& pages,
-                              std::set<std::wstring>& masters);
+    const std::vector<std::wstring>& GetFailedPages() const { return worker_.GetFailedPages(); }
 
 protected:
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
     void BuildAll();
-    void GenerateTemplatePages();
-    // False when the page could not be loaded or written.
-    bool GeneratePageFromFile(const std::wstring& path);
     void SendProgress(os::WPARAM kind, os::LPARAM value);
     void OnProgress(os::WPARAM kind, os::LPARAM value);
     bool StartWorker();
 
     CUILoading busy_;
     CUIText status_;
-    std::thread worker_;
-    std::wstring binFolder_;
-    std::wstring statusText_;
-    std::chrono::milliseconds pagePause_{100};
     std::function<void(const std::wstring&)> beforePage_;
-    std::vector<std::wstring> failed_;
+    CBuildAllWorker worker_;
+    std::thread thread_;
+    std::wstring statusText_;
 };

@@ -8,6 +8,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "store/RecentProjectEntry.h"
+#include "uikit/base/CommandMessages.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUIMenuItemState.h"
 
@@ -204,13 +205,13 @@ os::LRESULT CNTabOSProject::OnMenuQuery(os::LPARAM state) const
 os::LRESULT CNTabOSProject::OnMenuExecute(int command)
 {
     switch (command) {
-    case kMenuOpen:
+    case kCmdRecentOpen:
         OpenRecent(menuEntry_);
         break;
-    case kMenuOpenFolder:
+    case kCmdRecentOpenFolder:
         OpenFolder();
         break;
-    case kMenuRemove:
+    case kCmdRecentRemove:
         RemoveRecent();
         break;
     default:

@@ -2,13 +2,13 @@
 // names, font sizes, the dock panes by id and the exit request.
 #include "shell/CTAVROSoftApp.h"
 
+#include "generate/CSQLVersionLog.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
-#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
-#include "store/CSQLVersionLog.h"
 
 namespace {
 

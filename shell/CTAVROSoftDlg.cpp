@@ -1,16 +1,17 @@
 #include "shell/CTAVROSoftDlg.h"
 
 #include "canvas/ToolChoice.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/NumberHelpers.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CDialogLogin.h"
 #include "shell/CNDialogLoading.h"
 #include "shell/CProjectOpenRequest.h"
 #include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>

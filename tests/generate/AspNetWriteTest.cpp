@@ -3,9 +3,9 @@
 #include "generate/CAspNetWrite.h"
 
 #include "SiteFixture.h"
+#include "model/SQLScript.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
-#include "storelink/SQLScript.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

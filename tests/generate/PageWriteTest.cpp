@@ -1,10 +1,10 @@
 #include "generate/CPageWrite.h"
 
 #include "SiteFixture.h"
+#include "generate/CSiteServices.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,8 @@ struct PageSite {
 };
 
 struct CacheBuster {
-    CacheBuster() { TheApp().GetConfig().scriptCacheParameter = 1; }
-    ~CacheBuster() { TheApp().GetConfig().scriptCacheParameter = 0; }
+    CacheBuster() { SiteServices().GetConfig().scriptCacheParameter = 1; }
+    ~CacheBuster() { SiteServices().GetConfig().scriptCacheParameter = 0; }
 };
 
 }

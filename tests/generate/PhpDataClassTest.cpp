@@ -5,8 +5,8 @@
 #include "generate/CPHPWrite.h"
 
 #include "SiteFixture.h"
+#include "model/CDataSourceBinding.h"
 #include "platform/os/CodePage.h"
-#include "store/CDataSourceBinding.h"
 #include "store/CDataTableInfo.h"
 #include "storelink/CDataSQL.h"
 #include "support/MariaDbServer.h"

@@ -1,9 +1,9 @@
 #include "SiteFixture.h"
 
+#include "generate/CSiteServices.h"
 #include "model/helpers/ElementList.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +146,7 @@ const fs::path& SharedScratch()
     return scratch.Path();
 }
 
-SiteFixture::SiteFixture(int kind, const std::string& charset) : savedConfig_(TheApp().GetConfig())
+SiteFixture::SiteFixture(int kind, const std::string& charset) : savedConfig_(SiteServices().GetConfig())
 {
     dataEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_DATA_DIR", (SharedScratch() / "user").string());
     programEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_PROGRAM_DIR", (SharedScratch() / "program").string());
@@ -162,18 +162,18 @@ SiteFixture::SiteFixture(int kind, const std::string& charset) : savedConfig_(Th
     project->charset = os::FromUtf8(charset);
     project->name = L"site";
     project->projectFileName = L"site.qpro";
-    TheApp().SetCurrentProject(std::move(project));
+    SiteServices().SetCurrentProject(std::move(project));
 }
 
 SiteFixture::~SiteFixture()
 {
-    TheApp().SetCurrentProject(nullptr);
-    TheApp().GetConfig() = savedConfig_;
+    SiteServices().SetCurrentProject(nullptr);
+    SiteServices().GetConfig() = savedConfig_;
 }
 
 CProjectModel& SiteFixture::Project()
 {
-    return *TheApp().GetCurrentProject();
+    return *SiteServices().GetCurrentProject();
 }
 
 std::wstring SiteFixture::WinFolder() const

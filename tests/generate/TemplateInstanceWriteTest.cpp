@@ -6,11 +6,11 @@
 
 #include "SiteFixture.h"
 #include "generate/CCssClassTable.h"
-#include "model/helpers/TemplateFields.h"
+#include "generate/CSiteServices.h"
 #include "model/helpers/ElementList.h"
+#include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "store/CTemplateRecord.h"
 
@@ -36,8 +36,8 @@ std::size_t Count(const std::wstring& text, const std::wstring& part)
 }
 
 struct TemplateSite {
-    TemplateSite() : writer(&site.Project()) { saved = TheApp().GetConfig().defaultClassNames; }
-    ~TemplateSite() { TheApp().GetConfig().defaultClassNames = saved; }
+    TemplateSite() : writer(&site.Project()) { saved = SiteServices().GetConfig().defaultClassNames; }
+    ~TemplateSite() { SiteServices().GetConfig().defaultClassNames = saved; }
 
     // A template "card" whose root (HTML id "tr") holds a span and a
     // container; its code is cached with kCachedMarkup unless generated.
@@ -148,7 +148,7 @@ TEST(TemplateInstanceWrite, EdgeCasesOfOneInstance)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TemplateSite s;
-        TheApp().GetConfig().defaultClassNames = c.serialNames ? 1 : 0;
+        SiteServices().GetConfig().defaultClassNames = c.serialNames ? 1 : 0;
         CTemplateRecord& t = s.AddTemplate(L"card", true, c.outputScript);
         if (std::string(c.what) == "empty id removed")
             t.elements.front()->htmlId.clear();

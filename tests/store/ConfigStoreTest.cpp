@@ -4,9 +4,9 @@
 
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
-#include "FailNthFileOp.h"
+#include "support/FailNthFileOp.h"
 #include "support/ScriptedPrompts.h"
-#include "TestDataFolder.h"
+#include "support/TestDataFolder.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
     template <class Fill>
     void WriteConfigFile(Fill fill)
     {
-        CRecordFile file(TheApp().GetDataPath(L"CONFIG"), false);
+        CRecordFile file(StoreServices().GetDataPath(L"CONFIG"), false);
         CRecord record(file);
         fill(record);
         record.Commit();

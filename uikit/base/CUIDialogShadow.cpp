@@ -1,10 +1,11 @@
 #include "uikit/base/CUIDialogShadow.h"
 
-#include "platform/gfx/MemoryDC.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/BufferedPaint.h"
 #include "uikit/base/CUIDialgBackGround.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ gfx::RectF ToRectF(const os::RECT& r)
 
 CUIDialogShadow::CUIDialogShadow() : TypedWnd(kEmptyPopupTemplate, nullptr)
 {
-    bodyFace_ = TheApp().GetResourceManager().DefaultFace();
+    bodyFace_ = UIToolkit().GetResourceManager().DefaultFace();
     ok_.caption = L"确定";
     cancel_.caption = L"取消";
 }
@@ -32,12 +33,12 @@ CUIDialogShadow::~CUIDialogShadow() = default;
 
 int CUIDialogShadow::RunModal(bool overBackdrop)
 {
-    CUIResourceManager& resources = TheApp().GetResourceManager();
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
     resources.GetWorkArea(&workArea_.cx, &workArea_.cy);
     DisableFloatingPanes();
     os::RECT main;
     if (overBackdrop && resources.GetMainWindowRect(&main)) {
-        CUIDialgBackGround backdrop(this, main, TheApp().mainWindow);
+        CUIDialgBackGround backdrop(this, main, UIToolkit().mainWindow);
         return backdrop.DoModal();
     }
     return DoModal();
@@ -45,7 +46,7 @@ int CUIDialogShadow::RunModal(bool overBackdrop)
 
 void CUIDialogShadow::DisableFloatingPanes()
 {
-    for (os::HWND pane : TheApp().floatingPanes) {
+    for (os::HWND pane : UIToolkit().floatingPanes) {
         if (os::IsWindow(pane) && os::IsWindowEnabled(pane)) {
             os::EnableWindow(pane, false);
             disabledFloatingPanes_.push_back(pane);
@@ -59,7 +60,7 @@ bool CUIDialogShadow::OnInitDialog()
     ownHwnd_ = m_hWnd;
     LayoutFrame();
     shadow_.Create(m_hWnd, true);
-    TheApp().MeasureText(m_hWnd, title_, bodyFace_, bodySize_, &titleSize_, true, false);
+    UIToolkit().MeasureText(m_hWnd, title_, bodyFace_, bodySize_, &titleSize_, true, false);
     titleTop_ = (kCaptionHeight - titleSize_.cy) / 2;
     closeBox_ = {width_ - kCaptionHeight, 0, width_, kCaptionHeight};
     return true;
@@ -67,7 +68,7 @@ bool CUIDialogShadow::OnInitDialog()
 
 void CUIDialogShadow::MeasureButton(Button& button)
 {
-    TheApp().MeasureText(m_hWnd, button.caption, bodyFace_, bodySize_, &button.captionSize, true, false);
+    UIToolkit().MeasureText(m_hWnd, button.caption, bodyFace_, bodySize_, &button.captionSize, true, false);
 }
 
 void CUIDialogShadow::LayoutFrame()
@@ -101,9 +102,9 @@ os::RECT CUIDialogShadow::GetContentRect() const
 
 void CUIDialogShadow::SetBodyFont(os::COLORREF colour, const std::wstring& face, int size)
 {
-    const std::wstring used = face.empty() ? TheApp().GetResourceManager().DefaultFace() : face;
+    const std::wstring used = face.empty() ? UIToolkit().GetResourceManager().DefaultFace() : face;
     os::SIZE measured;
-    TheApp().MeasureText(m_hWnd, L"我", used, size, &measured, true, false);
+    UIToolkit().MeasureText(m_hWnd, L"我", used, size, &measured, true, false);
     bodyFont_.reset(new BodyFont{measured.cy, gfx::SolidBrush(gfx::Color::FromColorRef(colour)),
                                  gfx::Font(used, float(size))});
 }
@@ -118,16 +119,7 @@ void CUIDialogShadow::OnPaint()
     os::PAINTSTRUCT ps;
     if (cairo_t* hdc = os::BeginPaint(m_hWnd, &ps)) {
         gfx::DC dc(hdc);
-        gfx::Bitmap bitmap(width_, height_);
-        gfx::MemoryDC memory;
-        memory.SelectBitmap(&bitmap);
-        memory.FillSolidRect(0, 0, width_, height_, backColour_);
-        {
-            gfx::Graphics graphics(memory);
-            Draw(&graphics);
-        }
-        dc.BitBlt(0, 0, width_, height_, memory, 0, 0);
-        memory.SelectBitmap(nullptr);
+        PaintBuffered(dc, width_, height_, backColour_, [this](gfx::Graphics* g) { Draw(g); });
     }
     os::EndPaint(m_hWnd, &ps);
 }
@@ -174,7 +166,7 @@ void CUIDialogShadow::Draw(gfx::Graphics* g)
     drawButton(ok_, cancel_.shown ? okBrush_ : buttonBrush_);
 }
 
-void CUIDialogShadow::RepaintIfChanged(CButtonBehavior::Outcome outcome, const os::RECT& rect)
+void CUIDialogShadow::RepaintIfChanged(os::CButtonBehavior::Outcome outcome, const os::RECT& rect)
 {
     if (outcome.changed)
         InvalidateRect(&rect, false);
@@ -246,17 +238,17 @@ void CUIDialogShadow::OnLButtonUpHook(int x, int y)
         OnOK();
 }
 
-void CUIDialogShadow::OnCaptureChanged(os::HWND)
+void CUIDialogShadow::OnCaptureChanged(os::HWND gaining)
 {
-    close_.OnCaptureLost();
-    ok_.behaviour.OnCaptureLost();
-    cancel_.behaviour.OnCaptureLost();
+    close_.OnCaptureChanged(m_hWnd, gaining);
+    ok_.behaviour.OnCaptureChanged(m_hWnd, gaining);
+    cancel_.behaviour.OnCaptureChanged(m_hWnd, gaining);
     DefaultHandling();
 }
 
 void CUIDialogShadow::OnDestroy()
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     app.attachedWindows.erase(ownHwnd_);
     for (os::HWND pane : disabledFloatingPanes_)
         if (os::IsWindow(pane))
@@ -280,7 +272,7 @@ os::LRESULT CUIDialogShadow::OnUserMessage(os::UINT message, os::WPARAM wParam, 
 
 os::LRESULT CUIDialogShadow::OnAttachWindow(os::HWND popup)
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     hasAttachedWindows_ = 1;
     app.attachedWindows[ownHwnd_].push_back(popup);
     app.GetResourceManager().RemoveFollower(popup);
@@ -292,7 +284,7 @@ os::LRESULT CUIDialogShadow::OnAttachWindow(os::HWND popup)
 
 os::LRESULT CUIDialogShadow::OnOwnerMoved()
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     auto entry = app.attachedWindows.find(ownHwnd_);
     if (!hasAttachedWindows_ || entry == app.attachedWindows.end())
         return 1;

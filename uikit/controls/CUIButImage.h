@@ -3,6 +3,7 @@
 // cell per state; one of them can stay selected. A click tells the parent
 // with ToolkitMsg::ImageButtonClicked (wParam 1).
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/ButtonItem.h"
 #include "uikit/controls/CItemPress.h"
 
@@ -41,7 +42,7 @@ protected:
     // A quick second click is a press too.
     void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) override { OnLButtonDown(flags, point); }
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
-    void OnCaptureChanged(os::HWND) override { press_.CaptureLost(); }
+    void OnCaptureChanged(os::HWND gaining) override { press_.CaptureChanged(m_hWnd, gaining); }
 
 private:
     int ItemAt(os::POINT point) const;

@@ -1,7 +1,8 @@
 #include "uikit/controls/CUITxtIcoButtom.h"
 
 #include "platform/gfx/StringFormat.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
 
@@ -41,7 +42,7 @@ void CUITxtIcoButtom::AddItemEx(const std::wstring& text, int icon, int disabled
     item.disabledIcon = disabledIcon;
     item.shown = shown;
     const std::wstring face = textFont_.face.empty() ? DefaultFace() : textFont_.face;
-    TheApp().MeasureText(m_hWnd, text, face, int(textFont_.size), &item.textSize, true, false);
+    UIToolkit().MeasureText(m_hWnd, text, face, int(textFont_.size), &item.textSize, true, false);
     items_.push_back(item);
     SetLayoutDirty();
 }

@@ -1,0 +1,56 @@
+#include "platform/gfx/CTextMeasureCache.h"
+
+#include <functional>
+
+CTextMeasureCache& CTextMeasureCache::Shared()
+{
+    static CTextMeasureCache cache;
+    return cache;
+}
+
+std::size_t CTextMeasureCache::Hash::operator()(const Key& key) const
+{
+    const std::hash<std::wstring_view> hash;
+    std::size_t h = hash(key.text);
+    h ^= hash(key.face) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    const std::size_t small = (static_cast<std::size_t>(key.size) << 2) | (key.bold ? 2u : 0u) | (key.italic ? 1u : 0u);
+    h ^= small + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+bool CTextMeasureCache::Find(const Key& key, float size[2])
+{
+    std::lock_guard guard(lock_);
+    if (entries_.size() > kMaxEntries)
+        entries_.clear();
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        return false;
+    size[0] = it->second.width;
+    size[1] = it->second.height;
+    return true;
+}
+
+void CTextMeasureCache::Insert(const Key& key, const float size[2])
+{
+    std::lock_guard guard(lock_);
+    const Extent extent{size[0], size[1]};
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second = extent;
+        return;
+    }
+    entries_.emplace(StoredKey{key.size, key.bold, key.italic, std::wstring(key.face), std::wstring(key.text)}, extent);
+}
+
+void CTextMeasureCache::Clear()
+{
+    std::lock_guard guard(lock_);
+    entries_.clear();
+}
+
+std::size_t CTextMeasureCache::Count()
+{
+    std::lock_guard guard(lock_);
+    return entries_.size();
+}
