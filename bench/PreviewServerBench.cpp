@@ -3,6 +3,9 @@
 // request. Requests per second with p50/p99 latency for 1 KB and 50 KB with
 // 1 and 4 clients, 100 MB throughput (with this program's peak memory for
 // ours), and the first byte of a request while an idle connection is held.
+// BM_LoadTool: requests per second that ab (apache2-utils) measures for
+// 1 KB, 10 KB and 1 MB at 1, 10 and 100 concurrent clients, nginx first and
+// then ours, whose row carries its ratio to nginx's (aim: 0.8 or more).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,8 +14,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -75,7 +81,9 @@ public:
                 | fs::perms::others_read | fs::perms::others_exec);
         fs::create_directories(folder_ / "site");
         WriteFile("1k.html", 1024);
+        WriteFile("10k.html", 10 * 1024);
         WriteFile("50k.html", 50 * 1024);
+        WriteFile("1m.html", 1024 * 1024);
         WriteFile("100m.mp4", 100 << 20);
         StartOurs();
         StartNginx();
@@ -230,5 +238,56 @@ void BM_FirstByteWithIdleConnection(benchmark::State& state)
     state.SetLabel(kServerNames[server]);
 }
 BENCHMARK(BM_FirstByteWithIdleConnection)->Arg(kOurs)->Arg(kNginx)->Arg(kPython)->Iterations(20)->UseRealTime();
+
+// ab's requests per second, or nothing when it failed or a request failed.
+std::optional<double> AbRequestsPerSecond(int port, const std::string& file, int requests, int concurrency)
+{
+    const std::string command = "ulimit -n 4096; exec ab -q -n " + std::to_string(requests) + " -c "
+        + std::to_string(concurrency) + " http://127.0.0.1:" + std::to_string(port) + "/" + file;
+    const auto result = os::RunAndCapture({"sh", "-c", command});
+    std::smatch failed;
+    std::smatch rate;
+    if (!result || result->first != 0
+        || !std::regex_search(result->second, failed, std::regex("Failed requests:\\s+(\\d+)")) || failed[1] != "0"
+        || !std::regex_search(result->second, rate, std::regex("Requests per second:\\s+([0-9.]+)")))
+        return std::nullopt;
+    return std::stod(rate[1]);
+}
+
+void BM_LoadTool(benchmark::State& state)
+{
+    static std::map<std::pair<long, long>, double> nginxRates;
+    const long kilobytes = state.range(0);
+    const long concurrency = state.range(1);
+    const Server server = Server(state.range(2));
+    if (!Ready(state, server))
+        return;
+    if (!std::filesystem::exists("/usr/bin/ab")) {
+        state.SkipWithError("ab (apache2-utils) is not installed");
+        return;
+    }
+    const std::string file = kilobytes == 1 ? "1k.html" : kilobytes == 10 ? "10k.html" : "1m.html";
+    const int requests = kilobytes >= 1024 ? 2000 : 10000;
+    double rate = 0;
+    for (auto _ : state) {
+        const std::optional<double> measured = AbRequestsPerSecond(TheServers().Port(server), file, requests, int(concurrency));
+        if (!measured) {
+            state.SkipWithError("ab failed or a request failed");
+            return;
+        }
+        rate = *measured;
+    }
+    state.counters["requests_per_s"] = rate;
+    if (server == kNginx)
+        nginxRates[{kilobytes, concurrency}] = rate;
+    else if (nginxRates.count({kilobytes, concurrency}))
+        state.counters["ratio_to_nginx"] = rate / nginxRates[{kilobytes, concurrency}];
+    state.SetLabel(kServerNames[server]);
+}
+BENCHMARK(BM_LoadTool)
+    ->ArgsProduct({{1, 10, 1024}, {1, 10, 100}, {kNginx, kOurs}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }

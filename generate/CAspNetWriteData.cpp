@@ -17,6 +17,10 @@
 
 namespace {
 
+// The record fills its value map for the markup; no variable keeps it, so
+// the page compiles without an unused-variable warning.
+constexpr const wchar_t* kFillProperties = L"        info.GetProperty();\r\n";
+
 constexpr size_t kCallIdLength = 10;
 constexpr const wchar_t* kSourceWords[] = {L"", L"Post", L"Get", L"Session", L"Cookies"};
 
@@ -204,7 +208,7 @@ void CAspNetWrite::WriteListDataCode()
             pageLoadCode += L"\t\t" + property + L" = GetInfo" + el10 + L"();\r\n";
             classMethods += L"\r\n    protected " + cls + L"Info GetInfo" + el10 + L"() {\r\n" + load;
             classMethods += L"        if (info == null) return null;\r\n";
-            classMethods += L"        var map = info.GetProperty();\r\n";
+            classMethods += kFillProperties;
             classMethods += events;
             classMethods += L"        return info;\r\n    }\r\n";
             pageLoadCode += L"\t\tif(" + property + L" == null) WriteError();\r\n";
@@ -228,7 +232,7 @@ void CAspNetWrite::WriteListDataCode()
         classMethods += L"\r\n    public " + cls + L"Info GetInfo" + el10 + L"(List<" + cls + L"Info> list, int index) {\r\n";
         classMethods += L"        var info = list[index];\r\n";
         classMethods += L"        info.f_index = index + 1;\r\n";
-        classMethods += L"        var map = info.GetProperty();\r\n";
+        classMethods += kFillProperties;
         classMethods += events;
         classMethods += L"        return info;\r\n    }\r\n";
     }

@@ -1,5 +1,6 @@
 #include "generate/CBuildAllWorker.h"
 
+#include <exception>
 #include <memory>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "generate/CSiteServices.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/CodePage.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
@@ -26,7 +28,13 @@ void CBuildAllWorker::Run()
         binFolder_ = project->folder + L"\\BIN";
         if (project->kind != 0) {
             std::unique_ptr<CLanBaseWrite> server = CLanBaseWrite::Create(project);
-            server->GenerateServerCode(nullptr);
+            try {
+                server->GenerateServerCode(nullptr);
+            } catch (const std::exception& error) {
+                // The server layer stops at its first failure; the pages
+                // still run, and the reason is listed with the failed pages.
+                failed_.push_back(os::FromUtf8(error.what()));
+            }
         }
         ScanPageFiles(binFolder_, pages, masters);
         templates = project->GetTemplateCount();

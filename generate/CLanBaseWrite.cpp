@@ -182,13 +182,19 @@ std::wstring CLanBaseWrite::PageClassText(const std::wstring& lead, const std::w
 
 void CLanBaseWrite::WriteOutputFile(const std::wstring& path, const std::wstring& text)
 {
+    WriteOutputFileChecked(path, text);
+}
+
+bool CLanBaseWrite::WriteOutputFileChecked(const std::wstring& path, const std::wstring& text)
+{
     const bool withBom = project_ && project_->kind == kProjectAspNet;
-    SiteServices().WriteTextFile(path, text, withBom);
+    const bool written = SiteServices().WriteTextFile(path, text, withBom);
     if (!progress)
-        return;
+        return written;
     const size_t folderLength = ProjectFolder().size();
     const std::wstring shown = path.size() > folderLength ? path.substr(folderLength) : std::wstring();
     progress(kProgressFileWritten, L"....." + shown);
+    return written;
 }
 
 void CLanBaseWrite::GetClassRefName(std::wstring& text, const std::map<std::wstring, std::wstring>& classRenames,

@@ -119,6 +119,8 @@ public:
     // Writes through the application's text-file writer (BOM for ASP.NET
     // projects only) and reports the file to the progress window.
     virtual void WriteOutputFile(const std::wstring& path, const std::wstring& text);
+    // The same, telling whether the file was written.
+    bool WriteOutputFileChecked(const std::wstring& path, const std::wstring& text);
     // The one skeleton of a page class in either server language: the lead
     // (headers, requires), the class line, the page's members, the load
     // method (opened and closed in the language's words) around the page's

@@ -118,6 +118,21 @@ void CPHPWrite::AppendRootDefine(std::wstring& out, const std::wstring& anchorFo
     out += L"define('ROOT' , '" + root + L"');\n";
 }
 
+void CPHPWrite::WriteOutputFile(const std::wstring& path, const std::wstring& text)
+{
+    const std::wstring folder = ProjectFolder();
+    if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
+        // Below the project folder both separators occur ("Tools/post.php").
+        std::wstring relative = path.substr(folder.size());
+        for (wchar_t& ch : relative)
+            if (ch == L'/')
+                ch = L'\\';
+        EnsureFolderPath(folder, GetParentFolder(relative));
+    }
+    if (!WriteOutputFileChecked(path, text))
+        throw std::runtime_error(os::ToUtf8(L"无法写入文件：" + path));
+}
+
 std::wstring CPHPWrite::GetAppCodePath(const std::wstring& sub)
 {
     const std::wstring path = ProjectFolder() + L"\\HTML\\AppCode";

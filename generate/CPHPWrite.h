@@ -17,6 +17,10 @@ public:
     ~CPHPWrite() override;
 
     std::wstring GetAppCodePath(const std::wstring& sub) override;
+    // Makes the folders below the project folder that the file goes into,
+    // then writes it; a file that cannot be written stops the run with
+    // "无法写入文件：" and its path.
+    void WriteOutputFile(const std::wstring& path, const std::wstring& text) override;
     void WriteListDataCode() override;
     void WriteInfoDataCode() override;
     void WritePageHeader(std::wstring& out) override;

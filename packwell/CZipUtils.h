@@ -8,11 +8,14 @@
 // when an entry names an absolute path, a drive, a backslash, an empty, "."
 // or ".." component or a control character, when an entry is a link or any
 // other special file, or when the entries or their declared sizes pass the
-// limits. While inflating, an entry that outgrows its declared size or the
-// total stops the unpacking and its partial file is removed. Links already
-// in the destination are never followed. Files are written 0644; an
-// existing file is replaced through a temporary file renamed over it.
-// Names marked UTF-8 decode as UTF-8, all others as GBK.
+// limits, or when two entries have one name, also one that differs only in
+// letter case (unless the limits say names keep their case). The archive is inflated whole into a staging folder beside
+// the destination; an entry that outgrows its declared size or the total,
+// or that cannot be read, stops the unpacking and the destination stays
+// exactly as it was. Only then are the files moved in, each replacing an
+// existing file in one rename. Links already in the destination are never
+// followed. Files are written 0644. Names marked UTF-8 decode as UTF-8, all
+// others as GBK.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +24,9 @@ public:
     struct Limits {
         std::uint64_t maxEntries = 50'000;
         std::uint64_t maxTotalBytes = std::uint64_t(1) << 30;
+        // Off only for an archive of our own made for a case-sensitive
+        // server, where "page.php" and "Page.php" are two files.
+        bool foldLetterCase = true;
     };
 
     static CZipUtils* GetZip();

@@ -1,5 +1,7 @@
-// Unpacking: every entry is checked first, then written below the
-// destination through descriptors that never follow a link.
+// Unpacking: every entry is checked first, then written into a new staging
+// folder beside the destination through descriptors that never follow a
+// link; only when every entry was written whole are the files moved into
+// the destination, so a failed archive leaves the destination as it was.
 #include "packwell/CZipUtils.h"
 
 #include <zip.h>
@@ -9,6 +11,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cwctype>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -112,11 +116,47 @@ bool IsPlainEntry(zip_t* archive, zip_uint64_t index, bool folder)
     return type == 0 || type == (folder ? S_IFDIR : S_IFREG);
 }
 
+// The entry's path as the unpacking compares names: as Windows does, without
+// regard to letter case, unless the archive was made for a server that tells
+// them apart.
+std::wstring ComparedPath(const std::vector<std::string>& components, std::size_t count, bool foldCase)
+{
+    std::wstring path;
+    for (std::size_t i = 0; i < count; ++i) {
+        path += os::FromUtf8(components[i]);
+        path += L'/';
+    }
+    if (!foldCase)
+        return path;
+    for (wchar_t& ch : path)
+        ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+    return path;
+}
+
+// Two entries of one name, or of names that differ only in letter case, or a
+// file where another entry needs a folder, would overwrite each other (on
+// Windows, where the package came from, they are one file).
+bool RecordName(std::map<std::wstring, bool>& seen, const PlannedEntry& entry, bool foldCase)
+{
+    const std::size_t parents = entry.components.size() - 1;
+    for (std::size_t i = 1; i <= parents; ++i) {
+        const auto [it, added] = seen.emplace(ComparedPath(entry.components, i, foldCase), true);
+        if (!added && !it->second)
+            return false;
+    }
+    const auto [it, added] = seen.emplace(ComparedPath(entry.components, entry.components.size(), foldCase), entry.folder);
+    if (added)
+        return true;
+    // A folder listed before its files, or again, is one folder.
+    return entry.folder && it->second;
+}
+
 bool PlanEntries(zip_t* archive, const CZipUtils::Limits& limits, std::vector<PlannedEntry>& plan)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries)
         return false;
+    std::map<std::wstring, bool> seen;
     std::uint64_t declaredTotal = 0;
     for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
         PlannedEntry entry;
@@ -129,7 +169,7 @@ bool PlanEntries(zip_t* archive, const CZipUtils::Limits& limits, std::vector<Pl
             return false;
         entry.declaredSize = stat.size;
         declaredTotal += stat.size;
-        if (stat.size > limits.maxTotalBytes || declaredTotal > limits.maxTotalBytes)
+        if (stat.size > limits.maxTotalBytes || declaredTotal > limits.maxTotalBytes || !RecordName(seen, entry, limits.foldLetterCase))
             return false;
         plan.push_back(std::move(entry));
     }
@@ -201,27 +241,81 @@ bool CopyEntry(zip_t* archive, const PlannedEntry& entry, int fd, std::uint64_t&
     }
 }
 
-// A new file is written in place; an existing one is replaced through a
-// temporary file, so a failure keeps the old copy.
+// A new file in the staging folder, inflated whole or not at all.
 bool WriteFileEntry(zip_t* archive, const PlannedEntry& entry, int folder, std::uint64_t& total,
                     std::uint64_t maxTotal)
 {
     const std::string& name = entry.components.back();
-    struct stat existing;
-    const bool replacing = fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (replacing && !S_ISREG(existing.st_mode))
-        return false;
-    const std::string written = replacing ? TemporaryName() : name;
-    Descriptor file(openat(folder, written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode));
-    if (!file.IsOpen())
-        return false;
-    const bool copied = CopyEntry(archive, entry, file.Get(), total, maxTotal) && fchmod(file.Get(), kFileMode) == 0;
-    if (!copied || (replacing && renameat(folder, written.c_str(), folder, name.c_str()) != 0)) {
-        unlinkat(folder, written.c_str(), 0);
-        return false;
-    }
-    return true;
+    Descriptor file(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode));
+    return file.IsOpen() && CopyEntry(archive, entry, file.Get(), total, maxTotal) && fchmod(file.Get(), kFileMode) == 0;
 }
+
+std::size_t FolderCount(const PlannedEntry& entry)
+{
+    return entry.folder ? entry.components.size() : entry.components.size() - 1;
+}
+
+// Whether the destination can take the entry without following a link or
+// replacing anything but a plain file; nothing is made or changed.
+bool FitsDestination(int root, const PlannedEntry& entry)
+{
+    Descriptor current(dup(root));
+    const std::size_t folders = FolderCount(entry);
+    for (std::size_t i = 0; i < folders; ++i) {
+        Descriptor next(openat(current.Get(), entry.components[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.IsOpen())
+            return errno == ENOENT;
+        current = std::move(next);
+    }
+    if (entry.folder)
+        return true;
+    struct stat existing;
+    if (fstatat(current.Get(), entry.components.back().c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    return S_ISREG(existing.st_mode);
+}
+
+// Moves the staged entry into the destination: a rename within one file
+// system, replacing an existing file in one step.
+bool MoveIntoPlace(int staging, int root, const PlannedEntry& entry)
+{
+    const std::size_t folders = FolderCount(entry);
+    const Descriptor target = OpenParents(root, entry.components, folders);
+    if (!target.IsOpen())
+        return false;
+    if (entry.folder)
+        return true;
+    const Descriptor source = OpenParents(staging, entry.components, folders);
+    const std::string& name = entry.components.back();
+    return source.IsOpen() && renameat(source.Get(), name.c_str(), target.Get(), name.c_str()) == 0;
+}
+
+// A new folder beside the destination (same file system), removed with
+// whatever it still holds when it goes.
+class StagingFolder {
+public:
+    explicit StagingFolder(const std::filesystem::path& destination)
+    {
+        const std::filesystem::path candidate =
+            destination.parent_path() / ("." + destination.filename().string() + TemporaryName());
+        if (mkdir(candidate.c_str(), 0700) == 0)
+            path_ = candidate;
+    }
+    ~StagingFolder()
+    {
+        if (path_.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 }
 
 int CZipUtils::Zip_UnPackFiles(std::wstring& archivePath, std::wstring& destinationFolder, std::string unused)
@@ -233,20 +327,36 @@ int CZipUtils::Zip_UnPackFiles(std::wstring& archivePath, std::wstring& destinat
     std::vector<PlannedEntry> plan;
     if (!PlanEntries(archive.get(), limits_, plan))
         return 0;
-    const std::string destination = os::ToUtf8(destinationFolder);
+    const std::filesystem::path destination = std::filesystem::path(os::ToUtf8(destinationFolder)).lexically_normal();
+    const std::filesystem::path target = destination.has_filename() ? destination : destination.parent_path();
     std::error_code error;
-    std::filesystem::create_directories(destination, error);
-    Descriptor root(open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!root.IsOpen())
+    std::filesystem::create_directories(target.parent_path(), error);
+    StagingFolder staging(target);
+    Descriptor stagingRoot(open(staging.Path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (staging.Path().empty() || !stagingRoot.IsOpen())
         return 0;
     std::uint64_t total = 0;
     for (const PlannedEntry& entry : plan) {
-        const std::size_t parents = entry.folder ? entry.components.size() : entry.components.size() - 1;
-        const Descriptor folder = OpenParents(root.Get(), entry.components, parents);
+        const Descriptor folder = OpenParents(stagingRoot.Get(), entry.components, FolderCount(entry));
         if (!folder.IsOpen())
             return 0;
         if (!entry.folder && !WriteFileEntry(archive.get(), entry, folder.Get(), total, limits_.maxTotalBytes))
             return 0;
     }
+    // Every entry is written: the destination is checked whole before the
+    // first file moves.
+    Descriptor root(open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.IsOpen()) {
+        for (const PlannedEntry& entry : plan)
+            if (!FitsDestination(root.Get(), entry))
+                return 0;
+    } else if (errno == ENOENT && std::filesystem::create_directories(target, error)) {
+        root = Descriptor(open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (!root.IsOpen())
+        return 0;
+    for (const PlannedEntry& entry : plan)
+        if (!MoveIntoPlace(stagingRoot.Get(), root.Get(), entry))
+            return 0;
     return 1;
 }

@@ -1,406 +1,225 @@
 #!/usr/bin/python3
-"""Draws the program's own images and cursors into png/ and cursor/.
+"""Builds the program's images from images.table into <out>/png, <out>/cursor
+and <out>/icon, one <id>.png per resource.
 
-Run again after changing a drawing; the build embeds whatever is there.
+Theme icons are rendered from the theme's SVG files with rsvg-convert at
+their glyph size and centred in their cell; drawings come from drawings.py.
+A cell's state turns the rendered glyph white or grey. Any fault in the
+table, or a theme icon that is not installed, stops the build with the
+table line and the icon's name.
+
+usage: make_images.py TABLE OUT [--theme DIR] [--rsvg PROGRAM]
 """
-import math
+import argparse
+import io
 import os
+import subprocess
+import sys
+from dataclasses import dataclass
 
-from PIL import Image, ImageDraw
+from PIL import Image
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DARK = (57, 57, 57, 255)
-GREY = (150, 150, 150, 255)
-ACCENT = (33, 73, 255, 255)
+# Run from the build, it leaves no byte code in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import drawings  # noqa: E402
+
+FOLDERS = ("png", "cursor", "icon")
+STATES = ("normal", "white", "disabled")
+# Glyph sizes for cells smaller than 64 pixels: the largest that leaves a
+# margin of at least one pixel on each side. Larger cells are filled.
+GLYPH_SIZES = (16, 20, 32, 48)
+FILLED_FROM = 64
+# Sizes the theme draws its coloured icons at.
+THEME_SIZES = (16, 22, 24, 32, 48, 64)
+# The theme draws its monochrome action icons on a 16-pixel grid only (its
+# larger action folders add a margin round the same drawing).
+GRID_CONTEXTS = ("actions",)
 
 
-def save(image, folder, resource_id):
-    os.makedirs(os.path.join(HERE, folder), exist_ok=True)
-    image.save(os.path.join(HERE, folder, f"{resource_id}.png"), optimize=True)
+class TableError(Exception):
+    pass
 
 
-def shadow_frame(width=1000, height=700, thickness=10):
-    """Black soft frame; denser towards the right and bottom, clear inside."""
-    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
-    pixels = image.load()
-    for y in range(height):
-        for x in range(width):
-            dx = max(thickness - x, 0, x - (width - 1 - thickness))
-            dy = max(thickness - y, 0, y - (height - 1 - thickness))
-            if dx == 0 and dy == 0:
+@dataclass
+class Cell:
+    line: int
+    y: int
+    index: int
+    width: int
+    height: int
+    glyph: int
+    source: str
+    state: str
+
+    @property
+    def box(self):
+        x = self.index * self.width
+        return (x, self.y, x + self.width, self.y + self.height)
+
+
+@dataclass
+class Resource:
+    folder: str
+    id: int
+    canvas: tuple = None
+    cells: list = None
+
+
+def parse_size(text, line):
+    """"20" or "360x14": the cell's width and height, and its glyph size."""
+    width, _, height = text.partition("x")
+    try:
+        w = int(width)
+        h = int(height) if height else w
+    except ValueError:
+        raise TableError(f"line {line}: bad size {text!r}")
+    if w <= 0 or h <= 0:
+        raise TableError(f"line {line}: bad size {text!r}")
+    smallest = min(w, h)
+    fitting = [s for s in GLYPH_SIZES if s <= smallest - 2]
+    g = smallest if smallest >= FILLED_FROM or not fitting else max(fitting)
+    return w, h, g
+
+
+def parse_resource(text, line):
+    folder, _, number = text.partition("/")
+    if folder not in FOLDERS or not number.isdigit():
+        raise TableError(f"line {line}: resource {text!r} is not png/<id>, cursor/<id> or icon/<id>")
+    return folder, int(number)
+
+
+def read_table(path):
+    resources = {}
+    with open(path, encoding="utf-8") as table:
+        for number, raw in enumerate(table, 1):
+            text = raw.split("#", 1)[0].split()
+            if not text:
                 continue
-            distance = math.hypot(dx, dy)
-            if distance >= thickness:
+            key = parse_resource(text[0], number)
+            resource = resources.setdefault(key, Resource(key[0], key[1], None, []))
+            if len(text) == 3 and text[1] == "canvas":
+                w, h, _ = parse_size(text[2], number)
+                resource.canvas = (w, h)
                 continue
-            strength = (1.0 - distance / thickness) ** 2
-            peak = 107 if (x > width - 1 - thickness or y > height - 1 - thickness) else 69
-            pixels[x, y] = (0, 0, 0, round(peak * strength))
-    return image
+            if len(text) != 6:
+                raise TableError(f"line {number}: expected resource, y, cell, size, source and state")
+            _, y, index, size, source, state = text
+            if not (y.isdigit() and index.isdigit()):
+                raise TableError(f"line {number}: y and cell are whole numbers")
+            if state not in STATES:
+                raise TableError(f"line {number}: state {state!r} is not one of {', '.join(STATES)}")
+            if not source.startswith(("theme:", "draw:")):
+                raise TableError(f"line {number}: source {source!r} is not theme:<context>/<name> or draw:<name>")
+            w, h, g = parse_size(size, number)
+            resource.cells.append(Cell(number, int(y), int(index), w, h, g, source, state))
+    return resources
 
 
-def icon_cell(draw, x, y, kind, colour):
-    box = (x + 4, y + 4, x + 15, y + 15)
-    shape = kind % 6
-    if shape == 0:
-        draw.rectangle(box, outline=colour)
-    elif shape == 1:
-        draw.ellipse(box, outline=colour)
-    elif shape == 2:
-        draw.line((x + 4, y + 10, x + 15, y + 10), fill=colour)
-        draw.line((x + 10, y + 4, x + 10, y + 15), fill=colour)
-    elif shape == 3:
-        draw.polygon([(x + 10, y + 4), (x + 15, y + 15), (x + 4, y + 15)], outline=colour)
-    elif shape == 4:
-        draw.line((x + 5, y + 5, x + 14, y + 14), fill=colour)
-        draw.line((x + 14, y + 5, x + 5, y + 14), fill=colour)
-    else:
-        draw.rectangle(box, fill=colour)
+def theme_candidates(theme, context, name, glyph):
+    if context.startswith("symbolic/"):
+        return [os.path.join(theme, context, name + ".svg")]
+    if context in GRID_CONTEXTS:
+        return [os.path.join(theme, "16x16", context, name + ".svg")]
+    # The nearest size at or above the glyph first, then the smaller ones.
+    sizes = sorted(THEME_SIZES, key=lambda s: (s < glyph, abs(s - glyph)))
+    return [os.path.join(theme, f"{s}x{s}", context, name + ".svg") for s in sizes]
 
 
-def icon_sheet(width, height, size=20):
-    """Icons side by side, one column per state (normal, hover, pressed, disabled...)."""
+_rendered = {}
+
+
+def render_theme_icon(theme, rsvg, context, name, glyph, line):
+    """The icon at the glyph size; each file and size is rendered once."""
+    candidates = theme_candidates(theme, context, name, glyph)
+    found = next((path for path in candidates if os.path.exists(path)), None)
+    if not found:
+        raise TableError(f"line {line}: theme icon {context}/{name} is not installed "
+                         f"(looked for {candidates[0]})")
+    if (found, glyph) not in _rendered:
+        result = subprocess.run([rsvg, "--width", str(glyph), "--height", str(glyph), "--keep-aspect-ratio", found],
+                                capture_output=True)
+        if result.returncode != 0:
+            raise TableError(f"line {line}: rsvg-convert failed on {found}: {result.stderr.decode(errors='replace')}")
+        _rendered[(found, glyph)] = Image.open(io.BytesIO(result.stdout)).convert("RGBA")
+    return _rendered[(found, glyph)]
+
+
+def render_source(cell, theme, rsvg):
+    kind, _, name = cell.source.partition(":")
+    if kind == "theme":
+        context, _, icon = name.rpartition("/")
+        if not context or not icon:
+            raise TableError(f"line {cell.line}: theme source {name!r} is not <context>/<name>")
+        return render_theme_icon(theme, rsvg, context, icon, cell.glyph, cell.line)
+    if name in drawings.GLYPHS:
+        return drawings.GLYPHS[name](cell.glyph)
+    if name in drawings.PICTURES:
+        picture = drawings.PICTURES[name](cell.width, cell.height)
+        if picture.size != (cell.width, cell.height):
+            raise TableError(f"line {cell.line}: drawing {name} is {picture.size[0]}x{picture.size[1]}, "
+                             f"the cell {cell.width}x{cell.height}")
+        return picture
+    raise TableError(f"line {cell.line}: drawings.py has no drawing {name!r}")
+
+
+def apply_state(image, state):
+    """white: the shape in white, for cells shown on the dark highlight
+    (hovered rows, selected tools); disabled: greyed and lightened."""
+    if state == "normal":
+        return image
+    alpha = image.getchannel("A")
+    if state == "white":
+        white = Image.new("L", image.size, 255)
+        return Image.merge("RGBA", (white, white, white, alpha))
+    grey = image.convert("L").point(lambda v: round(v * 0.35 + 140))
+    return Image.merge("RGBA", (grey, grey, grey, alpha))
+
+
+def compose(resource, theme, rsvg):
+    if not resource.cells:
+        raise TableError(f"{resource.folder}/{resource.id} has a canvas but no cells")
+    width = max(cell.box[2] for cell in resource.cells)
+    height = max(cell.box[3] for cell in resource.cells)
+    if resource.canvas:
+        if resource.canvas[0] < width or resource.canvas[1] < height:
+            raise TableError(f"{resource.folder}/{resource.id}: cells reach past its canvas")
+        width, height = resource.canvas
+    taken = []
     image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    states = [DARK, ACCENT, (238, 83, 21, 255), (164, 164, 164, 255)]
-    for row in range(height // size):
-        for column in range(width // size):
-            icon_cell(draw, column * size, row * size, row + column // len(states), states[column % len(states)])
-    return image
-
-
-def check_mark(draw, x, y, colour):
-    draw.line([(x + 4, y + 10), (x + 8, y + 14), (x + 16, y + 5)], fill=colour, width=2)
-
-
-def icon_sheet_with_check_marks(width, height, size=20, row_y=60):
-    """The icon sheet whose row at row_y holds check marks: cell 0 dark for a
-    normal menu row, cell 2 white for a highlighted one."""
-    image = icon_sheet(width, height, size)
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((0, row_y, width - 1, row_y + size - 1), fill=(0, 0, 0, 0))
-    colours = [DARK, ACCENT, (255, 255, 255, 255), (164, 164, 164, 255)]
-    for column in range(width // size):
-        check_mark(draw, column * size, row_y, colours[column % len(colours)])
-    return image
-
-
-def tool_glyph(draw, x, y, tool, colour):
-    """A 30 x 30 tool cell: select, move view, then the element tools."""
-    box = (x + 8, y + 8, x + 21, y + 21)
-    if tool == 0:
-        draw.polygon([(x + 9, y + 7), (x + 9, y + 22), (x + 13, y + 18), (x + 20, y + 18)], fill=colour)
-    elif tool == 1:
-        draw.line((x + 7, y + 15, x + 22, y + 15), fill=colour, width=2)
-        draw.line((x + 15, y + 7, x + 15, y + 22), fill=colour, width=2)
-    elif tool == 11:
-        draw.rectangle(box, outline=colour)
-        for row in range(3):
-            draw.line((x + 11, y + 11 + row * 4, x + 18, y + 11 + row * 4), fill=colour)
-    else:
-        icon_cell(draw, x + 5, y + 5, tool, colour)
-        draw.text((x + 2, y + 19), str(tool), fill=colour)
-
-
-def tool_rows(image, row_y=100, more_y=130, menu_y=260):
-    """Row row_y: the tools dark (cells 0-11), then white (12-23); row
-    more_y: the more button, normal and white; row menu_y: 18 x 18 menu
-    icons of the tool box and the dock panes."""
-    draw = ImageDraw.Draw(image)
-    white = (255, 255, 255, 255)
-    grey = (164, 164, 164, 255)
-    draw.rectangle((0, row_y, image.width - 1, more_y + 29), fill=(0, 0, 0, 0))
-    for tool in range(12):
-        tool_glyph(draw, tool * 30, row_y, tool, DARK)
-        tool_glyph(draw, (tool + 12) * 30, row_y, tool, white)
-    for cell, colour in enumerate([DARK, white]):
-        x = cell * 30
-        for dot in range(3):
-            draw.ellipse((x + 7 + dot * 6, more_y + 13, x + 10 + dot * 6, more_y + 16), fill=colour)
-    draw.rectangle((0, menu_y, image.width - 1, menu_y + 17), fill=(0, 0, 0, 0))
-
-    def menu_icon(cell, kind, colour):
-        x = cell * 18
-        y = menu_y
-        if kind == "hide":
-            draw.line((x + 4, y + 9, x + 14, y + 9), fill=colour, width=2)
-        elif kind == "show":
-            draw.rectangle((x + 4, y + 4, x + 14, y + 14), outline=colour)
-        elif kind == "pin":
-            draw.rectangle((x + 3, y + 3, x + 6, y + 15), fill=colour)
-            draw.rectangle((x + 8, y + 3, x + 15, y + 15), outline=colour)
-        elif kind == "dock":
-            draw.rectangle((x + 3, y + 3, x + 15, y + 15), outline=colour)
-            draw.rectangle((x + 3, y + 11, x + 15, y + 15), fill=colour)
-        elif kind == "float":
-            draw.rectangle((x + 6, y + 3, x + 15, y + 12), outline=colour)
-            draw.rectangle((x + 3, y + 6, x + 12, y + 15), outline=colour)
-        else:
-            draw.line((x + 4, y + 4, x + 14, y + 14), fill=colour, width=2)
-            draw.line((x + 14, y + 4, x + 4, y + 14), fill=colour, width=2)
-
-    cells = [("hide", DARK), ("pin", DARK), ("dock", DARK), ("float", DARK),
-             ("hide", white), ("pin", white), ("dock", white), ("float", white),
-             ("show", DARK), ("show", white), ("close", DARK), ("close", white),
-             ("pin", grey), ("dock", grey), ("float", grey), ("hide", grey), ("show", grey)]
-    for cell, (kind, colour) in enumerate(cells):
-        menu_icon(cell, kind, colour)
-    return image
-
-
-def close_sprite(size=30):
-    """A dark cross and, beside it, the white cross shown over the hover colour."""
-    image = Image.new("RGBA", (size * 2, size), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    for cell, colour in enumerate((DARK, (255, 255, 255, 255))):
-        x = cell * size
-        draw.line((x + 10, 10, x + size - 11, size - 11), fill=colour, width=1)
-        draw.line((x + size - 11, 10, x + 10, size - 11), fill=colour, width=1)
-    return image
-
-
-def default_picture(size=40):
-    """The picture image controls show without an image: a frame, a hill and a sun."""
-    image = Image.new("RGBA", (size, size), (255, 255, 255, 255))
-    draw = ImageDraw.Draw(image)
-    draw.rectangle((0, 0, size - 1, size - 1), outline=(144, 144, 144, 255))
-    draw.ellipse((24, 6, 33, 15), fill=(238, 83, 21, 255))
-    draw.polygon([(2, 37), (15, 18), (27, 30), (31, 26), (37, 37)], fill=(120, 160, 120, 255))
-    return image
-
-
-def user_head_border():
-    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
-    ImageDraw.Draw(image).ellipse((1, 1, 46, 46), outline=GREY, width=2)
-    return image
-
-
-def hint_icon():
-    image = Image.new("RGBA", (50, 50), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    draw.ellipse((3, 3, 46, 46), fill=ACCENT)
-    draw.rectangle((22, 20, 27, 38), fill=(255, 255, 255, 255))
-    draw.ellipse((22, 11, 27, 16), fill=(255, 255, 255, 255))
-    return image
-
-
-def hue_strip(width=360, height=14):
-    """Hue falling from 360 to 0 degrees left to right: red, magenta, blue,
-    cyan, green, yellow, red."""
-    import colorsys
-    image = Image.new("RGBA", (width, height))
-    pixels = image.load()
-    for x in range(width):
-        hue = 1.0 - x / (width - 1)
-        r, g, b = colorsys.hsv_to_rgb(hue % 1.0, 1.0, 1.0)
-        for y in range(height):
-            pixels[x, y] = (round(r * 255), round(g * 255), round(b * 255), 255)
-    return image
-
-
-def check_box_strip(size=18):
-    """Check box cells: empty, empty hovered, checked, checked hovered."""
-    image = Image.new("RGBA", (size * 4, size), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    for cell, (border, tick) in enumerate([(DARK, None), (ACCENT, None), (DARK, DARK), (ACCENT, ACCENT)]):
-        x = cell * size
-        draw.rectangle((x + 1, 1, x + size - 2, size - 2), fill=(255, 255, 255, 255), outline=border)
-        if tick:
-            draw.line([(x + 4, 9), (x + 7, 12), (x + 14, 5)], fill=tick, width=2)
-    return image
-
-
-def checkerboard(width, height, square=5):
-    image = Image.new("RGBA", (width, height), (255, 255, 255, 255))
-    draw = ImageDraw.Draw(image)
-    for y in range(0, height, square):
-        for x in range(0, width, square):
-            if (x // square + y // square) % 2:
-                draw.rectangle((x, y, x + square - 1, y + square - 1), fill=(204, 204, 204, 255))
-    return image
-
-
-def palette_ring(size=12):
-    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    draw.ellipse((0, 0, size - 1, size - 1), outline=(255, 255, 255, 255), width=2)
-    draw.ellipse((1, 1, size - 2, size - 2), outline=DARK, width=1)
-    return image
-
-
-def eyedropper_frames(size=20):
-    """Two frames: normal (dark) and active (white, over a dark button)."""
-    image = Image.new("RGBA", (size * 2, size), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    for frame, colour in enumerate((DARK, (255, 255, 255, 255))):
-        ox = frame * size
-        draw.line((ox + 4, 16, ox + 12, 8), fill=colour, width=2)
-        draw.ellipse((ox + 11, 3, ox + 17, 9), fill=colour)
-        draw.line((ox + 3, 17, ox + 5, 15), fill=colour, width=1)
-    return image
-
-
-def anchor_frames(size=40):
-    """Nine frames: arrows up, right, down, left, up-left, up-right,
-    down-right, down-left, then the marker of the chosen cell."""
-    image = Image.new("RGBA", (size * 9, size), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    c = size // 2
-    directions = [(0, -1), (1, 0), (0, 1), (-1, 0), (-1, -1), (1, -1), (1, 1), (-1, 1)]
-    for frame, (dx, dy) in enumerate(directions):
-        ox = frame * size + c
-        tip = (ox + dx * 10, c + dy * 10)
-        tail = (ox - dx * 6, c - dy * 6)
-        draw.line((tail, tip), fill=DARK, width=2)
-        # Two barbs at the tip, turned back from the direction.
-        for turn in (1, -1):
-            bx = -dx * 5 + turn * -dy * 4 if (dx == 0 or dy == 0) else (-dx * 6 if turn > 0 else 0)
-            by = -dy * 5 + turn * dx * 4 if (dx == 0 or dy == 0) else (0 if turn > 0 else -dy * 6)
-            draw.line((tip, (tip[0] + bx, tip[1] + by)), fill=DARK, width=2)
-    ox = 8 * size
-    draw.rectangle((ox + 12, 12, ox + 27, 27), fill=ACCENT)
-    return image
-
-
-def anchor_background(size=120):
-    """A 3 by 3 grid of cells."""
-    image = Image.new("RGBA", (size, size), (246, 246, 246, 255))
-    draw = ImageDraw.Draw(image)
-    step = size // 3
-    for i in range(4):
-        p = min(i * step, size - 1)
-        draw.line((p, 0, p, size - 1), fill=GREY)
-        draw.line((0, p, size - 1, p), fill=GREY)
-    return image
-
-
-def crash_logo():
-    """The crash sender's 80 x 80 logo: a soft-edged round badge with a bug."""
-    image = Image.new("RGBA", (80, 80), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    draw.ellipse((2, 2, 77, 77), fill=(238, 83, 21, 96))
-    draw.ellipse((8, 8, 71, 71), fill=(238, 83, 21, 255))
-    white = (255, 255, 255, 255)
-    draw.ellipse((29, 30, 50, 59), fill=white)
-    draw.ellipse((33, 20, 46, 33), fill=white)
-    for y in (36, 44, 52):
-        draw.line((20, y - 3, 29, y), fill=white, width=3)
-        draw.line((50, y, 59, y - 3), fill=white, width=3)
-    draw.line((39, 32, 39, 58), fill=(238, 83, 21, 255), width=2)
-    return image
-
-
-def cursor_canvas():
-    return Image.new("RGBA", (32, 32), (0, 0, 0, 0))
-
-
-def outlined_lines(draw, lines, width=1):
-    for line in lines:
-        draw.line(line, fill=(255, 255, 255, 255), width=width + 2)
-    for line in lines:
-        draw.line(line, fill=(0, 0, 0, 255), width=width)
-
-
-def cursor_cross_square():
-    """Cross hair with a hollow square centre; hot spot (16, 9)."""
-    image = cursor_canvas()
-    draw = ImageDraw.Draw(image)
-    cx, cy = 16, 9
-    outlined_lines(draw, [(cx, 0, cx, cy - 3), (cx, cy + 3, cx, 18), (cx - 9, cy, cx - 3, cy), (cx + 3, cy, cx + 9, cy)])
-    draw.rectangle((cx - 2, cy - 2, cx + 2, cy + 2), outline=(0, 0, 0, 255))
-    return image
-
-
-def cursor_split(vertical_bars):
-    """Arrows across a double bar; hot spot (15, 15)."""
-    image = cursor_canvas()
-    draw = ImageDraw.Draw(image)
-    c = 15
-    if vertical_bars:
-        lines = [(c - 1, 6, c - 1, 24), (c + 1, 6, c + 1, 24), (4, c, 26, c),
-                 (4, c, 8, c - 4), (4, c, 8, c + 4), (26, c, 22, c - 4), (26, c, 22, c + 4)]
-    else:
-        lines = [(6, c - 1, 24, c - 1), (6, c + 1, 24, c + 1), (c, 4, c, 26),
-                 (c, 4, c - 4, 8), (c, 4, c + 4, 8), (c, 26, c - 4, 22), (c, 26, c + 4, 22)]
-    outlined_lines(draw, lines)
-    return image
-
-
-def cursor_open_hand():
-    """An open hand; hot spot (16, 9)."""
-    image = cursor_canvas()
-    draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle((9, 12, 24, 27), radius=5, fill=(255, 255, 255, 255), outline=(0, 0, 0, 255))
-    for x in (10, 14, 18, 22):
-        draw.rounded_rectangle((x - 1, 4, x + 2, 15), radius=2, fill=(255, 255, 255, 255), outline=(0, 0, 0, 255))
-    return image
-
-
-def kind_glyph(draw, x, y, glyph, colour):
-    """A 30 x 30 kind cell: pages (normal, master, template), then projects
-    (HTML, ASP.NET with SQL Server, PHP with MySQL)."""
-    if glyph in ("page", "master", "template"):
-        draw.rectangle((x + 7, y + 4, x + 22, y + 25), outline=colour)
-        if glyph == "page":
-            for line in range(4):
-                draw.line((x + 10, y + 9 + line * 4, x + 19, y + 9 + line * 4), fill=colour)
-        elif glyph == "master":
-            draw.rectangle((x + 7, y + 4, x + 22, y + 8), fill=colour)
-            draw.rectangle((x + 7, y + 21, x + 22, y + 25), fill=colour)
-        else:
-            for dash in range(3):
-                draw.rectangle((x + 10 + dash * 4, y + 12, x + 11 + dash * 4, y + 17), fill=colour)
-        return
-    if glyph == "html":
-        draw.line([(x + 11, y + 9), (x + 5, y + 15), (x + 11, y + 21)], fill=colour, width=2)
-        draw.line([(x + 19, y + 9), (x + 25, y + 15), (x + 19, y + 21)], fill=colour, width=2)
-        draw.line((x + 17, y + 8, x + 13, y + 22), fill=colour, width=2)
-        return
-    draw.ellipse((x + 5, y + 4, x + 20, y + 9), outline=colour)
-    draw.line((x + 5, y + 7, x + 5, y + 22), fill=colour)
-    draw.line((x + 20, y + 7, x + 20, y + 22), fill=colour)
-    draw.arc((x + 5, y + 19, x + 20, y + 24), 0, 180, fill=colour)
-    if glyph == "aspnet":
-        draw.rectangle((x + 17, y + 15, x + 26, y + 24), fill=colour)
-    else:
-        draw.ellipse((x + 15, y + 16, x + 27, y + 24), fill=colour)
-
-
-def kind_rows(image, page_y=320, project_y=350):
-    """Rows of 30 x 30 kind icons: the add-page list's page kinds at page_y
-    and the project kinds of the new-project list and the recent list at
-    project_y; cells 0-2 dark, cells 3-5 the same kinds in the accent that
-    shows on the dark selected row and on white."""
-    draw = ImageDraw.Draw(image)
-    orange = (238, 83, 21, 255)
-    draw.rectangle((0, page_y, image.width - 1, project_y + 29), fill=(0, 0, 0, 0))
-    for row_y, glyphs in ((page_y, ("page", "master", "template")), (project_y, ("html", "aspnet", "php"))):
-        for cell, glyph in enumerate(glyphs):
-            kind_glyph(draw, cell * 30, row_y, glyph, DARK)
-            kind_glyph(draw, (cell + 3) * 30, row_y, glyph, orange)
+    for cell in resource.cells:
+        x0, y0, x1, y1 = cell.box
+        for other in taken:
+            if x0 < other.box[2] and other.box[0] < x1 and y0 < other.box[3] and other.box[1] < y1:
+                raise TableError(f"line {cell.line}: cell overlaps the cell of line {other.line}")
+        taken.append(cell)
+        picture = apply_state(render_source(cell, theme, rsvg), cell.state)
+        offset = (x0 + (cell.width - picture.width) // 2, y0 + (cell.height - picture.height) // 2)
+        image.alpha_composite(picture, offset)
     return image
 
 
 def main():
-    save(crash_logo(), "png", 130)
-    save(shadow_frame(), "png", 131)
-    save(user_head_border(), "png", 142)
-    save(hint_icon(), "png", 143)
-    save(icon_sheet(1100, 20), "png", 144)
-    save(kind_rows(tool_rows(icon_sheet_with_check_marks(1100, 400))), "png", 168)
-    save(default_picture(), "png", 169)
-    save(close_sprite(), "png", 152)
-    save(hue_strip(), "png", 133)
-    save(checkerboard(200, 20), "png", 134)
-    save(check_box_strip(), "png", 155)
-    save(checkerboard(50, 50), "png", 135)
-    save(palette_ring(), "png", 136)
-    save(eyedropper_frames(), "png", 138)
-    save(anchor_frames(), "png", 179)
-    save(anchor_background(), "png", 181)
-    save(cursor_cross_square(), "cursor", 137)
-    save(cursor_split(True), "cursor", 157)
-    save(cursor_split(False), "cursor", 158)
-    save(cursor_open_hand(), "cursor", 159)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("table")
+    parser.add_argument("out")
+    parser.add_argument("--theme", default="/usr/share/icons/Papirus")
+    parser.add_argument("--rsvg", default="rsvg-convert")
+    args = parser.parse_args()
+    try:
+        resources = read_table(args.table)
+        images = {key: compose(resource, args.theme, args.rsvg) for key, resource in resources.items()}
+    except (TableError, OSError) as error:
+        sys.exit(f"{args.table}: {error}")
+    for folder in FOLDERS:
+        path = os.path.join(args.out, folder)
+        os.makedirs(path, exist_ok=True)
+        # Pictures whose lines have gone go too.
+        for old in os.listdir(path):
+            if old.endswith(".png"):
+                os.remove(os.path.join(path, old))
+    for (folder, number), image in sorted(images.items()):
+        image.save(os.path.join(args.out, folder, f"{number}.png"), optimize=True)
 
 
 if __name__ == "__main__":

@@ -96,7 +96,7 @@ void CDownUpdate::NoteStartupDone()
 
 void CDownUpdate::RunCheckWhenBothDone()
 {
-    if (!requestDone_ || !startupDone_ || checkStarted_.exchange(true))
+    if (closing_ || !requestDone_ || !startupDone_ || checkStarted_.exchange(true))
         return;
     CheckForUpdate();
 }
@@ -108,6 +108,9 @@ bool CDownUpdate::RequestInfo(const std::wstring& address)
     request.connectTimeoutMs = limits_.connectTimeoutMs;
     request.stallSeconds = limits_.stallSeconds;
     request.maxBytes = kMaxAnswerBytes;
+    request.totalTimeoutMs = kInfoTimeLimitMs;
+    // Closing the program does not wait for a slow service.
+    request.cancel = &closing_;
     std::string answer;
     const os::HttpGetResult result = os::HttpGet(request, [&answer](const char* data, std::size_t size) {
         answer.append(data, size);
@@ -124,6 +127,10 @@ bool CDownUpdate::RequestInfo(const std::wstring& address)
 
 void CDownUpdate::SetInfo(const CUpdateInfo& info)
 {
+    if (info.version < programVersion_) {
+        answered = true;
+        return;
+    }
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (!info.notes.empty())
@@ -150,8 +157,8 @@ bool CDownUpdate::GetInstallerPath(std::wstring& path)
 
 void CDownUpdate::CheckForUpdate()
 {
-    // Any announced version but our own is offered, a lower one too.
-    if (serverVersion == programVersion_)
+    // Only a newer version is offered.
+    if (!(serverVersion > programVersion_))
         return;
     std::wstring path;
     if (!GetInstallerPath(path)) {
@@ -280,7 +287,12 @@ bool CDownUpdate::IsGenuineInstaller(const std::wstring& path) const
     if (md5.size() != 32 || !PathExists(path) || !IsSameTextNoCase(Md5OfFile(path), md5))
         return false;
     return os::VerifyEd25519File(os::ResolveWinPath(PublicKeyPath()), os::ResolveWinPath(path), signature,
-                                 limits_.maxBytes);
+                                 limits_.maxBytes, SignedPrefix());
+}
+
+std::string CDownUpdate::SignedPrefix() const
+{
+    return "Tavro_Install" + os::ToUtf8(FormatFloatKeepDecimal(serverVersion)) + ".exe\n";
 }
 
 bool CDownUpdate::StartInstaller(const std::wstring& path) const

@@ -31,6 +31,8 @@ public:
     static constexpr int kNoticeDelaySeconds = 10;
     // The service's answer is small; anything longer is refused.
     static constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
+    // The whole request to the service, slow servers included.
+    static constexpr long kInfoTimeLimitMs = 30000;
     using NoticeSink = std::function<void(std::unique_ptr<CUINoticeContent>, int delaySeconds)>;
 
     explicit CDownUpdate(float programVersion);
@@ -40,7 +42,7 @@ public:
     CDownUpdate& operator=(const CDownUpdate&) = delete;
 
     // True once a request has succeeded; serverVersion is then the version
-    // it announced.
+    // it announced, or the program's own when it announced an older one.
     std::atomic<bool> answered{false};
     std::atomic<float> serverVersion;
     // kIdle, kFailed, kDownloading or kReady; written by the update threads,
@@ -53,9 +55,12 @@ public:
     void StartStartupRequest(const std::wstring& address, std::function<void()> afterRequest);
     // The main window's start-up is done.
     void NoteStartupDone();
-    // One request to the update service; false when it failed or its answer
-    // could not be read (the record is left as it was).
+    // One request to the update service, abandoned when the record closes
+    // or the time limit passes; false when it failed or its answer could
+    // not be read (the record is left as it was).
     bool RequestInfo(const std::wstring& address);
+    // An announced version older than the program's is never offered: the
+    // record then keeps the program's version.
     void SetInfo(const CUpdateInfo& info);
 
     void CheckForUpdate();
@@ -106,6 +111,9 @@ private:
     std::vector<unsigned char> signature_;
     std::wstring installerPath_;
     std::wstring publicKeyPath_;
+
+    // What the signature covers before the installer's bytes.
+    std::string SignedPrefix() const;
 
     CDownTask::Limits limits_;
     NoticeSink noticeSink_;

@@ -16,8 +16,11 @@
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
+#include "platform/os/WinPath.h"
 #include "store/CPageLoader.h"
 #include "uikit/base/ToolkitMessages.h"
+
+#include <filesystem>
 
 #include <algorithm>
 #include <cstdint>
@@ -190,7 +193,9 @@ void CMainView::AttachDocument(std::unique_ptr<CWorkView> canvas, std::unique_pt
     CPageData* data = &view->GetPageData();
     data->filePath = page->filePath;
     data->pageType = PageKindOfPath(page->filePath);
-    CPageLoader(view).LoadPage(&data);
+    CPageLoader loader(view);
+    const bool recovered = OfferRecoveryCopy(page->filePath, loader);
+    loader.LoadPage(&data);
     canvas->AttachPage();
     canvas->UpdateExtents(true);
     const CIntRect pageRect = canvas->GetPageRect();
@@ -209,11 +214,37 @@ void CMainView::AttachDocument(std::unique_ptr<CWorkView> canvas, std::unique_pt
     active_ = canvas.get();
     views_[key] = std::move(canvas);
     TheApp().SetActiveView(view);
+    // The recovered edit is not in the page file until the user saves it.
+    if (recovered)
+        view->SetModified(true);
     if (silent)
         return;
     tabs_.Redraw();
     RefreshRulers();
     TheApp().Notify(kNotifyViewActivated, view);
+}
+
+bool CMainView::OfferRecoveryCopy(const std::wstring& pageFile, CPageLoader& loader)
+{
+    const std::wstring copy = CPageLoader::RecoveryPathOf(pageFile);
+    if (!PathExists(copy))
+        return false;
+    if (TheApp().ShowAlert(L"页面“" + FileNameOf(pageFile) + L"”有上次退出时未保存的修改，是否恢复？", 1) == kAnswerCancel) {
+        std::error_code ignored;
+        std::filesystem::remove(os::ResolveWinPath(copy), ignored);
+        return false;
+    }
+    loader.ReadPageFrom(copy);
+    return true;
+}
+
+void CMainView::WriteRecoveryCopies()
+{
+    for (const auto& [key, canvas] : views_) {
+        CPageView* view = canvas->GetPageView();
+        if (view && view->IsModified())
+            CPageLoader(view).SaveRecoveryCopy();
+    }
 }
 
 void CMainView::Activate(CWorkView* canvas)

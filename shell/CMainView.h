@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CPageLoader;
 class CPageView;
 class CWorkView;
 struct CPageData;
@@ -66,6 +67,8 @@ public:
     CWorkView* GetActiveCanvas() const { return active_; }
     void ForEachView(const ViewVisitor& visit) const;
     bool HasModifiedDocuments() const;
+    // Writes every modified page to its recovery copy beside its file.
+    void WriteRecoveryCopies();
     void InvalidateFrame();
     void ShowToolsPalette(bool show);
     void SetRulerOffset(int which, int offset);
@@ -100,6 +103,9 @@ private:
     std::unique_ptr<CWorkView> CreateCanvas(const os::RECT& rect);
     os::RECT CanvasRect() const;
     void AttachDocument(std::unique_ptr<CWorkView> canvas, std::unique_ptr<CPageData> page, bool silent);
+    // A recovery copy beside the page file is offered: true when the user
+    // takes it (the loader then reads it); a refused copy is deleted.
+    bool OfferRecoveryCopy(const std::wstring& pageFile, CPageLoader& loader);
     void Relayout();
     void Activate(CWorkView* canvas);
     void DestroyCanvas(std::unique_ptr<CWorkView> canvas);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "dynamic/ProjectDatabase.h"
@@ -38,7 +39,6 @@ const wchar_t kDefaultFontName[] = L"宋体";
 constexpr int kDefaultFontSize = 12;
 
 using SqlPtr = std::unique_ptr<CDataSQL, decltype(&CDataSQL::DeleteSQL)>;
-using ZipPtr = std::unique_ptr<CZipUtils, decltype(&CZipUtils::Delete)>;
 
 SqlPtr MakeConnection(int projectKind)
 {
@@ -79,10 +79,39 @@ std::wstring CheckConnection(const CProjectModel& project)
     return sql->GetErrorMsg(L"");
 }
 
+// The names directly in a folder.
+std::set<std::wstring> EntriesOf(const std::filesystem::path& folder)
+{
+    std::set<std::wstring> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.insert(entry.path().filename().wstring());
+    return names;
+}
+
+std::wstring LayOutServerSideSteps(CProjectModel& project, int language);
+
 // Copies the language's skeleton archive into HTML, writes the database
 // configuration, reads the script, unpacks the archive and runs the script.
-// Empty when all of it worked.
+// Empty when all of it worked. A failure takes back what these steps put
+// into HTML, so no half-made site is left behind.
 std::wstring LayOutServerSide(CProjectModel& project, int language)
+{
+    const std::filesystem::path html = os::ResolveWinPath(project.folder + L"\\HTML");
+    const std::set<std::wstring> before = EntriesOf(html);
+    const std::wstring error = LayOutServerSideSteps(project, language);
+    if (error.empty())
+        return error;
+    for (const std::wstring& name : EntriesOf(html)) {
+        if (before.count(name))
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(html / name, ignored);
+    }
+    return error;
+}
+
+std::wstring LayOutServerSideSteps(CProjectModel& project, int language)
 {
     CTAVROSoftApp& app = TheApp();
     const std::wstring zipName = fmt::format(L"Lan{}.zip", language);
@@ -102,8 +131,12 @@ std::wstring LayOutServerSide(CProjectModel& project, int language)
     if (!present || !ReadUtf8File(scriptPath, script))
         return kScriptUnreadableText;
 
-    // The zip library takes file-system paths.
-    ZipPtr zip(CZipUtils::GetZip(), &CZipUtils::Delete);
+    // The zip library takes file-system paths. The skeleton is ours and
+    // written for a case-sensitive server: it holds both spellings the
+    // generated pages require.
+    CZipUtils::Limits limits;
+    limits.foldLetterCase = false;
+    auto zip = std::make_unique<CZipUtils>(limits);
     std::wstring archiveFile = os::ResolveWinPath(archive).wstring();
     std::wstring target = os::ResolveWinPath(project.folder + L"\\HTML").wstring();
     // A project without its server files would only fail later, and less

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <microhttpd.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 #include "model/helpers/TextHelpers.h"
@@ -19,59 +21,14 @@
 
 namespace {
 
-constexpr int kListenBacklog = 10;
 constexpr int kLastPort = 65535;
-constexpr std::size_t kSendBlock = 64 * 1024;
+constexpr unsigned kMaxServingThreads = 4;
+// Descriptors kept free for the files being sent and the rest of the
+// program; the connections get what is left, up to a cap.
+constexpr rlim_t kReservedDescriptors = 128;
+constexpr rlim_t kMinConnections = 16;
+constexpr rlim_t kMaxConnections = 8192;
 constexpr char kNotFoundBody[] = "404 Not Found";
-
-bool SendAll(int socket, const char* data, std::size_t length)
-{
-    while (length > 0) {
-        ssize_t sent = send(socket, data, length, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        data += sent;
-        length -= std::size_t(sent);
-    }
-    return true;
-}
-
-void SetTimeouts(int socket, int milliseconds)
-{
-    timeval time{milliseconds / 1000, (milliseconds % 1000) * 1000};
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &time, sizeof time);
-    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &time, sizeof time);
-}
-
-// Reads until the end of the headers, the request limit, the peer's end or
-// the time-out; whatever arrived is the request.
-std::string ReceiveRequest(int client)
-{
-    std::string request;
-    char buffer[CPreviewHttpServer::kRequestLimit];
-    while (request.size() < CPreviewHttpServer::kRequestLimit && request.find("\r\n\r\n") == std::string::npos) {
-        ssize_t got = recv(client, buffer, CPreviewHttpServer::kRequestLimit - request.size(), 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        request.append(buffer, std::size_t(got));
-    }
-    return request;
-}
-
-// Ends the reply without resetting it: what the client already sent beyond
-// the request is read away first, so closing does not discard the reply.
-void CloseClient(int client)
-{
-    shutdown(client, SHUT_WR);
-    char buffer[4096];
-    while (recv(client, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
-    }
-    close(client);
-}
 
 std::string TrimBlanks(const std::string& text)
 {
@@ -131,6 +88,152 @@ std::string RealPath(const std::string& path)
     return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
+unsigned ConnectionLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return unsigned(kMaxConnections);
+    const rlim_t room = limit.rlim_cur > kReservedDescriptors + kMinConnections ? limit.rlim_cur - kReservedDescriptors
+                                                                                 : kMinConnections;
+    return unsigned(std::min(room, kMaxConnections));
+}
+
+unsigned ServingThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxServingThreads);
+}
+
+// The target is decoded by the server's own rules, not the library's.
+size_t KeepTargetAsSent(void*, MHD_Connection*, char* text)
+{
+    return std::strlen(text);
+}
+
+std::optional<std::string> HeaderOf(MHD_Connection* connection, const char* name)
+{
+    const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// "bytes=first-last", "bytes=first-" or "bytes=-suffix" of a file of the
+// size: the part asked for, nothing for one that lies beyond the file, and
+// the whole file for anything else (several parts, another unit, bad
+// syntax), which a server may always answer instead.
+struct RangeAsked {
+    bool whole = true;
+    bool satisfiable = true;
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+};
+
+std::optional<std::uint64_t> ParseCount(const std::string& text)
+{
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoull(text);
+}
+
+RangeAsked ParseRange(const std::optional<std::string>& header, std::uint64_t size)
+{
+    RangeAsked asked;
+    const std::string prefix = "bytes=";
+    if (!header || header->compare(0, prefix.size(), prefix) != 0)
+        return asked;
+    const std::string spec = TrimBlanks(header->substr(prefix.size()));
+    const std::size_t dash = spec.find('-');
+    if (dash == std::string::npos || spec.find(',') != std::string::npos)
+        return asked;
+    const std::optional<std::uint64_t> first = ParseCount(spec.substr(0, dash));
+    const std::optional<std::uint64_t> last = ParseCount(spec.substr(dash + 1));
+    if (!first && !last)
+        return asked;
+    asked.whole = false;
+    if (!first) {
+        // The last bytes of the file.
+        asked.satisfiable = *last > 0 && size > 0;
+        asked.length = std::min(*last, size);
+        asked.offset = size - asked.length;
+        return asked;
+    }
+    if (last && *last < *first) {
+        asked.whole = true;
+        return asked;
+    }
+    asked.satisfiable = *first < size;
+    asked.offset = *first;
+    asked.length = asked.satisfiable ? std::min(last ? *last + 1 : size, size) - *first : 0;
+    return asked;
+}
+
+MHD_Response* NotFoundResponse()
+{
+    MHD_Response* response =
+        MHD_create_response_from_buffer(sizeof kNotFoundBody - 1, const_cast<char*>(kNotFoundBody), MHD_RESPMEM_PERSISTENT);
+    if (response)
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8");
+    return response;
+}
+
+MHD_Response* FileResponse(const CPreviewHttpServer::Reply& reply, unsigned& status)
+{
+    if (reply.kind == CPreviewHttpServer::Reply::kRangeNotSatisfiable) {
+        status = MHD_HTTP_RANGE_NOT_SATISFIABLE;
+        MHD_Response* response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+        if (response)
+            MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_RANGE,
+                                    ("bytes */" + std::to_string(reply.size)).c_str());
+        return response;
+    }
+    // A file changed since it was looked at is not sent with a wrong length.
+    const int fd = open(reply.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || std::uint64_t(info.st_size) != reply.size) {
+        if (fd >= 0)
+            close(fd);
+        return nullptr;
+    }
+    // The response owns the descriptor from here on.
+    MHD_Response* response = MHD_create_response_from_fd_at_offset64(reply.length, fd, reply.offset);
+    if (!response) {
+        close(fd);
+        return nullptr;
+    }
+    const std::string type = reply.contentType + "; charset=" + reply.charset;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type.c_str());
+    MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
+    status = MHD_HTTP_OK;
+    if (reply.kind == CPreviewHttpServer::Reply::kPartial) {
+        status = MHD_HTTP_PARTIAL_CONTENT;
+        const std::string range = "bytes " + std::to_string(reply.offset) + "-"
+            + std::to_string(reply.offset + reply.length - 1) + "/" + std::to_string(reply.size);
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_RANGE, range.c_str());
+    }
+    return response;
+}
+
+// One request, answered as soon as its head has arrived; a body is not
+// waited for.
+MHD_Result AnswerConnection(void* server, MHD_Connection* connection, const char* url, const char* method,
+                            const char*, const char*, size_t*, void**)
+{
+    const CPreviewHttpServer::Reply reply = static_cast<const CPreviewHttpServer*>(server)->Answer(
+        method, url, HeaderOf(connection, MHD_HTTP_HEADER_HOST), HeaderOf(connection, MHD_HTTP_HEADER_RANGE));
+    unsigned status = MHD_HTTP_NOT_FOUND;
+    MHD_Response* response = reply.kind == CPreviewHttpServer::Reply::kNotFound ? nullptr : FileResponse(reply, status);
+    if (!response) {
+        status = MHD_HTTP_NOT_FOUND;
+        response = NotFoundResponse();
+    }
+    if (!response)
+        return MHD_NO;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "private");
+    // One reply per connection.
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued = MHD_queue_response(connection, status, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
 }
 
 CPreviewHttpServer::CPreviewHttpServer(int port) : port_(port) {}
@@ -154,27 +257,17 @@ void CPreviewHttpServer::SetVirtualPath(const std::string& virtualPath)
 
 void CPreviewHttpServer::Stop(bool keepRunning)
 {
+    std::lock_guard lock(stateLock_);
     running_ = keepRunning;
-    if (keepRunning)
-        return;
-    // Closing alone does not wake a blocked accept here; shutting it down
-    // does.
-    int listener = listenSocket_.load();
-    if (listener >= 0)
-        shutdown(listener, SHUT_RDWR);
-    // Connections being served end at once instead of at their time-out.
-    std::lock_guard lock(queueLock_);
-    for (int client : active_)
-        shutdown(client, SHUT_RDWR);
-    queueChanged_.notify_all();
+    stateChanged_.notify_all();
 }
 
-bool CPreviewHttpServer::BindFrom(int port)
+int CPreviewHttpServer::BindFrom(int port)
 {
     for (; port <= kLastPort && running_; ++port) {
         int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (listener < 0)
-            return false;
+            return -1;
         int on = 1;
         setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_in address{};
@@ -182,113 +275,103 @@ bool CPreviewHttpServer::BindFrom(int port)
         address.sin_port = htons(static_cast<std::uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-            && listen(listener, kListenBacklog) == 0) {
+            && listen(listener, SOMAXCONN) == 0) {
             port_ = port;
-            listenSocket_ = listener;
-            return true;
+            return listener;
         }
         close(listener);
     }
-    return false;
+    return -1;
 }
 
 void CPreviewHttpServer::PublishListening(bool bound)
 {
-    std::lock_guard lock(listenLock_);
+    std::lock_guard lock(stateLock_);
     listenDecided_ = true;
     listening_ = bound;
-    listenChanged_.notify_all();
+    stateChanged_.notify_all();
 }
 
 std::optional<int> CPreviewHttpServer::WaitUntilListening()
 {
-    std::unique_lock lock(listenLock_);
-    listenChanged_.wait(lock, [this] { return listenDecided_; });
+    std::unique_lock lock(stateLock_);
+    stateChanged_.wait(lock, [this] { return listenDecided_; });
     return listening_ ? std::optional<int>(port_.load()) : std::nullopt;
 }
 
 void CPreviewHttpServer::Run()
 {
-    if (!BindFrom(port_)) {
+    const int listener = BindFrom(port_);
+    MHD_Daemon* daemon = listener < 0 ? nullptr
+        : MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, nullptr, nullptr, &AnswerConnection, this,
+                           MHD_OPTION_LISTEN_SOCKET, listener,
+                           MHD_OPTION_THREAD_POOL_SIZE, ServingThreads(),
+                           MHD_OPTION_CONNECTION_LIMIT, ConnectionLimit(),
+                           MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds,
+                           MHD_OPTION_UNESCAPE_CALLBACK, &KeepTargetAsSent, nullptr,
+                           MHD_OPTION_END);
+    if (!daemon) {
+        if (listener >= 0)
+            close(listener);
         PublishListening(false);
         return;
     }
-    // Stop may have come between the bind and here.
-    if (!running_)
-        shutdown(listenSocket_, SHUT_RDWR);
-    for (int i = 0; i < kWorkerCount; ++i)
-        workers_.emplace_back([this] { ServeWorker(); });
     PublishListening(true);
-    while (running_) {
-        int client = accept4(listenSocket_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            break;
-        }
-        SetTimeouts(client, kIoTimeoutMs);
-        std::lock_guard lock(queueLock_);
-        pending_.push_back(client);
-        queueChanged_.notify_one();
-    }
-    running_ = false;
-    queueChanged_.notify_all();
-    for (std::thread& worker : workers_)
-        worker.join();
-    workers_.clear();
-    for (int client : pending_)
-        close(client);
-    pending_.clear();
-    close(listenSocket_.exchange(-1));
-}
-
-void CPreviewHttpServer::ServeWorker()
-{
-    for (;;) {
-        int client = -1;
-        {
-            std::unique_lock lock(queueLock_);
-            queueChanged_.wait(lock, [this] { return !pending_.empty() || !running_; });
-            if (!running_)
-                return;
-            client = pending_.front();
-            pending_.pop_front();
-            active_.insert(client);
-        }
-        ServeConnection(client);
-    }
-}
-
-void CPreviewHttpServer::ServeConnection(int client)
-{
-    const std::string request = ReceiveRequest(client);
-    std::string path;
-    // A connection that sent nothing gets no answer.
-    if (!request.empty()) {
-        if (HostAllowed(request) && HandleRequest(request, path) && !path.empty())
-            SendFile(path, client);
-        else
-            SendNotFound(client);
-    }
     {
-        std::lock_guard lock(queueLock_);
-        active_.erase(client);
+        std::unique_lock lock(stateLock_);
+        stateChanged_.wait(lock, [this] { return !running_; });
     }
-    CloseClient(client);
+    // Closes the listening socket and every connection, and joins the
+    // serving threads.
+    MHD_stop_daemon(daemon);
 }
 
-bool CPreviewHttpServer::HandleRequest(const std::string& request, std::string& path)
+CPreviewHttpServer::Reply CPreviewHttpServer::Answer(const std::string& method, const std::string& target,
+                                                     const std::optional<std::string>& host,
+                                                     const std::optional<std::string>& range) const
 {
-    const std::size_t a = request.find(' ');
-    if (a == std::string::npos || request.compare(0, a, "GET") != 0)
+    Reply reply;
+    std::string requested;
+    if (!HostAllowed(host) || !HandleRequest(method, target, requested) || requested.empty())
+        return reply;
+    std::string path = StripVirtualPath(requested);
+    if (path == "/")
+        path = "/index.html";
+    if (path.find('.') == std::string::npos)
+        return reply;
+    const std::string file = ResolveFile(path);
+    const int fd = file.empty() ? -1 : open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat info {};
+    const bool regular = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    unsigned char mark[2] = {};
+    const ssize_t markLength = regular ? pread(fd, mark, sizeof mark, 0) : -1;
+    if (fd >= 0)
+        close(fd);
+    if (!regular)
+        return reply;
+    reply.file = file;
+    reply.size = std::uint64_t(info.st_size);
+    reply.contentType = ContentTypeOf(path);
+    reply.charset = DetectCharset(mark, std::size_t(std::max<ssize_t>(markLength, 0)));
+    const RangeAsked asked = ParseRange(range, reply.size);
+    if (asked.whole) {
+        reply.kind = Reply::kFile;
+        reply.length = reply.size;
+    } else if (!asked.satisfiable) {
+        reply.kind = Reply::kRangeNotSatisfiable;
+    } else {
+        reply.kind = Reply::kPartial;
+        reply.offset = asked.offset;
+        reply.length = asked.length;
+    }
+    return reply;
+}
+
+bool CPreviewHttpServer::HandleRequest(const std::string& method, const std::string& target, std::string& path)
+{
+    if (method != "GET")
         return false;
-    const std::size_t b = request.find(' ', a + 1);
-    if (b == std::string::npos)
-        return false;
-    path = request.substr(a, b - a);
-    const std::size_t query = path.find('?');
-    if (query != std::string::npos)
-        path.erase(query);
+    path = target.substr(0, target.find('?'));
     if (!path.empty())
         path = DecodeUrlPath(TrimBlanks(path));
     return true;
@@ -368,23 +451,15 @@ std::string CPreviewHttpServer::ContentTypeOf(const std::string& path)
     return "text/plain";
 }
 
-bool CPreviewHttpServer::HostAllowed(const std::string& request) const
+bool CPreviewHttpServer::HostAllowed(const std::optional<std::string>& host) const
 {
-    std::size_t line = request.find("\r\n");
-    while (line != std::string::npos) {
-        const std::size_t start = line + 2;
-        line = request.find("\r\n", start);
-        const std::string header = request.substr(start, line == std::string::npos ? std::string::npos : line - start);
-        const std::size_t colon = header.find(':');
-        if (colon == std::string::npos || ToLowerStd(header.substr(0, colon)) != "host")
-            continue;
-        std::string value = ToLowerStd(header.substr(colon + 1));
-        value.erase(0, value.find_first_not_of(" \t"));
-        value.erase(value.find_last_not_of(" \t") + 1);
-        const std::string port = ":" + std::to_string(port_.load());
-        return value == "127.0.0.1" + port || value == "localhost" + port;
-    }
-    return true;
+    if (!host)
+        return true;
+    std::string value = ToLowerStd(*host);
+    value.erase(0, value.find_first_not_of(" \t"));
+    value.erase(value.find_last_not_of(" \t") + 1);
+    const std::string port = ":" + std::to_string(port_.load());
+    return value == "127.0.0.1" + port || value == "localhost" + port;
 }
 
 std::string CPreviewHttpServer::StripVirtualPath(const std::string& path) const
@@ -420,49 +495,4 @@ std::string CPreviewHttpServer::ResolveFile(const std::string& path) const
     if (stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     return real;
-}
-
-bool CPreviewHttpServer::SendFile(const std::string& requestPath, int client)
-{
-    std::string path = StripVirtualPath(requestPath);
-    if (path == "/")
-        path = "/index.html";
-    const std::string file = ResolveFile(path);
-    const int fd = file.empty() ? -1 : open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || path.find('.') == std::string::npos) {
-        if (fd >= 0)
-            close(fd);
-        SendNotFound(client);
-        return false;
-    }
-    unsigned char mark[2] = {};
-    const ssize_t markLength = pread(fd, mark, sizeof mark, 0);
-    const std::size_t length = std::size_t(info.st_size);
-    const std::string header = "HTTP/1.1 200 OK\r\nCache-Control: private\r\nContent-Type:" + ContentTypeOf(path)
-        + "; charset=" + DetectCharset(mark, std::min<std::size_t>(length, std::size_t(std::max<ssize_t>(markLength, 0))))
-        + "\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
-    bool sent = SendAll(client, header.data(), header.size());
-    std::vector<char> block(kSendBlock);
-    std::size_t left = length;
-    while (sent && left > 0) {
-        ssize_t got = read(fd, block.data(), std::min(left, block.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        sent = SendAll(client, block.data(), std::size_t(got));
-        left -= std::size_t(got);
-    }
-    close(fd);
-    return sent && left == 0;
-}
-
-void CPreviewHttpServer::SendNotFound(int client)
-{
-    const std::string header = "HTTP/1.1 404 Not Found\r\nCache-Control: private\r\nContent-Type: text/html; charset=utf-8"
-                               "\r\nContent-Length: "
-        + std::to_string(sizeof kNotFoundBody - 1) + "\r\n\r\n";
-    if (SendAll(client, header.data(), header.size()))
-        SendAll(client, kNotFoundBody, sizeof kNotFoundBody - 1);
 }

@@ -3,38 +3,48 @@
 // that answers GET requests with files from the project's HTML folder, one
 // reply per connection.
 //
-// It listens on 127.0.0.1 only. Connections are served by a few worker
-// threads with receive and send time-outs, so a browser's idle spare
-// connection never stalls the next request. A request is answered only
-// when its Host names this server (or it has none), its path is valid UTF-8
-// without NUL, "\", "." or ".." segments, and the file it names is a regular
-// file whose real path lies under the real root; everything else gets the
-// same 404 reply.
+// It runs on libmicrohttpd: an event loop on a few threads, so slow,
+// trickling or idle clients never hold up another request; a connection
+// that does nothing for kIdleTimeoutSeconds is closed; the number of
+// connections stays below the descriptors the process may open, and when
+// descriptors run out the server waits for one to close instead of
+// stopping. Files go out with sendfile, and a "Range" request of media
+// gets its part (206).
 //
-// Reply bytes (the "Content-Type:" without a blank is intended):
-//   HTTP/1.1 200 OK\r\nCache-Control: private\r\nContent-Type:<type>;
-//   charset=<charset>\r\nContent-Length: <n>\r\n\r\n<file>
-//   HTTP/1.1 404 Not Found\r\nCache-Control: private\r\nContent-Type:
-//   text/html; charset=utf-8\r\nContent-Length: 13\r\n\r\n404 Not Found
+// It listens on 127.0.0.1 only. A request is answered only when its Host
+// header names this server (or it has none), its path is valid UTF-8
+// without NUL, "\", "." or ".." segments, and the file it names is a
+// regular file whose real path lies under the real root; everything else
+// gets the same 404 reply ("404 Not Found", text/html).
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <string_view>
-#include <thread>
-#include <vector>
+
+struct MHD_Daemon;
 
 class CPreviewHttpServer {
 public:
-    // Receive and send time-out of a connection, and the number of workers.
-    static constexpr int kIoTimeoutMs = 5000;
-    static constexpr int kWorkerCount = 8;
-    // A request is parsed from at most this many bytes.
-    static constexpr std::size_t kRequestLimit = 1024;
+    // A connection idle this long (no byte read or written) is closed; a
+    // reader that pauses shorter gets the rest of its reply.
+    static constexpr unsigned kIdleTimeoutSeconds = 30;
+
+    // What the server answers one request with.
+    struct Reply {
+        enum Kind { kNotFound, kFile, kPartial, kRangeNotSatisfiable };
+        Kind kind = kNotFound;
+        // kFile and kPartial: the file's real path, its type and charset;
+        // the part sent (kFile: all of it) and the file's size.
+        std::string file;
+        std::string contentType;
+        std::string charset;
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+        std::uint64_t size = 0;
+    };
 
     explicit CPreviewHttpServer(int port);
     ~CPreviewHttpServer();
@@ -48,7 +58,7 @@ public:
     // front of request paths, since the preview address carries it.
     void SetVirtualPath(const std::string& virtualPath);
 
-    // With false: the loop ends and a blocked accept returns.
+    // With false: Run ends, its connections closed.
     void Stop(bool keepRunning);
     // The thread body: binds 127.0.0.1 from the given port upwards, then
     // serves until stopped.
@@ -60,9 +70,15 @@ public:
     int GetPort() const { return port_; }
     bool IsRunning() const { return running_; }
 
-    // The request line's path (query dropped, trimmed, percent-decoded);
-    // false when the method is not exactly "GET" or the line is cut short.
-    static bool HandleRequest(const std::string& request, std::string& path);
+    // The answer to a request: the method as sent, the target's path before
+    // any "?" as sent (percent groups undecoded), the Host and Range header
+    // values when the request had them.
+    Reply Answer(const std::string& method, const std::string& target, const std::optional<std::string>& host,
+                 const std::optional<std::string>& range) const;
+
+    // The request path (trimmed, percent-decoded); false when the method is
+    // not exactly "GET".
+    static bool HandleRequest(const std::string& method, const std::string& target, std::string& path);
     // Percent groups decoded as UTF-8 bytes (an invalid pair gives 0).
     static std::string DecodeUrlPath(const std::string& text);
     static std::string DecodeUtf8Run(const std::string& run);
@@ -72,33 +88,23 @@ public:
     static std::string ContentTypeOf(const std::string& path);
 
 private:
-    void ServeWorker();
-    void ServeConnection(int client);
-    bool SendFile(const std::string& path, int client);
-    void SendNotFound(int client);
-    bool HostAllowed(const std::string& request) const;
+    bool HostAllowed(const std::optional<std::string>& host) const;
     // The file the request path names under the root, or empty.
     std::string ResolveFile(const std::string& path) const;
     std::string StripVirtualPath(const std::string& path) const;
-    bool BindFrom(int port);
+    // A listening socket on 127.0.0.1 from the port upwards, or -1.
+    int BindFrom(int port);
     void PublishListening(bool bound);
 
     std::atomic<int> port_;
     std::atomic<bool> running_{true};
-    std::atomic<int> listenSocket_{-1};
 
     mutable std::mutex rootLock_;
     std::string root_;
     std::string virtualPath_;
 
-    std::mutex listenLock_;
-    std::condition_variable listenChanged_;
+    std::mutex stateLock_;
+    std::condition_variable stateChanged_;
     bool listenDecided_ = false;
     bool listening_ = false;
-
-    std::mutex queueLock_;
-    std::condition_variable queueChanged_;
-    std::deque<int> pending_;
-    std::set<int> active_;
-    std::vector<std::thread> workers_;
 };

@@ -6,6 +6,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/ApplicationProfile.h"
 #include "platform/os/Clipboard.h"
+#include "platform/os/SessionEndSignals.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "store/CConfigStore.h"
 #include "uikit/base/CUIAlert.h"
@@ -19,6 +20,8 @@ bool CTAVROSoftApp::InitInstance()
     // classes on first use and sockets need no start-up, so there is no
     // socket failure to report.
     InstallCrashHandler();
+    // Log-out and shutdown end the designer as closing it does, unasked.
+    os::InstallSessionEndHandler(&CTAVROSoftDlg::EndSession);
     // The application profile ("profile.ini" in the data folder) stands for
     // the registry key; the window layout lives in it.
     clipboardFormat_ = os::Clipboard::RegisterFormat(L"TAVROSoft");
@@ -41,6 +44,8 @@ bool CTAVROSoftApp::InitInstance()
     mainWindow = &dialog;
     dialog.DoModal();
     mainWindow = nullptr;
+    // The window system may go after this; a late signal finds nothing to do.
+    os::InstallSessionEndHandler(nullptr);
     return false;
 }
 

@@ -200,6 +200,26 @@ bool CTAVROSoftDlg::CanClose()
     return true;
 }
 
+void CTAVROSoftDlg::EndSessionWithoutQuestions()
+{
+    toolColumn_.SaveLayout();
+    leftBerth_.SaveLayout();
+    bottomBerth_.SaveLayout();
+    rightBerth_.SaveLayout();
+    TheApp().SaveWindowLayout();
+    mainView_.WriteRecoveryCopies();
+    mainView_.SaveOpenDocumentList();
+}
+
+void CTAVROSoftDlg::EndSession()
+{
+    // Every modal loop, the main window's included, ends on the quit
+    // message; a message box that the writes might raise ends with it.
+    os::PostQuitMessage(0);
+    if (CTAVROSoftDlg* dialog = TheApp().GetMainWindow())
+        dialog->EndSessionWithoutQuestions();
+}
+
 void CTAVROSoftDlg::ConfirmExit()
 {
     if (TheApp().ShowAlert(L"确定要退出系统！", 1) != kAnswerCancel && CanClose())

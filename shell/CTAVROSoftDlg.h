@@ -64,6 +64,13 @@ public:
     bool CanClose();
     // Asks "确定要退出系统！" and closes unless refused or held by CanClose.
     void ConfirmExit();
+    // The session ends (SIGTERM, SIGHUP): what closing does, without a
+    // question; modified pages go to their recovery copies, page files stay
+    // as they are, and no installer is started.
+    void EndSessionWithoutQuestions();
+    // The desktop ends the session: every window and loop ends at once,
+    // the main window's work done as above. UI thread.
+    static void EndSession();
 
     void SetLeftMargin(int margin) override { toolInset_ = margin; }
     void RelayoutMain() override;

@@ -6,11 +6,15 @@
 //   version: 2.013
 //   installer: https://example.test/Tavro_Install2.013.exe
 //   md5: 0123456789abcdef0123456789abcdef
-//   signature: <base64 of the installer's detached Ed25519 signature>
+//   signature: <base64 of the release's detached Ed25519 signature>
 //
 //   Release notes, any number of lines.
 //
 // Unknown header names are skipped; a repeated name keeps its first value.
+// The signature covers the installer's file name with the version as the
+// program prints it ("Tavro_Install2.013.exe"), a line feed, then the
+// installer's bytes: a signed installer cannot be announced as another
+// version.
 #include <optional>
 #include <string>
 #include <vector>

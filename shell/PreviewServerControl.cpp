@@ -1,5 +1,7 @@
 #include "shell/PreviewServerControl.h"
 
+#include "shell/CPreviewHttpServer.h"
+
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
 #include "store/CConfigStore.h"

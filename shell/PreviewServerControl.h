@@ -7,9 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "shell/CPreviewHttpServer.h"
-
 class CConfigStore;
+class CPreviewHttpServer;
 class CProjectModel;
 
 class PreviewServerControl {

@@ -80,7 +80,7 @@ void WriteAnimation(const CAnimationData* animation, CRecordFile& file)
 
 void ReadAnimation(std::unique_ptr<CAnimationData>& slot, CRecordFile& file, bool skip)
 {
-    if (skip)
+    if (skip || !file.ExpectRecord())
         return;
     slot = std::make_unique<CAnimationData>();
     CRecord record(file);

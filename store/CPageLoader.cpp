@@ -118,6 +118,7 @@ void CPageLoader::LoadPage(CPageData** page)
     std::unique_ptr<CPagePictures> cache = MakePictures();
     PageLoadContext context;
     context.pageData = *page;
+    context.sourcePath = sourcePath_;
     context.elements = &document_->GetViewElements();
     context.loadGuides = 1;
     CProjectLoader reader(cache.get());
@@ -180,10 +181,12 @@ std::unique_ptr<CPagePictures> CPageLoader::MakePictures() const
 
 void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
 {
-    if (!context.pageData || !PathExists(context.pageData->filePath))
+    const std::wstring source = context.sourcePath.empty() && context.pageData ? context.pageData->filePath
+                                                                                : context.sourcePath;
+    if (!context.pageData || !PathExists(source))
         return;
     CPageData& page = *context.pageData;
-    CRecordFile file(page.filePath, true);
+    CRecordFile file(source, true);
     int cidC = 0, elementCount = 0, rowCount = 0, guideCount = 0, contentCount = 0;
     reader.ReadPageHeader(file, page, cidC, elementCount, rowCount, guideCount, contentCount);
     CElementList contentList;
@@ -312,7 +315,34 @@ bool CPageLoader::SavePage()
         return false;
     model->RemoveTemplateCode(page.guid);
     EnsureParentFolder(page.filePath);
-    CRecordFile file(page.filePath, false);
+    if (!WritePageFile(page.filePath))
+        return false;
+    document_->loadedDamaged = false;
+    // Only a page that reached the disk hands its queued project changes on.
+    model->FlushPendingChanges(*document_);
+    model->FlushPendingDataSourceChanges(*document_);
+    // The page file now holds what a recovery copy held.
+    std::error_code ignored;
+    std::filesystem::remove(os::ResolveWinPath(RecoveryPathOf(page.filePath)), ignored);
+    return true;
+}
+
+std::wstring CPageLoader::RecoveryPathOf(const std::wstring& pageFile)
+{
+    return pageFile + L".recovery";
+}
+
+bool CPageLoader::SaveRecoveryCopy()
+{
+    if (!StoreServices().GetCurrentProject() || !document_ || !document_->GetPageData())
+        return false;
+    return WritePageFile(RecoveryPathOf(document_->GetPageData()->filePath));
+}
+
+bool CPageLoader::WritePageFile(const std::wstring& path)
+{
+    CPageData& page = *document_->GetPageData();
+    CRecordFile file(path, false);
 
     const CElementList& elements = document_->GetViewElements();
     // A page in a master page keeps only its content: the rest of its
@@ -338,13 +368,7 @@ bool CPageLoader::SavePage()
     }
     writer.WritePageRows(file, rows);
     writer.WriteGuides(file, &guides);
-    if (!file.Save())
-        return false;
-    document_->loadedDamaged = false;
-    // Only a page that reached the disk hands its queued project changes on.
-    model->FlushPendingChanges(*document_);
-    model->FlushPendingDataSourceChanges(*document_);
-    return true;
+    return file.Save();
 }
 
 bool CPageLoader::SaveTemplateCache(std::wstring& cssText)

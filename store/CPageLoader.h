@@ -65,6 +65,15 @@ public:
     // "<name>.damaged". False when nothing was written; the page then stays
     // marked modified.
     bool SavePage();
+    // Writes the document's page as SavePage does, but to its recovery copy
+    // beside the page file (never over it), for a session that ends without
+    // questions. Nothing else changes. False when nothing was written.
+    bool SaveRecoveryCopy();
+    // "<page file>.recovery".
+    static std::wstring RecoveryPathOf(const std::wstring& pageFile);
+    // The next LoadPage reads the page from this file (a recovery copy)
+    // instead of its own; the page keeps its own path.
+    void ReadPageFrom(const std::wstring& path) { sourcePath_ = path; }
 
     // Writes the current project's template code to data.t and appends each
     // entry's CSS to the text. An empty cache removes data.t, so removed
@@ -88,8 +97,11 @@ private:
     void RegisterTemplate(CProjectModel& model, const std::wstring& key, const PageLoadContext& context,
                           std::unique_ptr<gfx::Bitmap> thumbnail);
 
+    bool WritePageFile(const std::wstring& path);
+
     CPageSide* page_ = nullptr;
     CPageDocument* document_ = nullptr;
+    std::wstring sourcePath_;
     std::int32_t loadGuides_ = 0;
     std::int32_t registerPages_ = 0;
     // Master pages this loader is reading, outermost first.

@@ -12,7 +12,7 @@
 
 void CProjectLoader::ReadDataList(CRecordFile& file, CDataSourceBinding* binding, std::wstring* key)
 {
-    if (!binding)
+    if (!binding || !file.ExpectRecord())
         return;
     std::wstring unusedKey;
     CRecord record(file);
@@ -53,7 +53,7 @@ void CProjectLoader::ReadJsEvent(CRecordFile& file, ScriptEventRecord& event)
 
 void CProjectLoader::ReadAjaxMethods(CRecordFile& file, std::map<std::wstring, ServerEventRecord>& events, int count)
 {
-    if (count <= 0)
+    if (count <= 0 || !file.ExpectRecord())
         return;
     CRecord record(file);
     RecordFieldReader fields(record);
@@ -63,7 +63,7 @@ void CProjectLoader::ReadAjaxMethods(CRecordFile& file, std::map<std::wstring, S
 
 void CProjectLoader::ReadEventProperties(CRecordFile& file, std::vector<EventPropertyRecord>& properties, int count)
 {
-    if (count <= 0)
+    if (count <= 0 || !file.ExpectRecord())
         return;
     CRecord record(file);
     RecordFieldReader fields(record);

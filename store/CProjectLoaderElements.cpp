@@ -68,7 +68,9 @@ void CProjectLoader::ReadElement(CRecordFile& file, CElemeBaseAttrModel* element
     const ElementCounts counts = ReadStructureKeys(e, record);
     record.Commit();
 
-    if (counts.styleTable != 0) {
+    // Records the element record announced must be there: a file that ends
+    // before one is damaged, never a page without that style.
+    if (counts.styleTable != 0 && file.ExpectRecord()) {
         auto style = std::make_unique<CStyleTable>();
         CStateKeyCodec::ReadStyleTableRecord(*style, file);
         e.SetStyleTable(std::move(style));
@@ -76,7 +78,7 @@ void CProjectLoader::ReadElement(CRecordFile& file, CElemeBaseAttrModel* element
         if (const CTransformStyle* transform = e.GetStyleTable()->transform.get())
             BuildTransformCache(e, *transform);
     }
-    if (counts.font != 0) {
+    if (counts.font != 0 && file.ExpectRecord()) {
         auto font = std::make_unique<CFontStyle>();
         CStateKeyCodec::ReadFontRecord(*font, file);
         e.SetFont(std::move(font));

@@ -37,7 +37,7 @@ void CProjectLoader::ReadTagComponents(CRecord& record, std::vector<TagComponent
 void CProjectLoader::ReadTransitions(std::unique_ptr<std::vector<TransitionRecord>>& slot, CRecordFile& file,
                                      int count)
 {
-    if (count <= 0)
+    if (count <= 0 || !file.ExpectRecord())
         return;
     slot = std::make_unique<std::vector<TransitionRecord>>();
     CRecord record(file);

@@ -33,11 +33,11 @@ void CProjectLoader::ReadPageHeader(CRecordFile& file, CPageData& page, int& cid
         page.imageExport->imageType = ClampCode(page.imageExport->imageType, 0, 3, 0);
     record.Commit();
 
-    if (counts.style != 0) {
+    if (counts.style != 0 && file.ExpectRecord()) {
         page.style = std::make_unique<CStyleTable>();
         CStateKeyCodec::ReadStyleTableRecord(*page.style, file);
     }
-    if (counts.font != 0) {
+    if (counts.font != 0 && file.ExpectRecord()) {
         page.font = std::make_unique<CFontStyle>();
         CStateKeyCodec::ReadFontRecord(*page.font, file);
     }

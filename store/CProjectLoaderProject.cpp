@@ -106,7 +106,7 @@ bool CProjectLoader::ReadProject(CProjectModel& model, const std::wstring& folde
     CStateKeyCodec::ReadFontRecord(model.defaultFont, file);
     ReadTemplates(file, model, counts.templates);
     ReadImages(file, model.GetImages());
-    if (counts.bodyStyle != 0) {
+    if (counts.bodyStyle != 0 && file.ExpectRecord()) {
         model.bodyStyle = std::make_unique<CStyleTable>();
         CStateKeyCodec::ReadStyleTableRecord(*model.bodyStyle, file);
     }

@@ -93,11 +93,11 @@ void CStateKeyCodec::ReadEventStyles(EventStyleMap& states, CRecordFile& file, i
         RecordFieldReader fields(record);
         VisitStateKeys(fields, name, *state, hasFont, hasAnimation, hasStyle);
         record.Commit();
-        if (hasFont != 0) {
+        if (hasFont != 0 && file.ExpectRecord()) {
             state->font = std::make_unique<CFontStyle>();
             ReadFontRecord(*state->font, file);
         }
-        if (hasStyle != 0) {
+        if (hasStyle != 0 && file.ExpectRecord()) {
             state->styleTable = std::make_unique<CStyleTable>();
             ReadStyleTableRecord(*state->styleTable, file);
         }

@@ -36,7 +36,7 @@ void WriteFunCallRecord(const CFunCallRecord* calls, CRecordFile& file)
 
 void ReadFunCallRecord(std::unique_ptr<CFunCallRecord>& slot, CRecordFile& file, int count)
 {
-    if (count < 1)
+    if (count < 1 || !file.ExpectRecord())
         return;
     slot = std::make_unique<CFunCallRecord>();
     CRecord record(file);

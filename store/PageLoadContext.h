@@ -11,6 +11,9 @@
 // What one page load reads into.
 struct PageLoadContext {
     CPageData* pageData = nullptr;  // its file path names the file
+    // The file read instead of the page's own (a recovery copy); empty for
+    // the page's own file.
+    std::wstring sourcePath;
     CElementList* elements = nullptr;  // receives the top-level elements
     std::int32_t cidC = 0;
     std::map<std::wstring, CRowIdEntry> rows;

@@ -3,6 +3,7 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -58,6 +59,29 @@ void RemoveAll(std::wstring& text, const std::wstring& secret)
         return;
     for (std::size_t at = text.find(secret); at != std::wstring::npos; at = text.find(secret, at))
         text.replace(at, secret.size(), L"***");
+}
+
+bool IsWordCharacter(wchar_t c)
+{
+    return std::iswalnum(c) || c == L'_';
+}
+
+// Removes the name where it stands as a word of its own: a short name
+// ("e", "root") is also a part of the server's own words, which stay.
+void RemoveWord(std::wstring& text, const std::wstring& name)
+{
+    if (name.empty())
+        return;
+    for (std::size_t at = text.find(name); at != std::wstring::npos;) {
+        const std::size_t end = at + name.size();
+        const bool alone = (at == 0 || !IsWordCharacter(text[at - 1])) && (end == text.size() || !IsWordCharacter(text[end]));
+        if (!alone) {
+            at = text.find(name, at + 1);
+            continue;
+        }
+        text.replace(at, name.size(), L"***");
+        at = text.find(name, at + 3);
+    }
 }
 
 // The user name the server quotes in a refusal ("user 'name'@'host'"), even
@@ -183,7 +207,7 @@ int CMySqlDataSQL::Connection(const std::wstring& server, const std::wstring& da
         std::wstring error = ServerError(mysql_errno(connection.get()), mysql_error(connection.get()));
         HideEchoedUser(error);
         RemoveAll(error, password);
-        RemoveAll(error, user);
+        RemoveWord(error, user);
         return Fail(std::move(error));
     }
     connection_ = std::move(connection);

@@ -169,6 +169,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request, const std::function<bool(co
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, request.stallBytes);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &DeliverBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     CURLcode code = curl_easy_perform(c);

@@ -43,6 +43,8 @@ struct HttpGetRequest {
     std::size_t maxBytes = std::size_t(1) << 30;
     // Redirects are followed only to "https" addresses, at most this many.
     long maxRedirects = 5;
+    // The whole transfer fails after this long; 0: no limit.
+    long totalTimeoutMs = 0;
     // Set from another thread to abandon the request.
     const std::atomic<bool>* cancel = nullptr;
 };

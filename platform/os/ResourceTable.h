@@ -1,11 +1,12 @@
 #pragma once
 // The table of embedded resources, generated at build time from the files
-// under resources/ (png/<id>.png, cursor/<id>.png).
+// drawn from resources/images.table (png/<id>.png, cursor/<id>.png,
+// icon/<id>.png).
 #include <cstddef>
 
 namespace os {
 
-enum class ResourceKind { Png = 0, Cursor = 1 };
+enum class ResourceKind { Png = 0, Cursor = 1, Icon = 2 };
 
 struct ResourceEntry {
     ResourceKind kind;

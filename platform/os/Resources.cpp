@@ -80,4 +80,10 @@ SurfacePtr LoadCursorImage(int id)
     return cursor ? DecodePng(cursor->png) : nullptr;
 }
 
+SurfacePtr LoadIconImage(int id)
+{
+    auto bytes = Lookup(ResourceKind::Icon, id);
+    return bytes ? DecodePng(*bytes) : nullptr;
+}
+
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The program's own images and cursors by resource id, embedded in the
-// program.
+// The program's own images, cursors and icons by resource id, embedded in
+// the program.
 #include "platform/os/SurfacePtr.h"
 #include "platform/os/WinTypes.h"
 
@@ -22,5 +22,9 @@ std::optional<CursorResource> FindCursorResource(int id);
 SurfacePtr DecodePng(ResourceBytes bytes);
 SurfacePtr LoadPngResource(int id);
 SurfacePtr LoadCursorImage(int id);
+// An icon resource (the application's is kAppIconId) as one image.
+SurfacePtr LoadIconImage(int id);
+
+constexpr int kAppIconId = 128;
 
 }

@@ -1,5 +1,6 @@
 #include "platform/os/SdlDriver.h"
 
+#include "platform/gfx/PixelOps.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Cursor.h"
 #include "platform/os/Resources.h"
@@ -7,6 +8,8 @@
 
 #include <SDL2/SDL.h>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 namespace os {
 namespace {
@@ -59,6 +62,31 @@ SDL_SystemCursor SystemCursor(int idc)
     }
 }
 
+// The application's icon on the window, for the window manager's task
+// list and title bar; SDL takes straight alpha.
+void SetApplicationIcon(SDL_Window* window)
+{
+    SurfacePtr icon = LoadIconImage(kAppIconId);
+    if (!icon)
+        return;
+    cairo_surface_flush(icon.get());
+    const int width = cairo_image_surface_get_width(icon.get());
+    const int height = cairo_image_surface_get_height(icon.get());
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!pixels)
+        return;
+    const unsigned char* from = cairo_image_surface_get_data(icon.get());
+    auto* to = static_cast<unsigned char*>(pixels->pixels);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(to + std::size_t(y) * std::size_t(pixels->pitch));
+        std::memcpy(row, from + std::size_t(y) * std::size_t(cairo_image_surface_get_stride(icon.get())),
+                    std::size_t(width) * 4);
+        gfx::pixels::Unpremultiply(row, std::size_t(width));
+    }
+    SDL_SetWindowIcon(window, pixels);
+    SDL_FreeSurface(pixels);
+}
+
 POINT MousePosition()
 {
     int x = 0;
@@ -71,6 +99,8 @@ POINT MousePosition()
 
 std::unique_ptr<SdlDriver> SdlDriver::Open(SIZE size)
 {
+    // Ending signals are the program's own to handle, not a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
         return nullptr;
@@ -80,6 +110,7 @@ std::unique_ptr<SdlDriver> SdlDriver::Open(SIZE size)
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!driver->window_)
         return nullptr;
+    SetApplicationIcon(driver->window_);
     driver->renderer_ = SDL_CreateRenderer(driver->window_, -1, 0);
     if (!driver->renderer_)
         driver->renderer_ = SDL_CreateRenderer(driver->window_, -1, SDL_RENDERER_SOFTWARE);

@@ -48,7 +48,8 @@ int Base64Value(char c)
 }
 
 bool VerifyEd25519File(const std::filesystem::path& publicKeyPem, const std::filesystem::path& file,
-                       const std::vector<unsigned char>& signature, std::size_t maxBytes)
+                       const std::vector<unsigned char>& signature, std::size_t maxBytes,
+                       const std::string& messagePrefix)
 {
     if (signature.size() != kEd25519SignatureBytes)
         return false;
@@ -59,6 +60,7 @@ bool VerifyEd25519File(const std::filesystem::path& publicKeyPem, const std::fil
     std::string bytes;
     if (!ReadWholeFile(file, bytes, false, maxBytes))
         return false;
+    bytes.insert(0, messagePrefix);
     std::unique_ptr<EVP_MD_CTX, KeyDeleter> context(EVP_MD_CTX_new());
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return false;

@@ -8,6 +8,9 @@
 #include "canvas/CPageAuxiliaryLineDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/GDIDraw.h"
+#include "model/animation/CAnimTriggerMap.h"
+#include "model/animation/CAnimationData.h"
+#include "model/TransitionRecord.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/NumberHelpers.h"
 #include "platform/gfx/ImageFile.h"
@@ -23,7 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -498,4 +503,82 @@ TEST_F(PageLoadSaveTest, AFailedSaveReportsFailure)
     tavrotest::ScriptedPrompts prompts;
     EXPECT_FALSE(page->Save());
     EXPECT_EQ(prompts.Asked().size(), 1u);
+}
+
+// A page whose last records are an element's optional parts, cut at every
+// length within the element's records (cuts in the page header are the
+// header's tests): each prefix either reads as damaged, and its next save
+// keeps it beside itself, or it is the whole page and saves back to the same
+// bytes.
+TEST_F(PageLoadSaveTest, EveryPrefixOfAPageEndingInAnElementsRecordIsDamagedOrWhole)
+{
+    const auto styled = [] {
+        auto style = std::make_unique<CStyleTable>();
+        style->backgroundColor = CColorRGBA::FromRGBA(10, 20, 30, 255);
+        return style;
+    };
+    const auto font = [] {
+        auto made = std::make_unique<CFontStyle>();
+        made->family = L"Arial";
+        made->size = 14;
+        return made;
+    };
+    const auto eventState = [](std::unique_ptr<CStyleTable> style, std::unique_ptr<CFontStyle> stateFont) {
+        auto state = std::make_unique<CEventStyle>();
+        state->eventName = L"onhover";
+        state->styleTable = std::move(style);
+        state->font = std::move(stateFont);
+        return state;
+    };
+    struct Case {
+        const char* kind;
+        std::function<void(CElemeBaseAttrModel&)> give;
+    } cases[] = {
+        {"style", [&](CElemeBaseAttrModel& e) { e.SetStyleTable(styled()); }},
+        {"font", [&](CElemeBaseAttrModel& e) { e.SetFont(font()); }},
+        {"transitions", [](CElemeBaseAttrModel& e) {
+             e.transitions = std::make_unique<std::vector<TransitionRecord>>();
+             e.transitions->push_back({L"t", L"width", 1.5f, L"ease", 0.0f});
+         }},
+        {"animation", [](CElemeBaseAttrModel& e) {
+             e.animation = std::make_unique<CAnimationData>();
+             e.animation->name = L"spin";
+             e.animation->duration = 2.0f;
+         }},
+        {"event style", [&](CElemeBaseAttrModel& e) { e.triggers.events[L"onhover"] = eventState(styled(), nullptr); }},
+        {"event font", [&](CElemeBaseAttrModel& e) { e.triggers.events[L"onhover"] = eventState(nullptr, font()); }},
+    };
+    for (const Case& c : cases) {
+        auto written = NewPage(L"p.qel", PageType::Normal);
+        CElemeBaseAttrModel* element = Box(L"e", nullptr, 0, 0);
+        c.give(*element);
+        written->view.GetElements().push_back(element);
+        ASSERT_TRUE(written->Save()) << c.kind;
+        const std::string whole = tavrotest::ReadFileBytes(BinFile("p.qel"));
+        // The element's record follows the page header's, the first record.
+        std::uint32_t headerLength = 0;
+        std::memcpy(&headerLength, whole.data() + 4, sizeof headerLength);
+        const std::size_t elementStart = 4 + 4 + headerLength;
+        ASSERT_LT(elementStart, whole.size()) << c.kind;
+        int damaged = 0;
+        for (std::size_t length = elementStart; length < whole.size(); ++length) {
+            const std::string prefix = whole.substr(0, length);
+            std::filesystem::remove(BinFile("p.qel.damaged"));
+            tavrotest::WriteFileBytes(BinFile("p.qel"), prefix);
+            tavrotest::ScriptedPrompts prompts;
+            auto page = Open(L"p.qel");
+            if (!page->Document().loadedDamaged) {
+                // Only a page read whole may load undamaged.
+                ASSERT_TRUE(page->Save()) << c.kind << " " << length;
+                EXPECT_EQ(tavrotest::ReadFileBytes(BinFile("p.qel")), whole) << c.kind << " cut at " << length;
+                continue;
+            }
+            // The copy of what loaded damaged is kept before a save.
+            if (damaged++ == 0) {
+                ASSERT_TRUE(page->Save()) << c.kind << " " << length;
+                EXPECT_EQ(tavrotest::ReadFileBytes(BinFile("p.qel.damaged")), prefix) << c.kind << " cut at " << length;
+            }
+        }
+        EXPECT_GT(damaged, 0) << c.kind;
+    }
 }

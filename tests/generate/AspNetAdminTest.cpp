@@ -1,15 +1,19 @@
 // The generated ASP.NET admin back end: list page, edit form, controller,
 // start page and post handler of list and single-record data sources, and
-// the post handler answering requests under mono.
+// the site answering requests on the shipped framework under mono.
 #include "generate/CAspNetWrite.h"
 
 #include "AspNetFixture.h"
+#include "ShippedSkeleton.h"
+#include "store/CProjectModel.h"
 #include "platform/os/CodePage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 using aspnettest::AddTable;
@@ -99,41 +103,88 @@ TEST(AspNetAdmin, DisplayListChoosesTheColumns)
                                 "                error = \"say \\\"no\\\"\";\r\n"));
 }
 
-TEST(AspNetAdmin, PostHandlerAndPostedFormsUnderMono)
+// Requests answered by ASP.NET's own hosting in the site folder, through
+// tests/support/AspNetHost.cs: status, redirect target and body per request.
+struct HostedAnswer {
+    int status = 0;
+    std::string location;
+    std::string body;
+};
+
+std::vector<HostedAnswer> AskSite(const fs::path& html, const std::vector<std::string>& requests)
+{
+    const fs::path host = html / "bin" / "AspNetHost.exe";
+    int status = -1;
+    const std::string compiled = sitetest::RunTool("mcs -nologo -r:System.Web.dll -out:'" + host.string() + "' '" +
+                                                       (sitetest::SourceDir() / "tests/support/AspNetHost.cs").string() +
+                                                       "' 2>&1",
+                                                   &status);
+    EXPECT_EQ(status, 0) << compiled;
+    const fs::path input = html.parent_path() / "requests.txt";
+    std::string lines;
+    for (const std::string& request : requests)
+        lines += request + "\n";
+    tavrotest::WriteFileBytes(input, lines);
+    const std::string output = sitetest::RunTool("LANG=C.UTF-8 mono '" + host.string() + "' '" + html.string() + "' < '" +
+                                                 input.string() + "' 2>&1");
+    std::vector<HostedAnswer> answers;
+    size_t at = 0;
+    for (size_t end; (end = output.find("\n--end--\n", at)) != std::string::npos; at = end + 9) {
+        const std::string block = output.substr(at, end - at);
+        const size_t lineEnd = block.find('\n');
+        HostedAnswer answer;
+        const std::string head = block.substr(0, lineEnd);
+        answer.status = std::atoi(head.c_str());
+        answer.location = head.size() > 4 ? head.substr(4) : std::string();
+        answer.body = lineEnd == std::string::npos ? std::string() : block.substr(lineEnd + 1);
+        answers.push_back(answer);
+    }
+    EXPECT_EQ(answers.size(), requests.size()) << output;
+    return answers;
+}
+
+TEST(AspNetAdmin, TheSiteRunsOnTheShippedFrameworkAndRefusesVisitors)
 {
     SITE_REQUIRE_TOOL("mcs");
     SITE_REQUIRE_TOOL("mono");
     AdminSite a;
-    CDataFieldInfo& title = a.s.site.Project().GetTables()[L"news"].fields[0];
-    title.pattern = L"^[a-z]+\\d$";
-    title.errorText = L"标题须为小写字母加一位数字";
+    const fs::path html = a.s.site.Resolve("HTML");
+    // A new project has the skeleton before anything is generated: the
+    // handler goes into the skeleton's "tools" folder.
+    fs::remove_all(html / "admin" / "Tools");
+    ASSERT_TRUE(sitetest::UnpackSkeleton(1, html));
+    CProjectModel& project = a.s.site.Project();
+    project.connection = {L"127.0.0.1,1", L"site", L"sa", L"not-used"};
+    std::wstring error;
+    CAspNetWrite(&project).WriteDbConfig(error, &project);
+    EXPECT_EQ(error, L"");
     a.Run();
-    std::string sources;
-    for (const auto& entry : fs::recursive_directory_iterator(a.s.site.Resolve("HTML/App_Code")))
-        if (entry.path().extension() == ".cs")
-            sources += " '" + entry.path().string() + "'";
-    const std::string handler = a.Read("html/admin/Tools/Post.ashx");
-    const fs::path handlerFile = a.s.site.Folder() / "post.cs";
-    tavrotest::WriteFileBytes(handlerFile, handler.substr(handler.find("%>") + 2));
-    const fs::path standIn = sitetest::SourceDir() / "tests/generate/aspnet";
-    const fs::path program = a.s.site.Folder() / "admin.exe";
-    std::string command = "mcs -nologo -target:exe -r:System.Data.dll -r:System.Web.dll -out:'" + program.string() + "'";
-    for (const char* file : {"Framework.cs", "Pages.cs", "Admin.cs", "AdminDriver.cs"})
-        command += " '" + (standIn / file).string() + "'";
-    int status = -1;
-    const std::string compiled = sitetest::RunTool(command + sources + " '" + handlerFile.string() + "' 2>&1", &status);
-    ASSERT_EQ(status, 0) << compiled;
-    const std::string run = sitetest::RunTool("LANG=C.UTF-8 mono '" + program.string() + "' 2>&1", &status);
-    EXPECT_EQ(status, 0) << run;
-    EXPECT_EQ(run, "anonymous add: 401 {\"State\":0,\"Msg\":\"请先登录\"}\n"
-                   "anonymous edit: 401 {\"State\":0,\"Msg\":\"请先登录\"}\n"
-                   "anonymous delete: 401 {\"State\":0,\"Msg\":\"请先登录\"}\n"
-                   "administrator by GET: 405 {\"State\":0,\"Msg\":\"只接受POST请求\"}\n"
-                   "statements 0\n"
-                   "empty title: title 不能为空!\n"
-                   "number abc: 不能将number 转化为数字!\n"
-                   "title mismatch: 标题须为小写字母加一位数字\n"
-                   "filled: t1 40000 1 2020-01-02\n");
+    tavrotest::WriteFileBytes(html / "plain.aspx",
+                              "<%@ Page Language=\"C#\" Inherits=\"QVServers.Pages.BPage\" %>\n<!DOCTYPE html>\n"
+                              "<html><body><span>hello <% = this.GetPageValue(\"none\") %>aspnet</span></body></html>\n");
+    const std::vector<HostedAnswer> answers = AskSite(html, {
+        "GET /plain.aspx",
+        "GET /admin/default.aspx",
+        "GET /admin/pages/news_option.aspx?option=edit&id=1",
+        "GET /admin/login.aspx",
+        "POST /admin/tools/Post.ashx?controller=news&action=add title=x",
+        "GET /admin/tools/Post.ashx?controller=news&action=delete&id=1",
+    });
+    ASSERT_EQ(answers.size(), 6u);
+    EXPECT_EQ(answers[0].status, 200) << answers[0].body;
+    EXPECT_TRUE(Has(answers[0].body, "<span>hello aspnet</span>")) << answers[0].body;
+    EXPECT_EQ(answers[1].status, 302) << answers[1].body;
+    EXPECT_EQ(answers[1].location, "/admin/login.aspx");
+    EXPECT_EQ(answers[2].status, 302) << answers[2].body;
+    EXPECT_EQ(answers[2].location, "/admin/login.aspx");
+    // No SQL Server here: the login page says so plainly.
+    EXPECT_EQ(answers[3].status, 503) << answers[3].body;
+    EXPECT_TRUE(Has(answers[3].body, "无法连接数据库")) << answers[3].body;
+    EXPECT_FALSE(Has(answers[3].body, "not-used"));
+    for (size_t i : {4, 5}) {
+        EXPECT_EQ(answers[i].status, 401) << answers[i].body;
+        EXPECT_EQ(answers[i].body, "{\"State\":0,\"Msg\":\"请先登录\"}");
+    }
 }
 
 TEST(AspNetAdmin, StringLengthChoosesTheControl)

@@ -2,8 +2,9 @@
 // writer with inline page code on and off, their directives, classes, data
 // loading, event calls and markup expressions, and a compile with mcs of
 // every class and every code snippet of the markup against the framework
-// stand-in in tests/generate/aspnet.
+// of the shipped skeleton.
 #include "generate/CAspNetWrite.h"
+#include "ShippedSkeleton.h"
 #include "generate/CPageWrite.h"
 
 #include "AspNetFixture.h"
@@ -467,14 +468,15 @@ TEST(AspNetPage, EveryClassAndMarkupSnippetCompiles)
         }
         const fs::path markupFile = p.s.site.Folder() / "markup.cs";
         tavrotest::WriteFileBytes(markupFile, PageNamespaces() + markup.code);
-        const fs::path standIn = sitetest::SourceDir() / "tests/generate/aspnet";
         int status = -1;
         const std::string compiled = sitetest::RunTool(
             "mcs -nologo -target:library -r:System.Data.dll -r:System.Web.dll -out:'" +
-                (p.s.site.Folder() / "site.dll").string() + "'" + Quoted(standIn / "Framework.cs") + Quoted(standIn / "Pages.cs") + Quoted(standIn / "Admin.cs") +
-                sources + Quoted(markupFile) + " 2>&1",
+                (p.s.site.Folder() / "site.dll").string() + "'" + sitetest::FrameworkReference() + sources +
+                Quoted(markupFile) + " 2>&1",
             &status);
         EXPECT_EQ(status, 0) << "inline " << inlineCode << "\n" << compiled << "\n" << markup.code;
+        EXPECT_EQ(compiled.find("CS0168"), std::string::npos) << compiled;
+        EXPECT_EQ(compiled.find("CS0219"), std::string::npos) << compiled;
     }
 }
 

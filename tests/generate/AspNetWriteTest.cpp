@@ -2,7 +2,7 @@
 // the data-access classes.
 #include "generate/CAspNetWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "model/SQLScript.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"

@@ -1,6 +1,6 @@
 #include "generate/CHtmlWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "generate/CSiteServices.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CConfigStore.h"

@@ -1,6 +1,6 @@
 #include "generate/CLanBaseWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "platform/os/CWnd.h"
 #include "platform/os/CodePage.h"
 

@@ -1,6 +1,6 @@
 #include "generate/CPageWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "generate/CSiteServices.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/CodePage.h"

@@ -1,11 +1,12 @@
-// A generated PHP site end to end on the framework stand-in and a private
+// A generated PHP site end to end on the shipped framework and a private
 // MariaDB: the admin back end through html/admin/tools/post.php (login,
 // POST-only changes, encoded texts, id checks), the filtered paged list
 // page, the record page, and the server events through servers.php.
 #include "generate/CPHPWrite.h"
 #include "generate/CPageWrite.h"
 
-#include "SiteFixture.h"
+#include "ShippedSkeleton.h"
+#include "support/SiteFixture.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/CodePage.h"
@@ -157,16 +158,15 @@ struct AdminSite {
         CreateTable(*sql, project.GetTables()[L"about"]);
         for (const wchar_t* folder : {L"BIN", L"HTML"})
             EnsureFolderPath(project.folder, folder);
-        fs::copy(sitetest::SourceDir() / "tests/generate/php", site.Resolve("HTML"),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        EXPECT_TRUE(sitetest::UnpackSkeleton(2, site.Resolve("HTML")));
         std::wstring error;
         CPHPWrite writer(&project);
         writer.WriteDbConfig(error, &project);
         writer.GenerateServerCode(nullptr);
         WritePages();
         std::ofstream(site.Resolve("HTML/signin.php"))
-            << "<?php\nsession_start();\nrequire 'AppCode/QVServers/BController.php';\n"
-               "\\QVServers\\BController::SignIn('admin');\necho 'in';\n";
+            << "<?php\nrequire 'AppCode/QVServers/Common.php';\n"
+               "\\QVServers\\Security::SignIn('admin');\necho \\QVServers\\Security::Token();\n";
     }
 
     // A list page of news filtered by "?cat" and a record page of "?id"; each
@@ -274,7 +274,12 @@ TEST(PhpAdminSite, AdministratorKeepsNewsThroughThePostHandler)
     EXPECT_EQ(s.Rows(*server, "id"), "");
 
     tavrotest::CurlSession admin;
-    ASSERT_EQ(admin.Get(php.Url("/signin.php")).second, "in");
+    const std::string token = admin.Get(php.Url("/signin.php")).second;
+    ASSERT_EQ(token.size(), 64u) << token;
+    auto signed_ = [&token](tavrotest::CurlSession::Fields fields) {
+        fields.push_back({"__token", token});
+        return fields;
+    };
     struct Step {
         const char* what;
         const char* action;
@@ -303,13 +308,13 @@ TEST(PhpAdminSite, AdministratorKeepsNewsThroughThePostHandler)
         {"delete", "delete", {{"id", "2"}}, R"({"State":1,"Msg":""})", "1|Edited|2|1|0"},
     };
     for (const Step& step : steps) {
-        const auto [status, body] = admin.Post(post + step.action, step.fields);
+        const auto [status, body] = admin.Post(post + step.action, signed_(step.fields));
         EXPECT_EQ(status, 200) << step.what;
         EXPECT_EQ(body, step.answer) << step.what;
         EXPECT_EQ(s.Rows(*server, "id,title,cat,hot,recommend"), step.rows) << step.what;
     }
     EXPECT_EQ(server->QueryValue(s.database, "SELECT status FROM news WHERE id = 1"), "1");
-    EXPECT_EQ(admin.Post(post + "status", {{"id", "1"}, {"value", "1"}}).second, R"({"State":1,"Msg":""})");
+    EXPECT_EQ(admin.Post(post + "status", signed_({{"id", "1"}, {"value", "1"}})).second, R"({"State":1,"Msg":""})");
     EXPECT_EQ(server->QueryValue(s.database, "SELECT status FROM news WHERE id = 1"), "0");
 
     // Still nothing for a visitor once there are records.
@@ -323,15 +328,16 @@ TEST(PhpAdminSite, AdministratorKeepsNewsThroughThePostHandler)
     // Changes only from POST; the list answers a GET too.
     EXPECT_EQ(admin.Get(post + "delete&id=1").first, 405);
     EXPECT_EQ(s.Rows(*server, "id"), "1");
-    admin.Post(post + "add", NewsRecord("Three", "2"));
-    const auto [listStatus, list] = admin.Post(post + "list", {{"pageid", "1"}});
+    EXPECT_EQ(admin.Post(post + "add", NewsRecord("Three", "2")).first, 403);
+    admin.Post(post + "add", signed_(NewsRecord("Three", "2")));
+    const auto [listStatus, list] = admin.Post(post + "list", signed_({{"pageid", "1"}}));
     EXPECT_EQ(listStatus, 200);
     EXPECT_TRUE(Has(list, R"("State":1,"Rows":[{"id":3,"title":"Three")")) << list;
     EXPECT_TRUE(Has(list, R"("Count":2})")) << list;
 
     // The single record of "about": edit adds it when there is none.
     EXPECT_EQ(admin.Post(php.Url("/admin/tools/post.php?controller=about&action=edit"),
-                         {{"id", "0"}, {"title", "Us"}, {"body", "b"}}).second,
+                         signed_({{"id", "0"}, {"title", "Us"}, {"body", "b"}})).second,
               R"({"State":1})");
     EXPECT_EQ(server->QueryValue(s.database, "SELECT title FROM about"), "Us");
     for (const char* page : {"/admin/pages/news_option.php?option=edit&id=1", "/admin/pages/news.php",

@@ -3,12 +3,13 @@
 // admin default code and the post handler's cases.
 #include "generate/CPHPWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
 
 #include <fstream>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -253,4 +254,32 @@ TEST(PhpAdmin, ExtractedImagesGoThroughTheHelperClass)
     s.Run();
     EXPECT_TRUE(Has(s.Controller("News"), "        if(!Utils::IsNullOrWhiteSpace($imagePaths))\n"
                                           "            $info['pics'] = \\HChange::GetContentImage($imagePaths,3);\n"));
+}
+
+TEST(PhpAdmin, TheWriterMakesItsFoldersAndStopsOnAFileItCannotWrite)
+{
+    sitetest::SiteFixture site(2);
+    site.Project().GetTables()[L"news"] = Table(L"news", {Field(L"title", 1, 50)});
+    {
+        // Without a skeleton: every folder is made as the files need it.
+        CPHPWrite writer(&site.Project());
+        writer.GenerateServerCode(nullptr);
+    }
+    for (const char* file : {"HTML/admin/pages/news.php", "HTML/admin/tools/post.php", "HTML/admin/default.code.php",
+                             "HTML/Config/ImageObject.php", "HTML/AppCode/BLL/News.php"})
+        EXPECT_TRUE(fs::exists(site.Resolve(file))) << file;
+
+    // A folder where the controller's file goes: the run stops and says so.
+    const fs::path blocked = site.Resolve("HTML/AppCode/Controllers/NewsController.php");
+    fs::remove(blocked);
+    fs::create_directories(blocked);
+    std::string error;
+    try {
+        CPHPWrite writer(&site.Project());
+        writer.GenerateServerCode(nullptr);
+    } catch (const std::runtime_error& thrown) {
+        error = thrown.what();
+    }
+    EXPECT_EQ(error.rfind("无法写入文件：", 0), 0u) << error;
+    EXPECT_NE(error.find("NewsController.php"), std::string::npos) << error;
 }

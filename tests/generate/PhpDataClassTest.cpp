@@ -4,7 +4,8 @@
 // framework stand-in, the classes against a private MariaDB.
 #include "generate/CPHPWrite.h"
 
-#include "SiteFixture.h"
+#include "ShippedSkeleton.h"
+#include "support/SiteFixture.h"
 #include "model/CDataSourceBinding.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
@@ -331,8 +332,7 @@ TEST(PhpDataClass, GeneratedClassesKeepRecordsInMariaDb)
     project.connection.databaseName = database;
     project.connection.user = server->User();
     project.connection.password = server->Password();
-    fs::copy(sitetest::SourceDir() / "tests/generate/php", s.site.Resolve("HTML"),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(sitetest::UnpackSkeleton(2, s.site.Resolve("HTML")));
     std::wstring error;
     CPHPWrite(&project).WriteDbConfig(error, &project);
     s.Write();

@@ -1,14 +1,15 @@
 // Generated PHP pages run for real: php -l accepts every file the writer
-// makes, and php -S serves the pages on the framework stand-in in
-// tests/generate/php, requested with libcurl and pictured by chromium.
+// makes, and php -S serves the pages on the framework of the shipped
+// skeleton, requested with libcurl and pictured by chromium.
 #include "generate/CPHPWrite.h"
 #include "generate/CPageWrite.h"
 
-#include "SiteFixture.h"
+#include "ShippedSkeleton.h"
+#include "support/SiteFixture.h"
+#include "SitePicture.h"
 #include "model/CImageAttr.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
-#include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
 #include "store/MasterPageEntry.h"
@@ -55,17 +56,6 @@ class News
 }
 )";
 
-// Each colour channel within a small tolerance: text edges may differ a
-// little between font builds.
-bool ChannelsNear(uint32_t a, uint32_t b)
-{
-    constexpr int kTolerance = 24;
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > kTolerance)
-            return false;
-    return true;
-}
-
 CDataSourceBinding NewsBinding(const wchar_t* key, int mode)
 {
     CDataSourceBinding list;
@@ -82,10 +72,13 @@ struct PhpProject {
     {
         CProjectModel& project = site.Project();
         tavrotest::AddNewsTable(project);
+        // The picture names an installed face (scripts/packages.txt), so it
+        // does not depend on the machine's fallback fonts.
+        project.defaultFont.family = L"Noto Sans CJK SC";
+        project.defaultFont.size = 12;
         for (const wchar_t* folder : {L"HTML", L"HTML\\Config", L"HTML\\AppCode", L"HTML\\AppCode\\BLL"})
             EnsureFolderPath(project.folder, folder);
-        fs::copy(sitetest::SourceDir() / "tests/generate/php", site.Resolve("HTML"),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        EXPECT_TRUE(sitetest::UnpackSkeleton(2, site.Resolve("HTML")));
         tavrotest::WriteFileBytes(site.Resolve("HTML/AppCode/BLL") / "News.php", kNewsFixture);
     }
 
@@ -208,7 +201,7 @@ TEST(PhpSite, GeneratedFilesPassTheSyntaxCheck)
     EXPECT_EQ(sitetest::RunTool("php -r 'require $argv[1]; echo DB_PWD;' '" + db + "'"), "p'\\x");
 }
 
-TEST(PhpSite, PagesAnswerOnTheFrameworkStandIn)
+TEST(PhpSite, PagesAnswerOnTheShippedFramework)
 {
     SITE_REQUIRE_TOOL("php");
     PhpProject p;
@@ -271,23 +264,8 @@ TEST(PhpSite, PagesAnswerOnTheFrameworkStandIn)
     // The list page as a browser shows it.
     SITE_REQUIRE_TOOL("chromium");
     const fs::path shot = p.site.Folder() / "news.png";
-    sitetest::RunChromium(p.site.Folder(),
-                          "--window-size=" + std::to_string(kShotWidth) + "," + std::to_string(kShotHeight)
-                              + " --screenshot='" + shot.string() + "'",
-                          server.Url("/news.php"));
-    gfx::Bitmap picture = gfx::ImageFile::Load(shot);
-    ASSERT_EQ(picture.Width(), kShotWidth);
-    ASSERT_EQ(picture.Height(), kShotHeight);
-    const fs::path golden = sitetest::SourceDir() / "tests/golden/generate/php-news-list.png";
-    if (std::getenv("TAVRO_REBASELINE"))
-        fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
-    gfx::Bitmap expected = gfx::ImageFile::Load(golden);
-    ASSERT_EQ(expected.Width(), kShotWidth) << "missing " << golden << "; run with TAVRO_REBASELINE=1";
-    int differing = 0;
-    for (int y = 0; y < kShotHeight; ++y)
-        for (int x = 0; x < kShotWidth; ++x)
-            differing += ChannelsNear(picture.GetPixel(x, y), expected.GetPixel(x, y)) ? 0 : 1;
-    EXPECT_LE(differing, kShotWidth * kShotHeight / 100) << "pixels off the golden picture";
+    sitetest::TakeSitePicture(p.site.Folder(), server.Url("/news.php"), shot, kShotWidth, kShotHeight);
+    EXPECT_TRUE(sitetest::MatchesGoldenPicture(shot, "php-news-list.png"));
 }
 
 TEST(PhpSite, TypeErrorDuringASaveKeepsThePreviousPageFile)

@@ -2,7 +2,7 @@
 // back as text; php -l checks what it writes.
 #include "generate/CPHPWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"

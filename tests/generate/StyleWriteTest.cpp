@@ -1,6 +1,6 @@
 #include "generate/CStyleWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "generate/CSiteServices.h"
 #include "model/CIntPair.h"
 #include "model/TransitionRecord.h"

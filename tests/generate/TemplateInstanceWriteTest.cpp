@@ -4,7 +4,7 @@
 // contain itself gives a placeholder instead of recursing.
 #include "generate/CHtmlWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "generate/CCssClassTable.h"
 #include "generate/CSiteServices.h"
 #include "model/helpers/ElementList.h"

@@ -23,6 +23,8 @@ struct Entry {
     bool folder = false;
     std::optional<zip_uint32_t> unixMode;  // mode bits with the file type
     zip_flags_t nameEncoding = ZIP_FL_ENC_UTF_8;
+    // Stored as it is, so that a test can find and change its bytes.
+    bool stored = false;
 };
 
 // Writes an archive with libzip exactly as listed, hostile names included.
@@ -42,6 +44,8 @@ void WriteArchive(const fs::path& path, const std::vector<Entry>& entries)
         ASSERT_GE(index, 0) << entry.name << ": " << zip_strerror(archive);
         if (entry.unixMode)
             zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, *entry.unixMode << 16);
+        if (entry.stored)
+            zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
     }
     ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
 }
@@ -301,6 +305,12 @@ TEST_F(ZipUtilsTest, HostileArchivesAreRefusedWithNothingWrittenOutside)
          }, {}},
         {"declared size above the limit", archiveOf({{"site/zeros.bin", std::string(8 << 20, '\0')}}),
          {50'000, 4 << 20}},
+        {"one name twice", [this] {
+             WriteArchive(Archive(), {{"site/a.txt", "first"}, {"site/b.txt", "second"}});
+             PatchBytes(Archive(), "site/b.txt", "site/a.txt");
+         }, {}},
+        {"names that differ only in case", archiveOf({{"site/Index.html", "1"}, {"site/index.HTML", "2"}}), {}},
+        {"a file where a folder is needed", archiveOf({{"site/css", "file"}, {"site/CSS/a.css", "rule"}}), {}},
         {"bomb with lying sizes", [this] {
              WriteArchive(Archive(), {{"site/zeros.bin", std::string(16 << 20, '\0')}});
              PatchDeclaredSizes(Archive(), 1000);
@@ -315,6 +325,22 @@ TEST_F(ZipUtilsTest, HostileArchivesAreRefusedWithNothingWrittenOutside)
         EXPECT_TRUE(written.empty()) << c.name << ": " << written.begin()->first;
         ExpectNothingOutside(c.name);
     }
+}
+
+TEST_F(ZipUtilsTest, AnArchiveForACaseSensitiveServerKeepsBothSpellingsButNotOneNameTwice)
+{
+    CZipUtils::Limits keepCase;
+    keepCase.foldLetterCase = false;
+    WriteArchive(Archive(), {{"site/page.php", "lower"}, {"site/Page.php", "upper"}});
+    ASSERT_EQ(Unpack(Archive(), Destination(), keepCase), 1);
+    EXPECT_EQ(tavrotest::ReadFileBytes(Destination() / "site" / "page.php"), "lower");
+    EXPECT_EQ(tavrotest::ReadFileBytes(Destination() / "site" / "Page.php"), "upper");
+
+    fs::remove_all(Destination());
+    WriteArchive(Archive(), {{"site/a.txt", "first"}, {"site/b.txt", "second"}});
+    PatchBytes(Archive(), "site/b.txt", "site/a.txt");
+    EXPECT_EQ(Unpack(Archive(), Destination(), keepCase), 0);
+    EXPECT_FALSE(fs::exists(Destination() / "site"));
 }
 
 TEST_F(ZipUtilsTest, LinksAlreadyInTheDestinationAreNeverFollowed)
@@ -334,4 +360,29 @@ TEST_F(ZipUtilsTest, LinksAlreadyInTheDestinationAreNeverFollowed)
         EXPECT_EQ(Unpack(Archive(), Destination()), 0) << c.name;
         ExpectNothingOutside(c.name);
     }
+}
+
+TEST_F(ZipUtilsTest, AnArchiveWithACorruptSecondEntryLeavesTheDestinationExactlyAsItWas)
+{
+    const std::string second = "the second entry, stored as it is";
+    WriteArchive(Archive(), {{"site/a.txt", "new first"},
+                             {"site/b.txt", second, false, std::nullopt, ZIP_FL_ENC_UTF_8, true},
+                             {"site/c.txt", "third"}});
+    std::string corrupt = second;
+    corrupt[5] = 'X';
+    PatchBytes(Archive(), second, corrupt);
+
+    fs::create_directories(Destination() / "site");
+    tavrotest::WriteFileBytes(Destination() / "site" / "a.txt", "old first");
+    tavrotest::WriteFileBytes(Destination() / "mine.txt", "mine");
+    const std::map<std::string, std::string> before = ReadTree(Destination());
+    EXPECT_EQ(Unpack(Archive(), Destination()), 0);
+    EXPECT_EQ(ReadTree(Destination()), before);
+    ExpectNothingOutside("corrupt second entry");
+
+    // A destination that did not exist is not made.
+    fs::remove_all(Destination());
+    EXPECT_EQ(Unpack(Archive(), Destination()), 0);
+    EXPECT_FALSE(fs::exists(Destination()));
+    ExpectNothingOutside("corrupt second entry, no destination");
 }

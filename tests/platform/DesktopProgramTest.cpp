@@ -2,9 +2,12 @@
 // window titled with the product and version, waiting at the start page;
 // closing the start page ends the program with status 0 and, in a sanitized
 // build, without leaks. The X client libraries are opened at run time, so
-// the test programs link no X library.
+// the test programs link no X library. The window carries the application's
+// icon.
 #include "support/XvfbDisplay.h"
 #include "platform/os/ProcessSpawn.h"
+#include "platform/os/Resources.h"
+#include "platform/os/TestHarness.h"
 #include "support/SdlWithoutGl.h"
 #include "support/TempDir.h"
 
@@ -12,7 +15,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <X11/Xatom.h>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -48,6 +53,8 @@ public:
         load(library_, closeDisplay_, "XCloseDisplay");
         load(library_, keysymToKeycode_, "XKeysymToKeycode");
         load(library_, flush_, "XFlush");
+        load(library_, internAtom_, "XInternAtom");
+        load(library_, getProperty_, "XGetWindowProperty");
         load(testLibrary_, fakeMotion_, "XTestFakeMotionEvent");
         load(testLibrary_, fakeKey_, "XTestFakeKeyEvent");
         if (openDisplay_ && keysymToKeycode_ && flush_ && fakeMotion_ && fakeKey_)
@@ -81,6 +88,27 @@ public:
         std::vector<Window> found;
         Walk(DefaultRootWindow(display_), title, found);
         return found;
+    }
+
+    // A property of 32-bit items (held in longs, as Xlib returns them).
+    std::vector<unsigned long> Property(Window window, const char* name)
+    {
+        std::vector<unsigned long> items;
+        if (!internAtom_ || !getProperty_)
+            return items;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        const Atom atom = internAtom_(display_, name, False);
+        if (getProperty_(display_, window, atom, 0, LONG_MAX / 4, False, AnyPropertyType, &type, &format, &count,
+                         &left, &data) == Success && data) {
+            if (format == 32)
+                items.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+            free_(data);
+        }
+        return items;
     }
 
 private:
@@ -119,6 +147,9 @@ private:
     int (*closeDisplay_)(Display*) = nullptr;
     KeyCode (*keysymToKeycode_)(Display*, KeySym) = nullptr;
     int (*flush_)(Display*) = nullptr;
+    Atom (*internAtom_)(Display*, const char*, Bool) = nullptr;
+    int (*getProperty_)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*, unsigned long*,
+                        unsigned char**) = nullptr;
     int (*fakeMotion_)(Display*, int, int, int, unsigned long) = nullptr;
     int (*fakeKey_)(Display*, unsigned, Bool, unsigned long) = nullptr;
 };
@@ -181,6 +212,26 @@ TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsClea
     while ((windows = x.FindByName("TAVROSoft 2.012")).empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(kPollStep);
     ASSERT_EQ(windows.size(), 1u);
+    // It carries the application's icon (width, height, then ARGB pixels) for
+    // the title bar and the task list.
+    const std::vector<unsigned long> icon = x.Property(windows[0], "_NET_WM_ICON");
+    os::SurfacePtr embedded = os::LoadIconImage(os::kAppIconId);
+    ASSERT_TRUE(embedded);
+    const int size = cairo_image_surface_get_width(embedded.get());
+    ASSERT_EQ(icon.size(), 2u + std::size_t(size) * std::size_t(size));
+    EXPECT_EQ(icon[0], unsigned(size));
+    EXPECT_EQ(icon[1], unsigned(size));
+    int different = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x0 = 0; x0 < size; ++x0) {
+            const std::uint32_t stored = os::SurfacePixel(embedded.get(), x0, y);
+            const std::uint32_t shown = std::uint32_t(icon[2 + std::size_t(y) * std::size_t(size) + std::size_t(x0)]);
+            // Straight alpha on the window; the same colour where the icon is opaque.
+            if ((stored >> 24) == 255 ? shown != stored : (shown >> 24) != (stored >> 24))
+                ++different;
+        }
+    }
+    EXPECT_EQ(different, 0);
 
     // The start page waits for the user; Escape closes it, and with it the
     // program.
@@ -195,6 +246,55 @@ TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsClea
         waitpid(process->pid, &status, 0);
         FAIL() << "the designer did not end after its start page closed\n" << output;
     }
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << output;
+}
+
+// What a desktop sends at log-out and shutdown ends the designer at its
+// start page at once, without a question.
+TEST(DesktopProgram, EndsPromptlyOnSigtermAtTheStartPage)
+{
+    if (!tavrotest::XvfbDisplay::Installed()) {
+        if (std::getenv("CI"))
+            FAIL() << "Xvfb is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
+    tavrotest::XvfbDisplay display;
+    ASSERT_TRUE(display.Started());
+    tavrotest::TempDir data;
+    const std::filesystem::path suppressions = data / "leak-suppressions";
+    std::ofstream(suppressions) << __lsan_default_suppressions();
+    os::SpawnOptions options;
+    options.environment = {"DISPLAY=" + display.Name(), "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string(),
+                           "TAVRO_PROGRAM_DIR=" + program.parent_path().string(),
+                           "LSAN_OPTIONS=suppressions=" + suppressions.string(),
+                           // The leak check at exit takes seconds of its own; the test above makes it.
+                           "ASAN_OPTIONS=detect_leaks=0"};
+    for (const std::string& entry : tavrotest::SdlWithoutGl::Environment())
+        options.environment.push_back(entry);
+    options.captureStdout = true;
+    options.mergeStderr = true;
+    auto process = os::SpawnProcess({program.string()}, options);
+    ASSERT_TRUE(process);
+    XClient x(display.Name());
+    ASSERT_TRUE(x.Ok());
+    auto until = std::chrono::steady_clock::now() + kStartLimit;
+    while (x.FindByName("TAVROSoft 2.012").empty() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(kPollStep);
+    ASSERT_EQ(x.FindByName("TAVROSoft 2.012").size(), 1u);
+
+    const auto sent = std::chrono::steady_clock::now();
+    kill(process->pid, SIGTERM);
+    std::string output;
+    const std::optional<int> ended = WaitWhileReading(process->pid, process->stdoutFd, output);
+    close(process->stdoutFd);
+    if (!ended) {
+        kill(process->pid, SIGKILL);
+        waitpid(process->pid, nullptr, 0);
+        FAIL() << "the designer did not end on SIGTERM\n" << output;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2)) << output;
     EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << output;
 }
 

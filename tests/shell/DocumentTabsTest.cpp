@@ -1,7 +1,7 @@
 // The document tabs of the main window: opening pages once, the modified
 // mark, closing with the unsaved-page question, zoom, keys and the pages a
 // project had open.
-#include "MainWindowRun.h"
+#include "support/MainWindowRun.h"
 
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"

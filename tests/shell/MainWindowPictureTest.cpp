@@ -1,7 +1,7 @@
 // What a user sees of the main window with a project and two pages open:
 // bars, berths, the tab strip with the newer page active, rulers, the
 // canvas and the tools palette.
-#include "MainWindowRun.h"
+#include "support/MainWindowRun.h"
 
 #include "model/CPageData.h"
 #include "support/ScreenPicture.h"

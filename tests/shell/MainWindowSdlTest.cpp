@@ -1,7 +1,7 @@
 // The main window with a project and two pages open on the desktop driver:
 // under a private X server the SDL window shows the same picture as the
 // headless screen.
-#include "MainWindowRun.h"
+#include "support/MainWindowRun.h"
 
 #include "model/CPageData.h"
 #include "platform/os/SdlDriver.h"

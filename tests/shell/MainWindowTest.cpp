@@ -1,6 +1,6 @@
 // The main window's panels for different client sizes, its size limits on
 // the desktop, the berths' drag limit and the closing check.
-#include "MainWindowRun.h"
+#include "support/MainWindowRun.h"
 
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"

@@ -245,11 +245,14 @@ TEST_F(MenuToolsTest, ASecondMenuReplacesTheFirstSilentlyAndClosingTellsOnce)
 {
     tools_.ShowElementMenu(&owner_, {50, 50}, {});
     harness_.Pump();
-    const CUIMenu* first = tools_.OpenMenu(&owner_);
+    // Window handles are never reused, unlike the address of a freed menu.
+    ASSERT_NE(tools_.OpenMenu(&owner_), nullptr);
+    const os::HWND first = tools_.OpenMenu(&owner_)->m_hWnd;
     tools_.ShowElementMenu(&owner_, {60, 60}, {});
     harness_.Pump();
-    EXPECT_NE(tools_.OpenMenu(&owner_), nullptr);
-    EXPECT_NE(tools_.OpenMenu(&owner_), first);
+    ASSERT_NE(tools_.OpenMenu(&owner_), nullptr);
+    EXPECT_NE(tools_.OpenMenu(&owner_)->m_hWnd, first);
+    EXPECT_FALSE(os::IsWindow(first));
     EXPECT_EQ(Closes(), 0);
 
     // A click on "复制" runs it and closes the menu: one notice.

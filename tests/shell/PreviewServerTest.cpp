@@ -48,15 +48,33 @@ std::pair<long, std::string> CurlGet(int port, const std::string& path)
     return tavrotest::CurlGet("http://127.0.0.1:" + std::to_string(port) + path);
 }
 
-std::string Ok(const std::string& type, const std::string& charset, const std::string& body)
+// What a reply says: the status line, the headers a browser reads, the
+// body; a reply that does not end its body where it announced keeps the
+// difference visible in the body.
+std::string Summary(const std::string& reply)
 {
-    return "HTTP/1.1 200 OK\r\nCache-Control: private\r\nContent-Type:" + type + "; charset=" + charset
-        + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::size_t headEnd = reply.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return "no reply: " + reply.substr(0, 40);
+    std::string head = reply.substr(0, headEnd + 2);
+    std::string summary = head.substr(0, head.find("\r\n"));
+    for (const char* name : {"Cache-Control", "Content-Type", "Content-Length", "Content-Range", "Connection"}) {
+        const std::string key = std::string("\r\n") + name + ": ";
+        const std::size_t at = head.find(key);
+        if (at != std::string::npos)
+            summary += " | " + std::string(name) + ": " + head.substr(at + key.size(), head.find("\r\n", at + 2) - at - key.size());
+    }
+    return summary + " | " + reply.substr(headEnd + 4);
 }
 
-const std::string kNotFound =
-    "HTTP/1.1 404 Not Found\r\nCache-Control: private\r\nContent-Type: text/html; charset=utf-8\r\n"
-    "Content-Length: 13\r\n\r\n404 Not Found";
+std::string Ok(const std::string& type, const std::string& charset, const std::string& body)
+{
+    return "HTTP/1.1 200 OK | Cache-Control: private | Content-Type: " + type + "; charset=" + charset
+        + " | Content-Length: " + std::to_string(body.size()) + " | Connection: close | " + body;
+}
+
+const std::string kNotFound = "HTTP/1.1 404 Not Found | Cache-Control: private | Content-Type: text/html; "
+                              "charset=utf-8 | Content-Length: 13 | Connection: close | 404 Not Found";
 
 const std::string kIndex = "<p>index</p>";
 const std::string kPng = "\x89PNG-bytes";
@@ -105,7 +123,7 @@ protected:
     std::string Get(const std::string& target, const std::string& host = "")
     {
         const std::string hostLine = host.empty() ? "127.0.0.1:" + std::to_string(port_) : host;
-        return RawRequest(port_, "GET " + target + " HTTP/1.1\r\nHost: " + hostLine + "\r\n\r\n");
+        return Summary(RawRequest(port_, "GET " + target + " HTTP/1.1\r\nHost: " + hostLine + "\r\n\r\n"));
     }
 
     PreviewSite site_;
@@ -114,7 +132,7 @@ protected:
     int port_ = 0;
 };
 
-TEST_F(PreviewServer, RepliesByteForByte)
+TEST_F(PreviewServer, RepliesWithTheFileItsTypeAndItsCharsetOrNotFound)
 {
     server_->SetRoot(site_.Html().string());
     const std::string port = std::to_string(port_);
@@ -135,10 +153,40 @@ TEST_F(PreviewServer, RepliesByteForByte)
         {"get /index.html HTTP/1.1\r\n\r\n", kNotFound},
         {"GET /noext HTTP/1.1\r\n\r\n", kNotFound},
         {"GET /missing.html HTTP/1.1\r\n\r\n", kNotFound},
-        {"GET /index.html\r\n\r\n", kNotFound},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RawRequest(port_, c.request), c.reply) << c.request.substr(0, 60);
+        EXPECT_EQ(Summary(RawRequest(port_, c.request)), c.reply) << c.request.substr(0, 60);
+    // A request line without a version is not served.
+    EXPECT_EQ(RawRequest(port_, "GET /index.html\r\n\r\n").find(kIndex), std::string::npos);
+}
+
+// A part of a file, as a paused video asks for it when it goes on.
+TEST_F(PreviewServer, RangeRequestsGetTheirPart)
+{
+    server_->SetRoot(site_.Html().string());
+    std::string media(1000, '\0');
+    for (std::size_t i = 0; i < media.size(); ++i)
+        media[i] = static_cast<char>(i * 7);
+    WriteFileBytes(site_.Html() / "clip.mp4", media);
+    const auto ranged = [&](const std::string& range) {
+        return Summary(RawRequest(port_, "GET /clip.mp4 HTTP/1.1\r\nRange: " + range + "\r\n\r\n"));
+    };
+    const auto partial = [&](std::size_t first, std::size_t last) {
+        return "HTTP/1.1 206 Partial Content | Cache-Control: private | Content-Type: video/mp4; charset=ANSI"
+               " | Content-Length: " + std::to_string(last - first + 1) + " | Content-Range: bytes "
+            + std::to_string(first) + "-" + std::to_string(last) + "/1000 | Connection: close | "
+            + media.substr(first, last - first + 1);
+    };
+    EXPECT_EQ(ranged("bytes=100-199"), partial(100, 199));
+    EXPECT_EQ(ranged("bytes=990-"), partial(990, 999));
+    EXPECT_EQ(ranged("bytes=-10"), partial(990, 999));
+    EXPECT_EQ(ranged("bytes=900-5000"), partial(900, 999));
+    EXPECT_EQ(ranged("bytes=1000-"), "HTTP/1.1 416 Range Not Satisfiable | Cache-Control: private | Content-Length: 0"
+                                     " | Content-Range: bytes */1000 | Connection: close | ");
+    // Several parts, or none that can be read, get the whole file.
+    for (const char* whole : {"bytes=1-2,5-6", "bytes=5-1", "lines=1-2"})
+        EXPECT_EQ(ranged(whole), Ok("video/mp4", "ANSI", media)) << whole;
+    EXPECT_EQ(Get("/missing.mp4"), kNotFound);
 }
 
 TEST_F(PreviewServer, RefusesEverythingOutsideTheSiteAndKeepsServing)
@@ -293,9 +341,10 @@ TEST(PreviewServerParsing, DecodesPathsAsThePreviewAddressWritesThem)
     for (const Case& c : cases)
         EXPECT_EQ(CPreviewHttpServer::DecodeUrlPath(c.in), c.out) << c.in;
     std::string path;
-    EXPECT_TRUE(CPreviewHttpServer::HandleRequest("GET /a.html?q HTTP/1.1", path));
-    EXPECT_EQ(path, "/a.html");
-    EXPECT_FALSE(CPreviewHttpServer::HandleRequest("GET", path));
+    EXPECT_TRUE(CPreviewHttpServer::HandleRequest("GET", "/a%20b.html?q=%41", path));
+    EXPECT_EQ(path, "/a b.html");
+    EXPECT_FALSE(CPreviewHttpServer::HandleRequest("get", "/a.html", path));
+    EXPECT_FALSE(CPreviewHttpServer::HandleRequest("POST", "/a.html", path));
 }
 
 

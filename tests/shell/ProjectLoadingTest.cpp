@@ -235,6 +235,7 @@ TEST_F(ProjectLoadingTest, ServerProjectsStopAtTheFirstMissingPiece)
         {"no skeleton", 1, {{"jquery.min.js", ""}}, L"复制文件Lan1.zip失败"},
         {"no script", 2, {{"Lan2.zip", ""}}, L"读取脚本文件失败"},
         {"broken skeleton", 2, {{"Lan2.zip", "not a zip archive"}, {"sqlscript/2.sql", ""}}, L"解压文件Lan2.zip失败"},
+        {"cut skeleton", 2, {{"Lan2.zip", "PK\x03\x04 cut short"}, {"sqlscript/2.sql", ""}}, L"解压文件Lan2.zip失败"},
     };
     UseProgramFolder({});
     for (Case& c : cases) {
@@ -245,8 +246,11 @@ TEST_F(ProjectLoadingTest, ServerProjectsStopAtTheFirstMissingPiece)
         std::wstring shown;
         auto model = NewProject(c.what, c.kind);
         model->connection = kNobodyListening;
+        const fs::path folder = model->folder;
         EXPECT_EQ(Create(std::move(model), &shown), os::IDCANCEL) << c.what;
         EXPECT_EQ(shown, c.shown) << c.what;
+        // Nothing half-made is left: no archive, configuration or skeleton.
+        EXPECT_EQ(TreeOf(folder / "HTML"), (std::set<std::string>{"Images", "scripts", "styles"})) << c.what;
         EXPECT_EQ(TheApp().GetCurrentProject(), nullptr);
     }
 }
@@ -262,11 +266,13 @@ TEST_F(ProjectLoadingTest, APhpProjectGetsItsSkeletonAndItsTables)
     model->connection = {server->Server(), server->User(), server->Password(), database};
     const fs::path folder = model->folder;
     ASSERT_EQ(Create(std::move(model)), os::IDOK) << (prompts.Texts().empty() ? L"" : prompts.Texts()[0]);
-    EXPECT_TRUE(fs::is_directory(folder / "HTML" / "include"));
-    EXPECT_TRUE(fs::is_directory(folder / "HTML" / "App_Data"));
+    for (const char* shipped : {"AppCode/QVServers/page.php", "AppCode/QVServers/DAL/dbbase.php", "admin/login.php",
+                                "admin/contents/scripts/tablegrid.js", "App_Data", "Config"})
+        EXPECT_TRUE(fs::exists(folder / "HTML" / shipped)) << shipped;
     EXPECT_FALSE(fs::exists(folder / "HTML" / "Lan2.zip"));
     EXPECT_TRUE(fs::exists(folder / "php.snx"));
     EXPECT_EQ(server->QueryValue(database, "SELECT COUNT(*) FROM site_db_version"), "0");
+    EXPECT_EQ(server->QueryValue(database, "SELECT COUNT(*) FROM site_admin"), "0");
 }
 
 TEST_F(ProjectLoadingTest, AnUpgradeReportsTheTableItCouldNotCreate)

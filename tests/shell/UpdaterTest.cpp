@@ -1,7 +1,7 @@
 // The updater against a loopback HTTP server and a key pair made here: the
 // update answer, the download through a temporary file, the checks of digest
 // and signature, and the one place an installer is opened.
-#include "MainWindowRun.h"
+#include "support/MainWindowRun.h"
 #include "MenuScene.h"
 #include "canvas/CPageView.h"
 #include "model/CPageData.h"
@@ -86,6 +86,13 @@ private:
     EVP_PKEY* key_ = nullptr;
 };
 
+// What a release's signature covers: the installer's name with its
+// version, a line feed, the installer's bytes.
+std::string Release(const std::string& version, const std::string& installer)
+{
+    return "Tavro_Install" + version + ".exe\n" + installer;
+}
+
 std::string Md5Of(const tavrotest::TempDir& dir, const std::string& bytes)
 {
     const fs::path file = dir / "md5-source";
@@ -126,7 +133,7 @@ protected:
 
     std::string GoodAnswer() const
     {
-        return Answer("2.013", server_.Url(kInstallerTarget), md5_, Base64(key_.Sign(installer_)), "新版本");
+        return Answer("2.013", server_.Url(kInstallerTarget), md5_, Base64(key_.Sign(Release("2.013", installer_))), "新版本");
     }
 
     fs::path UpdateFolder() const { return root_ / "data" / "update"; }
@@ -210,20 +217,46 @@ TEST_F(UpdaterTest, AnAnnouncedInstallerIsFetchedThroughATemporaryFileAndOffered
     EXPECT_EQ(InstallerRequests(), 1);
 }
 
-TEST_F(UpdaterTest, ALowerVersionAndAnUpperCaseDigestAreAcceptedLikeAnyOther)
+TEST_F(UpdaterTest, AnUpperCaseDigestIsAcceptedLikeALowerCaseOne)
 {
     std::string upper = md5_;
     for (char& c : upper)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    server_.Script("/Tavro_Install2.0.exe", {200, installer_});
-    RunUpdate(Answer("2.0", server_.Url("/Tavro_Install2.0.exe"), upper, Base64(key_.Sign(installer_)), ""));
+    RunUpdate(Answer("2.013", server_.Url(kInstallerTarget), upper, Base64(key_.Sign(Release("2.013", installer_))), ""));
     EXPECT_EQ(update_.GetState(), CDownUpdate::kReady);
-    EXPECT_TRUE(fs::exists(UpdateFolder() / "Tavro_Install2.0.exe"));
+    EXPECT_TRUE(fs::exists(InstallerFile()));
+}
+
+// A lower version is never offered, however well it is signed; nor is a
+// signed installer announced under another version than the one signed.
+TEST_F(UpdaterTest, ALowerVersionOrAVersionOtherThanTheSignedOneIsNeverOffered)
+{
+    server_.Script("/Tavro_Install2.0.exe", {200, installer_});
+    RunUpdate(Answer("2.0", server_.Url("/Tavro_Install2.0.exe"), md5_, Base64(key_.Sign(Release("2.0", installer_))), ""));
+    EXPECT_EQ(update_.GetState(), CDownUpdate::kIdle);
+    EXPECT_EQ(update_.serverVersion.load(), kProgramVersion);
+    EXPECT_TRUE(update_.answered);
+    EXPECT_TRUE(server_.Requests().size() == 1u);
+    EXPECT_FALSE(fs::exists(UpdateFolder() / "Tavro_Install2.0.exe"));
+
+    CDownUpdate update(kProgramVersion);
+    update.SetPublicKeyPath(os::FromUtf8((root_ / "update-key.pem").string()));
+    update.SetNoticeSink([this](std::unique_ptr<CUINoticeContent>, int delay) { notices_.push_back(delay); });
+    server_.Script("/Tavro_Install2.014.exe", {200, installer_});
+    server_.Script("/info", {200, Answer("2.014", server_.Url("/Tavro_Install2.014.exe"), md5_,
+                                         Base64(key_.Sign(Release("2.013", installer_))), "")});
+    ASSERT_TRUE(update.RequestInfo(os::FromUtf8(server_.Url("/info"))));
+    update.CheckForUpdate();
+    update.WaitForWork();
+    harness_.Pump();
+    EXPECT_EQ(update.GetState(), CDownUpdate::kFailed);
+    EXPECT_FALSE(fs::exists(UpdateFolder() / "Tavro_Install2.014.exe"));
+    EXPECT_TRUE(notices_.empty());
 }
 
 TEST_F(UpdaterTest, TheProgramsOwnVersionAsksForNothing)
 {
-    RunUpdate(Answer("2.012", server_.Url(kInstallerTarget), md5_, Base64(key_.Sign(installer_)), ""));
+    RunUpdate(Answer("2.012", server_.Url(kInstallerTarget), md5_, Base64(key_.Sign(Release("2.012", installer_))), ""));
     EXPECT_EQ(update_.GetState(), CDownUpdate::kIdle);
     EXPECT_EQ(InstallerRequests(), 0);
 }
@@ -252,7 +285,7 @@ TEST_F(UpdaterTest, EveryFailedDownloadLeavesNoFileAndNoNotice)
         const std::string md5 = c.wrongDigest ? std::string(32, '0') : md5_;
         const std::string signed_ = c.wrongSignature ? installer_ + "x" : installer_;
         server_.Script("/info", {200, Answer("2.013", server_.Url(kInstallerTarget), md5,
-                                             Base64(key_.Sign(signed_)), "")});
+                                             Base64(key_.Sign(Release("2.013", signed_))), "")});
         ASSERT_TRUE(update.RequestInfo(os::FromUtf8(server_.Url("/info")))) << c.name;
         update.CheckForUpdate();
         update.WaitForWork();
@@ -311,6 +344,20 @@ TEST_F(UpdaterTest, AStalledDownloadFailsWithinTheLimit)
     RunUpdate(GoodAnswer());
     EXPECT_EQ(update_.GetState(), CDownUpdate::kFailed);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+// However slowly the service answers, the request ends with the record.
+TEST_F(UpdaterTest, DeletingTheUpdaterWhileTheServiceTricklesReturnsAtOnce)
+{
+    server_.Script("/info", {.status = 200, .body = GoodAnswer(), .trickleMs = 1000});
+    auto update = std::make_unique<CDownUpdate>(kProgramVersion);
+    update->StartStartupRequest(os::FromUtf8(server_.Url("/info")), nullptr);
+    while (server_.Requests().empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto started = std::chrono::steady_clock::now();
+    update.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 TEST_F(UpdaterTest, TheStartupCheckWaitsForBothTheAnswerAndTheMainWindow)
@@ -567,7 +614,7 @@ TEST_F(UpdateOnCloseTest, AConfirmedInstallerOpensOnceWhenTheMainWindowCloses)
     info.version = 2.013f;
     info.installerUrl = L"https://updates.example/Tavro_Install2.013.exe";
     info.md5 = os::FromUtf8(Md5Of(dir, installer));
-    info.signature = key.Sign(installer);
+    info.signature = key.Sign(Release("2.013", installer));
     update.SetInfo(info);
     const std::wstring path = os::FromUtf8((dir / "Tavro_Install2.013.exe").string());
 

@@ -84,6 +84,11 @@ TEST_F(MySqlDataSQLTest, ConnectsWithTheRightPasswordAndNoErrorTextShowsAPasswor
         EXPECT_EQ(error.find(c.secret), std::wstring::npos) << os::ToUtf8(error);
         EXPECT_EQ(sql->ExecSQL(L"SELECT 1"), 0) << "a failed connection must drop the earlier one";
     }
+    // A short user name is hidden where it stands alone, never cut out of
+    // the server's own words.
+    EXPECT_EQ(sql->Connection(server_->Server(), L"", L"e", L"wrong-pw-3310", 1), 0);
+    const std::wstring error = sql->GetErrorMsg(L"");
+    EXPECT_NE(error.find(L"Access denied for user '***'"), std::wstring::npos) << os::ToUtf8(error);
 }
 
 TEST_F(MySqlDataSQLTest, ServerTextTakesAPortAfterAColonOrAComma)

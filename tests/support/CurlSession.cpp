@@ -48,6 +48,14 @@ std::pair<long, std::string> CurlSession::Post(const std::string& url, const Fie
     return Perform(url, &form);
 }
 
+std::string CurlSession::Escape(const std::string& text)
+{
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    std::string result = escaped ? escaped : "";
+    curl_free(escaped);
+    return result;
+}
+
 std::pair<long, std::string> CurlSession::Perform(const std::string& url, const std::string* form)
 {
     CURL* curl = static_cast<CURL*>(curl_);

@@ -20,6 +20,8 @@ public:
     std::pair<long, std::string> Get(const std::string& url);
     // The fields are sent url-encoded.
     std::pair<long, std::string> Post(const std::string& url, const Fields& fields);
+    // The text url-encoded, for a query string.
+    static std::string Escape(const std::string& text);
 
 private:
     std::pair<long, std::string> Perform(const std::string& url, const std::string* form);

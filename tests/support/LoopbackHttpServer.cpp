@@ -178,6 +178,15 @@ void LoopbackHttpServer::SendScripted(int client, const ScriptedAnswer& answer)
     head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
     const std::string data = head + answer.body.substr(0, answer.sentBytes);
     size_t at = 0;
+    if (answer.trickleMs > 0) {
+        if (::send(client, head.data(), head.size(), MSG_NOSIGNAL) != ssize_t(head.size()))
+            return;
+        for (at = head.size(); at < data.size(); ++at) {
+            pollfd wake = {wakePipe_[0], POLLIN, 0};
+            if (::poll(&wake, 1, answer.trickleMs) != 0 || ::send(client, &data[at], 1, MSG_NOSIGNAL) != 1)
+                return;
+        }
+    }
     while (at < data.size()) {
         ssize_t sent = ::send(client, data.data() + at, data.size() - at, MSG_NOSIGNAL);
         if (sent <= 0)

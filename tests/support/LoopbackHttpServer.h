@@ -31,6 +31,9 @@ struct ScriptedAnswer {
     bool stall = false;
     // Sent as "Location:" when not empty.
     std::string location;
+    // When not 0, the body goes out one byte at a time, this many
+    // milliseconds apart (until the server stops).
+    int trickleMs = 0;
 };
 
 class LoopbackHttpServer {

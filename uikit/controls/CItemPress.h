@@ -12,6 +12,8 @@ public:
     int Up(os::HWND hwnd, os::POINT point);
     void CaptureChanged(os::HWND hwnd, os::HWND gaining) { behaviour_.OnCaptureChanged(hwnd, gaining); }
     bool IsPressed() const { return behaviour_.IsPressed(); }
+    // The item held down, -1 for none.
+    int PressedIndex() const { return behaviour_.IsPressed() ? index_ : -1; }
 
 private:
     os::CButtonBehavior behaviour_;

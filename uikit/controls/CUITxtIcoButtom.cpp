@@ -10,6 +10,9 @@ namespace {
 
 constexpr os::COLORREF kBack = 0xEFEFEF;
 constexpr os::COLORREF kHoverBack = 0xFFFFFF;
+// A held item sinks: a darker box, its icon a pixel lower.
+constexpr os::COLORREF kPressedBack = os::RGB(214, 220, 228);
+constexpr int kPressedShift = 1;
 
 }
 
@@ -25,6 +28,7 @@ bool CUITxtIcoButtom::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id
     const bool created = CUControls::Create(parent, rect, id, L"CUITxtIcoButtom");
     clientSize_ = {rect.Width(), rect.Height()};
     hoverBrush_ = CreateSolidBrush(kHoverBack);
+    pressedBrush_ = CreateSolidBrush(kPressedBack);
     return created;
 }
 
@@ -92,14 +96,16 @@ void CUITxtIcoButtom::Draw(gfx::Graphics* g)
             item.iconPos.x = (boxWidth_ - iconSize_.cx) / 2 + itemPadding_.left;
             item.rect = {x, 0, boxRight, clientSize_.cy};
         }
+        const bool pressed = i == hovered_ && i == press_.PressedIndex();
         if (i == hovered_)
-            g->FillRectangle(*hoverBrush_, float(item.rect.left), float(item.rect.top), float(item.rect.Width()),
-                             float(item.rect.Height()));
+            g->FillRectangle(pressed ? *pressedBrush_ : *hoverBrush_, float(item.rect.left), float(item.rect.top),
+                             float(item.rect.Width()), float(item.rect.Height()));
         const int icon = item.enabled ? item.icon : item.disabledIcon;
         if (iconSheet_ && icon >= 0) {
             const float w = float(iconSize_.cx);
             const float h = float(iconSize_.cy);
-            g->DrawImage(*iconSheet_, gfx::RectF{float(x + item.iconPos.x), float(y), w, h},
+            const float top = float(y + (pressed ? kPressedShift : 0));
+            g->DrawImage(*iconSheet_, gfx::RectF{float(x + item.iconPos.x), top, w, h},
                          gfx::RectF{float(icon) * w, float(iconRow_), w, h});
         }
         const gfx::SolidBrush* brush = item.enabled ? textBrush_.get() : disabledTextBrush_.get();
@@ -173,12 +179,21 @@ void CUITxtIcoButtom::OnLButtonDown(os::MouseFlags, os::POINT point)
 {
     const int index = IsLive(hovered_) ? hovered_ : -1;
     press_.Down(m_hWnd, point, index, index >= 0 ? items_[index].rect : os::RECT{});
+    if (index >= 0)
+        Invalidate(false);
 }
 
 void CUITxtIcoButtom::OnLButtonUp(os::MouseFlags, os::POINT point)
 {
     lastPoint_ = point;
     const int index = press_.Up(m_hWnd, point);
+    Invalidate(false);
     if (index >= 0 && index == hovered_)
         Tell(index, TxtIcoEvent::kClicked);
+}
+
+void CUITxtIcoButtom::OnCaptureChanged(os::HWND gaining)
+{
+    press_.CaptureChanged(m_hWnd, gaining);
+    Invalidate(false);
 }

@@ -37,7 +37,7 @@ protected:
     // A quick second click is a press too.
     void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) override { OnLButtonDown(flags, point); }
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
-    void OnCaptureChanged(os::HWND gaining) override { press_.CaptureChanged(m_hWnd, gaining); }
+    void OnCaptureChanged(os::HWND gaining) override;
 
 private:
     bool IsLive(int index) const;
@@ -51,5 +51,6 @@ private:
     os::POINT lastPoint_;
     TxtIcoEvent event_;
     std::unique_ptr<gfx::SolidBrush> hoverBrush_;
+    std::unique_ptr<gfx::SolidBrush> pressedBrush_;
     CItemPress press_;
 };

@@ -85,6 +85,8 @@ bool CUIToolChild::Create(os::CWnd* parent)
         list->SetBackColor(ListBack());
         list->SetPadding(5, 5, 5, 5);
     }
+    // The armed tool stays lit until the canvas reports another one.
+    tools_.SetStickySelection(true);
     tools_.Create(this, {}, kToolListId);
     more_.Create(this, {}, kMoreId);
     const gfx::Bitmap* sheet = UIToolkit().GetResourceManager().GetPng(kToolSheet);

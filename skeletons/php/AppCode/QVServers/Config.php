@@ -1,0 +1,8 @@
+<?php
+// Site settings the admin pages and controllers read.
+namespace QVServers;
+
+class Config
+{
+    const SiteName = '网站';
+}

@@ -1,0 +1,3 @@
+<?php
+// Settings and data of the site, not pages.
+http_response_code(404);

@@ -1,0 +1,3 @@
+<?php
+// The admin folder's address opens the admin default page.
+header('Location: default.php', TRUE, 302);

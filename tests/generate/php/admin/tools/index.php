@@ -1,2 +1,0 @@
-<?php
-// The admin pages' tools folder; the post handler is generated here.
