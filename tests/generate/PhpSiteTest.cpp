@@ -6,7 +6,7 @@
 
 #include "ShippedSkeleton.h"
 #include "support/SiteFixture.h"
-#include "SitePicture.h"
+#include "support/SitePicture.h"
 #include "model/CImageAttr.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"

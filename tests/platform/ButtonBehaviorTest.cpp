@@ -2,6 +2,7 @@
 // each step does to hover, press and push, whether the look changed, and
 // which step clicks.
 #include "platform/os/CButtonBehavior.h"
+#include "platform/os/CWnd.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"

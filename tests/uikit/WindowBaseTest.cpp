@@ -58,7 +58,7 @@ TEST(WindowShadow, HookFallsBackToTheDefaultAndLeavesWithTheOwner)
     NoticeParent owner({100, 100, 400, 300});
     CWndShadow shadow;
     shadow.Create(owner.m_hWnd, true);
-    CTAVROSoftApp& app = UIToolkit();
+    CUIToolkit& app = UIToolkit();
     ASSERT_EQ(app.shadows.at(owner.m_hWnd), shadow.GetHwnd());
     RECT frame;
     GetWindowRect(shadow.GetHwnd(), &frame);

@@ -1,4 +1,4 @@
-#include "SitePicture.h"
+#include "support/SitePicture.h"
 
 #include "support/SiteFixture.h"
 #include "platform/gfx/ImageFile.h"

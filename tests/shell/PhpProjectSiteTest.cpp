@@ -19,7 +19,7 @@
 #include "store/CProjectModel.h"
 
 #include "support/SiteFixture.h"
-#include "SitePicture.h"
+#include "support/SitePicture.h"
 #include "support/CurlSession.h"
 #include "support/MariaDbServer.h"
 #include "support/ScriptedPrompts.h"
