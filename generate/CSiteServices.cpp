@@ -1,5 +1,6 @@
 #include "generate/CSiteServices.h"
 
+#include "generate/CSQLVersionLog.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/TextHelpers.h"
@@ -50,6 +51,17 @@ size_t ReadRecord(const std::wstring& text, size_t at, std::wstring& name, CSite
     return next;
 }
 
+}
+
+CSiteServices::CSiteServices() : versionLog_(std::make_unique<CSQLVersionLog>()) {}
+
+CSiteServices::~CSiteServices() = default;
+
+void CSiteServices::SetCurrentProject(std::unique_ptr<CProjectModel> project)
+{
+    CStoreServices::SetCurrentProject(std::move(project));
+    if (GetCurrentProject())
+        versionLog_->BeginVersion();
 }
 
 bool CSiteServices::WriteTextFile(const std::wstring& path, const std::wstring& text, bool withBom)

@@ -5,10 +5,13 @@
 // application derives from these (see model/CAppServices.h); the build-all
 // worker runs on them alone. SiteServices() reaches them.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "store/CStoreServices.h"
+
+class CSQLVersionLog;
 
 class CSiteServices : public CStoreServices {
 public:
@@ -19,6 +22,13 @@ public:
         std::vector<int> paramKinds;
     };
     using SysVariableTable = std::map<std::wstring, SysVariable>;
+
+    CSiteServices();
+    ~CSiteServices() override;
+
+    // A project made current begins a new version of its SQL log.
+    void SetCurrentProject(std::unique_ptr<CProjectModel> project) override;
+    CSQLVersionLog& GetVersionLog() { return *versionLog_; }
 
     // Writes in the current project's character set (UTF-8 when it names
     // "utf-8", else the system code page, never with a mark) through a
@@ -39,6 +49,7 @@ public:
     const std::wstring& GetBaseStyleSheet();
 
 private:
+    std::unique_ptr<CSQLVersionLog> versionLog_;
     SysVariableTable sysVariables_;
     std::wstring baseStyleSheet_;
 };

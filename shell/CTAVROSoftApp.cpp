@@ -1,6 +1,5 @@
 #include "shell/CTAVROSoftApp.h"
 
-#include "generate/CSQLVersionLog.h"
 #include "model/Helpers.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
@@ -35,7 +34,7 @@ CUIToolkit& ApplicationToolkit()
 
 }
 
-CTAVROSoftApp::CTAVROSoftApp() : versionLog_(std::make_unique<CSQLVersionLog>()) {}
+CTAVROSoftApp::CTAVROSoftApp() = default;
 
 CTAVROSoftApp::~CTAVROSoftApp() = default;
 
@@ -44,7 +43,6 @@ void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
     CCanvasServices::SetCurrentProject(std::move(project));
     if (!GetCurrentProject())
         return;
-    versionLog_->BeginVersion();
     AddRecentProject();
     GetCurrentProject()->RebuildThumbnails();
     if (CTAVROSoftDlg* main = GetMainWindow(); main && GetConfig().reopenLastPages)

@@ -23,7 +23,6 @@
 
 class CMenuTools;
 class CProjectModel;
-class CSQLVersionLog;
 class CTAVROSoftDlg;
 class CUINoticeContent;
 class CUIToolBar;
@@ -45,7 +44,6 @@ public:
     // the top of the recent list and its thumbnails are loaded.
     void SetCurrentProject(std::unique_ptr<CProjectModel> project) override;
 
-    CSQLVersionLog& GetVersionLog() { return *versionLog_; }
     // The preview server slot; the server is stopped and joined at exit.
     PreviewServerControl& GetPreview() { return preview_; }
     // Puts the current project at the top of the recent list (an entry of
@@ -70,7 +68,6 @@ public:
     void OpenPageInBrowser(CPageView* view) override;
 
 private:
-    std::unique_ptr<CSQLVersionLog> versionLog_;
     PreviewServerControl preview_{GetConfig(), [this] { return GetCurrentProject(); }};
 
     // --- Start-up, exit, services and the notification hub --------------------

@@ -60,7 +60,7 @@ void CTAVROSoftApp::ReloadProject()
     }
     Notify(kNotifyProjectLoaded, nullptr);
     Notify(kNotifyViewActivated, GetCurrentView());
-    versionLog_->BeginVersion();
+    GetVersionLog().BeginVersion();
 }
 
 CTAVROSoftDlg* CTAVROSoftApp::GetMainWindow() const

@@ -79,7 +79,7 @@ protected:
     {
         log.clear();
         sent = data;
-        app.Notify(id, data);
+        app.Notify(static_cast<NotifyId>(id), data);
         return log;
     }
 
