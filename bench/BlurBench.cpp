@@ -4,7 +4,8 @@
 // runs single-threaded with running sums: its cost does not grow with the
 // radius, while the Gaussian's taps do and are spread over its 20 workers.
 // The Gaussian is also timed with every thread of the process on one core,
-// against the single-threaded box blur's rate.
+// against the box blur pinned to the same core (goal: at least 0.9x its
+// rate at radius 20).
 // Then the whole shadow of a 300 x 200 box with blur 20: rendered the first
 // time, and read back from its cached PNG file as a reopened page does.
 #include "canvas/images/CBoxShadowImage.h"
@@ -93,32 +94,45 @@ void SetProcessCpus(const cpu_set_t& cpus)
     closedir(tasks);
 }
 
+// Every thread of the process on the first CPU it may use, for the life of
+// the object: the Gaussian and its reference run on the same core.
+class OnOneCpu {
+public:
+    OnOneCpu()
+    {
+        CPU_ZERO(&all_);
+        sched_getaffinity(0, sizeof all_, &all_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        SetProcessCpus(one);
+    }
+    ~OnOneCpu() { SetProcessCpus(all_); }
+
+private:
+    cpu_set_t all_;
+};
+
 void BM_GaussianBlurOneCore(benchmark::State& state)
 {
     const gfx::Bitmap mask = ShadowMask();
     CGaussianBlur blur;
     blur.SetRadius(float(state.range(0)));
     blur.SetSource(&mask);
+    // The band pool's workers exist before they are pinned.
     benchmark::DoNotOptimize(blur.Run());
-    cpu_set_t all;
-    CPU_ZERO(&all);
-    sched_getaffinity(0, sizeof all, &all);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    SetProcessCpus(one);
+    OnOneCpu pinned;
     for (auto _ : state)
         benchmark::DoNotOptimize(blur.Run());
-    SetProcessCpus(all);
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_GaussianBlurOneCore)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ReferenceThreeBoxBlur(benchmark::State& state)
+void ReferenceThreeBoxBlur(benchmark::State& state)
 {
     const gfx::Bitmap mask = ShadowMask();
     std::vector<uint8_t> bytes(size_t(kWidth) * kHeight * 4);
@@ -129,7 +143,20 @@ void BM_ReferenceThreeBoxBlur(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
+
+void BM_ReferenceThreeBoxBlur(benchmark::State& state)
+{
+    ReferenceThreeBoxBlur(state);
+}
 BENCHMARK(BM_ReferenceThreeBoxBlur)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference of the one-core Gaussian, on the same CPU.
+void BM_ReferenceThreeBoxBlurOneCore(benchmark::State& state)
+{
+    OnOneCpu pinned;
+    ReferenceThreeBoxBlur(state);
+}
+BENCHMARK(BM_ReferenceThreeBoxBlurOneCore)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::unique_ptr<CStyleTable> ShadowStyle()
 {

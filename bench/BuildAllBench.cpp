@@ -1,8 +1,10 @@
-// Build-all throughput: pages per second for 100 and 1,000 page files of 20
+// Build-all throughput: pages per second for 50 and 200 page files of 100
 // positioned boxes (with 2 master pages and 20 templates in the project),
-// the pause after each page set to 0, against Debian's hugo building 1,000
-// comparable pages from front matter with one layout (free, and with
-// GOMAXPROCS=1). Also the template-cache save for 5, 20 and 100 templates.
+// the pause after each page set to 0, against Debian's hugo building the same
+// number of pages from front matter with one layout, each page written as
+// many HTML bytes as ours (all cores for both; hugo also with GOMAXPROCS=1).
+// Goals: per page within 1.2x hugo's, and 200 pages within 4.4x 50 pages.
+// Also the template-cache save for 5, 20 and 100 templates.
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
@@ -23,12 +25,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBoxes = 20;
+constexpr int kBoxes = 100;
+
+int Left(int box)
+{
+    return 10 + 40 * (box % 20);
+}
+
+int Top(int box)
+{
+    return 10 + 20 * box;
+}
 
 CUnitValue Px(float value)
 {
@@ -81,11 +94,11 @@ struct BuildSite {
         for (int i = 0; i < kBoxes; ++i) {
             auto* e = new CElemeBaseAttrModel();
             e->positioned = 1;
-            e->SetRect(10 + 40 * i, 10 + 20 * i, 110 + 40 * i, 50 + 20 * i);
+            e->SetRect(Left(i), Top(i), Left(i) + 100, Top(i) + 40);
             e->width = Px(100);
             e->height = Px(40);
             e->text = L"box " + std::to_wstring(i);
-            e->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(i * 10, 100, 200, 255);
+            e->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(i * 2, 100, 200, 255);
             e->rowId = L"row" + std::to_wstring(i);
             CRowIdEntry row;
             row.rowId = e->rowId;
@@ -119,6 +132,13 @@ struct BuildSite {
     std::string folder;
 };
 
+// The HTML bytes build-all writes for one page of the benchmark's site.
+std::map<int, std::uintmax_t>& OurPageBytes()
+{
+    static std::map<int, std::uintmax_t> bytes;
+    return bytes;
+}
+
 void BM_BuildAll(benchmark::State& state)
 {
     os::TestHarness harness;
@@ -128,48 +148,94 @@ void BM_BuildAll(benchmark::State& state)
         dialog.SetPagePause(std::chrono::milliseconds(0));
         dialog.RunModal(false);
     }
+    const std::string page = site.folder + "/html/p0.html";
+    if (fs::exists(page))
+        OurPageBytes()[0] = fs::file_size(page);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["page_bytes"] = double(OurPageBytes()[0]);
     state.SetLabel("items = pages from files");
 }
 
-// The same 1,000 pages of 20 boxes from front matter through one hugo
-// layout, as a child process.
+// A hugo site of `pages` pages of kBoxes boxes from front matter through one
+// layout; each box's text is padded so that a page comes out `pageBytes`
+// long (0: no padding).
+class HugoSite {
+public:
+    HugoSite(int pages, std::uintmax_t pageBytes) : pages_(pages)
+    {
+        fs::remove_all(root_);
+        fs::create_directories(root_ + "/content");
+        fs::create_directories(root_ + "/layouts/_default");
+        std::ofstream(root_ + "/config.toml") << "baseURL = \"http://localhost/\"\ndisableKinds = [\"taxonomy\", "
+                                                 "\"term\", \"RSS\", \"sitemap\"]\n";
+        std::ofstream(root_ + "/layouts/_default/single.html")
+            << "<!DOCTYPE html><html><head><style>div{position:absolute}</style></head><body>"
+               "{{ range .Params.boxes }}<div style=\"left:{{ .x }}px;top:{{ .y }}px;width:100px;height:40px;"
+               "background:rgb({{ .r }},100,200)\">{{ .text }}</div>{{ end }}</body></html>\n";
+        std::ofstream(root_ + "/layouts/_default/list.html") << "<html></html>\n";
+        WriteContent(0);
+        if (pageBytes == 0 || !Build())
+            return;
+        const std::uintmax_t plain = fs::file_size(root_ + "/public/p0/index.html");
+        if (pageBytes > plain)
+            WriteContent(int((pageBytes - plain) / kBoxes));
+    }
+    ~HugoSite() { fs::remove_all(root_); }
+
+    bool Build() const { return std::system(command_.c_str()) == 0; }
+    void LimitToOneCore() { command_ = "GOMAXPROCS=1 " + command_; }
+    std::uintmax_t PageBytes() const
+    {
+        const std::string page = root_ + "/public/p0/index.html";
+        return fs::exists(page) ? fs::file_size(page) : 0;
+    }
+
+private:
+    void WriteContent(int padding) const
+    {
+        const std::string pad(std::size_t(padding), 'x');
+        for (int p = 0; p < pages_; ++p) {
+            std::ofstream page(root_ + "/content/p" + std::to_string(p) + ".md");
+            page << "---\ntitle: p" << p << "\nboxes:\n";
+            for (int i = 0; i < kBoxes; ++i)
+                page << "  - {x: " << Left(i) << ", y: " << Top(i) << ", r: " << i * 2 << ", text: \"box " << i << pad
+                     << "\"}\n";
+            page << "---\n";
+        }
+    }
+
+    int pages_;
+    std::string root_ = ScratchPath("-hugo");
+    std::string command_ = "hugo --quiet -s " + root_ + " -d " + root_ + "/public >/dev/null 2>&1";
+};
+
 void BM_Hugo(benchmark::State& state)
 {
     if (std::system("command -v hugo >/dev/null 2>&1") != 0) {
         state.SkipWithError("hugo is not installed");
         return;
     }
-    const std::string root = ScratchPath("-hugo");
-    fs::remove_all(root);
-    fs::create_directories(root + "/content");
-    fs::create_directories(root + "/layouts/_default");
-    std::ofstream(root + "/config.toml") << "baseURL = \"http://localhost/\"\ndisableKinds = [\"taxonomy\", \"term\", "
-                                            "\"RSS\", \"sitemap\"]\n";
-    std::ofstream(root + "/layouts/_default/single.html")
-        << "<!DOCTYPE html><html><head><style>div{position:absolute}</style></head><body>"
-           "{{ range .Params.boxes }}<div style=\"left:{{ .x }}px;top:{{ .y }}px;width:100px;height:40px;"
-           "background:rgb({{ .r }},100,200)\">{{ .text }}</div>{{ end }}</body></html>\n";
-    std::ofstream(root + "/layouts/_default/list.html") << "<html></html>\n";
-    for (int p = 0; p < static_cast<int>(state.range(0)); ++p) {
-        std::ofstream page(root + "/content/p" + std::to_string(p) + ".md");
-        page << "---\ntitle: p" << p << "\nboxes:\n";
-        for (int i = 0; i < kBoxes; ++i)
-            page << "  - {x: " << 10 + 40 * i << ", y: " << 10 + 20 * i << ", r: " << i * 10 << ", text: \"box " << i
-                 << "\"}\n";
-        page << "---\n";
+    if (OurPageBytes().empty()) {
+        // Ours has not run in this process: one small run gives the size.
+        os::TestHarness harness;
+        BuildSite site(1);
+        CNDilaogBuildAllFile dialog;
+        dialog.SetPagePause(std::chrono::milliseconds(0));
+        dialog.RunModal(false);
+        OurPageBytes()[0] = fs::file_size(site.folder + "/html/p0.html");
     }
-    const std::string limit = state.range(1) ? "GOMAXPROCS=1 " : "";
-    const std::string command = limit + "hugo --quiet -s " + root + " -d " + root + "/public >/dev/null 2>&1";
+    HugoSite site(int(state.range(0)), OurPageBytes()[0]);
+    if (state.range(1))
+        site.LimitToOneCore();
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
+        if (!site.Build()) {
             state.SkipWithError("hugo failed");
             break;
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["page_bytes"] = double(site.PageBytes());
     state.SetLabel(state.range(1) ? "GOMAXPROCS=1" : "all cores");
-    fs::remove_all(root);
 }
 
 void BM_TemplateCacheSave(benchmark::State& state)
@@ -192,6 +258,6 @@ void BM_TemplateCacheSave(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_BuildAll)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Hugo)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_BuildAll)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Hugo)->Args({50, 0})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_TemplateCacheSave)->Arg(5)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);

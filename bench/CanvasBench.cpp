@@ -4,8 +4,14 @@
 // against a full repaint of the same page; and typing into the in-place
 // editor on both back-ends, 5,000 characters against 1,000 (a linear editor
 // takes five times as long).
+// A page of 4,000 rich boxes (text, border, radius, shadow) on both
+// back-ends: a full frame with the shaped text each box keeps against the
+// same frame shaping every text again, as before boxes kept it (goal: at
+// most 0.5x); and the frame after one box's text changed (goal: at most
+// 1/20 of a full frame).
 #include "canvas/CD2DWorkView.h"
 #include "canvas/CGDIWorkView.h"
+#include "canvas/CPageDraw.h"
 #include "canvas/CPageSelection.h"
 #include "canvas/CPageView.h"
 #include "canvas/CUIViewRectText.h"
@@ -14,6 +20,7 @@
 #include "canvas/draw/GDIDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/CStyleTable.h"
 #include "model/ElemeKind.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
@@ -133,6 +140,125 @@ void BM_GdiDragFrame(benchmark::State& state)
     view.GetSelection().Clear(false);
 }
 BENCHMARK(BM_GdiDragFrame)->Unit(benchmark::kMillisecond);
+
+constexpr int kRichBoxes = 4000;
+
+// The page of the rich-box frames: boxes in a grid, each with a line of
+// text, a 1-pixel border, rounded corners and a soft shadow.
+struct RichScene {
+    explicit RichScene(bool direct)
+    {
+        if (direct) {
+            UseBuiltLumenor();
+            previous = CD2DLoader::Install(std::make_unique<CD2DLoader>());
+            canvas = std::make_unique<CD2DWorkView>();
+            auto made = std::make_unique<DirectDraw>(CD2DLoader::Current());
+            draw = made.get();
+            canvas->SetDraw(std::move(made));
+        } else {
+            canvas = std::make_unique<CGDIWorkView>();
+            auto made = std::make_unique<GDIDraw>();
+            draw = made.get();
+            canvas->SetDraw(std::move(made));
+        }
+        CPageData& page = OpenBenchPage(*canvas, host, kWidth, kHeight, 1240, 780);
+        for (int i = 0; i < kRichBoxes; ++i) {
+            auto* element = new CElemeBaseAttrModel();
+            element->elementId = L"0123456789abcdef0123456789ab" + std::to_wstring(10000 + i);
+            element->kind = ElemeKind::Div;
+            const int left = (i % 40) * 31;
+            const int top = (i / 40) * 31 % 760;
+            element->SetRect(left, top, left + 29, top + 20);
+            element->offsetInParent = {float(left), float(top)};
+            element->page = &page;
+            element->text = L"项" + std::to_wstring(i);
+            CStyleTable& style = *element->GetStyleTable(true);
+            style.backgroundColor = CColorRGBA::FromRGBA(40 + i % 200, 90, 160, 255);
+            for (CBorderSide* side : {&style.border.top, &style.border.right, &style.border.bottom, &style.border.left}) {
+                side->width = Px(1);
+                side->style = BorderLine::Solid;
+                side->color = CColorRGBA::FromRGBA(20, 20, 20, 255);
+            }
+            style.border.allSides = 1;
+            style.radius = std::make_unique<CRadiusStyle>();
+            style.radius->allCorners = 1;
+            for (CUnitValue* corner : {&style.radius->topLeft, &style.radius->topRight, &style.radius->bottomRight,
+                                       &style.radius->bottomLeft})
+                *corner = Px(4);
+            style.shadow = std::make_unique<CShadowStyle>();
+            style.shadow->offsetX = Px(2);
+            style.shadow->offsetY = Px(2);
+            style.shadow->blur = Px(3);
+            style.shadow->color = CColorRGBA::FromRGBA(0, 0, 0, 96);
+            canvas->GetElements()->push_back(element);
+        }
+        ShowBenchPage(*canvas, harness);
+    }
+    ~RichScene()
+    {
+        canvas->GetPageView()->GetHistory().Clear();
+        canvas.reset();
+        if (previous || CD2DLoader::Current())
+            CD2DLoader::Install(std::move(previous));
+    }
+    static CUnitValue Px(float value)
+    {
+        CUnitValue length;
+        length.unit = UnitCode::Px;
+        length.value = value;
+        length.pixel = value;
+        length.intPart = int(value);
+        return length;
+    }
+    void FullFrame()
+    {
+        canvas->InvalidatePage();
+        UpdateWindow(canvas->m_hWnd);
+    }
+
+    TestHarness harness{SIZE{kWidth, kHeight}};
+    CanvasBenchHost host{kWidth, kHeight};
+    std::unique_ptr<CWorkView> canvas;
+    BaseDraw* draw = nullptr;
+    std::unique_ptr<CD2DLoader> previous;
+};
+
+// range(0): 1 keeps each box's shaped text, 0 shapes every text each frame.
+void RichFullFrames(benchmark::State& state, bool direct)
+{
+    RichScene scene(direct);
+    scene.draw->SetKeepsShapedText(state.range(0) != 0);
+    scene.FullFrame();
+    for (auto _ : state)
+        scene.FullFrame();
+    state.SetLabel(state.range(0) ? "kept shaped text" : "reshaped every frame");
+}
+
+void BM_RichFrameGdi(benchmark::State& state) { RichFullFrames(state, false); }
+void BM_RichFrameD2D(benchmark::State& state) { RichFullFrames(state, true); }
+BENCHMARK(BM_RichFrameGdi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RichFrameD2D)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One box's text changes and the canvas repaints what changed.
+void RichOneChange(benchmark::State& state, bool direct)
+{
+    RichScene scene(direct);
+    scene.FullFrame();
+    CElemeBaseAttrModel* changed = scene.canvas->GetElements()->front();
+    CPageDraw* box = scene.canvas->GetPageView()->GetDrawObject(*changed);
+    int round = 0;
+    for (auto _ : state) {
+        box->SetText(L"改" + std::to_wstring(++round % 100));
+        // The Direct2D canvas repaints all of it whatever changed.
+        scene.canvas->InvalidatePageRect(changed->GetRect());
+        UpdateWindow(scene.canvas->m_hWnd);
+    }
+}
+
+void BM_RichOneChangeGdi(benchmark::State& state) { RichOneChange(state, false); }
+void BM_RichOneChangeD2D(benchmark::State& state) { RichOneChange(state, true); }
+BENCHMARK(BM_RichOneChangeGdi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RichOneChangeD2D)->Unit(benchmark::kMillisecond);
 
 constexpr WPARAM kF2 = 0x71;
 

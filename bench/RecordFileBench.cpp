@@ -1,7 +1,10 @@
-// Writing and reading 10,000 records through CRecordFile, measured against a
-// plain fwrite and fread of the same bytes. The record file converts names
-// and texts, indexes each record's fields and replaces the file through a
-// flushed temporary file; the ratio shows what that costs.
+// Writing and reading 10,000 records through CRecordFile. A write is
+// measured against a plain fwrite of the same bytes: the record file
+// converts names and texts and replaces the file through a flushed
+// temporary file, and the ratio shows what that costs. A read is measured
+// against a minimal reader of the same bytes written here, which walks each
+// record's fields in order with no index and makes the same strings and
+// values (goal: within 1.3x); a plain fread shows the cost of the bytes.
 #include "platform/os/CodePage.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
@@ -12,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,6 +114,105 @@ void BM_RecordFileRead(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_RecordFileRead)->Unit(benchmark::kMillisecond);
+
+// The values one record of the file holds, as ReadRecord reads them.
+struct PlainRecord {
+    std::wstring id, name;
+    int32_t type = 0;
+    CIntRect rect;
+    CUnitValue width;
+    float opacity = 0;
+    bool visible = false;
+};
+
+template <class Value>
+Value Take(const char* at)
+{
+    Value value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// The bytes a field's value takes, by type character (see CRecordFile.h).
+int ValueSize(char type, uint32_t textLength)
+{
+    switch (type) {
+    case '0': return int(textLength);
+    case '1': case '2': return 4;
+    case '3': return 16;
+    case '4': case '8': case '9': return 8;
+    case '5': return 20;
+    case '7': return 1;
+    case 'a': return 5;
+    default: return 0;
+    }
+}
+
+void PlainField(std::string_view name, const char* value, uint32_t size, PlainRecord& record)
+{
+    if (name == "id")
+        record.id = os::FromAnsi(std::string_view(value, size));
+    else if (name == "nm")
+        record.name = os::FromAnsi(std::string_view(value, size));
+    else if (name == "tp")
+        record.type = Take<int32_t>(value);
+    else if (name == "po")
+        record.rect = {Take<int32_t>(value), Take<int32_t>(value + 4), Take<int32_t>(value + 8), Take<int32_t>(value + 12)};
+    else if (name == "w") {
+        record.width.fracPart = Take<float>(value);
+        record.width.value = Take<float>(value + 4);
+        record.width.pixel = Take<float>(value + 8);
+        record.width.unit = Take<int32_t>(value + 12);
+        record.width.intPart = Take<int32_t>(value + 16);
+    } else if (name == "op")
+        record.opacity = Take<float>(value);
+    else if (name == "vis")
+        record.visible = value[0] == '1';
+}
+
+// The whole file read at once, then each record's fields in order.
+int PlainReadRecords(const std::string& path)
+{
+    const std::vector<char> bytes = FileBytes(path);
+    const char* at = bytes.data() + 4;
+    const char* const end = bytes.data() + bytes.size();
+    int sum = 0;
+    while (at + 4 <= end) {
+        const char* const recordEnd = at + 4 + Take<uint32_t>(at);
+        at += 4;
+        PlainRecord record;
+        while (at + 2 <= recordEnd) {
+            const int nameLength = int(static_cast<signed char>(at[0]));
+            const char type = at[1];
+            at += 2;
+            uint32_t textLength = 0;
+            if (type == '0') {
+                textLength = Take<uint32_t>(at);
+                at += 4;
+            }
+            const std::string_view name(at, std::size_t(nameLength));
+            at += nameLength;
+            const int size = ValueSize(type, textLength);
+            PlainField(name, at, uint32_t(size), record);
+            at += size;
+        }
+        at = recordEnd;
+        sum += record.type + record.rect.left + int(record.visible);
+        benchmark::DoNotOptimize(record);
+    }
+    return sum;
+}
+
+void BM_MinimalReaderSameBytes(benchmark::State& state)
+{
+    std::string path = ScratchPath("-minimal.qel");
+    WriteRecordFile(path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainReadRecords(path));
+    state.SetBytesProcessed(state.iterations() * int64_t(std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_MinimalReaderSameBytes)->Unit(benchmark::kMillisecond);
 
 void BM_PlainFread(benchmark::State& state)
 {

@@ -3,7 +3,9 @@
 // - an installer download from a loopback server through the HTTP client,
 //   written to a file, against the curl command writing the same file;
 // - the check of a 100 MB installer (MD5 digest and Ed25519 signature)
-//   against md5sum and openssl pkeyutl -verify on the same file.
+//   against md5sum and openssl pkeyutl -verify on the same file;
+// - the MD5 digest alone of a 200 MB file against openssl md5 on the same
+//   file (goal: within 1.1x).
 #include "model/helpers/Md5Helpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/HttpClient.h"
@@ -138,5 +140,43 @@ void BM_CheckWithCommands(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kInstallerBytes));
 }
 BENCHMARK(BM_CheckWithCommands)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr std::size_t kDigestBytes = std::size_t(200) << 20;
+
+// A 200 MB file, made once and read from the page cache by both cases.
+const std::string& DigestFile()
+{
+    static const struct File {
+        std::string path = ScratchPath("-digest.bin");
+        File()
+        {
+            const std::string bytes = Payload(kDigestBytes);
+            std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        }
+        ~File() { std::remove(path.c_str()); }
+    } file;
+    return file.path;
+}
+
+void BM_Md5OfFile(benchmark::State& state)
+{
+    const std::wstring path = os::FromUtf8(DigestFile());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Md5OfFile(path));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDigestBytes));
+}
+BENCHMARK(BM_Md5OfFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpensslMd5Command(benchmark::State& state)
+{
+    const std::string& path = DigestFile();
+    for (auto _ : state) {
+        auto result = os::RunAndCapture({"openssl", "md5", path});
+        if (!result || result->first != 0)
+            state.SkipWithError("openssl md5 failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDigestBytes));
+}
+BENCHMARK(BM_OpensslMd5Command)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }

@@ -96,6 +96,9 @@ void CPageCanvas::CreateDrawObject(CElemeBaseAttrModel& element)
     if (element.kind == ElemeKind::Template && view_)
         view_->RegisterTemplateInstance(&element);
     draw->SetDraw(draw_);
+    // Shown from the start: an element made on the canvas (a tool, a
+    // dropped component) is painted in the frame it is made in.
+    draw->Show();
     const CIntRect& rect = element.outerRect;
     draw->SetBounds(rect.left, rect.top, rect.right, rect.bottom);
     draw->SetOrigin(pageRect_);
@@ -121,7 +124,6 @@ CPageDraw* CPageCanvas::EnsureDrawObject(CElemeBaseAttrModel& element)
     if (!draw) {
         CreateDrawObject(element);
         draw = CPageDraw::Of(element.GetDrawObject());
-        draw->Show();
         draw->selected = 0;
         draw->SetText(element.text);
         draw->inputType = element.inputType;

@@ -15,6 +15,7 @@
 
 class BaseDraw;
 class CD2DImageHolder;
+class CDrawBrush;
 class CDrawPen;
 class CImageCache;
 class CElemeBaseAttrModel;
@@ -84,6 +85,8 @@ public:
 private:
     // Draws the laid-out lines from the text origin in window pixels.
     void DrawLines(float tx, float ty, float available);
+    // One line with its box's top-left at (left, top).
+    void DrawLine(CTextLine& line, CDrawBrush& brush, float left, float top);
     void PaintRotatedHandles(HandleRects& rects, const CElemeOutline& outline);
     void PaintMarginOverlay(const CBoxSides& margins);
     void PaintPositionOverlay(const CBoxSides& margins, const CBoxSides& position);

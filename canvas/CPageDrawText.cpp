@@ -108,13 +108,25 @@ void CPageDraw::DrawLines(float tx, float ty, float available)
         }
         if (lineTop > innerBottom)
             break;
-        if (!line.text.empty()) {
-            draw->DrawText(&brush, line.text, tx + static_cast<float>(line.xOffset), lineTop, line.width * zoom,
-                           lineHeight * zoom, &font, 0, zoom);
-        }
+        if (!line.text.empty())
+            DrawLine(line, brush, tx + static_cast<float>(line.xOffset), lineTop);
         gap = static_cast<float>(static_cast<int>(lineHeight * zoom));
         lineTop = static_cast<float>(static_cast<int>(lineTop + lead));
     }
+}
+
+void CPageDraw::DrawLine(CTextLine& line, CDrawBrush& brush, float left, float top)
+{
+    const float width = line.width * zoom;
+    const float height = lineHeight * zoom;
+    // The line keeps its shaped text from frame to frame until its text,
+    // font, box or zoom changes.
+    if (!line.shaped || !line.shaped->Fits(draw->GetSerial(), line.text, font, zoom, width, height))
+        line.shaped = draw->ShapeText(line.text, &font, zoom, width, height);
+    if (line.shaped)
+        draw->DrawShapedText(&brush, *line.shaped, left, top, 0);
+    else
+        draw->DrawText(&brush, line.text, left, top, width, height, &font, 0, zoom);
 }
 
 float CPageDraw::GetTextBlockHeight() const

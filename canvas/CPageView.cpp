@@ -227,6 +227,7 @@ void CPageView::PropagateSavedPage(const CPageData& saved)
         return;
     DeleteElementList(elements, false);
     CloneElementList(elements, &GetElements());
+    LinkParents(*elements);
     *rows = document_.GetRows().GetEntries();
     const std::wstring& name = saved.name;
     const bool master = saved.pageType == PageType::Master;
@@ -235,8 +236,8 @@ void CPageView::PropagateSavedPage(const CPageData& saved)
             const auto& shown = view->GetDocument().GetMasterPageData();
             if (shown && IsSameTextNoCase(shown->name, name))
                 view->masterChanged = 1;
-        } else if (view->instances_.count(name) != 0) {
-            view->pendingTemplateKey = name;
+        } else if (view->HasTemplateInstanceOf(key)) {
+            view->pendingTemplateKey = key;
         }
         return false;
     });
@@ -255,13 +256,18 @@ void CPageView::ApplyExternalChanges()
         applied = true;
     }
     if (!pendingTemplateKey.empty()) {
-        const auto listed = instances_.find(pendingTemplateKey);
-        if (listed != instances_.end()) {
-            for (CElemeBaseAttrModel* instance : listed->second)
+        RefreshTemplateInstances();
+        for (const auto& [id, listed] : instances_) {
+            for (CElemeBaseAttrModel* instance : listed) {
+                if (!IsSameTextNoCase(TemplateNameOf(*instance), pendingTemplateKey))
+                    continue;
                 ReloadTemplateInstance(*instance);
+                applied = true;
+            }
+        }
+        if (applied) {
             contentChanged = 1;
             SetModified(true);
-            applied = true;
         }
         pendingTemplateKey.clear();
     }
@@ -338,6 +344,30 @@ void CPageView::RegisterTemplateInstance(CElemeBaseAttrModel* element)
     CElementList& listed = instances_[InstanceKey(*element)];
     if (std::find(listed.begin(), listed.end(), element) == listed.end())
         listed.push_back(element);
+}
+
+void CPageView::RefreshTemplateInstances()
+{
+    instances_.clear();
+    RegisterInstancesIn(GetElements());
+}
+
+void CPageView::RegisterInstancesIn(const CElementList& elements)
+{
+    for (CElemeBaseAttrModel* element : elements) {
+        RegisterTemplateInstance(element);
+        RegisterInstancesIn(element->children);
+    }
+}
+
+bool CPageView::HasTemplateInstanceOf(const std::wstring& templateKey)
+{
+    RefreshTemplateInstances();
+    for (const auto& [id, listed] : instances_)
+        for (const CElemeBaseAttrModel* instance : listed)
+            if (IsSameTextNoCase(TemplateNameOf(*instance), templateKey))
+                return true;
+    return false;
 }
 
 void CPageView::UnregisterTemplateInstance(CElemeBaseAttrModel* element)

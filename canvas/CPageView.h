@@ -122,6 +122,11 @@ public:
     // Rebuilds an instance's content from its changed template.
     void ReloadTemplateInstance(CElemeBaseAttrModel& instance);
     void UnregisterTemplateInstance(CElemeBaseAttrModel* element);
+    // The registry becomes exactly the instances in the page's tree now:
+    // deleted ones leave it, ones an undo brought back return.
+    void RefreshTemplateInstances();
+    // Whether the page shows an instance of the template of that key.
+    bool HasTemplateInstanceOf(const std::wstring& templateKey);
     const std::map<std::wstring, CElementList>& GetTemplateInstances() const { return instances_; }
 
     // The painter of the page's canvas; null until the canvas binds it.
@@ -142,6 +147,7 @@ public:
 private:
     // The insertion walk over one list, from its last (topmost) element.
     bool InsertIntoList(CElementList& list, CElemeBaseAttrModel& element, int x, int y);
+    void RegisterInstancesIn(const CElementList& elements);
 
     // Declared before the document, so the page's elements go first.
     CPageAuxiliaryLines guides_;

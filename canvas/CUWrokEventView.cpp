@@ -158,11 +158,14 @@ void CUWrokEventView::AdoptPageView(std::unique_ptr<CPageView> view)
 os::LRESULT CUWrokEventView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
     switch (message) {
-    case kForwardedKeyDown:
-        // The editor takes every key first while it edits.
-        if (!textEditor_.OnKeyDown(int(wParam)) && !OnCommandKey(int(wParam), lParam))
+    case kForwardedKeyDown: {
+        // The editor takes every key first while it edits, except Ctrl+S:
+        // the save commits the edited text first and saves the page.
+        const bool save = wParam == os::WPARAM('S') && os::GetKeyState(os::VK_CONTROL) < 0;
+        if ((save || !textEditor_.OnKeyDown(int(wParam))) && !OnCommandKey(int(wParam), lParam))
             OnCanvasKeyDown(int(wParam));
         return 1;
+    }
     case kForwardedKeyUp:
         if (!textEditor_.IsEditing())
             OnCanvasKeyUp(int(wParam));

@@ -21,6 +21,7 @@
 #include "uikit/docking/CUIDockPane.h"
 #include "uikit/docking/CUIMenuItem.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIToolChild.h"
 
 namespace {
 
@@ -202,8 +203,14 @@ void CWorkView::TogglePane(int id)
 
 void CWorkView::ToggleToolBox()
 {
-    if (os::CWnd* toolBox = CanvasServices().GetPaneById(kToolBox); toolBox && toolBox->m_hWnd)
-        toolBox->ShowWindow(toolBox->IsWindowVisible() ? os::SW_HIDE : os::SW_SHOW);
+    // Through the tool box itself, as the menu does: its palette and its
+    // berth follow it.
+    if (auto* toolBox = dynamic_cast<CUIToolChild*>(CanvasServices().GetPaneById(kToolBox)); toolBox && toolBox->m_hWnd) {
+        if (toolBox->IsShown())
+            toolBox->HideTools();
+        else
+            toolBox->ShowTools();
+    }
     if (m_hWnd)
         SetFocus();
 }

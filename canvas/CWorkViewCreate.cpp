@@ -103,6 +103,8 @@ void CWorkView::CreateElementFromTool()
     PlaceNewElement(element);
     if (tool == kPositionedDivTool)
         element->positioned = 1;
+    // The generated page shows the box where and as large as it was drawn.
+    element->TakeDrawnGeometry(view->GetHoldingList(element));
     CPageSelection& selection = view->GetSelection();
     selection.Add(element, false);
     view->MarkTitle();

@@ -36,6 +36,15 @@ const wchar_t kNoRoot[] = L"模板文件需要一个节点元素！";
 const wchar_t kTwoRoots[] = L"模板文件只能拥有一个根节点！";
 const wchar_t kTemplateRoot[] = L"模板文件第一个根节点元素不能为模板！";
 const wchar_t kRootWithoutChildren[] = L"模板文件第一个根节点元素必须可设置子节点！";
+const wchar_t kElementsLeftOut[] = L"页面已生成，以下元素无法生成：";
+
+std::wstring JoinNames(const std::vector<std::wstring>& names)
+{
+    std::wstring text;
+    for (const std::wstring& name : names)
+        text += (text.empty() ? L"" : L"、") + name;
+    return text;
+}
 
 std::wstring WithoutMark(std::wstring title)
 {
@@ -159,6 +168,8 @@ bool CWorkView::RegeneratePageHtml(const std::wstring& key, CPageData& page)
             CanvasServices().ShowAlert(kWriteFailed + output, 0);
             return false;
         }
+        if (!writer.GetLeftOutElements().empty())
+            CanvasServices().ShowAlert(kElementsLeftOut + JoinNames(writer.GetLeftOutElements()), 0);
     } catch (const std::runtime_error& error) {
         // The server-code writers stop on a field type they cannot name;
         // the generated page stays as it was and the user reads why.

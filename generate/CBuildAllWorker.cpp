@@ -1,6 +1,7 @@
 #include "generate/CBuildAllWorker.h"
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -14,6 +15,13 @@
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
+
+namespace {
+
+const wchar_t kElementLeftOutText[] = L" 中无法生成的元素：";
+const wchar_t kSharedSheetText[] = L" 与已生成的页面共用样式表：";
+
+}
 
 void CBuildAllWorker::Run()
 {
@@ -43,10 +51,21 @@ void CBuildAllWorker::Run()
         listener_.total(templates + static_cast<int>(pages.size() + masters.size()));
     if (project) {
         GenerateTemplatePages();
+        std::map<std::wstring, std::wstring> sheets;  // sheet name in lower case -> the page writing it
         for (const std::set<std::wstring>* list : {&masters, &pages}) {
             for (const std::wstring& path : *list) {
                 if (listener_.beforePage)
                     listener_.beforePage(path);
+                CPageData named;
+                named.filePath = path;
+                named.pageType = PageKindOfPath(path);
+                const std::wstring sheet = CPageWrite::GetStyleSheetName(named);
+                const auto [owner, first] = sheets.emplace(LowerCaseAZ(sheet), path);
+                if (!first) {
+                    // Writing it would replace the rules of the page written first.
+                    failed_.push_back(path + kSharedSheetText + owner->second + L" (" + sheet + L".css)");
+                    continue;
+                }
                 if (!GeneratePageFromFile(path))
                     failed_.push_back(path);
                 if (pagePause_.count() > 0)
@@ -108,6 +127,9 @@ bool CBuildAllWorker::GeneratePageFromFile(const std::wstring& path)
         out = GetOutputPath(project.folder, binFolder_, *page, project.kind);
         EnsureParentFolder(out);
         write.Run(out);
+        // The rest of the page is written; the elements left out are named.
+        for (const std::wstring& name : write.GetLeftOutElements())
+            failed_.push_back(path + kElementLeftOutText + name);
     } catch (...) {
         // A page that cannot be loaded or written stops only itself.
         return false;

@@ -29,7 +29,10 @@ public:
     void SetPagePause(std::chrono::milliseconds pause) { pagePause_ = pause; }
     // Runs the whole build; the build-running flag is set for its length.
     void Run();
-    // The pages that could not be generated in the last run.
+    // The pages that could not be generated in the last run; a page whose
+    // stylesheet another page of the run already writes is listed with
+    // that page's path, a page written without some of its elements with
+    // each of their names.
     const std::vector<std::wstring>& GetFailedPages() const { return failed_; }
 
     // The generated file of a page below binFolder.

@@ -26,20 +26,86 @@ bool NeedsCloseTag(const CElemeBaseAttrModel& e)
     return e.kind == ElemeKind::TextArea || e.kind == ElemeKind::Select;
 }
 
+// The kinds the writer knows; any other code comes from a damaged or newer
+// page file.
+bool IsWritableKind(std::int32_t kind)
+{
+    return kind >= ElemeKind::Image && kind <= ElemeKind::Form;
+}
+
+// The name the user knows the element by.
+std::wstring ElementName(const CElemeBaseAttrModel& e)
+{
+    if (!e.layerName.empty())
+        return e.layerName;
+    return e.serialName.empty() ? e.GetId() : e.serialName;
+}
+
 bool IsHrefName(const std::wstring& name)
 {
     return IsSameTextNoCase(name, L"href");
 }
 
-std::wstring EscapeText(std::wstring text)
+// The character as text shows it; quotes are escaped in attribute values.
+void AppendEscaped(wchar_t c, std::wstring& out, bool attribute)
 {
-    ReplaceAll(text, L"<", L"&lt;");
-    ReplaceAll(text, L">", L"&gt;");
-    ReplaceAll(text, L" ", L"&nbsp;");
-    ReplaceAll(text, L"\r\n", L"<br />");
-    return text;
+    switch (c) {
+    case L'&': out += L"&amp;"; break;
+    case L'<': out += L"&lt;"; break;
+    case L'>': out += L"&gt;"; break;
+    case L'"': out += attribute ? L"&quot;" : L"\""; break;
+    default: out += c; break;
+    }
 }
 
+}
+
+std::wstring CHtmlWrite::TextToHtml(const std::wstring& text)
+{
+    std::wstring out;
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        std::size_t lineEnd = text.find(L'\n', lineStart);
+        const bool last = lineEnd == std::wstring::npos;
+        if (last)
+            lineEnd = text.size();
+        std::wstring line;
+        for (std::size_t i = lineStart; i < lineEnd; ++i) {
+            if (text[i] == L'\t')
+                line += L"    ";
+            else if (text[i] != L'\r')
+                line += text[i];
+        }
+        // A blank between two words stays a blank, so the browser may break
+        // there; the blanks a browser would fold away are kept as no-break
+        // spaces.
+        for (std::size_t i = 0; i < line.size();) {
+            if (line[i] != L' ') {
+                AppendEscaped(line[i++], out, false);
+                continue;
+            }
+            std::size_t end = i;
+            while (end < line.size() && line[end] == L' ')
+                ++end;
+            const bool between = i > 0 && end < line.size();
+            for (std::size_t k = i; k < end; ++k)
+                out += between && k + 1 == end ? L" " : L"&nbsp;";
+            i = end;
+        }
+        if (last)
+            break;
+        out += L"<br />";
+        lineStart = lineEnd + 1;
+    }
+    return out;
+}
+
+std::wstring CHtmlWrite::AttributeText(const std::wstring& text)
+{
+    std::wstring out;
+    for (wchar_t c : text)
+        AppendEscaped(c, out, true);
+    return out;
 }
 
 CHtmlWrite::CHtmlWrite(CCssClassTable* classMap, TemplateCacheEntry* entry, CLanBaseWrite* writer)
@@ -74,6 +140,11 @@ std::wstring CHtmlWrite::WriteElements(const CElementList& elements)
             break;
         if (IsDesignOnly(*e) || !IsOutputElement(*e))
             continue;
+        if (!IsWritableKind(e->kind) || !CStyleWrite::HasWritableStyle(*e)) {
+            // The rest of the page is written; the caller names what is missing.
+            entry_->leftOut.push_back(ElementName(*e));
+            continue;
+        }
         BeginRow(*e, state, html);
         if (!state.row)
             return html;
@@ -121,6 +192,9 @@ void CHtmlWrite::BeginRow(const CElemeBaseAttrModel& e, RowState& state, std::ws
         state.startOfRow = 0;
         html += indent_ + L"<div class=\"" + kRowWrapperClass + L"\">" + newline_;
         state.insertPos = html.size();
+        // The row's boxes are the wrapper's children, and their selectors say so.
+        parentSelector_ = (state.savedParentSelector.empty() ? std::wstring() : state.savedParentSelector + L">")
+            + L"." + kRowWrapperClass + L":nth-child(" + std::to_wstring(state.rowCounter) + L")";
         return;
     }
     if (row->multiMember == 0)
@@ -214,7 +288,7 @@ std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCoun
             else if (e.textPlaceholder)
                 html += L"<!--{" + e.GetId() + L"Text}-->";
             else if (!WriteTextTemplate(e, html))
-                html += EscapeText(e.GetText());
+                html += TextToHtml(e.GetText());
             html += newline_;
         } else {
             CHtmlWrite child(classMap_, entry_, writer_);
@@ -250,9 +324,11 @@ std::wstring CHtmlWrite::WriteAttributes(const CElemeBaseAttrModel& e)
     WriteInputAttributes(e, attrs);
     bool srcWritten = false;
     WriteBoundImageSource(e, attrs, srcWritten);
+    bool hasAlt = false;
     for (const auto& [name, value] : e.attributes) {
         if (srcWritten && e.kind == ElemeKind::Image && IsSameTextNoCase(name, L"src"))
             continue;
+        hasAlt = hasAlt || IsSameTextNoCase(TrimText(name), L"alt");
         std::wstring v = IsHrefName(name) ? ResolveHref(value) : value;
         if (serverLanguage_ != 0) {
             std::wstring resolved;
@@ -261,11 +337,15 @@ std::wstring CHtmlWrite::WriteAttributes(const CElemeBaseAttrModel& e)
         }
         attrs += name + L"=\"" + v + L"\" ";
     }
+    // An image needs a text alternative; without one of the designer's it
+    // is marked as decoration.
+    if (e.kind == ElemeKind::Image && !hasAlt)
+        attrs += L"alt=\"\" ";
     if (attrs.empty())
         return {};
     if (attrs.back() == L' ')
         attrs.pop_back();
-    return L"  " + attrs;
+    return L" " + attrs;
 }
 
 void CHtmlWrite::WriteImageSource(const CElemeBaseAttrModel& e, std::wstring& attrs)
@@ -274,7 +354,7 @@ void CHtmlWrite::WriteImageSource(const CElemeBaseAttrModel& e, std::wstring& at
         return;
     const std::wstring root = writer_->GetRootPathExpr(1);
     if (!e.imageAttr) {
-        attrs += L"src=\"" + root + L"/images/default.png\"";
+        attrs += L"src=\"" + root + L"/images/default.png\" ";
         return;
     }
     writer_->SetUsesImages();
@@ -307,7 +387,7 @@ void CHtmlWrite::WriteInputAttributes(const CElemeBaseAttrModel& e, std::wstring
         return;
     }
     if (!e.GetText().empty())
-        attrs += L"value=\"" + e.GetText() + L"\" ";
+        attrs += L"value=\"" + AttributeText(e.GetText()) + L"\" ";
 }
 
 void CHtmlWrite::WriteBoundImageSource(const CElemeBaseAttrModel& e, std::wstring& attrs, bool& srcWritten)

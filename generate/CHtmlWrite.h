@@ -56,6 +56,10 @@ public:
     // "sel{padding-top:...;[height:...!important;]}" into the entry's rules.
     void WriteContainerPadding(const ContainerMap& containers, const std::wstring& selector, const std::wstring& cid,
                                const CUnitValue& margin);
+    // "sel{position:relative;}" when the content has positioned children
+    // and the container is not positioned itself.
+    void WriteContainerPosition(const ContainerMap& containers, const std::wstring& selector, const std::wstring& cid,
+                                const CElemeBaseAttrModel& content);
 
     // The template's generated code, from the project's cache or generated
     // now; null for a template without elements or one already being
@@ -68,6 +72,14 @@ public:
     // The instance's attributes in place of the template root's block.
     static std::wstring InsertInstanceAttributes(const std::wstring& html, const std::wstring& attrs);
     static void CollectContainers(ContainerMap& containers, const CElementList& elements);
+
+    // An element's text as page markup: it shows as typed ("&", "<" and ">"
+    // escaped), line feeds become line breaks, a tab four blanks, and a
+    // blank between two words stays a blank so the browser breaks lines
+    // where the canvas does; other blanks become no-break spaces.
+    static std::wstring TextToHtml(const std::wstring& text);
+    // A text as an attribute value between double quotes.
+    static std::wstring AttributeText(const std::wstring& text);
 
     // The address of a design link: page extension of the project's
     // language, root path in front unless it is an outside address.

@@ -11,7 +11,6 @@
 #include "model/helpers/ElementList.h"
 #include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
-#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
 
@@ -53,6 +52,25 @@ std::wstring EscapeAngles(std::wstring value)
     return value;
 }
 
+// Class names without the "+" a designer class may end with.
+std::wstring WithoutTrailingPluses(const std::wstring& classList)
+{
+    std::wstring out;
+    std::size_t at = 0;
+    while (at <= classList.size()) {
+        std::size_t end = classList.find(L' ', at);
+        if (end == std::wstring::npos)
+            end = classList.size();
+        std::wstring name = classList.substr(at, end - at);
+        while (!name.empty() && name.back() == L'+')
+            name.pop_back();
+        if (!name.empty())
+            out += (out.empty() ? L"" : L" ") + name;
+        at = end + 1;
+    }
+    return out;
+}
+
 std::wstring Tail(const std::wstring& text, std::size_t count)
 {
     return text.size() > count ? text.substr(text.size() - count) : text;
@@ -77,7 +95,7 @@ std::wstring CHtmlWrite::WriteTemplateInstance(CElemeBaseAttrModel& e)
     std::wstring html = templateEntry->th;
     const CElemeBaseAttrModel* root = t->elements.front();
     if (root->textPlaceholder)
-        ReplaceAll(html, L"<!--{" + root->GetId() + L"Text}-->", e.GetText());
+        ReplaceAll(html, L"<!--{" + root->GetId() + L"Text}-->", TextToHtml(e.GetText()));
     const std::wstring attrs = WriteAttributes(e);
     if (!attrs.empty()) {
         html = InsertInstanceAttributes(html, attrs);
@@ -93,11 +111,20 @@ std::wstring CHtmlWrite::WriteTemplateInstance(CElemeBaseAttrModel& e)
 void CHtmlWrite::FillInstancePlaceholders(CElemeBaseAttrModel& e, const CTemplateRecord& t,
     TemplateCacheEntry& templateEntry, std::wstring& html)
 {
-    std::wstring cls = e.className;
-    if (cls.empty() && SiteServices().GetConfig().defaultClassNames != 0)
-        cls = e.serialName;
-    while (!cls.empty() && cls.back() == L'+')
-        cls.pop_back();
+    // The instance's own rule first: the instance carries every class that
+    // rule selects.
+    CStyleWrite style;
+    style.parentSelector = parentSelector_;
+    style.rowMap = templateEntry.rowMap ? templateEntry.rowMap : entry_->rowMap;
+    std::wstring rule, attrText, selector, classList, extra;
+    style.WriteRule(e, rule, attrText, selector, classList, extra);
+    if (!rule.empty()) {
+        entry_->cs += rule;
+        entry_->cs += extra;
+    }
+    const std::wstring cls = WithoutTrailingPluses(classList);
+    if (cls.empty())
+        ReplaceAll(html, std::wstring(kClassPlaceholder) + L" ", L"");
     ReplaceAll(html, kClassPlaceholder, cls);
     ReplaceAll(html, kIdPlaceholder, e.htmlId.empty() ? t.elements.front()->htmlId : e.htmlId);
 
@@ -110,18 +137,9 @@ void CHtmlWrite::FillInstancePlaceholders(CElemeBaseAttrModel& e, const CTemplat
             ReplaceAll(html, L"@" + parameter, EscapeAngles(value));
     }
 
-    CStyleWrite style;
-    style.parentSelector = parentSelector_;
-    style.rowMap = templateEntry.rowMap ? templateEntry.rowMap : entry_->rowMap;
-    std::wstring rule, attrText, selector, classList, extra;
-    style.WriteRule(e, rule, attrText, selector, classList, extra);
-    if (!rule.empty()) {
-        entry_->cs += rule;
-        entry_->cs += extra;
-    }
-
     FillInstanceContainers(e, t, templateEntry, html);
-    ReplaceAll(html, L"id=\"\"", L"");
+    ReplaceAll(html, L" id=\"\"", L"");
+    ReplaceAll(html, L" class=\"\"", L"");
     if (formatted_) {
         std::vector<std::wstring> lines;
         SplitLines(html, lines);
@@ -150,6 +168,7 @@ void CHtmlWrite::FillInstanceContainers(CElemeBaseAttrModel& e, const CTemplateR
         ReplaceAll(html, L"_" + cid + L"_", selector.substr(1));
         if (margin)
             WriteContainerPadding(templateEntry.containers, selector, cid, *margin);
+        WriteContainerPosition(templateEntry.containers, selector, cid, *content);
     }
 }
 

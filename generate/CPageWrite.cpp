@@ -86,7 +86,7 @@ std::wstring CPageWrite::GetStyleSheetPath(const std::wstring& name) const
     return folder + L"\\html\\styles\\" + name + L".css";
 }
 
-std::wstring CPageWrite::GetStyleSheetName(const CPageData& page) const
+std::wstring CPageWrite::GetStyleSheetName(const CPageData& page)
 {
     std::wstring name;
     if (page.pageType == PageType::Template) {
@@ -97,8 +97,14 @@ std::wstring CPageWrite::GetStyleSheetName(const CPageData& page) const
         ReplaceAll(name, L"\\", L"_");
         name = CutSuffix(name, page.pageType == PageType::Master ? L".mqel" : L".qel");
     }
-    // A page must never overwrite the sheets every page links.
-    if (IsSameTextNoCase(name, L"project") || IsSameTextNoCase(name, L"template"))
+    // Master and template sheets take a form a normal page's name does not
+    // give ("a.qel" is "a", "a.mqel" is "a.master"), and no page takes the
+    // place of the sheets every page links.
+    if (page.pageType == PageType::Master)
+        name += L".master";
+    else if (page.pageType == PageType::Template)
+        name += L".template";
+    else if (IsSameTextNoCase(name, L"project") || IsSameTextNoCase(name, L"template"))
         name += L"_page";
     return name;
 }
@@ -121,6 +127,7 @@ bool CPageWrite::Run(const std::wstring& outputPath)
     WriteTemplateStyleSheet(true);
     const std::wstring head = BuildHead();
     const bool written = WriteText(outputPath, head + body + tail);
+    leftOut_ = entry_->leftOut;
     writer_->WriteCodeBehind();
     if (ownedEntry_) {
         ownedEntry_.reset();
@@ -208,7 +215,7 @@ void CPageWrite::BuildPlainBody(std::wstring& body)
     entry_->th = body;
     if (templatePage && !elements_->empty() && elements_->front()->textPlaceholder) {
         const CElemeBaseAttrModel* first = elements_->front();
-        ReplaceAll(body, L"<!--{" + first->GetId() + L"Text}-->", first->GetText());
+        ReplaceAll(body, L"<!--{" + first->GetId() + L"Text}-->", CHtmlWrite::TextToHtml(first->GetText()));
     }
     if (templatePage) {
         ReplaceAll(body, L"@--__ATTRSTART__", L"");
@@ -351,7 +358,7 @@ std::wstring CPageWrite::BuildHead()
     head += L"<!DOCTYPE html>\r\n\r\n<html>\r\n<head>\r\n";
     head += L"    <meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + (project ? project->charset : L"utf-8")
         + L"\" />\r\n";
-    head += L"    <title>" + (project && project->kind != 0 ? std::wstring() : page_->title) + writer_->GetPageTitleExpr()
+    head += L"    <title>" + (project && project->kind != 0 ? std::wstring() : PlainPageTitle()) + writer_->GetPageTitleExpr()
         + L"</title>\r\n";
     head += L"    <meta name=\"keywords\" content=\"" + writer_->GetPageKeywordExpr() + L"\" />\r\n";
     head += L"    <meta name=\"description\" content=\"" + writer_->GetPageDescriptionExpr() + L"\" />\r\n";
@@ -365,6 +372,19 @@ std::wstring CPageWrite::BuildHead()
         head += L"<script type=\"text/javascript\">\r\n" + script + L"\r\n</script>\r\n";
     head += writer_->GetHeadScriptExpr() + L"</head>\r\n<body>\r\n";
     return head;
+}
+
+std::wstring CPageWrite::PlainPageTitle() const
+{
+    // A page must have a title: without its own, the page file's name.
+    std::wstring title = TrimText(page_->title);
+    if (title.empty()) {
+        title = GetFileNameOfPath(page_->filePath.empty() ? page_->name : page_->filePath);
+        const size_t dot = title.rfind(L'.');
+        if (dot != std::wstring::npos && dot > 0)
+            title.resize(dot);
+    }
+    return CHtmlWrite::TextToHtml(title);
 }
 
 void CPageWrite::BuildStyleSheetLinks(std::wstring& head)

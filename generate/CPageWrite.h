@@ -32,12 +32,16 @@ public:
     // Writes the stylesheets and then the page file at outputPath; false
     // when the page file could not be written.
     bool Run(const std::wstring& outputPath);
+    // The elements the last run could not express and left out, by name.
+    const std::vector<std::wstring>& GetLeftOutElements() const { return leftOut_; }
 
     // project folder + "\html\styles\" + name + ".css".
     std::wstring GetStyleSheetPath(const std::wstring& name) const;
-    // The stylesheet name of a page; a name that would take the project or
-    // template sheet's place gets "_page" appended.
-    std::wstring GetStyleSheetName(const CPageData& page) const;
+    // The stylesheet name of a page: a normal page's path below BIN with
+    // "_" for "\" and without ".qel" ("_page" appended where it would take
+    // the project or template sheet's place); a master page's the same with
+    // ".master" for ".mqel", a template page's its name with ".template".
+    static std::wstring GetStyleSheetName(const CPageData& page);
     // The generated page file of a page file below BIN: the HTML folder, the
     // same sub-folders and the extension of the page and project kind.
     static std::wstring GetOutputPath(const std::wstring& projectFolder, const std::wstring& binRelativePath,
@@ -62,6 +66,8 @@ private:
     void CollectPageScripts();
     std::wstring BuildTail();
     std::wstring BuildHead();
+    // The title of a plain HTML page as markup.
+    std::wstring PlainPageTitle() const;
     void BuildStyleSheetLinks(std::wstring& head);
     std::wstring StyleSheetLink(const std::wstring& href) const;
     bool WriteText(const std::wstring& path, const std::wstring& text) const;
@@ -78,4 +84,5 @@ private:
     std::wstring cacheBuster_;
     CCssClassTable ownClassMap_;
     CCssClassTable* classMap_;
+    std::vector<std::wstring> leftOut_;
 };

@@ -100,6 +100,7 @@ void CPageWrite::MergeIntoMaster(std::wstring& markup)
         ReplaceAll(markup, L"_" + id + L"_", selector.substr(1));
         if (margin)
             content.WriteContainerPadding(entry_->containers, selector, id, *margin);
+        content.WriteContainerPosition(entry_->containers, selector, id, *holder);
     }
     // Once for the page, however many containers it fills.
     pageEvents.WritePageEvent(page_->scriptEvent.get());

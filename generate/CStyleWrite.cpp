@@ -6,7 +6,12 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeItemLink.h"
 #include "model/CFunCallRecord.h"
+#include "model/CFontStyle.h"
 #include "model/CIntPair.h"
+#include "model/CRadiusStyle.h"
+#include "model/CShadowStyle.h"
+#include "model/CStyleTable.h"
+#include "model/CTransformStyle.h"
 #include "model/TransitionRecord.h"
 #include "model/animation/CEventStyle.h"
 #include "model/helpers/CssHelpers.h"
@@ -14,6 +19,8 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CConfigStore.h"
+
+#include <cmath>
 
 namespace {
 
@@ -59,6 +66,43 @@ bool IsNoneMinMax(const CUnitValue& length)
     return IsNoneMinMaxValue(&length);
 }
 
+bool IsWritableLength(const CUnitValue& length)
+{
+    return length.unit >= UnitCode::Unset && length.unit <= UnitCode::Min && std::isfinite(length.value)
+        && std::isfinite(length.pixel);
+}
+
+bool AreWritableSides(const CBoxSides* sides)
+{
+    return !sides
+        || (IsWritableLength(sides->top) && IsWritableLength(sides->right) && IsWritableLength(sides->bottom)
+            && IsWritableLength(sides->left));
+}
+
+bool IsWritableTable(const CStyleTable* style)
+{
+    if (!style)
+        return true;
+    const CBorderStyle& border = style->border;
+    for (const CBorderSide* side : {&border.top, &border.right, &border.bottom, &border.left})
+        if (!IsWritableLength(side->width))
+            return false;
+    if (const CRadiusStyle* radius = style->radius.get())
+        for (const CUnitValue* corner : {&radius->topLeft, &radius->topRight, &radius->bottomRight, &radius->bottomLeft})
+            if (!IsWritableLength(*corner))
+                return false;
+    if (const CShadowStyle* shadow = style->shadow.get())
+        for (const CUnitValue* length : {&shadow->offsetX, &shadow->offsetY, &shadow->blur, &shadow->spread})
+            if (!IsWritableLength(*length))
+                return false;
+    if (const CTransformStyle* transform = style->transform.get())
+        if (const CTranslateValue* translate = transform->translate.get())
+            if (!IsWritableLength(translate->x) || !IsWritableLength(translate->y))
+                return false;
+    return IsWritableLength(style->backgroundSizeX) && IsWritableLength(style->backgroundSizeY)
+        && IsWritableLength(style->backgroundPositionX.length) && IsWritableLength(style->backgroundPositionY.length);
+}
+
 }
 
 CStyleWrite::CStyleWrite()
@@ -76,6 +120,14 @@ CStyleWrite::CStyleWrite()
     defaultBorder_.color = CColorRGBA::FromRGBA(color.r, color.g, color.b, 255);
 }
 
+bool CStyleWrite::HasWritableStyle(const CElemeBaseAttrModel& e)
+{
+    const CFontStyle* font = e.GetFont();
+    return IsWritableLength(e.width) && IsWritableLength(e.height) && IsWritableLength(e.length3)
+        && AreWritableSides(&e.margins) && AreWritableSides(e.padding.get()) && AreWritableSides(e.position.get())
+        && IsWritableTable(e.GetStyleTable()) && (!font || IsWritableLength(font->lineHeight));
+}
+
 void CStyleWrite::WriteRule(CElemeBaseAttrModel& e, std::wstring& rule, std::wstring& attrText,
                             std::wstring& selector, std::wstring& classList, std::wstring& extra)
 {
@@ -83,7 +135,9 @@ void CStyleWrite::WriteRule(CElemeBaseAttrModel& e, std::wstring& rule, std::wst
     attrText = text.empty() ? std::wstring() : L" " + text;
     std::wstring decls;
     WriteElementStyle(e, decls, extra);
-    rule = (idSelector_.empty() ? classSelector_ : idSelector_) + L"{" + decls + L"}\r\n";
+    // An element with neither id nor class has no rule a browser could apply.
+    const std::wstring& ruleSelector = idSelector_.empty() ? classSelector_ : idSelector_;
+    rule = ruleSelector.empty() ? std::wstring() : ruleSelector + L"{" + decls + L"}\r\n";
     selector = classSelector_;
 }
 
@@ -91,7 +145,7 @@ std::wstring CStyleWrite::BuildIdAndClass(CElemeBaseAttrModel& e, std::wstring& 
 {
     idSelector_.clear();
     classSelector_.clear();
-    std::wstring serial = e.serialName;
+    const std::wstring& serial = e.serialName;
     const std::wstring styleClass = GetStyleClass(e);
     std::wstring text;
     if (!e.htmlId.empty()) {
@@ -102,10 +156,10 @@ std::wstring CStyleWrite::BuildIdAndClass(CElemeBaseAttrModel& e, std::wstring& 
         text = L"id=\"" + idPlaceholder + L"\"";
         idSelector_.clear();
     }
-    if (!classPlaceholder.empty()) {
+    // A template's root keeps its own class beside the instance's: every
+    // instance carries it, so the template's rules reach every instance.
+    if (!classPlaceholder.empty())
         AppendClass(classList, classPlaceholder);
-        serial.clear();
-    }
     if (!e.className.empty() && styleClass.empty())
         AppendClass(classList, e.className);
     if (e.calls) {
@@ -116,24 +170,24 @@ std::wstring CStyleWrite::BuildIdAndClass(CElemeBaseAttrModel& e, std::wstring& 
             classList.pop_back();
     }
     if (defaultClassNames_ != 0) {
-        std::wstring name;
         if (!styleClass.empty()) {
             AppendClass(classList, styleClass);
-            name = styleClass;
-        } else if (std::wstring descendant = GetDescendantSelector(e); !descendant.empty()) {
-            name = descendant;
-        } else {
+            classSelector_ = L"." + styleClass;
+        } else if (std::wstring child = GetDescendantSelector(e); !child.empty()) {
+            classSelector_ = child;
+        } else if (!serial.empty()) {
             AppendClass(classList, serial);
-            name = serial;
+            classSelector_ = L"." + serial;
+        } else if (!classPrefix.empty() && classPrefix[0] != L'+') {
+            // A template's root without a name of its own goes by the
+            // template's class.
+            AppendClass(classList, classPrefix);
+            classSelector_ = L"." + classPrefix;
         }
         AppendClass(classList, GetEventClass(e));
         if (e.masterContainer != 0)
             AppendClass(classList, ContainerClass(e));
-        if (!classList.empty())
-            text += L"class=\"" + classList + L"\"";
-        if (!name.empty())
-            classSelector_ = L"." + name;
-        parentSelector = idSelector_.empty() ? name : idSelector_;
+        parentSelector = idSelector_.empty() ? classSelector_ : idSelector_;
     } else {
         const std::wstring step = GetStructuralSelector(e);
         std::wstring prefixClass = classPrefix.empty() || classPrefix[0] == L'+' ? std::wstring() : classPrefix;
@@ -149,9 +203,10 @@ std::wstring CStyleWrite::BuildIdAndClass(CElemeBaseAttrModel& e, std::wstring& 
             classSelector_ = (parentSelector.empty() ? std::wstring() : parentSelector + L">")
                 + (styleClass.empty() ? step : styleClass);
         parentSelector = idSelector_.empty() ? classSelector_ : idSelector_;
-        if (!classList.empty())
-            text += L"class=\"" + classList + L"\"";
     }
+    // One blank between attributes.
+    if (!classList.empty())
+        text += (text.empty() ? L"" : L" ") + std::wstring(L"class=\"") + classList + L"\"";
     return text;
 }
 
@@ -168,11 +223,21 @@ std::wstring CStyleWrite::GetDescendantSelector(const CElemeBaseAttrModel& e) co
     const CElemeBaseAttrModel* parent = e.parent;
     if (!parent)
         return {};
-    const std::wstring parentName = parent->otherClassName.empty() ? parent->serialName : parent->otherClassName;
+    // The selector the parent was written with (through a row wrapper when
+    // there is one); a parent written without one is named by its class.
+    std::wstring parentSel = parentSelector;
+    if (parentSel.empty()) {
+        const std::wstring& name = parent->otherClassName.empty() ? parent->serialName : parent->otherClassName;
+        if (name.empty())
+            return {};
+        parentSel = L"." + name;
+    }
+    // A child combinator: the tag (class) is unique among the parent's
+    // children, not among its descendants.
     if (CountOf(parent->nameIndex.tagNames, e.GetTagName()) == 1)
-        return parentName + L" " + LowerCaseAZ(e.GetTagName());
+        return parentSel + L">" + LowerCaseAZ(e.GetTagName());
     if (!e.className.empty() && CountOf(parent->nameIndex.classNames, e.className) == 1)
-        return parentName + L" ." + e.className;
+        return parentSel + L">." + e.className;
     return {};
 }
 
@@ -290,8 +355,9 @@ void CStyleWrite::WriteHeight(const CElemeBaseAttrModel& e, std::wstring& decls)
         }
         return;
     }
-    const int takeover = TakeoverMode(e) == 0 ? TakeoverPixels(e) : 0;
-    decls += L"height:" + e.height.ToCssText(-takeover) + L";";
+    // A top margin taken over as padding stays inside the box: under the
+    // base stylesheet's border-box sizing the height is the whole box.
+    decls += L"height:" + e.height.ToCssText() + L";";
 }
 
 void CStyleWrite::WriteOffsets(const CBoxSides* position, std::wstring& decls) const

@@ -32,7 +32,12 @@ public:
     int floatRightCount = 0;
     const RowMap* rowMap = nullptr;
 
-    // "selector{declarations}\r\n", always, even with no declarations.
+    // False when a length of the element's style records has a unit code
+    // or a value no CSS can take (a damaged record).
+    static bool HasWritableStyle(const CElemeBaseAttrModel& e);
+
+    // "selector{declarations}\r\n", even with no declarations; empty for an
+    // element written with neither id nor class.
     void WriteRule(CElemeBaseAttrModel& e, std::wstring& rule, std::wstring& attrText, std::wstring& selector,
                    std::wstring& classList, std::wstring& extra);
     void WriteElementStyle(CElemeBaseAttrModel& e, std::wstring& decls, std::wstring& extra);

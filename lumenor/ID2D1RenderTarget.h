@@ -53,7 +53,10 @@ public:
     // One line of text in the rectangle, clipped to it when clip is set.
     virtual void DrawText(const char16_t* text, std::uint32_t length, IDWriteTextFormat* format, const d2d::RectF& rect,
                           ID2D1SolidColorBrush* brush, bool clip) = 0;
-    virtual void DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* layout, ID2D1SolidColorBrush* brush) = 0;
+    // The layout with its box's top-left at origin, clipped to its box
+    // (origin and the layout's maximum size) when clip is set.
+    virtual void DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* layout, ID2D1SolidColorBrush* brush,
+                                bool clip) = 0;
 
     // The pixels drawn so far: premultiplied BGRA rows of GetPixelSize().
     virtual const std::uint8_t* PixelData(std::uint32_t* stride) const = 0;

@@ -65,6 +65,7 @@ class OpacitySpan {
 public:
     explicit OpacitySpan(float opacity) : scale_(unsigned(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256))) {}
     void prepare() {}
+    bool Changes() const { return scale_ < 256; }
     void generate(agg::rgba8* span, int, int, unsigned length) const
     {
         if (scale_ >= 256)
@@ -107,6 +108,41 @@ void PixelCanvas::SetClip(const d2d::RectF* deviceRect)
     clip_[1] = int(std::floor(deviceRect->top));
     clip_[2] = int(std::ceil(deviceRect->right)) - 1;
     clip_[3] = int(std::ceil(deviceRect->bottom)) - 1;
+}
+
+void PixelCanvas::FillPixels(int left, int top, int right, int bottom, const d2d::ColorF& color)
+{
+    if (width_ == 0 || height_ == 0 || left >= right || top >= bottom)
+        return;
+    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
+    PixFmt format(buffer);
+    RendererBase renderer(format);
+    if (clipped_)
+        renderer.clip_box(clip_[0], clip_[1], clip_[2], clip_[3]);
+    // Full coverage: the blend the rasteriser's spans make inside a shape.
+    renderer.blend_bar(left, top, right - 1, bottom - 1, Premultiplied(color), agg::cover_full);
+}
+
+void PixelCanvas::BlitImage(const ImageView& image, int sourceX, int sourceY, int x, int y, int width, int height,
+                            float opacity)
+{
+    if (!image.data || width_ == 0 || height_ == 0 || width <= 0 || height <= 0)
+        return;
+    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
+    PixFmt format(buffer);
+    RendererBase renderer(format);
+    if (clipped_)
+        renderer.clip_box(clip_[0], clip_[1], clip_[2], clip_[3]);
+    const OpacitySpan fade(opacity);
+    std::vector<agg::rgba8> span(static_cast<std::size_t>(width));
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* from = image.data + std::ptrdiff_t(sourceY + row) * image.stride + std::ptrdiff_t(sourceX) * 4;
+        for (int i = 0; i < width; ++i, from += 4)
+            span[std::size_t(i)] = agg::rgba8(from[2], from[1], from[0], from[3]);
+        if (fade.Changes())
+            fade.generate(span.data(), 0, 0, unsigned(width));
+        renderer.blend_color_hspan(x, y + row, width, span.data(), nullptr, agg::cover_full);
+    }
 }
 
 template <class Source>

@@ -1,7 +1,8 @@
 #pragma once
 // Premultiplied BGRA pixels and the anti-aliased drawing on them: paths
 // filled or stroked through one area-coverage rasteriser, images through
-// bilinear spans with clamped edges.
+// bilinear spans with clamped edges. Whole device pixels (rectangles on the
+// grid, images at their size) skip the rasteriser and give the same pixels.
 #include "lumenor/D2DTypes.h"
 
 #include <agg_path_storage.h>
@@ -44,6 +45,13 @@ public:
     void FillPath(agg::path_storage& path, const agg::trans_affine& transform, bool evenOdd, const d2d::ColorF& color);
     void StrokePath(agg::path_storage& path, const agg::trans_affine& transform, const StrokeParams& stroke,
                     const d2d::ColorF& color);
+    // The device pixels [left, right) x [top, bottom), as a fill covering
+    // them exactly would paint them.
+    void FillPixels(int left, int top, int right, int bottom, const d2d::ColorF& color);
+    // The image's width x height pixels from (sourceX, sourceY), all inside
+    // it, onto the device pixels from (x, y), as an unscaled DrawImage would.
+    void BlitImage(const ImageView& image, int sourceX, int sourceY, int x, int y, int width, int height,
+                   float opacity);
     // Draws the source rectangle of the image into dest (user space).
     void DrawImage(const ImageView& image, const d2d::RectF& source, const d2d::RectF& dest,
                    const agg::trans_affine& transform, float opacity, bool bilinear);

@@ -31,6 +31,17 @@ void AddRect(agg::path_storage& path, const d2d::RectF& r)
     path.close_polygon();
 }
 
+// The whole device pixel a coordinate falls on when it is one, within
+// the range drawing cares about.
+bool WholePixel(double value, int& pixel)
+{
+    const double rounded = std::round(value);
+    if (rounded != value || std::fabs(rounded) > 1e8)
+        return false;
+    pixel = int(rounded);
+    return true;
+}
+
 void AddEllipse(agg::path_storage& path, d2d::PointF centre, float rx, float ry, double scale)
 {
     agg::ellipse shape(centre.x, centre.y, rx, ry);
@@ -154,9 +165,35 @@ void WindowRenderTarget::DrawLine(d2d::PointF p0, d2d::PointF p1, ID2D1SolidColo
     Stroke(path, brush, width, style);
 }
 
+bool WindowRenderTarget::DevicePixels(const d2d::RectF& rect, double grow, int box[4]) const
+{
+    const agg::trans_affine m = Affine();
+    if (m.sx != 1 || m.sy != 1 || m.shx != 0 || m.shy != 0)
+        return false;
+    const double left = std::min(rect.left, rect.right), right = std::max(rect.left, rect.right);
+    const double top = std::min(rect.top, rect.bottom), bottom = std::max(rect.top, rect.bottom);
+    return WholePixel(left + m.tx - grow, box[0]) && WholePixel(top + m.ty - grow, box[1])
+        && WholePixel(right + m.tx + grow, box[2]) && WholePixel(bottom + m.ty + grow, box[3]);
+}
+
 void WindowRenderTarget::DrawRectangle(const d2d::RectF& rect, ID2D1SolidColorBrush* brush, float width,
                                        ID2D1StrokeStyle* style)
 {
+    if (!brush || width <= 0)
+        return;
+    // A solid mitred 1-pixel outline along pixel centres covers whole
+    // pixels: its four sides, each pixel once.
+    const StrokeParams params = StrokeStyle::ParamsFor(style, width);
+    int box[4];
+    if (width == 1 && params.dashes.empty() && params.join == d2d::LineJoin::Miter && params.miterLimit >= 1.5f
+        && DevicePixels(rect, 0.5, box) && box[2] - box[0] >= 3 && box[3] - box[1] >= 3) {
+        const d2d::ColorF color = BrushColor(brush);
+        canvas_.FillPixels(box[0], box[1], box[2], box[1] + 1, color);
+        canvas_.FillPixels(box[0], box[3] - 1, box[2], box[3], color);
+        canvas_.FillPixels(box[0], box[1] + 1, box[0] + 1, box[3] - 1, color);
+        canvas_.FillPixels(box[2] - 1, box[1] + 1, box[2], box[3] - 1, color);
+        return;
+    }
     agg::path_storage path;
     AddRect(path, rect);
     Stroke(path, brush, width, style);
@@ -164,6 +201,11 @@ void WindowRenderTarget::DrawRectangle(const d2d::RectF& rect, ID2D1SolidColorBr
 
 void WindowRenderTarget::FillRectangle(const d2d::RectF& rect, ID2D1SolidColorBrush* brush)
 {
+    int box[4];
+    if (brush && DevicePixels(rect, 0, box)) {
+        canvas_.FillPixels(box[0], box[1], box[2], box[3], BrushColor(brush));
+        return;
+    }
     agg::path_storage path;
     AddRect(path, rect);
     Fill(path, brush, false);
@@ -205,6 +247,17 @@ void WindowRenderTarget::DrawBitmap(ID2D1Bitmap* bitmap, const d2d::RectF& dest,
         return;
     const d2d::SizeF size = ours->GetSize();
     const d2d::RectF source = sourceRect ? *sourceRect : d2d::RectF{0, 0, size.width, size.height};
+    // At its own size on whole pixels an image is copied, not resampled.
+    int to[4];
+    int from[4];
+    const ImageView view = ours->View();
+    if (DevicePixels(dest, 0, to) && WholePixel(source.left, from[0]) && WholePixel(source.top, from[1])
+        && WholePixel(source.right, from[2]) && WholePixel(source.bottom, from[3]) && dest.left < dest.right
+        && dest.top < dest.bottom && from[0] >= 0 && from[1] >= 0 && from[2] <= view.width && from[3] <= view.height
+        && from[2] - from[0] == to[2] - to[0] && from[3] - from[1] == to[3] - to[1]) {
+        canvas_.BlitImage(view, from[0], from[1], to[0], to[1], to[2] - to[0], to[3] - to[1], opacity);
+        return;
+    }
     canvas_.DrawImage(ours->View(), source, dest, Affine(), opacity, mode == d2d::Interpolation::Linear);
 }
 
@@ -216,28 +269,38 @@ void WindowRenderTarget::DrawText(const char16_t* text, std::uint32_t length, ID
         return;
     Ref<TextLayout> layout(new TextLayout(std::u16string(text ? text : u"", length), ours, rect.right - rect.left,
                                           rect.bottom - rect.top));
-    if (clip) {
-        // The clip is the box's device bounds.
-        const agg::trans_affine m = Affine();
-        double xs[4] = {rect.left, rect.right, rect.right, rect.left};
-        double ys[4] = {rect.top, rect.top, rect.bottom, rect.bottom};
-        d2d::RectF bounds{1e9f, 1e9f, -1e9f, -1e9f};
-        for (int i = 0; i < 4; ++i) {
-            m.transform(&xs[i], &ys[i]);
-            bounds = {std::min(bounds.left, float(xs[i])), std::min(bounds.top, float(ys[i])),
-                      std::max(bounds.right, float(xs[i])), std::max(bounds.bottom, float(ys[i]))};
-        }
-        canvas_.SetClip(&bounds);
-    }
+    if (clip)
+        ClipToBox(rect);
     layout->Draw(canvas_, {rect.left, rect.top}, Affine(), BrushColor(brush));
     canvas_.SetClip(nullptr);
 }
 
-void WindowRenderTarget::DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* layout, ID2D1SolidColorBrush* brush)
+void WindowRenderTarget::DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* layout, ID2D1SolidColorBrush* brush,
+                                        bool clip)
 {
     auto* ours = dynamic_cast<TextLayout*>(layout);
-    if (ours && brush)
-        ours->Draw(canvas_, origin, Affine(), BrushColor(brush));
+    if (!ours || !brush)
+        return;
+    d2d::TextMetrics metrics;
+    if (clip && ours->GetMetrics(&metrics))
+        ClipToBox({origin.x, origin.y, origin.x + metrics.layoutWidth, origin.y + metrics.layoutHeight});
+    ours->Draw(canvas_, origin, Affine(), BrushColor(brush));
+    canvas_.SetClip(nullptr);
+}
+
+void WindowRenderTarget::ClipToBox(const d2d::RectF& rect)
+{
+    // The clip is the box's device bounds.
+    const agg::trans_affine m = Affine();
+    double xs[4] = {rect.left, rect.right, rect.right, rect.left};
+    double ys[4] = {rect.top, rect.top, rect.bottom, rect.bottom};
+    d2d::RectF bounds{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < 4; ++i) {
+        m.transform(&xs[i], &ys[i]);
+        bounds = {std::min(bounds.left, float(xs[i])), std::min(bounds.top, float(ys[i])),
+                  std::max(bounds.right, float(xs[i])), std::max(bounds.bottom, float(ys[i]))};
+    }
+    canvas_.SetClip(&bounds);
 }
 
 const std::uint8_t* WindowRenderTarget::PixelData(std::uint32_t* stride) const

@@ -43,7 +43,8 @@ public:
                     const d2d::RectF* sourceRect) override;
     void DrawText(const char16_t* text, std::uint32_t length, IDWriteTextFormat* format, const d2d::RectF& rect,
                   ID2D1SolidColorBrush* brush, bool clip) override;
-    void DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* layout, ID2D1SolidColorBrush* brush) override;
+    void DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* layout, ID2D1SolidColorBrush* brush,
+                        bool clip) override;
     const std::uint8_t* PixelData(std::uint32_t* stride) const override;
 
     bool Resize(d2d::SizeU size) override;
@@ -51,8 +52,14 @@ public:
 
 private:
     agg::trans_affine Affine() const;
+    // The device pixel box of a user-space rectangle grown by `grow` on
+    // every side when the transform only moves it and its edges fall on
+    // pixel edges.
+    bool DevicePixels(const d2d::RectF& rect, double grow, int box[4]) const;
     void Stroke(agg::path_storage& path, ID2D1SolidColorBrush* brush, float width, ID2D1StrokeStyle* style);
     void Fill(agg::path_storage& path, ID2D1SolidColorBrush* brush, bool evenOdd);
+    // Clips drawing to the device bounds of a user-space box.
+    void ClipToBox(const d2d::RectF& rect);
 
     ID2D1Factory* factory_;
     void* hwnd_;

@@ -340,6 +340,12 @@ public:
 
     // Recomputes a positioned element's offsets from where it is drawn.
     void SyncPositionBlock(bool fixWidth, bool create);
+    // A box just drawn on the canvas keeps its size and place in its style:
+    // width and height in pixels, and either its position block or, in the
+    // flow, the left and top margins that put it where it was drawn after
+    // the elements before it in its list (siblings); beside boxes of its
+    // row it floats left, and so do they.
+    void TakeDrawnGeometry(CElementList& siblings);
     void SaveGeometrySnapshot();
     // What a snapshot saved now would hold.
     CElemeGeometrySnapshot CurrentGeometry() const;

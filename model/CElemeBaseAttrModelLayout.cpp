@@ -6,8 +6,12 @@
 #include "model/CPageSide.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/CssHelpers.h"
+#include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -211,6 +215,43 @@ void CElemeBaseAttrModel::SyncPositionBlock(bool fixWidth, bool create)
     }
     if (fixWidth && IsWidthAutoAnchored())
         width.unit = UnitCode::Px;
+}
+
+void CElemeBaseAttrModel::TakeDrawnGeometry(CElementList& siblings)
+{
+    StorePositionSide(width, GetWidth(), 0);
+    StorePositionSide(height, GetHeight(), 0);
+    if (IsPositioned()) {
+        SyncPositionBlock(true, true);
+        return;
+    }
+    // Where the flow would put the box without margins: beside the boxes
+    // before it in its row, below the rows before that.
+    int flowLeft = 0;
+    int flowTop = 0;
+    std::vector<CElemeBaseAttrModel*> rowBefore;
+    for (CElemeBaseAttrModel* other : siblings) {
+        if (other == this)
+            break;
+        if (other->IsPositioned() || !other->IsDisplayed())
+            continue;
+        if (!rowId.empty() && SameRowId(other->rowId, rowId)) {
+            rowBefore.push_back(other);
+            flowLeft = std::max(flowLeft, other->GetLeftInContainer() + other->GetWidth()
+                                              + static_cast<int>(other->GetMarginRight(false)));
+        } else
+            flowTop = std::max(flowTop, other->GetTopInContainer() + other->GetHeight()
+                                            + static_cast<int>(other->GetMarginBottom()));
+    }
+    // Boxes side by side in one row stay side by side in a browser only
+    // as floats.
+    if (!rowBefore.empty()) {
+        floatLeft = true;
+        for (CElemeBaseAttrModel* other : rowBefore)
+            other->floatLeft = true;
+    }
+    StorePositionSide(margins.left, GetLeftInContainer() - flowLeft, 0);
+    StorePositionSide(margins.top, GetTopInContainer() - flowTop, 0);
 }
 
 int CElemeBaseAttrModel::GetFreeExtentInContainer() const

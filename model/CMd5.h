@@ -1,18 +1,24 @@
 #pragma once
-// MD5 message digest (RFC 1321). Bytes may be taken in after a digest: a
-// later digest covers the whole message.
-#include <algorithm>
+// MD5 message digest (RFC 1321), computed by OpenSSL's digest routines.
+// Bytes may be taken in after a digest: a later digest covers the whole
+// message.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
+
+struct evp_md_ctx_st;
 
 class CMd5 {
 public:
     CMd5();
     // Takes in the whole stream (see FromFile).
     explicit CMd5(std::ifstream& stream);
+    ~CMd5();
+    CMd5(const CMd5& other);
+    CMd5& operator=(const CMd5& other);
 
     void Reset();
     void Update(const void* bytes, size_t count);
@@ -26,12 +32,11 @@ public:
     std::string HexDigest();
 
 private:
-    void Transform(const uint8_t block[64]);
-    void Finish();
+    struct ContextFree {
+        void operator()(evp_md_ctx_st* context) const;
+    };
 
-    uint32_t state_[4];
-    uint32_t count_[2];
-    uint8_t buffer_[64];
+    std::unique_ptr<evp_md_ctx_st, ContextFree> context_;
     std::array<uint8_t, 16> digest_{};
     bool finished_ = false;
 };

@@ -69,5 +69,8 @@ void CIISExpressHost::OpenPageInBrowser(CPageView* view)
     const CProjectModel* project = app.GetCurrentProject();
     if (!view || !project)
         return;
-    os::ShellOpen(BuildPageAddress(view->GetPageData(), *project, app.GetConfig(), app.GetPreview().GetPort()));
+    const std::wstring address = BuildPageAddress(view->GetPageData(), *project, app.GetConfig(), app.GetPreview().GetPort());
+    // Without a browser the user still gets the address to open by hand.
+    if (!os::ShellOpen(address))
+        app.ShowAlert(L"无法启动浏览器，请手动打开地址：\n" + address, 0);
 }

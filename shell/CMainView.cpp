@@ -375,10 +375,16 @@ void CMainView::OnSetTitle(const CWorkView* canvas, const std::wstring& title)
     CUITabTitles::Tab* tab = key ? tabs_.FindTab(key) : nullptr;
     if (!tab)
         return;
-    if (title != L"*")
-        tabs_.SetTabTitle(*tab, title);
-    else if (tab->title.find(L'*') == std::wstring::npos)
-        tabs_.SetTabTitle(*tab, tab->title + L"*");
+    // A view that never had a name of its own sends only its mark (or,
+    // after a save, nothing): the tab keeps its name and follows the mark.
+    const bool marked = title.find(L'*') != std::wstring::npos;
+    std::wstring name = title;
+    std::erase(name, L'*');
+    if (name.empty()) {
+        name = tab->title;
+        std::erase(name, L'*');
+    }
+    tabs_.SetTabTitle(*tab, marked ? name + L"*" : name);
 }
 
 bool CMainView::PreTranslateMessage(os::MSG* msg)
@@ -471,8 +477,8 @@ void CMainView::ShowToolsPalette(bool show)
 {
     if (show)
         tools_.Restore();
-    else if (tools_.m_hWnd && tools_.IsWindowVisible())
-        tools_.ShowWindow(os::SW_HIDE);
+    else if (tools_.m_hWnd)
+        tools_.ShowPopup(os::SW_HIDE);
 }
 
 void CMainView::SetRulerOffset(int which, int offset)

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "editors/dialogs/CNDialogSelectFile.h"
 #include "model/CPageData.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "platform/os/FileChooser.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/DialogEdit.h"
@@ -29,7 +29,6 @@ const wchar_t kTypeCaption[] = L"类型：";
 const wchar_t kDescriptionCaption[] = L"描述：";
 const wchar_t kDefaultPageTitle[] = L"新建页";
 const wchar_t kMasterCheckText[] = L"选择母板页面";
-const wchar_t kMasterFilterLabel[] = L"母版页面";
 const wchar_t kNoNameText[] = L"请填写名称";
 const wchar_t kBadNameText[] = L"名称只能是字母加数字下划线，且开头不能为数字";
 const wchar_t kNoTitleText[] = L"请填写标题";
@@ -227,21 +226,20 @@ bool CNDialogAddPage::ValidateTexts(std::wstring& name, std::wstring& title, int
 bool CNDialogAddPage::ChooseMaster(CPageData& page)
 {
     const CProjectModel* project = TheApp().GetCurrentProject();
-    os::FileChoice choice;
-    choice.kind = os::FileChoice::Kind::OpenFile;
-    choice.filters = {{kMasterFilterLabel, L"*.mqel"}};
-    choice.owner = m_hWnd;
-    if (project)
-        choice.startFolder = project->folder + L"\\BIN";
-    const std::optional<std::wstring> file = os::ChooseFile(choice);
+    if (!project)
+        return false;
+    CNDialogSelectFile picker(CNDialogSelectFile::kMasterPages, project->folder);
+    if (picker.RunModal(false) != os::IDOK)
+        return false;
+    const CSelectFileItem* file = picker.GetSelectedFile();
     if (!file)
         return false;
     // Only a master page inside the project's BIN has a key; any other
     // choice is a master that cannot be found.
-    const std::wstring path = WithBackslashes(*file);
-    const std::wstring bin = project ? WithBackslashes(project->folder) + L"\\BIN\\" : std::wstring();
+    const std::wstring path = WithBackslashes(file->path);
+    const std::wstring bin = WithBackslashes(project->folder) + L"\\BIN\\";
     std::wstring relative;
-    if (project && StartsWith(path, bin, true) && NormaliseRelativePath(path.substr(bin.size()), relative))
+    if (StartsWith(path, bin, true) && NormaliseRelativePath(path.substr(bin.size()), relative))
         page.masterPagePath = L"\\" + relative;
     else
         page.masterPagePath = L"\\";

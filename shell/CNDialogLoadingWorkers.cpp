@@ -188,7 +188,8 @@ void CNDialogLoading::OpenProjectThread(WorkerRecord* record)
     model->projectFilePath = request.path;
     const std::wstring folder = GetParentFolder(request.path);
     if (!CProjectLoader().ReadProject(*model, folder)) {
-        Fail(record, kInvalidFileText);
+        // Named with its path, so the user knows which file failed.
+        Fail(record, std::wstring(kInvalidFileText) + L"：" + PathForDisplay(request.path));
         return;
     }
     if (model->defaultFont.size == -1)

@@ -53,6 +53,10 @@ void CNDialogVirtualPath::OnOK()
         return;
     project_->virtualPath = path;
     // The project file tells the user itself when it cannot be written.
-    if (project_->Save())
-        CUIDialogShadow::OnOK();
+    if (!project_->Save())
+        return;
+    // The running preview serves under the new directory at once.
+    if (project_ == TheApp().GetCurrentProject())
+        TheApp().GetPreview().SetRootFromProject(project_->folder);
+    CUIDialogShadow::OnOK();
 }

@@ -1,6 +1,5 @@
 #include "shell/CNDilaogBuildAllFile.h"
 
-#include <memory>
 #include <system_error>
 
 #include "platform/os/WinConstants.h"
@@ -26,10 +25,8 @@ constexpr int kNoButtons = -1;
 
 // The worker reports from its thread: the dialog answers on the UI thread.
 CNDilaogBuildAllFile::CNDilaogBuildAllFile()
-    : worker_({[this](int count) { SendProgress(kProgressTotal, count); },
-               [this](const std::wstring& path) {
-                   SendProgress(kProgressWritten, reinterpret_cast<os::LPARAM>(new std::wstring(path)));
-               },
+    : worker_({[this](int count) { PostProgress(kProgressTotal, kTotalText + std::to_wstring(count)); },
+               [this](const std::wstring& path) { PostProgress(kProgressWritten, kWrittenText + path); },
                [this](const std::wstring& path) {
                    if (beforePage_)
                        beforePage_(path);
@@ -53,6 +50,7 @@ bool CNDilaogBuildAllFile::OnInitDialog()
     busy_.SetColors(kBusyBack, kBusyFirst, kBusySecond);
     busy_.Start(kBusyIntervalMs);
     status_.Create(this, kStatusRect, kControlId);
+    SetTimer(kRepaintTimer, kBusyIntervalMs);
     if (!StartWorker())
         TheApp().ShowAlert(kStartFailedText, 0);
     return result;
@@ -72,48 +70,73 @@ os::LRESULT CNDilaogBuildAllFile::OnUserMessage(os::UINT message, os::WPARAM wPa
 {
     switch (message) {
     case kProgressMessage:
-        OnProgress(wParam, lParam);
+        OnProgress(wParam);
         return 0;
     default: return CUIDialogShadow::OnUserMessage(message, wParam, lParam);
     }
 }
 
-void CNDilaogBuildAllFile::OnProgress(os::WPARAM kind, os::LPARAM value)
+void CNDilaogBuildAllFile::OnTimer(os::UINT_PTR id)
 {
-    switch (kind) {
-    case kProgressTotal:
-        statusText_ = kTotalText + std::to_wstring(value);
-        status_.SetTextDefault(statusText_, true);
-        break;
-    case kProgressWritten: {
-        std::unique_ptr<std::wstring> path(reinterpret_cast<std::wstring*>(value));
-        statusText_ = kWrittenText + *path;
-        status_.SetTextDefault(statusText_, true);
-        break;
+    if (id != kRepaintTimer) {
+        CUIDialogShadow::OnTimer(id);
+        return;
     }
-    case kProgressDone:
-        // The worker is still inside its send: it is joined when the dialog
-        // goes, not here.
-        if (!GetFailedPages().empty()) {
-            std::wstring text = kPagesFailedText;
-            for (const std::wstring& path : GetFailedPages())
-                text += L"\r\n" + path;
-            TheApp().ShowAlert(text, 0);
-        }
-        busy_.Stop();
-        os::PostMessage(m_hWnd, os::WM_CLOSE, 0, 0);
-        break;
-    default: break;
+    if (repaintDue_) {
+        repaintDue_ = false;
+        status_.Invalidate(false);
     }
 }
 
-void CNDilaogBuildAllFile::SendProgress(os::WPARAM kind, os::LPARAM value)
+std::wstring CNDilaogBuildAllFile::GetStatusText() const
 {
-    os::SendMessage(m_hWnd, kProgressMessage, kind, value);
+    std::lock_guard lock(statusLock_);
+    return statusText_;
+}
+
+void CNDilaogBuildAllFile::OnProgress(os::WPARAM kind)
+{
+    std::wstring text;
+    {
+        std::lock_guard lock(statusLock_);
+        statusPosted_ = false;
+        text = statusText_;
+    }
+    // A written page's line waits for the timer's repaint; the first and
+    // the last line show at once.
+    const bool now = kind != kProgressWritten;
+    status_.SetTextDefault(text, now);
+    repaintDue_ = !now;
+    if (kind != kProgressDone)
+        return;
+    // The worker has ended its run; it is joined when the dialog goes.
+    KillTimer(kRepaintTimer);
+    if (!GetFailedPages().empty()) {
+        std::wstring report = kPagesFailedText;
+        for (const std::wstring& path : GetFailedPages())
+            report += L"\r\n" + path;
+        TheApp().ShowAlert(report, 0);
+    }
+    busy_.Stop();
+    os::PostMessage(m_hWnd, os::WM_CLOSE, 0, 0);
+}
+
+void CNDilaogBuildAllFile::PostProgress(os::WPARAM kind, const std::wstring& text)
+{
+    bool post = kind != kProgressWritten;
+    {
+        std::lock_guard lock(statusLock_);
+        if (!text.empty())
+            statusText_ = text;
+        post = post || !statusPosted_;
+        statusPosted_ = true;
+    }
+    if (post)
+        os::PostMessage(m_hWnd, kProgressMessage, kind, 0);
 }
 
 void CNDilaogBuildAllFile::BuildAll()
 {
     worker_.Run();
-    SendProgress(kProgressDone, 1);
+    PostProgress(kProgressDone, {});
 }

@@ -5,11 +5,14 @@
 #include "platform/os/ShellLauncher.h"
 #include "platform/os/WinPath.h"
 #include "shell/CMenuTools.h"
+#include "shell/CNDialogNewProject.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
+#include "store/CProjectModel.h"
 #include "store/RecentProjectEntry.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/base/ToolkitMessages.h"
+#include "uikit/controls/TxtIcoEvent.h"
 #include "uikit/docking/CUIMenuItemState.h"
 
 namespace {
@@ -42,6 +45,11 @@ constexpr int kAspNetIcon = 4;
 constexpr int kPhpIcon = 5;
 
 enum Action : int { kNewProject = 0, kOpenProject = 1, kOpenWithoutSource = 2 };
+constexpr int kConnect = 1;
+constexpr int kWithoutSource = 0;
+// A project just created has just been set up on its database: it opens
+// without checking the connection a second time.
+constexpr int kNewProjectConnect = 0;
 
 }
 
@@ -99,7 +107,7 @@ void CNTabOSProject::FillRecentList()
         name->fontSize = kRecentNameFontSize;
         name->color = kRecentTextColour;
         item->AddLine(entry.title)->color = kRecentTextColour;
-        item->AddLine(entry.folder)->color = kRecentFolderColour;
+        item->AddLine(PathForDisplay(entry.folder))->color = kRecentFolderColour;
         item->icon = entry.kind == 1 ? kAspNetIcon : entry.kind == 2 ? kPhpIcon : kHtmlIcon;
         item->data = const_cast<RecentProjectEntry*>(&entry);
         recent_.AddItem(item);
@@ -138,6 +146,40 @@ void CNTabOSProject::OnRecentRightClick(const RecentProjectEntry* entry, os::POI
         TheApp().GetMenuTools().ShowRecentProjectMenu(this, screen);
 }
 
+void CNTabOSProject::OnActionEvent(const TxtIcoEvent& event)
+{
+    if (event.event != TxtIcoEvent::kClicked)
+        return;
+    switch (event.id) {
+    case kNewProject:
+        NewProject();
+        break;
+    case kOpenProject:
+        OpenProjectFile(kConnect);
+        break;
+    case kOpenWithoutSource:
+        OpenProjectFile(kWithoutSource);
+        break;
+    default:
+        break;
+    }
+}
+
+void CNTabOSProject::NewProject()
+{
+    CNDialogNewProject dialog;
+    if (dialog.RunModal(true) != os::IDOK)
+        return;
+    if (const CProjectModel* project = TheApp().GetCurrentProject())
+        SubmitOpenRequest(project->projectFilePath, project->projectFileName, kNewProjectConnect);
+}
+
+void CNTabOSProject::OpenProjectFile(int connect)
+{
+    if (const std::optional<CProjectOpenRequest> chosen = CProjectOpenRequest::ChooseProjectFile(m_hWnd, connect))
+        SubmitOpenRequest(chosen->path, chosen->fileName, chosen->connect);
+}
+
 void CNTabOSProject::OpenRecent(const RecentProjectEntry* entry)
 {
     if (!entry)
@@ -146,7 +188,7 @@ void CNTabOSProject::OpenRecent(const RecentProjectEntry* entry)
     if (PathExists(path))
         SubmitOpenRequest(path, entry->projectFileName, 1);
     else
-        TheApp().ShowAlert(path + L" 路径不存在", 0);
+        TheApp().ShowAlert(PathForDisplay(path) + L" 路径不存在", 0);
 }
 
 void CNTabOSProject::OpenFolder()
@@ -186,6 +228,9 @@ os::LRESULT CNTabOSProject::OnUserMessage(os::UINT message, os::WPARAM wParam, o
     switch (message) {
     case ToolkitMsg::ImageButtonClicked:
         TellParent(kLoginCancel);
+        return 0;
+    case ToolkitMsg::TxtIcoItemEvent:
+        OnActionEvent(*reinterpret_cast<const TxtIcoEvent*>(lParam));
         return 0;
     case os::WM_USER + CMenuTools::kQueryOffset:
         return OnMenuQuery(lParam);

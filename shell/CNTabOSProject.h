@@ -14,6 +14,7 @@
 #include <optional>
 
 struct RecentProjectEntry;
+struct TxtIcoEvent;
 
 class CNTabOSProject : public CUControls {
 public:
@@ -39,6 +40,10 @@ public:
     const RecentProjectEntry* MenuEntry() const { return menuEntry_; }
     CMultirowList& RecentList() { return recent_; }
 
+    // The actions: the new-project dialog, then the new project is opened;
+    // the project file chooser, with or without checking the data source.
+    void NewProject();
+    void OpenProjectFile(int connect);
     void OpenRecent(const RecentProjectEntry* entry);
     void OpenFolder();
     void RemoveRecent();
@@ -54,6 +59,7 @@ private:
     void CreateRecentList(const os::RECT& rect);
     // One item per entry of the settings' recent list, latest first.
     void FillRecentList();
+    void OnActionEvent(const TxtIcoEvent& event);
     os::LRESULT OnMenuQuery(os::LPARAM state) const;
     os::LRESULT OnMenuExecute(int command);
     void TellParent(os::WPARAM what);

@@ -13,6 +13,7 @@ struct CProjectOpenRequest {
     int connect = 1;
 
     // The project file the user picks in the open-file dialog, to be opened
-    // with its data source checked; nothing when the user cancelled.
-    static std::optional<CProjectOpenRequest> ChooseProjectFile(os::HWND owner);
+    // with its data source checked (connect 1) or not (0); nothing when the
+    // user cancelled.
+    static std::optional<CProjectOpenRequest> ChooseProjectFile(os::HWND owner, int connect = 1);
 };

@@ -8,6 +8,7 @@
 #include "platform/os/WinPath.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
+#include "shell/EventDialogHost.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUIResourceManager.h"
@@ -34,7 +35,10 @@ CUIToolkit& ApplicationToolkit()
 
 }
 
-CTAVROSoftApp::CTAVROSoftApp() = default;
+CTAVROSoftApp::CTAVROSoftApp()
+{
+    InstallEventDialogHost(*this);
+}
 
 CTAVROSoftApp::~CTAVROSoftApp() = default;
 
@@ -49,17 +53,32 @@ void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
         main->ReopenRememberedPages();
 }
 
+namespace {
+
+// A path of the recent list as it is compared: trimmed, lower-cased, with
+// "/" between its parts and none at its end.
+std::wstring RecentKey(const std::wstring& path)
+{
+    std::wstring key = LowerCaseAZ(TrimText(ToForwardSlashes(path)));
+    while (key.size() > 1 && key.back() == L'/')
+        key.pop_back();
+    return key;
+}
+
+}
+
 void CTAVROSoftApp::AddRecentProject()
 {
     const CProjectModel& project = *GetCurrentProject();
     std::int64_t now = 0;
     TimeNow(&now);
     std::vector<RecentProjectEntry>& recent = GetConfig().recentProjects;
-    // The stored path keeps its case: on this file system another case may
-    // name no folder at all.
+    // Both sides are compared trimmed, without regard to case and to which
+    // separator they use; the stored path keeps its case, since on this file
+    // system another case may name no folder at all.
     auto same = std::find_if(recent.begin(), recent.end(), [&](const RecentProjectEntry& entry) {
-        return LowerCaseAZ(entry.folder) == LowerCaseAZ(project.folder)
-            && LowerCaseAZ(entry.projectFileName) == LowerCaseAZ(project.projectFileName);
+        return RecentKey(entry.folder) == RecentKey(project.folder)
+            && RecentKey(entry.projectFileName) == RecentKey(project.projectFileName);
     });
     if (same != recent.end()) {
         same->lastOpened = now;

@@ -23,6 +23,7 @@
 
 class CMenuTools;
 class CProjectModel;
+struct CPageData;
 class CTAVROSoftDlg;
 class CUINoticeContent;
 class CUIToolBar;
@@ -120,6 +121,11 @@ public:
     // 15610-15617); null for other ids and empty slots.
     os::CWnd* GetPaneById(int id) const override;
     void SetPane(int id, os::CWnd* pane);
+    // Opens the page in a document tab, or shows the tab already showing it.
+    void OpenPage(std::unique_ptr<CPageData> page);
+    // What pages saved in other views changed comes into the active view;
+    // 1 with an active view, else 0. The last step of notification 15.
+    int RefreshCurrentView();
     // Asks the main window to close with confirmation.
     void RequestExit();
     // After a project was opened or created from the command strip: the

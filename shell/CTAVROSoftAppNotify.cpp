@@ -122,6 +122,9 @@ int CTAVROSoftApp::Notify(NotifyId id, void* data)
     // A record nobody kept is freed here, as its own type.
     if ((id == kNotifyDragToCanvas || id == kNotifyToolPicked) && !recordTaken)
         delete static_cast<CHubRecord*>(data);
+    // Last of all the active view takes in what pages saved elsewhere changed.
+    if (id == kNotifyViewActivated)
+        result = RefreshCurrentView();
     if (id == kNotifyTemplateDeleted && data) {
         if (CProjectModel* project = GetCurrentProject())
             project->RemoveTemplate(text);

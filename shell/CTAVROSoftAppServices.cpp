@@ -2,7 +2,9 @@
 // names, font sizes, the dock panes by id and the exit request.
 #include "shell/CTAVROSoftApp.h"
 
+#include "canvas/CPageView.h"
 #include "generate/CSQLVersionLog.h"
+#include "model/CPageData.h"
 #include "model/NotifyIds.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/PathHelpers.h"
@@ -43,6 +45,21 @@ void CTAVROSoftApp::SetPane(int id, os::CWnd* pane)
         panes_[id] = pane;
     else
         panes_.erase(id);
+}
+
+void CTAVROSoftApp::OpenPage(std::unique_ptr<CPageData> page)
+{
+    if (CTAVROSoftDlg* dialog = GetMainWindow(); dialog && page)
+        dialog->GetMainView().OpenDocument(std::move(page), false);
+}
+
+int CTAVROSoftApp::RefreshCurrentView()
+{
+    CPageView* view = GetCurrentView();
+    if (!view)
+        return 0;
+    view->ApplyExternalChanges();
+    return 1;
 }
 
 void CTAVROSoftApp::RequestExit()

@@ -3,8 +3,13 @@
 #include "canvas/ToolChoice.h"
 #include "model/NotifyIds.h"
 #include "model/helpers/NumberHelpers.h"
+#include "model/helpers/PathHelpers.h"
+#include "platform/os/Resources.h"
 #include "platform/os/WindowApi.h"
+#include "editors/panes/CUIFileProperty.h"
 #include "shell/CDialogLogin.h"
+#include "shell/CFilePaneLink.h"
+#include "shell/CHubFunction.h"
 #include "shell/CNDialogLoading.h"
 #include "shell/CProjectOpenRequest.h"
 #include "shell/CTAVROSoftApp.h"
@@ -12,6 +17,7 @@
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/ToolkitMessages.h"
+#include "uikit/base/CUIResourceManager.h"
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
@@ -34,7 +40,7 @@ bool IsRoutedKey(os::WPARAM key)
 }
 
 CTAVROSoftDlg::CTAVROSoftDlg()
-    : CDialogEx(kTemplateId)
+    : CDialogEx(kTemplateId), icon_(os::LoadPngResource(kIconId))
 {
     // The docking windows find their host through the application.
     if (!TheApp().mainWindow)
@@ -43,8 +49,14 @@ CTAVROSoftDlg::CTAVROSoftDlg()
 
 CTAVROSoftDlg::~CTAVROSoftDlg()
 {
+    TheApp().GetResourceManager().StopFontThread();
     TheApp().SetHubPanel(HubPanel::MainView, nullptr);
     TheApp().SetHubPanel(HubPanel::Head, nullptr);
+    TheApp().SetHubPanel(HubPanel::ToolBar, nullptr);
+    TheApp().SetHubPanel(HubPanel::ToolColumn, nullptr);
+    TheApp().SetHubPanel(HubPanel::FileProperty, nullptr);
+    TheApp().SetPane(CUIToolChild::kId, nullptr);
+    TheApp().SetPane(CUIFileProperty::kPaneId, nullptr);
     TheApp().SetNoticeBar(nullptr);
     if (TheApp().mainWindow == this)
         TheApp().mainWindow = nullptr;
@@ -54,23 +66,33 @@ bool CTAVROSoftDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     SetWindowText(kProductTitle);
+    os::SetDesktopIcon(icon_.get());
     ShowWindow(os::SW_MAXIMIZE);
+    // The font lists fill while the user is at the start page.
+    TheApp().GetResourceManager().StartFontThread(m_hWnd);
     UpdateCaption();
     LayoutPanels();
-    CDialogLogin login;
-    if (login.DoModal() == os::IDCANCEL) {
-        // Closing the start page ends the program without panels.
-        SendMessage(os::WM_CLOSE);
-        return false;
-    }
     CProjectLoader().ReadPluginList();
-    // Without a project the window stays with its panels hidden; a project
-    // can still be opened or created from the command strip.
-    if (const CProjectOpenRequest* request = login.GetOpenRequest()) {
+    // A project that cannot be opened brings the start page back (the
+    // loading box has said why), so the user is never left without a way
+    // on. Without a request the window stays with its panels hidden; a
+    // project can still be opened or created from the command strip.
+    for (;;) {
+        CDialogLogin login;
+        if (login.DoModal() == os::IDCANCEL) {
+            // Closing the start page ends the program without panels.
+            SendMessage(os::WM_CLOSE);
+            return false;
+        }
+        const CProjectOpenRequest* request = login.GetOpenRequest();
+        if (!request)
+            break;
         CNDialogLoading loading;
         loading.SetOpenRequest(request);
-        if (loading.DoModal() == os::IDOK)
+        if (loading.DoModal() == os::IDOK) {
             ShowOpenedProject();
+            break;
+        }
     }
     // The update check waits for the start-up, whether or not a project
     // could be opened.
@@ -133,7 +155,7 @@ void CTAVROSoftDlg::UpdateCaption()
 {
     std::wstring title = std::wstring(kProductTitle) + L" " + FormatFloatKeepDecimal(TheApp().GetVersion());
     if (const CProjectModel* project = TheApp().GetCurrentProject())
-        title = fmt::format(L"{}[{}] - ", project->name, project->folder) + title;
+        title = fmt::format(L"{}[{}] - ", project->name, PathForDisplay(project->folder)) + title;
     SetWindowText(title);
 }
 
@@ -149,7 +171,9 @@ void CTAVROSoftDlg::ShowPanels(bool show)
 
 void CTAVROSoftDlg::ShowProjectPanels()
 {
+    CreateDockPanes();
     ShowPanels(true);
+    fileProperty_->LoadProject(TheApp().GetCurrentProject());
     UpdateCaption();
     toolBar_.Redraw();
     for (os::HWND pane : std::set<os::HWND>(TheApp().floatingPanes))
@@ -161,6 +185,9 @@ void CTAVROSoftDlg::ReloadAfterProjectSwitch()
     UpdateCaption();
     if (const CProjectModel* project = TheApp().GetCurrentProject())
         TheApp().GetPreview().SetRootFromProject(project->folder);
+    CreateDockPanes();
+    fileProperty_->Clear();
+    fileProperty_->LoadProject(TheApp().GetCurrentProject());
     TheApp().Notify(kNotifyProjectSwitched, nullptr);
     mainView_.InvalidateFrame();
 }
@@ -187,6 +214,8 @@ void CTAVROSoftDlg::RepaintAfterReopen()
 bool CTAVROSoftDlg::CanClose()
 {
     toolColumn_.SaveLayout();
+    if (fileProperty_)
+        fileProperty_->SaveLayout();
     leftBerth_.SaveLayout();
     bottomBerth_.SaveLayout();
     rightBerth_.SaveLayout();

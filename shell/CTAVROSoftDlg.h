@@ -7,6 +7,7 @@
 // every close go through one closing check.
 #include "platform/os/CDialogEx.h"
 #include "platform/os/MinMaxInfo.h"
+#include "platform/os/SurfacePtr.h"
 #include "shell/CMainView.h"
 #include "shell/CUIHead.h"
 #include "shell/CUIToolBar.h"
@@ -17,9 +18,15 @@
 
 #include <memory>
 
+class CFilePaneLink;
+class CHubFunction;
+class CUIFileProperty;
+
 class CTAVROSoftDlg : public os::CDialogEx, public CUIMainHost {
 public:
     static constexpr os::UINT kTemplateId = 46;
+    // The application icon, shown for the minimised desktop window.
+    static constexpr int kIconId = 128;
     static constexpr int kToolBarHeight = 30;
     static constexpr int kHeaderBottom = kToolBarHeight + CUIHead::kBarHeight;
     static constexpr int kToolColumnWidth = CUIToolChild::kColumnWidth;
@@ -45,6 +52,9 @@ public:
     void UpdateCaption();
     // Header, tool bar, tool column, berths and document area, hidden.
     void LayoutPanels();
+    // The dock panes, made once a project has loaded: each takes its berth,
+    // its pane id and its hub slot. Later panes plug in here.
+    void CreateDockPanes();
     // Places berths and document area for the current sizes.
     void ArrangeBerths();
     void ShowPanels(bool show);
@@ -88,6 +98,8 @@ public:
     CUIBerth& RightBerth() { return rightBerth_; }
     CUIBerth& BottomBerth() { return bottomBerth_; }
     CUIMoveSplit* GetSplitter() const { return splitter_.get(); }
+    // Null until a project has loaded.
+    CUIFileProperty* GetFileProperty() const { return fileProperty_.get(); }
 
 private:
     void OnSize(int cx, int cy);
@@ -96,6 +108,8 @@ private:
     void OnNcLButtonDown();
     os::LRESULT OnSysCommand(os::WPARAM command, os::LPARAM lParam);
     void SetUpBerth(CUIBerth& berth, os::UINT id, const wchar_t* name, const os::RECT& rect);
+    // The tool bar and the tool box take their hub slots and pane ids.
+    void ConnectToolWindows();
     void OnBerthSplitter(bool show, int side, CUIBerthDragBar* out);
     void OnBerthResized(CUIBerth& berth);
     void GetBerthLimit(int side, os::SIZE* out) const;
@@ -111,7 +125,12 @@ private:
     CMainView mainView_;
     CUIToolChild toolColumn_;
     std::unique_ptr<CUIMoveSplit> splitter_;
+    std::unique_ptr<CUIFileProperty> fileProperty_;
+    std::unique_ptr<CFilePaneLink> fileLink_;
+    std::unique_ptr<CHubFunction> toolBarSlot_;
+    std::unique_ptr<CHubFunction> toolBoxSlot_;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     int toolInset_ = 0;
+    os::SurfacePtr icon_;
 };

@@ -2,8 +2,14 @@
 // for every client size, and the berths' drag, resize and limit callbacks.
 #include "shell/CTAVROSoftDlg.h"
 
+#include "editors/panes/CUIFileProperty.h"
+#include "model/CElemeBaseAttrModel.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CFilePaneLink.h"
+#include "shell/CHubFunction.h"
 #include "shell/CTAVROSoftApp.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -42,7 +48,44 @@ void CTAVROSoftDlg::LayoutPanels()
     TheApp().SetHubPanel(HubPanel::MainView, &mainView_);
     TheApp().SetHubPanel(HubPanel::Head, &head_);
     TheApp().SetNoticeBar(&toolBar_);
+    ConnectToolWindows();
     ShowPanels(false);
+    // Without a page: only "新建" and no zoom.
+    head_.RefreshItemStates();
+    toolBar_.UpdateZoomEnabled();
+}
+
+void CTAVROSoftDlg::ConnectToolWindows()
+{
+    toolBarSlot_ = std::make_unique<CHubFunction>(toolBar_.m_hWnd, [this](HubAction action, void* argument) {
+        if (action == HubAction::EnableForView) {
+            const auto* element = static_cast<const CElemeBaseAttrModel*>(argument);
+            toolBar_.EnableForView(element && element->IsEditBlocked());
+        } else if (action == HubAction::UpdateZoomEnabled) {
+            toolBar_.UpdateZoomEnabled();
+        }
+        return 0;
+    });
+    toolBoxSlot_ = std::make_unique<CHubFunction>(nullptr, [this](HubAction action, void* argument) {
+        if (action == HubAction::MarkTool && toolColumn_.m_hWnd)
+            toolColumn_.SelectTool(int(reinterpret_cast<std::intptr_t>(argument)));
+        return 0;
+    });
+    TheApp().SetHubPanel(HubPanel::ToolBar, toolBarSlot_.get());
+    TheApp().SetHubPanel(HubPanel::ToolColumn, toolBoxSlot_.get());
+    TheApp().SetPane(CUIToolChild::kId, &toolColumn_);
+}
+
+void CTAVROSoftDlg::CreateDockPanes()
+{
+    if (fileProperty_)
+        return;
+    fileProperty_ = std::make_unique<CUIFileProperty>();
+    fileProperty_->AttachToBerth(&leftBerth_, CUIFileProperty::kPaneId, L"CUIFileProperty", false);
+    fileLink_ = std::make_unique<CFilePaneLink>(*fileProperty_);
+    TheApp().SetPane(CUIFileProperty::kPaneId, fileProperty_.get());
+    TheApp().SetHubPanel(HubPanel::FileProperty, fileLink_.get());
+    leftBerth_.Relayout();
 }
 
 void CTAVROSoftDlg::SetUpBerth(CUIBerth& berth, os::UINT id, const wchar_t* name, const os::RECT& rect)

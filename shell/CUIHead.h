@@ -60,6 +60,12 @@ public:
         kItemScale = 23,
         kItemTranslate = 24,
     };
+    // Items whose editors (style, events, animation, transition) are not
+    // built yet: always disabled.
+    static constexpr int kUnbuiltItems[] = {kItemEvents,    kItemFont,      kItemBackground, kItemBorder,
+                                            kItemPadding,   kItemMargin,    kItemPosition,   kItemScript,
+                                            kItemAnimation, kItemShadow,    kItemRadius,     kItemSkew,
+                                            kItemTransition, kItemRotate,   kItemScale,      kItemTranslate};
 
     CUIHead();
     ~CUIHead() override;
@@ -73,8 +79,12 @@ public:
     int StripWidth(os::UINT stripId) const;
     int Gap() const { return gap_; }
 
-    // Every item's enabled state from the active page and its selection.
+    // Every item's enabled state from the active page and its selection;
+    // the unbuilt items stay disabled.
     void RefreshItemStates();
+    // The states the page and its selection give, before unbuilt items are
+    // taken out; not repainted.
+    void ComputeItemStates();
     // The element commands of the top command strip; other ids do nothing.
     void RunCommand(int id);
 

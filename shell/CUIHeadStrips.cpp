@@ -7,6 +7,7 @@
 #include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/CUITopSysEnum.h"
 
 namespace {
 
@@ -84,12 +85,21 @@ void CUIHead::RepaintStrips()
 
 void CUIHead::RefreshItemStates()
 {
+    ComputeItemStates();
+    // The editors these items open are not there yet: shown, but not to be
+    // clicked.
+    for (int id : kUnbuiltItems)
+        SetItemEnabled(id, false);
+    RepaintStrips();
+}
+
+void CUIHead::ComputeItemStates()
+{
     CPageView* view = TheApp().GetCurrentView();
     for (int strip = 0; strip < kStripCount; ++strip)
         SetStripEnabled(strip, false);
     if (!view) {
         SetItemEnabled(kItemNew, true);
-        RepaintStrips();
         return;
     }
     const CPageSelection& selection = view->GetSelection();
@@ -108,7 +118,6 @@ void CUIHead::RefreshItemStates()
             SetItemEnabled(id, false);
         SetStripEnabled(1, false);
         SetStripEnabled(2, false);
-        RepaintStrips();
         return;
     }
     SetItemEnabled(kItemLayout, count > 0);
@@ -129,7 +138,6 @@ void CUIHead::RefreshItemStates()
         SetItemEnabled(id, one);
     SetItemEnabled(kItemPosition, one && last->IsPositioned());
     SetStripEnabled(2, one);
-    RepaintStrips();
 }
 
 void CUIHead::OnItemEvent(const TxtIcoEvent& event)
@@ -240,6 +248,8 @@ void CUIHead::OnDropResult(bool chosen, CUIDrop* list)
     if (list == newList_.get()) {
         if (option->value == kNewFile)
             TheApp().Notify(kNotifyNewFile, nullptr);
+        else if (option->value == kNewProject)
+            CUITopSysEnum::NewProject();
         return;
     }
     if (list == alignList_.get()) {

@@ -1,6 +1,9 @@
 #include "shell/CUITopSysEnum.h"
 
+#include <algorithm>
+
 #include "platform/gfx/StringFormat.h"
+#include "platform/os/WindowApi.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
@@ -97,27 +100,56 @@ void CUITopSysEnum::OnMouseLeave()
     RepaintTitles();
 }
 
+bool CUITopSysEnum::IsUnbuiltCommand(int id)
+{
+    return std::find(std::begin(kUnbuiltCommands), std::end(kUnbuiltCommands), id) != std::end(kUnbuiltCommands);
+}
+
+void CUITopSysEnum::DisableIfUnbuilt(int id, CUIMenuItemState& state)
+{
+    if (IsUnbuiltCommand(id))
+        state.enabled = 0;
+}
+
+void CUITopSysEnum::OnMenuClosed()
+{
+    menuOpen_ = false;
+    // The title keeps its highlight only while the pointer is still on it.
+    os::POINT pointer{};
+    os::GetCursorPos(&pointer);
+    os::ScreenToClient(m_hWnd, &pointer);
+    const int under = TitleAt(pointer);
+    if (under == hover_)
+        return;
+    hover_ = under;
+    RepaintTitles();
+}
+
 os::LRESULT CUITopSysEnum::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
     auto* state = reinterpret_cast<CUIMenuItemState*>(lParam);
     switch (message) {
     case CMenuTools::kMenuClosed:
-        menuOpen_ = false;
+        OnMenuClosed();
         return 0;
     case kExecute:
         ExecuteCommand(int(wParam));
         return 1;
     case kQueryCommand:
         QueryCommandState(int(wParam), *state);
+        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     case kQueryView:
         QueryViewCommandState(int(wParam), *state);
+        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     case kQueryPage:
         QueryPageCommandState(int(wParam), *state);
+        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     case kQueryProject:
         QueryProjectCommandState(int(wParam), *state);
+        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     default:
         return CUControls::OnUserMessage(message, wParam, lParam);

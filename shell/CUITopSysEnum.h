@@ -61,6 +61,16 @@ public:
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
 
+    // Commands whose dialogs or editors are not built yet: shown, disabled.
+    static constexpr int kUnbuiltCommands[] = {21,   32,   33,   35,   36,   41,   42,   43,   45,   141,  142,
+                                               144,  145,  147,  150,  153,  182,  241,  242,  390,  391,  393,
+                                               394,  396,  1401, 1402, 1403, 1404, 1405, 1406, 1407, 1431, 1432,
+                                               1433, 1434, 1523, 1524, 3921, 3922};
+    static bool IsUnbuiltCommand(int id);
+    // The new-project dialog; on OK the main window follows the new project.
+    // Also the header's "新建项目".
+    static void NewProject();
+
 protected:
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
@@ -69,6 +79,8 @@ protected:
 private:
     static int TitleAt(os::POINT point);
     void OpenMenu(int index);
+    void OnMenuClosed();
+    static void DisableIfUnbuilt(int id, CUIMenuItemState& state);
     void RepaintTitles();
 
     // The dock pane (or tool column) id of a command 211 to 218, else 0.
@@ -80,7 +92,6 @@ private:
     // Command 15: a project file chosen, open pages closed (asking first
     // when one is modified), the project loaded behind the loading box.
     void OpenProject();
-    void NewProject();
     void ResetDefaultBorders();
     void TogglePane(int paneId);
     void InsertParent();

@@ -91,6 +91,10 @@ void CUITopSysEnum::ExecuteCommand(int id)
     case kCmdOpenProject:
         OpenProject();
         break;
+    case kCmdClose:
+        if (CTAVROSoftDlg* main = TheApp().GetMainWindow())
+            main->GetMainView().CloseActiveDocument();
+        break;
     case kCmdExit:
         TheApp().RequestExit();
         break;
@@ -197,7 +201,7 @@ void CUITopSysEnum::OpenProject()
 void CUITopSysEnum::NewProject()
 {
     CNDialogNewProject dialog;
-    if (dialog.DoModal() == os::IDOK)
+    if (dialog.RunModal(true) == os::IDOK)
         TheApp().ReloadProject();
 }
 

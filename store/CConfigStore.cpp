@@ -15,6 +15,7 @@
 namespace {
 
 constexpr const wchar_t* kConfigKey = L"CONFIG";
+constexpr const wchar_t* kAuthorKey = L"au";
 
 // One pass over the general settings in the order of record 1; the same
 // pass writes them (a writer) or reads them (a reader).
@@ -113,7 +114,7 @@ void CConfigStore::SetDefaults()
 bool CConfigStore::Save() const
 {
     if (unreadableFile_) {
-        os::AskUser({.text = L"无法找到保存的文件：" + StoreServices().GetDataPath(kConfigKey), .type = os::kPromptOk});
+        os::AskUser({.text = L"无法找到保存的文件：" + PathForDisplay(StoreServices().GetDataPath(kConfigKey)), .type = os::kPromptOk});
         return false;
     }
     CRecordFile file(StoreServices().GetDataPath(kConfigKey), false);
@@ -124,6 +125,8 @@ bool CConfigStore::Save() const
     writer.Int(L"c", count);
     for (int i = 0; i < count; ++i)
         VisitRecentEntry(writer, i, recentProjects[i]);
+    if (!authorName.empty())
+        writer.Text(kAuthorKey, authorName);
     general.Commit();
     SaveColors(file, colors);
     return file.Save();
@@ -144,6 +147,7 @@ void CConfigStore::Load()
     count = std::min<std::int32_t>(count, kMaxRecentProjects);
     for (int i = 0; i < count; ++i)
         VisitRecentEntry(reader, i, recentProjects.emplace_back());
+    reader.Text(kAuthorKey, authorName);
     LoadColors(file, colors);
     ClampLoadedValues();
 }

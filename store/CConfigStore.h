@@ -49,6 +49,9 @@ public:
     std::int32_t fontCacheSize = 3000;
     std::int32_t showUpdatePage = 1;
     std::wstring uiFontName;
+    // Written into the events and packages the user makes; stored only once
+    // set, so that files of users who never set it keep their bytes.
+    std::wstring authorName;
 
     // Every member but the recent list back to its default.
     void SetDefaults();

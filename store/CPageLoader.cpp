@@ -153,6 +153,8 @@ void CPageLoader::RegisterMaster(CProjectModel& model, const std::wstring& key, 
     auto entry = std::make_unique<MasterPageEntry>();
     entry->pageData = document_->GetSharedPageData();
     CloneElementList(&entry->elements, &document_->GetViewElements());
+    // The writers read a child's parent in the registered tree.
+    LinkParents(entry->elements);
     entry->rows = context.rows;
     model.SetMasterPage(key, std::move(entry));
 }
@@ -162,6 +164,7 @@ void CPageLoader::RegisterTemplate(CProjectModel& model, const std::wstring& key
 {
     auto record = std::make_unique<CTemplateRecord>();
     CloneElementList(&record->elements, &document_->GetViewElements());
+    LinkParents(record->elements);
     record->thumbnail = std::move(thumbnail);
     record->pageData = document_->GetSharedPageData();
     record->name = CutAtFirstDot(record->pageData->name);

@@ -2,6 +2,7 @@
 
 #include "store/CRecord.h"
 
+#include "model/helpers/PathHelpers.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/PendingFile.h"
 #include "platform/os/WinPath.h"
@@ -126,7 +127,7 @@ bool CRecordFile::Save()
         return true;
     if (Replace())
         return true;
-    TellUser(L"无法找到保存的文件：" + widePath_);
+    TellUser(L"无法找到保存的文件：" + PathForDisplay(widePath_));
     return false;
 }
 

@@ -29,4 +29,6 @@ struct TemplateCacheEntry {
     std::map<std::wstring, CElemeBaseAttrModel*> elements;
     std::map<std::wstring, CElemeBaseAttrModel*> containers;
     const std::map<std::wstring, CRowIdEntry>* rowMap = nullptr;
+    // Names of the elements the run could not write and left out.
+    std::vector<std::wstring> leftOut;
 };

@@ -1,10 +1,21 @@
 #include "canvas/draw/BaseDraw.h"
 
+#include "canvas/draw/LineBreakRules.h"
+
 #include "model/CFontStyle.h"
 #include "model/CTransformStyle.h"
 #include "model/helpers/CssHelpers.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <string_view>
+
+BaseDraw::BaseDraw()
+{
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = ++made;
+}
 
 BaseDraw::~BaseDraw() = default;
 
@@ -53,60 +64,93 @@ CTextSize BaseDraw::WrapText(std::vector<CTextLine>& lines, const std::wstring& 
     if (!MeasureText(L" ", font, measured, true))
         return {0, 0};
     lineHeight = roundUpLineHeight ? int(std::ceil(measured[1])) : int(measured[1]);
-    const float spaceWidth = measured[0];
+    const float limit = float(maxWidth);
     const size_t firstLine = lines.size();
     float widest = 0;
     bool wrappedForWidth = false;
-    CTextLine line;
-    bool haveLine = true;
+    bool failed = false;
 
-    auto finish = [&](CTextLine& done) {
-        widest = std::max(widest, done.width);
-        done.lineHeight = lineHeight;
-        done.xOffset = AlignmentOffset(textAlign, maxWidth, done.width);
+    // A candidate line is measured whole, as a browser shapes it: blanks and
+    // kerning count as they are drawn. Single words go through the cache.
+    auto widthOf = [&](std::wstring_view part) {
+        if (part.empty())
+            return 0.0f;
+        const bool word = std::none_of(part.begin(), part.end(), IsBreakBlank);
+        if (!MeasureText(std::wstring(part), font, measured, word))
+            failed = true;
+        return measured[0];
+    };
+    auto trimmedEnd = [](std::wstring_view part) {
+        size_t end = part.size();
+        while (end > 0 && IsBreakBlank(part[end - 1]))
+            --end;
+        return end;
+    };
+    auto emit = [&](std::wstring_view part, int newline) {
+        CTextLine line;
+        line.text = part.substr(0, trimmedEnd(part));
+        line.width = widthOf(line.text);
+        widest = std::max(widest, line.width);
+        line.lineHeight = lineHeight;
+        line.xOffset = AlignmentOffset(textAlign, maxWidth, line.width);
+        line.newline = newline;
+        lines.push_back(std::move(line));
     };
 
+    // A tab stands for four blanks, as the canvas has always drawn it.
+    std::wstring expanded;
     for (wchar_t c : text) {
-        if (c == L'\t') {
-            haveLine = true;
-            line.text += L"    ";
-            line.width += 4 * spaceWidth;
-            continue;
-        }
-        if (c == L'\r')
-            continue;
-        const bool lineFeed = c == L'\n';
-        float charWidth = 0;
-        if (!lineFeed) {
-            if (!MeasureText(std::wstring(1, c), font, measured, true))
-                return {0, 0};
-            charWidth = measured[0];
-        }
-        haveLine = true;
-        if (line.width + charWidth > float(maxWidth) || lineFeed) {
-            finish(line);
-            line.newline = 1;
-            if (!lineFeed)
-                wrappedForWidth = true;
-            if (text.size() == 1 && !lineFeed) {
-                line.text += c;
-                line.width += charWidth;
-            }
-            lines.push_back(std::move(line));
-            line = CTextLine{};
-            haveLine = false;
-            if (text.size() == 1)
-                break;
-            if (lineFeed)
-                continue;
-            haveLine = true;
-        }
-        line.text += c;
-        line.width += charWidth;
+        if (c == L'\t')
+            expanded += L"    ";
+        else if (c != L'\r')
+            expanded += c;
     }
-    if (haveLine) {
-        finish(line);
-        lines.push_back(std::move(line));
+    size_t paragraphStart = 0;
+    while (!failed) {
+        const size_t feed = expanded.find(L'\n', paragraphStart);
+        const bool lastParagraph = feed == std::wstring::npos;
+        const std::wstring_view paragraph =
+            std::wstring_view(expanded).substr(paragraphStart, lastParagraph ? std::wstring::npos : feed - paragraphStart);
+        if (lastParagraph && paragraph.empty() && lines.size() > firstLine)
+            break;
+        std::vector<size_t> ends = FindBreakOpportunities(paragraph);
+        ends.push_back(paragraph.size());
+        size_t lineStart = 0;
+        size_t segmentStart = 0;
+        for (size_t segmentEnd : ends) {
+            const size_t contentEnd = segmentStart + trimmedEnd(paragraph.substr(segmentStart, segmentEnd - segmentStart));
+            // The blanks that end a line hang past its edge, as in a browser.
+            if (segmentStart > lineStart && widthOf(paragraph.substr(lineStart, contentEnd - lineStart)) > limit) {
+                emit(paragraph.substr(lineStart, segmentStart - lineStart), 1);
+                wrappedForWidth = true;
+                lineStart = segmentStart;
+            }
+            if (segmentStart == lineStart && widthOf(paragraph.substr(segmentStart, contentEnd - segmentStart)) > limit) {
+                // A word longer than the line breaks where the line is full,
+                // at least one character a line.
+                wrappedForWidth = true;
+                size_t at = segmentStart;
+                while (at < contentEnd) {
+                    size_t end = at + 1;
+                    while (end < contentEnd && widthOf(paragraph.substr(at, end + 1 - at)) <= limit)
+                        ++end;
+                    if (end == contentEnd)
+                        break;
+                    emit(paragraph.substr(at, end - at), 1);
+                    at = end;
+                }
+                lineStart = at;
+            }
+            segmentStart = segmentEnd;
+        }
+        emit(paragraph.substr(lineStart), lastParagraph ? 0 : 1);
+        if (lastParagraph)
+            break;
+        paragraphStart = feed + 1;
+    }
+    if (failed) {
+        lines.resize(firstLine);
+        return {0, 0};
     }
     const int count = int(lines.size() - firstLine);
     const int width = wrappedForWidth ? maxWidth : int(widest) + 1;

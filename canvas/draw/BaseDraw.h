@@ -9,6 +9,7 @@
 #include "canvas/draw/CDrawLineStyle.h"
 #include "canvas/draw/CDrawPen.h"
 #include "canvas/draw/CDrawPoints.h"
+#include "canvas/draw/CShapedText.h"
 #include "canvas/draw/CTextLine.h"
 #include "canvas/draw/CTextSize.h"
 #include "platform/gfx/Bitmap.h"
@@ -25,7 +26,7 @@ struct CTransformStyle;
 
 class BaseDraw {
 public:
-    BaseDraw() = default;
+    BaseDraw();
     BaseDraw(const BaseDraw&) = delete;
     BaseDraw& operator=(const BaseDraw&) = delete;
 
@@ -83,6 +84,26 @@ public:
     // y + offsetY), then the translation; until the next BeginScene.
     virtual void SetElementTransform(float x, float y, float offsetX, float offsetY, CTransformStyle* transform) = 0;
 
+    // The text of one line shaped for the font at the scale in a box of the
+    // size, to be drawn by DrawShapedText as DrawText would draw it there;
+    // null when the back-end keeps no shaped text.
+    virtual std::unique_ptr<CShapedText> ShapeText(const std::wstring& text, CFontStyle* font, float scale, float width,
+        float height)
+    {
+        return nullptr;
+    }
+    // Draws text that this back-end shaped and that fits (CShapedText::Fits)
+    // with its box's top-left at (x, y).
+    virtual void DrawShapedText(CDrawBrush* brush, CShapedText& shaped, float x, float y, int alignment) {}
+
+    // What shaped text of this back-end is known by: no two back-ends of a
+    // process share it.
+    std::uint64_t GetSerial() const { return serial_; }
+    // Off: ShapeText gives nothing and every frame shapes its text again
+    // (the reference the canvas benchmark measures kept text against).
+    void SetKeepsShapedText(bool on) { keepsShapedText_ = on; }
+    bool KeepsShapedText() const { return keepsShapedText_; }
+
     void SetScale(float scale) { scale_ = scale; }
     float GetScale() const { return scale_; }
     void SetHighQuality(bool on) { highQuality_ = on; }
@@ -105,4 +126,6 @@ protected:
 
 private:
     std::unique_ptr<CDrawPen> stylePen_;
+    std::uint64_t serial_;
+    bool keepsShapedText_ = true;
 };

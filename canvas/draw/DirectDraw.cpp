@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -59,12 +60,63 @@ std::optional<d2d::Matrix3x2F> Then(const std::optional<d2d::Matrix3x2F>& m, con
     return m ? *m * next : next;
 }
 
+class D2DShapedText;
+
 }
 
-DirectDraw::DirectDraw(CD2DLoader* loader) : loader_(loader) {}
+struct DirectDraw::KeptLayouts {
+    std::unordered_set<D2DShapedText*> live;
+};
+
+namespace {
+
+// A layout that draws one line in a box of the size it was made for, as
+// DrawText draws that line.
+class D2DShapedText : public CShapedText {
+public:
+    D2DShapedText(std::uint64_t backEnd, const std::wstring& text, const CFontStyle& font, float scale, float width,
+                  float height, IDWriteTextFormat* format, IDWriteTextLayout* layout,
+                  std::shared_ptr<DirectDraw::KeptLayouts> kept)
+        : CShapedText(backEnd, text, font, scale, width, height), format_(format), layout_(layout),
+          clipped_(!Underlined(font)), kept_(std::move(kept))
+    {
+        kept_->live.insert(this);
+    }
+    ~D2DShapedText() override
+    {
+        if (kept_->live.erase(this) > 0)
+            Drop();
+    }
+    // Released while the library that made it is still loaded.
+    void Drop()
+    {
+        if (layout_)
+            layout_->Release();
+        layout_ = nullptr;
+    }
+    IDWriteTextFormat* Format() const { return format_; }
+    IDWriteTextLayout* Layout() const { return layout_; }
+    bool Clipped() const { return clipped_; }
+
+private:
+    // Held by the layout.
+    IDWriteTextFormat* format_;
+    IDWriteTextLayout* layout_;
+    bool clipped_;
+    std::shared_ptr<DirectDraw::KeptLayouts> kept_;
+};
+
+}
+
+DirectDraw::DirectDraw(CD2DLoader* loader) : loader_(loader), keptLayouts_(std::make_shared<KeptLayouts>()) {}
 
 DirectDraw::~DirectDraw()
 {
+    // Lines a draw object still keeps lose their layouts now: the library
+    // that made them may go with this back-end.
+    for (D2DShapedText* shaped : keptLayouts_->live)
+        shaped->Drop();
+    keptLayouts_->live.clear();
     for (LumenorUnknown* object : std::initializer_list<LumenorUnknown*>{frameLine_, frameFill_, snapshot_})
         if (object)
             object->Release();
@@ -206,7 +258,7 @@ bool DirectDraw::MeasureText(const std::wstring& text, CFontStyle* font, float s
 {
     if (!font || !loader_)
         return false;
-    const std::wstring face = font->family.empty() ? std::wstring(kDefaultFace) : font->family;
+    const std::wstring_view face = font->family.empty() ? std::wstring_view(kDefaultFace) : font->family;
     const bool bold = CD2DLoader::MapFontWeight(font->weight) >= 600;
     const CTextMeasureCache::Key key{int(font->size), bold, font->italic == 1, face, text};
     if (useCache && CTextMeasureCache::Shared().Find(key, size))
@@ -332,8 +384,40 @@ void DirectDraw::DrawText(CDrawBrush* brush, const std::wstring& text, float x, 
         layout->SetUnderline(true, all);
     if (font->lineThrough == 1)
         layout->SetStrikethrough(true, all);
-    renderTarget_->DrawTextLayout({x, y}, layout, BrushOf(brush->d2dBrush));
+    renderTarget_->DrawTextLayout({x, y}, layout, BrushOf(brush->d2dBrush), false);
     layout->Release();
+}
+
+std::unique_ptr<CShapedText> DirectDraw::ShapeText(const std::wstring& text, CFontStyle* font, float scale, float width,
+    float height)
+{
+    if (!font || !loader_ || !KeepsShapedText())
+        return nullptr;
+    IDWriteTextFormat* format = loader_->GetTextFormat(font, scale);
+    if (!format)
+        return nullptr;
+    const std::u16string wide = CD2DLoader::ToUtf16(text);
+    IDWriteTextLayout* layout = nullptr;
+    if (!loader_->GetTextFactory()->CreateTextLayout(wide.data(), std::uint32_t(wide.size()), format, width, height,
+                                                     &layout) || !layout)
+        return nullptr;
+    const d2d::TextRange all{0, std::uint32_t(wide.size())};
+    if (font->underline == 1)
+        layout->SetUnderline(true, all);
+    if (font->lineThrough == 1)
+        layout->SetStrikethrough(true, all);
+    return std::make_unique<D2DShapedText>(GetSerial(), text, *font, scale, width, height, format, layout, keptLayouts_);
+}
+
+void DirectDraw::DrawShapedText(CDrawBrush* brush, CShapedText& shaped, float x, float y, int alignment)
+{
+    auto& ours = static_cast<D2DShapedText&>(shaped);
+    if (!renderTarget_ || !brush || !brush->d2dBrush || !ours.Layout())
+        return;
+    // The format's alignment is read when the line is drawn, as DrawText
+    // sets it.
+    ours.Format()->SetTextAlignment(AlignmentOf(alignment));
+    renderTarget_->DrawTextLayout({x, y}, ours.Layout(), BrushOf(brush->d2dBrush), ours.Clipped());
 }
 
 void DirectDraw::FillEllipse(CDrawBrush* brush, float x, float y, float width, float height)

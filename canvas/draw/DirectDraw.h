@@ -5,6 +5,8 @@
 #include "canvas/draw/BaseDraw.h"
 #include "lumenor/D2DTypes.h"
 
+#include <memory>
+
 class CD2DLoader;
 class CD2DStrokeStyleSet;
 class ID2D1Bitmap;
@@ -48,6 +50,9 @@ public:
     void PreparePen(CDrawPen* pen) override;
     void DrawText(CDrawBrush* brush, const std::wstring& text, float x, float y, float width, float height, CFontStyle* font,
         int alignment, float scale) override;
+    std::unique_ptr<CShapedText> ShapeText(const std::wstring& text, CFontStyle* font, float scale, float width,
+        float height) override;
+    void DrawShapedText(CDrawBrush* brush, CShapedText& shaped, float x, float y, int alignment) override;
     void FillEllipse(CDrawBrush* brush, float x, float y, float width, float height) override;
     void DrawEllipse(CDrawPen* pen, float x, float y, float width, float height) override;
     void FillPolygon(CDrawBrush* brush, CDrawPoints* points) override;
@@ -64,6 +69,9 @@ public:
         float sourceTop, float sourceRight, float sourceBottom, float opacity) override;
     void SetElementTransform(float x, float y, float offsetX, float offsetY, CTransformStyle* transform) override;
 
+    // The layouts of shaped lines this back-end made and draw objects keep.
+    struct KeptLayouts;
+
 private:
     ID2D1SolidColorBrush* MakeBrush(const CDrawColor& color) const;
     ID2D1StrokeStyle* StyleFor(int dash) const;
@@ -78,4 +86,5 @@ private:
     ID2D1SolidColorBrush* frameLine_ = nullptr;
     ID2D1SolidColorBrush* frameFill_ = nullptr;
     ID2D1Bitmap* snapshot_ = nullptr;
+    std::shared_ptr<KeptLayouts> keptLayouts_;
 };

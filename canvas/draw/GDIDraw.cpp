@@ -52,6 +52,36 @@ std::wstring FaceOf(const CFontStyle& font)
     return font.family.empty() ? std::wstring(kDefaultFace) : font.family;
 }
 
+// The layout of one line as DrawText makes it, with the font it holds on to.
+class GdiShapedText : public CShapedText {
+public:
+    GdiShapedText(std::uint64_t backEnd, const CFontStyle& font, float scale, float width, float height,
+                  const std::wstring& text)
+        : CShapedText(backEnd, text, font, scale, width, height), width_(width), height_(height), font_(FaceOf(font), ClampFontSize(font.size) * scale, FontStyleBits(font)),
+          lines_(text, font_, 0)
+    {
+    }
+    const gfx::TextLayout& Lines() const { return lines_; }
+    float Width() const { return width_; }
+    float Height() const { return height_; }
+
+private:
+    float width_;
+    float height_;
+    gfx::Font font_;
+    gfx::TextLayout lines_;
+};
+
+gfx::StringFormat LineFormat(int alignment)
+{
+    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    format.SetAlignment(alignment == 1 ? gfx::StringAlignment::Center
+                                       : (alignment == 2 ? gfx::StringAlignment::Far : gfx::StringAlignment::Near));
+    format.SetLineAlignment(gfx::StringAlignment::Near);
+    format.SetFormatFlags(gfx::StringFormatFlagsNoWrap);
+    return format;
+}
+
 // The measuring graphics of the calling thread, kept for the thread's life.
 gfx::Graphics& MeasuringGraphics()
 {
@@ -253,12 +283,24 @@ void GDIDraw::DrawText(CDrawBrush* brush, const std::wstring& text, float x, flo
     if (!graphics_ || !brush || !brush->gdiBrush || !font)
         return;
     gfx::Font gdiFont(FaceOf(*font), ClampFontSize(font->size) * scale, FontStyleBits(*font));
-    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
-    format.SetAlignment(alignment == 1 ? gfx::StringAlignment::Center
-                                       : (alignment == 2 ? gfx::StringAlignment::Far : gfx::StringAlignment::Near));
-    format.SetLineAlignment(gfx::StringAlignment::Near);
-    format.SetFormatFlags(gfx::StringFormatFlagsNoWrap);
-    graphics_->DrawString(text, gdiFont, {x, y, width, height}, format, *brush->gdiBrush);
+    graphics_->DrawString(text, gdiFont, {x, y, width, height}, LineFormat(alignment), *brush->gdiBrush);
+}
+
+std::unique_ptr<CShapedText> GDIDraw::ShapeText(const std::wstring& text, CFontStyle* font, float scale, float width,
+    float height)
+{
+    if (!font || !KeepsShapedText())
+        return nullptr;
+    return std::make_unique<GdiShapedText>(GetSerial(), *font, scale, width, height, text);
+}
+
+void GDIDraw::DrawShapedText(CDrawBrush* brush, CShapedText& shaped, float x, float y, int alignment)
+{
+    if (!graphics_ || !brush || !brush->gdiBrush)
+        return;
+    const auto& ours = static_cast<const GdiShapedText&>(shaped);
+    graphics_->DrawTextLayout(ours.Lines(), {x, y, ours.Width(), ours.Height()}, LineFormat(alignment),
+                              *brush->gdiBrush);
 }
 
 void GDIDraw::FillEllipse(CDrawBrush* brush, float x, float y, float width, float height)

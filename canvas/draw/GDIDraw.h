@@ -38,6 +38,9 @@ public:
     void PreparePen(CDrawPen* pen) override;
     void DrawText(CDrawBrush* brush, const std::wstring& text, float x, float y, float width, float height, CFontStyle* font,
         int alignment, float scale) override;
+    std::unique_ptr<CShapedText> ShapeText(const std::wstring& text, CFontStyle* font, float scale, float width,
+        float height) override;
+    void DrawShapedText(CDrawBrush* brush, CShapedText& shaped, float x, float y, int alignment) override;
     void FillEllipse(CDrawBrush* brush, float x, float y, float width, float height) override;
     void DrawEllipse(CDrawPen* pen, float x, float y, float width, float height) override;
     void FillPolygon(CDrawBrush* brush, CDrawPoints* points) override;

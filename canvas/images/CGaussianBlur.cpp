@@ -57,13 +57,15 @@ std::unique_ptr<gfx::Bitmap> CGaussianBlur::Run()
     const int width = lastColumn_ + 1;
     const int height = lastRow_ + 1;
 
-    auto vertical = std::make_unique<gfx::Bitmap>(width, height, gfx::PixelFormat::Argb32);
-    auto horizontal = std::make_unique<gfx::Bitmap>(width, height, gfx::PixelFormat::Argb32);
-    if (!vertical->IsValid() || !horizontal->IsValid())
+    // Both passes write every pixel of their target, so neither is cleared.
+    if (middle_.Width() != width || middle_.Height() != height)
+        middle_ = gfx::Bitmap::Unfilled(width, height, gfx::PixelFormat::Argb32);
+    auto horizontal = std::make_unique<gfx::Bitmap>(gfx::Bitmap::Unfilled(width, height, gfx::PixelFormat::Argb32));
+    if (!middle_.IsValid() || !horizontal->IsValid())
         return nullptr;
     // Row pointers are taken here, once: the workers share the bitmaps.
     const uint32_t* source = source_->Row(0);
-    uint32_t* middle = vertical->Row(0);
+    uint32_t* middle = middle_.Row(0);
     uint32_t* result = horizontal->Row(0);
     RunBands(height, [&](int first, int end) { BlurRowsVertically(source, middle, first, end); });
     RunBands(height, [&](int first, int end) { BlurRowsHorizontally(middle, result, first, end); });

@@ -27,7 +27,8 @@ public:
     void SetSource(const gfx::Bitmap* image);
 
     // A new blurred image; null without a 32-bit source. The source is not
-    // changed.
+    // changed. The vertical pass's result stays with the blur for the next
+    // run of the same size.
     std::unique_ptr<gfx::Bitmap> Run();
 
     // The normalised weights of the last Run, taps from -r to r.
@@ -47,6 +48,7 @@ private:
     bool BlurRowsFromPlanes(const uint32_t* source, uint32_t* target, int firstRow, int endRow) const;
 
     std::vector<float> kernel_;
+    gfx::Bitmap middle_;
     float radius_ = 0;
     const gfx::Bitmap* source_ = nullptr;
     int lastColumn_ = 0;

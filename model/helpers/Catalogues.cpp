@@ -45,6 +45,30 @@ int ParseDataFieldType(const std::wstring& name)
     return kFieldString;
 }
 
+namespace {
+
+// "^-?\d+(\.\d+)?$": a point only between digits, nothing else.
+bool IsDecimalText(const std::wstring& text)
+{
+    size_t i = !text.empty() && text[0] == L'-' ? 1 : 0;
+    auto digits = [&] {
+        const size_t start = i;
+        while (i < text.size() && text[i] >= L'0' && text[i] <= L'9')
+            ++i;
+        return i > start;
+    };
+    if (!digits())
+        return false;
+    if (i < text.size() && text[i] == L'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    return i == text.size();
+}
+
+}
+
 bool CheckValueOfFieldType(int type, const std::wstring& text, std::wstring& message)
 {
     if (text.empty())
@@ -65,7 +89,7 @@ bool CheckValueOfFieldType(int type, const std::wstring& text, std::wstring& mes
     case kFieldDecimal: {
         message = CannotConvert(text, L"小数");
         float value = 0;
-        return ParseDouble(text, &value);
+        return IsDecimalText(text) && ParseDouble(text, &value);
     }
     case kFieldRecommended:
     case kFieldPopular:

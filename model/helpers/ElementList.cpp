@@ -17,6 +17,15 @@ void CloneElementList(CElementList* target, const CElementList* source)
     }
 }
 
+void LinkParents(CElementList& list, CElemeBaseAttrModel* parent)
+{
+    for (CElemeBaseAttrModel* element : list) {
+        element->parent = parent;
+        if (element->kind != ElemeKind::Template)
+            LinkParents(element->children, element);
+    }
+}
+
 std::unique_ptr<CElemeBaseAttrModel> TakeElement(CElemeBaseAttrModel* element)
 {
     return std::unique_ptr<CElemeBaseAttrModel>(element);

@@ -10,6 +10,10 @@
 // copied). The copies keep the source's ids and share its pictures; parent
 // links are left for the caller to set.
 void CloneElementList(CElementList* target, const CElementList* source);
+// Sets the parent link of every element of the tree below the list to the
+// element whose child list holds it (null for the list itself): what a
+// caller of CloneElementList does for copies that stand as a tree.
+void LinkParents(CElementList& list, CElemeBaseAttrModel* parent = nullptr);
 
 // Element lists and parents hold their elements as raw pointers that they
 // own. TakeElement makes such an element (with its subtree) owned by the

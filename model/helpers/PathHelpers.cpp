@@ -130,6 +130,11 @@ std::wstring GetFileNameOfPath(const std::wstring& path)
     return last == std::wstring::npos ? converted : converted.substr(last + 1);
 }
 
+std::wstring PathForDisplay(const std::wstring& path)
+{
+    return ToForwardSlashes(path);
+}
+
 std::wstring ToForwardSlashes(const std::wstring& text)
 {
     std::wstring converted = text;

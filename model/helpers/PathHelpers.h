@@ -26,6 +26,8 @@ std::wstring GetParentFolder(const std::wstring& path);
 // After the same conversion: the text after the last "\".
 std::wstring GetFileNameOfPath(const std::wstring& path);
 std::wstring ToForwardSlashes(const std::wstring& text);
+// A path as the user reads it: with the platform's separator.
+std::wstring PathForDisplay(const std::wstring& path);
 // ".qel", ".mqel" or ".tqel", ignoring case.
 bool IsPageFileName(const std::wstring& fileName);
 // folder + "\BIN\" + the name without its last four characters + "png".

@@ -9,11 +9,26 @@ namespace gfx {
 
 Bitmap::Bitmap(int width, int height, PixelFormat format) : format_(format)
 {
+    if (Allocate(width, height))
+        std::fill(pixels_.begin(), pixels_.end(), 0u);
+}
+
+Bitmap Bitmap::Unfilled(int width, int height, PixelFormat format)
+{
+    Bitmap bitmap;
+    bitmap.format_ = format;
+    bitmap.Allocate(width, height);
+    return bitmap;
+}
+
+bool Bitmap::Allocate(int width, int height)
+{
     if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxPixels)
-        return;
+        return false;
     width_ = width;
     height_ = height;
-    pixels_.assign(size_t(width) * height, 0);
+    pixels_.resize(size_t(width) * height);
+    return true;
 }
 
 Bitmap::~Bitmap()
@@ -175,12 +190,12 @@ void Bitmap::PrepareTile(int column, int row)
     const int firstRow = row * kTile;
     const int endRow = std::min(firstRow + kTile, height_);
     ++preparedTiles_;
-    bool opaque = true;
-    for (int y = firstRow; y < endRow && opaque && !knownOpaque_; ++y)
-        opaque = pixels::AllOpaque(pixels_.data() + size_t(y) * width_ + x, size_t(tileWidth));
-    if (opaque) {
-        // Premultiplying an opaque pixel leaves it as it is.
-        tiles_[index] = TileState::Opaque;
+    bool settled = true;
+    for (int y = firstRow; y < endRow && settled && !knownOpaque_; ++y)
+        settled = pixels::AllSettled(pixels_.data() + size_t(y) * width_ + x, size_t(tileWidth));
+    if (settled) {
+        // Opaque and transparent black pixels are their own premultiplied form.
+        tiles_[index] = TileState::Settled;
         return;
     }
     std::vector<uint32_t>& straight = straightTiles_[index];
@@ -199,22 +214,21 @@ bool Bitmap::RestoreTile(uint32_t* pixels, int column, int row) const
     const TileState state = tiles_[index];
     if (state == TileState::Untouched)
         return false;
-    bool translucent = state == TileState::Translucent;
+    bool translucent = false;
     const int x = column * kTile;
     const int tileWidth = std::min(kTile, width_ - x);
     const int firstRow = row * kTile;
     const int endRow = std::min(firstRow + kTile, height_);
     for (int y = firstRow; y < endRow; ++y) {
         uint32_t* line = pixels + size_t(y) * width_ + x;
-        if (state == TileState::Opaque) {
-            // Drawing over opaque pixels mostly leaves them opaque.
-            if (!pixels::AllOpaque(line, size_t(tileWidth))) {
+        if (state == TileState::Settled) {
+            // Drawing mostly leaves opaque pixels opaque and others untouched.
+            if (!pixels::AllSettled(line, size_t(tileWidth)))
                 pixels::Unpremultiply(line, size_t(tileWidth));
-                translucent = true;
-            }
         }
         else
             pixels::RestoreStraight(line, straightTiles_[index].data() + size_t(y - firstRow) * tileWidth, size_t(tileWidth));
+        translucent = translucent || !pixels::AllOpaque(line, size_t(tileWidth));
     }
     return translucent;
 }

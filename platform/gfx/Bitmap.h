@@ -8,7 +8,8 @@
 //    pixels the drawing did not change keep their exact straight values).
 //    A target opened with BeginAreaDraw premultiplies only the tiles its
 //    drawer names through PrepareArea before drawing there, and restores
-//    only those; a tile with no translucent pixel needs neither;
+//    only those; a tile whose pixels are all opaque or transparent black
+//    needs neither;
 //  - as a drawing source through SourceSurface (a cached premultiplied copy,
 //    or the pixels themselves when no pixel is translucent).
 #include "platform/gfx/PixelFormat.h"
@@ -16,6 +17,8 @@
 #include <cairo.h>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -28,6 +31,9 @@ public:
     Bitmap() = default;
     // All pixels 0 (transparent black for Argb32, black for Rgb24).
     Bitmap(int width, int height, PixelFormat format = PixelFormat::Argb32);
+    // Pixels left as the allocator gives them, for a caller that writes
+    // every one before reading any.
+    static Bitmap Unfilled(int width, int height, PixelFormat format = PixelFormat::Argb32);
     ~Bitmap();
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(Bitmap&& other) noexcept;
@@ -72,16 +78,42 @@ public:
     cairo_surface_t* SourceSurface() const;
 
 private:
+    // Leaves new pixels uninitialised; whoever grows the store says what
+    // they hold (assign for a value).
+    template <class T>
+    struct UnfilledAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnfilledAllocator<U>;
+        };
+        UnfilledAllocator() = default;
+        template <class U>
+        UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* place) noexcept
+        {
+            ::new (static_cast<void*>(place)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* place, Args&&... args)
+        {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+    using PixelStore = std::vector<uint32_t, UnfilledAllocator<uint32_t>>;
+
+    bool Allocate(int width, int height);
     void DropSourceCache() const;
     cairo_surface_t* WrapPixels(uint32_t* data) const;
 
     int width_ = 0;
     int height_ = 0;
     PixelFormat format_ = PixelFormat::Argb32;
-    std::vector<uint32_t> pixels_;
+    PixelStore pixels_;
     cairo_surface_t* drawSurface_ = nullptr;
     int drawDepth_ = 0;
-    enum class TileState : uint8_t { Untouched, Opaque, Translucent };
+    // Settled: every pixel opaque or transparent black, the same premultiplied.
+    enum class TileState : uint8_t { Untouched, Settled, Translucent };
     static constexpr int kTile = 32;
     cairo_surface_t* OpenDraw();
     void PrepareTile(int column, int row);
@@ -100,7 +132,7 @@ private:
     // through Row forget it.
     bool knownOpaque_ = false;
     mutable cairo_surface_t* source_ = nullptr;
-    mutable std::vector<uint32_t> sourcePixels_;
+    mutable PixelStore sourcePixels_;
 };
 
 }

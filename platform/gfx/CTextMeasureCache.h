@@ -1,10 +1,15 @@
 #pragma once
 // The program's shared cache of one-line text extents, keyed by font size,
 // face, bold, italic and text. The application's measuring service and the
-// drawing back-ends all use the one shared instance; every access is
-// serialised by the cache's own lock. The cache empties itself when it
-// holds more than kMaxEntries entries.
+// drawing back-ends all use the one shared instance; changes are serialised
+// by the cache's own lock. Each thread keeps a copy of the entries it has
+// found, so a repeated hit takes no lock and allocates nothing; a change of
+// the shared entries (emptying, an extent replaced) moves the generation on
+// and the copies are dropped at their next use. The cache empties itself
+// when it holds more than kMaxEntries entries.
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -62,6 +67,19 @@ private:
         float height;
     };
 
+    using Entries = std::unordered_map<StoredKey, Extent, Hash, Equal>;
+    struct ThreadEntries {
+        const CTextMeasureCache* owner = nullptr;
+        std::uint64_t generation = 0;
+        Entries entries;
+    };
+    // The calling thread's copy, emptied when it belongs to another cache
+    // or an older generation.
+    ThreadEntries& ThreadCopy();
+    // With the lock held.
+    void ClearLocked();
+
     std::mutex lock_;
-    std::unordered_map<StoredKey, Extent, Hash, Equal> entries_;
+    Entries entries_;
+    std::atomic<std::uint64_t> generation_{0};
 };

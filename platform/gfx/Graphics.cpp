@@ -415,9 +415,16 @@ void Graphics::DrawString(std::wstring_view text, const Font& font, const RectF&
     if (!cr_ || text.empty() || !font.IsValid())
         return;
     bool vertical = format.Has(StringFormatFlagsDirectionVertical);
+    float wrapWidth = format.Has(StringFormatFlagsNoWrap) ? 0 : (vertical ? layout.height : layout.width);
+    DrawTextLayout(TextLayout(text, font, wrapWidth), layout, format, brush);
+}
+
+void Graphics::DrawTextLayout(const TextLayout& lines, const RectF& layout, const StringFormat& format, const Brush& brush)
+{
+    if (!cr_ || lines.LineCount() == 0)
+        return;
+    bool vertical = format.Has(StringFormatFlagsDirectionVertical);
     RectF box = vertical ? RectF{0, 0, layout.height, layout.width} : RectF{0, 0, layout.width, layout.height};
-    float wrapWidth = format.Has(StringFormatFlagsNoWrap) ? 0 : box.width;
-    TextLayout lines(text, font, wrapWidth);
 
     BeginUnshifted();
     cairo_save(cr_);

@@ -23,6 +23,7 @@
 #include "platform/gfx/Pen.h"
 #include "platform/gfx/SmoothingMode.h"
 #include "platform/gfx/StringFormat.h"
+#include "platform/gfx/TextLayout.h"
 
 #include <cairo.h>
 #include <string_view>
@@ -84,6 +85,8 @@ public:
     // Draws the text in the layout rectangle (a width or height of 0 means
     // unbounded), wrapped unless NoWrap, clipped unless NoClip.
     void DrawString(std::wstring_view text, const Font& font, const RectF& layout, const StringFormat& format, const Brush& brush);
+    // Lines laid out before (and kept), drawn as DrawString draws its own.
+    void DrawTextLayout(const TextLayout& lines, const RectF& layout, const StringFormat& format, const Brush& brush);
     // Width of the widest line (trailing spaces left out) and lines x font height.
     SizeF MeasureString(std::wstring_view text, const Font& font, const RectF& layout, const StringFormat& format) const;
 

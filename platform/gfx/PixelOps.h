@@ -16,6 +16,9 @@ void CopyPremultiplied(const uint32_t* src, uint32_t* dst, size_t count);
 // unpremultiplied.
 void RestoreStraight(uint32_t* drawn, const uint32_t* straightBefore, size_t count);
 bool AllOpaque(const uint32_t* row, size_t count);
+// Every pixel opaque or 0 (transparent black): such pixels are the same
+// premultiplied and straight.
+bool AllSettled(const uint32_t* row, size_t count);
 // Copies the source pixels whose RGB differs from the key (alpha ignored).
 void CopyUnlessKey(const uint32_t* src, uint32_t* dst, size_t count, uint32_t keyRgb);
 // Nearest-pixel resampling of one row: dst[i] = src[(i * srcWidth) / dstWidth].

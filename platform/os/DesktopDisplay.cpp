@@ -11,8 +11,6 @@
 namespace os {
 namespace {
 
-constexpr SIZE kDesktopSize{1600, 900};
-
 bool HeadlessAsked()
 {
     const char* video = std::getenv("TAVRO_VIDEO");
@@ -31,8 +29,9 @@ bool OpenDesktopDisplay(const char* programName)
 {
     if (HeadlessAsked())
         return true;
+    // The desktop fills the work area of the screen it opens on.
     std::unique_ptr<SdlDriver> desktop =
-        Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? SdlDriver::Open(kDesktopSize) : nullptr;
+        Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? SdlDriver::OpenMaximised() : nullptr;
     if (!desktop) {
         std::fprintf(stderr, "%s needs a desktop display: none could be opened (is DISPLAY set?).\n", programName);
         return false;

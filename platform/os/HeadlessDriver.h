@@ -27,6 +27,8 @@ public:
     std::optional<std::wstring> ClipboardText() const override { return std::nullopt; }
     void SetClipboardText(const std::wstring&) override {}
     void SetTitle(const std::wstring& title) override { title_ = title; }
+    void SetIcon(cairo_surface_t* icon) override { hasIcon_ = icon != nullptr; }
+    bool HasIcon() const { return hasIcon_; }
     const std::wstring& Title() const { return title_; }
 
     // The screen changing size, as a desktop window being resized.
@@ -44,6 +46,7 @@ private:
     HCURSOR shownCursor_ = nullptr;
     RECT textInputRect_;
     int presents_ = 0;
+    bool hasIcon_ = false;
     std::wstring title_;
 };
 

@@ -105,9 +105,26 @@ std::unique_ptr<SdlDriver> SdlDriver::Open(SIZE size)
         SDL_Quit();
         return nullptr;
     }
+    return Create(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size, 0);
+}
+
+std::unique_ptr<SdlDriver> SdlDriver::OpenMaximised()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0)
+        SDL_GetDisplayBounds(0, &area);
+    return Create(area.x, area.y, {area.w, area.h}, SDL_WINDOW_MAXIMIZED);
+}
+
+std::unique_ptr<SdlDriver> SdlDriver::Create(int x, int y, SIZE size, unsigned flags)
+{
     std::unique_ptr<SdlDriver> driver(new SdlDriver());
-    driver->window_ = SDL_CreateWindow("TAVROSoft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx, size.cy,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    driver->window_ = SDL_CreateWindow("TAVROSoft", x, y, size.cx, size.cy,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | flags);
     if (!driver->window_)
         return nullptr;
     SetApplicationIcon(driver->window_);
@@ -310,6 +327,20 @@ void SdlDriver::SetClipboardText(const std::wstring& text)
 }
 
 namespace os {
+
+void SdlDriver::SetIcon(cairo_surface_t* icon)
+{
+    if (!icon || cairo_image_surface_get_format(icon) != CAIRO_FORMAT_ARGB32)
+        return;
+    cairo_surface_flush(icon);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(icon), cairo_image_surface_get_width(icon), cairo_image_surface_get_height(icon),
+        32, cairo_image_surface_get_stride(icon), SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
 
 void SdlDriver::SetTitle(const std::wstring& title)
 {

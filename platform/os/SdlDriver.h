@@ -19,6 +19,9 @@ class SdlDriver : public VideoDriver {
 public:
     // Null when SDL cannot open a window (no display).
     static std::unique_ptr<SdlDriver> Open(SIZE size);
+    // The window fills the usable area of the display it opens on (the
+    // screen less the desktop's panels), maximised.
+    static std::unique_ptr<SdlDriver> OpenMaximised();
     ~SdlDriver() override;
 
     SIZE ScreenSize() const override;
@@ -33,11 +36,13 @@ public:
     std::optional<std::wstring> ClipboardText() const override;
     void SetClipboardText(const std::wstring& text) override;
     void SetTitle(const std::wstring& title) override;
+    void SetIcon(cairo_surface_t* icon) override;
 
     // What the desktop window shows now, read back from the renderer.
     SurfacePtr ReadBack() const;
 
 private:
+    static std::unique_ptr<SdlDriver> Create(int x, int y, SIZE size, unsigned flags);
     SdlDriver() = default;
     SDL_Cursor* CursorFor(HCURSOR cursor);
 

@@ -40,6 +40,8 @@ public:
     virtual void SetClipboardText(const std::wstring& text) = 0;
     // The desktop window's title; called often, with the same text mostly.
     virtual void SetTitle(const std::wstring&) {}
+    // The desktop window's icon, shown for it while it is minimised.
+    virtual void SetIcon(cairo_surface_t*) {}
 };
 
 }

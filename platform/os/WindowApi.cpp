@@ -143,6 +143,11 @@ bool IsWindowEnabled(HWND hwnd)
 
 bool IsWindowVisible(HWND hwnd) { return Ws().IsVisibleOnScreen(hwnd) || (Find(hwnd) && IsIconic(hwnd)); }
 
+void SetDesktopIcon(cairo_surface_t* icon)
+{
+    Ws().Driver().SetIcon(icon);
+}
+
 bool IsIconic(HWND hwnd)
 {
     Window* w = Find(hwnd);

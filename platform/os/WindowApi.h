@@ -46,6 +46,8 @@ int GetDlgCtrlID(HWND hwnd);
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 bool SetWindowText(HWND hwnd, const std::wstring& text);
+// The desktop window's icon (shown while it is minimised).
+void SetDesktopIcon(cairo_surface_t* icon);
 std::wstring GetWindowText(HWND hwnd);
 std::wstring GetClassName(HWND hwnd);
 HWND WindowFromPoint(POINT screen);

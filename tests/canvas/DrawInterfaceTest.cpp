@@ -110,6 +110,36 @@ TEST(WrappedText, WrapsForWidthAndReportsTheMaximumWidth)
     EXPECT_EQ(kept.size(), 2u); // appended, not cleared
 }
 
+TEST(WrappedText, BreaksWhereABrowserBreaks)
+{
+    struct Case {
+        const wchar_t* text;
+        int maxWidth;
+        std::vector<std::wstring> lines;
+    };
+    // Every character is 10 wide.
+    const Case cases[] = {
+        {L"ab cd ef", 55, {L"ab cd", L"ef"}},                   // at blanks, never inside a word
+        {L"ab  cd", 30, {L"ab", L"cd"}},                        // blanks hang at the line's end
+        {L"abcdefgh ij", 35, {L"abc", L"def", L"gh", L"ij"}},   // a word longer than the line breaks
+        {L"ab abcdefgh", 35, {L"ab", L"abc", L"def", L"gh"}},   // ... on a line of its own first
+        {L"\u4E2D\u6587\u5B57\u7B26", 25, {L"\u4E2D\u6587", L"\u5B57\u7B26"}},  // between CJK characters
+        {L"\u4E2D\u6587\uFF0C\u5B57", 25, {L"\u4E2D", L"\u6587\uFF0C", L"\u5B57"}},  // never before a comma
+        {L"\u300C\u4E2D\u6587", 25, {L"\u300C\u4E2D", L"\u6587"}},  // never after an opening bracket
+        {L"ab\u4E2D", 25, {L"ab", L"\u4E2D"}},                   // between Latin and CJK
+        {L"well-known", 55, {L"well-", L"known"}},              // after a hyphen inside a word
+        {L"a -1", 25, {L"a", L"-1"}},                           // not after a leading hyphen
+        {L"  ab", 100, {L"  ab"}},                              // leading blanks stay
+    };
+    for (const Case& c : cases) {
+        Wrapped wrapped = Wrap(c.text, c.maxWidth);
+        std::vector<std::wstring> lines;
+        for (const CTextLine& line : wrapped.lines)
+            lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines) << testing::PrintToString(std::wstring(c.text));
+    }
+}
+
 TEST(WrappedText, AlignmentOffsets)
 {
     EXPECT_EQ(Wrap(L"abcd", 100, TextAlign::Center).lines[0].xOffset, 30);

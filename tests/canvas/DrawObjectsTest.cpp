@@ -272,6 +272,46 @@ TEST(TextLayout, ZoomDoesNotChangeWhereTextWraps)
     EXPECT_EQ(wrapped[0], wrapped[1]);
 }
 
+// Each line keeps the text its back-end shaped from frame to frame, drawn as
+// the back-end draws text it shapes afresh, until the text, the font or the
+// zoom changes.
+TEST(TextLayout, LinesKeepTheirShapedTextUntilTheTextFontOrZoomChanges)
+{
+    Surface kept;
+    Surface reshaped;
+    reshaped.draw.SetKeepsShapedText(false);
+    std::unique_ptr<CPageDivDraw> boxes[2];
+    for (int i = 0; i < 2; ++i) {
+        boxes[i] = Place<CPageDivDraw>(i == 0 ? kept.draw : reshaped.draw, 10, 10, 150, 60);
+        boxes[i]->GetFont()->size = 14;
+        boxes[i]->GetFont()->color = CColorRGBA::FromRGBA(0, 0, 0, 255);
+        boxes[i]->SetText(L"Shaped 文字");
+        boxes[i]->LayoutText(0, true);
+    }
+    CPageDivDraw& box = *boxes[0];
+    ASSERT_EQ(box.GetLineCount(), 1);
+    EXPECT_EQ(boxes[1]->lines[0].shaped, nullptr);
+    int inked = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 170; ++x) {
+            ASSERT_EQ(kept.Pixel(x, y), reshaped.Pixel(x, y)) << x << "," << y;
+            inked += kept.Pixel(x, y) != kWhite;
+        }
+    EXPECT_GT(inked, 20);
+
+    const CShapedText* first = box.lines[0].shaped.get();
+    ASSERT_NE(first, nullptr);
+    box.LayoutText(0, true);
+    EXPECT_EQ(box.lines[0].shaped.get(), first);
+    box.SetZoomPercent(200);
+    box.LayoutText(0, true);
+    const CShapedText* zoomed = box.lines[0].shaped.get();
+    EXPECT_NE(zoomed, first);
+    box.GetFont()->size = 16;
+    box.LayoutText(0, true);
+    EXPECT_NE(box.lines[0].shaped.get(), zoomed);
+}
+
 TEST(FormControls, NaturalSizesAndTheCheckBoxSquare)
 {
     Surface surface;

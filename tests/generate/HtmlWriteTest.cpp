@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // A server language whose expressions show what they were asked.
@@ -111,11 +113,11 @@ TEST(HtmlWrite, FormattedMarkupIndentsOneTabPerLevel)
     child->serialName = L"b2";
     CHtmlWrite html = s.Writer();
     EXPECT_EQ(html.WriteElements(s.page.elements),
-              L"<div class=\"b1\">\r\n\t<span class=\"b2\">\r\nx&nbsp;y\r\n\t</span>\r\n</div>\r\n");
+              L"<div class=\"b1\">\r\n\t<span class=\"b2\">\r\nx y\r\n\t</span>\r\n</div>\r\n");
 
     SiteServices().GetConfig().compactHtml = 0;
     CHtmlWrite flat = s.Writer();
-    EXPECT_EQ(flat.WriteElements(s.page.elements), L"<div class=\"b1\"><span class=\"b2\">x&nbsp;y</span></div>");
+    EXPECT_EQ(flat.WriteElements(s.page.elements), L"<div class=\"b1\"><span class=\"b2\">x y</span></div>");
 }
 
 TEST(HtmlWrite, LinksResolveByLanguage)
@@ -144,14 +146,62 @@ TEST(HtmlWrite, LinksResolveByLanguage)
     }
 }
 
-TEST(HtmlWrite, ImageWithoutPictureGluesTheDefaultSource)
+TEST(HtmlWrite, ImagesTakeTheDefaultSourceAndATextAlternative)
 {
     HtmlSite s;
     CElemeBaseAttrModel* image = s.page.Add(ElemeKind::Image, 0, 0, 10, 10, L"r0");
     image->serialName = L"i1";
     image->attributes[L"alt"] = L"logo";
+    CElemeBaseAttrModel* plain = s.page.Add(ElemeKind::Image, 0, 20, 10, 10, L"r1");
+    plain->serialName = L"i2";
     std::wstring markup = s.Writer().WriteElements(s.page.elements);
-    EXPECT_NE(markup.find(L"  src=\"/images/default.png\"alt=\"logo\" />"), std::wstring::npos) << markup;
+    // One blank between attributes; an image without its own text
+    // alternative is marked as decoration.
+    EXPECT_NE(markup.find(L"<img class=\"i1\" src=\"/images/default.png\" alt=\"logo\" />"), std::wstring::npos)
+        << markup;
+    EXPECT_NE(markup.find(L"<img class=\"i2\" src=\"/images/default.png\" alt=\"\" />"), std::wstring::npos) << markup;
+}
+
+TEST(HtmlWrite, TextShowsAsTypedAndBreaksAtItsBlanks)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* html;
+    };
+    const Case cases[] = {
+        {L"one two", L"one two"},
+        {L"one   two", L"one&nbsp;&nbsp; two"},
+        {L"  lead and trail  ", L"&nbsp;&nbsp;lead and trail&nbsp;&nbsp;"},
+        {L"a\r\n b\nc", L"a<br />&nbsp;b<br />c"},
+        {L"tab\there", L"tab&nbsp;&nbsp;&nbsp; here"},
+        {L"<b> & \"q\"", L"&lt;b&gt; &amp; \"q\""},
+        {L"\u4E2D\u6587 \u6587\u5B57", L"\u4E2D\u6587 \u6587\u5B57"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CHtmlWrite::TextToHtml(c.text), c.html) << testing::PrintToString(std::wstring(c.text));
+    EXPECT_EQ(CHtmlWrite::AttributeText(L"say \"hi\" & <go>"), L"say &quot;hi&quot; &amp; &lt;go&gt;");
+}
+
+TEST(HtmlWrite, ElementsTheWriterCannotExpressAreLeftOutAndNamed)
+{
+    HtmlSite s;
+    s.Span(L"first", L"r0")->serialName = L"s1";
+    CElemeBaseAttrModel* unknown = s.Span(L"odd", L"r1");
+    unknown->kind = 99;
+    unknown->layerName = L"Mystery";
+    CElemeBaseAttrModel* broken = s.Span(L"bent", L"r2");
+    broken->serialName = L"s3";
+    broken->margins.left.unit = 42;
+    CElemeBaseAttrModel* infinite = s.Span(L"far", L"r3");
+    infinite->serialName = L"s4";
+    infinite->width.pixel = std::numeric_limits<float>::infinity();
+    s.Span(L"last", L"r4")->serialName = L"s5";
+    std::wstring markup = s.Writer().WriteElements(s.page.elements);
+    EXPECT_NE(markup.find(L">first<"), std::wstring::npos) << markup;
+    EXPECT_NE(markup.find(L">last<"), std::wstring::npos) << markup;
+    for (const wchar_t* missing : {L"odd", L"bent", L"far"})
+        EXPECT_EQ(markup.find(missing), std::wstring::npos) << markup;
+    EXPECT_EQ(s.entry.leftOut, (std::vector<std::wstring>{L"Mystery", L"s3", L"s4"}));
 }
 
 TEST(HtmlWrite, TwoEventsMakeOneBindChain)

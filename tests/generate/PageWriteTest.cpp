@@ -2,6 +2,8 @@
 
 #include "support/SiteFixture.h"
 #include "generate/CSiteServices.h"
+#include "model/CIntPair.h"
+#include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
@@ -106,6 +108,8 @@ TEST(PageWrite, EmptyPageGetsAnEmptySheetAndItsLink)
     const std::string html = s.site.Read("HTML/news/empty.html");
     EXPECT_NE(html.find("href=\"/styles/news_empty.css\""), std::string::npos);
     EXPECT_NE(html.find("<body>\r\n</body>\r\n</html>\r\n"), std::string::npos);
+    // A page without a title of its own is titled by its file name.
+    EXPECT_NE(html.find("<title>empty</title>"), std::string::npos) << html;
 }
 
 TEST(PageWrite, PagesNamedLikeSharedSheetsWriteTheirOwn)
@@ -134,7 +138,9 @@ TEST(PageWrite, MasterAndTemplateRunsKeepTheirCaches)
     EXPECT_NE(body.find("<!--{" + os::ToUtf8(holder->GetId()) + "}-->"), std::string::npos);
     EXPECT_EQ(os::FromUtf8(body), registered->text);
     EXPECT_TRUE(fs::exists(master.site.Resolve("HTML/news/top_master.html")));
-    EXPECT_NE(master.site.Read("HTML/news/top_master.html").find("/styles/news_top.css"), std::string::npos);
+    // A master's sheet takes a name no normal page's gives (news\top.qel would be news_top).
+    EXPECT_NE(master.site.Read("HTML/news/top_master.html").find("/styles/news_top.master.css"), std::string::npos);
+    EXPECT_TRUE(fs::exists(master.site.Resolve("html/styles/news_top.master.css")));
 
     PageSite card;
     card.Name(L"card.tqel", PageType::Template);
@@ -208,13 +214,17 @@ TEST(PageWrite, ContentPagesFillTheirMasterContainers)
     inside->text = L"inside";
     inside->serialName = L"c1";
     inside->margins = sitetest::Sides(10, 0, 0, 0);
+    // The flow leaves the first child's top margin to its container.
+    inside->secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, TopMarginHintMode::Carried});
     s.Run();
 
     const std::string tail = os::ToUtf8(container->GetId().substr(26));
     const std::string html = s.site.Read("HTML/news.html");
     EXPECT_NE(html.find("<div class=\"k1 m_" + tail + "\"><span"), std::string::npos) << html;
     EXPECT_NE(html.find(">inside</span></div>"), std::string::npos) << html;
-    EXPECT_NE(s.site.Read("html/styles/news.css").find(".m_" + tail + "{padding-top:10px;height:90px!important;}"),
+    // Under the base stylesheet's border-box the padding is inside the
+    // container's own height.
+    EXPECT_NE(s.site.Read("html/styles/news.css").find(".m_" + tail + "{padding-top:10px;height:100px!important;}"),
               std::string::npos);
     EXPECT_NE(registered->text.find(L"<!--{" + container->GetId() + L"}-->"), std::wstring::npos);
 
@@ -222,6 +232,12 @@ TEST(PageWrite, ContentPagesFillTheirMasterContainers)
     s.Run();
     EXPECT_NE(s.site.Read("HTML/news.html").find(">inside</span></div>"), std::string::npos);
     EXPECT_NE(s.site.Read("html/styles/news.css").find(".m_" + tail + "{padding-top:10px;"), std::string::npos);
+
+    // A child that keeps its own margin (shrunk to its content) leaves the
+    // container without padding.
+    inside->secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, TopMarginHintMode::InlineBlock});
+    s.Run();
+    EXPECT_EQ(s.site.Read("html/styles/news.css").find("padding-top"), std::string::npos);
 
     s.page.data.masterPagePath = L"\\gone.mqel";
     s.Run();

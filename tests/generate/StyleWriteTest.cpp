@@ -43,7 +43,7 @@ std::vector<StyleCase> StyleCases()
     return {
         {"empty rule", [](CElemeBaseAttrModel&) {}, L".b1{}\r\n"},
         {"id and class glued", [](CElemeBaseAttrModel& e) { e.htmlId = L"main"; e.className = L"box"; },
-         L"#main{}\r\n", L" id=\"main\"class=\"box b1\""},
+         L"#main{}\r\n", L" id=\"main\" class=\"box b1\""},
         {"size and equal margins",
          [](CElemeBaseAttrModel& e) { e.width = Px(120); e.height = Px(40); e.margins = Sides(5, 5, 5, 5); },
          L".b1{width:120px;height:40px;margin:5px;}\r\n"},

@@ -7,6 +7,9 @@
 #include "support/SiteFixture.h"
 #include "generate/CCssClassTable.h"
 #include "generate/CSiteServices.h"
+#include "model/CIntPair.h"
+#include "model/helpers/LayoutHelpers.h"
+#include "model/helpers/TemplateFields.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -33,6 +37,14 @@ std::size_t Count(const std::wstring& text, const std::wstring& part)
     for (std::size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1))
         ++n;
     return n;
+}
+
+std::vector<std::wstring> SplitLinesOf(const std::wstring& text)
+{
+    std::vector<std::wstring> lines;
+    SplitLines(text, lines);
+    lines.erase(std::remove(lines.begin(), lines.end(), std::wstring()), lines.end());
+    return lines;
 }
 
 struct TemplateSite {
@@ -118,7 +130,7 @@ TEST(TemplateInstanceWrite, TwoInstancesShareTheTemplateButFillTheirOwnPlacehold
     const std::wstring expected[] = {
         L"class=\"one\" id=\"own\"",
         L"data-x=\"1\">&lt;b&gt;|@{k1}|",  // own attributes replace the root's
-        L"class=\"\" id=\"tr\" title=\"root\">plain|s7|",          // root's id and attributes
+        L"<div id=\"tr\" title=\"root\">plain|s7|",  // root's id and attributes, no empty class
     };
     for (const std::wstring& part : expected)
         EXPECT_NE(html.find(part), std::wstring::npos) << os::ToUtf8(part) << "\n" << os::ToUtf8(html);
@@ -141,8 +153,8 @@ TEST(TemplateInstanceWrite, EdgeCasesOfOneInstance)
     const Case cases[] = {
         {"missing template", L"nothere", 1, true, L"", L"", true},
         {"serial name with a6", L"card", 1, true, L"", L"class=\"box3\"", false},
-        {"no class without a6", L"card", 1, false, L"", L"class=\"\"", false},
-        {"empty id removed", L"card", 1, false, L"", L"class=\"\"  title", false},
+        {"no class without a6", L"card", 1, false, L"", L"<div id=\"tr\" title", false},
+        {"empty id removed", L"card", 1, false, L"", L"<div title", false},
         {"server output only", L"card", 0, true, L"x", L"@{__TMPSHOWID__}", false},
     };
     for (const Case& c : cases) {
@@ -176,12 +188,15 @@ TEST(TemplateInstanceWrite, ContentFillsTheContainerAndItsTopMarginBecomesPaddin
     CElemeBaseAttrModel* child = s.page.Add(ElemeKind::Span, 0, 30, 50, 20, L"c1", slot);
     child->text = L"inside";
     child->margins.top = Px(10);
+    // The flow leaves the first child's top margin to its container.
+    child->secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, TopMarginHintMode::Carried});
     const std::wstring html = s.Write();
     EXPECT_NE(html.find(L"<span"), std::wstring::npos) << os::ToUtf8(html);
     EXPECT_NE(html.find(L"inside"), std::wstring::npos);
     EXPECT_EQ(html.find(L"<!--{CONTAINER"), std::wstring::npos);
-    // The cached entry's container map is filled from the template.
-    EXPECT_NE(s.entry.cs.find(L"._card_000000{padding-top:10px;height:70px!important;}"), std::wstring::npos)
+    // The cached entry's container map is filled from the template; the
+    // padding stays inside the container's border-box height.
+    EXPECT_NE(s.entry.cs.find(L"._card_000000{padding-top:10px;height:80px!important;}"), std::wstring::npos)
         << os::ToUtf8(s.entry.cs);
 }
 
@@ -234,5 +249,40 @@ TEST(TemplateInstanceWrite, ATemplateContainingItselfGivesThePlaceholder)
         s.Instance(L"a", L"I1");
         const std::wstring html = s.Write();
         EXPECT_EQ(Count(html, L"<!--无法生成TMP模板-->"), 1u) << os::ToUtf8(html);
+    }
+}
+
+TEST(TemplateInstanceWrite, TemplateRulesSelectWhatEveryInstanceCarries)
+{
+    for (bool serialNames : {true, false}) {
+        SCOPED_TRACE(serialNames);
+        TemplateSite s;
+        SiteServices().GetConfig().defaultClassNames = serialNames ? 1 : 0;
+        CTemplateRecord& t = s.AddTemplate(L"card", false);
+        CElemeBaseAttrModel* root = t.elements.front();
+        root->serialName = L"tr1";
+        root->htmlId.clear();
+        root->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(1, 2, 3, 255);
+        CElemeBaseAttrModel* span = root->children.front();
+        span->serialName = L"tr2";
+        span->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(4, 5, 6, 255);
+        s.Instance(L"card", L"I1")->serialName = L"one";
+        s.Instance(L"card", L"I2")->serialName = L"two";
+        const std::wstring html = s.Write();
+        const std::wstring& rules = s.site.Project().FindTemplateCode(L"GUIDcard")->cs;
+        // No rule without a selector; each rule's selector reaches both instances.
+        std::wstring rootSelector, spanSelector;
+        for (const std::wstring& line : SplitLinesOf(rules)) {
+            ASSERT_FALSE(line.empty() || line[0] == L'{') << os::ToUtf8(rules);
+            if (line.find(L"#010203") != std::wstring::npos)
+                rootSelector = line.substr(0, line.find(L'{'));
+            if (line.find(L"#040506") != std::wstring::npos)
+                spanSelector = line.substr(0, line.find(L'{'));
+        }
+        ASSERT_FALSE(rootSelector.empty()) << os::ToUtf8(rules);
+        ASSERT_FALSE(spanSelector.empty()) << os::ToUtf8(rules);
+        const std::wstring rootClass = rootSelector.substr(1);
+        EXPECT_EQ(Count(html, rootClass + L"\""), 2u) << os::ToUtf8(rootSelector) << "\n" << os::ToUtf8(html);
+        EXPECT_EQ(spanSelector.rfind(rootSelector + L">", 0), 0u) << os::ToUtf8(spanSelector);
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/StringFormat.h"
 #include "platform/gfx/Graphics.h"
+#include "platform/gfx/PixelOps.h"
 #include "platform/gfx/GraphicsPath.h"
 #include "platform/gfx/LinearGradientBrush.h"
 #include "platform/gfx/Pen.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -377,6 +379,19 @@ TEST(BitmapAlpha, DrawingKeepsUntouchedStraightPixelsExact)
     EXPECT_EQ(c.G(), 0);
 }
 
+TEST(BitmapAlpha, DrawingOnAClearBitmapGivesStraightPixels)
+{
+    gfx::Bitmap bitmap(100, 50, gfx::PixelFormat::Argb32);
+    {
+        gfx::Graphics g(bitmap);
+        g.FillRectangle(gfx::SolidBrush(gfx::Color(128, 255, 0, 0)), 10, 10, 20, 20);
+        g.FillRectangle(gfx::SolidBrush(gfx::Color(255, 0, 0, 255)), 50, 10, 20, 20);
+    }
+    EXPECT_EQ(bitmap.GetPixel(0, 0), 0u);
+    EXPECT_EQ(bitmap.GetPixel(35, 15), 0u);
+    EXPECT_EQ(bitmap.GetPixel(15, 15), 0x80FF0000u);
+    EXPECT_EQ(bitmap.GetPixel(55, 15), 0xFF0000FFu);
+}
 
 // Drawing readies only the tiles it reaches: every kind of call must leave
 // exactly the pixels it leaves when the whole bitmap was readied first.
@@ -385,9 +400,12 @@ struct AreaDrawCase {
     void (*draw)(gfx::Graphics& g);
 };
 
-// Opaque at the left and translucent elsewhere, so that tiles of both kinds
-// are reached; or opaque throughout, set pixel by pixel.
-gfx::Bitmap Noise(bool opaque)
+enum class Ground { Mixed, Opaque, Clear };
+
+// Mixed: opaque at the left and translucent elsewhere, so that tiles of both
+// kinds are reached; Opaque throughout, set pixel by pixel; Clear:
+// transparent black with opaque specks, as a fresh bitmap drawn on is.
+gfx::Bitmap Noise(Ground ground)
 {
     gfx::Bitmap bitmap(300, 200, gfx::PixelFormat::Argb32);
     bitmap.Fill(0xFF000000u);
@@ -395,7 +413,10 @@ gfx::Bitmap Noise(bool opaque)
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x) {
             state = state * 1664525u + 1013904223u;
-            bitmap.SetPixel(x, y, opaque || x < 128 ? (state | 0xFF000000u) : state);
+            uint32_t pixel = ground == Ground::Opaque || x < 128 ? (state | 0xFF000000u) : state;
+            if (ground == Ground::Clear)
+                pixel = state % 7 == 0 ? (state | 0xFF000000u) : 0u;
+            bitmap.SetPixel(x, y, pixel);
         }
     return bitmap;
 }
@@ -426,15 +447,15 @@ TEST(BitmapAlpha, AreaDrawingLeavesThePixelsOfAWholeBitmapDrawing)
              g.Clear(gfx::Color(0, 0, 0, 0));
          }},
         {"image", [](gfx::Graphics& g) {
-             gfx::Bitmap image = Noise(false);
+             gfx::Bitmap image = Noise(Ground::Mixed);
              g.DrawImage(image, {150, 100, 60, 40}, {0, 0, 300, 200}, nullptr);
          }},
         {"text", Text},
     };
     for (const AreaDrawCase& c : cases) {
-        for (bool opaque : {false, true}) {
-            gfx::Bitmap whole = Noise(opaque);
-            gfx::Bitmap area = Noise(opaque);
+        for (Ground ground : {Ground::Mixed, Ground::Opaque, Ground::Clear}) {
+            gfx::Bitmap whole = Noise(ground);
+            gfx::Bitmap area = Noise(ground);
             {
                 gfx::Graphics g(whole);
                 ASSERT_TRUE(g.Context());
@@ -447,9 +468,35 @@ TEST(BitmapAlpha, AreaDrawingLeavesThePixelsOfAWholeBitmapDrawing)
             bool same = true;
             for (int y = 0; y < whole.Height() && same; ++y)
                 same = std::equal(whole.Row(y), whole.Row(y) + whole.Width(), area.Row(y));
-            EXPECT_TRUE(same) << c.name << (opaque ? " on an opaque bitmap" : "");
+            EXPECT_TRUE(same) << c.name << " on ground " << int(ground);
         }
     }
+}
+
+// The vectorised loops give what the per-pixel formula gives: every channel
+// value under every alpha, premultiplied and back.
+TEST(BitmapAlpha, PremultiplyAndRestoreAreExactForEveryChannelAndAlpha)
+{
+    std::vector<uint32_t> straight;
+    for (uint32_t alpha = 0; alpha < 256; ++alpha)
+        for (uint32_t channel = 0; channel < 256; ++channel)
+            straight.push_back(alpha << 24 | channel << 16 | (255 - channel) << 8 | (channel * 7 & 0xFF));
+    std::vector<uint32_t> premultiplied(straight.size());
+    gfx::pixels::CopyPremultiplied(straight.data(), premultiplied.data(), straight.size());
+    auto scaled = [](uint32_t c, uint32_t a) { return (c * a + 127) / 255; };
+    for (size_t i = 0; i < straight.size(); ++i) {
+        const uint32_t p = straight[i];
+        const uint32_t a = p >> 24;
+        const uint32_t expected = a << 24 | scaled(p >> 16 & 0xFF, a) << 16 | scaled(p >> 8 & 0xFF, a) << 8
+            | scaled(p & 0xFF, a);
+        ASSERT_EQ(premultiplied[i], expected) << std::hex << p;
+    }
+    // Untouched pixels come back exactly; a drawn one is unpremultiplied.
+    std::vector<uint32_t> drawn = premultiplied;
+    drawn[1000] = 0x80400000u;
+    gfx::pixels::RestoreStraight(drawn.data(), straight.data(), drawn.size());
+    for (size_t i = 0; i < straight.size(); ++i)
+        ASSERT_EQ(drawn[i], i == 1000 ? 0x80800000u : straight[i]) << i;
 }
 
 }

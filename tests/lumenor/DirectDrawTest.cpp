@@ -8,7 +8,10 @@
 #include "platform/gfx/ImageFile.h"
 #include "support/TempDir.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using tavrotest::LumenorFixture;
 
@@ -247,4 +250,50 @@ TEST_F(DirectDrawTest, UnderlinedTextDrawsItsLineAndTextIsClippedToItsBox)
     EXPECT_GT(inked, 0);
     for (int y = 100; y < 130; ++y)
         EXPECT_FALSE(Inked(45, y)) << y;
+}
+
+// A line shaped once and kept draws the pixels DrawText draws, clipped to
+// its box unless underlined; a kept line may outlive the back-end.
+TEST_F(DirectDrawTest, KeptShapedTextDrawsAsDrawTextAndMayOutliveItsBackEnd)
+{
+    CDrawBrush black(255, 0, 0, 0);
+    draw_->PrepareBrush(&black);
+    CFontStyle plain;
+    plain.size = 20;
+    CFontStyle underlined = plain;
+    underlined.underline = 1;
+    auto frame = [&](bool kept) {
+        std::vector<std::unique_ptr<CShapedText>> lines;
+        Begin();
+        for (CFontStyle* font : {&plain, &underlined}) {
+            const float top = font == &plain ? 100.0f : 20.0f;
+            if (!kept) {
+                draw_->DrawText(&black, L"WWWWWWWWWW 字", 10, top, 30, 30, font, 0, 1.0f);
+                continue;
+            }
+            lines.push_back(draw_->ShapeText(L"WWWWWWWWWW 字", font, 1.0f, 30, 30));
+            EXPECT_TRUE(lines.back()->Fits(draw_->GetSerial(), L"WWWWWWWWWW 字", *font, 1.0f, 30, 30));
+            draw_->DrawShapedText(&black, *lines.back(), 10, top, 0);
+        }
+        End();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                pixels.push_back(Pixel(x, y));
+        return std::make_pair(pixels, std::move(lines));
+    };
+    const auto [drawn, none] = frame(false);
+    auto [shaped, lines] = frame(true);
+    EXPECT_EQ(drawn, shaped);
+    int beyondUnderlinedBox = 0;
+    int beyondPlainBox = 0;
+    for (int x = 45; x < 150; ++x)
+        for (int y = 0; y < 30; ++y) {
+            beyondUnderlinedBox += Inked(x, 20 + y) ? 1 : 0;
+            beyondPlainBox += Inked(x, 100 + y) ? 1 : 0;
+        }
+    EXPECT_GT(beyondUnderlinedBox, 0);
+    EXPECT_EQ(beyondPlainBox, 0);
+    draw_.reset();
+    lines.clear();
 }

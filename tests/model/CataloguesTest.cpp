@@ -34,6 +34,8 @@ TEST(Catalogues, CheckValueOfFieldType)
         {3, L"", true, nullptr},
         {3, L"2.5", true, L"无法将\"2.5\"转化为小数类型"},
         {3, L"x", false, L"无法将\"x\"转化为小数类型"},
+        {3, L"1x5", false, L"无法将\"1x5\"转化为小数类型"},
+        {3, L"-3.25", true, L"无法将\"-3.25\"转化为小数类型"},
         {2, L"NOW", true, nullptr},
         {2, L" maxdate", true, nullptr},
         {2, L"2021-3-3", true, L"无法将\"2021-3-3\"转化为日期类型"},

@@ -381,6 +381,24 @@ TEST(ElementListTest, CloneKeepsShapeStylesAndIds)
     DeleteElementList(heapList, true);
 }
 
+TEST(ElementListTest, LinkedClonesHangTogetherAsTheirSources)
+{
+    CElemeBaseAttrModel* a = MakeElement(L"a", nullptr);
+    CElemeBaseAttrModel* a1 = MakeElement(L"a1", a);
+    MakeElement(L"a1x", a1);
+    CElementList sources{a};
+    CElementList clones;
+    CloneElementList(&clones, &sources);
+    LinkParents(clones);
+    CElemeBaseAttrModel* copy = clones.front();
+    EXPECT_EQ(copy->parent, nullptr);
+    CElemeBaseAttrModel* child = copy->children.front();
+    EXPECT_EQ(child->parent, copy);
+    EXPECT_EQ(child->children.front()->parent, child);
+    DeleteElementList(&clones, false);
+    DeleteElementList(&sources, false);
+}
+
 TEST(ElementListTest, CopyElementAttrsCopiesDescriptionNotTreeOrView)
 {
     CPageData page;

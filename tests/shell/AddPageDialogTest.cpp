@@ -3,16 +3,17 @@
 #include "model/CPageData.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
+#include "editors/dialogs/CNDialogSelectFile.h"
 #include "shell/CNDialogAddPage.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "support/ScreenPicture.h"
-#include "support/ScriptedChooser.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 #include "uikit/controls/CMultirowList.h"
 #include "uikit/controls/CUIEdit.h"
+#include "uikit/controls/CUIImageList.h"
 #include "uikit/controls/CUIImageTextButton.h"
 #include "uikit/controls/MListItem.h"
 
@@ -20,6 +21,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace fs = std::filesystem;
 using Dialog = CNDialogAddPage;
@@ -62,6 +64,22 @@ protected:
                 harness_.Click(dialog.m_hWnd, Centre(dialog.OkRect()));
             },
             open);
+        if (pick_) {
+            // The master picker: the named file clicked and OK, or Cancel.
+            harness_.WhenIdle(
+                [&] {
+                    for (int i = 0; i < picker_->GetList()->GetItemCount(); ++i) {
+                        const ImageListItem* item = picker_->GetList()->GetItem(i);
+                        if (item->caption == *pick_)
+                            harness_.Click(picker_->GetList()->m_hWnd, Centre(item->rect));
+                    }
+                    picker_->EndDialog(pick_->empty() ? os::IDCANCEL : os::IDOK);
+                },
+                [&] {
+                    picker_ = dynamic_cast<CNDialogSelectFile*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
+                    return picker_ != nullptr;
+                });
+        }
         harness_.WhenIdle([&] {
             if (!open())
                 return;
@@ -103,6 +121,9 @@ protected:
     os::TestHarness harness_;
     std::unique_ptr<CPageData> page_;
     bool stillOpen_ = false;
+    // With the master check: the file the picker takes (empty: cancelled).
+    std::optional<std::wstring> pick_;
+    CNDialogSelectFile* picker_ = nullptr;
 };
 
 TEST_F(AddPageDialogTest, TextsAreCheckedInOrder)
@@ -180,9 +201,8 @@ TEST_F(AddPageDialogTest, EachKindNamesItsPageAndOnlyNormalPagesTakeAMaster)
 
 TEST_F(AddPageDialogTest, APageOnAMasterTakesTheMastersSize)
 {
-    const fs::path master = WriteMaster("m.mqel", 1200, 800);
-    tavrotest::ScriptedChooser chooser;
-    chooser.Choose(master.wstring());
+    WriteMaster("m.mqel", 1200, 800);
+    pick_ = L"m.mqel";
     EXPECT_EQ(Run(bin_,
                   [&](Dialog& d) {
                       Fill(d, {L"home", L"Home", L"640", L"480"});
@@ -193,8 +213,6 @@ TEST_F(AddPageDialogTest, APageOnAMasterTakesTheMastersSize)
     EXPECT_EQ(page_->width, 1200);
     EXPECT_EQ(page_->height, 800);
     EXPECT_EQ(page_->masterPagePath, L"\\m.mqel");
-    ASSERT_EQ(chooser.Asked().size(), 1u);
-    EXPECT_EQ(chooser.Asked()[0].filters.at(0).pattern, L"*.mqel");
     EXPECT_TRUE(fs::exists(bin_ / "home.qel"));
 }
 
@@ -207,25 +225,19 @@ TEST_F(AddPageDialogTest, WhatKeepsTheDialogOpen)
         const char* what;
         fs::path folder;
         const wchar_t* name;
-        std::optional<std::wstring> master;  // checked and chosen, or cancelled
+        std::optional<std::wstring> master;  // what the picker takes
         bool masterChecked;
         std::vector<std::wstring> shown;
     } cases[] = {
-        {"picker cancelled", bin_, L"home", std::nullopt, true, {}},
+        {"picker cancelled", bin_, L"home", std::wstring(), true, {}},
+        {"no master chosen", bin_, L"home", std::wstring(L"none"), true, {}},
         {"file exists", bin_, L"TAKEN", std::nullopt, false, {L"文件已经存在！"}},
-        {"master outside BIN", bin_, L"home", (root_ / "m.mqel").wstring(), true, {L"无法找到母版页！"}},
         {"folder not writable", root_ / "plainfile", L"home", std::nullopt, false,
          {L"无法创建文件目录：" + (root_ / "plainfile").wstring() + L"\\home.qel"}},
     };
     for (const Case& c : cases) {
         tavrotest::ScriptedPrompts prompts;
-        tavrotest::ScriptedChooser chooser;
-        if (c.masterChecked) {
-            if (c.master)
-                chooser.Choose(*c.master);
-            else
-                chooser.Cancel();
-        }
+        pick_ = c.master;
         stillOpen_ = false;
         Run(c.folder, [&](Dialog& d) {
             Fill(d, {c.name, L"t", L"800", L"600"});

@@ -319,3 +319,65 @@ TEST(BuildAllSite, TheDialogWritesTheFixtureSite)
         EXPECT_TRUE(site.MatchesGoldens());
     }
 }
+
+TEST_F(BuildAllTest, EveryPageFileKeepsASheetOfItsOwnOrIsReported)
+{
+    CreatePage(L"a.mqel", PageType::Master);
+    CreatePage(L"a.qel", PageType::Normal);
+    CreatePage(L"news\\list.qel", PageType::Normal);
+    CreatePage(L"news_list.qel", PageType::Normal);
+
+    tavrotest::ScriptedPrompts prompts;
+    CNDilaogBuildAllFile dialog;
+    dialog.SetPagePause(std::chrono::milliseconds(0));
+    dialog.RunModal(false);
+
+    // A master and a normal page of one name write two sheets.
+    for (const char* sheet : {"html/styles/a.master.css", "html/styles/a.css", "html/styles/news_list.css"})
+        EXPECT_TRUE(Exists(sheet)) << sheet;
+    // news\list.qel comes first and keeps news_list.css; news_list.qel is
+    // not written over it but named with the page that has the sheet.
+    EXPECT_TRUE(Exists("html/news/list.html"));
+    EXPECT_FALSE(Exists("html/news_list.html"));
+    ASSERT_EQ(dialog.GetFailedPages().size(), 1u);
+    const std::wstring& failed = dialog.GetFailedPages()[0];
+    EXPECT_EQ(failed.rfind(project_->folder + L"\\BIN\\news_list.qel", 0), 0u) << os::ToUtf8(failed);
+    EXPECT_NE(failed.find(L"BIN\\news\\list.qel"), std::wstring::npos) << os::ToUtf8(failed);
+    EXPECT_NE(failed.find(L"news_list.css"), std::wstring::npos) << os::ToUtf8(failed);
+    ASSERT_FALSE(prompts.Texts().empty());
+    EXPECT_NE(prompts.Texts().back().find(L"BIN\\news\\list.qel"), std::wstring::npos);
+}
+
+TEST_F(BuildAllTest, AnElementTheWriterCannotExpressIsNamedAndTheRestOfItsPageWritten)
+{
+    const std::wstring path = project_->folder + L"\\BIN\\odd.qel";
+    {
+        CPageView view;
+        CPageData& page = view.GetPageData();
+        page.name = L"odd.qel";
+        page.width = 800;
+        page.filePath = path;
+        auto* kept = new CElemeBaseAttrModel();
+        kept->text = L"kept-text";
+        auto* unknown = new CElemeBaseAttrModel();
+        unknown->kind = 77;
+        unknown->layerName = L"Mystery";
+        unknown->text = L"lost-text";
+        for (auto [e, row] : {std::pair{kept, L"r1"}, std::pair{unknown, L"r2"}}) {
+            view.GetElements().push_back(e);
+            InRow(view, *e, row);
+        }
+        ASSERT_TRUE(CPageLoader(&view).SavePage());
+    }
+    tavrotest::ScriptedPrompts prompts;
+    CNDilaogBuildAllFile dialog;
+    dialog.SetPagePause(std::chrono::milliseconds(0));
+    dialog.RunModal(false);
+
+    std::ifstream html(dir_.Path() / "html" / "odd.html");
+    const std::string text((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("kept-text"), std::string::npos) << text;
+    EXPECT_EQ(text.find("lost-text"), std::string::npos) << text;
+    ASSERT_EQ(dialog.GetFailedPages().size(), 1u);
+    EXPECT_EQ(dialog.GetFailedPages()[0], path + L" 中无法生成的元素：Mystery");
+}

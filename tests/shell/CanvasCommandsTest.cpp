@@ -66,6 +66,22 @@ INSTANTIATE_TEST_SUITE_P(Keys, SaveTriggers,
                                          SaveTrigger{"HeaderSave", 0, false, CWorkView::kHeaderSaveKey}),
                          [](const auto& info) { return info.param.name; });
 
+TEST_F(SaveRoad, ElementsTheWriterCannotExpressAreNamedAndTheRestIsSaved)
+{
+    Open(L"page.qel");
+    AddBox(nullptr, 10, 10, 100, 50);
+    CElemeBaseAttrModel* odd = AddBox(nullptr, 10, 80, 100, 50);
+    odd->kind = 77;
+    odd->layerName = L"Mystery";
+    View().SetTitle(L"page.qel*");
+    ScriptedPrompts prompts;
+    Key('S', true);
+    EXPECT_TRUE(Exists("BIN/page.qel"));
+    EXPECT_TRUE(Exists("HTML/page.html"));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"页面已生成，以下元素无法生成：Mystery"});
+    EXPECT_FALSE(Marked(View()));
+}
+
 struct TemplateCase {
     const char* name;
     std::function<void(CanvasCommandFixture&)> build;

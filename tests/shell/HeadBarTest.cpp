@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 using tavrotest::PageScene;
@@ -153,8 +155,16 @@ TEST_F(HeadBarTest, ItemStatesFollowThePageAndItsSelection)
         for (CElemeBaseAttrModel* element : c.selected)
             page.selection().Add(element, false);
         page.view.modified = c.modified;
-        head_.RefreshItemStates();
+        head_.ComputeItemStates();
         EXPECT_EQ(Enabled(), c.enabled) << c.name;
+        // Shown, the items whose editors are not built yet stay disabled.
+        head_.RefreshItemStates();
+        Ids shown;
+        for (int id : c.enabled)
+            if (std::find(std::begin(CUIHead::kUnbuiltItems), std::end(CUIHead::kUnbuiltItems), id)
+                == std::end(CUIHead::kUnbuiltItems))
+                shown.push_back(id);
+        EXPECT_EQ(Enabled(), shown) << c.name;
     }
 }
 

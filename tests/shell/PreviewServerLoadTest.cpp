@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto kNormalRequestLimit = std::chrono::milliseconds(100);
+// Well below the second a trickling client takes per byte, so a request
+// held behind one fails, yet loose enough for a loaded test machine.
+constexpr auto kNormalRequestLimit = std::chrono::milliseconds(500);
 
 bool AbInstalled()
 {

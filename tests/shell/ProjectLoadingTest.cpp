@@ -160,7 +160,8 @@ TEST_F(ProjectLoadingTest, AnUnreadableProjectShowsInvalidFileAndKeepsThePreviou
     ASSERT_NE(previous, nullptr);
 
     EXPECT_EQ(Open(root_ / "gone" / "gone.snx", 1), os::IDCANCEL);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"无效文件"});
+    // The message names the file that could not be read.
+    EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"无效文件：" + (root_ / "gone" / "gone.snx").wstring()});
     EXPECT_EQ(TheApp().GetCurrentProject(), previous);
     EXPECT_TRUE(TheApp().IsProjectReady());
 }

@@ -2,9 +2,12 @@
 #include "platform/os/TestHarness.h"
 #include "shell/CDialogLogin.h"
 #include "shell/CMenuTools.h"
+#include "shell/CNDialogNewProject.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
+#include "support/MainWindowRun.h"
 #include "support/ScreenPicture.h"
+#include "support/ScriptedChooser.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 #include "uikit/base/CommandMessages.h"
@@ -111,7 +114,7 @@ TEST_F(StartPageTest, AVanishedRecentProjectIsReportedAndStaysListed)
         login_.EndDialog(os::IDCANCEL);
     });
     login_.DoModal();
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{root_.Path().wstring() + L"/旧站\\旧站.snx 路径不存在"}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{root_.Path().wstring() + L"/旧站/旧站.snx 路径不存在"}));
     EXPECT_EQ(TheApp().GetConfig().recentProjects.size(), 2u);
     EXPECT_EQ(login_.GetOpenRequest(), nullptr);
 }
@@ -168,4 +171,50 @@ TEST_F(StartPageTest, RemovingARecentProjectAsksAndSavesTheList)
     CConfigStore saved;
     saved.Load();
     EXPECT_EQ(saved.recentProjects, (std::vector<RecentProjectEntry>{kept}));
+}
+
+TEST_F(StartPageTest, TheOpenActionsChooseAProjectFileWithAndWithoutItsDataSource)
+{
+    struct Case {
+        int action;
+        int connect;
+    } cases[] = {{1, 1}, {2, 0}};
+    for (const Case& c : cases) {
+        CDialogLogin login;
+        tavrotest::ScriptedChooser chooser;
+        chooser.Cancel();
+        chooser.Choose(root_.Path().wstring() + L"/站点/站点.snx");
+        harness_.WhenIdle([&] {
+            // A cancelled chooser leaves the start page as it was.
+            tavrotest::ClickStartPageAction(harness_, c.action);
+            EXPECT_TRUE(os::IsWindowVisible(login.GetSafeHwnd()));
+            tavrotest::ClickStartPageAction(harness_, c.action);
+        });
+        EXPECT_EQ(login.DoModal(), os::IDOK) << c.action;
+        ASSERT_NE(login.GetOpenRequest(), nullptr);
+        EXPECT_EQ(login.GetOpenRequest()->path, root_.Path().wstring() + L"/站点/站点.snx");
+        EXPECT_EQ(login.GetOpenRequest()->fileName, L"站点.snx");
+        EXPECT_EQ(login.GetOpenRequest()->connect, c.connect);
+        ASSERT_EQ(chooser.Asked().size(), 2u);
+        EXPECT_EQ(chooser.Asked()[0].filters.at(0).pattern, L"*.snx");
+    }
+}
+
+TEST_F(StartPageTest, NewProjectRunsTheNewProjectDialogAndACancelKeepsThePage)
+{
+    bool dialogShown = false;
+    harness_.WhenIdle([&] { tavrotest::ClickStartPageAction(harness_, 0); });
+    harness_.WhenIdle(
+        [&] {
+            dialogShown = true;
+            os::SendMessage(os::GetActiveWindow(), os::WM_COMMAND, os::IDCANCEL, 0);
+        },
+        [&] { return dynamic_cast<CNDialogNewProject*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow())); });
+    harness_.WhenIdle([&] {
+        EXPECT_TRUE(os::IsWindowVisible(login_.GetSafeHwnd()));
+        login_.EndDialog(os::IDCANCEL);
+    });
+    EXPECT_EQ(login_.DoModal(), os::IDCANCEL);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(login_.GetOpenRequest(), nullptr);
 }

@@ -69,7 +69,21 @@ protected:
         TheApp().mainWindow = nullptr;
     }
 
+    // The state the command strip's rules give (before the commands whose
+    // editors are not built yet are taken out).
     Answer Ask(os::UINT message, int id)
+    {
+        CUIMenuItemState state;
+        switch (message) {
+        case kQueryCommand: strip_->QueryCommandState(id, state); break;
+        case kQueryView: strip_->QueryViewCommandState(id, state); break;
+        case kQueryPage: strip_->QueryPageCommandState(id, state); break;
+        default: strip_->QueryProjectCommandState(id, state); break;
+        }
+        return {state.enabled, state.checkMark};
+    }
+    // What the menu shows: the answer to its query message.
+    Answer Shown(os::UINT message, int id)
     {
         CUIMenuItemState state;
         strip_->SendMessage(message, os::WPARAM(id), reinterpret_cast<os::LPARAM>(&state));
@@ -118,6 +132,10 @@ TEST_F(TopCommandStripTest, WithoutAPageViewAndPageItemsAreOffAndProjectItemsOn)
     TheApp().GetUpdate().state = 1;
     for (int id : {39, 40, 41, 42})
         EXPECT_EQ(Ask(kQueryProject, id), (Answer{1, 0})) << id;
+    // The menu shows the commands whose editors are not built yet disabled.
+    EXPECT_EQ(Shown(kQueryProject, 40), (Answer{1, 0}));
+    for (int id : {41, 42, 43})
+        EXPECT_EQ(Shown(kQueryProject, id), (Answer{0, 0})) << id;
 }
 
 TEST_F(TopCommandStripTest, ElementAndTemplateItemsFollowTheSelection)

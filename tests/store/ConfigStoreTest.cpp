@@ -6,6 +6,7 @@
 #include "store/CRecordFile.h"
 #include "support/FailNthFileOp.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
 #include "support/TestDataFolder.h"
 
 namespace {
@@ -193,4 +194,19 @@ TEST_F(ConfigStoreTest, AFileThatCouldNotBeReadIsNeverReplaced)
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_NE(prompts.Asked()[0].text.find(L"CONFIG"), std::wstring::npos);
     EXPECT_EQ(tavrotest::ReadFileBytes(configFile_), before);
+}
+
+TEST_F(ConfigStoreTest, AuthorNameIsStoredOnlyOnceSet)
+{
+    CConfigStore store;
+    ASSERT_TRUE(store.Save());
+    const std::string withoutAuthor = tavrotest::ReadFileBytes(configFile_);
+    store.authorName = L"作者";
+    ASSERT_TRUE(store.Save());
+    CConfigStore loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.authorName, L"作者");
+    store.authorName.clear();
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(tavrotest::ReadFileBytes(configFile_), withoutAuthor);
 }

@@ -3,8 +3,12 @@
 #include "model/CPageData.h"
 #include "platform/os/ApplicationProfile.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CDialogLogin.h"
 #include "shell/CNTabOSProject.h"
+#include "support/ScriptedChooser.h"
+#include "uikit/controls/CUITxtIcoButtom.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
@@ -27,6 +31,66 @@ void RunMainWindow(os::TestHarness& harness, const std::function<void(CTAVROSoft
     EXPECT_EQ(harness.PendingSteps(), 0u);
     for (os::HWND left : harness.System().AllWindows())
         ADD_FAILURE() << "left open: " << os::ToUtf8(os::GetClassName(left)) << " " << os::ToUtf8(os::GetWindowText(left));
+}
+
+void ClickStartPageAction(os::TestHarness& harness, int index)
+{
+    // The page slides in over half a second.
+    harness.Advance(600);
+    const os::HWND page = harness.FindById(harness.Active(), CDialogLogin::kStartPageId);
+    const os::HWND list = harness.FindById(page, CNTabOSProject::kActionListId);
+    auto* actions = dynamic_cast<CUITxtIcoButtom*>(os::CWnd::FromHandlePermanent(list));
+    ASSERT_NE(actions, nullptr);
+    const os::RECT item = actions->GetItem(index)->rect;
+    harness.Click(list, os::POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+}
+
+void RunMainWindowOpening(os::TestHarness& harness, const std::wstring& projectFile,
+                          const std::function<void(CTAVROSoftDlg&)>& body)
+{
+    CTAVROSoftDlg window;
+    harness.WhenIdle([&] {
+        // Only this step's choice: the body's own chooser answers later ones.
+        ScriptedChooser chooser;
+        chooser.Choose(projectFile);
+        ClickStartPageAction(harness, 2);
+    });
+    harness.WhenIdle(
+        [&] {
+            body(window);
+            window.EndDialog(os::IDCANCEL);
+        },
+        [&] { return TheApp().IsProjectReady() && window.GetFileProperty() && os::GetActiveWindow() == window.m_hWnd; });
+    window.DoModal();
+    EXPECT_EQ(harness.PendingSteps(), 0u);
+    for (os::HWND left : harness.System().AllWindows())
+        ADD_FAILURE() << "left open: " << os::ToUtf8(os::GetClassName(left)) << " " << os::ToUtf8(os::GetWindowText(left));
+}
+
+std::wstring WriteHtmlProject(const std::filesystem::path& folder, const std::wstring& name,
+                              const std::vector<std::wstring>& pages)
+{
+    for (const char* sub : {"BIN", "HTML", "HTML/Images", "HTML/scripts", "HTML/styles", "Cache"})
+        std::filesystem::create_directories(folder / sub);
+    CProjectModel model;
+    model.name = name;
+    model.title = name;
+    model.folder = os::FromUtf8(folder.string());
+    model.projectFileName = name + L".snx";
+    model.projectFilePath = model.folder + L"\\" + model.projectFileName;
+    for (const std::wstring& file : pages) {
+        CPageData page;
+        page.name = file.substr(file.rfind(L'\\') + 1);
+        page.name = page.name.substr(0, page.name.find(L'.'));
+        page.title = page.name;
+        page.width = 800;
+        page.height = 500;
+        page.filePath = model.folder + L"\\BIN\\" + file;
+        std::filesystem::create_directories(os::ResolveWinPath(page.filePath).parent_path());
+        EXPECT_TRUE(CProjectSerializer().CreatePageFile(page));
+    }
+    EXPECT_TRUE(CProjectSerializer().WriteProject(model));
+    return model.projectFilePath;
 }
 
 MainWindowFixture::~MainWindowFixture()

@@ -20,6 +20,22 @@ namespace tavrotest {
 // The body runs once the start page has been left; the window then ends.
 void RunMainWindow(os::TestHarness& harness, const std::function<void(CTAVROSoftDlg&)>& body);
 
+// As a user opens a project: the start page's "打开项目(不连接数据源)" is
+// clicked and the project file chosen; the body runs once the loading has
+// ended and the main window shows the project.
+void RunMainWindowOpening(os::TestHarness& harness, const std::wstring& projectFile,
+                          const std::function<void(CTAVROSoftDlg&)>& body);
+
+// Clicks the start page's action of that index (0 new, 1 open, 2 open
+// without the data source); the start-up dialog must be the active window.
+void ClickStartPageAction(os::TestHarness& harness, int index);
+
+// A project file of a plain-HTML project in the folder (BIN, HTML and
+// cache made), with the page files named under BIN (sub-folders allowed,
+// "\"-separated); its full path.
+std::wstring WriteHtmlProject(const std::filesystem::path& folder, const std::wstring& name,
+                              const std::vector<std::wstring>& pages = {});
+
 // A private data folder and scripted answers (OK unless queued); the
 // profile loaded from that folder is dropped afterwards.
 class MainWindowFixture : public testing::Test {

@@ -56,7 +56,12 @@ testing::AssertionResult ScreenMatchesGolden(const std::string& group, const std
                                              PictureTolerance tolerance, std::optional<os::RECT> area)
 {
     const os::RECT whole{0, 0, os::GetSystemMetrics(os::SM_CXSCREEN), os::GetSystemMetrics(os::SM_CYSCREEN)};
-    gfx::Bitmap actual = CaptureScreen(area.value_or(whole));
+    return PictureMatchesGolden(group, name, tolerance, CaptureScreen(area.value_or(whole)));
+}
+
+testing::AssertionResult PictureMatchesGolden(const std::string& group, const std::string& name,
+                                              PictureTolerance tolerance, const gfx::Bitmap& actual)
+{
     const std::filesystem::path saved = EnvFolder("TAVRO_TEST_BUILD_DIR", TAVRO_TEST_BINARY_DIR) / "test-pictures" / group / (name + ".png");
     const std::filesystem::path golden = EnvFolder("TAVRO_SOURCE_DIR", TAVRO_TEST_SOURCE_DIR) / "tests" / "golden" / group / (name + ".png");
     std::filesystem::create_directories(saved.parent_path());

@@ -4,6 +4,7 @@
 // tests/golden/<group>/<name>.png. A pixel differs when one of its channels
 // differs by more than the tolerance; the picture matches while at most
 // maxDifferentPixels differ. TAVRO_REBASELINE=1 writes the golden instead.
+#include "platform/gfx/Bitmap.h"
 #include "platform/os/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -21,5 +22,9 @@ struct PictureTolerance {
 testing::AssertionResult ScreenMatchesGolden(const std::string& group, const std::string& name,
                                              PictureTolerance tolerance,
                                              std::optional<os::RECT> area = std::nullopt);
+
+// The same comparison for a picture taken elsewhere (a desktop screen shot).
+testing::AssertionResult PictureMatchesGolden(const std::string& group, const std::string& name,
+                                              PictureTolerance tolerance, const gfx::Bitmap& actual);
 
 }

@@ -8,14 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <csignal>
-#include <cstdio>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -199,107 +191,6 @@ fs::path SiteFixture::Resolve(const std::string& relative) const
         if (ch == L'/')
             ch = L'\\';
     return os::ResolveWinPath(path);
-}
-
-std::string RunTool(const std::string& command, int* status)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int result = pclose(pipe);
-    if (status)
-        *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    return output;
-}
-
-bool HaveTool(const std::string& name)
-{
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-}
-
-namespace sitetest {
-
-namespace {
-
-int FreeLoopbackPort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
-
-bool Accepts(int port)
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
-}
-
-}
-
-PhpServer::PhpServer(const fs::path& root)
-{
-    port_ = FreeLoopbackPort();
-    const std::string listen = "127.0.0.1:" + std::to_string(port_);
-    const std::string docroot = root.string();
-    pid_ = fork();
-    if (pid_ == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execlp("php", "php", "-S", listen.c_str(), "-t", docroot.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // The server is up within a moment; give up after five seconds.
-    for (int attempt = 0; attempt < 500 && !ready_; ++attempt) {
-        ready_ = Accepts(port_);
-        if (!ready_)
-            usleep(10000);
-    }
-}
-
-PhpServer::~PhpServer()
-{
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-}
-
-std::string PhpServer::Url(const std::string& path) const
-{
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
-
-std::string RunChromium(const fs::path& scratch, const std::string& flags, const std::string& url, int* status)
-{
-    static int runs = 0;
-    const fs::path profile = scratch / ("chromium-profile-" + std::to_string(++runs));
-    fs::create_directories(profile);
-    const std::string command = "chromium --headless --no-sandbox --disable-gpu --no-first-run "
-                                "--disable-background-networking --disable-component-update --disable-sync "
-                                "--disable-quic --hide-scrollbars --user-data-dir='"
-        + profile.string() + "' " + flags + " '" + url + "' 2>/dev/null";
-    return RunTool(command, status);
 }
 
 }

@@ -11,6 +11,8 @@
 #include "model/CRowIdEntry.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
+#include "support/ExternalTools.h"
+#include "support/PhpServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -61,42 +63,11 @@ private:
     CConfigStore savedConfig_;  // settings the test changes come back after it
 };
 
-// Runs a tool and gives its standard output; the exit status in status.
-std::string RunTool(const std::string& command, int* status = nullptr);
-bool HaveTool(const std::string& name);
-// GTEST_SKIP unless CI=true, where a missing tool fails.
-#define SITE_REQUIRE_TOOL(name)                                                   \
-    do {                                                                          \
-        if (!::sitetest::HaveTool(name)) {                                        \
-            if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") \
-                FAIL() << "missing tool " << name;                                \
-            GTEST_SKIP() << "missing tool " << name;                              \
-        }                                                                         \
-    } while (0)
-
-}
-
-namespace sitetest {
-
-// "php -S 127.0.0.1:<free port>" serving a folder, stopped with the object.
-class PhpServer {
-public:
-    explicit PhpServer(const std::filesystem::path& root);
-    ~PhpServer();
-    PhpServer(const PhpServer&) = delete;
-    PhpServer& operator=(const PhpServer&) = delete;
-    bool Ready() const { return ready_; }
-    std::string Url(const std::string& path) const;
-
-private:
-    int pid_ = -1;
-    int port_ = 0;
-    bool ready_ = false;
-};
-
-// Debian's chromium, headless, with a fresh profile under the scratch
-// folder; extra flags before the address.
-std::string RunChromium(const std::filesystem::path& scratch, const std::string& flags, const std::string& url,
-                        int* status = nullptr);
+// The outside programs and the php server live with the shared test
+// helpers; the site tests name them here as well.
+using tavrotest::HaveTool;
+using tavrotest::PhpServer;
+using tavrotest::RunChromium;
+using tavrotest::RunTool;
 
 }

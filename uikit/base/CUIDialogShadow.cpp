@@ -1,5 +1,7 @@
 #include "uikit/base/CUIDialogShadow.h"
 
+#include "uikit/controls/CUIEdit.h"
+
 #include "platform/os/WindowApi.h"
 #include "uikit/base/BufferedPaint.h"
 #include "uikit/base/CUIDialgBackGround.h"
@@ -63,7 +65,39 @@ bool CUIDialogShadow::OnInitDialog()
     UIToolkit().MeasureText(m_hWnd, title_, bodyFace_, bodySize_, &titleSize_, true, false);
     titleTop_ = (kCaptionHeight - titleSize_.cy) / 2;
     closeBox_ = {width_ - kCaptionHeight, 0, width_, kCaptionHeight};
+    // Once the subclass has made its fields, the first one takes the keys
+    // unless the dialog gave the focus elsewhere itself.
+    PostMessage(kFocusFirstField);
     return true;
+}
+
+void CUIDialogShadow::CollectEdits(os::HWND parent, std::vector<CUIEdit*>& edits)
+{
+    for (os::HWND child = os::GetWindow(parent, os::GW_CHILD); child; child = os::GetWindow(child, os::GW_HWNDNEXT)) {
+        if (!os::IsWindowVisible(child) || !os::IsWindowEnabled(child))
+            continue;
+        if (auto* edit = dynamic_cast<CUIEdit*>(os::CWnd::FromHandlePermanent(child)))
+            edits.push_back(edit);
+        CollectEdits(child, edits);
+    }
+}
+
+void CUIDialogShadow::FocusFirstField()
+{
+    const os::HWND focus = os::GetFocus();
+    for (os::HWND up = focus; up && focus != m_hWnd; up = os::GetParent(up))
+        if (up == m_hWnd)
+            return;
+    std::vector<CUIEdit*> edits;
+    CollectEdits(m_hWnd, edits);
+    // The first field is the top-most, then the left-most one.
+    const auto first = std::min_element(edits.begin(), edits.end(), [](CUIEdit* a, CUIEdit* b) {
+        const os::RECT ra = a->GetWindowRect();
+        const os::RECT rb = b->GetWindowRect();
+        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+    });
+    if (first != edits.end())
+        (*first)->SetFocus();
 }
 
 void CUIDialogShadow::MeasureButton(Button& button)
@@ -75,8 +109,17 @@ void CUIDialogShadow::LayoutFrame()
 {
     const int w = width_;
     const int h = height_ += kFrameExtra;
-    const int x = (workArea_.cx - w) / 2;
-    const int y = (workArea_.cy - h) / 2;
+    // Centred on the main window, or on the screen's work area without one
+    // (the start page, the tests' own windows).
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
+    os::RECT around{0, 0, 0, 0};
+    if (!resources.GetMainWindowRect(&around) || around.Width() <= 0 || around.Height() <= 0
+        || UIToolkit().GetMainHwnd() == m_hWnd) {
+        resources.GetWorkArea(&workArea_.cx, &workArea_.cy);
+        around = {0, 0, workArea_.cx, workArea_.cy};
+    }
+    const int x = around.left + (around.Width() - w) / 2;
+    const int y = around.top + (around.Height() - h) / 2;
     MeasureButton(ok_);
     if (buttonMode_ == kBothButtons)
         MeasureButton(cancel_);
@@ -266,6 +309,9 @@ os::LRESULT CUIDialogShadow::OnUserMessage(os::UINT message, os::WPARAM wParam, 
         if (wParam == 1)
             OnOK();
         return 1;
+    case kFocusFirstField:
+        FocusFirstField();
+        return 0;
     default: return DefaultHandling();
     }
 }

@@ -19,12 +19,16 @@
 #include <string>
 #include <vector>
 
+class CUIEdit;
+
 class CUIDialogShadow : public os::TypedWnd<os::CDialogEx> {
 public:
     static constexpr int kCaptionHeight = 30;
     static constexpr int kButtonBarHeight = 50;
     static constexpr int kBothButtons = 1;
     static constexpr int kOkOnly = 0;
+    // Posted to itself at the end of its initialisation.
+    static constexpr os::UINT kFocusFirstField = 0x1509;
 
     CUIDialogShadow();
     ~CUIDialogShadow() override;
@@ -84,6 +88,10 @@ protected:
     };
 
     os::LRESULT OnAttachWindow(os::HWND popup);
+    // The first field (top-most, then left-most edit) takes the focus unless
+    // something in the dialog has it already.
+    void FocusFirstField();
+    static void CollectEdits(os::HWND parent, std::vector<CUIEdit*>& edits);
     os::LRESULT OnOwnerMoved();
     void DisableFloatingPanes();
     void MeasureButton(Button& button);

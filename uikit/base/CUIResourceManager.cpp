@@ -75,6 +75,15 @@ void CUIResourceManager::StartFontThread(os::HWND window)
     }
 }
 
+void CUIResourceManager::StopFontThread()
+{
+    if (!fontThread_.joinable())
+        return;
+    stopFonts_ = true;
+    fontThread_.join();
+    stopFonts_ = false;
+}
+
 void CUIResourceManager::BuildFontCatalog()
 {
     bool present = false;
@@ -106,6 +115,12 @@ void CUIResourceManager::BuildFromFamilies(const std::vector<std::wstring>& fami
     if (IsCatalogReady())
         return;
     for (const std::wstring& name : families) {
+        // A stopped build leaves nothing half-made; a later start begins again.
+        if (stopFonts_.load(std::memory_order_relaxed)) {
+            catalog_.clear();
+            allFaceNames_.clear();
+            return;
+        }
         if (name.empty() || name.front() == L'@')
             continue;
         allFaceNames_.push_back(name);

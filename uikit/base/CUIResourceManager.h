@@ -53,6 +53,10 @@ public:
     // Builds the catalogue on a thread of its own (at once when no thread
     // can be started), measuring for the window.
     void StartFontThread(os::HWND window);
+    // Stops a build under way without publishing it and waits for the
+    // thread (before the window it measures for and the program's shared
+    // caches go).
+    void StopFontThread();
     // The whole build: hidden faces from the data file, then the families.
     void BuildFontCatalog();
     // Adds the faces listed in the file (UTF-8, one per line, BOM skipped).
@@ -107,6 +111,7 @@ private:
     std::atomic<bool> catalogReady_{false};
     os::HWND measuringWindow_ = nullptr;
     std::thread fontThread_;
+    std::atomic<bool> stopFonts_{false};
     FamilySource families_;
 
     std::mutex pngLock_;

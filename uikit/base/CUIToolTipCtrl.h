@@ -16,6 +16,7 @@ public:
     bool Create(os::CWnd* parent);
     // rect in the parent's client coordinates.
     void AddRegion(const os::RECT* rect, const std::wstring& text);
+    void ClearRegions() { regions_.clear(); }
     // True when the message's point lies in a region (its text is the tip).
     bool RelayMouse(const os::MSG* msg);
     void Pop();

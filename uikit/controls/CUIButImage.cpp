@@ -20,6 +20,7 @@ void CUIButImage::SetBackColors(os::COLORREF hover, os::COLORREF selected)
 bool CUIButImage::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
 {
     const bool created = CUControls::Create(parent, rect, id, L"CUIButImage");
+    tip_.Create(this);
     hoverBrush_ = CreateSolidBrush(hoverBack_);
     selectedBrush_ = CreateSolidBrush(selectedBack_);
     return created;
@@ -122,10 +123,16 @@ void CUIButImage::Draw(gfx::Graphics* g)
     const int h = iconSize_.cy;
     int x = padding_.left;
     int y = padding_.top;
+    const bool layOut = IsLayoutDirty();
+    if (layOut)
+        tip_.ClearRegions();
     for (int i = 0; i < int(items_.size()); ++i) {
         ButtonItem& item = items_[i];
-        if (IsLayoutDirty())
+        if (layOut) {
             item.rect = {x, y, x + padding_.left + padding_.right + w, y + padding_.top + padding_.bottom + h};
+            if (!item.text.empty())
+                tip_.AddRegion(&item.rect, item.text);
+        }
         const gfx::SolidBrush* fill = nullptr;
         const int icon = IconFor(item, i, &fill);
         const os::RECT& r = item.rect;
@@ -159,6 +166,14 @@ int CUIButImage::ItemAt(os::POINT point) const
 void CUIButImage::OnMouseMove(os::MouseFlags flags, os::POINT point)
 {
     CUControls::OnMouseMove(flags, point);
+    if (tip_.GetSafeHwnd()) {
+        os::MSG moved{};
+        moved.hwnd = m_hWnd;
+        moved.message = os::WM_MOUSEMOVE;
+        moved.pt = point;
+        ClientToScreen(&moved.pt);
+        tip_.RelayMouse(&moved);
+    }
     if (GetItem(hovered_) && items_[hovered_].rect.Contains(point))
         return;
     const int index = ItemAt(point);
@@ -170,6 +185,8 @@ void CUIButImage::OnMouseMove(os::MouseFlags flags, os::POINT point)
 
 void CUIButImage::OnMouseLeave()
 {
+    if (tip_.GetSafeHwnd())
+        tip_.Pop();
     if (hovered_ >= 0) {
         hovered_ = -1;
         Invalidate(false);

@@ -1,9 +1,11 @@
 #pragma once
 // A row or column of image-only buttons, drawn from an icon strip with a
 // cell per state; one of them can stay selected. A click tells the parent
-// with ToolkitMsg::ImageButtonClicked (wParam 1).
+// with ToolkitMsg::ImageButtonClicked (wParam 1). A button's text shows as
+// its tooltip while the pointer rests on it.
 #include "uikit/base/CUControls.h"
 #include "uikit/base/ToolkitMessages.h"
+#include "uikit/base/CUIToolTipCtrl.h"
 #include "uikit/controls/ButtonItem.h"
 #include "uikit/controls/CItemPress.h"
 
@@ -34,6 +36,7 @@ public:
 
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
+    const CUIToolTipCtrl& ToolTip() const { return tip_; }
 
 protected:
     void OnSize(int width, int height) override;
@@ -60,4 +63,5 @@ private:
     std::unique_ptr<gfx::SolidBrush> hoverBrush_;
     std::unique_ptr<gfx::SolidBrush> selectedBrush_;
     CItemPress press_;
+    CUIToolTipCtrl tip_;
 };

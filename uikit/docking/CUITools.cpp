@@ -37,7 +37,8 @@ void CUITools::ShowAt(os::CWnd* owner, int x, int y, int cx, int cy)
     toolBox->SetPalette(this);
     if (toolBox->GetDockType() != CUIToolChild::kPinned)
         toolBox->Create(this);
-    MoveTo({x, y, x + cx, y + cy}, true);
+    // The palette is made hidden: its shadow shows with it, not before.
+    MoveTo({x, y, x + cx, y + cy}, false);
 }
 
 void CUITools::Restore()

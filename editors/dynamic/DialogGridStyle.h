@@ -1,0 +1,6 @@
+#pragma once
+// The one look of the grids in dialogs: header and rows in the UI face,
+// grey lines, striped even rows and a pink row under the pointer.
+class CGridViewWnd;
+
+void ApplyDialogGridStyle(CGridViewWnd& grid);

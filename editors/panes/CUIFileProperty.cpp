@@ -1,0 +1,592 @@
+#include "editors/panes/CUIFileProperty.h"
+
+#include "editors/dialogs/CNDialogAddDirName.h"
+#include "editors/panes/FilePaneHost.h"
+#include "generate/CPageWrite.h"
+#include "model/CPageData.h"
+#include "model/helpers/PathHelpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/FileChooser.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/ShellLauncher.h"
+#include "platform/os/UserPrompt.h"
+#include "platform/os/WinPath.h"
+#include "platform/os/WindowApi.h"
+#include "store/CProjectModel.h"
+#include "uikit/base/CUITheme.h"
+#include "uikit/docking/CUIMenuItemState.h"
+
+#include <algorithm>
+
+namespace {
+
+const wchar_t kCaption[] = L"文件列表";
+const wchar_t kLayoutName[] = L"FileProperty";
+const wchar_t kRegenerateQuestion[] = L"生成数据需要等待很长时间，确定要重新生成？";
+const wchar_t kDeleteQuestion[] = L"确定要删除文件？文件一但删除将无法恢复!";
+const wchar_t kRemoveQuestion[] = L"确定要移除文件？";
+const wchar_t kSameFolderText[] = L"不能选择本文件夹！";
+const wchar_t kInvalidFileText[] = L"无效文件";
+const wchar_t kIISRestartQuestion[] = L"IISExpress 已经启动，是否重新启动\"？";
+const wchar_t kIISFailedText[] = L"IISExpress 启动失败！";
+const wchar_t kExcludeSuffix[] = L".exclude";
+
+// The menu's state query and command, with the pane as their target.
+constexpr os::UINT kMenuQuery = os::WM_USER + 100;
+constexpr os::UINT kMenuExecute = os::WM_USER + 101;
+constexpr unsigned kOkOnly = os::kPromptOk;
+constexpr unsigned kOkCancel = os::kPromptOkCancel;
+constexpr int kIconSize = 20;
+constexpr int kIconRow = 20;
+constexpr int kTreeTop = 35;
+constexpr int kTreeRightGap = 2;
+constexpr int kTreeBottomGap = 37;
+
+int PageKindOfName(const std::wstring& name)
+{
+    if (EndsWith(name, L".tqel", true))
+        return PageType::Template;
+    if (EndsWith(name, L".mqel", true))
+        return PageType::Master;
+    if (EndsWith(name, L".qel", true))
+        return PageType::Normal;
+    return -1;
+}
+
+int PageIcon(int kind)
+{
+    switch (kind) {
+    case PageType::Template: return CUIFileProperty::kIconTemplate;
+    case PageType::Master: return CUIFileProperty::kIconMaster;
+    default: return CUIFileProperty::kIconPage;
+    }
+}
+
+bool IsAncestorSelected(const TreeItem* item)
+{
+    for (const TreeItem* up = item->parent; up; up = up->parent)
+        if (up->selected)
+            return true;
+    return false;
+}
+
+}
+
+CUIFileProperty::CUIFileProperty()
+{
+    SetText(kCaption, 0, L"", textFont_.colour, int(textFont_.size));
+    LoadLayout(kLayoutName);
+}
+
+CUIFileProperty::~CUIFileProperty() = default;
+
+ProItem* CUIFileProperty::ItemOf(const TreeItem* item)
+{
+    return item ? static_cast<ProItem*>(item->data) : nullptr;
+}
+
+int CUIFileProperty::Tell(const std::wstring& text, unsigned type) const
+{
+    const int answer = os::AskUser({text, L"", type, os::PromptStyle::Toolkit});
+    return answer == os::kAnswerOk || answer == os::kAnswerYes ? os::kAnswerOk : os::kAnswerCancel;
+}
+
+// ---- Content ----
+
+void CUIFileProperty::CreateContent()
+{
+    if (tree_.m_hWnd)
+        return;
+    tree_.SetPadding(2, 3, 2, 3);
+    tree_.Create(this, {0, 0, 0, 0}, kTreeId);
+    tree_.SetIconStrip(CUITheme().GetIconSheet(), kIconSize, kIconSize, kIconRow);
+    if (IsClosed())
+        tree_.ShowWindow(os::SW_HIDE);
+    if (state_ == kFloating)
+        LayoutContent();
+}
+
+void CUIFileProperty::SetExpanded(bool expand)
+{
+    if (state_ == kFloating)
+        return;
+    state_ = expand ? kExpanded : kCollapsed;
+    if (tree_.m_hWnd)
+        tree_.ShowWindow(expand ? os::SW_SHOW : os::SW_HIDE);
+}
+
+void CUIFileProperty::LayoutContent()
+{
+    if (!tree_.m_hWnd)
+        return;
+    const os::RECT client = GetClientRect();
+    const int width = std::max(0, client.Width() - kTreeRightGap);
+    const int height = std::max(0, client.Height() - kTreeBottomGap);
+    tree_.MoveWindow({0, kTreeTop, width, kTreeTop + height}, true);
+}
+
+bool CUIFileProperty::MoveTo(int x, int y, int cx, int cy)
+{
+    const bool sameSize = CUIDockPane::MoveTo(x, y, cx, cy);
+    if (sameSize && tree_.m_hWnd)
+        tree_.Redraw();
+    return sameSize;
+}
+
+// ---- The project's files ----
+
+std::wstring CUIFileProperty::RelativePathOf(const std::wstring& path) const
+{
+    return project_ ? project_->MakeBinRelativePath(path) : std::wstring();
+}
+
+void CUIFileProperty::LoadProject(CProjectModel* project)
+{
+    if (!project)
+        return;
+    Clear();
+    project_ = project;
+    ProItem rootEntry;
+    rootEntry.path = project->folder + L"\\BIN";
+    rootEntry.isFolder = 1;
+    root_ = MakeItem(std::move(rootEntry), kTagRoot);
+    root_->text = project->name;
+    root_->icon = kIconRoot;
+    root_->selectedIcon = kIconRoot + kSelectedOffset;
+    root_->expanded = 1;
+    tree_.AddItem(root_, false);
+    Fill(ItemOf(root_)->path, root_);
+    Refresh();
+}
+
+void CUIFileProperty::Clear()
+{
+    project_ = nullptr;
+    root_ = nullptr;
+    pagePaths_.clear();
+    if (tree_.m_hWnd) {
+        tree_.DeleteAllItems();
+        Refresh();
+    }
+}
+
+TreeItem* CUIFileProperty::MakeItem(ProItem entry, int tag)
+{
+    auto* item = new TreeItem;
+    item->text = entry.name;
+    item->sortKey = tag;
+    if (tag == kTagFolder) {
+        item->icon = kIconFolder;
+        item->selectedIcon = kIconFolder + kSelectedOffset;
+        item->expanded = 0;
+    }
+    item->SetOwnedData(std::make_unique<ProItem>(std::move(entry)));
+    return item;
+}
+
+TreeItem* CUIFileProperty::MakePageItem(ProItem entry)
+{
+    const int kind = PageKindOfName(entry.name);
+    const std::wstring key = LowerCaseAZ(entry.path);
+    const bool marked = kind == PageType::Normal && project_ && project_->kind != 0
+                        && project_->detailPages.count(LowerCaseAZ(entry.relativePath)) != 0;
+    TreeItem* item = MakeItem(std::move(entry), kTagPage);
+    item->icon = PageIcon(kind);
+    item->selectedIcon = item->icon + kSelectedOffset;
+    if (marked)
+        item->extraIcons = std::make_unique<std::vector<int>>(1, int(kIconSourceMark));
+    pagePaths_[key] = item;
+    return item;
+}
+
+void CUIFileProperty::Fill(const std::wstring& folder, TreeItem* parent)
+{
+    std::vector<FolderEntryInfo> entries;
+    EnumFolderEntries(folder, entries, false);
+    std::vector<ProItem> pages;
+    for (const FolderEntryInfo& found : entries) {
+        // Symbolic links are never followed: a link to an outer folder would
+        // make the tree endless, and one to elsewhere is not the project's.
+        if (found.isLink)
+            continue;
+        ProItem entry{found.name, folder + L"\\" + found.name, {}, found.isFolder ? 1 : 0};
+        entry.relativePath = RelativePathOf(entry.path);
+        if (found.isFolder) {
+            const std::wstring path = entry.path;
+            TreeItem* item = MakeItem(std::move(entry), kTagFolder);
+            tree_.AddChildItem(parent, item, false);
+            Fill(path, item);
+        } else if (IsPageFileName(found.name)) {
+            pages.push_back(std::move(entry));
+        }
+    }
+    for (ProItem& page : pages)
+        tree_.AddChildItem(parent, MakePageItem(std::move(page)), false);
+}
+
+TreeItem* CUIFileProperty::TargetFolder() const
+{
+    TreeItem* selected = tree_.GetFirstSelectedItem();
+    if (!selected)
+        return root_;
+    if (selected->sortKey == kTagPage)
+        return selected->parent ? selected->parent : root_;
+    return selected;
+}
+
+void CUIFileProperty::AddPageItem(const CPageData& page, bool select)
+{
+    TreeItem* parent = TargetFolder();
+    if (!parent)
+        return;
+    parent->expanded = 1;
+    ProItem entry;
+    entry.name = GetFileNameOfPath(page.filePath);
+    entry.path = ItemOf(parent)->path + L"\\" + entry.name;
+    entry.relativePath = RelativePathOf(entry.path);
+    TreeItem* item = MakePageItem(std::move(entry));
+    item->icon = PageIcon(page.pageType);
+    item->selectedIcon = item->icon + kSelectedOffset;
+    if (select)
+        tree_.ClearSelection();
+    tree_.AddChildItem(parent, item, false);
+    if (select)
+        tree_.SelectItem(item, false);
+    tree_.SortItems(parent);
+    Refresh();
+}
+
+void CUIFileProperty::RenamePage(const std::wstring& oldPath, const std::wstring& newPath,
+                                 const std::wstring& newName)
+{
+    const auto found = pagePaths_.find(LowerCaseAZ(oldPath));
+    if (found == pagePaths_.end())
+        return;
+    TreeItem* item = found->second;
+    pagePaths_.erase(found);
+    ProItem* entry = ItemOf(item);
+    entry->name = newName;
+    entry->path = newPath;
+    entry->relativePath = RelativePathOf(newPath);
+    tree_.SetItemText(item, newName);
+    pagePaths_[LowerCaseAZ(newPath)] = item;
+    Refresh();
+}
+
+void CUIFileProperty::MarkSourcePage(const std::wstring& path, bool mark)
+{
+    if (!project_)
+        return;
+    const std::wstring lowered = LowerCaseAZ(path);
+    const std::wstring relative = RelativePathOf(lowered);
+    TreeItem* item = nullptr;
+    if (const auto found = pagePaths_.find(lowered); found != pagePaths_.end())
+        item = found->second;
+    if (mark) {
+        project_->detailPages.insert(relative);
+        if (item)
+            item->extraIcons = std::make_unique<std::vector<int>>(1, int(kIconSourceMark));
+    } else {
+        project_->detailPages.erase(relative);
+        if (item)
+            item->extraIcons.reset();
+    }
+    tree_.Redraw();
+}
+
+void CUIFileProperty::Refresh()
+{
+    if (!tree_.m_hWnd)
+        return;
+    tree_.RefreshLayout(true);
+    tree_.Redraw();
+}
+
+// ---- The menu ----
+
+CUIFileProperty::Selection CUIFileProperty::ClassifySelection() const
+{
+    const std::vector<TreeItem*>& selected = tree_.GetSelectedItems();
+    if (selected.empty())
+        return Selection::None;
+    if (selected.size() > 1) {
+        const bool withRoot = std::any_of(selected.begin(), selected.end(),
+                                          [](const TreeItem* item) { return item->sortKey == kTagRoot; });
+        return withRoot ? Selection::SeveralWithRoot : Selection::Several;
+    }
+    switch (selected.front()->sortKey) {
+    case kTagRoot: return Selection::Root;
+    case kTagFolder: return Selection::Folder;
+    default: return Selection::Page;
+    }
+}
+
+bool CUIFileProperty::IsCommandEnabled(int command) const
+{
+    const Selection sel = ClassifySelection();
+    const bool one = sel == Selection::Root || sel == Selection::Page || sel == Selection::Folder;
+    switch (command) {
+    case kAdd:
+    case kNewFile:
+    case kImport:
+    case kNewFolder: return sel == Selection::Root || sel == Selection::Folder;
+    case kRegenerate: return sel == Selection::Root;
+    case kStartIISExpress: return sel == Selection::Root && host_ && host_->IsIISExpressUsable();
+    case kOpen: return one;
+    // The root never goes: deleting it would delete the whole BIN and HTML.
+    case kDelete: return sel == Selection::Page || sel == Selection::Folder || sel == Selection::Several;
+    case kRemove: return sel != Selection::None && sel != Selection::Root && sel != Selection::SeveralWithRoot;
+    // The page property dialog is not there yet.
+    case kProperties: return false;
+    default: return false;
+    }
+}
+
+void CUIFileProperty::RunCommand(int command)
+{
+    if (!IsCommandEnabled(command))
+        return;
+    switch (command) {
+    case kNewFile: NewPage(); break;
+    case kImport: ImportPage(); break;
+    case kNewFolder: NewFolder(); break;
+    case kRegenerate: Regenerate(); break;
+    case kStartIISExpress: StartIISExpress(); break;
+    case kOpen: OpenItem(tree_.GetFirstSelectedItem()); break;
+    case kDelete: DeleteSelected(false); break;
+    case kRemove: DeleteSelected(true); break;
+    default: break;
+    }
+}
+
+void CUIFileProperty::OnContextMenu(os::HWND, os::POINT screen)
+{
+    if (host_ && tree_.GetFirstSelectedItem())
+        host_->ShowFileMenu(this, screen);
+}
+
+os::LRESULT CUIFileProperty::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    switch (message) {
+    case kMenuQuery:
+        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = IsCommandEnabled(int(wParam)) ? 1 : 0;
+        return 0;
+    case kMenuExecute:
+        RunCommand(int(wParam));
+        return 0;
+    case TreeMsg::DoubleClicked:
+        OnDoubleClick();
+        return 0;
+    default:
+        return CUIDockPane::OnUserMessage(message, wParam, lParam);
+    }
+}
+
+void CUIFileProperty::OnDoubleClick()
+{
+    if (tree_.GetSelectedCount() != 1)
+        return;
+    TreeItem* item = tree_.GetFirstSelectedItem();
+    if (item->sortKey == kTagPage) {
+        OpenItem(item);
+        return;
+    }
+    if (item->children.empty())
+        return;
+    item->expanded = item->expanded ? 0 : 1;
+    Refresh();
+}
+
+// ---- Commands ----
+
+void CUIFileProperty::NewPage()
+{
+    TreeItem* folder = TargetFolder();
+    if (!folder || !host_ || ItemOf(folder)->path.empty())
+        return;
+    std::unique_ptr<CPageData> page = host_->RunAddPageDialog(ItemOf(folder)->path);
+    if (!page)
+        return;
+    AddPageItem(*page, false);
+    host_->OpenPage(std::move(page));
+}
+
+void CUIFileProperty::Regenerate()
+{
+    if (Tell(kRegenerateQuestion, kOkCancel) == os::kAnswerOk && host_)
+        host_->RunBuildAll();
+}
+
+void CUIFileProperty::ImportPage()
+{
+    TreeItem* target = tree_.GetFirstSelectedItem();
+    if (!target)
+        return;
+    const std::wstring folder = ItemOf(target)->path;
+    os::FileChoice choice;
+    choice.kind = os::FileChoice::Kind::OpenFile;
+    choice.filters = {{L"普通文件(*.qel)", L"*.qel"}, {L"模板文件(*.tqel)", L"*.tqel"}, {L"母版文件(*.mqel)", L"*.mqel"}};
+    choice.owner = m_hWnd;
+    const std::optional<std::wstring> chosen = os::ChooseFile(choice);
+    if (!chosen)
+        return;
+    const std::wstring name = LowerCaseAZ(GetFileNameOfPath(*chosen));
+    if (os::IsSameEntry(os::ResolveWinPath(GetParentFolder(*chosen)), os::ResolveWinPath(folder))) {
+        Tell(kSameFolderText, kOkOnly);
+        SetFocus();
+        return;
+    }
+    const std::wstring targetPath = folder + L"\\" + name;
+    if (PathExists(targetPath)) {
+        Tell(L"文件“" + name + L"”已经存在，不能添加！", kOkOnly);
+        return;
+    }
+    // Only page files come in; anything else is refused before a copy is
+    // made.
+    const int kind = PageKindOfName(name);
+    if (kind < 0) {
+        Tell(kInvalidFileText, kOkOnly);
+        return;
+    }
+    // The copy becomes the page file only once it is whole.
+    if (!os::CopyFileOver(os::ResolveWinPath(*chosen), os::ResolveWinPath(targetPath))) {
+        Tell(L"不能添加“" + name + L"”到指定的目录中！", kOkOnly);
+        return;
+    }
+    CPageData page;
+    page.name = name;
+    page.filePath = targetPath;
+    page.pageType = kind;
+    AddPageItem(page, false);
+    target->expanded = 1;
+    Refresh();
+}
+
+void CUIFileProperty::NewFolder()
+{
+    TreeItem* selected = tree_.GetFirstSelectedItem();
+    if (!selected || !project_)
+        return;
+    CNDialogAddDirName dialog(ItemOf(selected), project_->folder);
+    if (dialog.RunModal(true) != os::IDOK || !dialog.GetCreatedFolder())
+        return;
+    ProItem entry = *dialog.GetCreatedFolder();
+    entry.relativePath = RelativePathOf(entry.path);
+    TreeItem* item = MakeItem(std::move(entry), kTagFolder);
+    selected->expanded = 1;
+    tree_.AddChildItem(selected, item, false);
+    tree_.ClearSelection();
+    tree_.SelectItem(item, false);
+    tree_.SortItems(selected);
+    Refresh();
+}
+
+void CUIFileProperty::OpenItem(const TreeItem* item)
+{
+    const ProItem* entry = ItemOf(item);
+    if (!entry || !project_)
+        return;
+    if (!entry->isFolder) {
+        if (!host_)
+            return;
+        auto page = std::make_unique<CPageData>();
+        page->name = entry->name;
+        page->filePath = entry->path;
+        host_->OpenPage(std::move(page));
+        return;
+    }
+    std::wstring output = project_->folder + L"\\HTML";
+    if (!entry->relativePath.empty())
+        output += L"\\" + entry->relativePath;
+    if (PathExists(output))
+        os::ShellOpen(os::FromUtf8(os::ResolveWinPath(output).string()));
+}
+
+void CUIFileProperty::DeleteSelected(bool remove)
+{
+    if (Tell(remove ? kRemoveQuestion : kDeleteQuestion, kOkCancel) != os::kAnswerOk)
+        return;
+    // An item inside a folder that is taken too goes with that folder.
+    std::vector<TreeItem*> taken;
+    for (TreeItem* item : tree_.GetSelectedItems())
+        if (!IsAncestorSelected(item))
+            taken.push_back(item);
+    bool projectChanged = false;
+    for (TreeItem* item : taken)
+        TakeItem(item, remove, projectChanged);
+    Refresh();
+    if (projectChanged && project_)
+        project_->Save();
+}
+
+void CUIFileProperty::TakeItem(TreeItem* item, bool remove, bool& projectChanged)
+{
+    const ProItem entry = *ItemOf(item);
+    if (entry.isFolder) {
+        for (TreeItem* child : std::vector<TreeItem*>(item->children))
+            TakeItem(child, remove, projectChanged);
+        // Removing keeps folders on disk; an output folder is deleted only
+        // for a real sub-folder, never the whole site.
+        if (!remove && PathExists(entry.path) && item != root_) {
+            DeleteFolder(entry.path);
+            if (project_ && !entry.relativePath.empty())
+                DeleteFolder(project_->folder + L"\\HTML\\" + entry.relativePath);
+        }
+    } else {
+        pagePaths_.erase(LowerCaseAZ(entry.path));
+        if (PathExists(entry.path))
+            TakePageFile(entry, remove, projectChanged);
+    }
+    tree_.DeleteItem(item, false);
+}
+
+void CUIFileProperty::TakePageFile(const ProItem& entry, bool remove, bool& projectChanged)
+{
+    const std::filesystem::path file = os::ResolveWinPath(entry.path);
+    if (remove) {
+        std::wstring target = entry.path + kExcludeSuffix;
+        for (int n = 1; PathExists(target); ++n)
+            target = entry.path + L"." + std::to_wstring(n) + kExcludeSuffix;
+        RenamePath(entry.path, target);
+    } else {
+        std::error_code error;
+        std::filesystem::remove(file, error);
+    }
+    if (!project_)
+        return;
+    const std::wstring output =
+        CPageWrite::GetOutputPath(project_->folder, entry.relativePath, PageKindOfName(entry.name), project_->kind);
+    if (PathExists(output)) {
+        std::error_code error;
+        std::filesystem::remove(os::ResolveWinPath(output), error);
+    }
+    if (host_)
+        host_->PageFileRemoved(entry.path);
+    if (EndsWith(entry.relativePath, L".tqel", true) && project_->FindTemplate(entry.relativePath)) {
+        if (host_)
+            host_->TemplateDeleted(entry.relativePath);
+        projectChanged = true;
+        const std::wstring preview = entry.path.substr(0, entry.path.size() - 4) + L"png";
+        if (PathExists(preview)) {
+            std::error_code error;
+            std::filesystem::remove(os::ResolveWinPath(preview), error);
+        }
+    }
+}
+
+void CUIFileProperty::StartIISExpress()
+{
+    if (!host_)
+        return;
+    if (host_->IsIISExpressRunning()) {
+        if (Tell(kIISRestartQuestion, kOkCancel) != os::kAnswerOk)
+            return;
+        SetFocus();
+        host_->StopIISExpress();
+    }
+    if (!host_->StartIISExpress()) {
+        Tell(kIISFailedText, kOkOnly);
+        SetFocus();
+    }
+}

@@ -1,0 +1,231 @@
+#include "FidelityProbe.h"
+
+#include "canvas/CGDIWorkView.h"
+#include "canvas/CPageDraw.h"
+#include "canvas/CPageView.h"
+#include "canvas/draw/GDIDraw.h"
+#include "canvas/draw/LineBreakRules.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CImageExportSettings.h"
+#include "model/CPageData.h"
+#include "platform/os/CodePage.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
+#include "store/CPageLoader.h"
+#include "support/CanvasFixture.h"
+#include "support/ExternalTools.h"
+#include "support/PhpServer.h"
+#include "support/TempDir.h"
+
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace fidelity {
+
+namespace {
+
+// Every element with a fixture name: its box, its computed background and
+// the text of each line it shows (characters grouped by the top of their
+// boxes), written into a <pre> that --dump-dom gives back.
+const char kProbe[] = R"(<script>
+(function () {
+  function lines(el) {
+    var out = [], lastTop = null, range = document.createRange();
+    var walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (var i = 0; i < node.data.length; i++) {
+        range.setStart(node, i);
+        range.setEnd(node, i + 1);
+        var boxes = range.getClientRects();
+        if (!boxes.length) continue;
+        var top = Math.round(boxes[0].top);
+        if (lastTop === null || Math.abs(top - lastTop) > 2) { out.push(''); lastTop = top; }
+        out[out.length - 1] += node.data[i];
+      }
+    }
+    return out.map(encodeURIComponent).join('~');
+  }
+  var out = [];
+  document.querySelectorAll('[data-fx]').forEach(function (e) {
+    var r = e.getBoundingClientRect();
+    out.push([e.getAttribute('data-fx'), r.left, r.top, r.right, r.bottom,
+              getComputedStyle(e).backgroundColor.replace(/ /g, ''), lines(e)].join('|'));
+  });
+  var pre = document.createElement('pre');
+  pre.id = 'fidelity-probe';
+  pre.textContent = out.join('\n');
+  document.body.appendChild(pre);
+})();
+</script>
+)";
+
+std::wstring DecodeUri(const std::string& text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return os::FromUtf8(bytes);
+}
+
+// Blanks folded and trimmed: no-break spaces count as blanks.
+std::wstring Folded(const std::wstring& line)
+{
+    std::wstring out;
+    for (wchar_t c : line) {
+        const bool blank = c == L' ' || c == L'\u00A0' || c == L'\t';
+        if (blank) {
+            if (!out.empty() && out.back() != L' ')
+                out += L' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == L' ')
+        out.pop_back();
+    return out;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+void Collect(const CElementList& elements, ShownPage& page)
+{
+    for (const CElemeBaseAttrModel* e : elements) {
+        auto marker = e->attributes.find(L"data-fx");
+        if (marker != e->attributes.end() && !page.count(os::ToUtf8(marker->second))) {
+            ShownBox& box = page[os::ToUtf8(marker->second)];
+            const CIntRect rect = e->GetRect();
+            box.left = rect.left;
+            box.top = rect.top;
+            box.right = rect.right;
+            box.bottom = rect.bottom;
+            if (const CPageDraw* draw = CPageDraw::Of(e->GetDrawObject()); draw && !e->text.empty() && e->CanHoldText())
+                for (const CTextLine& line : draw->lines)
+                    box.lines.push_back(Folded(line.text));
+        }
+        Collect(e->children, page);
+    }
+}
+
+}
+
+ShownPage ProbeInChromium(const fs::path& htmlFolder, const std::string& page, int width, int height,
+                          const fs::path& screenshot)
+{
+    ShownPage shown;
+    std::string html = tavrotest::ReadFileBytes(htmlFolder / (page + ".html"));
+    const std::size_t end = html.rfind("</body>");
+    if (end == std::string::npos)
+        return shown;
+    const std::string size = "--window-size=" + std::to_string(width) + "," + std::to_string(height);
+    tavrotest::PhpServer server(htmlFolder);
+    if (!server.Ready())
+        return shown;
+    // The picture of the page as written, the boxes from a probed copy.
+    fs::create_directories(screenshot.parent_path());
+    fs::remove(screenshot);
+    tavrotest::RunChromium(htmlFolder.parent_path(), size + " --screenshot='" + screenshot.string() + "'",
+                           server.Url("/" + page + ".html"));
+    html.insert(end, kProbe);
+    tavrotest::WriteFileBytes(htmlFolder / (page + ".probe.html"), html);
+    const std::string dom =
+        tavrotest::RunChromium(htmlFolder.parent_path(), size + " --dump-dom", server.Url("/" + page + ".probe.html"));
+    fs::remove(htmlFolder / (page + ".probe.html"));
+    std::smatch pre;
+    if (!std::regex_search(dom, pre, std::regex("<pre id=\"fidelity-probe\">([^<]*)</pre>")))
+        return shown;
+    for (const std::string& row : Split(pre[1], '\n')) {
+        const std::vector<std::string> fields = Split(row, '|');
+        if (fields.size() != 7)
+            continue;
+        ShownBox& box = shown[fields[0]];
+        box.left = std::stod(fields[1]);
+        box.top = std::stod(fields[2]);
+        box.right = std::stod(fields[3]);
+        box.bottom = std::stod(fields[4]);
+        box.background = fields[5];
+        if (!fields[6].empty())
+            for (const std::string& line : Split(fields[6], '~'))
+                if (std::wstring folded = Folded(DecodeUri(line)); !folded.empty())
+                    box.lines.push_back(folded);
+    }
+    return shown;
+}
+
+ShownPage ShowOnCanvas(const std::wstring& pagePath, int width, int height, const fs::path& picture)
+{
+    ShownPage shown;
+    tavrotest::CanvasHost host(os::RECT{0, 0, width + 200, height + 200});
+    auto canvas = std::make_unique<CGDIWorkView>();
+    canvas->SetDraw(std::make_unique<GDIDraw>());
+    if (canvas->CreateView(&host, os::RECT{0, 0, width + 200, height + 200}, nullptr) <= 0)
+        return shown;
+    auto owned = std::make_unique<CPageView>();
+    CPageView* view = owned.get();
+    view->SetDraw(canvas->GetDraw());
+    canvas->BindPageView(std::move(owned));
+    canvas->CreateRenderTarget();
+    CPageData* data = &view->GetPageData();
+    data->filePath = pagePath;
+    data->pageType = PageType::Normal;
+    CPageLoader(view).LoadPage(&data);
+    canvas->AttachPage();
+    canvas->UpdateExtents(true);
+    canvas->Show(true);
+    canvas->ReloadPage(0);
+    TheApp().SetActiveView(view);
+    // Paints until the layout queue has nothing left to move.
+    for (int frame = 0; frame < 5; ++frame) {
+        canvas->InvalidatePage();
+        os::UpdateWindow(canvas->m_hWnd);
+    }
+    // The picture shows the page as visitors get it: without the design
+    // outlines and without the veil over a master page's own elements.
+    CConfigColors& look = TheApp().GetConfig().colors;
+    const std::int32_t outlines = look.outlineShown;
+    look.outlineShown = 0;
+    view->veil = 0;
+    canvas->InvalidatePage();
+    os::UpdateWindow(canvas->m_hWnd);
+    CImageExportSettings options;
+    options.folder = os::FromUtf8(picture.parent_path().string());
+    options.fileName = os::FromUtf8(picture.stem().string());
+    fs::create_directories(picture.parent_path());
+    canvas->ExportPageImage(options, L"png");
+    look.outlineShown = outlines;
+    Collect(*canvas->GetElements(), shown);
+    TheApp().SetActiveView(nullptr);
+    return shown;
+}
+
+std::wstring FirstWord(const std::wstring& line)
+{
+    std::wstring word;
+    for (wchar_t c : line) {
+        if (c == L' ')
+            break;
+        if (IsCjkCharacter(c))
+            return word.empty() ? std::wstring(1, c) : word;
+        word += c;
+    }
+    return word;
+}
+
+}

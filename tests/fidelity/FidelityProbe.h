@@ -1,0 +1,36 @@
+#pragma once
+// What a page shows of each element of the fidelity site, box by box (keyed
+// by the element's "data-fx" name): from headless Chromium running a probe
+// script in a copy of the generated page, and from the design canvas
+// showing the saved page.
+#include "model/CIntRect.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fidelity {
+
+struct ShownBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    std::string background;          // CSS colour as the browser computes it
+    std::vector<std::wstring> lines;  // the text's lines, blanks folded
+};
+
+using ShownPage = std::map<std::string, ShownBox>;
+
+// The generated page <html>/<page>.html in Chromium at the page's width.
+// The probe copy and the screenshot go beside it; the screenshot path is
+// given back.
+ShownPage ProbeInChromium(const std::filesystem::path& htmlFolder, const std::string& page, int width, int height,
+                          const std::filesystem::path& screenshot);
+
+// The saved page file shown on a GDI canvas in a headless window, exported
+// as the page's picture (without design outlines) at picture.
+ShownPage ShowOnCanvas(const std::wstring& pagePath, int width, int height, const std::filesystem::path& picture);
+
+// The first word of a line: up to its first blank, a CJK character alone.
+std::wstring FirstWord(const std::wstring& line);
+
+}

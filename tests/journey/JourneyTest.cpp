@@ -1,0 +1,411 @@
+// A new user's whole journey through the real window: the designer is
+// started on a private X server with the SDL driver and driven only by X
+// input events (xdotool), as a person would: new project, a page through
+// the file pane, two boxes drawn and text typed, save, generate, and the
+// site judged by headless Chromium; then quit and start again. Every
+// step's screen is compared with its golden picture in tests/golden/journey
+// (a channel may differ by 16 and up to 600 pixels may differ: the text
+// caret blinks). Lines that show a temporary folder are blanked first.
+#include "support/SiteFixture.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/ProcessSpawn.h"
+#include "support/MainWindowRun.h"
+#include "support/ScreenPicture.h"
+#include "support/SdlWithoutGl.h"
+#include "support/TempDir.h"
+#include "support/XDesktop.h"
+#include "support/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sys/wait.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+extern "C" const char* __lsan_default_suppressions();
+
+namespace {
+
+const tavrotest::PictureTolerance kTolerance{16, 600};
+constexpr auto kStartLimit = 60s;
+constexpr auto kStepLimit = 30s;
+const std::string kTitle = "TAVROSoft 2.012";
+
+// Where things are on the 1024 x 768 screen: the toolkit's own layout,
+// centred dialogs and the main window filling the screen.
+struct Point {
+    int x;
+    int y;
+};
+struct Area {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+// The start-up dialog's actions and its first recent project.
+constexpr Point kNewProjectAction{372, 235};
+constexpr Point kOpenProjectAction{462, 235};
+constexpr Point kFirstRecentProject{420, 390};
+constexpr Area kRecentFolderLine{360, 408, 710, 430};
+// The new-project dialog.
+constexpr Point kProjectName{535, 434};
+constexpr Point kProjectTitle{535, 479};
+constexpr Point kProjectPath{470, 524};
+constexpr Point kNewProjectOk{718, 638};
+// The project file chooser: its folder line, its rows and OK.
+constexpr Area kChooserFolderLine{255, 198, 690, 224};
+constexpr Point kChooserFirstRow{305, 250};
+constexpr int kChooserRowStep = 28;
+constexpr Point kChooserOk{658, 582};
+// The file pane in the left berth: its root, its first page, and the root's
+// menu "添加(A)" → "新建文件(F)".
+constexpr Point kFileRoot{58, 137};
+constexpr Point kFirstFile{107, 165};
+constexpr Point kAddMenuItem{130, 157};
+constexpr Point kNewFileItem{350, 162};
+constexpr Point kAddPageOk{738, 624};
+// The tool box's "2" (a box) and "6" (a text field) tools.
+constexpr Point kDivTool{275, 280};
+constexpr Point kTextFieldTool{275, 440};
+// The page's top-left corner on the screen at zoom 100, and the canvas
+// part right of the tool box, above the scroll bar.
+constexpr Point kPageOrigin{219, 139};
+constexpr Area kCanvasArea{302, 140, 770, 555};
+// The header's "生成" and the OK of a question box.
+constexpr Point kBuildButton{390, 55};
+constexpr Point kQuestionOk{574, 443};
+// The top command strip's "文件(F)" and its last row "退出(X)".
+constexpr Point kFileMenuTitle{30, 15};
+constexpr Point kExitItem{66, 224};
+
+// The two boxes, drawn with these drags; their page places follow.
+constexpr Area kDivDrag{350, 200, 500, 296};
+constexpr Area kTextFieldDrag{550, 200, 700, 230};
+
+Area PagePlace(const Area& drag)
+{
+    return {drag.left - kPageOrigin.x, drag.top - kPageOrigin.y, drag.right - kPageOrigin.x,
+            drag.bottom - kPageOrigin.y};
+}
+
+void Blank(gfx::Bitmap& picture, const Area& area)
+{
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            picture.SetPixel(x, y, 0xFFFFFFFFu);
+}
+
+gfx::Bitmap Cut(const gfx::Bitmap& picture, const Area& area)
+{
+    gfx::Bitmap part(area.right - area.left, area.bottom - area.top);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            part.SetPixel(x - area.left, y - area.top, picture.GetPixel(x, y));
+    return part;
+}
+
+class Designer {
+public:
+    Designer(const std::string& display, const fs::path& data, const fs::path& home)
+    {
+        const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
+        const fs::path suppressions = data / "leak-suppressions";
+        std::ofstream(suppressions) << __lsan_default_suppressions();
+        os::SpawnOptions options;
+        options.environment = {"DISPLAY=" + display,
+                               "TAVRO_VIDEO=sdl",
+                               "TAVRO_DATA_DIR=" + data.string(),
+                               "TAVRO_PROGRAM_DIR=" + program.parent_path().string(),
+                               "HOME=" + home.string(),
+                               "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+        for (const std::string& entry : tavrotest::SdlWithoutGl::Environment())
+            options.environment.push_back(entry);
+        process_ = os::SpawnProcess({program.string()}, options);
+    }
+    ~Designer()
+    {
+        if (process_ && !ended_) {
+            kill(process_->pid, SIGKILL);
+            int status = 0;
+            waitpid(process_->pid, &status, 0);
+        }
+    }
+    bool Started() const { return bool(process_); }
+    // The exit status once it ended within the limit.
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit)
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(process_->pid, &status, WNOHANG) == process_->pid) {
+                ended_ = true;
+                return status;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<os::SpawnedProcess> process_;
+    bool ended_ = false;
+};
+
+// Finds the drawn boxes in the served page: "left,top,right,bottom" of the
+// body's first div and first input.
+const char kProbe[] = R"(<script type="text/javascript">
+var out = [];
+['body > div', 'body > input'].forEach(function (s) {
+  var r = document.querySelector(s).getBoundingClientRect();
+  out.push([r.left, r.top, r.right, r.bottom].join(','));
+});
+var pre = document.createElement('pre');
+pre.id = 'probe';
+pre.textContent = out.join(';');
+document.body.appendChild(pre);
+</script>
+)";
+
+std::vector<std::vector<double>> ParseProbe(const std::string& dom)
+{
+    std::vector<std::vector<double>> rects;
+    std::smatch pre;
+    if (!std::regex_search(dom, pre, std::regex("<pre id=\"probe\">([^<]*)</pre>")))
+        return rects;
+    const std::string text = pre[1];
+    const std::regex item("([-0-9.]+),([-0-9.]+),([-0-9.]+),([-0-9.]+)");
+    for (std::sregex_iterator m(text.begin(), text.end(), item), end; m != end; ++m)
+        rects.push_back({std::stod((*m)[1]), std::stod((*m)[2]), std::stod((*m)[3]), std::stod((*m)[4])});
+    return rects;
+}
+
+class Journey : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const bool ci = std::getenv("CI") && std::string(std::getenv("CI")) == "true";
+        if (!tavrotest::XvfbDisplay::Installed() || !tavrotest::XDesktop::XdotoolInstalled()) {
+            if (ci)
+                FAIL() << "Xvfb or xdotool is not installed";
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        display_.emplace();
+        ASSERT_TRUE(display_->Started());
+        desktop_.emplace(display_->Name());
+        ASSERT_TRUE(desktop_->Ok());
+        fs::create_directories(sites_.Path());
+    }
+
+    tavrotest::XDesktop& Desk() { return *desktop_; }
+
+    // Starts the designer and waits for its start page.
+    std::unique_ptr<Designer> Start()
+    {
+        auto designer = std::make_unique<Designer>(display_->Name(), data_.Path(), home_.Path());
+        EXPECT_TRUE(designer->Started());
+        EXPECT_TRUE(tavrotest::XDesktop::WaitUntil([&] { return Desk().HasWindowTitled(kTitle); }, kStartLimit));
+        last_ = Desk().CaptureSettled();
+        return designer;
+    }
+
+    // The screen once it has answered the last input; blanked areas aside,
+    // it matches the step's golden.
+    testing::AssertionResult Shows(const std::string& step, std::initializer_list<Area> blanked = {})
+    {
+        last_ = Desk().CaptureChange(last_);
+        gfx::Bitmap compared = last_.Clone();
+        for (const Area& area : blanked)
+            Blank(compared, area);
+        return tavrotest::PictureMatchesGolden("journey", step, kTolerance, compared);
+    }
+    // The same once the screen has settled, for inputs that may change
+    // nothing visible.
+    void Settle() { last_ = Desk().CaptureSettled(); }
+
+    static bool WaitForFile(const fs::path& path)
+    {
+        return tavrotest::XDesktop::WaitUntil([&] { return fs::exists(path); }, kStepLimit);
+    }
+    // An output page once it is written whole.
+    static bool WaitForPage(const fs::path& path)
+    {
+        return tavrotest::XDesktop::WaitUntil(
+            [&] { return tavrotest::ReadFileBytes(path).find("</html>") != std::string::npos; }, kStepLimit);
+    }
+    bool WaitForTitle(const std::string& title)
+    {
+        return tavrotest::XDesktop::WaitUntil([&] { return Desk().HasWindowTitled(title); }, kStepLimit);
+    }
+
+    void Click(Point p, int button = 1) { Desk().Click(p.x, p.y, button); }
+    void Drag(const Area& a) { Desk().Drag(a.left, a.top, a.right, a.bottom); }
+
+    // The project through 打开项目: the chooser starts in the home folder,
+    // which holds only the project's folder.
+    void OpenThroughChooser()
+    {
+        Click(kOpenProjectAction);
+        EXPECT_TRUE(Shows("open-01-chooser", {kChooserFolderLine}));
+        Desk().DoubleClick(kChooserFirstRow.x, kChooserFirstRow.y);
+        Settle();
+        // BIN/, Cache/, HTML/, then the project file.
+        Click({kChooserFirstRow.x, kChooserFirstRow.y + 3 * kChooserRowStep});
+        Settle();
+        Click(kChooserOk);
+    }
+
+    void Quit(Designer& designer)
+    {
+        Click(kFileMenuTitle);
+        Settle();
+        Click(kExitItem);
+        Settle();
+        // OK to "确定要退出系统！".
+        Desk().Key("Return");
+        const std::optional<int> status = designer.WaitForExit(kStepLimit);
+        ASSERT_TRUE(status) << "the designer did not end";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    }
+
+    // Serves the output folder and gives the drawn boxes' places in
+    // headless Chromium: the div's, then the input's.
+    std::vector<std::vector<double>> PlacesInBrowser(const fs::path& html)
+    {
+        std::string page = tavrotest::ReadFileBytes(html / "index.html");
+        page.insert(page.rfind("</body>"), kProbe);
+        tavrotest::WriteFileBytes(html / "probe.html", page);
+        sitetest::PhpServer server(html);
+        EXPECT_TRUE(server.Ready());
+        return ParseProbe(sitetest::RunChromium(scratch_.Path(), "--window-size=1024,768 --dump-dom",
+                                                server.Url("/probe.html")));
+    }
+
+    std::optional<tavrotest::XvfbDisplay> display_;
+    std::optional<tavrotest::XDesktop> desktop_;
+    tavrotest::TempDir data_;
+    tavrotest::TempDir home_;
+    tavrotest::TempDir sites_;
+    tavrotest::TempDir scratch_;
+    gfx::Bitmap last_;
+};
+
+}
+
+TEST_F(Journey, ANewProjectGetsAPageWithTwoBoxesThatTheBuiltSiteShowsWhereTheyWereDrawn)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    std::unique_ptr<Designer> designer = Start();
+    EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", "01-start-page", kTolerance, last_));
+
+    // 新建项目: the kind HTML is chosen at first; name, title and folder.
+    Click(kNewProjectAction);
+    EXPECT_TRUE(Shows("02-new-project"));
+    Click(kProjectName);
+    Desk().Type("demo");
+    Click(kProjectTitle);
+    Desk().Type("Demo");
+    Click(kProjectPath);
+    Desk().Type(sites_.Path().string());
+    Click(kNewProjectOk);
+    const fs::path project = sites_ / "demo";
+    ASSERT_TRUE(WaitForFile(project / "demo.snx"));
+    ASSERT_TRUE(WaitForTitle("demo[" + project.string() + "] - " + kTitle));
+    EXPECT_TRUE(Shows("03-main-window"));
+
+    // A page through the file pane: the root's 添加 → 新建文件, then OK.
+    Click(kFileRoot, 3);
+    Settle();
+    Desk().MoveTo(kAddMenuItem.x, kAddMenuItem.y);
+    Settle();
+    Desk().MoveTo(kNewFileItem.x - 50, kNewFileItem.y);
+    Click(kNewFileItem);
+    EXPECT_TRUE(Shows("04-add-page"));
+    Click(kAddPageOk);
+    ASSERT_TRUE(WaitForFile(project / "BIN" / "index.qel"));
+    EXPECT_TRUE(Shows("05-page-open"));
+
+    // A box and a text field, then text typed into the box.
+    Click(kDivTool);
+    Drag(kDivDrag);
+    Click(kTextFieldTool);
+    Drag(kTextFieldDrag);
+    Desk().DoubleClick((kDivDrag.left + kDivDrag.right) / 2, (kDivDrag.top + kDivDrag.bottom) / 2);
+    Desk().Type("Hello 你好");
+    EXPECT_TRUE(Shows("06-drawn"));
+
+    // Ctrl+S saves the page (its output page comes with it); a click on the
+    // empty page ends the selection.
+    Desk().Key("ctrl+s");
+    ASSERT_TRUE(WaitForPage(project / "HTML" / "index.html"));
+    Click({kCanvasArea.left + 300, kCanvasArea.bottom - 60});
+    EXPECT_TRUE(Shows("07-saved"));
+    const gfx::Bitmap savedCanvas = Cut(last_, kCanvasArea);
+    EXPECT_NE(tavrotest::ReadFileBytes(project / "BIN" / "index.qel").find("Hello"), std::string::npos);
+
+    // 生成 asks first; OK builds the whole site again.
+    fs::remove(project / "HTML" / "index.html");
+    Click(kBuildButton);
+    EXPECT_TRUE(Shows("08-build-question"));
+    Click(kQuestionOk);
+    ASSERT_TRUE(WaitForPage(project / "HTML" / "index.html"));
+    const std::string html = tavrotest::ReadFileBytes(project / "HTML" / "index.html");
+    EXPECT_NE(html.find("你好"), std::string::npos) << html;
+    EXPECT_TRUE(fs::exists(project / "HTML" / "styles" / "index.css"));
+
+    // In a browser the boxes are where they were drawn, within 1 px.
+    const std::vector<std::vector<double>> places = PlacesInBrowser(project / "HTML");
+    ASSERT_EQ(places.size(), 2u) << "the probe found no boxes";
+    const Area drawn[] = {PagePlace(kDivDrag), PagePlace(kTextFieldDrag)};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(places[i][0], drawn[i].left, 1.0) << i;
+        EXPECT_NEAR(places[i][1], drawn[i].top, 1.0) << i;
+        EXPECT_NEAR(places[i][2], drawn[i].right, 1.0) << i;
+        EXPECT_NEAR(places[i][3], drawn[i].bottom, 1.0) << i;
+    }
+    Quit(*designer);
+
+    // Started again: the project is in the recent list, and the page comes
+    // back as it was saved.
+    designer = Start();
+    EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", "09-recent-list", kTolerance, [&] {
+        gfx::Bitmap compared = last_.Clone();
+        Blank(compared, kRecentFolderLine);
+        return compared;
+    }()));
+    Click(kFirstRecentProject);
+    ASSERT_TRUE(WaitForTitle("demo[" + project.string() + "] - " + kTitle));
+    EXPECT_TRUE(Shows("10-page-again"));
+    EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", "07-saved-canvas", {0, 0}, savedCanvas));
+    EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", "07-saved-canvas", {0, 0}, Cut(last_, kCanvasArea)));
+    Quit(*designer);
+}
+
+TEST_F(Journey, AProjectMadeElsewhereOpensThroughTheChooserAndItsPageFromTheFilePane)
+{
+    const fs::path folder = home_ / "site";
+    tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
+    std::unique_ptr<Designer> designer = Start();
+    OpenThroughChooser();
+    ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
+    EXPECT_TRUE(Shows("open-02-main-window"));
+    Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
+    EXPECT_TRUE(Shows("open-03-page"));
+    Quit(*designer);
+}
+
+TEST_F(Journey, APhpProjectConnectsToItsDataSource)
+{
+    GTEST_SKIP() << "the data-source connection dialog is not built yet";
+}

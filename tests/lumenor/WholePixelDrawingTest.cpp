@@ -1,0 +1,87 @@
+// Rectangles on whole pixels and images at their own size are drawn without
+// the rasteriser; their pixels must be the ones the rasteriser gives. A
+// transform with a vanishing shear takes the rasteriser's path to the same
+// device positions.
+#include "LumenorFixture.h"
+
+#include "lumenor/ID2D1Bitmap.h"
+
+#include <vector>
+
+using tavrotest::LumenorFixture;
+
+namespace {
+
+class WholePixelDrawingTest : public LumenorFixture {
+protected:
+    void SetUp() override
+    {
+        LumenorFixture::SetUp();
+        // Translucent premultiplied rows: a gradient of colour and alpha.
+        std::vector<std::uint8_t> pixels(32 * 32 * 4);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                std::uint8_t* p = &pixels[std::size_t(y * 32 + x) * 4];
+                const int alpha = 60 + x * 6;
+                p[0] = std::uint8_t(y * 8 * alpha / 255);
+                p[1] = std::uint8_t(128 * alpha / 255);
+                p[2] = std::uint8_t(x * 8 * alpha / 255);
+                p[3] = std::uint8_t(alpha);
+            }
+        ASSERT_TRUE(target_->CreateBitmap({32, 32}, pixels.data(), 32 * 4, false, &image_));
+        ASSERT_TRUE(target_->CreateSolidColorBrush({0.8f, 0.1f, 0.2f, 0.6f}, &translucent_));
+        ASSERT_TRUE(target_->CreateSolidColorBrush({0.1f, 0.3f, 0.9f, 1.0f}, &opaque_));
+    }
+    void TearDown() override
+    {
+        for (LumenorUnknown* object : std::initializer_list<LumenorUnknown*>{image_, translucent_, opaque_})
+            if (object)
+                object->Release();
+        LumenorFixture::TearDown();
+    }
+
+    // The frame's pixels with every drawing moved by the transform.
+    std::vector<std::uint32_t> Frame(const d2d::Matrix3x2F& transform)
+    {
+        Begin();
+        target_->SetTransform(transform);
+        target_->FillRectangle({10, 10, 60, 40}, opaque_);
+        target_->FillRectangle({30, 20, 90, 70}, translucent_);
+        target_->FillRectangle({120, 30, 100, 10}, translucent_);
+        target_->DrawRectangle({40.5f, 50.5f, 110.5f, 90.5f}, translucent_, 1, nullptr);
+        target_->DrawRectangle({12.5f, 12.5f, 20.5f, 20.5f}, opaque_, 1, nullptr);
+        target_->DrawBitmap(image_, {20, 100, 52, 132}, 0.7f, d2d::Interpolation::Linear, nullptr);
+        const d2d::RectF part{4, 6, 20, 30};
+        target_->DrawBitmap(image_, {100, 110, 116, 134}, 1.0f, d2d::Interpolation::NearestNeighbor, &part);
+        // Partly outside the target: clipped the same way.
+        target_->DrawBitmap(image_, {185, 185, 217, 217}, 1.0f, d2d::Interpolation::Linear, nullptr);
+        target_->FillRectangle({190, -5, 230, 20}, opaque_);
+        End();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    }
+
+    ID2D1Bitmap* image_ = nullptr;
+    ID2D1SolidColorBrush* translucent_ = nullptr;
+    ID2D1SolidColorBrush* opaque_ = nullptr;
+};
+
+}
+
+TEST_F(WholePixelDrawingTest, GivesTheRasterisersPixels)
+{
+    for (const d2d::PointF shift : {d2d::PointF{0, 0}, d2d::PointF{3, -2}}) {
+        SCOPED_TRACE(shift.x);
+        const std::vector<std::uint32_t> direct = Frame(d2d::Matrix3x2F::Translation(shift.x, shift.y));
+        const std::vector<std::uint32_t> rasterised = Frame({1, 1e-7f, 0, 1, shift.x, shift.y});
+        int differing = 0;
+        for (std::size_t i = 0; i < direct.size(); ++i)
+            differing += direct[i] != rasterised[i];
+        EXPECT_EQ(differing, 0);
+        // The drawing is there at all.
+        EXPECT_NE(direct[std::size_t((20 - int(shift.y)) * kWidth + 20 + int(shift.x))], 0xFFFFFFFFu);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A private X desktop as a user meets it: the screen read back as a
+// picture, the windows found by title, and every input sent as real X
+// events through xdotool. The X client library is opened at run time, so
+// the test programs link no X library.
+#include "platform/gfx/Bitmap.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavrotest {
+
+class XDesktop {
+public:
+    // display: ":N" of a running X server.
+    explicit XDesktop(std::string display);
+    ~XDesktop();
+    XDesktop(const XDesktop&) = delete;
+    XDesktop& operator=(const XDesktop&) = delete;
+
+    bool Ok() const { return display_ != nullptr; }
+    static bool XdotoolInstalled();
+
+    // The whole screen, opaque.
+    gfx::Bitmap Capture();
+    // Waits until two pictures taken a step apart are the same and gives
+    // the last; the last one taken when the time runs out.
+    gfx::Bitmap CaptureSettled(std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Waits until the screen differs from the picture, then until it
+    // settles: the answer to an input, however long the program takes.
+    gfx::Bitmap CaptureChange(const gfx::Bitmap& before, std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Whether a window with exactly this title exists.
+    bool HasWindowTitled(const std::string& title);
+    // Polls until the test holds or the time runs out; false then.
+    static bool WaitUntil(const std::function<bool()>& test, std::chrono::milliseconds limit);
+
+    // Input, as X events.
+    void Click(int x, int y, int button = 1);
+    void DoubleClick(int x, int y);
+    void Drag(int fromX, int fromY, int toX, int toY);
+    void Key(const std::string& keys);
+    void Type(const std::string& utf8);
+    void MoveTo(int x, int y);
+
+private:
+    bool Xdo(const std::vector<std::string>& args);
+    template <class F>
+    void Load(F& function, const char* name);
+
+    std::string name_;
+    void* library_ = nullptr;
+    void* display_ = nullptr;
+    // The few Xlib calls used, looked up at run time.
+    void* (*openDisplay_)(const char*) = nullptr;
+    int (*closeDisplay_)(void*) = nullptr;
+    void* (*getImage_)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    int (*queryTree_)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*) = nullptr;
+    int (*fetchName_)(void*, unsigned long, char**) = nullptr;
+    int (*free_)(void*) = nullptr;
+    int (*sync_)(void*, int) = nullptr;
+};
+
+}
