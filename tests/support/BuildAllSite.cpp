@@ -1,5 +1,6 @@
 #include "support/BuildAllSite.h"
 
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
+#include "support/SiteFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -56,11 +58,23 @@ std::set<std::string> FilesBelow(const fs::path& folder)
     return files;
 }
 
+// Element ids appear in the written class names: the site's are numbered,
+// not random, so every run writes the same bytes.
+int lastId = 0;
+
+std::wstring NextId()
+{
+    wchar_t text[33];
+    std::swprintf(text, 33, L"%032X", unsigned(++lastId));
+    return text;
+}
+
 // A box in its own layout row; parent null for a top-level element.
 CElemeBaseAttrModel* AddBox(CPageSide& page, int kind, const CIntRect& rect, const std::wstring& rowId,
                             CElemeBaseAttrModel* parent)
 {
     auto* element = new CElemeBaseAttrModel();
+    element->elementId = NextId();
     element->kind = kind;
     element->SetRect(rect.left, rect.top, rect.right, rect.bottom);
     element->rowId = rowId;
@@ -91,6 +105,11 @@ CPageData& NewPage(CBuildPage& page, const std::wstring& folder, const std::wstr
 
 BuildAllSite::BuildAllSite(int kind) : kind_(kind)
 {
+    lastId = 0;
+    // The shipped base stylesheet, not a copy some earlier run left in a
+    // data folder.
+    dataEnv_ = std::make_unique<ScopedEnv>("TAVRO_DATA_DIR", (sitetest::SharedScratch() / "user").string());
+    programEnv_ = std::make_unique<ScopedEnv>("TAVRO_PROGRAM_DIR", (sitetest::SharedScratch() / "program").string());
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = BuildTree() / "generated-sites" / (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(folder_);
@@ -126,6 +145,7 @@ void BuildAllSite::AddTemplate()
     record->pageData->guid = L"0123456789ABCDEF0123456789ABCDEF";
     record->pageData->filePath = project.folder + L"\\BIN\\card.tqel";
     auto* root = new CElemeBaseAttrModel();
+    root->elementId = NextId();
     root->rowId = L"r";
     root->SetRect(0, 0, 200, 80);
     root->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(1, 2, 3, 255);
@@ -154,8 +174,10 @@ void BuildAllSite::SavePageInMaster()
     CPageData& page = NewPage(content, os::FromUtf8(folder_.string()), L"a.qel", PageType::Normal);
     page.masterPagePath = L"\\m.mqel";
     auto* holder = new CElemeBaseAttrModel();
+    holder->elementId = NextId();
     holder->text4 = L"main";
     auto* text = new CElemeBaseAttrModel();
+    text->elementId = NextId();
     text->text = L"words-in-the-container";
     text->SetRect(10, 10, 300, 40);
     text->AttachAsChild(holder);

@@ -6,7 +6,10 @@
 // below html/ must match tests/golden/generate/build-all-<kind>/ byte for
 // byte (TAVRO_REBASELINE=1 rewrites them).
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,8 @@ private:
 
     int kind_;
     std::filesystem::path folder_;
+    std::unique_ptr<ScopedEnv> dataEnv_;
+    std::unique_ptr<ScopedEnv> programEnv_;
 };
 
 }

@@ -20,6 +20,9 @@
 namespace sitetest {
 
 std::filesystem::path BuildDir();
+// The data and program folders (with the shipped data files) every site
+// test of the program uses: the application keeps the first it is given.
+const std::filesystem::path& SharedScratch();
 std::filesystem::path SourceDir();
 // tests/golden/generate/<name>; TAVRO_REBASELINE=1 rewrites it.
 ::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& actual);

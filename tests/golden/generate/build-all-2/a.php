@@ -17,11 +17,11 @@ $page = new _a();
     <meta name="keywords" content="<?php echo $page->GetSysValue("page_keyword") ?>" />
     <meta name="description" content="<?php echo $page->GetSysValue("page_Description") ?>" />
     <link type="text/css" href="<?php echo $page->RPath ?>/styles/project.css" rel="stylesheet" />
-    <link type="text/css" href="<?php echo $page->RPath ?>/styles/m.css" rel="stylesheet" />
+    <link type="text/css" href="<?php echo $page->RPath ?>/styles/m.master.css" rel="stylesheet" />
     <link type="text/css" href="<?php echo $page->RPath ?>/styles/a.css" rel="stylesheet" />
     <?php echo $page->GetHeadScript() ?>
 </head>
 <body>
-<div class="c1">site-header</div><div id="main"class="c2 m_F25C95"><div>words-in-the-container</div></div><?php echo $page->GetBodyScript() ?>
+<div class="c1">site-header</div><div id="main" class="c2 m_000003"><div>words-in-the-container</div></div><?php echo $page->GetBodyScript() ?>
 </body>
 </html>

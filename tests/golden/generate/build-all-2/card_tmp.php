@@ -24,6 +24,6 @@ $page = new Card();
     <?php echo $page->GetHeadScript() ?>
 </head>
 <body>
-<div id="@{__TMPSHOWID__}"class="@{__TMPSHOWCLASSNAME__}"></div><?php echo $page->GetBodyScript() ?>
+<div id="@{__TMPSHOWID__}" class="@{__TMPSHOWCLASSNAME__} _a"></div><?php echo $page->GetBodyScript() ?>
 </body>
 </html>

@@ -14,10 +14,10 @@ $page = new _M();
     <meta name="keywords" content="<?php echo $page->GetSysValue("page_keyword") ?>" />
     <meta name="description" content="<?php echo $page->GetSysValue("page_Description") ?>" />
     <link type="text/css" href="<?php echo $page->RPath ?>/styles/project.css" rel="stylesheet" />
-    <link type="text/css" href="<?php echo $page->RPath ?>/styles/m.css" rel="stylesheet" />
+    <link type="text/css" href="<?php echo $page->RPath ?>/styles/m.master.css" rel="stylesheet" />
     <?php echo $page->GetHeadScript() ?>
 </head>
 <body>
-<div class="c1">site-header</div><div id="main"class="c2 _D721CFBFD5954739A22600A560F25C95_"><!--{D721CFBFD5954739A22600A560F25C95}--></div><?php echo $page->GetBodyScript() ?>
+<div class="c1">site-header</div><div id="main" class="c2 _00000000000000000000000000000003_"><!--{00000000000000000000000000000003}--></div><?php echo $page->GetBodyScript() ?>
 </body>
 </html>

@@ -20,6 +20,6 @@ $page = new _plain();
     <?php echo $page->GetHeadScript() ?>
 </head>
 <body>
-<div class="c1">plain-title</div><a class="c2">a-link</a><div class="c3"><input  type="" /><button>send</button></div><?php echo $page->GetBodyScript() ?>
+<div class="c1">plain-title</div><a class="c2">a-link</a><div class="c3"><input type="" /><button>send</button></div><?php echo $page->GetBodyScript() ?>
 </body>
 </html>
