@@ -6,10 +6,10 @@
 #include "canvas/CWorkView.h"
 #include "model/CPageData.h"
 #include "platform/os/TestHarness.h"
+#include "platform/os/TypedWnd.h"
 #include "platform/os/WindowApi.h"
-#include "uikit/base/TypedWnd.h"
 
-class CanvasBenchHost : public TypedWnd<os::CWnd> {
+class CanvasBenchHost : public os::TypedWnd<os::CWnd> {
 public:
     CanvasBenchHost(int width, int height)
     {

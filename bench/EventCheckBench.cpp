@@ -4,7 +4,7 @@
 // behind many other public functions, so the whole script is scanned.
 // Reference, in the same run: one search over the same bytes for a class
 // name that is not there, so every byte is read once. The check should grow linearly: 1 MB within 12 x of 100 KB.
-#include "dynamic/CNDialogEventAdd.h"
+#include "editors/dynamic/CNDialogEventAdd.h"
 #include "generate/CLanBaseWrite.h"
 #include "store/CProjectModel.h"
 

@@ -137,7 +137,7 @@ void BM_MeasureTextsAlone(benchmark::State& state)
     for (auto _ : state) {
         font.size = size;
         for (CElemeBaseAttrModel* box : page.container->children) {
-            CPageDraw* draw = box->GetDrawObject();
+            CPageDraw* draw = CPageDraw::Of(*box);
             draw->StoreFont(font);
             draw->InvalidateTextLayout();
             draw->LayoutText(box->GetFreeExtentInContainer(), false);

@@ -59,8 +59,8 @@ public:
         draw.SetDC(&dc_);
         draw.BeginScene();
         viewSize_ = {screen_.Width(), screen_.Height()};
-        view_.GetDocument().SetDraw(&draw);
-        view_.GetDocument().SetImageCache(std::make_unique<CImageCache>(&draw, &project_));
+        view_.SetDraw(&draw);
+        view_.SetImageCache(std::make_unique<CImageCache>(&draw, &project_));
         painter_.SetContext(&view_.GetPageData(), &pageRect_, &view_.GetElements(), &view_.GetSelection());
         painter_.SetOptions(&options_);
         painter_.SetPageView(&view_);

@@ -16,7 +16,7 @@
 #include "storelink/SQLTableField.h"
 
 #include "ScratchFiles.h"
-#include "generate/SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "support/CurlSession.h"
 #include "support/MariaDbServer.h"
 #include "support/NewsTable.h"

@@ -5,9 +5,9 @@
 // same bytes) with plain stdio, each flushed to disk, the floor any
 // crash-safe writer of them has. Wall time: the run waits on the disk.
 #include "generate/CPHPWrite.h"
+#include "model/CDataSourceBinding.h"
 #include "platform/os/CodePage.h"
 #include "shell/CTAVROSoftApp.h"
-#include "store/CDataSourceBinding.h"
 #include "store/CDataTableInfo.h"
 #include "store/CProjectModel.h"
 

@@ -1,7 +1,7 @@
 // Selection changes notify four panels through the hub on every click; the
 // routed call is measured against calling the four panels directly.
+#include "model/NotifyIds.h"
 #include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 
 #include <benchmark/benchmark.h>
 

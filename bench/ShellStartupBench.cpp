@@ -16,6 +16,7 @@
 #include "store/CProjectSerializer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <benchmark/benchmark.h>
 

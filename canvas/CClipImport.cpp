@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
@@ -14,6 +15,7 @@
 #include "canvas/draw/CTextSize.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/IdHelpers.h"
@@ -23,8 +25,6 @@
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/WinConstants.h"
-#include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
 
 namespace {
@@ -133,7 +133,7 @@ bool CClipImport::PasteFiles()
 bool CClipImport::PasteDib()
 {
     const std::optional<std::string> block = os::Clipboard::GetData(os::CF_DIB);
-    const CProjectModel* project = TheApp().GetCurrentProject();
+    const CProjectModel* project = CanvasServices().GetCurrentProject();
     if (!block || !project)
         return false;
     const std::wstring path = project->folder + L"\\HTML\\Images\\" + NewGuidId() + L".jpg";
@@ -192,7 +192,7 @@ void CClipImport::PasteElements(CElementList& list, bool copyElements)
         element->InsertIntoList(&destination);
         if (copyElements && !source->children.empty())
             CloneChildren(*element, source->children);
-        TheApp().Notify(kNotifyElementCreated, element);
+        CanvasServices().Notify(kNotifyElementCreated, element);
         selection.Add(element, true);
         calc.QueueRelayout(element, false, 0);
     }
@@ -201,7 +201,7 @@ void CClipImport::PasteElements(CElementList& list, bool copyElements)
         list.clear();
 
     std::vector<CElemeBaseAttrModel*> pasted = AsVector(selection.GetList());
-    TheApp().Notify(kNotifyElementsInserted, &pasted);
+    CanvasServices().Notify(kNotifyElementsInserted, &pasted);
     if (selection.GetCount() == 1)
         view_->GetHistory().AddCreate(selection.GetFirst());
     else
@@ -263,7 +263,7 @@ bool CClipImport::PasteText(const std::wstring& text)
     CElemeBaseAttrModel* single = selection.GetCount() == 1 ? selection.GetFirst() : nullptr;
     if (single && IsTextHolderKind(single->kind) && single->children.empty()) {
         view_->GetHistory().AddChangeDataValue(single, 1);
-        if (CPageDraw* draw = single->GetDrawObject())
+        if (CPageDraw* draw = CPageDraw::Of(single->GetDrawObject()))
             draw->SetText(text);
         else
             single->SetText(text);
@@ -278,7 +278,7 @@ bool CClipImport::PasteText(const std::wstring& text)
     }
     if (selection.HasSelection())
         selection.Clear(false);
-    CWorkView* canvas = view_->GetDocument().GetWorkView();
+    CWorkView* canvas = view_->GetWorkView();
     const CIntRect page = canvas ? canvas->GetPageRect() : CIntRect{0, 0, view_->GetPageData().width, 0};
     CreateTextElement(text, view_->GetElements(), nullptr, {0, 0, page.right - page.left, page.bottom - page.top},
                       repaint);
@@ -290,13 +290,13 @@ void CClipImport::CreateTextElement(const std::wstring& text, CElementList& dest
 {
     std::wstring content = text;
     ReplaceAll(content, L"\t", L"    ");
-    CWorkView* canvas = view_->GetDocument().GetWorkView();
+    CWorkView* canvas = view_->GetWorkView();
     CFontStyle font = canvas ? canvas->GetPageFont() : CFontStyle();
     if (owner && owner->GetDrawObject())
         owner->GetDrawObject()->CopyFontTo(font);
     CFontStyle pageFont = canvas ? canvas->GetPageFont() : CFontStyle();
     CTextSize size{rect.right - rect.left, 0};
-    if (BaseDraw* draw = view_->GetDocument().GetDraw()) {
+    if (BaseDraw* draw = view_->GetDraw()) {
         std::vector<CTextLine> lines;
         int lineHeight = 0;
         const std::wstring key = std::to_wstring(font.size) + font.family;
@@ -312,7 +312,7 @@ void CClipImport::CreateTextElement(const std::wstring& text, CElementList& dest
     element->parent = owner;
     element->parentId = owner ? owner->elementId : std::wstring();
     destination.push_back(element);
-    TheApp().Notify(kNotifyElementCreated, element);
+    CanvasServices().Notify(kNotifyElementCreated, element);
     view_->GetDrawObject(*element);
     element->ResetLocalRect();
     view_->GetSelection().Add(element, false);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/IdHelpers.h"
@@ -15,7 +16,6 @@
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinPath.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
 namespace {
@@ -156,7 +156,7 @@ bool CClipImport::SaveDibAsJpeg(const std::string& block, const std::wstring& pa
 
 bool CClipImport::ImportImageFile(const std::wstring& path, bool copyIntoProject)
 {
-    const CProjectModel* project = TheApp().GetCurrentProject();
+    const CProjectModel* project = CanvasServices().GetCurrentProject();
     const std::wstring fileName = GetFileNameOfPath(path);
     const std::wstring extension = LowerCaseAZ(TrimText(ExtensionOf(fileName)));
     if (!view_ || !project || !PathExists(path) || !IsImageExtension(extension))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/CD2DLoader.h"
 #include "canvas/draw/CD2DStrokeStyleSet.h"
@@ -11,7 +12,6 @@
 #include "lumenor/ID2D1HwndRenderTarget.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void CD2DWorkView::CreateRenderTarget()
     const d2d::SizeU size{std::uint32_t(std::max(client.Width(), 0)), std::uint32_t(std::max(client.Height(), 0))};
     if (!factory_ || !factory_->CreateHwndRenderTarget(m_hWnd, size, &target_)) {
         target_ = nullptr;
-        TheApp().ShowAlert(kTargetFailedText, 0);
+        CanvasServices().ShowAlert(kTargetFailedText, 0);
         return;
     }
     target_->SetDpi(kDpi, kDpi);
@@ -64,7 +64,7 @@ void CD2DWorkView::CreateRenderTarget()
     strokeStyles_->Create(factory_);
     auto* draw = dynamic_cast<DirectDraw*>(GetDraw());
     if (!draw) {
-        TheApp().ShowAlert(kNoRendererText, 0);
+        CanvasServices().ShowAlert(kNoRendererText, 0);
         return;
     }
     draw->Attach(target_, strokeStyles_.get());

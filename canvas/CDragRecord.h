@@ -3,7 +3,7 @@
 // page or a plug-in) or a guide pulled out of a ruler.
 #include <string>
 
-#include "shell/CHubRecord.h"
+#include "model/CHubRecord.h"
 
 class CDragRecord : public CHubRecord {
 public:

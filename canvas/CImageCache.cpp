@@ -1,5 +1,6 @@
 #include "canvas/CImageCache.h"
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CD2DImageHolder.h"
 #include "canvas/images/BackgroundImageComposer.h"
@@ -15,7 +16,6 @@
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
 #include <cwctype>
@@ -306,5 +306,5 @@ void CImageCache::ReportFailures()
     std::set<std::wstring> failures = std::move(failures_);
     failures_.clear();
     for (const std::wstring& text : failures)
-        TheApp().ShowAlert(text, 0);
+        CanvasServices().ShowAlert(text, 0);
 }

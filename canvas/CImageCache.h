@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 
+#include "model/CPagePictures.h"
+
 class BaseDraw;
 class CD2DImageHolder;
 class CElemeBaseAttrModel;
@@ -25,24 +27,23 @@ namespace gfx {
 class Bitmap;
 }
 
-class CImageCache {
+class CImageCache : public CPagePictures {
 public:
-    using ImageHolderPtr = std::shared_ptr<CD2DImageHolder>;
 
     // The back-end may be null for a cache used only to rename; the project
     // holds the image registry and may be null for a page shown without one.
     CImageCache(BaseDraw* draw, CProjectModel* project);
 
     // --- Holders under this cache's owner key (names ignore letter case) ----------
-    ImageHolderPtr GetImage(const std::wstring& name);
+    ImageHolderPtr GetImage(const std::wstring& name) override;
     // Replaces a holder already stored under the name; its users keep it.
     void PutImage(const std::wstring& name, ImageHolderPtr holder);
-    void Remove(const std::wstring& name);
+    void Remove(const std::wstring& name) override;
     // Each name that begins with "#" is a shadow key (DeleteShadowImage);
     // any other is removed.
     void RemoveImages(const std::set<std::wstring>& names);
     // Moves this cache's holders to the new owner key.
-    void SetOwnerKey(const std::wstring& key);
+    void SetOwnerKey(const std::wstring& key) override;
     const std::wstring& GetOwnerKey() const { return ownerKey_; }
     void Disable() { enabled_ = false; }
 
@@ -56,12 +57,12 @@ public:
     // --- Pictures ---------------------------------------------------------------
     // The element's picture at its outer size, clipped to its rounded
     // corners; stored under the image record's key.
-    ImageHolderPtr LoadElementImage(CElemeBaseAttrModel* element);
+    ImageHolderPtr LoadElementImage(CElemeBaseAttrModel* element) override;
     // Gives the style record the holder of its composed background for a
     // box of this size; one holder per path and size.
-    void GetBackgroundImage(CStyleTable* style, int width, int height);
+    void GetBackgroundImage(CStyleTable* style, int width, int height) override;
     // Drops the composed background of that path for a box of that size.
-    void RemoveBackgroundImage(const std::wstring& path, int width, int height);
+    void RemoveBackgroundImage(const std::wstring& path, int width, int height) override;
     // The preview of a dragged template: stored under the key, made from the
     // source picture when missing. Never null while a back-end is set.
     ImageHolderPtr GetTemplateImage(const std::function<std::unique_ptr<gfx::Bitmap>()>& makePicture,
@@ -69,8 +70,8 @@ public:
 
     // --- Box shadows ------------------------------------------------------------
     // From the cache folder when a file is there, else rendered when asked.
-    ImageHolderPtr GetShadowImage(CElemeBaseAttrModel* element, bool create);
-    ImageHolderPtr RenderShadowImage(CElemeBaseAttrModel* element, bool render, bool dropOld);
+    ImageHolderPtr GetShadowImage(CElemeBaseAttrModel* element, bool create) override;
+    ImageHolderPtr RenderShadowImage(CElemeBaseAttrModel* element, bool render, bool dropOld) override;
     void DeleteShadowImage(const std::wstring& key);
     // Writes the shadows rendered since the last save as PNG files.
     void SaveShadowImages();

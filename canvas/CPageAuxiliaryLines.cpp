@@ -231,6 +231,36 @@ void CPageAuxiliaryLines::CreateLine()
 
 // ---- Undo support ----
 
+void CPageAuxiliaryLines::ShiftAll(int dx, int dy)
+{
+    for (auto& line : lines_) {
+        line->x += static_cast<float>(dx);
+        line->y += static_cast<float>(dy);
+    }
+}
+
+std::vector<CStoredGuide> CPageAuxiliaryLines::GetStored() const
+{
+    std::vector<CStoredGuide> stored;
+    for (const auto& line : lines_) {
+        // Truncation toward zero, as the stored files have it.
+        const CIntRect band{std::int32_t(line->x), std::int32_t(line->y), std::int32_t(line->x + line->width),
+                            std::int32_t(line->y + line->height)};
+        stored.push_back({band, line->GetOrientation()});
+    }
+    return stored;
+}
+
+void CPageAuxiliaryLines::AddStored(const std::vector<CStoredGuide>& guides)
+{
+    for (const CStoredGuide& guide : guides) {
+        auto line = std::make_unique<CPageAuxiliaryLineDraw>();
+        line->SetOrientation(guide.orientation);
+        line->SetRect(guide.band.left, guide.band.top, guide.band.right, guide.band.bottom);
+        lines_.push_back(std::move(line));
+    }
+}
+
 CIntRect CPageAuxiliaryLines::AddLine(const CGuideRecord& record, int place)
 {
     auto line = std::make_unique<CPageAuxiliaryLineDraw>(look_, record.name);

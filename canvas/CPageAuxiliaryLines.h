@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "canvas/CGuideRecord.h"
 #include "canvas/CPageAuxiliaryLineDraw.h"
+#include "model/CGuideRecord.h"
 #include "model/CIntRect.h"
+#include "model/CPageGuides.h"
 
 class BaseDraw;
 class CActionHistory;
 class CPageView;
 
-class CPageAuxiliaryLines {
+class CPageAuxiliaryLines : public CPageGuides {
 public:
     using GuideList = std::vector<std::unique_ptr<CPageAuxiliaryLineDraw>>;
     // Sets the canvas window's cursor kind (kind, force).
@@ -31,7 +32,10 @@ public:
     const GuideList& GetLines() const { return lines_; }
     CPageAuxiliaryLineDraw* FindLine(const std::wstring& name);
     // The named guide's place in the list; -1 when there is none.
-    int IndexOf(const std::wstring& name) const;
+    int IndexOf(const std::wstring& name) const override;
+    void ShiftAll(int dx, int dy) override;
+    std::vector<CStoredGuide> GetStored() const override;
+    void AddStored(const std::vector<CStoredGuide>& guides) override;
 
     // Where page unit (0, 0) lies in the window, before scrolling.
     void SetPageOrigin(std::int32_t x, std::int32_t y);
@@ -62,13 +66,13 @@ public:
 
     // Re-creates a guide from an action record at the given place in the
     // list (appended for -1 or a place past the end); the band to repaint.
-    CIntRect AddLine(const CGuideRecord& record, int place = -1);
+    CIntRect AddLine(const CGuideRecord& record, int place = -1) override;
     // Frees the named guide; an empty band when there is none.
-    CIntRect RemoveLine(const std::wstring& name);
+    CIntRect RemoveLine(const std::wstring& name) override;
     // Moves the named guide to the record's position; its old position
     // (truncated) goes to oldX/oldY. The union of both bands, or an empty
     // band when there is no such guide.
-    CIntRect MoveLine(const CGuideRecord& record, std::int32_t& oldX, std::int32_t& oldY);
+    CIntRect MoveLine(const CGuideRecord& record, std::int32_t& oldX, std::int32_t& oldY) override;
     // The window rectangle one pixel either side of a guide, across the area.
     CIntRect GetLineBand(const CPageAuxiliaryLineDraw& line) const;
 

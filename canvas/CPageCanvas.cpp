@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <climits>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CImageCache.h"
 #include "canvas/CPageDivDraw.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageDrawImage.h"
 #include "canvas/CPageInputDraw.h"
-#include "canvas/CPageTemplateDraw.h"
 #include "canvas/CPageSelection.h"
+#include "canvas/CPageTemplateDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CD2DImageHolder.h"
@@ -21,7 +22,6 @@
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleMerge.h"
 #include "model/helpers/TemplateFields.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
 CPageCanvas::CPageCanvas() = default;
@@ -83,7 +83,7 @@ void CPageCanvas::CreateDrawObject(CElemeBaseAttrModel& element)
     if (element.GetDrawObject())
         return;
     std::unique_ptr<CPageDraw> draw = MakeDrawObject(element.kind, options_);
-    CImageCache* cache = view_ ? view_->GetDocument().GetImageCache() : nullptr;
+    CImageCache* cache = view_ ? view_->GetPictures() : nullptr;
     if (element.kind == ElemeKind::Image && element.imageAttr && view_) {
         std::shared_ptr<CD2DImageHolder> picture = element.imageHolder;
         if (!picture && cache)
@@ -120,10 +120,10 @@ void CPageCanvas::CreateDrawObject(CElemeBaseAttrModel& element)
 
 CPageDraw* CPageCanvas::EnsureDrawObject(CElemeBaseAttrModel& element)
 {
-    CPageDraw* draw = element.GetDrawObject();
+    CPageDraw* draw = CPageDraw::Of(element.GetDrawObject());
     if (!draw) {
         CreateDrawObject(element);
-        draw = element.GetDrawObject();
+        draw = CPageDraw::Of(element.GetDrawObject());
         draw->selected = 0;
         draw->SetText(element.text);
         draw->inputType = element.inputType;
@@ -200,7 +200,7 @@ void CPageCanvas::Paint(const CFontStyle* defaultFont)
         }
         elementCount_ = 0;
         // Off-screen elements are skipped only while nothing can move them.
-        visibleOnly_ = !(IsFontPass() || exportMode_ != 0 || TheApp().IsBuildRunning()) &&
+        visibleOnly_ = !(IsFontPass() || exportMode_ != 0 || CanvasServices().IsBuildRunning()) &&
                        (!view_ || view_->IsLayoutIdle());
         trackExtent_ = view_ && view_->dataChanged != 0 && HasMasterData();
         if (view_ && view_->dataChanged != 0)
@@ -226,7 +226,7 @@ void CPageCanvas::Paint(const CFontStyle* defaultFont)
         view_->contentChanged = 0;
         view_->dataChanged = 0;
         // A message box inside the paint would run a modal loop there.
-        if (CImageCache* cache = view_->GetDocument().GetImageCache())
+        if (CImageCache* cache = view_->GetPictures())
             cache->ReportFailures();
     }
 }
@@ -356,7 +356,7 @@ void CPageCanvas::PaintOverlays(CElemeBaseAttrModel& element, CPageDraw& draw)
 
 CTransformCache* CPageCanvas::ApplyElementTransform(CElemeBaseAttrModel& element, CTransformCache* parentTransform)
 {
-    CPageDraw* draw = element.GetDrawObject();
+    CPageDraw* draw = CPageDraw::Of(element.GetDrawObject());
     CStyleTable* style = element.GetStyleTable(false);
     if (style && style->transform) {
         draw_->ApplyStyleTransform(draw->GetScreenLeft(), draw->GetScreenTop(), draw->GetScreenWidth(),
@@ -399,7 +399,7 @@ void CPageCanvas::TrackExtent(const CElemeBaseAttrModel& element)
 
 void CPageCanvas::MergeElementFont(CElemeBaseAttrModel& element, CFontStyle& out, const CFontStyle* parentFont)
 {
-    CPageDraw* draw = element.GetDrawObject();
+    CPageDraw* draw = CPageDraw::Of(element.GetDrawObject());
     const CFontStyle* own = draw && draw->GetFontStyle() ? draw->GetFontStyle() : element.font.get();
     const bool shrinks = element.width.unit == UnitCode::Min;
     const auto kindFont = fontTable_.find(element.kind);
@@ -457,7 +457,7 @@ void CPageCanvas::RefreshPageStyle()
     if (!pageData_->masterPagePath.empty() && view_ && view_->GetDocument().GetMasterPageData())
         source = view_->GetDocument().GetMasterPageData().get();
     pageStyle_ = MergeStyleTable(project_ ? project_->bodyStyle.get() : nullptr, source->style.get());
-    CImageCache* cache = view_ ? view_->GetDocument().GetImageCache() : nullptr;
+    CImageCache* cache = view_ ? view_->GetPictures() : nullptr;
     if (pageStyle_ && !pageStyle_->backgroundImage.empty() && cache && pageRect_)
         cache->GetBackgroundImage(pageStyle_.get(), pageRect_->right - pageRect_->left,
                                   pageRect_->bottom - pageRect_->top);
@@ -489,7 +489,7 @@ void CPageCanvas::PaintMasterVeil(CElemeBaseAttrModel& first)
 {
     if (!HasMasterData() || view_->veil == 0)
         return;
-    const CPageDraw* draw = first.GetDrawObject();
+    const CPageDraw* draw = CPageDraw::Of(first.GetDrawObject());
     if (!draw || extent_.left > extent_.right || extent_.top > extent_.bottom)
         return;
     const float z = draw->GetZoom();

@@ -3,11 +3,11 @@
 #include <map>
 #include <memory>
 
-#include "canvas/CViewSize.h"
 #include "canvas/draw/CDrawBrush.h"
 #include "model/CElementList.h"
 #include "model/CFontStyle.h"
 #include "model/CIntRect.h"
+#include "model/CViewSize.h"
 #include "store/CConfigColors.h"
 
 class BaseDraw;

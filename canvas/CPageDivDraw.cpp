@@ -9,7 +9,6 @@
 #include "canvas/draw/CDrawPen.h"
 #include "model/ElemeKind.h"
 #include "model/helpers/ShapeHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 

@@ -3,110 +3,31 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
+#include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/CssHelpers.h"
 
 namespace {
-
-// Away from zoom 100 % window positions snap to whole pixels, halves away
-// from zero.
-float SnapToPixel(float value, float zoom)
-{
-    if (zoom == 1.0f)
-        return value;
-    return value > 0.0f ? std::floor(value + 0.5f) : std::ceil(value - 0.5f);
-}
 
 const CConfigColors kDefaultOptions;
 
 }
 
-float CPageDraw::RoundAway(float value)
+CPageDraw* CPageDraw::Of(const CElemeBaseAttrModel& element)
 {
-    return value > 0.0f ? std::floor(value + 0.5f) : std::ceil(value - 0.5f);
+    return Of(element.GetDrawObject());
 }
 
-void CPageDraw::SizeToPoint(int windowX, int windowY)
+CPageSide* CPageDraw::GetPage() const
 {
-    const float originLeft = origin ? static_cast<float>(origin->left) : 0.0f;
-    const float originTop = origin ? static_cast<float>(origin->top) : 0.0f;
-    width = std::fabs((static_cast<float>(windowX) - originLeft - x) / zoom);
-    height = std::fabs((static_cast<float>(windowY) - originTop - y) / zoom);
-    x = std::fmin(x, (static_cast<float>(windowX) - originLeft) / zoom);
-    y = std::fmin(y, (static_cast<float>(windowY) - originTop) / zoom);
-}
-
-float CPageDraw::ToScreenX(float pageX) const
-{
-    const float originLeft = origin ? static_cast<float>(origin->left) : 0.0f;
-    return SnapToPixel(originLeft + pageX * zoom - static_cast<float>(scrollX), zoom);
-}
-
-float CPageDraw::ToScreenY(float pageY) const
-{
-    const float originTop = origin ? static_cast<float>(origin->top) : 0.0f;
-    return SnapToPixel(originTop + pageY * zoom - static_cast<float>(scrollY), zoom);
-}
-
-float CPageDraw::GetScreenWidth() const
-{
-    return SnapToPixel(width * zoom, zoom);
-}
-
-float CPageDraw::GetScreenHeight() const
-{
-    return SnapToPixel(height * zoom, zoom);
-}
-
-void CPageDraw::SetBounds(int left, int top, int right, int bottom)
-{
-    x = static_cast<float>(left);
-    y = static_cast<float>(top);
-    width = static_cast<float>(right - left);
-    height = static_cast<float>(bottom - top);
-}
-
-void CPageDraw::SetZoomPercent(int percent)
-{
-    zoom = static_cast<float>(percent) / 100.0f;
-    zoomPercent = percent;
-}
-
-void CPageDraw::SetScroll(int scrollXPixels, int scrollYPixels)
-{
-    scrollX = scrollXPixels;
-    scrollY = scrollYPixels;
-}
-
-void CPageDraw::SaveAnchor()
-{
-    anchorX = static_cast<int>(x);
-    anchorY = static_cast<int>(y);
-}
-
-void CPageDraw::ResizeFromAnchor(int w, int h)
-{
-    width = static_cast<float>(std::abs(w));
-    height = static_cast<float>(std::abs(h));
-    x = static_cast<float>(w < 0 ? anchorX + w : anchorX);
-    y = static_cast<float>(h < 0 ? anchorY + h : anchorY);
-}
-
-void CPageDraw::SetText(const std::wstring& newText)
-{
-    InvalidateTextLayout();
-    text = newText;
+    return pageView;
 }
 
 void CPageDraw::InvalidateTextLayout()
 {
-    contentWidth = 0.0f;
+    CElementDraw::InvalidateTextLayout();
     lines.clear();
-}
-
-int CPageDraw::GetOpacity(bool asPercent) const
-{
-    return asPercent ? font.opacity : font.opacity * 255 / 100;
 }
 
 CDrawColor CPageDraw::MakeColor(const CColorRGBA& color) const

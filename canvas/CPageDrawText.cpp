@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CDrawBrush.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ float LineHeightLead(const CFontStyle& font, float lineHeight)
 
 bool CPageDraw::InBuildRun() const
 {
-    return pageView ? pageView->buildRun != 0 : TheApp().IsBuildRunning();
+    return pageView ? pageView->buildRun != 0 : CanvasServices().IsBuildRunning();
 }
 
 void CPageDraw::SetDraw(BaseDraw* drawing)

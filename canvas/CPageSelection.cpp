@@ -4,26 +4,24 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CActionHistory.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "model/helpers/ElementList.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/CRowTable.h"
 #include "model/CTEventQueue.h"
+#include "model/NotifyIds.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
 constexpr int kHandleMarginAtFullZoom = 5;
 constexpr int kViewMargin = 2;
-// The layer pane drops the list's tree items, then rebuilds them.
-constexpr int kNotifyLayerBefore = 6;
-constexpr int kNotifyLayerAfter = 4;
 
 void FreeCachesOfTree(CElemeBaseAttrModel* element)
 {
@@ -47,7 +45,7 @@ CIntRect CPageSelection::ToViewRect(const CIntRect& rect) const
 
 CPageView* CPageSelection::GetPageView() const
 {
-    return pageView_ ? pageView_ : TheApp().GetCurrentView();
+    return pageView_ ? pageView_ : CanvasServices().GetCurrentView();
 }
 
 // ---- Membership ----
@@ -213,7 +211,7 @@ void CPageSelection::ResizeBy(int handle, float dx, float dy, bool keepSquare, c
         return;
     StartDrag(options);
     CElemeBaseAttrModel* element = elements_.front();
-    const CPageDraw* draw = element->GetDrawObject();
+    const CPageDraw* draw = CPageDraw::Of(element->GetDrawObject());
     const float contentWidth = std::trunc(static_cast<float>(element->GetWidth()) - element->GetPaddingLeftRight());
     const float contentHeight =
         std::trunc(static_cast<float>(element->GetHeight()) - element->GetPaddingTopBottom());
@@ -349,7 +347,7 @@ void CPageSelection::RelayoutMoved()
     if (GetCount() == 1 && first->IsPositioned())
         return;
     CElementList& list = view->GetHoldingList(first);
-    TheApp().Notify(kNotifyLayerBefore, &list);
+    CanvasServices().Notify(kNotifyElementsRemoved, &list);
     for (CElemeBaseAttrModel* element : elements_) {
         if (element->IsPositioned())
             continue;
@@ -359,7 +357,7 @@ void CPageSelection::RelayoutMoved()
             list.erase(at);
         element->InsertIntoList(&list);
     }
-    TheApp().Notify(kNotifyLayerAfter, &list);
+    CanvasServices().Notify(kNotifyElementMoved, &list);
 }
 
 void CPageSelection::ApplyMoveToAll()

@@ -3,9 +3,10 @@
 #include <memory>
 #include <unordered_set>
 
-#include "canvas/CDragOptions.h"
+#include "model/CDragOptions.h"
 #include "model/CElementList.h"
 #include "model/CIntRect.h"
+#include "model/CSelectionSide.h"
 
 class BaseDraw;
 class CActionHistory;
@@ -19,21 +20,9 @@ struct CTChangeInfo;
 // resize of one element by one of its eight handles. The end of a drag
 // records the undo action (when asked) before it writes the result into the
 // elements. The undo actions replay their moves and resizes through here.
-class CPageSelection {
+class CPageSelection : public CSelectionSide {
 public:
-    // Resize handles, clockwise from the top-left corner.
-    static constexpr int kHandleTopLeft = 0;
-    static constexpr int kHandleTop = 1;
-    static constexpr int kHandleTopRight = 2;
-    static constexpr int kHandleRight = 3;
-    static constexpr int kHandleBottomRight = 4;
-    static constexpr int kHandleBottom = 5;
-    static constexpr int kHandleBottomLeft = 6;
-    static constexpr int kHandleLeft = 7;
-
     CPageSelection() = default;
-    CPageSelection(const CPageSelection&) = delete;
-    CPageSelection& operator=(const CPageSelection&) = delete;
 
     // Setup, re-bound whenever a page is attached to the canvas.
     void SetPageView(CPageView* view) { pageView_ = view; }
@@ -51,16 +40,12 @@ public:
     CPageView* GetPageView() const;
 
     // Membership. Add returns 0 when the layer rule refused the element.
-    int Add(CElemeBaseAttrModel* element, bool checkLayer);
-    void Remove(CElemeBaseAttrModel* element);
-    bool Find(const CElemeBaseAttrModel* element) const;
-    int GetCount() const { return static_cast<int>(elements_.size()); }
-    bool HasSelection() const { return !elements_.empty(); }
-    CElemeBaseAttrModel* GetFirst() const { return elements_.empty() ? nullptr : elements_.front(); }
-    CElemeBaseAttrModel* GetLast() const { return elements_.empty() ? nullptr : elements_.back(); }
-    const CElementList& GetList() const { return elements_; }
+    int Add(CElemeBaseAttrModel* element, bool checkLayer) override;
+    void Remove(CElemeBaseAttrModel* element) override;
+    bool Find(const CElemeBaseAttrModel* element) const override;
+    const CElementList& GetList() const override { return elements_; }
     // Empties the set; with destroy the selected elements are deleted.
-    void Clear(bool destroy);
+    void Clear(bool destroy) override;
     bool TakeLayerRefusal(bool clear);
     // Exactly one element is selected, it can hold children and has none.
     bool IsSingleEmptyContainer() const;
@@ -77,8 +62,8 @@ public:
     CIntRect GetRawBounds() const { return bounds_; }
     // The repaint rectangle of the selection with its handles, in view
     // coordinates; empty when the back-end repaints the whole window.
-    CIntRect GetBounds() const;
-    void SaveBounds() { beforeDragBounds_ = GetBounds(); }
+    CIntRect GetBounds() const override;
+    void SaveBounds() override { beforeDragBounds_ = GetBounds(); }
     void BeginDragBounds();
     CIntRect GetStartBounds() const { return startBounds_; }
     // The selected elements with the margins, positions and shadows the
@@ -87,24 +72,24 @@ public:
 
     // Drag. The step that starts a drag gives its options; they hold until
     // the drag ends, whatever later steps of the same drag pass.
-    void MoveBy(float dx, float dy, const CDragOptions& options = {});
+    void MoveBy(float dx, float dy, const CDragOptions& options = {}) override;
     void Offset(float dx, float dy, const CDragOptions& options = {}) { MoveBy(dx, dy, options); }
     // Does nothing, and starts no drag, unless exactly one element is
     // selected.
-    void ResizeBy(int handle, float dx, float dy, bool keepSquare, const CDragOptions& options = {});
+    void ResizeBy(int handle, float dx, float dy, bool keepSquare, const CDragOptions& options = {}) override;
     bool IsMoving() const { return moving_ != 0; }
     bool IsResizing() const { return resizing_ != 0; }
     float GetDragX() const { return dragX_; }
     float GetDragY() const { return dragY_; }
     // False when no drag is pending; otherwise records the undo action when
     // asked, applies the drag and gives the rectangle to repaint.
-    bool EndDrag(CIntRect& out, bool record);
+    bool EndDrag(CIntRect& out, bool record) override;
     // Frames and handles of the selected elements and, while several are
     // moved, the drag rectangle; scroll in window pixels.
     void Paint(int scrollX, int scrollY);
     // The first element's picture, background and shadow images made again
     // at its current size.
-    void RefreshFocusImages();
+    void RefreshFocusImages() override;
 
 private:
     // How far handles reach beyond a box, in page units at the zoom.

@@ -6,16 +6,16 @@
 #include <memory>
 
 #include "canvas/CPageDraw.h"
+#include "canvas/ElementDataImages.h"
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CDrawBrush.h"
 #include "canvas/draw/CDrawPen.h"
-#include "dynamic/ElementDataImages.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeOutline.h"
 #include "model/CElementRotation.h"
-#include "model/CTransformStyle.h"
 #include "model/CShadowStyle.h"
 #include "model/CStyleTable.h"
+#include "model/CTransformStyle.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "store/CConfigColors.h"
@@ -131,7 +131,7 @@ CIntRect CPageSelection::GetExtendedBounds() const
 void CPageSelection::Paint(int scrollX, int scrollY)
 {
     for (CElemeBaseAttrModel* element : elements_) {
-        CPageDraw* draw = element->GetDrawObject();
+        CPageDraw* draw = CPageDraw::Of(element->GetDrawObject());
         if (!draw)
             continue;
         draw->SetScroll(scrollX, scrollY);

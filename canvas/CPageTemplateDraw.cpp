@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <map>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CImageCache.h"
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CTChangeInfo.h"
 #include "model/CTEventQueue.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/StyleMerge.h"
 #include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
 
@@ -116,7 +116,7 @@ void CPageTemplateDraw::LoadTemplate(const std::wstring& name, CElemeBaseAttrMod
         return;
     templateName_ = name;
     instance_ = instance;
-    CProjectModel* project = TheApp().GetCurrentProject();
+    CProjectModel* project = CanvasServices().GetCurrentProject();
     const bool plugin = IsPluginInstance(*instance);
     CTemplateRecord* found = nullptr;
     if (project)
@@ -131,7 +131,7 @@ void CPageTemplateDraw::LoadTemplate(const std::wstring& name, CElemeBaseAttrMod
     BuildContent(found->elements);
     const std::int32_t version = found->pageData ? found->pageData->contentVersion : 0;
     if (SeenTemplateVersion(*instance) != version) {
-        TheApp().Notify(kNotifyElementRecreated, instance);
+        CanvasServices().Notify(kNotifyElementRecreated, instance);
         SeenTemplateVersion(*instance) = version;
     }
 }
@@ -208,7 +208,7 @@ void CPageTemplateDraw::CopyTree(const CElementList& source, CElementList& desti
 
 void CPageTemplateDraw::RegisterCopyImages(CElemeBaseAttrModel& element)
 {
-    CImageCache* cache = pageView ? pageView->GetDocument().GetImageCache() : nullptr;
+    CImageCache* cache = pageView ? pageView->GetPictures() : nullptr;
     const CStyleTable* style = element.GetStyleTable();
     if (style && style->shadow && cache) {
         element.shadowImageHolder = cache->GetShadowImage(&element, true);
@@ -265,7 +265,7 @@ void CPageTemplateDraw::AdoptRootBox(CElemeBaseAttrModel& root)
     if (!KeepsOwnWidth(*instance_)) {
         const int grow = root.GetWidth() - instance_->GetWidth();
         instance_->width = root.width;
-        if (CPageDraw* draw = instance_->GetDrawObject())
+        if (CPageDraw* draw = CPageDraw::Of(instance_->GetDrawObject()))
             draw->GrowWidth(static_cast<float>(grow));
         else
             instance_->outerRect.right += grow;
@@ -273,7 +273,7 @@ void CPageTemplateDraw::AdoptRootBox(CElemeBaseAttrModel& root)
     if (!KeepsOwnHeight(*instance_)) {
         const int grow = root.GetHeight() - instance_->GetHeight();
         instance_->height = root.height;
-        if (CPageDraw* draw = instance_->GetDrawObject())
+        if (CPageDraw* draw = CPageDraw::Of(instance_->GetDrawObject()))
             draw->GrowHeight(static_cast<float>(grow));
         else
             instance_->outerRect.bottom += grow;
@@ -413,7 +413,7 @@ void CPageTemplateDraw::DropContent(bool keepSlots)
 
 void CPageTemplateDraw::ReleaseImages()
 {
-    if (CImageCache* cache = pageView ? pageView->GetDocument().GetImageCache() : nullptr) {
+    if (CImageCache* cache = pageView ? pageView->GetPictures() : nullptr) {
         for (const std::wstring& key : imageKeys_)
             cache->Remove(key);
     }

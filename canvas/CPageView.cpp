@@ -5,23 +5,24 @@
 #include <memory>
 #include <regex>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageCanvas.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageTemplateDraw.h"
 #include "canvas/CWorkView.h"
 #include "canvas/draw/BaseDraw.h"
-#include "model/CElemeBaseAttrModel.h"
 #include "model/CActionChangeDataValue.h"
 #include "model/CActionCreateAndDelete.h"
 #include "model/CActionHideLock.h"
+#include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/HideDelta.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/gfx/Bitmap.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
@@ -30,17 +31,6 @@
 
 namespace {
 
-// Hub ids: the panes show the page view, or the last selected element.
-constexpr int kNotifySelectedElement = 0;
-constexpr int kNotifyPageSelected = 5;
-// The layer pane drops the tree items of a list.
-constexpr int kNotifyLayerBefore = 6;
-constexpr int kNotifyElementValue = 12;
-constexpr int kNotifyLayerItem = 32;
-constexpr int kNotifyTemplateReloaded = 34;
-
-constexpr int kSelectionEmptied = 1;
-constexpr int kSelectionChanged = 2;
 constexpr std::size_t kInstanceKeyLength = 32;
 
 const wchar_t kSecondContainer[] = L"母版页面中只能拥有一个容器元素！";
@@ -67,22 +57,32 @@ std::wstring InstanceKey(const CElemeBaseAttrModel& element)
 CPageView::CPageView()
 {
     document_.SetPageData(&ownPageData_);
-    document_.GetMasterPageContent().SetPageView(this);
+    document_.GetMasterPageContent().SetPage(this);
     history_.SetOwner(this);
-    history_.SetDepthSource([] { return TheApp().GetConfig().undoDepth; });
+    history_.SetDepthSource([] { return CanvasServices().GetConfig().undoDepth; });
     selection_.SetPageView(this);
     selection_.SetHistory(&history_);
 }
 
 bool CPageView::SupportsPartialRedraw() const
 {
-    BaseDraw* draw = document_.GetDraw();
-    return !draw || draw->SupportsPartialRedraw();
+    return !draw_ || draw_->SupportsPartialRedraw();
+}
+
+std::unique_ptr<CPagePictures> CPageView::MakePictures()
+{
+    return std::make_unique<CImageCache>(draw_, CanvasServices().GetCurrentProject());
+}
+
+void CPageView::SetPictures(std::unique_ptr<CPagePictures> pictures)
+{
+    // Every store a page view keeps is one its own MakePictures made.
+    imageCache_.reset(static_cast<CImageCache*>(pictures.release()));
 }
 
 void CPageView::SetModifiedRect(const CIntRect& rect, bool markTitle)
 {
-    if (CWorkView* canvas = document_.GetWorkView())
+    if (CWorkView* canvas = workView_)
         canvas->InvalidatePageRect(rect);
     else
         invalid_ = UnionRects(invalid_, rect);
@@ -92,7 +92,7 @@ void CPageView::SetModifiedRect(const CIntRect& rect, bool markTitle)
 
 void CPageView::SetModified(bool markTitle)
 {
-    if (CWorkView* canvas = document_.GetWorkView())
+    if (CWorkView* canvas = workView_)
         canvas->InvalidatePage();
     else
         fullRepaint_ = true;
@@ -102,7 +102,7 @@ void CPageView::SetModified(bool markTitle)
 
 void CPageView::InvalidateWindowRect(const CIntRect& rect)
 {
-    if (CWorkView* canvas = document_.GetWorkView())
+    if (CWorkView* canvas = workView_)
         canvas->InvalidateWindowRect(rect);
 }
 
@@ -120,26 +120,30 @@ void CPageView::EndLiveEdit(const CElemeBaseAttrModel* element)
 
 std::unique_ptr<gfx::Bitmap> CPageView::RenderElementImage(const std::wstring& path)
 {
-    CWorkView* canvas = document_.GetWorkView();
-    return canvas ? canvas->RenderElementImage(path) : nullptr;
+    return workView_ ? workView_->RenderElementImage(path) : nullptr;
+}
+
+void CPageView::NotifyPage(NotifyId id)
+{
+    AppServices().Notify(id, this);
 }
 
 void CPageView::NotifySelection(int what)
 {
     if (what == kSelectionEmptied) {
-        TheApp().Notify(kNotifyPageSelected, this);
+        AppServices().Notify(kNotifySelectionEmpty, this);
         return;
     }
     // Without a selected element there is nothing to show for a change.
     if (what == kSelectionChanged && selection_.GetLast())
-        TheApp().Notify(kNotifySelectedElement, selection_.GetLast());
+        AppServices().Notify(kNotifyElementSelected, selection_.GetLast());
 }
 
 bool CPageView::SetContainer(CElemeBaseAttrModel& element, bool on)
 {
     if (on) {
         if (FindContainer(GetElements(), &element)) {
-            TheApp().ShowAlert(kSecondContainer, 0);
+            AppServices().ShowAlert(kSecondContainer, 0);
             return false;
         }
         if (element.htmlId.empty())
@@ -150,7 +154,7 @@ bool CPageView::SetContainer(CElemeBaseAttrModel& element, bool on)
     }
     history_.AddChangeDataValue(&element, CActionChangeDataValue::Kind::MasterContainer);
     element.masterContainer = on ? 1 : 0;
-    TheApp().Notify(kNotifyElementValue, &element.elementId);
+    AppServices().Notify(kNotifyElementRenamed, &element.elementId);
     MarkTitle();
     return true;
 }
@@ -168,18 +172,6 @@ void CPageView::ToggleHideLock(bool hide, bool clearSelection)
     SetModifiedRect(rect, true);
 }
 
-void CPageView::ApplyHideLock(CElemeBaseAttrModel& element, bool hide, CIntRect& rect)
-{
-    std::int32_t& flag = hide ? element.visible : element.locked;
-    flag = flag == 0 ? 1 : 0;
-    TheApp().Notify(kNotifyLayerItem, &element);
-    if (!hide)
-        return;
-    // The neighbours move by the room the element takes in its row.
-    queue_.PostNoneChange(&element, ComputeHideDelta(element, this), true);
-    rect = UnionDirtyRect(rect, queue_.GetDirtyRect());
-}
-
 void CPageView::RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle)
 {
     contentChanged = 1;
@@ -192,7 +184,7 @@ void CPageView::RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool
         return;
     }
     const CIntRect rect = selection_.GetBounds();
-    if (CPageDraw* draw = element->GetDrawObject())
+    if (CElementDraw* draw = element->GetDrawObject())
         draw->InvalidateTextLayout();
     if (relayout) {
         RelayoutTree(&element->children);
@@ -206,7 +198,7 @@ void CPageView::RelayoutTree(CElementList* list)
     if (!list)
         list = &GetElements();
     for (CElemeBaseAttrModel* element : *list) {
-        if (CPageDraw* draw = element->GetDrawObject())
+        if (CPageDraw* draw = CPageDraw::Of(element->GetDrawObject()))
             draw->InvalidateTextLayout();
         RelayoutTree(&element->children);
     }
@@ -214,7 +206,7 @@ void CPageView::RelayoutTree(CElementList* list)
 
 void CPageView::PropagateSavedPage(const CPageData& saved)
 {
-    CProjectModel* project = TheApp().GetCurrentProject();
+    CProjectModel* project = CanvasServices().GetCurrentProject();
     if (saved.pageType == PageType::Normal || !project)
         return;
     // The key the loader registered the page under; a page outside BIN
@@ -239,7 +231,7 @@ void CPageView::PropagateSavedPage(const CPageData& saved)
     *rows = document_.GetRows().GetEntries();
     const std::wstring& name = saved.name;
     const bool master = saved.pageType == PageType::Master;
-    TheApp().ForEachView([&](CPageView* view, bool) {
+    CanvasServices().ForEachView([&](CPageView* view, bool) {
         if (master) {
             const auto& shown = view->GetDocument().GetMasterPageData();
             if (shown && IsSameTextNoCase(shown->name, name))
@@ -257,7 +249,7 @@ void CPageView::ApplyExternalChanges()
     if (masterChanged != 0) {
         contentChanged = 1;
         selection_.Clear(false);
-        CPageLoader(&document_).LoadMasterPage(GetPageData().masterPagePath, nullptr);
+        CPageLoader(this).LoadMasterPage(GetPageData().masterPagePath, nullptr);
         document_.GetMasterPageContent().Rebuild();
         SetModified(true);
         masterChanged = 0;
@@ -285,7 +277,7 @@ void CPageView::ApplyExternalChanges()
 
 void CPageView::ReloadTemplateInstance(CElemeBaseAttrModel& instance)
 {
-    CProjectModel* project = TheApp().GetCurrentProject();
+    CProjectModel* project = CanvasServices().GetCurrentProject();
     const std::wstring& name = TemplateNameOf(instance);
     CTemplateRecord* found = nullptr;
     if (project)
@@ -294,7 +286,7 @@ void CPageView::ReloadTemplateInstance(CElemeBaseAttrModel& instance)
         return;
     if (auto* draw = dynamic_cast<CPageTemplateDraw*>(instance.GetDrawObject())) {
         draw->ReloadContent(found->elements);
-        TheApp().Notify(kNotifyTemplateReloaded, &instance);
+        AppServices().Notify(kNotifyElementRecreated, &instance);
     } else {
         GetDrawObject(instance);
     }
@@ -302,8 +294,8 @@ void CPageView::ReloadTemplateInstance(CElemeBaseAttrModel& instance)
 
 void CPageView::SetOutlineStyle(const CConfigColors::Argb& colour, int dash)
 {
-    if (BaseDraw* draw = document_.GetDraw())
-        draw->SetStylePen(colour.a, colour.r, colour.g, colour.b, dash);
+    if (draw_)
+        draw_->SetStylePen(colour.a, colour.r, colour.g, colour.b, dash);
 }
 
 bool CPageView::InsertIntoContainer(CElemeBaseAttrModel& element, bool reset)
@@ -335,7 +327,7 @@ bool CPageView::InsertIntoList(CElementList& list, CElemeBaseAttrModel& element,
             return true;
         const bool onBox = x >= candidate->GetLeft() && x < candidate->GetRight() && y >= candidate->GetTop() &&
                            y < candidate->GetBottom();
-        CPageDraw* draw = candidate->GetDrawObject();
+        CElementDraw* draw = candidate->GetDrawObject();
         if (onBox && (!draw || draw->IsSelectable())) {
             element.AttachToParent(candidate);
             CElemeLayoutCalc(this).QueueRelayout(&element, true, 1);
@@ -397,65 +389,13 @@ void CPageView::UnregisterTemplateInstance(CElemeBaseAttrModel* element)
         listed.erase(same);
 }
 
-void CPageView::DeleteSelection(CIntRect& rect, bool record)
-{
-    const CElementList selected = selection_.GetList();
-    if (selected.empty())
-        return;
-    rect = UnionRects(rect, selection_.GetBounds());
-    if (record) {
-        if (selected.size() == 1)
-            history_.AddDelete(selected.front());
-        else
-            history_.AddDeleteMore(selected);
-        NoteRemovals(selected);
-    }
-    selection_.Clear(false);
-    CElementList& list = GetHoldingList(selected.front());
-    CElemeBaseAttrModel* follower = FindFollower(list, selected);
-    for (CElemeBaseAttrModel* element : selected) {
-        document_.GetRows().RemoveRowMember(*element);
-        GetHoldingList(element).remove(element);
-    }
-    TheApp().Notify(kNotifyLayerBefore, &list);
-    // The element after the gap moves up into it; its row follows.
-    if (follower) {
-        CElemeLayoutCalc(this).QueueRelayout(follower, true, 1);
-        if (queue_.Run())
-            rect = UnionDirtyRect(rect, queue_.GetDirtyRect());
-    }
-}
-
-void CPageView::NoteRemovals(const CElementList& removed)
-{
-    for (const CElemeBaseAttrModel* element : removed) {
-        bool insideRemoved = false;
-        for (const CElemeBaseAttrModel* up = element->parent; up && !insideRemoved; up = up->parent)
-            insideRemoved = std::find(removed.begin(), removed.end(), up) != removed.end();
-        if (!insideRemoved)
-            CActionCreateAndDelete::NotePendingChanges(document_, *element, false);
-    }
-}
-
-CElemeBaseAttrModel* CPageView::FindFollower(const CElementList& list, const CElementList& removed)
-{
-    auto place = std::find(list.begin(), list.end(), removed.front());
-    if (place == list.end())
-        return nullptr;
-    for (++place; place != list.end(); ++place) {
-        if (std::find(removed.begin(), removed.end(), *place) == removed.end())
-            return *place;
-    }
-    return nullptr;
-}
-
 CPageDraw* CPageView::GetDrawObject(CElemeBaseAttrModel& element)
 {
-    if (CPageDraw* draw = element.GetDrawObject())
-        return draw;
+    if (CElementDraw* draw = element.GetDrawObject())
+        return CPageDraw::Of(draw);
     if (painter_)
         return painter_->EnsureDrawObject(element);
-    std::unique_ptr<CPageDraw> draw = CPageCanvas::MakeDrawObject(element.kind, &TheApp().GetConfig().colors);
+    std::unique_ptr<CPageDraw> draw = CPageCanvas::MakeDrawObject(element.kind, &CanvasServices().GetConfig().colors);
     const CIntRect& rect = element.outerRect;
     draw->SetBounds(rect.left, rect.top, rect.right, rect.bottom);
     draw->offsetX = element.offsetInParent.x;
@@ -463,8 +403,9 @@ CPageDraw* CPageView::GetDrawObject(CElemeBaseAttrModel& element)
     draw->inputType = element.inputType;
     draw->pageView = this;
     draw->SetText(element.text);
+    CPageDraw* made = draw.get();
     element.SetDrawObject(std::move(draw));
-    return element.GetDrawObject();
+    return made;
 }
 
 void CPageView::MarkTitle()
@@ -473,35 +414,3 @@ void CPageView::MarkTitle()
         SetTitle(GetTitle() + L"*");
 }
 
-CElementList& CPageView::GetHoldingList(const CElemeBaseAttrModel* element)
-{
-    return element->parent ? element->parent->children : document_.GetViewElements();
-}
-
-int CPageView::GetFlowIndex(const CElemeBaseAttrModel* element)
-{
-    const CElementList& list = GetHoldingList(element);
-    const auto found = std::find(list.begin(), list.end(), element);
-    return found == list.end() ? -1 : static_cast<int>(std::distance(list.begin(), found));
-}
-
-void CPageView::InsertElement(CElemeBaseAttrModel* element, int flowIndex)
-{
-    CElementList& list = GetHoldingList(element);
-    if (flowIndex < 0 || flowIndex >= static_cast<int>(list.size()))
-        list.push_back(element);
-    else
-        list.insert(std::next(list.begin(), flowIndex), element);
-    RejoinRow(*element);
-}
-
-void CPageView::RejoinRow(CElemeBaseAttrModel& element)
-{
-    if (element.IsPositioned() || element.rowId.empty())
-        return;
-    CRowTable& rows = document_.GetRows();
-    if (rows.FindRow(element.rowId))
-        rows.UpdateRowMember(element);
-    else
-        CElementTreeOps(this).RegisterRowId(element);
-}

@@ -5,36 +5,33 @@
 #include <string>
 
 #include "canvas/CBView.h"
-#include "canvas/CPageDocument.h"
+#include "canvas/CImageCache.h"
+#include "canvas/CPageAuxiliaryLines.h"
+#include "canvas/CPageDraw.h"
 #include "canvas/CPageSelection.h"
 #include "model/CActionHistory.h"
 #include "model/CElementList.h"
 #include "model/CIntRect.h"
 #include "model/CPageData.h"
+#include "model/CPageDocument.h"
+#include "model/CPageSide.h"
 #include "model/CTEventQueue.h"
 #include "store/CConfigColors.h"
 
+class BaseDraw;
 class CPageCanvas;
-class CPageDraw;
+class CWorkView;
 namespace gfx {
 class Bitmap;
 }
 
 // The controller of one open page: what the model, the actions and the panes
-// hold when they work on the page.
-class CPageView : public CBView {
+// hold when they work on the page, with its canvas, guides and pictures.
+class CPageView : public CBView, public CPageSide {
 public:
     std::wstring rememberedContainerId;
     std::int32_t masterChanged = 0;
     std::wstring pendingTemplateKey;
-    // While set, moving an element frees its style's drawing caches and
-    // resizing refreshes its layout-row entry.
-    std::int32_t cacheMark = 0;
-    // Set by the layout code, cleared at the end of the canvas paint.
-    std::int32_t fontTracking = 0;
-    std::int32_t layoutRan = 0;
-    // Set by font swaps: the next paint re-measures text whose font changed.
-    std::int32_t fontChanged = 0;
     // Set on the views a build-all run loads its pages into: their draw
     // objects skip text layout and background pictures, while the canvases
     // the user works in go on as before.
@@ -42,31 +39,40 @@ public:
 
     CPageView();
 
-    CPageDocument& GetDocument() { return document_; }
+    CPageDocument& GetDocument() override { return document_; }
+    CTEventQueue& GetQueue() override { return queue_; }
+    CActionHistory& GetHistory() override { return history_; }
+    CPageSelection& GetSelection() override { return selection_; }
+    // The page's guide lines; the canvas paints them, the page file keeps them.
+    CPageAuxiliaryLines& GetGuides() override { return guides_; }
+    // The page's image references; null for a page loaded without one.
+    CImageCache* GetPictures() override { return imageCache_.get(); }
+    void SetImageCache(std::unique_ptr<CImageCache> cache) { imageCache_ = std::move(cache); }
+    // A new image cache on the canvas's renderer for the current project.
+    std::unique_ptr<CPagePictures> MakePictures() override;
+    void SetPictures(std::unique_ptr<CPagePictures> pictures) override;
+    // The canvas that shows the page; null while none is bound.
+    void SetWorkView(CWorkView* canvas) { workView_ = canvas; }
+    CWorkView* GetWorkView() const { return workView_; }
+    // The canvas's renderer; new image caches of the page draw with it.
+    void SetDraw(BaseDraw* draw) { draw_ = draw; }
+    BaseDraw* GetDraw() const { return draw_; }
     // False for a drawing back-end that always repaints the whole window.
-    bool SupportsPartialRedraw() const;
+    bool SupportsPartialRedraw() const override;
     // True while the layout queue holds no changes waiting to run.
     bool IsLayoutIdle() const { return queue_.PendingCount() == 0; }
-    CTEventQueue& GetQueue() { return queue_; }
-    // The page's top-level elements, in paint and flow order.
-    CElementList& GetElements() { return document_.GetViewElements(); }
-    // The page record the document points at (the view's own until a
-    // loaded page is attached).
-    CPageData& GetPageData() { return *document_.GetPageData(); }
-    CPageAuxiliaryLines& GetGuides() { return document_.GetGuides(); }
-    CActionHistory& GetHistory() { return history_; }
-    CPageSelection& GetSelection() { return selection_; }
 
     // Marks the page modified ("*" in the title when asked) and repaints
     // the rectangle on the canvas (kept as the area waiting to be redrawn
     // while no canvas is bound).
-    void SetModifiedRect(const CIntRect& rect, bool markTitle);
+    void SetModifiedRect(const CIntRect& rect, bool markTitle) override;
     // Marks the page modified ("*" when asked) and repaints the whole canvas.
-    void SetModified(bool markTitle);
+    void SetModified(bool markTitle) override;
+    void SetTitle(const std::wstring& title) override { CBView::SetTitle(title); }
     // "*" in the page's title, once.
     void MarkTitle();
     // rect: window pixels of the canvas (guide bands).
-    void InvalidateWindowRect(const CIntRect& rect);
+    void InvalidateWindowRect(const CIntRect& rect) override;
     // The area waiting to be repainted; a full repaint clears it to zero.
     CIntRect GetInvalidRect() const { return invalid_; }
     bool IsFullRepaintPending() const { return fullRepaint_; }
@@ -76,7 +82,8 @@ public:
     const CConfigColors* GetOverlayColors() const { return overlayColors_; }
     // Tells the panes that the selection became empty (1: the page view
     // itself is shown) or changed (2: the last selected element is shown).
-    void NotifySelection(int what);
+    void NotifySelection(int what) override;
+    void NotifyPage(NotifyId id) override;
 
     // Marks the element as the master page's one container (on) or removes
     // the mark; false, with a message and nothing changed, when another
@@ -85,10 +92,6 @@ public:
     // Hides or shows (hide) or locks or unlocks the last selected element,
     // as an undoable step; with clearSelection the selection is emptied.
     void ToggleHideLock(bool hide, bool clearSelection);
-    // The toggle itself, shared with its undo: flips the flag, tells the
-    // layer pane and, for the visible flag, lets the layout around the
-    // element follow at once. The area the layout moved joins rect.
-    void ApplyHideLock(CElemeBaseAttrModel& element, bool hide, CIntRect& rect);
     // Drops the element's text layout (its subtree's too with relayout) and
     // repaints it, or, without an element, the whole page.
     void RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle);
@@ -126,16 +129,6 @@ public:
     bool HasTemplateInstanceOf(const std::wstring& templateKey);
     const std::map<std::wstring, CElementList>& GetTemplateInstances() const { return instances_; }
 
-    // The list an element stands in: its parent's children or the page's
-    // top-level elements.
-    CElementList& GetHoldingList(const CElemeBaseAttrModel* element);
-    // The element's place in its list, or -1 when it is not in it.
-    int GetFlowIndex(const CElemeBaseAttrModel* element);
-    bool IsInTree(const CElemeBaseAttrModel* element) { return GetFlowIndex(element) >= 0; }
-    // Puts an element back at the place it had in its list (appended when
-    // that place is unknown or past the end) and into its layout row.
-    void InsertElement(CElemeBaseAttrModel* element, int flowIndex);
-
     // The painter of the page's canvas; null until the canvas binds it.
     void SetPainter(CPageCanvas* painter) { painter_ = painter; }
     CPageCanvas* GetPainter() const { return painter_; }
@@ -149,26 +142,18 @@ public:
     // The element's draw object, made by the painter's factory when it has
     // none (before a painter is bound: of its kind, from the element's own
     // rectangle, offset, text and input type).
-    CPageDraw* GetDrawObject(CElemeBaseAttrModel& element);
-
-    // Takes the selected elements out of the tree and their layout rows
-    // without deleting them; their parent links stay so that an undo can put
-    // them back. The element after the gap is laid out again at once.
-    void DeleteSelection(CIntRect& rect, bool record);
+    CPageDraw* GetDrawObject(CElemeBaseAttrModel& element) override;
 
 private:
-    // Makes the element a member of its layout row again (the row is made
-    // anew when it went with the element's removal).
-    void RejoinRow(CElemeBaseAttrModel& element);
-    // Queues the project-level data of the removed elements' trees for
-    // removal (an element inside another removed one goes with it).
-    void NoteRemovals(const CElementList& removed);
     // The insertion walk over one list, from its last (topmost) element.
     bool InsertIntoList(CElementList& list, CElemeBaseAttrModel& element, int x, int y);
-    // The first element after the first removed one that stays in the list.
-    static CElemeBaseAttrModel* FindFollower(const CElementList& list, const CElementList& removed);
     void RegisterInstancesIn(const CElementList& elements);
 
+    // Declared before the document, so the page's elements go first.
+    CPageAuxiliaryLines guides_;
+    std::unique_ptr<CImageCache> imageCache_;
+    BaseDraw* draw_ = nullptr;
+    CWorkView* workView_ = nullptr;
     CPageDocument document_;
     CPageData ownPageData_;
     CTEventQueue queue_{this};

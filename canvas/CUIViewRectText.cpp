@@ -58,7 +58,7 @@ void CUIViewRectText::BeginEdit(CElemeBaseAttrModel& element)
         return;
     }
     EndEdit(false);
-    CPageDraw* draw = element.GetDrawObject();
+    CPageDraw* draw = CPageDraw::Of(element.GetDrawObject());
     if (!draw || !draw_)
         return;
     element_ = &element;
@@ -114,7 +114,7 @@ void CUIViewRectText::EndEdit(bool showCaret)
     if (!editing_ || !element_)
         return;
     ClearSelection();
-    CPageDraw* draw = element_->GetDrawObject();
+    CPageDraw* draw = CPageDraw::Of(element_->GetDrawObject());
     if (draw)
         draw->editing = 0;
     const std::wstring text = GetText();
@@ -227,13 +227,13 @@ std::size_t CUIViewRectText::IndexFromPoint(os::POINT point) const
 
 float CUIViewRectText::BoxLeft() const
 {
-    const CPageDraw* draw = element_ ? element_->GetDrawObject() : nullptr;
+    const CPageDraw* draw = element_ ? CPageDraw::Of(element_->GetDrawObject()) : nullptr;
     return draw ? draw->ToScreenX(float(element_->GetContentLeft())) : 0.0f;
 }
 
 float CUIViewRectText::BoxTop() const
 {
-    const CPageDraw* draw = element_ ? element_->GetDrawObject() : nullptr;
+    const CPageDraw* draw = element_ ? CPageDraw::Of(element_->GetDrawObject()) : nullptr;
     return draw ? draw->ToScreenY(float(element_->GetContentTop())) : 0.0f;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CImageCache.h"
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
@@ -13,7 +14,6 @@
 #include "platform/os/Clipboard.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
 
@@ -42,7 +42,7 @@ os::DWORD EffectForKeys(os::DWORD keyState)
 
 os::UINT CUOleDropTarget::PrivateFormat()
 {
-    const os::UINT registered = TheApp().GetClipboardFormat();
+    const os::UINT registered = CanvasServices().GetClipboardFormat();
     return registered != 0 ? registered : os::Clipboard::RegisterFormat(kPrivateFormatName);
 }
 
@@ -72,7 +72,7 @@ os::POINT CUOleDropTarget::ToClient(os::POINT screen) const
 
 CTemplateRecord* CUOleDropTarget::FindComponent() const
 {
-    CProjectModel* project = TheApp().GetCurrentProject();
+    CProjectModel* project = CanvasServices().GetCurrentProject();
     if (!project || !record_)
         return nullptr;
     CTemplateRecord* found = record_->sourceType == CDragRecord::kTemplateSource ? project->FindTemplate(record_->name)
@@ -88,7 +88,7 @@ std::shared_ptr<CD2DImageHolder> CUOleDropTarget::MakePicture() const
     if (!component_ || !component_->thumbnail)
         return nullptr;
     auto copy = [this] { return std::make_unique<gfx::Bitmap>(component_->thumbnail->Clone()); };
-    CImageCache* cache = view_ ? view_->GetDocument().GetImageCache() : nullptr;
+    CImageCache* cache = view_ ? view_->GetPictures() : nullptr;
     if (cache)
         return cache->GetTemplateImage(copy, L"#drag:" + component_->name);
     BaseDraw* draw = canvas_.GetDraw();

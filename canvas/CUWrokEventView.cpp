@@ -4,13 +4,13 @@
 
 #include "canvas/CDragRecord.h"
 #include "canvas/CPageView.h"
+#include "canvas/CRulerDragRecord.h"
 #include "canvas/CUOleDropTarget.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "platform/os/DragDrop.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"
-#include "uikit/docking/CRulerDragRecord.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/CUOleDropTarget.h"
@@ -10,11 +11,11 @@
 #include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/StyleMerge.h"
-#include "platform/os/DragDrop.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/DragDrop.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigColors.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
@@ -22,12 +23,6 @@
 #include "uikit/docking/CUIMenuItemState.h"
 
 namespace {
-
-// Hub ids: the page view was announced; scroll positions; zoom changed.
-constexpr int kNotifyPageSelected = 5;
-constexpr int kNotifyScrollX = 7;
-constexpr int kNotifyScrollY = 8;
-constexpr int kNotifyZoomChanged = 9;
 
 // The margin of working area around the scaled page.
 constexpr int kAreaMargin = 400;
@@ -84,7 +79,7 @@ void CWorkView::BindPageView(std::unique_ptr<CPageView> view)
     AdoptPageView(std::move(view));
     if (CPageView* page = GetPageView()) {
         page->SetOwnerWindow(this);
-        page->GetDocument().SetWorkView(this);
+        page->SetWorkView(this);
         page->SetPainter(&painter_);
         textEditor_.SetPageView(page);
     }
@@ -95,7 +90,7 @@ void CWorkView::AttachPage()
     CPageView* view = GetPageView();
     if (!view)
         return;
-    look_ = &TheApp().GetConfig().colors;
+    look_ = &CanvasServices().GetConfig().colors;
     CPageData& page = view->GetPageData();
     // A stored zoom outside the slider's range would divide by zero or
     // make a page no screen can hold.
@@ -109,11 +104,11 @@ void CWorkView::AttachPage()
     selection.SetDraw(GetDraw());
     view->SetOverlayColors(*look_);
     view->SetOutlineStyle(look_->defaultBorderColor, look_->defaultBorderStyle);
-    view->GetDocument().SetDraw(GetDraw());
+    view->SetDraw(GetDraw());
     painter_.SetContext(&page, &pageRect_, &view->GetElements(), &selection);
     painter_.SetOptions(look_);
     painter_.SetPageView(view);
-    painter_.SetProject(TheApp().GetCurrentProject());
+    painter_.SetProject(CanvasServices().GetCurrentProject());
     painter_.SetViewSize(&clientSize_);
     painter_.SetDraw(GetDraw());
     painter_.RebuildFontTable();
@@ -130,7 +125,7 @@ void CWorkView::ReloadPage(int)
     CPageView* view = GetPageView();
     if (!view)
         return;
-    TheApp().Notify(kNotifyPageSelected, view);
+    CanvasServices().Notify(kNotifySelectionEmpty, view);
     pageReady_ = 1;
     if (view->GetPageData().pageType == PageType::Normal)
         view->GetDocument().GetMasterPageContent().Rebuild();
@@ -153,7 +148,7 @@ void CWorkView::SyncMasterAndFont()
         return;
     CPageData& page = view->GetPageData();
     CFontStyle base;
-    if (const CProjectModel* project = TheApp().GetCurrentProject())
+    if (const CProjectModel* project = CanvasServices().GetCurrentProject())
         base = project->defaultFont;
     CMasterPageContent& master = view->GetDocument().GetMasterPageContent();
     if (page.pageType == PageType::Normal && master.GetMasterData()) {
@@ -254,7 +249,7 @@ void CWorkView::ApplyZoom()
     painter_.DropSnapshot();
     UpdateExtents(false);
     view->GetGuides().SetZoom(view->GetPageData().zoom);
-    TheApp().Notify(kNotifyZoomChanged, view);
+    CanvasServices().Notify(kNotifyZoomChanged, view);
     view->GetSelection().SetZoom(GetZoomFactor());
     if (view->GetSelection().HasSelection())
         view->GetSelection().RecomputeBounds();
@@ -356,7 +351,7 @@ void CWorkView::HandDrawToObjects(BaseDraw* draw)
     textEditor_.Attach(draw, m_hWnd);
     if (CPageView* view = GetPageView()) {
         view->GetSelection().SetDraw(draw);
-        view->GetDocument().SetDraw(draw);
+        view->SetDraw(draw);
         if (look_)
             view->SetOutlineStyle(look_->defaultBorderColor, look_->defaultBorderStyle);
     }
@@ -367,7 +362,7 @@ void CWorkView::HandDrawToObjects(BaseDraw* draw)
     while (!pending.empty()) {
         CElemeBaseAttrModel* element = pending.back();
         pending.pop_back();
-        if (CPageDraw* object = element->GetDrawObject())
+        if (CPageDraw* object = CPageDraw::Of(element->GetDrawObject()))
             object->SetDraw(draw);
         pending.insert(pending.end(), element->children.begin(), element->children.end());
     }
@@ -408,10 +403,10 @@ void CWorkView::OnScrollPosition(bool vertical, int position)
 {
     if (vertical) {
         scrollY_ = position;
-        TheApp().Notify(kNotifyScrollY, reinterpret_cast<void*>(std::intptr_t(position)));
+        CanvasServices().Notify(kNotifyScrolledY, reinterpret_cast<void*>(std::intptr_t(position)));
     } else {
         scrollX_ = position;
-        TheApp().Notify(kNotifyScrollX, reinterpret_cast<void*>(std::intptr_t(position)));
+        CanvasServices().Notify(kNotifyScrolledX, reinterpret_cast<void*>(std::intptr_t(position)));
     }
     NotifyScrollOrigin();
     textEditor_.SetOrigin(scrollX_, scrollY_, true);

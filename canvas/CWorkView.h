@@ -11,9 +11,9 @@
 #include "canvas/CElemeAlign.h"
 #include "canvas/CPageCanvas.h"
 #include "canvas/CUWrokEventView.h"
-#include "canvas/CViewSize.h"
 #include "model/CFontStyle.h"
 #include "model/CIntRect.h"
+#include "model/CViewSize.h"
 
 class CConfigColors;
 class CD2DImageHolder;

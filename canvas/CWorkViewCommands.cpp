@@ -2,22 +2,22 @@
 // the alignment menu and the save road.
 #include "canvas/CWorkView.h"
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CClipImport.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
-#include "model/CElemeBaseAttrModel.h"
 #include "model/CActionStyleFont.h"
+#include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
-#include "model/helpers/RectHelpers.h"
 #include "model/CPageData.h"
+#include "model/NotifyIds.h"
+#include "model/helpers/RectHelpers.h"
 #include "platform/os/UserPrompt.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CIISExpressHost.h"
-#include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 #include "store/CConfigColors.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
+#include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIDockPane.h"
 #include "uikit/docking/CUIMenuItem.h"
 #include "uikit/docking/CUIMenuItemState.h"
@@ -27,29 +27,6 @@ namespace {
 
 constexpr int kEditKey = 0x71;     // F2
 constexpr int kPreviewKey = 0x74;  // F5
-
-// Element menu commands.
-enum Command : int {
-    kCut = 11,
-    kCopy = 14,
-    kPaste = 16,
-    kDelete = 18,
-    kLock = 20,
-    kHide = 22,
-    kGroup = 23,
-    kViewElement = 25,
-    kResetPosition = 27,
-    kSplit = 28,
-    kDefaultBorder = 29,
-    kServerCode = 31,
-    kClearFontStyle = 120,
-    kTemplateData = 121,
-    kEditText = 122,
-    kImageObject = 123,
-    kHyperlink = 124,
-    kInsertChild = 394,
-    kMasterContainer = 395,
-};
 
 constexpr int kGroupedChange = 17;
 constexpr int kSelectionChanged = 2;
@@ -81,7 +58,7 @@ bool CWorkView::OnCommandKey(int key, os::LPARAM lParam)
         return true;
     }
     if (key == kPreviewKey) {
-        CIISExpressHost::OpenPageInBrowser(GetPageView());
+        CanvasServices().OpenPageInBrowser(GetPageView());
         return true;
     }
     return os::GetKeyState(os::VK_CONTROL) < 0 && RunControlKey(key);
@@ -120,34 +97,34 @@ void CWorkView::QueryCommandState(int id, CUIMenuItemState& answer)
     const CPageSelection* selection = GetSelection();
     const bool any = selection && selection->HasSelection();
     const CElemeBaseAttrModel* single = SingleOf(selection);
-    const CProjectModel* project = TheApp().GetCurrentProject();
+    const CProjectModel* project = CanvasServices().GetCurrentProject();
     State state{false};
     switch (id) {
-    case kCut:
-    case kCopy:
-    case kDelete: state = {any}; break;
-    case kPaste: state = {CClipImport::CanPaste()}; break;
-    case kLock: state = {single != nullptr, single && single->locked != 0}; break;
-    case kHide: state = {single != nullptr, single && single->visible == 0}; break;
-    case kGroup: state = {single && !single->children.empty(), single && single->prioritySelect != 0}; break;
-    case kViewElement:
+    case kCmdCut:
+    case kCmdCopy:
+    case kCmdDelete: state = {any}; break;
+    case kCmdPaste: state = {CClipImport::CanPaste()}; break;
+    case kCmdLock: state = {single != nullptr, single && single->locked != 0}; break;
+    case kCmdHide: state = {single != nullptr, single && single->visible == 0}; break;
+    case kCmdPrioritySelect: state = {single && !single->children.empty(), single && single->prioritySelect != 0}; break;
+    case kCmdViewElement:
         if (!single || !view || view->GetPageData().pageType != PageType::Template)
             return;
         state = {true, single->word7 != 0};
         break;
-    case kResetPosition: state = {single != nullptr}; break;
-    case kSplit: state = {selection && selection->IsSingleEmptyContainer()}; break;
-    case kDefaultBorder:
-        state = {single && TheApp().GetConfig().colors.defaultBorderShown != 0, single && single->defaultBorder != 0};
+    case kCmdResetPosition: state = {single != nullptr}; break;
+    case kCmdSplit: state = {selection && selection->IsSingleEmptyContainer()}; break;
+    case kCmdDefaultBorder:
+        state = {single && CanvasServices().GetConfig().colors.defaultBorderShown != 0, single && single->defaultBorder != 0};
         break;
-    case kServerCode: state = {single && single->kind != ElemeKind::Template && project && project->kind != 0}; break;
-    case kClearFontStyle: state = {selection && selection->GetCount() == 1}; break;
-    case kTemplateData: state = {single && single->kind == ElemeKind::Template}; break;
-    case kEditText: state = {single && single->CanHoldText()}; break;
-    case kImageObject: state = {single && single->kind == ElemeKind::Image}; break;
-    case kHyperlink: state = {single && single->kind == ElemeKind::Link}; break;
-    case kInsertChild: state = {single && single->CanHoldChildren(false)}; break;
-    case kMasterContainer:
+    case kCmdServerCode: state = {single && single->kind != ElemeKind::Template && project && project->kind != 0}; break;
+    case kCmdClearFontStyle: state = {selection && selection->GetCount() == 1}; break;
+    case kCmdAssignData: state = {single && single->kind == ElemeKind::Template}; break;
+    case kCmdEditText: state = {single && single->CanHoldText()}; break;
+    case kCmdImageObject: state = {single && single->kind == ElemeKind::Image}; break;
+    case kCmdHyperlink: state = {single && single->kind == ElemeKind::Link}; break;
+    case kCmdInsertChild: state = {single && single->CanHoldChildren(false)}; break;
+    case kCmdMasterContainer:
         state = {single && single->children.empty() && single->kind == ElemeKind::Div && single->GetText().empty(),
                  single && single->masterContainer != 0};
         break;
@@ -165,18 +142,18 @@ void CWorkView::RunCommand(int id)
     if (!view)
         return;
     switch (id) {
-    case kCut: Cut(); break;
-    case kCopy: Copy(); break;
-    case kPaste: Paste(); break;
-    case kDelete: DeleteSelection(true); break;
-    case kLock: view->ToggleHideLock(false, false); break;
-    case kHide: view->ToggleHideLock(true, false); break;
-    case kGroup: ToggleGrouped(); break;
-    case kViewElement: ToggleViewElement(); break;
-    case kResetPosition: ResetPosition(); break;
-    case kDefaultBorder: ToggleDefaultBorder(); break;
-    case kClearFontStyle: ClearFontStyle(); break;
-    case kMasterContainer: ToggleMasterContainer(); break;
+    case kCmdCut: Cut(); break;
+    case kCmdCopy: Copy(); break;
+    case kCmdPaste: Paste(); break;
+    case kCmdDelete: DeleteSelection(true); break;
+    case kCmdLock: view->ToggleHideLock(false, false); break;
+    case kCmdHide: view->ToggleHideLock(true, false); break;
+    case kCmdPrioritySelect: ToggleGrouped(); break;
+    case kCmdViewElement: ToggleViewElement(); break;
+    case kCmdResetPosition: ResetPosition(); break;
+    case kCmdDefaultBorder: ToggleDefaultBorder(); break;
+    case kCmdClearFontStyle: ClearFontStyle(); break;
+    case kCmdMasterContainer: ToggleMasterContainer(); break;
     default: break;
     }
 }
@@ -213,7 +190,7 @@ void CWorkView::Redo()
 
 void CWorkView::TogglePane(int id)
 {
-    auto* pane = dynamic_cast<CUIDockPane*>(TheApp().GetPaneById(id));
+    auto* pane = dynamic_cast<CUIDockPane*>(CanvasServices().GetPaneById(id));
     if (pane && pane->GetState() == kFloatingPane) {
         if (pane->IsClosed())
             pane->Reopen();
@@ -228,7 +205,7 @@ void CWorkView::ToggleToolBox()
 {
     // Through the tool box itself, as the menu does: its palette and its
     // berth follow it.
-    if (auto* toolBox = dynamic_cast<CUIToolChild*>(TheApp().GetPaneById(kToolBox)); toolBox && toolBox->m_hWnd) {
+    if (auto* toolBox = dynamic_cast<CUIToolChild*>(CanvasServices().GetPaneById(kToolBox)); toolBox && toolBox->m_hWnd) {
         if (toolBox->IsShown())
             toolBox->HideTools();
         else
@@ -246,7 +223,7 @@ void CWorkView::ToggleGrouped()
         return;
     view->GetHistory().AddChangeDataValue(element, kGroupedChange);
     element->prioritySelect = element->prioritySelect != 0 ? 0 : 1;
-    TheApp().Notify(kNotifyElementStateChanged, element);
+    CanvasServices().Notify(kNotifyElementStateChanged, element);
     view->SetModifiedRect(view->GetSelection().GetBounds(), true);
 }
 
@@ -284,7 +261,7 @@ void CWorkView::ToggleDefaultBorder()
 void CWorkView::ApplyDefaultBorder()
 {
     const CPageSelection* selection = GetSelection();
-    if (selection && selection->HasSelection() && TheApp().GetConfig().colors.defaultBorderShown != 0)
+    if (selection && selection->HasSelection() && CanvasServices().GetConfig().colors.defaultBorderShown != 0)
         ToggleDefaultBorder();
 }
 
@@ -300,7 +277,7 @@ void CWorkView::ResetPosition()
 {
     CPageView* view = GetPageView();
     CElemeBaseAttrModel* element = view ? view->GetSelection().GetFirst() : nullptr;
-    if (!element || TheApp().ShowAlert(kResetQuestion, os::kPromptOkCancel) != 1)
+    if (!element || CanvasServices().ShowAlert(kResetQuestion, os::kPromptOkCancel) != 1)
         return;
     CPageSelection& selection = view->GetSelection();
     view->GetHistory().AddResetposition(element);
@@ -309,7 +286,7 @@ void CWorkView::ResetPosition()
     view->GetDocument().GetRows().RemoveRowMember(*element);
     view->GetHoldingList(element).remove(element);
     std::vector<CElemeBaseAttrModel*> moved{element};
-    TheApp().Notify(kNotifyElementsRemoved, &moved);
+    CanvasServices().Notify(kNotifyElementsRemoved, &moved);
     element->parent = nullptr;
     element->parentId.clear();
     if (!view->InsertIntoContainer(*element, false)) {
@@ -320,7 +297,7 @@ void CWorkView::ResetPosition()
     selection.Clear(false);
     selection.Add(element, false);
     view->NotifySelection(kSelectionChanged);
-    TheApp().Notify(kNotifyElementMoved, &moved);
+    CanvasServices().Notify(kNotifyElementMoved, &moved);
     if (oldParent)
         CElemeLayoutCalc(view).FitToChildren(*oldParent);
     view->SetModifiedRect(UnionRects(before, selection.GetBounds()), true);

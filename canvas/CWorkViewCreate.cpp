@@ -2,6 +2,7 @@
 // instances of dropped components, and the overlays of the mouse work.
 #include "canvas/CWorkView.h"
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageDivDraw.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageDrawImage.h"
@@ -15,13 +16,12 @@
 #include "model/CPageData.h"
 #include "model/CTEventQueue.h"
 #include "model/ElemeKind.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/TemplateFields.h"
-#include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 #include "store/CTemplateRecord.h"
 
 namespace {
@@ -108,13 +108,13 @@ void CWorkView::CreateElementFromTool()
     CPageSelection& selection = view->GetSelection();
     selection.Add(element, false);
     view->MarkTitle();
-    TheApp().Notify(kNotifyElementMoved, nullptr);
+    CanvasServices().Notify(kNotifyElementMoved, nullptr);
     view->GetHistory().AddCreate(element);
     NotifySelectionChanged(2);
     const CElemeBaseAttrModel* parent = element->parent;
     if (parent && (parent->GetWidthSizing() == WidthSizing::Shrink || parent->IsHeightAuto()))
         InvalidatePageRect(UnionLayoutDirtyRect());
-    TheApp().Notify(kNotifyInsertToolChanged, NotifyValue(0));
+    CanvasServices().Notify(kNotifyInsertToolChanged, NotifyValue(0));
     toolChoice_.reset();
     view->contentChanged = 1;
 }
@@ -129,7 +129,7 @@ void CWorkView::PlaceNewElement(CElemeBaseAttrModel* element)
         element->InsertIntoList(GetElements());
     }
     element->InheritDefaultBorder();
-    const CPageDraw* parentDraw = element->parent ? element->parent->GetDrawObject() : nullptr;
+    const CPageDraw* parentDraw = element->parent ? CPageDraw::Of(element->parent->GetDrawObject()) : nullptr;
     element->GetDrawObject()->StoreFont(parentDraw ? parentDraw->font : pageFont_);
 }
 
@@ -154,7 +154,7 @@ void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool 
     const float zoom = GetZoomFactor();
     const os::POINT q{int(float(x - pageRect_.left + scrollX_) / zoom), int(float(y - pageRect_.top + scrollY_) / zoom)};
     if (!IsInsideMasterContainer(q)) {
-        TheApp().ShowAlert(kOutsideContainer, 0);
+        CanvasServices().ShowAlert(kOutsideContainer, 0);
         return;
     }
     view->contentChanged = 1;
@@ -184,7 +184,7 @@ void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool 
         instance->InsertIntoList(GetElements());
     instance->UpdateOffsetInParent();
     selection.Add(instance, false);
-    TheApp().Notify(kNotifyElementMoved, nullptr);
+    CanvasServices().Notify(kNotifyElementMoved, nullptr);
     view->GetHistory().AddCreate(instance);
     view->MarkTitle();
     NotifySelectionChanged(2);

@@ -4,17 +4,17 @@
 
 #include <cmath>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/ToolChoice.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/RectHelpers.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 
 namespace {
 
@@ -47,12 +47,12 @@ void CWorkView::OnCanvasKeyDown(int key)
     case 'P': ChooseTool(5); break;
     case 'H':
         ChooseHandTool();
-        TheApp().Notify(kNotifyInsertToolChanged, NotifyValue(kHandTool));
+        CanvasServices().Notify(kNotifyInsertToolChanged, NotifyValue(kHandTool));
         NotifySelectionChanged(1);
         break;
     case 'S': {
         SetCursorKind(kCursorArrow, false);
-        TheApp().Notify(kNotifyInsertToolChanged, NotifyValue(0));
+        CanvasServices().Notify(kNotifyInsertToolChanged, NotifyValue(0));
         toolChoice_.reset();
         DeletePending();
         CPageView* view = GetPageView();
@@ -123,7 +123,7 @@ void CWorkView::DeleteSelection(bool record)
             return;
     }
     CIntRect rect = selection.GetBounds();
-    TheApp().Notify(kNotifyElementsRemoved, nullptr);
+    CanvasServices().Notify(kNotifyElementsRemoved, nullptr);
     view->DeleteSelection(rect, record);
     if (record)
         view->MarkTitle();
@@ -160,7 +160,7 @@ void CWorkView::SetCreateTool(std::unique_ptr<ToolChoice> choice)
 void CWorkView::ChooseTool(int tool)
 {
     ClearSelection();
-    TheApp().Notify(kNotifyInsertToolChanged, NotifyValue(tool));
+    CanvasServices().Notify(kNotifyInsertToolChanged, NotifyValue(tool));
     SetCursorKind(kCursorCross, false);
     SetCreateTool(std::make_unique<ToolChoice>(tool, nullptr));
 }
@@ -182,7 +182,7 @@ void CWorkView::ClearSelection()
     const CIntRect bounds = view->GetSelection().GetBounds();
     view->GetSelection().Clear(false);
     InvalidatePageRect(bounds);
-    TheApp().Notify(kNotifyTreeChanged, nullptr);
+    CanvasServices().Notify(kNotifyTreeChanged, nullptr);
 }
 
 void CWorkView::NotifyToolState()
@@ -192,7 +192,7 @@ void CWorkView::NotifyToolState()
         tool = toolChoice_->tool;
     else if (GetCursorKind() == kCursorGrab)
         tool = kHandTool;
-    TheApp().Notify(kNotifyInsertToolChanged, NotifyValue(tool));
+    CanvasServices().Notify(kNotifyInsertToolChanged, NotifyValue(tool));
 }
 
 void CWorkView::NotifySelectionChanged(int kind)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageSelectNode.h"
 #include "canvas/CPageView.h"
@@ -15,12 +16,10 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/ElemeKind.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TemplateFields.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CMenuTools.h"
-#include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 
 namespace {
 
@@ -121,7 +120,7 @@ void CWorkView::OnLButtonDown(os::MouseFlags flags, os::POINT p)
     }
     SelectAtPoint(q, p);
     if (pending_ && !IsInsideMasterContainer(q)) {
-        TheApp().ShowAlert(kOutsideContainer, 0);
+        CanvasServices().ShowAlert(kOutsideContainer, 0);
         DeletePending();
         buttonDown_ = 0;
         resizing_ = 0;
@@ -271,7 +270,7 @@ void CWorkView::SendStatus(os::POINT c)
     std::swprintf(buffer, 96, L"X轴坐标：%d，Y轴坐标：%d", int(float(c.x - pageRect_.left) / zoom),
                   int(float(c.y - pageRect_.top) / zoom));
     statusText_ += buffer;
-    TheApp().Notify(kNotifyToolBarValue, &statusText_);
+    CanvasServices().Notify(kNotifyToolBarValue, &statusText_);
 }
 
 bool CWorkView::PassedDragThreshold(os::POINT c)
@@ -292,7 +291,7 @@ void CWorkView::HoverHandles(os::POINT, os::POINT p)
         cursor == kCursorSplitVertical)
         return;
     CElemeBaseAttrModel* element = selection.GetFirst();
-    const CPageDraw* draw = element->GetDrawObject();
+    const CPageDraw* draw = CPageDraw::Of(element->GetDrawObject());
     if (!draw || draw->editing != 0 || (!element->children.empty() && selection.IsMoving()))
         return;
     resizing_ = 0;
@@ -405,7 +404,7 @@ void CWorkView::DragCreate(os::POINT c)
                         std::max({start.x, pressPoint_.x, now.x}) + kCreateDragMargin,
                         std::max({start.y, pressPoint_.y, now.y}) + kCreateDragMargin};
     InvalidateWindowRect(area);
-    TheApp().Notify(kNotifyToolBarValue, &statusText_);
+    CanvasServices().Notify(kNotifyToolBarValue, &statusText_);
     pressPoint_ = now;
 }
 
@@ -450,7 +449,7 @@ void CWorkView::OnLButtonUp(os::MouseFlags flags, os::POINT p)
     if (cursor != kCursorArrow && cursor != kCursorGrab)
         SetCursorKind(kCursorArrow, false);
     if (notify)
-        TheApp().Notify(kNotifyElementsInserted, nullptr);
+        CanvasServices().Notify(kNotifyElementsInserted, nullptr);
     DefaultHandling();
 }
 
@@ -490,7 +489,7 @@ void CWorkView::EndSelectionDrag()
         InvalidatePageRect(UnionRects(old, selection.GetBounds()));
     }
     if (selection.TakeLayerRefusal(true)) {
-        TheApp().ShowAlert(kOtherLayer, 0);
+        CanvasServices().ShowAlert(kOtherLayer, 0);
         shiftDown_ = 0;
     }
     NotifySelectionChanged(2);
@@ -510,10 +509,10 @@ void CWorkView::OnRButtonUp(os::MouseFlags flags, os::POINT p)
     SelectAtPoint(q, p);
     if (selection.HasSelection()) {
         InvalidatePageRect(selection.GetBounds());
-        TheApp().Notify(kNotifyElementsInserted, nullptr);
+        CanvasServices().Notify(kNotifyElementsInserted, nullptr);
         NotifySelectionChanged(2);
     } else {
         NotifySelectionChanged(1);
     }
-    TheApp().GetMenuTools().ShowElementMenu(this, p, selection.GetList());
+    CanvasServices().ShowElementMenu(this, p, selection.GetList());
 }

@@ -2,24 +2,24 @@
 // once both are on the disk.
 #include "canvas/CWorkView.h"
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CImageCache.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
 #include "generate/CPageWrite.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/gfx/Bitmap.h"
-#include "platform/os/FileSystem.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/WinPath.h"
-#include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 #include "store/CPageLoader.h"
-#include "store/CProjectSerializer.h"
 #include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
 #include "store/CTemplateRecord.h"
 
 #include <filesystem>
@@ -69,13 +69,13 @@ bool CWorkView::SavePage()
     }
     const std::wstring key = GetPageKey();
     if (key.empty()) {
-        TheApp().ShowAlert(kOutsideBin + page.filePath, 0);
+        CanvasServices().ShowAlert(kOutsideBin + page.filePath, 0);
         return false;
     }
     if (EndsWith(page.filePath, L".tqel", true) && !CheckTemplateRoot())
         return false;
 
-    if (CImageCache* cache = view->GetDocument().GetImageCache())
+    if (CImageCache* cache = view->GetPictures())
         cache->SaveShadowImages();
     view->DropEmptyRows();
     CPageLoader loader(view);
@@ -89,7 +89,7 @@ bool CWorkView::SavePage()
         return false;
     view->SetTitle(WithoutMark(view->GetTitle()));
     SaveChangedProject(view->GetDocument());
-    TheApp().Notify(kNotifyPageSaved, nullptr);
+    CanvasServices().Notify(kNotifyPageSaved, nullptr);
     return true;
 }
 
@@ -98,7 +98,7 @@ bool CWorkView::SavePage()
 // so the next save tries again (the user has been told).
 void CWorkView::SaveChangedProject(CPageDocument& document)
 {
-    CProjectModel* project = TheApp().GetCurrentProject();
+    CProjectModel* project = CanvasServices().GetCurrentProject();
     if (!project || document.projectChanged == 0)
         return;
     if (CProjectSerializer().WriteProject(*project))
@@ -107,7 +107,7 @@ void CWorkView::SaveChangedProject(CPageDocument& document)
 
 void CWorkView::SaveTemplatePreview(const CPageData& page)
 {
-    CProjectModel* project = TheApp().GetCurrentProject();
+    CProjectModel* project = CanvasServices().GetCurrentProject();
     CPageView* view = GetPageView();
     const std::wstring key = project ? CPageLoader::RegistryKeyOf(*project, page.filePath) : std::wstring();
     if (!view || key.empty())
@@ -123,7 +123,7 @@ void CWorkView::SaveTemplatePreview(const CPageData& page)
         std::filesystem::rename(temporary, target, failed);
     if (!picture || failed) {
         std::filesystem::remove(temporary, failed);
-        TheApp().ShowAlert(kWriteFailed + shownPath, 0);
+        CanvasServices().ShowAlert(kWriteFailed + shownPath, 0);
         return;
     }
     if (CTemplateRecord* record = project->FindTemplate(key))
@@ -133,7 +133,7 @@ void CWorkView::SaveTemplatePreview(const CPageData& page)
 std::wstring CWorkView::GetPageKey() const
 {
     const CPageView* view = GetPageView();
-    const CProjectModel* project = TheApp().GetCurrentProject();
+    const CProjectModel* project = CanvasServices().GetCurrentProject();
     if (!view || !project)
         return {};
     const std::wstring& path = const_cast<CPageView*>(view)->GetPageData().filePath;
@@ -147,7 +147,7 @@ std::wstring CWorkView::GetPageKey() const
 
 bool CWorkView::RegeneratePageHtml(const std::wstring& key, CPageData& page)
 {
-    const CProjectModel* project = TheApp().GetCurrentProject();
+    const CProjectModel* project = CanvasServices().GetCurrentProject();
     CPageView* view = GetPageView();
     if (!project || !view)
         return false;
@@ -158,22 +158,22 @@ bool CWorkView::RegeneratePageHtml(const std::wstring& key, CPageData& page)
     const CElementList* roots = fromMaster ? GetMasterElements() : GetElements();
     ++page.contentVersion;
     if (!os::MakeFolders(os::ResolveWinPath(GetParentFolder(output)))) {
-        TheApp().ShowAlert(kWriteFailed + output, 0);
+        CanvasServices().ShowAlert(kWriteFailed + output, 0);
         return false;
     }
-    CPageWrite writer(roots, &page, view);
+    CPageWrite writer(roots, &page, &view->GetClassMap());
     writer.SetRowMap(&view->GetDocument().GetRows().GetEntries());
     try {
         if (!writer.Run(output)) {
-            TheApp().ShowAlert(kWriteFailed + output, 0);
+            CanvasServices().ShowAlert(kWriteFailed + output, 0);
             return false;
         }
         if (!writer.GetLeftOutElements().empty())
-            TheApp().ShowAlert(kElementsLeftOut + JoinNames(writer.GetLeftOutElements()), 0);
+            CanvasServices().ShowAlert(kElementsLeftOut + JoinNames(writer.GetLeftOutElements()), 0);
     } catch (const std::runtime_error& error) {
         // The server-code writers stop on a field type they cannot name;
         // the generated page stays as it was and the user reads why.
-        TheApp().ShowAlert(os::FromUtf8(error.what()), 0);
+        CanvasServices().ShowAlert(os::FromUtf8(error.what()), 0);
         return false;
     }
     return true;
@@ -193,6 +193,6 @@ bool CWorkView::CheckTemplateRoot()
         refusal = kRootWithoutChildren;
     if (!refusal)
         return true;
-    TheApp().ShowAlert(refusal, 0);
+    CanvasServices().ShowAlert(refusal, 0);
     return false;
 }

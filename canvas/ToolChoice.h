@@ -3,8 +3,8 @@
 // tool (the tool box, or the canvas itself with no sender) and handed
 // through the notification hub to the active canvas, which owns it from
 // then on. With no canvas to take it the hub deletes it.
+#include "model/CHubRecord.h"
 #include "platform/os/WinTypes.h"
-#include "shell/CHubRecord.h"
 
 #include <string>
 

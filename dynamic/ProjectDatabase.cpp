@@ -1,8 +1,8 @@
 #include "dynamic/ProjectDatabase.h"
 
 #include "model/helpers/Catalogues.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
+#include "store/CStoreServices.h"
 
 std::int32_t ProjectKindToSQLType(std::int32_t kind)
 {
@@ -11,7 +11,7 @@ std::int32_t ProjectKindToSQLType(std::int32_t kind)
 
 CDataSQL* OpenProjectDatabase()
 {
-    const CProjectModel* project = TheApp().GetCurrentProject();
+    const CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project)
         return nullptr;
     CDataSQL* database = CDataSQL::GetInstance(ProjectKindToSQLType(project->kind));

@@ -1,5 +1,6 @@
 #include "editors/CDialogPSetting.h"
 
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "editors/CTabSettingAuxiliary.h"
 #include "editors/CTabSettingCommon.h"
@@ -8,7 +9,6 @@
 #include "editors/CTabSettingMPPB.h"
 #include "editors/CTabSettingMoveStyle.h"
 #include "platform/os/UserPrompt.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void CDialogPSetting::DoDataExchange(os::CDialogTemplate& dx)
 bool CDialogPSetting::OnInitDialog()
 {
     os::CDialogEx::OnInitDialog();
-    workingCopy_ = TheApp().GetConfig();
+    workingCopy_ = CanvasServices().GetConfig();
     SetWindowText(L"配置");
     os::DialogUnits units;
     os::RECT size = units.ToPixels(0, 0, kWidth, kHeight);
@@ -172,7 +172,7 @@ void CDialogPSetting::OnTreeSelChanged(const os::NMTREEVIEW& notice)
 
 bool CDialogPSetting::RefreshViewCallback(CPageView* view, bool isActive)
 {
-    view->SetOverlayColors(TheApp().GetConfig().colors);
+    view->SetOverlayColors(CanvasServices().GetConfig().colors);
     if (isActive)
         view->SetModified(false);
     return false;
@@ -180,11 +180,11 @@ bool CDialogPSetting::RefreshViewCallback(CPageView* view, bool isActive)
 
 void CDialogPSetting::RefreshViewsAndClose()
 {
-    if (!TheApp().GetCurrentView()) {
+    if (!CanvasServices().GetCurrentView()) {
         EndDialog(os::IDCANCEL);
         return;
     }
-    TheApp().ForEachView(&CDialogPSetting::RefreshViewCallback);
+    CanvasServices().ForEachView(&CDialogPSetting::RefreshViewCallback);
     EndDialog(os::IDOK);
 }
 
@@ -200,8 +200,8 @@ void CDialogPSetting::OnOK()
     }
     if (AskOkCancel(L"确定要修改配置？") != os::kAnswerOk)
         return;
-    TheApp().GetConfig() = workingCopy_;
-    TheApp().GetConfig().Save();
+    CanvasServices().GetConfig() = workingCopy_;
+    CanvasServices().GetConfig().Save();
     RefreshViewsAndClose();
 }
 
@@ -209,8 +209,8 @@ void CDialogPSetting::OnRestoreDefaults()
 {
     if (AskOkCancel(L"确定要还原默认配置？") != os::kAnswerOk)
         return;
-    TheApp().GetConfig().SetDefaults();
-    TheApp().GetConfig().Save();
+    CanvasServices().GetConfig().SetDefaults();
+    CanvasServices().GetConfig().Save();
     RefreshViewsAndClose();
 }
 

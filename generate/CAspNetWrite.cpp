@@ -3,13 +3,14 @@
 #include <cwctype>
 #include <stdexcept>
 
+#include "model/SQLScript.h"
+#include "model/helpers/Catalogues.h"
+#include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
-#include "storelink/SQLScript.h"
 #include "store/CDataTableInfo.h"
 
 namespace {
 
-constexpr int kHighestFieldType = 10;
 constexpr size_t kBindingIdLength = 6;
 constexpr size_t kElementIdLength = 10;
 constexpr int kImageNameLength = 60;
@@ -56,7 +57,7 @@ constexpr FieldTypeRow kFieldTypes[] = {
 
 const FieldTypeRow& RowOrThrow(int code, const wchar_t* error)
 {
-    if (code < 0 || code > kHighestFieldType)
+    if (code < 0 || code > kFieldCount)
         ThrowText(error);
     return kFieldTypes[code];
 }
@@ -66,14 +67,6 @@ std::wstring Lower(std::wstring text)
     for (wchar_t& ch : text)
         ch = static_cast<wchar_t>(std::towlower(ch));
     return text;
-}
-
-std::wstring TrimCommas(const std::wstring& text)
-{
-    const size_t first = text.find_first_not_of(L',');
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(L',') - first + 1);
 }
 
 bool IsNullTest(const SQLWhere& item)
@@ -91,7 +84,7 @@ std::vector<const CDataFieldInfo*> StoredFields(const CDataTableInfo& table)
 {
     std::vector<const CDataFieldInfo*> fields;
     for (const CDataFieldInfo& field : table.fields)
-        if (field.editable && field.type != kHighestFieldType)
+        if (field.editable && field.type != kFieldCount)
             fields.push_back(&field);
     return fields;
 }
@@ -106,14 +99,6 @@ std::wstring InfoParLines(const std::vector<const CDataFieldInfo*>& fields)
         lines += i + 1 < fields.size() ? L",\r\n" : L"\r\n";
     }
     return lines;
-}
-
-bool IsOneOf(const std::wstring& text, std::initializer_list<const wchar_t*> words)
-{
-    for (const wchar_t* word : words)
-        if (text == word)
-            return true;
-    return false;
 }
 
 }
@@ -219,8 +204,8 @@ std::wstring CAspNetWrite::BuildBllParams(const SQLScript& script, std::wstring&
         declarations += CSharpTypeName(field->type) + L" m_" + item.parameterName + L",";
         args += L"m_" + item.parameterName + L",";
     }
-    args = TrimCommas(args);
-    return TrimCommas(declarations);
+    args = TrimChars(args, L",");
+    return TrimChars(declarations, L",");
 }
 
 std::wstring CAspNetWrite::BuildDalParams(const SQLScript& script, std::wstring& parBlock, const TableCodeContext& context)
@@ -228,7 +213,7 @@ std::wstring CAspNetWrite::BuildDalParams(const SQLScript& script, std::wstring&
     std::wstring declarations = script.pagingEnabled ? kPagedDeclarations : L"";
     parBlock.clear();
     if (script.where.empty())
-        return TrimCommas(declarations);
+        return TrimChars(declarations, L",");
     std::wstring lines;
     for (const SQLWhere& item : script.where) {
         if (IsNullTest(item))
@@ -248,7 +233,7 @@ std::wstring CAspNetWrite::BuildDalParams(const SQLScript& script, std::wstring&
         lines += kParLineStart + item.parameterName + L"\",DbType." + DbTypeOf(*field) + L"," + value + L"),\r\n";
     }
     parBlock = kParBlockStart + lines + kParBlockEnd;
-    return TrimCommas(declarations);
+    return TrimChars(declarations, L",");
 }
 
 std::wstring CAspNetWrite::ConstantWhereValue(const SQLWhere& item)
@@ -256,11 +241,11 @@ std::wstring CAspNetWrite::ConstantWhereValue(const SQLWhere& item)
     const std::wstring text = Lower(item.value);
     const std::wstring quoted = L"\"" + EscapeLiteral(text) + L"\"";
     switch (item.columnType) {
-    case 0:
-    case 3:
-    case 10:
+    case kFieldNumber:
+    case kFieldDecimal:
+    case kFieldCount:
         return text;
-    case 2:
+    case kFieldDate:
         if (text == L"now")
             return L"DateTime.Now";
         if (text == L"mindate")
@@ -268,15 +253,15 @@ std::wstring CAspNetWrite::ConstantWhereValue(const SQLWhere& item)
         if (text == L"maxdate")
             return L"\"5000/1/1\"";
         return quoted;
-    case 4:
-    case 5:
-        return IsOneOf(text, {L"0", L"false", L"否"}) ? L"0" : L"1";
-    case 9:
-        return IsOneOf(text, {L"0", L"false", L"锁定"}) ? L"0" : L"1";
-    case 1:
-    case 6:
-    case 7:
-    case 8: {
+    case kFieldRecommended:
+    case kFieldPopular:
+        return IsFalseWord(text, L"否") ? L"0" : L"1";
+    case kFieldState:
+        return IsFalseWord(text, L"锁定") ? L"0" : L"1";
+    case kFieldString:
+    case kFieldImage:
+    case kFieldText:
+    case kFieldTextImage: {
         const std::wstring wildcard = item.op == WhereOperator::Like ? L"%" : L"";
         return L"\"" + wildcard + EscapeLiteral(text) + wildcard + L"\"";
     }

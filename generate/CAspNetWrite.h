@@ -67,7 +67,7 @@ private:
 
 public:
 
-    void GenerateServerCode(os::HWND progress) override;
+    void GenerateServerCode(ServerCodeProgress progress) override;
 
     // The entity, data-access and business classes of one data source, and
     // the row-conversion file of the run.

@@ -2,16 +2,14 @@
 
 #include <set>
 
-#include "store/CDataSourceBinding.h"
+#include "model/CDataSourceBinding.h"
+#include "model/helpers/Catalogues.h"
 #include "store/CDataTableInfo.h"
 #include "store/CProjectModel.h"
 #include "storelink/CDataSQL.h"
 
 namespace {
 
-constexpr int kFieldRecommend = 4;
-constexpr int kFieldHot = 5;
-constexpr int kFieldStatus = 9;
 constexpr int kGridColumnLimit = 10;
 constexpr int kFilesPerTable = 5;
 constexpr int kProjectWideFiles = 4;
@@ -54,9 +52,9 @@ std::wstring ExecuteDataTableCall(const std::wstring& parBlock)
 
 }
 
-void CAspNetWrite::GenerateServerCode(os::HWND progress)
+void CAspNetWrite::GenerateServerCode(ServerCodeProgress progress)
 {
-    CLanBaseWrite::GenerateServerCode(progress);
+    CLanBaseWrite::GenerateServerCode(std::move(progress));
     toListMethods.clear();
     GroupDataListsByTable();
     WriteServersHandler();
@@ -117,11 +115,11 @@ void CAspNetWrite::WriteEntityClass(const CDataTableInfo& table, TableCodeContex
         conversion += L",\r\n\t\t\t\t\t" + field.name + L" = dr[\"" + field.name + L"\"]." + ConverterName(field.type) +
                       L"()";
         properties += L"            this.PProperty.Add(\"" + field.name + L"\", this." + field.name + L");\r\n";
-        if (field.type == kFieldRecommend)
+        if (field.type == kFieldRecommended)
             context.hasRecommend = 1;
-        else if (field.type == kFieldHot)
+        else if (field.type == kFieldPopular)
             context.hasHot = 1;
-        else if (field.type == kFieldStatus)
+        else if (field.type == kFieldState)
             context.hasStatus = 1;
         context.fieldIndex = i;
         if (table.adminFields.empty()) {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "generate/CSiteServices.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/WinPath.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
 namespace {
@@ -20,7 +20,7 @@ constexpr int kCutModeCount = 4;
 std::wstring VersionText()
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(CTAVROSoftApp::kVersion));
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(CAppServices::kVersion));
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
@@ -76,7 +76,7 @@ void CAspNetWrite::WriteDbConfig(std::wstring& error, const CProjectModel* proje
     if (!project)
         return;
     bool present = false;
-    const std::wstring templatePath = TheApp().EnsureDataFile(L"data\\Web.config", present);
+    const std::wstring templatePath = SiteServices().EnsureDataFile(L"data\\Web.config", present);
     if (!present) {
         error = L"无法找到web.config文件！";
         return;
@@ -125,6 +125,6 @@ void CAspNetWrite::WriteImageObjectConfig()
 
 void CAspNetWrite::CreateVersionSqlFolder()
 {
-    if (const CProjectModel* project = project_ ? project_ : TheApp().GetCurrentProject())
+    if (const CProjectModel* project = project_ ? project_ : SiteServices().GetCurrentProject())
         DeleteFolder(project->folder + L"\\HTML\\App_Data\\VersionSQL");
 }

@@ -4,12 +4,13 @@
 #include <cwctype>
 #include <optional>
 
+#include "generate/CSiteServices.h"
 #include "generate/CodeTextUtils.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/helpers/Catalogues.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CDataTableInfo.h"
 #include "store/CProjectModel.h"
 #include "store/ServerEventRecord.h"
@@ -23,23 +24,10 @@ constexpr const wchar_t* kFillProperties = L"        info.GetProperty();\r\n";
 constexpr size_t kCallIdLength = 10;
 constexpr const wchar_t* kSourceWords[] = {L"", L"Post", L"Get", L"Session", L"Cookies"};
 
-std::wstring TrimEnds(const std::wstring& text, const wchar_t* set)
-{
-    const size_t first = text.find_first_not_of(set);
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(set) - first + 1);
-}
-
 // White space first, then separators: "a, b, " becomes "a, b".
 std::wstring TrimArguments(const std::wstring& text)
 {
-    return TrimEnds(TrimEnds(text, L" \t\r\n"), L",");
-}
-
-bool IsFalseWord(const std::wstring& text, const wchar_t* offWord)
-{
-    return text == L"0" || text == offWord || IsSameTextNoCase(text, L"false");
+    return TrimChars(TrimChars(text, L" \t\r\n"), L",");
 }
 
 bool HasSource(int source)
@@ -69,12 +57,12 @@ bool CAspNetWrite::IsIdentifier(const std::wstring& text)
 std::wstring CAspNetWrite::ValueLiteral(int fieldType, const std::wstring& text)
 {
     switch (fieldType) {
-    case 1:
-    case 6:
-    case 7:
-    case 8:
+    case kFieldString:
+    case kFieldImage:
+    case kFieldText:
+    case kFieldTextImage:
         return L"\"" + EscapeLiteral(text) + L"\"";
-    case 2:
+    case kFieldDate:
         if (IsSameTextNoCase(text, L"now"))
             return L"DateTime.Now";
         if (text == L"mindate")
@@ -82,10 +70,10 @@ std::wstring CAspNetWrite::ValueLiteral(int fieldType, const std::wstring& text)
         if (text == L"maxdate")
             return L"DateTime.MaxValue";
         return L"\"" + EscapeLiteral(text) + L"\".ToDateTime()";
-    case 4:
-    case 5:
+    case kFieldRecommended:
+    case kFieldPopular:
         return IsFalseWord(text, L"否") ? L"0" : L"1";
-    case 9:
+    case kFieldState:
         return IsFalseWord(text, L"锁定") ? L"0" : L"1";
     default:
         return text;
@@ -113,9 +101,9 @@ std::wstring CAspNetWrite::BuildBindingCallArgs(const CDataSourceBinding& bindin
             args += std::wstring(kSourceWords[item.source]) + L"Value<" + CSharpTypeName(item.columnType) + L">(\"" +
                     EscapeLiteral(item.value) + L"\"," + value + L"), ";
         }
-        args = TrimEnds(args, L" \t\r\n");
+        args = TrimChars(args, L" \t\r\n");
     }
-    return TrimEnds(args, L",");
+    return TrimChars(args, L",");
 }
 
 std::wstring CAspNetWrite::BuildEventCallArgs(const std::vector<EventParamRecord>& parameters)
@@ -273,7 +261,7 @@ void CAspNetWrite::WriteEventCalls(const std::vector<EventPropertyRecord>& calls
         std::wstring cls = event->className;
         std::wstring function = event->mainFunction;
         if (cls.empty()) {
-            const CTAVROSoftApp::SysVariable* variable = TheApp().FindSysVariable(function);
+            const CSiteServices::SysVariable* variable = SiteServices().FindSysVariable(function);
             if (!variable || !variable->callable) {
                 out += L"\t\tWriteError(\"无法找到函数\\\"" + EscapeLiteral(function) + L"\\\"\");\r\n";
                 continue;

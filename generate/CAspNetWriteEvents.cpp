@@ -2,8 +2,8 @@
 
 #include <cwctype>
 
+#include "generate/CSiteServices.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "store/ServerEventRecord.h"
 
@@ -154,7 +154,7 @@ void CAspNetWrite::WriteServersHandler()
         // An event without a class calls a system function, as in page
         // code; an unknown one has nothing to dispatch to.
         if (cls.empty()) {
-            const CTAVROSoftApp::SysVariable* function = TheApp().FindSysVariable(event.mainFunction);
+            const CSiteServices::SysVariable* function = SiteServices().FindSysVariable(event.mainFunction);
             if (!function || !function->callable)
                 continue;
             cls = L"SysEvent";

@@ -2,10 +2,10 @@
 
 #include <cwctype>
 
+#include "generate/CSiteServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::wstring CAspNetWrite::GetValueExpr(const std::wstring& name, const ValueBin
 {
     std::wstring prefix = context.prefix;
     if (prefix.empty() && !usedSources.count(name)) {
-        if (const CTAVROSoftApp::SysVariable* variable = TheApp().FindSysVariable(name))
+        if (const CSiteServices::SysVariable* variable = SiteServices().FindSysVariable(name))
             return asOutputTag ? OutputTag(variable->expression) : L" " + variable->expression + L" ";
     }
     prefix = RowPrefix(prefix);
@@ -51,7 +51,7 @@ void CAspNetWrite::ReplaceFieldRefs(std::wstring& out, const std::wstring& value
 {
     const std::wstring reference = L"@" + valueName;
     if (sourceName.empty() && !usedSources.count(valueName)) {
-        if (const CTAVROSoftApp::SysVariable* variable = TheApp().FindSysVariable(valueName))
+        if (const CSiteServices::SysVariable* variable = SiteServices().FindSysVariable(valueName))
             ReplaceAll(out, reference, OutputTag(variable->expression));
         return;
     }

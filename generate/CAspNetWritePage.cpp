@@ -1,9 +1,9 @@
 #include "generate/CAspNetWrite.h"
 
+#include "generate/CSiteServices.h"
 #include "model/CPageData.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 
 namespace {
@@ -17,14 +17,6 @@ std::wstring Usings(std::initializer_list<const wchar_t*> names)
     for (const wchar_t* name : names)
         text += L"using " + std::wstring(name) + L";\r\n";
     return text;
-}
-
-std::wstring Trim(const std::wstring& text, wchar_t ch)
-{
-    const size_t first = text.find_first_not_of(ch);
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(ch) - first + 1);
 }
 
 // The members and load method of a page that only hands over to its
@@ -53,13 +45,13 @@ void CAspNetWrite::CollectPageCode()
 
 bool CAspNetWrite::InlinePageCode() const
 {
-    return TheApp().GetConfig().iisExpress.pageCodePlacement != 0;
+    return SiteServices().GetConfig().iisExpress.pageCodePlacement != 0;
 }
 
 std::wstring CAspNetWrite::MasterClassRef(const std::wstring& masterPagePath)
 {
     const size_t keep = masterPagePath.size() > kMasterExtensionLength ? masterPagePath.size() - kMasterExtensionLength : 0;
-    std::wstring name = Capitalize(Trim(Trim(masterPagePath.substr(0, keep), L'\\'), L'/'));
+    std::wstring name = Capitalize(TrimPathSeparators(masterPagePath.substr(0, keep)));
     for (wchar_t& ch : name)
         if (ch == L'\\' || ch == L'/')
             ch = L'_';
@@ -68,14 +60,9 @@ std::wstring CAspNetWrite::MasterClassRef(const std::wstring& masterPagePath)
 
 std::wstring CAspNetWrite::PageClassBody(const std::wstring& head, bool templatePage) const
 {
-    std::wstring text = head;
     if (templatePage)
-        return text + TemplateHandOver(PathToClassName(page->filePath), OwnTemplateKey());
-    text += classMembers;
-    text += L"\tprotected void Page_Load(object sender, EventArgs e) {\r\n";
-    text += pageLoadCode + templateInitCode + pageEventCode;
-    text += L"\t}\r\n";
-    return text + classMethods;
+        return head + TemplateHandOver(PathToClassName(page->filePath), OwnTemplateKey());
+    return PageClassText(L"", head, L"\tprotected void Page_Load(object sender, EventArgs e) {\r\n", L"\t}\r\n", L"");
 }
 
 void CAspNetWrite::WritePageHeader(std::wstring& out)
@@ -150,22 +137,17 @@ void CAspNetWrite::WritePageClassFile()
     const bool master = page->pageType == PageType::Master;
     const std::wstring kind = master ? L"MasterPage" : L"TemplatePage";
     const std::wstring pageClass = PathToClassName(page->filePath);
-    std::wstring text = Usings({L"System", L"System.Collections.Generic", L"System.Web", L"System.Web.UI",
-                                L"System.Web.UI.WebControls", L"System.Framework.Http", L"QVServers.Pages",
-                                L"QVServers.Entity"});
-    text += L"\r\n";
-    text += L"namespace QVServers.Pages {\r\n";
-    text += L"public class " + pageClass + kind + L" : " + (master ? L"BPage" : L"TempletePage") + L" {\r\n";
-    text += classMembers;
-    text += L"\tprotected override void OnInit(EventArgs e) {\r\n";
-    text += L"\t    base.OnInit(e);\r\n";
-    if (!master)
-        text += L"\t    Exec();\r\n\t}\r\n\r\n\tpublic void Exec() {\r\n";
-    text += pageLoadCode + templateInitCode + pageEventCode;
-    text += L"\t}\r\n";
-    text += classMethods;
-    text += L"}\r\n}\r\n";
-    WriteOutputFile(GetAppCodePath(L"Pages") + L"\\" + pageClass + kind + L".cs", text);
+    const std::wstring lead = Usings({L"System", L"System.Collections.Generic", L"System.Web", L"System.Web.UI",
+                                      L"System.Web.UI.WebControls", L"System.Framework.Http", L"QVServers.Pages",
+                                      L"QVServers.Entity"}) +
+                              L"\r\nnamespace QVServers.Pages {\r\n";
+    const std::wstring classLine =
+        L"public class " + pageClass + kind + L" : " + (master ? L"BPage" : L"TempletePage") + L" {\r\n";
+    // A master page loads in OnInit; a template page from Exec.
+    const std::wstring loadOpen = std::wstring(L"\tprotected override void OnInit(EventArgs e) {\r\n\t    base.OnInit(e);\r\n") +
+                                  (master ? L"" : L"\t    Exec();\r\n\t}\r\n\r\n\tpublic void Exec() {\r\n");
+    WriteOutputFile(GetAppCodePath(L"Pages") + L"\\" + pageClass + kind + L".cs",
+                    PageClassText(lead, classLine, loadOpen, L"\t}\r\n", L"}\r\n}\r\n"));
 }
 
 std::wstring CAspNetWrite::WriteTemplatePageFile()

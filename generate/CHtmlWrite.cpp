@@ -1,13 +1,14 @@
 #include "generate/CHtmlWrite.h"
 
-#include "generate/CFunCallRecord.h"
+#include "generate/CSiteServices.h"
 #include "generate/CStyleWrite.h"
 #include "generate/ElementOutputFields.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeItemLink.h"
+#include "model/CFunCallRecord.h"
 #include "model/helpers/Catalogues.h"
+#include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 
@@ -110,9 +111,9 @@ std::wstring CHtmlWrite::AttributeText(const std::wstring& text)
 CHtmlWrite::CHtmlWrite(CCssClassTable* classMap, TemplateCacheEntry* entry, CLanBaseWrite* writer)
     : classMap_(classMap), entry_(entry), writer_(writer)
 {
-    const CProjectModel* project = TheApp().GetCurrentProject();
+    const CProjectModel* project = SiteServices().GetCurrentProject();
     serverLanguage_ = project ? GetServerLangOfProjectKind(project->kind) : 0;
-    formatted_ = TheApp().GetConfig().compactHtml != 0;
+    formatted_ = SiteServices().GetConfig().compactHtml != 0;
     newline_ = formatted_ ? L"\r\n" : L"";
 }
 
@@ -177,7 +178,7 @@ void CHtmlWrite::BeginRow(const CElemeBaseAttrModel& e, RowState& state, std::ws
             row = &found->second;
     }
     if (!row) {
-        TheApp().ShowAlert(kMissingRowText, 0);
+        SiteServices().ShowAlert(kMissingRowText, 0);
         return;
     }
     // The next row begins while a wrapped one is open.
@@ -357,7 +358,7 @@ void CHtmlWrite::WriteImageSource(const CElemeBaseAttrModel& e, std::wstring& at
         return;
     }
     writer_->SetUsesImages();
-    const CProjectModel* project = TheApp().GetCurrentProject();
+    const CProjectModel* project = SiteServices().GetCurrentProject();
     if (!project || project->kind == 0 || !e.imageAttr->flag)
         attrs += L"src=\"" + root + L"/" + e.imageAttr->path + L"\" ";
     else
@@ -416,7 +417,7 @@ std::wstring CHtmlWrite::ResolveHref(const std::wstring& value)
     std::wstring extension = L".html";
     if (serverLanguage_ == 1) {
         extension = L".aspx";
-        const CProjectModel* project = TheApp().GetCurrentProject();
+        const CProjectModel* project = SiteServices().GetCurrentProject();
         bool idPage = false;
         if (project)
             for (const std::wstring& detail : project->detailPages)
@@ -426,10 +427,7 @@ std::wstring CHtmlWrite::ResolveHref(const std::wstring& value)
     } else if (serverLanguage_ == 2) {
         extension = L".php";
     }
-    for (wchar_t separator : {L'\\', L'/'}) {
-        const size_t first = path.find_first_not_of(separator);
-        path = first == std::wstring::npos ? std::wstring() : path.substr(first, path.find_last_not_of(separator) - first + 1);
-    }
+    path = TrimPathSeparators(path);
     ReplaceAll(path, L".qel", extension);
     ReplaceAll(path, L"\\", L"/");
     if (StartsWith(path, L"http", true) || StartsWith(path, L"www", true))

@@ -1,11 +1,12 @@
 #include "generate/CHtmlWrite.h"
 
+#include "generate/CSiteServices.h"
 #include "generate/CodeTextUtils.h"
 #include "generate/ElementOutputFields.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CFunCallRecord.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
 void CHtmlWrite::ResolvePlaceholders(const std::wstring& text, std::wstring& out, bool indent, int codeMode)
@@ -51,7 +52,7 @@ const ValueBindingContext& CHtmlWrite::FindPlaceholderContext(const std::wstring
 
 void CHtmlWrite::PreparePlaceholderContexts(const CElemeBaseAttrModel& e, CHtmlWrite& child)
 {
-    const CProjectModel* project = TheApp().GetCurrentProject();
+    const CProjectModel* project = SiteServices().GetCurrentProject();
     if (e.dataBinding && project && project->FindDataSource(e.dataBinding->script.tableId)) {
         const std::wstring sid = e.GetId().substr(0, 10);
         const int listFlag = e.dataBinding->mode == BindingMode::List ? 1 : 0;
@@ -84,7 +85,7 @@ std::wstring CHtmlWrite::BuildControlAttributes(const CElemeBaseAttrModel& e, co
         std::wstring value;
         if (e.imageAttr) {
             writer_->SetUsesImages();
-            const CProjectModel* project = TheApp().GetCurrentProject();
+            const CProjectModel* project = SiteServices().GetCurrentProject();
             if (project && project->kind != 0 && e.imageAttr->flag)
                 value = L"\"" + root + writer_->GetImagePathExpr(e.imageAttr->path, 0) + L"\"";
             else
@@ -117,10 +118,7 @@ std::wstring CHtmlWrite::BuildControlAttributes(const CElemeBaseAttrModel& e, co
             ResolvePlaceholders(v, expr, false, 0);
         writer_->GetAttrExpr(list, name, expr);
     }
-    const size_t first = list.find_first_not_of(L',');
-    if (first == std::wstring::npos)
-        return {};
-    return list.substr(first, list.find_last_not_of(L',') - first + 1);
+    return TrimChars(list, L",");
 }
 
 bool CHtmlWrite::WriteTextTemplate(const CElemeBaseAttrModel& e, std::wstring& html)
@@ -128,7 +126,7 @@ bool CHtmlWrite::WriteTextTemplate(const CElemeBaseAttrModel& e, std::wstring& h
     std::wstring t = e.dataTextTemplate;
     if (t.empty())
         return false;
-    const CProjectModel* project = TheApp().GetCurrentProject();
+    const CProjectModel* project = SiteServices().GetCurrentProject();
     if (project && project->kind != 0) {
         ReplaceAll(t, L"\r\n", L"<br />");
         ResolvePlaceholders(t, html, true, 1);

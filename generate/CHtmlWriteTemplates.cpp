@@ -5,12 +5,12 @@
 #include "generate/CHtmlWrite.h"
 
 #include "generate/CCssClassTable.h"
+#include "generate/CSiteServices.h"
 #include "generate/CStyleWrite.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
 
@@ -81,7 +81,7 @@ std::wstring Tail(const std::wstring& text, std::size_t count)
 std::wstring CHtmlWrite::WriteTemplateInstance(CElemeBaseAttrModel& e)
 {
     const std::wstring& name = TemplateNameOf(e);
-    CProjectModel* project = TheApp().GetCurrentProject();
+    CProjectModel* project = SiteServices().GetCurrentProject();
     if (name.empty() || !project)
         return {};
     CTemplateRecord* t = IsPluginInstance(e) ? project->FindPlugin(name) : project->FindTemplate(name);
@@ -177,7 +177,7 @@ TemplateCacheEntry* CHtmlWrite::GetTemplateEntry(CTemplateRecord& t, const std::
 {
     if (t.elements.empty() || !t.pageData || IsBeingBuilt(&t))
         return nullptr;
-    CProjectModel* project = TheApp().GetCurrentProject();
+    CProjectModel* project = SiteServices().GetCurrentProject();
     if (!project)
         return nullptr;
     const CPageData& page = *t.pageData;

@@ -5,11 +5,11 @@
 #include "dynamic/ProjectDatabase.h"
 #include "generate/CAspNetWrite.h"
 #include "generate/CPHPWrite.h"
+#include "generate/CSiteServices.h"
+#include "model/helpers/Catalogues.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
 namespace {
@@ -17,23 +17,12 @@ namespace {
 // The characters of a template page's key that its names carry.
 constexpr size_t kTemplateKeyLength = 10;
 
-std::wstring TrimSeparators(const std::wstring& text)
-{
-    auto strip = [](std::wstring s, wchar_t ch) {
-        const size_t first = s.find_first_not_of(ch);
-        if (first == std::wstring::npos)
-            return std::wstring();
-        return s.substr(first, s.find_last_not_of(ch) - first + 1);
-    };
-    return strip(strip(text, L'\\'), L'/');
-}
-
 }
 
 std::unique_ptr<CLanBaseWrite> CLanBaseWrite::Create(const CProjectModel* project)
 {
     if (!project)
-        project = TheApp().GetCurrentProject();
+        project = SiteServices().GetCurrentProject();
     std::int32_t kind = project ? project->kind : 0;
     if (kind == kProjectAspNet)
         return std::make_unique<CAspNetWrite>(project);
@@ -126,9 +115,9 @@ void CLanBaseWrite::WritePageEventsCode() {}
 void CLanBaseWrite::WritePageHeader(std::wstring&) {}
 void CLanBaseWrite::WriteCodeBehind() {}
 
-void CLanBaseWrite::GenerateServerCode(os::HWND progress)
+void CLanBaseWrite::GenerateServerCode(ServerCodeProgress progress)
 {
-    progressWnd = progress;
+    this->progress = std::move(progress);
     CreateOutputFolders();
 }
 
@@ -183,6 +172,14 @@ void CLanBaseWrite::CreateOutputFolders()
 
 std::wstring CLanBaseWrite::WriteTemplatePageFile() { return {}; }
 
+std::wstring CLanBaseWrite::PageClassText(const std::wstring& lead, const std::wstring& classLine,
+                                          const std::wstring& loadOpen, const std::wstring& loadClose,
+                                          const std::wstring& closing) const
+{
+    return lead + classLine + classMembers + loadOpen + pageLoadCode + templateInitCode + pageEventCode + loadClose +
+           classMethods + closing;
+}
+
 void CLanBaseWrite::WriteOutputFile(const std::wstring& path, const std::wstring& text)
 {
     WriteOutputFileChecked(path, text);
@@ -191,13 +188,12 @@ void CLanBaseWrite::WriteOutputFile(const std::wstring& path, const std::wstring
 bool CLanBaseWrite::WriteOutputFileChecked(const std::wstring& path, const std::wstring& text)
 {
     const bool withBom = project_ && project_->kind == kProjectAspNet;
-    const bool written = TheApp().WriteTextFile(path, text, withBom);
-    if (!progressWnd)
+    const bool written = SiteServices().WriteTextFile(path, text, withBom);
+    if (!progress)
         return written;
     const size_t folderLength = ProjectFolder().size();
     const std::wstring shown = path.size() > folderLength ? path.substr(folderLength) : std::wstring();
-    os::SendMessage(progressWnd, kMsgServerCodeProgress, kProgressFileWritten,
-                    reinterpret_cast<os::LPARAM>(new std::wstring(L"....." + shown)));
+    progress(kProgressFileWritten, L"....." + shown);
     return written;
 }
 
@@ -221,7 +217,7 @@ void CLanBaseWrite::ClearOutputFolders()
     for (const wchar_t* sub : {L"Entity", L"BLL", L"DAL", L"Controllers", L"BLL\\Events", L"DAL\\Events", L"Pages",
                                L"BLL\\Events"})
         DeleteFolder(GetAppCodePath(sub));
-    if (CProjectModel* project = TheApp().GetCurrentProject())
+    if (CProjectModel* project = SiteServices().GetCurrentProject())
         for (auto& [key, event] : project->serverEvents)
             event.regenerate = 1;
 }
@@ -301,7 +297,7 @@ void CLanBaseWrite::AddIdField(std::map<std::wstring, CDataFieldInfo*>& fields)
 {
     auto field = std::make_unique<CDataFieldInfo>();
     field->name = L"id";
-    field->type = 0;
+    field->type = kFieldNumber;
     field->nullAllowed = 0;
     fields[field->name] = field.get();
     fieldRecords.push_back(std::move(field));
@@ -309,15 +305,15 @@ void CLanBaseWrite::AddIdField(std::map<std::wstring, CDataFieldInfo*>& fields)
 
 void CLanBaseWrite::AppendGridColumn(const CDataFieldInfo& field, TableCodeContext& grid, int& counter, int limit)
 {
-    if (counter >= limit || field.type == 7 || field.type == 8 || (field.type == 1 && field.length > 100))
+    if (counter >= limit || field.type == kFieldText || field.type == kFieldTextImage || (field.type == kFieldString && field.length > 100))
         return;
     const std::wstring caption = field.alias.empty() ? field.name : field.alias;
     grid.gridColumns += L"       tg.AItem('" + caption + L"', '" + field.name + L"'";
-    if (field.type == 4 || field.type == 5)
+    if (field.type == kFieldRecommended || field.type == kFieldPopular)
         grid.gridColumns += L", 50 , YN";
-    else if (field.type == 6)
+    else if (field.type == kFieldImage)
         grid.gridColumns += L", 40 , ShowImage";
-    else if (field.type == 9) {
+    else if (field.type == kFieldState) {
         grid.gridColumns += L", 40 , FStatus";
         grid.statusColumn = counter + 1;
     }
@@ -375,15 +371,15 @@ std::wstring CLanBaseWrite::PathToClassName(const std::wstring& path) const
 std::wstring CLanBaseWrite::GetPageSubFolder(const std::wstring& path, const std::wstring& fileName) const
 {
     const std::wstring rest = path.size() >= fileName.size() ? path.substr(0, path.size() - fileName.size()) : L"";
-    const std::wstring r = TrimSeparators(rest);
+    const std::wstring r = TrimPathSeparators(rest);
     const size_t cut = ProjectFolder().size() + 4;
     if (r.size() <= cut)
         return {};
-    return TrimSeparators(r.substr(cut));
+    return TrimPathSeparators(r.substr(cut));
 }
 
 void CLanBaseWrite::ReportFileCount(int count)
 {
-    if (progressWnd)
-        os::SendMessage(progressWnd, kMsgServerCodeProgress, kProgressFileCount, static_cast<os::LPARAM>(count));
+    if (progress)
+        progress(kProgressFileCount, std::to_wstring(count));
 }

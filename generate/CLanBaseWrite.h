@@ -4,6 +4,7 @@
 // writer of plain-HTML projects: its expressions are empty and it writes
 // nothing server-side, so pages come out as static HTML.
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -22,13 +23,13 @@ struct CDataSourceBinding;
 struct CDataTableInfo;
 struct CPageData;
 
-// Progress of a server-code run, sent to the progress window: wParam
-// kProgressFileCount with the expected file count in lParam, or
-// kProgressFileWritten with a `new std::wstring` naming one written file,
-// which the receiver deletes.
-constexpr os::UINT kMsgServerCodeProgress = 0x3A33;
-constexpr os::WPARAM kProgressFileWritten = 1;
-constexpr os::WPARAM kProgressFileCount = 2;
+// Progress of a server-code run, told on the thread that runs it:
+// kProgressFileCount with the expected file count as text, or
+// kProgressFileWritten with one written file ("....." and its path below
+// the project folder).
+constexpr int kProgressFileWritten = 1;
+constexpr int kProgressFileCount = 2;
+using ServerCodeProgress = std::function<void(int kind, const std::wstring& text)>;
 
 // What a parameter reference resolves against: the short id of the bound
 // element whose record holds the value (empty for a page value), and
@@ -90,7 +91,7 @@ public:
     virtual void WritePageEventsCode();
     virtual void WritePageHeader(std::wstring& out);
     virtual void WriteCodeBehind();
-    virtual void GenerateServerCode(os::HWND progress);
+    virtual void GenerateServerCode(ServerCodeProgress progress);
     virtual void ReplaceFieldRefs(std::wstring& out, const std::wstring& valueName, const std::wstring& sourceName);
     virtual std::wstring GetValueExpr(const std::wstring& name, const ValueBindingContext& context, int asOutputTag);
     virtual void BeginListLoop(CElemeBaseAttrModel* listElement, std::wstring& out);
@@ -120,6 +121,12 @@ public:
     virtual void WriteOutputFile(const std::wstring& path, const std::wstring& text);
     // The same, telling whether the file was written.
     bool WriteOutputFileChecked(const std::wstring& path, const std::wstring& text);
+    // The one skeleton of a page class in either server language: the lead
+    // (headers, requires), the class line, the page's members, the load
+    // method (opened and closed in the language's words) around the page's
+    // load, template and event code, the page's methods, and the closing.
+    std::wstring PageClassText(const std::wstring& lead, const std::wstring& classLine, const std::wstring& loadOpen,
+                               const std::wstring& loadClose, const std::wstring& closing) const;
     virtual void GetClassRefName(std::wstring& text, const std::map<std::wstring, std::wstring>& classRenames,
                                  const std::map<std::wstring, std::wstring>& eventRenames);
     virtual std::wstring GetHeadScriptExpr();
@@ -160,7 +167,7 @@ public:
     std::wstring pageName;
     std::wstring pageClassName;
     CPageData* page = nullptr;
-    os::HWND progressWnd = nullptr;
+    ServerCodeProgress progress;
     std::list<CElemeBaseAttrModel*> listElements;
     std::set<std::wstring> usedSources;
     std::map<std::wstring, std::pair<const CPageData*, CElemeBaseAttrModel*>> usedTemplates;

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "model/helpers/Catalogues.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
+#include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
 #include "store/CProjectModel.h"
@@ -36,14 +38,6 @@ constexpr FieldTypeRow kFieldTypes[] = {
 const FieldTypeRow* FieldType(int code)
 {
     return code >= 0 && code <= kHighestFieldType ? &kFieldTypes[code] : nullptr;
-}
-
-std::wstring TrimBackslashes(const std::wstring& path)
-{
-    const size_t first = path.find_first_not_of(L'\\');
-    if (first == std::wstring::npos)
-        return {};
-    return path.substr(first, path.find_last_not_of(L'\\') - first + 1);
 }
 
 }
@@ -114,12 +108,12 @@ void CPHPWrite::AppendRootDefine(std::wstring& out, const std::wstring& anchorFo
     for (wchar_t& ch : anchor)
         if (ch == L'/')
             ch = L'\\';
-    const size_t anchorLength = TrimBackslashes(anchor).size();
+    const size_t anchorLength = TrimChars(anchor, L"\\").size();
     std::wstring root;
-    std::wstring folder = TrimBackslashes(GetParentFolder(filePath));
+    std::wstring folder = TrimChars(GetParentFolder(filePath), L"\\");
     while (folder.size() > anchorLength) {
         root += L"../";
-        folder = TrimBackslashes(GetParentFolder(folder));
+        folder = TrimChars(GetParentFolder(folder), L"\\");
     }
     out += L"define('ROOT' , '" + root + L"');\n";
 }
@@ -145,9 +139,9 @@ std::wstring CPHPWrite::GetAppCodePath(const std::wstring& sub)
     return sub.empty() ? path : path + L"\\" + sub;
 }
 
-void CPHPWrite::GenerateServerCode(os::HWND progress)
+void CPHPWrite::GenerateServerCode(ServerCodeProgress progress)
 {
-    CLanBaseWrite::GenerateServerCode(progress);
+    CLanBaseWrite::GenerateServerCode(std::move(progress));
     GroupDataListsByTable();
     WriteServersHandler();
     WriteEventClassFiles();
@@ -180,11 +174,11 @@ void CPHPWrite::ScanTableFields(const CDataTableInfo& table, TableCodeContext& c
     for (int i = 0; i < total; ++i) {
         const CDataFieldInfo& field = table.fields[i];
         context.fieldsByName[field.name] = const_cast<CDataFieldInfo*>(&field);
-        if (field.type == 4)
+        if (field.type == kFieldRecommended)
             context.hasRecommend = 1;
-        else if (field.type == 5)
+        else if (field.type == kFieldPopular)
             context.hasHot = 1;
-        else if (field.type == 9)
+        else if (field.type == kFieldState)
             context.hasStatus = 1;
         context.fieldIndex = i;
         if (table.adminFields.empty()) {
@@ -196,11 +190,11 @@ void CPHPWrite::ScanTableFields(const CDataTableInfo& table, TableCodeContext& c
 
 void CPHPWrite::AppendListJsonField(const CDataFieldInfo& field, TableCodeContext& context, int total)
 {
-    if (field.type == 7 || field.type == 8)
+    if (field.type == kFieldText || field.type == kFieldTextImage)
         return;
     std::wstring& out = context.listJsonFields;
     out += L"                    \"" + field.name + L"\" => ";
-    if (field.type == 1)
+    if (field.type == kFieldString)
         out += L"Utils::GetSubString($info['" + field.name + L"'],100)";
     else
         out += L"$info['" + field.name + L"']";

@@ -24,7 +24,7 @@ public:
     void WriteListDataCode() override;
     void WriteInfoDataCode() override;
     void WritePageHeader(std::wstring& out) override;
-    void GenerateServerCode(os::HWND progress) override;
+    void GenerateServerCode(ServerCodeProgress progress) override;
     std::wstring GetValueExpr(const std::wstring& name, const ValueBindingContext& context, int asOutputTag) override;
     void BeginListLoop(CElemeBaseAttrModel* listElement, std::wstring& out) override;
     void EndListLoop(const CDataSourceBinding* binding, std::wstring& out) override;

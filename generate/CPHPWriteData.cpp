@@ -1,8 +1,9 @@
 #include <set>
 
 #include "generate/CPHPWrite.h"
+#include "model/CDataSourceBinding.h"
+#include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
-#include "store/CDataSourceBinding.h"
 #include "store/CDataTableInfo.h"
 #include "storelink/CDataSQL.h"
 
@@ -10,26 +11,10 @@ namespace {
 
 // The business layer's list page size.
 constexpr int kBllPageSize = 15;
-constexpr int kDateType = 2;
-constexpr int kCountType = 10;
-
-std::wstring TrimCommas(const std::wstring& text)
-{
-    const size_t first = text.find_first_not_of(L',');
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(L',') - first + 1);
-}
 
 bool IsValueCondition(const SQLWhere& where)
 {
     return where.op != WhereOperator::IsNull && where.op != WhereOperator::IsNotNull;
-}
-
-
-bool IsOff(const std::wstring& lower, const wchar_t* offWord)
-{
-    return lower == L"0" || lower == L"false" || lower == offWord;
 }
 
 // The fields that edit and add write: neither counts nor read-only ones.
@@ -37,14 +22,14 @@ std::vector<const CDataFieldInfo*> WrittenFields(const CDataTableInfo& table)
 {
     std::vector<const CDataFieldInfo*> fields;
     for (const CDataFieldInfo& field : table.fields)
-        if (field.type != kCountType && field.editable)
+        if (field.type != kFieldCount && field.editable)
             fields.push_back(&field);
     return fields;
 }
 
 std::wstring InfoValue(const CDataFieldInfo& field)
 {
-    if (field.type == kDateType)
+    if (field.type == kFieldDate)
         return L"$this->GetDateTime($info[\"" + field.name + L"\"],'datetime')";
     return L"$info[\"" + field.name + L"\"]";
 }
@@ -268,18 +253,18 @@ std::pair<std::wstring, std::wstring> CPHPWrite::BuildBllParams(const SQLScript&
         params += L"$m_" + where.parameterName + L",";
         args += L"$m_" + where.parameterName + L",";
     }
-    return {TrimCommas(params), TrimCommas(args)};
+    return {TrimChars(params, L","), TrimChars(args, L",")};
 }
 
 std::wstring CPHPWrite::ConditionLiteral(const SQLWhere& where)
 {
     const std::wstring lower = LowerCaseAZ(where.value);
     switch (where.columnType) {
-    case 0: case 3: case kCountType:
+    case kFieldNumber: case kFieldDecimal: case kFieldCount:
         // A number goes in as written; anything else stays a string, so a
         // designer value never becomes PHP code.
         return IsPlainNumber(where.value) ? where.value : DoubleQuotedLiteral(where.value);
-    case kDateType:
+    case kFieldDate:
         if (lower == L"now")
             return L"date('Y-m-d',time())";
         if (lower == L"mindate")
@@ -287,12 +272,12 @@ std::wstring CPHPWrite::ConditionLiteral(const SQLWhere& where)
         if (lower == L"maxdate")
             return L"\"5000/1/1\"";
         return DoubleQuotedLiteral(where.value);
-    case 4: case 5:
-        return IsOff(lower, L"否") ? L"0" : L"1";
-    case 9:
-        return IsOff(lower, L"锁定") ? L"0" : L"1";
+    case kFieldRecommended: case kFieldPopular:
+        return IsFalseWord(lower, L"否") ? L"0" : L"1";
+    case kFieldState:
+        return IsFalseWord(lower, L"锁定") ? L"0" : L"1";
     default:
-        if (where.columnType > kCountType)
+        if (where.columnType > kFieldCount)
             return DoubleQuotedLiteral(where.value);
         return where.op == WhereOperator::Like ? DoubleQuotedLiteral(L"%" + where.value + L"%")
                                                : DoubleQuotedLiteral(where.value);
@@ -316,7 +301,7 @@ std::wstring CPHPWrite::BuildDalParams(const SQLScript& query, std::wstring& arr
         }
         params += L"$" + where.parameterName + L",";
         const bool like = where.op == WhereOperator::Like;
-        const bool date = where.columnType == kDateType;
+        const bool date = where.columnType == kFieldDate;
         std::wstring value = L"$" + where.parameterName;
         if (date)
             value = L"$this->GetDateTime(" + value + L",'datetime')";
@@ -324,8 +309,8 @@ std::wstring CPHPWrite::BuildDalParams(const SQLScript& query, std::wstring& arr
             value = L"\"%\" . " + value + L" . \"%\"";
         values += value + L",";
     }
-    arrayLine = letters.empty() ? L"" : L"\t    $par = array('" + letters + L"'," + TrimCommas(values) + L");\n";
-    return TrimCommas(params);
+    arrayLine = letters.empty() ? L"" : L"\t    $par = array('" + letters + L"'," + TrimChars(values, L",") + L");\n";
+    return TrimChars(params, L",");
 }
 
 std::pair<std::wstring, std::wstring> CPHPWrite::BuildUpdateSql(const std::wstring& tableName,

@@ -1,11 +1,11 @@
 #include <cwctype>
 
 #include "generate/CPHPWrite.h"
+#include "generate/CSiteServices.h"
 #include "generate/CodeTextUtils.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CDataTableInfo.h"
 #include "store/CProjectModel.h"
 
@@ -19,14 +19,6 @@ constexpr const wchar_t* kSysEventClass = L"SysEvent";
 bool IsCommonClass(const std::wstring& className)
 {
     return IsSameTextNoCase(TrimText(className), L"common");
-}
-
-std::wstring TrimEnds(const std::wstring& text, wchar_t ch)
-{
-    const size_t first = text.find_first_not_of(ch);
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(ch) - first + 1);
 }
 
 // ECMAScript's \s.
@@ -157,7 +149,7 @@ std::wstring CPHPWrite::BuildEventCallArgs(const std::vector<EventParamRecord>& 
             args += L", true";
         args += L"), ";
     }
-    return TrimEnds(TrimEnds(args, L' '), L',');
+    return TrimChars(TrimChars(args, L" "), L",");
 }
 
 void CPHPWrite::WriteEventFiles(ServerEventRecord& event, const std::wstring& appCode)
@@ -193,7 +185,7 @@ void CPHPWrite::WriteEventCalls(const std::vector<EventPropertyRecord>& calls, s
         std::wstring required;
         std::wstring function = event->mainFunction;
         if (event->className.empty()) {
-            const CTAVROSoftApp::SysVariable* variable = TheApp().FindSysVariable(event->mainFunction);
+            const CSiteServices::SysVariable* variable = SiteServices().FindSysVariable(event->mainFunction);
             if (!variable || !variable->callable) {
                 out += L"\t\t$this->WriteError(" + DoubleQuotedLiteral(L"无法找到函数\"" + event->mainFunction + L"\"")
                     + L");\n";

@@ -1,7 +1,7 @@
 #include "generate/CPHPWrite.h"
+#include "generate/CSiteServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::wstring CPHPWrite::GetValueExpr(const std::wstring& name, const ValueBindin
         if (!usedSources.count(name)) {
             // Both forms read the value from the page: a bare code name
             // would be an undefined constant, fatal in current PHP.
-            if (const CTAVROSoftApp::SysVariable* variable = TheApp().FindSysVariable(name))
+            if (const CSiteServices::SysVariable* variable = SiteServices().FindSysVariable(name))
                 return asOutputTag ? Echo(L"$page->" + variable->expression) : L" $page->" + variable->expression + L" ";
         }
     } else {

@@ -4,6 +4,7 @@
 #include "generate/CPHPWrite.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
@@ -12,19 +13,6 @@
 namespace {
 
 constexpr const wchar_t* kSourceWords[] = {L"", L"Post", L"Get", L"Session", L"Cookies"};
-
-std::wstring TrimEnds(const std::wstring& text, wchar_t ch)
-{
-    const size_t first = text.find_first_not_of(ch);
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(ch) - first + 1);
-}
-
-bool IsFalseWord(const std::wstring& value, const wchar_t* offWord)
-{
-    return value == L"0" || LowerCaseAZ(value) == L"false" || value == offWord;
-}
 
 }
 
@@ -44,25 +32,19 @@ void CPHPWrite::WritePageHeader(std::wstring& out)
 {
     if (!page || BeginPageCode(out) == 0)
         return;
-    out += L"<?php\n";
-    AppendPageRootDefine(out);
-    out += L"require_once (ROOT .'AppCode/QVServers/page.php');\n";
-    out += requireCode;
+    std::wstring lead = L"<?php\n";
+    AppendPageRootDefine(lead);
+    lead += L"require_once (ROOT .'AppCode/QVServers/page.php');\n";
+    lead += requireCode;
     const std::wstring className = PathToClassName(page->filePath);
     std::wstring baseClass = L"System\\Web\\BPage";
     if (!page->masterPagePath.empty()) {
         baseClass = PathToClassName(ProjectFolder() + L"\\bin" + page->masterPagePath) + L"MasterPage";
-        out += L"require_once (ROOT .'AppCode/Pages/" + baseClass + L".php');\n";
+        lead += L"require_once (ROOT .'AppCode/Pages/" + baseClass + L".php');\n";
     }
-    out += L"class " + className + L" extends " + baseClass + L"{\n";
-    out += classMembers;
-    out += L"    public function PageLoad(){\n";
-    out += pageLoadCode + templateInitCode + pageEventCode;
-    out += L"    }\n";
-    out += classMethods;
-    out += L"}\n";
-    out += L"$page = new " + className + L"();\n";
-    out += L"?>\n";
+    out += PageClassText(lead, L"class " + className + L" extends " + baseClass + L"{\n",
+                         L"    public function PageLoad(){\n", L"    }\n",
+                         L"}\n$page = new " + className + L"();\n?>\n");
 }
 
 int CPHPWrite::BeginPageCode(std::wstring& out)
@@ -105,24 +87,14 @@ void CPHPWrite::WritePageClassFile()
     const bool master = page->pageType == PageType::Master;
     const std::wstring kind = master ? L"MasterPage" : L"TemplatePage";
     const std::wstring className = PathToClassName(page->filePath);
-    std::wstring text = L"<?php\n";
-    text += L"require_once (ROOT .'AppCode/QVServers/Page.php');\n";
-    text += requireCode;
-    text += L"class " + className + kind + L" extends System\\Web\\" + (master ? L"BPage" : L"TempletePage") + L"{\n";
-    text += classMembers;
-    text += L"    public function OnInit(){\n";
-    text += L"        parent::OnInit();\n";
-    if (!master)
-        text += L"        $this->Exec();\n";
-    text += L"    }\n";
-    text += L"\n";
-    text += L"    public function Exec() {\n";
-    text += pageLoadCode + templateInitCode + pageEventCode;
-    text += L"    }\n";
-    text += classMethods;
-    text += L"}\n";
-    text += L"?>\n";
-    WriteOutputFile(GetAppCodePath(L"Pages") + L"\\" + className + kind + L".php", text);
+    const std::wstring lead = L"<?php\nrequire_once (ROOT .'AppCode/QVServers/Page.php');\n" + requireCode;
+    const std::wstring classLine =
+        L"class " + className + kind + L" extends System\\Web\\" + (master ? L"BPage" : L"TempletePage") + L"{\n";
+    const std::wstring loadOpen = std::wstring(L"    public function OnInit(){\n        parent::OnInit();\n") +
+                                  (master ? L"" : L"        $this->Exec();\n") +
+                                  L"    }\n\n    public function Exec() {\n";
+    WriteOutputFile(GetAppCodePath(L"Pages") + L"\\" + className + kind + L".php",
+                    PageClassText(lead, classLine, loadOpen, L"    }\n", L"}\n?>\n"));
 }
 
 void CPHPWrite::WriteInfoDataCode()
@@ -266,15 +238,15 @@ std::wstring CPHPWrite::BuildBindingCallArgs(const SQLScript& query)
             args += L"), ";
         }
     }
-    return TrimEnds(TrimEnds(args, L' '), L',');
+    return TrimChars(TrimChars(args, L" "), L",");
 }
 
 std::wstring CPHPWrite::ValueLiteral(const std::wstring& value, int fieldType)
 {
     switch (fieldType) {
-    case 1: case 6: case 7: case 8:
+    case kFieldString: case kFieldImage: case kFieldText: case kFieldTextImage:
         return DoubleQuotedLiteral(value);
-    case 2:
+    case kFieldDate:
         if (LowerCaseAZ(TrimText(value)) == L"now")
             return L"time()";
         if (value == L"mindate")
@@ -282,9 +254,9 @@ std::wstring CPHPWrite::ValueLiteral(const std::wstring& value, int fieldType)
         if (value == L"maxdate")
             return L"mktime(23,59,59,12,31,9999)";
         return L"\\QVServers\\Utils::ChangeDate(" + DoubleQuotedLiteral(value) + L",'datetime')";
-    case 4: case 5:
+    case kFieldRecommended: case kFieldPopular:
         return IsFalseWord(value, L"否") ? L"0" : L"1";
-    case 9:
+    case kFieldState:
         return IsFalseWord(value, L"锁定") ? L"0" : L"1";
     default:
         return IsPlainNumber(value) ? value : DoubleQuotedLiteral(value);

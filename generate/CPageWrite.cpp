@@ -1,7 +1,7 @@
 #include "generate/CPageWrite.h"
 
-#include "canvas/CBView.h"
 #include "generate/CHtmlWrite.h"
+#include "generate/CSiteServices.h"
 #include "generate/CStyleWrite.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
@@ -11,7 +11,6 @@
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
@@ -25,7 +24,7 @@ const wchar_t kTemplateIdPlaceholder[] = L"@{__TMPSHOWID__}";
 
 CProjectModel* Project()
 {
-    return TheApp().GetCurrentProject();
+    return SiteServices().GetCurrentProject();
 }
 
 // Fills every element's count of its children's classes and tags, which
@@ -53,13 +52,13 @@ std::wstring CutSuffix(const std::wstring& text, const std::wstring& suffix)
 
 }
 
-CPageWrite::CPageWrite(const CElementList* elements, CPageData* page, CBView* owner)
-    : elements_(elements), page_(page), classMap_(owner ? &owner->GetClassMap() : &ownClassMap_)
+CPageWrite::CPageWrite(const CElementList* elements, CPageData* page, CCssClassTable* classTable)
+    : elements_(elements), page_(page), classMap_(classTable ? classTable : &ownClassMap_)
 {
     writer_ = CLanBaseWrite::Create(Project());
     writer_->BeginPage(page_);
     classMap_->Clear();
-    if (TheApp().GetConfig().scriptCacheParameter != 0)
+    if (SiteServices().GetConfig().scriptCacheParameter != 0)
         cacheBuster_ = L"?" + std::to_wstring(TimeNow(nullptr));
 }
 
@@ -112,7 +111,7 @@ std::wstring CPageWrite::GetStyleSheetName(const CPageData& page)
 
 bool CPageWrite::WriteText(const std::wstring& path, const std::wstring& text) const
 {
-    return TheApp().WriteTextFile(path, text, false);
+    return SiteServices().WriteTextFile(path, text, false);
 }
 
 bool CPageWrite::Run(const std::wstring& outputPath)
@@ -157,7 +156,7 @@ void CPageWrite::WriteProjectStyleSheet()
 {
     const CProjectModel* project = Project();
     CStyleWrite style;
-    projectCss_ += TheApp().GetBaseStyleSheet();
+    projectCss_ += SiteServices().GetBaseStyleSheet();
     std::wstring decls;
     if (project) {
         style.WriteFont(&project->defaultFont, decls);
@@ -171,7 +170,7 @@ void CPageWrite::WriteProjectStyleSheet()
 
     style.WriteFont(page_->font.get(), entry_->hs);
     style.WriteBackground(page_->style.get(), entry_->hs);
-    if (TheApp().GetConfig().bodyMinimumSize != 0)
+    if (SiteServices().GetConfig().bodyMinimumSize != 0)
         entry_->hs += L"min-width:" + std::to_wstring(page_->width) + L"px;min-height:" + std::to_wstring(page_->height)
             + L"px;";
     if (project)

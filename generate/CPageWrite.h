@@ -15,16 +15,15 @@
 #include "model/CRowIdEntry.h"
 #include "store/TemplateCacheEntry.h"
 
-class CBView;
 struct CPageData;
 
 class CPageWrite {
 public:
     using RowMap = std::map<std::wstring, CRowIdEntry>;
 
-    // owner: the page view being written, whose class table the writers use
-    // (cleared first); without one the run uses a table of its own.
-    CPageWrite(const CElementList* elements, CPageData* page, CBView* owner);
+    // classTable: the CSS class table of the page view being written, which
+    // the writers use (cleared first); without one the run uses its own.
+    CPageWrite(const CElementList* elements, CPageData* page, CCssClassTable* classTable);
     ~CPageWrite();
     CPageWrite(const CPageWrite&) = delete;
     CPageWrite& operator=(const CPageWrite&) = delete;

@@ -1,12 +1,12 @@
 #include "generate/CPageWrite.h"
 
 #include "generate/CHtmlWrite.h"
+#include "generate/CSiteServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 
@@ -28,7 +28,7 @@ void CollectContainers(std::map<std::wstring, CElemeBaseAttrModel*>& containers,
 
 void CPageWrite::BuildMasterBody(std::wstring& body)
 {
-    CProjectModel* project = TheApp().GetCurrentProject();
+    CProjectModel* project = SiteServices().GetCurrentProject();
     const std::wstring folder = project ? project->folder : std::wstring();
     MasterPageEntry* master = project ? project->FindMasterPage(page_->masterPagePath) : nullptr;
     CPageData* masterPage = master ? master->pageData.get() : nullptr;
@@ -79,7 +79,7 @@ void CPageWrite::BuildMasterBody(std::wstring& body)
 
 void CPageWrite::MergeIntoMaster(std::wstring& markup)
 {
-    const bool formatted = TheApp().GetConfig().compactHtml != 0;
+    const bool formatted = SiteServices().GetConfig().compactHtml != 0;
     CHtmlWrite pageEvents(classMap_, entry_, writer_.get());
     for (CElemeBaseAttrModel* holder : *elements_) {
         if (holder->masterCopy != 0)

@@ -1,10 +1,11 @@
 #include "generate/CStyleWrite.h"
 
-#include "animation/CEventStyle.h"
-#include "generate/CFunCallRecord.h"
+#include "generate/AnimationCss.h"
+#include "generate/CSiteServices.h"
 #include "generate/ElementOutputFields.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeItemLink.h"
+#include "model/CFunCallRecord.h"
 #include "model/CFontStyle.h"
 #include "model/CIntPair.h"
 #include "model/CRadiusStyle.h"
@@ -12,11 +13,11 @@
 #include "model/CStyleTable.h"
 #include "model/CTransformStyle.h"
 #include "model/TransitionRecord.h"
+#include "model/animation/CEventStyle.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 
 #include <cmath>
@@ -106,7 +107,7 @@ bool IsWritableTable(const CStyleTable* style)
 
 CStyleWrite::CStyleWrite()
 {
-    const CConfigStore& config = TheApp().GetConfig();
+    const CConfigStore& config = SiteServices().GetConfig();
     vendorPrefixes_ = config.cssVendorPrefixes;
     defaultClassNames_ = config.defaultClassNames;
     minWidthDisplay_ = config.minWidthDisplay;
@@ -255,7 +256,7 @@ std::wstring CStyleWrite::GetStructuralSelector(const CElemeBaseAttrModel& e) co
         if (rowMap && row != rowMap->end())
             n = static_cast<int>(row->second.members.size()) - floatRightCount;
         else
-            TheApp().ShowAlert(kMissingRowText, 0);
+            SiteServices().ShowAlert(kMissingRowText, 0);
     }
     return tag + L":nth-child(" + std::to_wstring(n) + L")";
 }
@@ -293,7 +294,7 @@ void CStyleWrite::WriteElementStyle(CElemeBaseAttrModel& e, std::wstring& decls,
     if (const CStyleTable* style = e.GetStyleTable())
         WriteBoxShadow(*style, decls);
     if (e.animation)
-        e.animation->WriteCss(decls, extra, L"");
+        WriteAnimationCss(*e.animation, decls, extra, L"");
     if (e.visible == 0) {
         decls += L"display:none";
         // Without the separator the custom CSS after it would swallow the
@@ -321,7 +322,7 @@ std::wstring CStyleWrite::WriteStateStyle(const CEventStyle& state, std::wstring
     WriteFont(state.font.get(), decls);
     decls += state.customCss;
     if (state.animation)
-        state.animation->WriteCss(decls, extra, L"");
+        WriteAnimationCss(*state.animation, decls, extra, L"");
     return decls;
 }
 

@@ -1,6 +1,5 @@
 #include "generate/CodeTextUtils.h"
 
-#include "generate/CFunCallParser.h"
 #include "model/helpers/TextHelpers.h"
 
 #include <regex>
@@ -73,14 +72,3 @@ void CodeTextUtils::ReplaceTablePlaceholders(std::wstring& text, const TableName
             ReplaceAll(text, item.placeholder, *tableName);
 }
 
-int CodeTextUtils::ParseCallExpression(std::wstring& text, CFunCallRecord& record)
-{
-    text = LowerCaseAZ(text);
-    if (text.empty())
-        return 0;
-    CFunCallParser parser;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!parser.Step(text, i, record))
-            return 0;
-    return parser.Finish(record) && parser.HasCommitted() ? 1 : 0;
-}

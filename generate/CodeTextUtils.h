@@ -2,7 +2,6 @@
 // Text tools the generators and the element editors share: parameter
 // references ("@name") in texts, table placeholders ("@{Table:<32-character
 // data-source id>}") in user code, and the element call syntax.
-#include "generate/CFunCallRecord.h"
 
 #include <functional>
 #include <optional>
@@ -39,9 +38,4 @@ public:
     // Replaces each table placeholder by its data source's table name;
     // placeholders of unknown data sources stay.
     static void ReplaceTablePlaceholders(std::wstring& text, const TableNameLookup& tableNameOf);
-
-    // Lower-cases the text in place and reads its calls into the record.
-    // 1 for one or more well-formed calls, 0 otherwise; calls read before a
-    // fault stay in the record.
-    static int ParseCallExpression(std::wstring& text, CFunCallRecord& record);
 };

@@ -1,6 +1,7 @@
 #include "model/CActionAuxiliary.h"
 
-#include "canvas/CPageView.h"
+#include "model/CPageGuides.h"
+#include "model/CPageSide.h"
 #include "model/helpers/RectHelpers.h"
 
 void CActionAuxiliary::SetRecord(const CGuideRecord& guide, int state)
@@ -17,7 +18,7 @@ void CActionAuxiliary::Capture()
 
 void CActionAuxiliary::Swap()
 {
-    CPageAuxiliaryLines& guides = owner_->GetGuides();
+    CPageGuides& guides = owner_->GetGuides();
     CIntRect band;
     switch (state_) {
     case kCreated:

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "canvas/CGuideRecord.h"
 #include "model/CBaseActions.h"
+#include "model/CGuideRecord.h"
 
 // Undoes creating, removing or moving one guide line of the page. The guide
 // is found again by its name.

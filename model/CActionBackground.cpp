@@ -1,9 +1,10 @@
 #include "model/CActionBackground.h"
 
-#include "canvas/CImageCache.h"
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/CPageDocument.h"
+#include "model/CPagePictures.h"
+#include "model/CPageSide.h"
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/TextHelpers.h"
 
@@ -84,7 +85,7 @@ void CActionBackground::DropLiveStyle()
     if (!live)
         return;
     const CIntPair box = BoxSize();
-    if (CImageCache* cache = owner_->GetDocument().GetImageCache())
+    if (CPagePictures* cache = owner_->GetPictures())
         cache->RemoveBackgroundImage(live->backgroundImage, box.first, box.second);
     if (element_)
         element_->SetStyleTable(nullptr);
@@ -96,7 +97,7 @@ void CActionBackground::Restore(CStyleTable* live)
 {
     if (!live)
         return;
-    CImageCache* cache = owner_->GetDocument().GetImageCache();
+    CPagePictures* cache = owner_->GetPictures();
     const CIntPair box = BoxSize();
     if (!saved_) {
         if (cache)

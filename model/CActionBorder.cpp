@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/CPageSide.h"
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
 

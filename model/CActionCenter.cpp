@@ -1,8 +1,8 @@
 #include "model/CActionCenter.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeGeometrySnapshot.h"
+#include "model/CPageSide.h"
 
 void CActionCenter::Capture()
 {

@@ -2,20 +2,21 @@
 
 #include <utility>
 
-#include "canvas/CPageDraw.h"
-#include "canvas/CPageView.h"
-#include "generate/CodeTextUtils.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeGeometrySnapshot.h"
+#include "model/CElementDraw.h"
 #include "model/CElementResizer.h"
 #include "model/CElementTreeOps.h"
+#include "model/CFunCallParser.h"
+#include "model/CFunCallRecord.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/RectHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
-constexpr int kNotifyElementValue = 12;
-constexpr int kNotifyLayerItem = 32;
 const std::wstring kHrefKey = L"href";
 
 }
@@ -117,7 +118,7 @@ void CActionChangeDataValue::SwapDataTemplate()
     element_->calls.reset();
     std::wstring parsed = kept;
     CFunCallRecord record;
-    if (CodeTextUtils::ParseCallExpression(parsed, record) == 1)
+    if (CFunCallParser::ParseCallExpression(parsed, record) == 1)
         element_->calls = std::make_unique<CFunCallRecord>(std::move(record));
     *TextField() = std::move(kept);
 }
@@ -184,10 +185,10 @@ void CActionChangeDataValue::NotifyAfterSwap()
     case Kind::ElementKind:
     case Kind::HtmlId:
     case Kind::LayerName:
-        TheApp().Notify(kNotifyElementValue, &elementId_);
+        AppServices().Notify(kNotifyElementRenamed, &elementId_);
         break;
     case Kind::PrioritySelect:
-        TheApp().Notify(kNotifyLayerItem, element_);
+        AppServices().Notify(kNotifyElementStateChanged, element_);
         break;
     default:
         break;

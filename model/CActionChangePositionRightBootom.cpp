@@ -1,8 +1,9 @@
 #include "model/CActionChangePositionRightBootom.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeGeometrySnapshot.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 #include "model/helpers/PositionReplay.h"
 
 void CActionChangePositionRightBootom::SetDeltas(int resizeX, int resizeY, int moveX, int moveY)

@@ -1,9 +1,8 @@
 #include "model/CActionChangeSize.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "model/CElemeGeometrySnapshot.h"
-#include "model/helpers/RectHelpers.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 #include "model/helpers/StyleCopy.h"
 
 void CActionChangeSize::SetElements(const CElementList& elements, int handle, int dx, int dy, int option)
@@ -13,19 +12,24 @@ void CActionChangeSize::SetElements(const CElementList& elements, int handle, in
     handle_ = handle;
     resizeOption_ = option;
     elements_ = elements;
-    for (CElemeBaseAttrModel* element : elements) {
-        const CElemeGeometrySnapshot* snapshot = element->geometrySnapshot.get();
-        if (!snapshot) {
-            records_[element->GetId()] = RecordLive(*element);
-            continue;
-        }
-        Record record;
-        record.width = snapshot->width;
-        record.height = snapshot->height;
-        record.floatSaved = CloneIntPair(snapshot->floatSaved.get());
-        records_[element->GetId()] = std::move(record);
-        element->geometrySnapshot.reset();
-    }
+    records_.Take(elements, &RecordSnapshot, &RecordLive);
+}
+
+CActionChangeSize::Record CActionChangeSize::RecordSnapshot(const CElemeBaseAttrModel&,
+                                                             const CElemeGeometrySnapshot& snapshot)
+{
+    Record record;
+    record.width = snapshot.width;
+    record.height = snapshot.height;
+    record.floatSaved = CloneIntPair(snapshot.floatSaved.get());
+    return record;
+}
+
+void CActionChangeSize::WriteBack(CElemeBaseAttrModel& element, const Record& record)
+{
+    element.width = record.width;
+    element.height = record.height;
+    element.floatSaved = CloneIntPair(record.floatSaved.get());
 }
 
 CActionChangeSize::Record CActionChangeSize::RecordLive(const CElemeBaseAttrModel& element)
@@ -41,29 +45,12 @@ void CActionChangeSize::Swap()
 {
     dx_ = -dx_;
     dy_ = -dy_;
-    CPageSelection& selection = owner_->GetSelection();
-    CIntRect rect = selection.GetBounds();
-    selection.Clear(false);
-    std::map<std::wstring, Record> current;
-    for (CElemeBaseAttrModel* element : elements_) {
-        selection.Add(element, false);
-        current[element->GetId()] = RecordLive(*element);
-    }
     CDragOptions options;
     options.resizeActionOption = resizeOption_;
-    selection.ResizeBy(handle_, static_cast<float>(dx_), static_cast<float>(dy_), false, options);
-    CIntRect dragRect;
-    selection.EndDrag(dragRect, false);
-    rect = UnionRects(dragRect, rect);
-    for (CElemeBaseAttrModel* element : elements_) {
-        const auto record = records_.find(element->GetId());
-        if (record == records_.end())
-            continue;
-        element->width = record->second.width;
-        element->height = record->second.height;
-        element->floatSaved = CloneIntPair(record->second.floatSaved.get());
-    }
-    records_ = std::move(current);
+    const auto drag = [&](CSelectionSide& selection) {
+        selection.ResizeBy(handle_, static_cast<float>(dx_), static_cast<float>(dy_), false, options);
+    };
+    const CIntRect rect = records_.Replay(owner_->GetSelection(), elements_, drag, &RecordLive, &WriteBack);
     owner_->SetModifiedRect(rect, true);
     owner_->NotifySelection(kSelectionChanged);
 }

@@ -5,6 +5,7 @@
 
 #include "model/CBaseActions.h"
 #include "model/CElementList.h"
+#include "model/CGeometryRecords.h"
 #include "model/CIntPair.h"
 #include "model/CUnitValue.h"
 
@@ -25,11 +26,13 @@ public:
 
 private:
     static Record RecordLive(const CElemeBaseAttrModel& element);
+    static Record RecordSnapshot(const CElemeBaseAttrModel& element, const CElemeGeometrySnapshot& snapshot);
+    static void WriteBack(CElemeBaseAttrModel& element, const Record& record);
 
     int dx_ = 0;
     int dy_ = 0;
     CElementList elements_;
     int handle_ = 0;
-    std::map<std::wstring, Record> records_;
+    CGeometryRecords<Record> records_;
     int resizeOption_ = 1;
 };

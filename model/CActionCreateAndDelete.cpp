@@ -1,18 +1,15 @@
 #include "model/CActionCreateAndDelete.h"
 
-#include "canvas/CPageView.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "model/helpers/ElementList.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/CPageDocument.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
+#include "model/CTEventQueue.h"
+#include "model/NotifyIds.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/RectHelpers.h"
-#include "shell/CTAVROSoftApp.h"
-
-namespace {
-
-constexpr int kNotifyTreeChanged = 10;
-constexpr int kNotifyElementAdded = 37;
-
-}
 
 CActionCreateAndDelete::~CActionCreateAndDelete()
 {
@@ -48,7 +45,7 @@ void CActionCreateAndDelete::Swap()
 
 void CActionCreateAndDelete::Remove()
 {
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     CIntRect rect = selection.GetBounds();
     selection.Clear(false);
     selection.Add(held_, false);
@@ -61,14 +58,14 @@ void CActionCreateAndDelete::Remove()
 void CActionCreateAndDelete::Reinsert()
 {
     if (!held_->parentId.empty() && !held_->parent) {
-        TheApp().ShowAlert(L"无法找到父类元素", 0);
+        AppServices().ShowAlert(L"无法找到父类元素", 0);
         return;
     }
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     CIntRect rect = selection.GetBounds();
     owner_->InsertElement(held_, flowIndex_);
-    TheApp().Notify(kNotifyTreeChanged, nullptr);
-    TheApp().Notify(kNotifyElementAdded, held_);
+    AppServices().Notify(kNotifyTreeChanged, nullptr);
+    AppServices().Notify(kNotifyElementCreated, held_);
     selection.Clear(false);
     selection.Add(held_, false);
     rect = UnionRects(rect, selection.GetBounds());

@@ -5,24 +5,25 @@
 #include <unordered_set>
 #include <utility>
 
-#include "canvas/CPageView.h"
 #include "model/CActionCreateAndDelete.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "model/helpers/ElementList.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/CPageDocument.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
+#include "model/CTEventQueue.h"
+#include "model/NotifyIds.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/RectHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
-
-constexpr int kNotifyTreeChanged = 10;
-constexpr int kNotifyElementAdded = 37;
 
 // The places of many elements, each holding list walked once: a paste of
 // hundreds of elements into one list stays linear.
 class FlowIndexes {
 public:
-    explicit FlowIndexes(CPageView& view) : view_(view) {}
+    explicit FlowIndexes(CPageSide& view) : view_(view) {}
 
     int Of(const CElemeBaseAttrModel* element)
     {
@@ -38,7 +39,7 @@ public:
     }
 
 private:
-    CPageView& view_;
+    CPageSide& view_;
     std::unordered_map<const CElementList*, std::unordered_map<const CElemeBaseAttrModel*, int>> lists_;
 };
 
@@ -88,7 +89,7 @@ void CActionCreateAndDeleteMore::Swap()
 
 void CActionCreateAndDeleteMore::Remove()
 {
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     CIntRect rect = selection.GetBounds();
     selection.Clear(false);
     flowIndexes_.clear();
@@ -110,14 +111,14 @@ void CActionCreateAndDeleteMore::Reinsert()
     // them detached and owned here.
     for (const CElemeBaseAttrModel* element : elements_) {
         if (!element->parentId.empty() && !element->parent) {
-            TheApp().ShowAlert(L"无法找到父类元素", 0);
+            AppServices().ShowAlert(L"无法找到父类元素", 0);
             return;
         }
     }
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     CIntRect rect = selection.GetBounds();
     selection.Clear(false);
-    TheApp().Notify(kNotifyTreeChanged, nullptr);
+    AppServices().Notify(kNotifyTreeChanged, nullptr);
     // Lower places first, so every element lands where it stood.
     std::vector<std::pair<int, CElemeBaseAttrModel*>> byPlace;
     auto index = flowIndexes_.begin();
@@ -131,7 +132,7 @@ void CActionCreateAndDeleteMore::Reinsert()
     for (CElemeBaseAttrModel* element : elements_) {
         if (*isRoot++)
             CActionCreateAndDelete::NotePendingChanges(owner_->GetDocument(), *element, true);
-        TheApp().Notify(kNotifyElementAdded, element);
+        AppServices().Notify(kNotifyElementCreated, element);
         selection.Add(element, false);
     }
     rect = UnionRects(rect, selection.GetBounds());

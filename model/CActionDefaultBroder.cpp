@@ -2,8 +2,9 @@
 
 #include <functional>
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 #include "model/helpers/RectHelpers.h"
 
 namespace {
@@ -69,7 +70,7 @@ void CActionDefaultBroder::SwapSelection()
     const auto descendantCopy = std::move(descendantFlags_);
     listedFlags_.clear();
     descendantFlags_.clear();
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     CIntRect rect = selection.GetBounds();
     selection.Clear(false);
     for (CElemeBaseAttrModel* listed : elements_) {

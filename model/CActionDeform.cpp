@@ -1,7 +1,8 @@
 #include "model/CActionDeform.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 #include "model/helpers/StyleCopy.h"
 
 void CActionDeform::Capture()

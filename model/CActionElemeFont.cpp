@@ -1,6 +1,6 @@
 #include "model/CActionElemeFont.h"
 
-#include "canvas/CPageView.h"
+#include "model/CPageSide.h"
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/TextHelpers.h"
 

@@ -1,7 +1,8 @@
 #include "model/CActionHideLock.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 
 void CActionHideLock::SetElements(const CElementList& elements, int code)
 {
@@ -11,7 +12,7 @@ void CActionHideLock::SetElements(const CElementList& elements, int code)
 
 void CActionHideLock::Swap()
 {
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     selection.Clear(false);
     for (CElemeBaseAttrModel* element : elements_)
         selection.Add(element, false);

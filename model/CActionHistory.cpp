@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "canvas/CPageView.h"
 #include "model/CActionAuxiliary.h"
 #include "model/CActionBackground.h"
 #include "model/CActionBorder.h"
@@ -35,6 +34,7 @@
 #include "model/CBaseActions.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CFlowScanMemo.h"
+#include "model/CPageSide.h"
 
 std::unique_ptr<CBaseActions> CActionHistory::Push(std::unique_ptr<CBaseActions> action, CElemeBaseAttrModel* element)
 {

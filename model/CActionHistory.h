@@ -18,7 +18,7 @@ class CActionStyleFont;
 class CActionStyleTable;
 class CBaseActions;
 class CElemeBaseAttrModel;
-class CPageView;
+class CPageSide;
 struct CFontStyle;
 struct CPageData;
 
@@ -36,7 +36,7 @@ public:
     CActionHistory(const CActionHistory&) = delete;
     CActionHistory& operator=(const CActionHistory&) = delete;
 
-    void SetOwner(CPageView* pageView) { owner_ = pageView; }
+    void SetOwner(CPageSide* pageView) { owner_ = pageView; }
     // Where the undo depth is read on every append (the program settings).
     void SetDepthSource(std::function<std::int32_t()> source) { depthSource_ = std::move(source); }
 
@@ -124,7 +124,7 @@ private:
     std::unique_ptr<Action> Record(std::unique_ptr<Action> action, CElemeBaseAttrModel* element);
     std::int32_t GetDepth() const;
 
-    CPageView* owner_ = nullptr;
+    CPageSide* owner_ = nullptr;
     std::vector<std::unique_ptr<CBaseActions>> actions_;
     int current_ = -1;
     std::function<std::int32_t()> depthSource_;

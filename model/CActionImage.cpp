@@ -1,9 +1,10 @@
 #include "model/CActionImage.h"
 
-#include "canvas/CImageCache.h"
-#include "canvas/CPageDraw.h"
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementDraw.h"
+#include "model/CPageDocument.h"
+#include "model/CPagePictures.h"
+#include "model/CPageSide.h"
 
 void CActionImage::Capture()
 {
@@ -16,7 +17,7 @@ void CActionImage::Swap()
     const CIntRect rect = GetSelectionRect(true);
     // The held picture belongs to the replaced attributes; the restored
     // ones get theirs loaded now.
-    CImageCache* cache = owner_->GetDocument().GetImageCache();
+    CPagePictures* cache = owner_->GetPictures();
     if (cache && element_->imageAttr)
         cache->Remove(element_->imageAttr->imageId);
     element_->imageHolder = nullptr;

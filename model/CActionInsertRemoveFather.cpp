@@ -1,9 +1,10 @@
 #include "model/CActionInsertRemoveFather.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "model/helpers/ElementList.h"
 #include "model/CElementTreeOps.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
+#include "model/helpers/ElementList.h"
 
 CActionInsertRemoveFather::~CActionInsertRemoveFather()
 {
@@ -41,7 +42,7 @@ void CActionInsertRemoveFather::Swap()
         ops.RemoveParent(parent_, rect, false);
         mode_ = kParentRemoved;
     } else {
-        CPageSelection& selection = owner_->GetSelection();
+        CSelectionSide& selection = owner_->GetSelection();
         for (CElemeBaseAttrModel* element : elements_)
             selection.Add(element, false);
         ops.WrapInNewParent(elements_, rect, parent_, false);

@@ -1,9 +1,10 @@
 #include "model/CActionMoreInsertRemoveFather.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "model/helpers/ElementList.h"
 #include "model/CElementTreeOps.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
+#include "model/helpers/ElementList.h"
 
 CActionMoreInsertRemoveFather::~CActionMoreInsertRemoveFather()
 {
@@ -33,7 +34,7 @@ void CActionMoreInsertRemoveFather::Swap()
         ops.RemoveParentRecorded(parent_, false);
         state_ = kUnwrapped;
     } else {
-        CPageSelection& selection = owner_->GetSelection();
+        CSelectionSide& selection = owner_->GetSelection();
         selection.Clear(false);
         for (CElemeBaseAttrModel* element : elements_)
             selection.Add(element, false);

@@ -6,6 +6,7 @@
 #include "model/CBaseActions.h"
 #include "model/CBoxSides.h"
 #include "model/CElementList.h"
+#include "model/CGeometryRecords.h"
 #include "model/CIntPair.h"
 #include "model/CUnitValue.h"
 
@@ -29,12 +30,13 @@ public:
 
 private:
     static Record RecordLive(const CElemeBaseAttrModel& element);
+    static Record RecordSnapshot(const CElemeBaseAttrModel& element, const CElemeGeometrySnapshot& snapshot);
     static void WriteBack(CElemeBaseAttrModel& element, const Record& record);
 
     int dx_ = 0;
     int dy_ = 0;
     CElementList elements_;
-    std::map<std::wstring, Record> records_;
+    CGeometryRecords<Record> records_;
     // Whether the recorded drag applied to style; a replay always does.
     int snapshotFlag_ = 0;
 };

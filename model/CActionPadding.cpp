@@ -1,8 +1,8 @@
 #include "model/CActionPadding.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/CPageSide.h"
 
 namespace {
 

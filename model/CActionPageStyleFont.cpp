@@ -1,14 +1,10 @@
 #include "model/CActionPageStyleFont.h"
 
-#include "canvas/CPageView.h"
 #include "model/CPageData.h"
-#include "shell/CTAVROSoftApp.h"
-
-namespace {
-
-constexpr int kNotifyPageView = 13;
-
-}
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
+#include "model/CTEventQueue.h"
+#include "model/NotifyIds.h"
 
 void CActionPageStyleFont::Capture()
 {
@@ -23,5 +19,5 @@ void CActionPageStyleFont::Swap()
     owner_->GetQueue().SetRemeasurePending(true);
     owner_->fontChanged = 1;
     owner_->SetModified(true);
-    TheApp().Notify(kNotifyPageView, owner_);
+    owner_->NotifyPage(kNotifyFontChanged);
 }

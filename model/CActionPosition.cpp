@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CPageDocument.h"
+#include "model/CPageSide.h"
 #include "model/helpers/StyleCopy.h"
 
 void CActionPosition::Capture()

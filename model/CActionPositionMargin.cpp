@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeGeometrySnapshot.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 #include "model/helpers/PositionReplay.h"
 
 void CActionPositionMargin::SetDeltas(int resizeX, int resizeY, int moveX, int moveY)
@@ -28,7 +29,7 @@ void CActionPositionMargin::Swap()
     resizeY_ = -resizeY_;
     moveX_ = -moveX_;
     moveY_ = -moveY_;
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     ReplayResizeAndMove(selection, element_, resizeX_, resizeY_, moveX_, moveY_);
     owner_->SetModifiedRect(selection.GetBounds(), true);
     element_->margins = margins_;

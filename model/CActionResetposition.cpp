@@ -1,17 +1,13 @@
 #include "model/CActionResetposition.h"
 
-#include "canvas/CPageView.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/CPageDocument.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/RectHelpers.h"
-#include "shell/CTAVROSoftApp.h"
-
-namespace {
-
-constexpr int kNotifyLayerBefore = 6;
-constexpr int kNotifyLayerAfter = 4;
-
-}
 
 void CActionResetposition::Capture()
 {
@@ -25,14 +21,14 @@ void CActionResetposition::Swap()
     CElementList& target = parent_ ? parent_->children : owner_->GetElements();
     owner_->GetDocument().GetRows().RemoveRowMember(*element_);
     owner_->GetHoldingList(element_).remove(element_);
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     selection.Add(element_, false);
-    TheApp().Notify(kNotifyLayerBefore, element_);
+    AppServices().Notify(kNotifyElementsRemoved, element_);
     element_->SetParent(parent_);
     element_->InsertIntoList(&target);
     element_->UpdateOffsetInParent();
     element_->Relayout();
-    TheApp().Notify(kNotifyLayerAfter, element_);
+    AppServices().Notify(kNotifyElementMoved, element_);
     owner_->SetModifiedRect(UnionRects(rect, selection.GetBounds()), false);
     owner_->NotifySelection(kSelectionChanged);
     // Both containers fit their children again: the one the element joined

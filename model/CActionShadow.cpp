@@ -1,9 +1,11 @@
 #include "model/CActionShadow.h"
 
-#include "canvas/CImageCache.h"
-#include "canvas/CPageDraw.h"
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementDraw.h"
+#include "model/CPageDocument.h"
+#include "model/CPagePictures.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 #include "model/helpers/StyleCopy.h"
 
 void CActionShadow::Capture()
@@ -26,7 +28,7 @@ void CActionShadow::Swap()
     const CStyleTable* live = element_->GetStyleTable(false);
     // The old picture no longer matches: it is dropped and the restored
     // shadow, if any, rendered now.
-    CImageCache* cache = owner_->GetDocument().GetImageCache();
+    CPagePictures* cache = owner_->GetPictures();
     element_->shadowImageHolder =
         cache ? cache->RenderShadowImage(element_, live && live->shadow != nullptr, true) : nullptr;
     if (element_->GetDrawObject())

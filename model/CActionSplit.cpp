@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
-#include "canvas/CPageView.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CPageSide.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/ElementList.h"
-#include "shell/CTAVROSoftApp.h"
-
-namespace {
-
-constexpr int kNotifyTreeChanged = 10;
-constexpr int kNotifyLayerBefore = 6;
-constexpr int kNotifyLayerAfter = 4;
-constexpr int kNotifyLayerRebuilt = 3;
-
-}
 
 CActionSplit::~CActionSplit()
 {
@@ -30,8 +22,8 @@ void CActionSplit::Capture()
 void CActionSplit::Swap()
 {
     const CIntRect rect = GetSelectionRect(true);
-    TheApp().Notify(kNotifyTreeChanged, nullptr);
-    TheApp().Notify(kNotifyLayerBefore, &element_->children);
+    AppServices().Notify(kNotifyTreeChanged, nullptr);
+    AppServices().Notify(kNotifyElementsRemoved, &element_->children);
     std::swap(element_->children, children_);
     onlyHeld_.clear();
     for (CElemeBaseAttrModel* held : children_) {
@@ -39,7 +31,7 @@ void CActionSplit::Swap()
         if (std::find(live.begin(), live.end(), held) == live.end())
             onlyHeld_.push_back(held);
     }
-    TheApp().Notify(kNotifyLayerAfter, &element_->children);
-    TheApp().Notify(kNotifyLayerRebuilt, &element_->children);
+    AppServices().Notify(kNotifyElementMoved, &element_->children);
+    AppServices().Notify(kNotifyElementsInserted, &element_->children);
     RefreshView(rect);
 }

@@ -1,16 +1,12 @@
 #include "model/CActionStyleFont.h"
 
-#include "canvas/CPageDraw.h"
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementDraw.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
+#include "model/CTEventQueue.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/RectHelpers.h"
-#include "shell/CTAVROSoftApp.h"
-
-namespace {
-
-constexpr int kNotifyPageView = 13;
-
-}
 
 void CActionStyleFont::Capture()
 {
@@ -21,7 +17,7 @@ void CActionStyleFont::Capture()
 void CActionStyleFont::Swap()
 {
     const CIntRect rect = GetSelectionRect(false);
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     selection.Add(element_, false);
     if (element_->GetDrawObject())
         element_->GetDrawObject()->InvalidateTextLayout();
@@ -33,5 +29,5 @@ void CActionStyleFont::Swap()
         owner_->SetModifiedRect(UnionRects(selection.GetBounds(), rect), true);
     else
         owner_->SetModified(true);
-    TheApp().Notify(kNotifyPageView, owner_);
+    owner_->NotifyPage(kNotifyFontChanged);
 }

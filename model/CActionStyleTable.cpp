@@ -1,8 +1,8 @@
 #include "model/CActionStyleTable.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
+#include "model/CPageSide.h"
 #include "model/helpers/StyleCopy.h"
 
 void CActionStyleTable::Capture()

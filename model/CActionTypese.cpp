@@ -1,27 +1,26 @@
 #include "model/CActionTypese.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "model/CElemeGeometrySnapshot.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
 
 void CActionTypese::SetEntries(const std::vector<Entry>& entries)
 {
     entries_ = entries;
-    for (const Entry& entry : entries) {
-        CElemeBaseAttrModel* element = entry.element;
-        const CElemeGeometrySnapshot* snapshot = element->geometrySnapshot.get();
-        if (!snapshot) {
-            records_[element->GetId()] = RecordLive(*element);
-            continue;
-        }
-        Record record;
-        record.margins = snapshot->margins;
-        record.floatSaved = CloneIntPair(snapshot->floatSaved.get());
-        records_[element->GetId()] = std::move(record);
-        element->geometrySnapshot.reset();
-    }
+    CElementList elements;
+    for (const Entry& entry : entries)
+        elements.push_back(entry.element);
+    records_.Take(elements, &RecordSnapshot, &RecordLive);
+}
+
+CActionTypese::Record CActionTypese::RecordSnapshot(const CElemeBaseAttrModel&, const CElemeGeometrySnapshot& snapshot)
+{
+    Record record;
+    record.margins = snapshot.margins;
+    record.floatSaved = CloneIntPair(snapshot.floatSaved.get());
+    return record;
 }
 
 CActionTypese::Record CActionTypese::RecordLive(const CElemeBaseAttrModel& element)
@@ -34,7 +33,7 @@ CActionTypese::Record CActionTypese::RecordLive(const CElemeBaseAttrModel& eleme
 
 void CActionTypese::Swap()
 {
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     if (!selection.HasSelection()) {
         for (const Entry& entry : entries_)
             selection.Add(entry.element, false);
@@ -59,16 +58,16 @@ void CActionTypese::Swap()
         CIntRect out;
         selection.EndDrag(out, false);
         rect = UnionRects(rect, out);
-        const auto record = records_.find(element->GetId());
-        if (record == records_.end())
+        const Record* record = records_.Find(element->GetId());
+        if (!record)
             continue;
-        element->margins.left = record->second.margins.left;
-        element->margins.top = record->second.margins.top;
-        element->floatSaved = CloneIntPair(record->second.floatSaved.get());
+        element->margins.left = record->margins.left;
+        element->margins.top = record->margins.top;
+        element->floatSaved = CloneIntPair(record->floatSaved.get());
     }
     for (const Entry& entry : entries_)
         selection.Add(entry.element, false);
-    records_ = std::move(current);
+    records_.ReplaceAll(std::move(current));
     owner_->SetModifiedRect(UnionRects(rect, selection.GetBounds()), false);
     owner_->NotifySelection(kSelectionChanged);
 }

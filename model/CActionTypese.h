@@ -6,6 +6,7 @@
 
 #include "model/CBaseActions.h"
 #include "model/CBoxSides.h"
+#include "model/CGeometryRecords.h"
 #include "model/CIntPair.h"
 
 // Undoes an alignment, an equal spacing or a same-size arrangement: each
@@ -31,7 +32,8 @@ public:
 
 private:
     static Record RecordLive(const CElemeBaseAttrModel& element);
+    static Record RecordSnapshot(const CElemeBaseAttrModel& element, const CElemeGeometrySnapshot& snapshot);
 
     std::vector<Entry> entries_;
-    std::map<std::wstring, Record> records_;
+    CGeometryRecords<Record> records_;
 };

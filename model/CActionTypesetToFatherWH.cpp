@@ -1,7 +1,8 @@
 #include "model/CActionTypesetToFatherWH.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 #include "model/helpers/StyleCopy.h"
 
 void CActionTypesetToFatherWH::SetChange(int dx, int dy, int dw, int dh, int restoreRight, int restoreBottom)
@@ -37,7 +38,7 @@ void CActionTypesetToFatherWH::Swap()
         element_->margins.right = recorded_.margins.right;
     if (restoreBottom_ != 0)
         element_->margins.bottom = recorded_.margins.bottom;
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     CIntRect out;
     if (dx_ != 0 || dy_ != 0) {
         CDragOptions move;
@@ -46,7 +47,7 @@ void CActionTypesetToFatherWH::Swap()
         selection.EndDrag(out, false);
     }
     if (dw_ != 0 || dh_ != 0) {
-        selection.ResizeBy(CPageSelection::kHandleBottomRight, static_cast<float>(dw_), static_cast<float>(dh_),
+        selection.ResizeBy(CSelectionSide::kHandleBottomRight, static_cast<float>(dw_), static_cast<float>(dh_),
             false);
         selection.EndDrag(out, false);
     }

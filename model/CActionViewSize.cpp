@@ -1,8 +1,9 @@
 #include "model/CActionViewSize.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElementResizer.h"
 #include "model/CPageData.h"
+#include "model/CPageDocument.h"
+#include "model/CPageSide.h"
 
 void CActionViewSize::Swap()
 {

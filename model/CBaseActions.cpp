@@ -1,7 +1,8 @@
 #include "model/CBaseActions.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 #include "model/helpers/RectHelpers.h"
 
 void CBaseActions::BindElement(CElemeBaseAttrModel* element)
@@ -25,7 +26,7 @@ void CBaseActions::SwapStyleRecord(bool liveHadRecord)
 
 CIntRect CBaseActions::GetSelectionRect(bool reselect)
 {
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     CIntRect rect = selection.GetBounds();
     const bool wasEmpty = !selection.HasSelection();
     selection.Clear(false);
@@ -41,7 +42,7 @@ void CBaseActions::RefreshView(const CIntRect& rect)
 {
     if (refresh_ == 0)
         return;
-    CPageSelection& selection = owner_->GetSelection();
+    CSelectionSide& selection = owner_->GetSelection();
     if (!selection.HasSelection()) {
         owner_->NotifySelection(kSelectionEmptied);
         return;

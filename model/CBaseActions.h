@@ -4,7 +4,7 @@
 #include "model/CIntRect.h"
 
 class CElemeBaseAttrModel;
-class CPageView;
+class CPageSide;
 
 // One recorded edit of a page. Capture takes the state before the edit;
 // Swap exchanges the held state with the live one, so the same call undoes
@@ -22,12 +22,12 @@ public:
     virtual bool IsRecordable() const { return true; }
 
     void BindElement(CElemeBaseAttrModel* element);
-    void SetOwner(CPageView* pageView) { owner_ = pageView; }
+    void SetOwner(CPageSide* pageView) { owner_ = pageView; }
     void SetRefresh(int flag) { refresh_ = flag; }
 
     CElemeBaseAttrModel* GetElement() const { return element_; }
     const std::wstring& GetElementId() const { return elementId_; }
-    CPageView* GetOwner() const { return owner_; }
+    CPageSide* GetOwner() const { return owner_; }
 
 protected:
     // What the view is told about its selection after a swap.
@@ -48,7 +48,7 @@ protected:
 
     CElemeBaseAttrModel* element_ = nullptr;
     std::wstring elementId_;
-    CPageView* owner_ = nullptr;
+    CPageSide* owner_ = nullptr;
     int refresh_ = 1;
     bool heldStyleRecord_ = true;
 };

@@ -3,27 +3,27 @@
 #include <algorithm>
 #include <iterator>
 
-#include "animation/CAnimationData.h"
-#include "canvas/CPageDraw.h"
-#include "generate/CFunCallRecord.h"
+#include "model/CAppServices.h"
+#include "model/CDataSourceBinding.h"
 #include "model/CElemeGeometrySnapshot.h"
 #include "model/CElemeItemLink.h"
 #include "model/CElemeOutline.h"
+#include "model/CElementDraw.h"
 #include "model/CElementResizer.h"
 #include "model/CFlowScanMemo.h"
 #include "model/CFontStyle.h"
+#include "model/CFunCallRecord.h"
 #include "model/CImageAttr.h"
 #include "model/CIntPair.h"
 #include "model/CPageData.h"
 #include "model/CStyleTable.h"
 #include "model/CTransformCache.h"
 #include "model/TransitionRecord.h"
+#include "model/animation/CAnimationData.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/StyleCopy.h"
-#include "shell/CTAVROSoftApp.h"
-#include "store/CDataSourceBinding.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ std::wstring CElemeBaseAttrModel::GetParentId() const
     return parent ? parent->elementId : std::wstring();
 }
 
-void CElemeBaseAttrModel::SetDrawObject(std::unique_ptr<CPageDraw> draw)
+void CElemeBaseAttrModel::SetDrawObject(std::unique_ptr<CElementDraw> draw)
 {
     drawObject = std::move(draw);
     if (!drawObject)
@@ -105,11 +105,11 @@ void CElemeBaseAttrModel::SetDrawObject(std::unique_ptr<CPageDraw> draw)
     drawObject->SetPadding(padding.get());
 }
 
-CPageView* CElemeBaseAttrModel::GetPageView() const
+CPageSide* CElemeBaseAttrModel::GetPageView() const
 {
-    if (drawObject && drawObject->pageView)
-        return drawObject->pageView;
-    return TheApp().GetCurrentView();
+    if (CPageSide* page = drawObject ? drawObject->GetPage() : nullptr)
+        return page;
+    return AppServices().GetCurrentPage();
 }
 
 // ---- Geometry ----
@@ -198,7 +198,7 @@ void CElemeBaseAttrModel::UpdateOffsetInParent()
 {
     if (!drawObject)
         return;
-    const CPageDraw* parentDraw = parent ? parent->drawObject.get() : nullptr;
+    const CElementDraw* parentDraw = parent ? parent->drawObject.get() : nullptr;
     drawObject->offsetX = drawObject->x - (parentDraw ? parentDraw->x : 0.0f);
     drawObject->offsetY = drawObject->y - (parentDraw ? parentDraw->y : 0.0f);
     offsetInParent = {drawObject->offsetX, drawObject->offsetY};

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "animation/CAnimTriggerMap.h"
 #include "model/CBoxSides.h"
 #include "model/CColorRGBA.h"
 #include "model/CElemeNameIndex.h"
@@ -17,15 +16,16 @@
 #include "model/CPaintedFont.h"
 #include "model/CUnitValue.h"
 #include "model/ElemeKind.h"
+#include "model/EventPropertyRecord.h"
 #include "model/NamedValue.h"
+#include "model/ScriptEventRecord.h"
 #include "model/TagComponentRef.h"
-#include "store/EventPropertyRecord.h"
-#include "store/ScriptEventRecord.h"
+#include "model/animation/CAnimTriggerMap.h"
 
 class CD2DImageHolder;
 class CFunCallRecord;
-class CPageDraw;
-class CPageView;
+class CElementDraw;
+class CPageSide;
 class CWorkView;
 struct CAnimationData;
 struct CDataSourceBinding;
@@ -121,7 +121,7 @@ public:
     std::unique_ptr<CBoxSides> padding;
     std::unique_ptr<CBoxSides> position;
     CElemeBaseAttrModel* parent = nullptr;
-    std::unique_ptr<CPageDraw> drawObject;
+    std::unique_ptr<CElementDraw> drawObject;
     CWorkView* canvasLink = nullptr;
     // Owned, except for a template instance whose children are the
     // template's.
@@ -197,11 +197,11 @@ public:
 
     // Draw object. Attaching binds the element's style, font and padding to
     // it; the element keeps owning them.
-    void SetDrawObject(std::unique_ptr<CPageDraw> draw);
-    CPageDraw* GetDrawObject() const { return drawObject.get(); }
+    void SetDrawObject(std::unique_ptr<CElementDraw> draw);
+    CElementDraw* GetDrawObject() const { return drawObject.get(); }
     // The page view whose canvas made the draw object; the application's
     // current view only for an element no view has drawn yet.
-    CPageView* GetPageView() const;
+    CPageSide* GetPageView() const;
 
     // Geometry in page units, draw object first.
     int GetLeft() const;

@@ -2,8 +2,9 @@
 // of its moves and resizes.
 #include "model/CElemeBaseAttrModel.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElementTreeOps.h"
+#include "model/CPageDocument.h"
+#include "model/CPageSide.h"
 #include "model/CRowTable.h"
 #include "model/CTEventQueue.h"
 
@@ -41,7 +42,7 @@ void CElemeBaseAttrModel::Relayout()
 void CElemeBaseAttrModel::MoveBy(int dx, int dy, std::unique_ptr<CTChangeInfo> info)
 {
     MoveBy(dx, dy);
-    CPageView* view = GetPageView();
+    CPageSide* view = GetPageView();
     if (view && info)
         view->GetQueue().PostPositionChange(this, std::move(info));
 }
@@ -49,7 +50,7 @@ void CElemeBaseAttrModel::MoveBy(int dx, int dy, std::unique_ptr<CTChangeInfo> i
 void CElemeBaseAttrModel::Resize(int dx, int dy, std::unique_ptr<CTChangeInfo> info, bool fromLeftTop)
 {
     Resize(dx, dy, fromLeftTop);
-    CPageView* view = GetPageView();
+    CPageSide* view = GetPageView();
     if (!view)
         return;
     if (view->cacheMark != 0)

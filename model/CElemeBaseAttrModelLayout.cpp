@@ -1,9 +1,9 @@
 // Moving, sizing and re-placing an element.
 #include "model/CElemeBaseAttrModel.h"
 
-#include "canvas/CPageDraw.h"
-#include "canvas/CPageView.h"
+#include "model/CElementDraw.h"
 #include "model/CPageData.h"
+#include "model/CPageSide.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/LayoutHelpers.h"
@@ -23,7 +23,7 @@ void MoveDescendants(CElemeBaseAttrModel& element, int dx, int dy, bool freeCach
     for (CElemeBaseAttrModel* child : element.children) {
         if (freeCaches)
             FreeBorderCache(child->GetStyleTable(false));
-        if (CPageDraw* draw = child->GetDrawObject()) {
+        if (CElementDraw* draw = child->GetDrawObject()) {
             draw->x += static_cast<float>(dx);
             draw->y += static_cast<float>(dy);
         }
@@ -98,7 +98,7 @@ void CElemeBaseAttrModel::MoveBy(int dx, int dy)
         drawObject->offsetX += static_cast<float>(dx);
         drawObject->offsetY += static_cast<float>(dy);
     }
-    const CPageView* view = GetPageView();
+    const CPageSide* view = GetPageView();
     const bool freeCaches = view && view->cacheMark != 0;
     if (freeCaches)
         FreeBorderCache(GetStyleTable(false));

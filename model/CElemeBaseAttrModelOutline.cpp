@@ -2,7 +2,7 @@
 // cache, the outline of its corners and the hit test against it.
 #include "model/CElemeBaseAttrModel.h"
 
-#include "canvas/CPageDraw.h"
+#include "model/CElementDraw.h"
 #include "model/CElementRotation.h"
 #include "model/CTransformCache.h"
 #include "model/helpers/CssHelpers.h"

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "canvas/CPageDraw.h"
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeRowContext.h"
+#include "model/CElementDraw.h"
 #include "model/CPageData.h"
+#include "model/CPageDocument.h"
+#include "model/CPageSide.h"
 #include "model/CRowTable.h"
 #include "model/CTEventQueue.h"
 #include "model/helpers/CssHelpers.h"
@@ -70,7 +71,7 @@ void CElemeLayoutCalc::ReflowChildren(CElemeBaseAttrModel& element, CElemeRowCon
         return;
     CElemeBaseAttrModel* previous = nullptr;
     for (CElemeBaseAttrModel* child : element.children) {
-        if (CPageDraw* draw = child->GetDrawObject()) {
+        if (CElementDraw* draw = child->GetDrawObject()) {
             draw->x = static_cast<float>(element.GetLeft()) + child->offsetInParent.x;
             draw->y = static_cast<float>(element.GetTop()) + child->offsetInParent.y;
         }
@@ -234,7 +235,7 @@ void CElemeLayoutCalc::PlaceFloatRight(
 void CElemeLayoutCalc::ResolvePositionedPercent(CElemeRowContext& context, CElemeBaseAttrModel& child)
 {
     const CElemeBaseAttrModel* parent = child.parent;
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     const int w = parent ? parent->GetWidth() - parent->GetBorderLeftRight() : PageWidth();
     const int h = parent ? parent->GetHeight() - parent->GetBorderTopBottom()
                          : (view ? view->GetPageData().height : 0);
@@ -330,7 +331,7 @@ bool CElemeLayoutCalc::KeepOuterEdges(CElemeBaseAttrModel& element, int& dw, int
 
 void CElemeLayoutCalc::GrowBox(CElemeBaseAttrModel& element, int dw, int dh)
 {
-    if (CPageDraw* draw = element.GetDrawObject()) {
+    if (CElementDraw* draw = element.GetDrawObject()) {
         draw->GrowWidth(static_cast<float>(dw));
         draw->GrowHeight(static_cast<float>(dh));
     } else {
@@ -423,7 +424,7 @@ void CElemeLayoutCalc::ShiftDescendants(CElemeBaseAttrModel& element, int dx, in
         child->outerRect.top += dy;
         child->offsetInParent.x += static_cast<float>(dx);
         child->offsetInParent.y += static_cast<float>(dy);
-        if (CPageDraw* draw = child->GetDrawObject()) {
+        if (CElementDraw* draw = child->GetDrawObject()) {
             draw->x += static_cast<float>(dx);
             draw->y += static_cast<float>(dy);
             draw->offsetX += static_cast<float>(dx);
@@ -437,7 +438,7 @@ void CElemeLayoutCalc::ShiftDescendants(CElemeBaseAttrModel& element, int dx, in
 
 void CElemeLayoutCalc::QueueRelayout(CElemeBaseAttrModel* element, bool checkFloat, int value)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!element || !view)
         return;
     auto info = std::make_unique<CTChangeInfo>();
@@ -456,7 +457,7 @@ void CElemeLayoutCalc::QueueFirstChildRelayout(CElemeBaseAttrModel& element)
 
 void CElemeLayoutCalc::QueuePaddingBorderChange(CElemeBaseAttrModel& element, int dx, int dy)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view)
         return;
     view->GetDocument().GetRows().MarkChanged(element);
@@ -488,7 +489,7 @@ void CElemeLayoutCalc::SizeFromDrawObject(CElemeBaseAttrModel& element)
         ComputeLocalExtent(element);
         return;
     }
-    if (const CPageDraw* draw = element.GetDrawObject()) {
+    if (const CElementDraw* draw = element.GetDrawObject()) {
         element.localRect.right = static_cast<int>(draw->width);
         element.localRect.bottom = static_cast<int>(draw->height);
     }
@@ -517,7 +518,7 @@ void CElemeLayoutCalc::GetCentredRect(CElemeBaseAttrModel& element, CIntRect& re
     const float left = static_cast<float>(parent->GetLeft() + (room - element.GetWidth()) / 2);
     const float dx = left - static_cast<float>(element.GetLeft());
     element.offsetInParent.x += dx;
-    if (CPageDraw* draw = element.GetDrawObject()) {
+    if (CElementDraw* draw = element.GetDrawObject()) {
         draw->x += dx;
         draw->offsetX += dx;
     }

@@ -20,7 +20,7 @@ enum class MarginResult {
 // to the children, and relayouts queued on the page's event queue.
 class CElemeLayoutCalc : public CElementTreeOps {
 public:
-    explicit CElemeLayoutCalc(CPageView* view = nullptr) : CElementTreeOps(view) {}
+    explicit CElemeLayoutCalc(CPageSide* view = nullptr) : CElementTreeOps(view) {}
 
     // Margins resolve in whole pixels: container * integer part / 100.
     static int ResolveMarginPercent(const CUnitValue& margin, int container);

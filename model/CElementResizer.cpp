@@ -3,22 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/CPageDraw.h"
-#include "canvas/CPageSelection.h"
-#include "canvas/CPageView.h"
 #include "model/CActionChangeDataValue.h"
 #include "model/CActionChangePositionRightBootom.h"
+#include "model/CActionHistory.h"
 #include "model/CActionMargin.h"
 #include "model/CActionPositionMargin.h"
-#include "model/CElemeLayoutCalc.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElemeLayoutCalc.h"
+#include "model/CElementDraw.h"
 #include "model/CPageData.h"
+#include "model/CPageDocument.h"
+#include "model/CPageGuides.h"
+#include "model/CPageSide.h"
+#include "model/CSelectionSide.h"
 #include "model/CTEventQueue.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -40,9 +43,9 @@ bool IsWidthKey(int key)
 }
 
 // The element's draw object with its text laid out; null without one.
-CPageDraw* LaidOutDraw(CElemeBaseAttrModel& element)
+CElementDraw* LaidOutDraw(CElemeBaseAttrModel& element)
 {
-    CPageDraw* draw = element.GetDrawObject();
+    CElementDraw* draw = element.GetDrawObject();
     if (draw && !draw->HasTextLayout())
         draw->LayoutText(element.GetFreeExtentInContainer(), false);
     return draw;
@@ -98,17 +101,17 @@ void AddToLength(CUnitValue& length, int delta)
 
 }
 
-CElementResizer::CElementResizer(CElemeBaseAttrModel* element, CPageView* view)
+CElementResizer::CElementResizer(CElemeBaseAttrModel* element, CPageSide* view)
     : element_(element), view_(view)
 {
 }
 
-CPageView* CElementResizer::GetView()
+CPageSide* CElementResizer::GetView()
 {
     if (!view_)
-        view_ = TheApp().GetCurrentView();
+        view_ = AppServices().GetCurrentPage();
     if (!view_)
-        TheApp().ShowAlert(L"无法获取当前视图！", 0);
+        AppServices().ShowAlert(L"无法获取当前视图！", 0);
     return view_;
 }
 
@@ -184,13 +187,13 @@ int CElementResizer::SetSize(CElemeBaseAttrModel* element, int key, const CUnitV
 
 int CElementResizer::PageWidth()
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     return view ? view->GetPageData().width : 0;
 }
 
 int CElementResizer::PageHeight()
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     return view ? view->GetPageData().height : 0;
 }
 
@@ -322,7 +325,7 @@ int CElementResizer::ChildrenWidth(CElemeBaseAttrModel& element)
 
 int CElementResizer::TextWidth(CElemeBaseAttrModel& element)
 {
-    const CPageDraw* draw = LaidOutDraw(element);
+    const CElementDraw* draw = LaidOutDraw(element);
     return draw ? static_cast<int>(draw->GetTextHeight()) : 0;
 }
 
@@ -330,13 +333,13 @@ int CElementResizer::TextWidth(CElemeBaseAttrModel& element)
 // into its automatic height.
 int CElementResizer::TextHeight(CElemeBaseAttrModel& element)
 {
-    const CPageDraw* draw = LaidOutDraw(element);
+    const CElementDraw* draw = LaidOutDraw(element);
     return draw ? static_cast<int>(draw->GetTextBlockHeight()) : 0;
 }
 
 void CElementResizer::ApplyEdit(const Edit& edit)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view || !TargetLength(*element_, edit.key))
         return;
     const bool positioned = element_->IsPositioned();
@@ -352,7 +355,7 @@ void CElementResizer::ApplyEdit(const Edit& edit)
     element_->prioritySelect = 0;
     const int v = SetSize(element_, edit.key, edit.value);
 
-    CPageSelection& selection = SelectOnly(*view);
+    CSelectionSide& selection = SelectOnly(*view);
     const CIntRect bounds = selection.GetBounds();
     selection.SaveBounds();
     // The snapshot was taken above; only a flow element's offsets follow.
@@ -377,11 +380,11 @@ void CElementResizer::ApplyEdit(const Edit& edit)
         selection.MoveBy(static_cast<float>(oldRight - v), 0.0f, options);
         break;
     case EditKey::Width:
-        selection.ResizeBy(CPageSelection::kHandleRight, static_cast<float>(v - contentWidth), 0.0f, false,
+        selection.ResizeBy(CSelectionSide::kHandleRight, static_cast<float>(v - contentWidth), 0.0f, false,
                            options);
         break;
     default:
-        selection.ResizeBy(CPageSelection::kHandleBottom, 0.0f, static_cast<float>(v - contentHeight), false,
+        selection.ResizeBy(CSelectionSide::kHandleBottom, 0.0f, static_cast<float>(v - contentHeight), false,
                            options);
         break;
     }
@@ -392,7 +395,7 @@ void CElementResizer::ApplyEdit(const Edit& edit)
     busy_ = 0;
 }
 
-bool CElementResizer::ApplyAnchored(CPageView& view, const Edit& edit, int v, int oldLeft, int oldTop,
+bool CElementResizer::ApplyAnchored(CPageSide& view, const Edit& edit, int v, int oldLeft, int oldTop,
                                     const CIntRect& bounds, const CDragOptions& options)
 {
     const CBoxSides* position = element_->position.get();
@@ -404,7 +407,7 @@ bool CElementResizer::ApplyAnchored(CPageView& view, const Edit& edit, int v, in
         IsSetOffset(position->top) && IsSetOffset(position->bottom);
     if (!horizontal && !vertical)
         return false;
-    CPageSelection& selection = view.GetSelection();
+    CSelectionSide& selection = view.GetSelection();
     const int dx = horizontal ? v - oldLeft : 0;
     const int dy = vertical ? v - oldTop : 0;
     CIntRect out;
@@ -423,7 +426,7 @@ bool CElementResizer::ApplyAnchored(CPageView& view, const Edit& edit, int v, in
         const int containerBottom = parent ? parent->GetContentBottom() : PageHeight();
         dh = containerBottom - static_cast<int>(position->bottom.pixel) - element_->GetBottom();
     }
-    selection.ResizeBy(horizontal ? CPageSelection::kHandleRight : CPageSelection::kHandleBottom,
+    selection.ResizeBy(horizontal ? CSelectionSide::kHandleRight : CSelectionSide::kHandleBottom,
                        static_cast<float>(dw), static_cast<float>(dh), false, KeepStyleAndOffsets());
     selection.EndDrag(out, false);
     if (edit.repaint)
@@ -433,7 +436,7 @@ bool CElementResizer::ApplyAnchored(CPageView& view, const Edit& edit, int v, in
     return true;
 }
 
-int CElementResizer::FreeSpaceRight(CPageView& view) const
+int CElementResizer::FreeSpaceRight(CPageSide& view) const
 {
     const CElementList& siblings = element_->parent ? element_->parent->children : view.GetElements();
     auto at = std::find(siblings.begin(), siblings.end(), element_);
@@ -447,9 +450,9 @@ int CElementResizer::FreeSpaceRight(CPageView& view) const
     return edge - element_->GetRight();
 }
 
-CPageSelection& CElementResizer::SelectOnly(CPageView& view)
+CSelectionSide& CElementResizer::SelectOnly(CPageSide& view)
 {
-    CPageSelection& selection = view.GetSelection();
+    CSelectionSide& selection = view.GetSelection();
     if (!selection.Find(element_) || selection.GetCount() != 1) {
         selection.Clear(false);
         selection.Add(element_, false);
@@ -457,13 +460,13 @@ CPageSelection& CElementResizer::SelectOnly(CPageView& view)
     return selection;
 }
 
-void CElementResizer::ResizeThenMove(CPageSelection& selection, int dw, int dh, int dx, int dy)
+void CElementResizer::ResizeThenMove(CSelectionSide& selection, int dw, int dh, int dx, int dy)
 {
     CIntRect out;
     if (dw != 0 || dh != 0) {
-        const int handle = dw != 0 && dh != 0 ? CPageSelection::kHandleBottomRight
-            : dw != 0                         ? CPageSelection::kHandleRight
-                                              : CPageSelection::kHandleBottom;
+        const int handle = dw != 0 && dh != 0 ? CSelectionSide::kHandleBottomRight
+            : dw != 0                         ? CSelectionSide::kHandleRight
+                                              : CSelectionSide::kHandleBottom;
         selection.ResizeBy(handle, static_cast<float>(dw), static_cast<float>(dh), false, KeepStyleAndOffsets());
         selection.EndDrag(out, false);
     }
@@ -477,7 +480,7 @@ void CElementResizer::ResizeThenMove(CPageSelection& selection, int dw, int dh, 
 
 std::unique_ptr<CActionChangePositionRightBootom> CElementResizer::SetPosition(const CBoxSides& sides)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view || !element_->IsPositioned())
         return nullptr;
     if (!element_->position)
@@ -520,7 +523,7 @@ std::unique_ptr<CActionChangePositionRightBootom> CElementResizer::SetPosition(c
 
 std::unique_ptr<CBaseActions> CElementResizer::SetMargins(const CBoxSides& margins)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view)
         return nullptr;
     if (!element_->IsPositioned()) {
@@ -579,10 +582,10 @@ void CElementResizer::AnchorBottom()
 
 void CElementResizer::AnchorFar(bool horizontal)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view || !element_->IsPositioned())
         return;
-    CPageSelection& selection = SelectOnly(*view);
+    CSelectionSide& selection = SelectOnly(*view);
     const CIntRect before = selection.GetBounds();
     view->GetHistory().AddChangeDataValue(element_, CActionChangeDataValue::Kind::PositionAndSize);
     if (!element_->position)
@@ -601,7 +604,7 @@ void CElementResizer::AnchorFar(bool horizontal)
 
 void CElementResizer::SetPageSize(int width, int height, int dx, int dy)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view)
         return;
     CPageData* page = view->GetDocument().GetPageData();
@@ -615,12 +618,9 @@ void CElementResizer::SetPageSize(int width, int height, int dx, int dy)
     view->SetModified(true);
 }
 
-void CElementResizer::ShiftGuides(CPageView& view, int dx, int dy)
+void CElementResizer::ShiftGuides(CPageSide& view, int dx, int dy)
 {
-    for (auto& guide : view.GetGuides().GetLines()) {
-        guide->x += static_cast<float>(dx);
-        guide->y += static_cast<float>(dy);
-    }
+    view.GetGuides().ShiftAll(dx, dy);
 }
 
 bool CElementResizer::RelayoutAndRedraw(bool reselect, bool repaint)
@@ -628,10 +628,10 @@ bool CElementResizer::RelayoutAndRedraw(bool reselect, bool repaint)
     const bool parentSized = element_->parent && element_->parent->IsWidthMaxOrMin();
     if (!parentSized && element_->GetWidthSizing() != WidthSizing::Shrink && !element_->IsHeightAuto())
         return false;
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view)
         return false;
-    CPageSelection& selection = view->GetSelection();
+    CSelectionSide& selection = view->GetSelection();
     if (reselect) {
         selection.Clear(false);
         selection.Add(element_, false);
@@ -677,7 +677,7 @@ void CElementResizer::ShiftTopLevel(CElemeBaseAttrModel& element, int oldWidth, 
 
 void CElementResizer::SetHref(const std::wstring& text)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view)
         return;
     const auto entry = element_->attributes.find(kHrefKey);

@@ -8,8 +8,8 @@
 class CActionChangePositionRightBootom;
 class CBaseActions;
 class CElemeBaseAttrModel;
-class CPageSelection;
-class CPageView;
+class CSelectionSide;
+class CPageSide;
 struct CBoxSides;
 struct CDragOptions;
 struct CIntRect;
@@ -35,11 +35,11 @@ public:
         bool record = true;
     };
 
-    CElementResizer(CElemeBaseAttrModel* element, CPageView* view);
+    CElementResizer(CElemeBaseAttrModel* element, CPageSide* view);
 
     // The bound view, else the application's current one; null (after
     // telling the user) when there is none.
-    CPageView* GetView();
+    CPageSide* GetView();
     // Stores the length under the key and returns its size in pixels.
     int SetSize(CElemeBaseAttrModel* element, int key, const CUnitValue& length);
     // The width a max length gives the element (its auto width), stored
@@ -69,16 +69,16 @@ private:
     // An auto width (height) held by both offsets of a positioned element:
     // the left (top) edit moves it and the size follows so that its far edge
     // stays. False when the edit is not of that kind.
-    bool ApplyAnchored(CPageView& view, const Edit& edit, int v, int oldLeft, int oldTop, const CIntRect& bounds,
+    bool ApplyAnchored(CPageSide& view, const Edit& edit, int v, int oldLeft, int oldTop, const CIntRect& bounds,
                        const CDragOptions& options);
     // Room from the right edge of a float-right element to its next sibling
     // in the row, else to the content right of its container.
-    int FreeSpaceRight(CPageView& view) const;
+    int FreeSpaceRight(CPageSide& view) const;
     void AnchorFar(bool horizontal);
     // The selection holding just the element.
-    CPageSelection& SelectOnly(CPageView& view);
+    CSelectionSide& SelectOnly(CPageSide& view);
     // Resize first, then move; each ends its drag without recording.
-    void ResizeThenMove(CPageSelection& selection, int dw, int dh, int dx, int dy);
+    void ResizeThenMove(CSelectionSide& selection, int dw, int dh, int dx, int dy);
     static CUnitValue* TargetLength(CElemeBaseAttrModel& element, int key);
     static int PercentBase(const CElemeBaseAttrModel& element, int key);
     int ComputeAutoHeight(CElemeBaseAttrModel& element);
@@ -91,9 +91,9 @@ private:
     int PageWidth();
     int PageHeight();
     void ShiftTopLevel(CElemeBaseAttrModel& element, int oldWidth, int newWidth, int dx, int dy);
-    static void ShiftGuides(CPageView& view, int dx, int dy);
+    static void ShiftGuides(CPageSide& view, int dx, int dy);
 
     CElemeBaseAttrModel* element_;
-    CPageView* view_;
+    CPageSide* view_;
     std::int32_t busy_ = 0;
 };

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 
-#include "canvas/CPageDraw.h"
-#include "canvas/CPageView.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementDraw.h"
 #include "model/CFlowScanMemo.h"
+#include "model/CIntPair.h"
 #include "model/CPageData.h"
+#include "model/CPageDocument.h"
+#include "model/CPageSide.h"
 #include "model/CRowTable.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/RectHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -61,23 +63,23 @@ int ChildKindUnder(const CElemeBaseAttrModel& parent, const CElemeBaseAttrModel&
 
 }
 
-CElementTreeOps::CElementTreeOps(CPageView* view, CRowTable* buildRows)
+CElementTreeOps::CElementTreeOps(CPageSide* view, CRowTable* buildRows)
     : view_(view)
     , viewFetched_(view != nullptr)
     , buildRows_(buildRows)
 {
 }
 
-CPageView* CElementTreeOps::GetView()
+CPageSide* CElementTreeOps::GetView()
 {
     if (!viewFetched_) {
-        view_ = TheApp().GetCurrentView();
+        view_ = AppServices().GetCurrentPage();
         viewFetched_ = true;
     }
     return view_;
 }
 
-void CElementTreeOps::SetView(CPageView* view)
+void CElementTreeOps::SetView(CPageSide* view)
 {
     view_ = view;
     viewFetched_ = view != nullptr;
@@ -87,13 +89,13 @@ CRowTable* CElementTreeOps::Rows()
 {
     if (buildRows_)
         return buildRows_;
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     return view ? &view->GetDocument().GetRows() : nullptr;
 }
 
 int CElementTreeOps::PageWidth()
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     return view ? view->GetPageData().width : 0;
 }
 
@@ -127,7 +129,7 @@ void CElementTreeOps::FixChildKind(CElemeBaseAttrModel& element)
     if (kind == element.kind)
         return;
     element.kind = kind;
-    if (CPageDraw* draw = element.GetDrawObject())
+    if (CElementDraw* draw = element.GetDrawObject())
         draw->kind = kind;
 }
 
@@ -354,7 +356,7 @@ void CElementTreeOps::AttachToRowId(CElemeBaseAttrModel& element, const std::wst
     CRowTable* rows = Rows();
     CRowIdEntry* row = rows ? rows->FindRow(rowId) : nullptr;
     if (!row) {
-        TheApp().ShowAlert(L"无法找到ROWID", 0);
+        AppServices().ShowAlert(L"无法找到ROWID", 0);
         return;
     }
     element.rowId = rowId;
@@ -386,7 +388,7 @@ void CElementTreeOps::JoinRow(const CElemeBaseAttrModel* previous, const CElemeB
 
 void CElementTreeOps::RelayoutElement(CElemeBaseAttrModel& element)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view)
         return;
     LayoutSiblings(element, view->GetElements(), PageWidth());

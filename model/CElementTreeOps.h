@@ -10,7 +10,7 @@
 #include "model/CUnitValue.h"
 
 class CElemeBaseAttrModel;
-class CPageView;
+class CPageSide;
 class CRowTable;
 
 // Where InsertAt puts an element relative to its anchor.
@@ -31,11 +31,11 @@ public:
     // Without a view the application's current view is taken on first use.
     // A build-all run passes its own row table, which then serves every row
     // lookup in place of the view's.
-    explicit CElementTreeOps(CPageView* view = nullptr, CRowTable* buildRows = nullptr);
+    explicit CElementTreeOps(CPageSide* view = nullptr, CRowTable* buildRows = nullptr);
     virtual ~CElementTreeOps() = default;
 
-    CPageView* GetView();
-    void SetView(CPageView* view);
+    CPageSide* GetView();
+    void SetView(CPageSide* view);
     void InsertAt(CElementList::iterator anchor, int code);
     void InsertByFlow(CElementList* list, CElemeBaseAttrModel* element, int code);
     void StartNewRow(CElemeBaseAttrModel& element);
@@ -119,7 +119,7 @@ private:
     // The line reaches at least the element's bottom margin edge.
     void ExtendLine(const CElemeBaseAttrModel& element);
 
-    CPageView* view_;
+    CPageSide* view_;
     bool viewFetched_ = false;
     CRowTable* buildRows_;
     CElementList* target_ = nullptr;

@@ -3,26 +3,25 @@
 #include <algorithm>
 #include <climits>
 
-#include "canvas/CPageDraw.h"
-#include "canvas/CPageView.h"
+#include "model/CActionHistory.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "model/helpers/ElementList.h"
+#include "model/CElementDraw.h"
 #include "model/CElementTreeOps.h"
+#include "model/CPageSide.h"
 #include "model/CRowTable.h"
+#include "model/CSelectionSide.h"
+#include "model/NotifyIds.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/RectHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
-
-constexpr int kNotifyLayerBefore = 6;
-constexpr int kNotifyLayerAfter = 4;
-constexpr int kNotifyElementAdded = 37;
 
 // Offsets are relative to the parent, so moving an element to another
 // parent shifts its offset while its page position stays.
 void ShiftOffset(CElemeBaseAttrModel& element, float dx, float dy)
 {
-    if (CPageDraw* draw = element.GetDrawObject()) {
+    if (CElementDraw* draw = element.GetDrawObject()) {
         draw->offsetX += dx;
         draw->offsetY += dy;
         element.offsetInParent = {draw->offsetX, draw->offsetY};
@@ -32,7 +31,7 @@ void ShiftOffset(CElemeBaseAttrModel& element, float dx, float dy)
     element.offsetInParent.y += dy;
 }
 
-void SetOuterBounds(CPageView& view, CElemeBaseAttrModel& element, const CIntRect& bounds)
+void SetOuterBounds(CPageSide& view, CElemeBaseAttrModel& element, const CIntRect& bounds)
 {
     element.SetRect(bounds.left, bounds.top, bounds.right, bounds.bottom);
     view.GetDrawObject(element)->SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
@@ -47,15 +46,15 @@ CElementList& CElementTreeOps::HoldingList(CElemeBaseAttrModel* parent)
 
 void CElementTreeOps::SelectOnly(CElemeBaseAttrModel& element)
 {
-    CPageSelection& selection = GetView()->GetSelection();
+    CSelectionSide& selection = GetView()->GetSelection();
     selection.Clear(false);
     selection.Add(&element, false);
 }
 
 void CElementTreeOps::Repaint(CIntRect& rect)
 {
-    CPageView* view = GetView();
-    CPageSelection& selection = view->GetSelection();
+    CPageSide* view = GetView();
+    CSelectionSide& selection = view->GetSelection();
     rect = UnionRects(rect, selection.GetBounds());
     view->SetModifiedRect(rect, false);
     view->NotifySelection(selection.HasSelection() ? 2 : 1);
@@ -64,7 +63,7 @@ void CElementTreeOps::Repaint(CIntRect& rect)
 void CElementTreeOps::MoveChildrenUp(CElemeBaseAttrModel& element, CElementList& target, bool select)
 {
     const CFloatPair offset = element.GetOffsetInParent();
-    CPageSelection& selection = GetView()->GetSelection();
+    CSelectionSide& selection = GetView()->GetSelection();
     for (CElemeBaseAttrModel* child : element.children) {
         ShiftOffset(*child, offset.x, offset.y);
         child->SetParent(element.parent);
@@ -78,13 +77,13 @@ void CElementTreeOps::MoveChildrenUp(CElemeBaseAttrModel& element, CElementList&
 void CElementTreeOps::WrapInNewParent(CElementList selection, CIntRect& rect, CElemeBaseAttrModel* newParent,
     bool computeBounds)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view || !newParent || selection.empty())
         return;
     CElemeBaseAttrModel* first = selection.front();
     newParent->SetParent(first->parent);
     CElementList& target = HoldingList(first->parent);
-    TheApp().Notify(kNotifyLayerBefore, nullptr);
+    AppServices().Notify(kNotifyElementsRemoved, nullptr);
     if (computeBounds) {
         CIntRect bounds{INT_MAX, INT_MAX, 0, 0};
         for (CElemeBaseAttrModel* element : selection) {
@@ -116,19 +115,19 @@ void CElementTreeOps::WrapInNewParent(CElementList selection, CIntRect& rect, CE
         first->Relayout();
     newParent->Relayout();
     SelectOnly(*newParent);
-    TheApp().Notify(kNotifyLayerAfter, nullptr);
+    AppServices().Notify(kNotifyElementMoved, nullptr);
     Repaint(rect);
 }
 
 void CElementTreeOps::RemoveParent(CElemeBaseAttrModel* element, CIntRect& rect, bool deleteIt)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view || !element)
         return;
     CElementList& target = HoldingList(element->parent);
     SelectOnly(*element);
     rect = UnionRects(rect, view->GetSelection().GetBounds());
-    TheApp().Notify(kNotifyLayerBefore, nullptr);
+    AppServices().Notify(kNotifyElementsRemoved, nullptr);
     target.remove(element);
     view->GetSelection().Clear(false);
     MoveChildrenUp(*element, target, true);
@@ -136,13 +135,13 @@ void CElementTreeOps::RemoveParent(CElemeBaseAttrModel* element, CIntRect& rect,
         target.front()->Relayout();
     if (deleteIt)
         DeleteElement(element);
-    TheApp().Notify(kNotifyLayerAfter, nullptr);
+    AppServices().Notify(kNotifyElementMoved, nullptr);
     Repaint(rect);
 }
 
 void CElementTreeOps::RemoveParentRecorded(CElemeBaseAttrModel* element, bool record)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view || !element)
         return;
     if (record)
@@ -152,7 +151,7 @@ void CElementTreeOps::RemoveParentRecorded(CElemeBaseAttrModel* element, bool re
         for (const CElemeBaseAttrModel* child : element->children)
             rows->RemoveRowMember(*child);
     }
-    TheApp().Notify(kNotifyLayerBefore, nullptr);
+    AppServices().Notify(kNotifyElementsRemoved, nullptr);
     CElementList& target = HoldingList(element->parent);
     target.remove(element);
     // The removed element must not stay selected: it is out of the tree.
@@ -162,14 +161,14 @@ void CElementTreeOps::RemoveParentRecorded(CElemeBaseAttrModel* element, bool re
     // the list they joined is laid out so that they measure from theirs.
     if (!target.empty())
         target.front()->Relayout();
-    TheApp().Notify(kNotifyLayerAfter, nullptr);
+    AppServices().Notify(kNotifyElementMoved, nullptr);
     view->SetModified(true);
 }
 
 void CElementTreeOps::WrapRecorded(CElementList selection, CElemeBaseAttrModel* newParent, bool record,
     bool putBack)
 {
-    CPageView* view = GetView();
+    CPageSide* view = GetView();
     if (!view || !newParent || selection.empty())
         return;
     if (record)
@@ -217,7 +216,7 @@ void CElementTreeOps::WrapRecorded(CElementList selection, CElemeBaseAttrModel* 
     newParent->InsertIntoList(&target);
     first->Relayout();
     newParent->Relayout();
-    TheApp().Notify(kNotifyElementAdded, newParent);
+    AppServices().Notify(kNotifyElementCreated, newParent);
     SelectOnly(*newParent);
     view->SetModified(true);
 }

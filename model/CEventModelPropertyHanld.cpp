@@ -6,9 +6,9 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementResizer.h"
 #include "model/CEventHandFloatRightMove.h"
+#include "model/CPageSide.h"
 #include "model/CTEventQueue.h"
 #include "model/CTWidthChangeEvent.h"
-#include "canvas/CPageView.h"
 #include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/RectHelpers.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "model/CDataSourceBinding.h"
 #include "model/CFontStyle.h"
 #include "model/CImageExportSettings.h"
 #include "model/CStyleTable.h"
-#include "store/CDataSourceBinding.h"
-#include "store/EventPropertyRecord.h"
-#include "store/ScriptEventRecord.h"
+#include "model/EventPropertyRecord.h"
+#include "model/ScriptEventRecord.h"
 
 // Page type codes.
 struct PageType {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CPageSide.h"
 
 CTBaseEvent::CTBaseEvent(CElemeBaseAttrModel* changed, std::unique_ptr<CTChangeInfo> change)
     : element(changed)

@@ -6,13 +6,13 @@
 #include "model/CTChangeInfo.h"
 
 class CElemeBaseAttrModel;
-class CPageView;
+class CPageSide;
 
 // Base of the layout change events of a page's queue. The queue hands the
 // event its page view and the batch's dirty rectangle before it runs it.
 class CTBaseEvent {
 public:
-    CPageView* view = nullptr;
+    CPageSide* view = nullptr;
     CElemeBaseAttrModel* element = nullptr;  // not owned
     std::unique_ptr<CTChangeInfo> info;      // may be null
     CIntRect* dirty = nullptr;

@@ -3,9 +3,10 @@
 #include <climits>
 #include <cstdlib>
 
-#include "canvas/CPageDraw.h"
-#include "canvas/CPageView.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementDraw.h"
+#include "model/CPageSide.h"
 #include "model/CTBoxPositionEvent.h"
 #include "model/CTChangePaddingBorderEvent.h"
 #include "model/CTNoneChangeEvent.h"
@@ -13,7 +14,6 @@
 #include "model/CTSizeChangeBatch.h"
 #include "model/CTTextChangeEvent.h"
 #include "model/CTWidthChangeEvent.h"
-#include "shell/CTAVROSoftApp.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void CTEventQueue::PostSizeChange(CElemeBaseAttrModel* element, int dx, int dy, 
     Append(std::move(change));
     if (code == ChangeCode::TextMeasured || element->GetText().empty() || !element->IsHeightAuto() || dy != 0)
         return;
-    if (CPageDraw* draw = element->GetDrawObject())
+    if (CElementDraw* draw = element->GetDrawObject())
         draw->InvalidateTextLayout();
     UnionElement(*element);
     auto text = std::make_unique<CTTextChangeEvent>(element);
@@ -141,7 +141,7 @@ void CTEventQueue::PostTextChange(CElemeBaseAttrModel* element)
         return;
     // Draw objects are made by the canvas; an element without one has no
     // text layout to measure.
-    CPageDraw* draw = element->GetDrawObject();
+    CElementDraw* draw = element->GetDrawObject();
     if (!draw)
         return;
     draw->InvalidateTextLayout();
@@ -248,7 +248,7 @@ bool CTEventQueue::Run()
 {
     if (!batchOpen_)
         return false;
-    const bool buildAll = TheApp().IsBuildRunning();
+    const bool buildAll = AppServices().IsBuildRunning();
     // Events posted while one runs are appended and run in this same pass.
     for (std::size_t i = 0; i < events_.size(); ++i) {
         if (!buildAll && RunBatchFrom(i))

@@ -12,14 +12,14 @@
 #include "model/CTChangeInfo.h"
 
 class CElemeBaseAttrModel;
-class CPageView;
+class CPageSide;
 
 // The layout change events of one page. Edits post the consequences of a
 // change here instead of chasing them; the canvas runs the queue after it
 // has painted, and events posted by a running event run in the same pass.
 class CTEventQueue {
 public:
-    explicit CTEventQueue(CPageView* view) : view_(view) {}
+    explicit CTEventQueue(CPageSide* view) : view_(view) {}
     CTEventQueue(const CTEventQueue&) = delete;
     CTEventQueue& operator=(const CTEventQueue&) = delete;
 
@@ -74,7 +74,7 @@ private:
     bool RunBatchFrom(std::size_t& i);
 
     std::vector<std::unique_ptr<CTBaseEvent>> events_;
-    CPageView* view_;
+    CPageSide* view_;
     bool remeasurePending_ = false;
     bool batchOpen_ = false;
     CIntRect dirty_;

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
+#include "model/CPageSide.h"
 #include "model/CTEventQueue.h"
 #include "model/CTWidthChangeEvent.h"
 #include "model/helpers/LayoutHelpers.h"
@@ -24,7 +24,7 @@ int RowBottom(const CElemeBaseAttrModel& element, int dy)
 
 }
 
-CTSizeChangeBatch::CTSizeChangeBatch(CPageView* view, CIntRect* dirty, const CTEventQueue& queue)
+CTSizeChangeBatch::CTSizeChangeBatch(CPageSide* view, CIntRect* dirty, const CTEventQueue& queue)
     : view_(view)
     , dirty_(dirty)
     , queue_(queue)

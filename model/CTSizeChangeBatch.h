@@ -6,7 +6,7 @@
 #include "model/CIntRect.h"
 
 class CElemeBaseAttrModel;
-class CPageView;
+class CPageSide;
 class CTBaseEvent;
 class CTEventQueue;
 class CTWidthChangeEvent;
@@ -19,7 +19,7 @@ class CTWidthChangeEvent;
 // no sibling sized by its neighbours); other changes run one by one.
 class CTSizeChangeBatch {
 public:
-    CTSizeChangeBatch(CPageView* view, CIntRect* dirty, const CTEventQueue& queue);
+    CTSizeChangeBatch(CPageSide* view, CIntRect* dirty, const CTEventQueue& queue);
 
     // How many events from `first` on form such a run; 0 or 1 when none.
     std::size_t Collect(const std::vector<std::unique_ptr<CTBaseEvent>>& events, std::size_t first);
@@ -32,7 +32,7 @@ private:
     void Shift(CElemeBaseAttrModel& sibling, int dx, int dy);
     void Union(const CElemeBaseAttrModel& element);
 
-    CPageView* view_;
+    CPageSide* view_;
     CIntRect* dirty_;
     const CTEventQueue& queue_;
     std::vector<CTWidthChangeEvent*> changes_;

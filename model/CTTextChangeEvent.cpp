@@ -1,11 +1,10 @@
 #include "model/CTTextChangeEvent.h"
 
-#include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementDraw.h"
 #include "model/CElementResizer.h"
 
 namespace {
-
 
 int InsetsX(const CElemeBaseAttrModel& element)
 {
@@ -21,7 +20,7 @@ int InsetsY(const CElemeBaseAttrModel& element)
 
 void CTTextChangeEvent::Run()
 {
-    CPageDraw* draw = element->GetDrawObject();
+    CElementDraw* draw = element->GetDrawObject();
     if (!draw)
         return;
     const int freeExtent = element->GetFreeExtentInContainer();

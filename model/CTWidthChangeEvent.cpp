@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/CElemeRowContext.h"
 #include "model/CElementResizer.h"
 #include "model/CEventModelPropertyHanld.h"
+#include "model/CPageSide.h"
 #include "model/CTEventQueue.h"
 #include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/RectHelpers.h"

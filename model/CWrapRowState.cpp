@@ -1,10 +1,11 @@
 #include "model/CWrapRowState.h"
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
+#include "model/CPageDocument.h"
+#include "model/CPageSide.h"
 
-CWrapRowState CWrapRowState::Take(CPageView& view, const CElementList& elements, CElemeBaseAttrModel* parent)
+CWrapRowState CWrapRowState::Take(CPageSide& view, const CElementList& elements, CElemeBaseAttrModel* parent)
 {
     CWrapRowState state;
     state.rows_ = view.GetDocument().GetRows();
@@ -25,7 +26,7 @@ void CWrapRowState::AddIds(const CElementList& list)
         rowIds_.emplace_back(element, element->rowId);
 }
 
-void CWrapRowState::Restore(CPageView& view, const CElementList& elements, CElemeBaseAttrModel* parent) const
+void CWrapRowState::Restore(CPageSide& view, const CElementList& elements, CElemeBaseAttrModel* parent) const
 {
     view.GetDocument().GetRows() = rows_;
     for (const auto& [element, rowId] : rowIds_)

@@ -7,7 +7,7 @@
 #include "model/CRowTable.h"
 
 class CElemeBaseAttrModel;
-class CPageView;
+class CPageSide;
 
 // What a swap of the wrap actions puts back besides the tree: the page's
 // layout rows and the row ids of the elements around the parent. Placing
@@ -18,10 +18,10 @@ public:
     CWrapRowState() = default;
     // The rows now, for the elements, the list they stand in, and the parent
     // (or null) with its list.
-    static CWrapRowState Take(CPageView& view, const CElementList& elements, CElemeBaseAttrModel* parent);
+    static CWrapRowState Take(CPageSide& view, const CElementList& elements, CElemeBaseAttrModel* parent);
     // Puts the rows back and lays out the list the elements stand in and,
     // when they stand in the parent, the parent's list.
-    void Restore(CPageView& view, const CElementList& elements, CElemeBaseAttrModel* parent) const;
+    void Restore(CPageSide& view, const CElementList& elements, CElemeBaseAttrModel* parent) const;
 
 private:
     void AddIds(const CElementList& list);

@@ -6,6 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/test"
 bash "$root/scripts/check-includes.sh"
+bash "$root/scripts/check-include-loops.sh"
 bash "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 # Line tables are all a sanitizer report needs; full debug info made the

@@ -4,11 +4,11 @@
 // made an open request and with Cancel when the page is closed or Escape is
 // pressed; Enter does nothing.
 #include "platform/os/CDialogEx.h"
+#include "platform/os/TypedWnd.h"
 #include "shell/CNTabOSProject.h"
 #include "uikit/base/CWndShadow.h"
-#include "uikit/base/TypedWnd.h"
 
-class CDialogLogin : public TypedWnd<os::CDialogEx> {
+class CDialogLogin : public os::TypedWnd<os::CDialogEx> {
 public:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 500;

@@ -7,7 +7,7 @@
 #include "shell/CNDialogAddPage.h"
 #include "shell/CNDilaogBuildAllFile.h"
 #include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
+#include "model/NotifyIds.h"
 
 namespace {
 

@@ -9,15 +9,16 @@
 #include "canvas/draw/CD2DLoader.h"
 #include "canvas/draw/DirectDraw.h"
 #include "canvas/draw/GDIDraw.h"
+#include "model/CHubRecord.h"
 #include "model/CPageData.h"
+#include "model/NotifyIds.h"
+#include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CHubRecord.h"
 #include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
-#include "model/helpers/PathHelpers.h"
 #include "platform/os/WinPath.h"
 #include "store/CPageLoader.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <filesystem>
 
@@ -29,15 +30,6 @@ namespace {
 constexpr int kRulerLength = 1900;
 constexpr wchar_t kCloseQuestion[] = L"当前文档尚未保存，确定要关闭？";
 constexpr int kAnswerCancel = 2;
-
-int PageKindOfPath(const std::wstring& path)
-{
-    if (EndsWith(path, L".mqel", true))
-        return PageType::Master;
-    if (EndsWith(path, L".tqel", true))
-        return PageType::Template;
-    return PageType::Normal;
-}
 
 // The file's own name, for a page whose record names nothing.
 std::wstring FileNameOf(const std::wstring& path)
@@ -195,7 +187,7 @@ void CMainView::AttachDocument(std::unique_ptr<CWorkView> canvas, std::unique_pt
     auto owned = std::make_unique<CPageView>();
     CPageView* view = owned.get();
     view->SetHostWindow(m_hWnd);
-    view->GetDocument().SetDraw(canvas->GetDraw());
+    view->SetDraw(canvas->GetDraw());
     canvas->BindPageView(std::move(owned));
     canvas->CreateRenderTarget();
     CPageData* data = &view->GetPageData();

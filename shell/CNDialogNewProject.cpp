@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "model/NotifyIds.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/FileChooser.h"
@@ -10,7 +11,6 @@
 #include "shell/CTAVROSoftApp.h"
 #include "shell/DialogEdit.h"
 #include "shell/KindList.h"
-#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/ToolkitMessages.h"

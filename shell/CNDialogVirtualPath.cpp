@@ -1,5 +1,6 @@
 #include "shell/CNDialogVirtualPath.h"
 
+#include "model/helpers/TextHelpers.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/DialogEdit.h"
 #include "store/CProjectModel.h"
@@ -21,14 +22,10 @@ CNDialogVirtualPath::~CNDialogVirtualPath() = default;
 
 std::wstring CNDialogVirtualPath::NormalizeVirtualPath(const std::wstring& text)
 {
-    const std::size_t first = text.find_first_not_of(L' ');
-    if (first == std::wstring::npos)
+    const std::wstring path = TrimChars(text, L" ");
+    if (path.empty())
         return {};
-    std::wstring path = text.substr(first, text.find_last_not_of(L' ') - first + 1);
-    const std::size_t start = path.find_first_not_of(L'/');
-    if (start == std::wstring::npos)
-        return L"/";
-    return L"/" + path.substr(start, path.find_last_not_of(L'/') - start + 1);
+    return L"/" + TrimChars(path, L"/");
 }
 
 bool CNDialogVirtualPath::OnInitDialog()

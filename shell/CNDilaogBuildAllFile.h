@@ -1,25 +1,21 @@
 #pragma once
-// Regenerates the whole site of the open project: the server layer, every
-// template page, then every master and normal page below BIN, each loaded
-// into a page view of its own without a window. A worker thread does the
-// work while the dialog shows a busy indicator and the latest progress line;
-// the dialog closes itself when the run ends. The worker never waits for
-// the window: it posts its progress, the latest line replacing any the
-// dialog has not shown yet, and the dialog's timer repaints the line.
-#include <atomic>
+// Shows a build-all run of the open project: the worker (CBuildAllWorker)
+// runs on a thread of its own while the dialog shows a busy indicator and
+// the latest progress line; the dialog closes itself when the run ends.
+// The worker never waits for the window: its listener posts the progress,
+// the latest line replacing any the dialog has not shown yet, and the
+// dialog's timer repaints the line.
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "generate/CBuildAllWorker.h"
 #include "uikit/base/CUIDialogShadow.h"
 #include "uikit/base/CUILoading.h"
 #include "uikit/base/CUIText.h"
-
-struct CPageData;
 
 class CNDilaogBuildAllFile : public CUIDialogShadow {
 public:
@@ -40,24 +36,14 @@ public:
     bool OnInitDialog() override;
 
     // The pause after each page from a file (100 ms unless set).
-    void SetPagePause(std::chrono::milliseconds pause) { pagePause_ = pause; }
+    void SetPagePause(std::chrono::milliseconds pause) { worker_.SetPagePause(pause); }
     // Called on the worker thread before each page from a file, with its
     // path (tests hold the run there).
     void SetBeforePage(std::function<void(const std::wstring&)> hook) { beforePage_ = std::move(hook); }
     // The latest progress line (any thread).
     std::wstring GetStatusText() const;
-    // The pages that could not be generated in the last run; a page whose
-    // stylesheet another page of the run already writes is listed with
-    // that page's path.
-    const std::vector<std::wstring>& GetFailedPages() const { return failed_; }
-
-    // The generated file of a page below binFolder.
-    static std::wstring GetOutputPath(const std::wstring& projectFolder, const std::wstring& binFolder,
-                                      const CPageData& page, int projectKind);
-    // Normal (".qel") and master (".mqel") page files below the folder, in
-    // path order; template pages and other files are left out.
-    static void ScanPageFiles(const std::wstring& folder, std::set<std::wstring>& pages,
-                              std::set<std::wstring>& masters);
+    // The pages that could not be generated in the last run.
+    const std::vector<std::wstring>& GetFailedPages() const { return worker_.GetFailedPages(); }
 
 protected:
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
@@ -65,9 +51,6 @@ protected:
 
 private:
     void BuildAll();
-    void GenerateTemplatePages();
-    // False when the page could not be loaded or written.
-    bool GeneratePageFromFile(const std::wstring& path);
     // Worker side: the new progress line, posted unless a post is pending.
     void PostProgress(os::WPARAM kind, const std::wstring& text);
     // UI side: the status control takes the latest line.
@@ -76,13 +59,11 @@ private:
 
     CUILoading busy_;
     CUIText status_;
-    std::thread worker_;
-    std::wstring binFolder_;
+    std::function<void(const std::wstring&)> beforePage_;
+    CBuildAllWorker worker_;
+    std::thread thread_;
     mutable std::mutex statusLock_;
     std::wstring statusText_;
     bool statusPosted_ = false;
     bool repaintDue_ = false;
-    std::chrono::milliseconds pagePause_{100};
-    std::function<void(const std::wstring&)> beforePage_;
-    std::vector<std::wstring> failed_;
 };

@@ -10,6 +10,7 @@
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "store/RecentProjectEntry.h"
+#include "uikit/base/CommandMessages.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/TxtIcoEvent.h"
 #include "uikit/docking/CUIMenuItemState.h"
@@ -249,13 +250,13 @@ os::LRESULT CNTabOSProject::OnMenuQuery(os::LPARAM state) const
 os::LRESULT CNTabOSProject::OnMenuExecute(int command)
 {
     switch (command) {
-    case kMenuOpen:
+    case kCmdRecentOpen:
         OpenRecent(menuEntry_);
         break;
-    case kMenuOpenFolder:
+    case kCmdRecentOpenFolder:
         OpenFolder();
         break;
-    case kMenuRemove:
+    case kCmdRecentRemove:
         RemoveRecent();
         break;
     default:

@@ -22,10 +22,6 @@ public:
     static constexpr os::UINT kLoginMessage = 2026;
     static constexpr os::WPARAM kLoginCancel = 0;
     static constexpr os::WPARAM kLoginRequestMade = 2;
-    // The recent-project menu's commands.
-    static constexpr int kMenuOpen = 33128;
-    static constexpr int kMenuOpenFolder = 33129;
-    static constexpr int kMenuRemove = 33130;
     static constexpr int kCloseButtonId = 1210;
     static constexpr int kActionListId = 1231;
     static constexpr int kRecentListId = 1233;

@@ -13,48 +13,38 @@
 #include <string>
 #include <vector>
 
+#include "canvas/CCanvasServices.h"
 #include "platform/os/CrashContext.h"
 #include "platform/os/WinTypes.h"
 #include "shell/CDownUpdate.h"
 #include "shell/CHubPanel.h"
 #include "shell/PreviewServerControl.h"
+#include "uikit/base/CUIToolkit.h"
 
-class CConfigStore;
 class CMenuTools;
-class CSQLVersionLog;
-class CPageView;
 class CProjectModel;
 struct CPageData;
 class CTAVROSoftDlg;
-class CUIDockPane;
 class CUINoticeContent;
 class CUIToolBar;
-class CUILayoutSettings;
-class CUIResourceManager;
-class CUITheme;
 struct RecentProjectEntry;
 namespace os {
 class CWnd;
 }
 
-class CTAVROSoftApp {
+// The services of every layer below (model/CAppServices.h and the classes
+// derived from it) and the toolkit's (uikit/base/CUIToolkit.h) come from
+// here; the application is registered as both before main runs.
+class CTAVROSoftApp : public CCanvasServices, public CUIToolkit {
 public:
-    using ViewVisitor = std::function<bool(CPageView* view, bool isActive)>;
     CTAVROSoftApp();
-    ~CTAVROSoftApp();
-    CTAVROSoftApp(const CTAVROSoftApp&) = delete;
-    CTAVROSoftApp& operator=(const CTAVROSoftApp&) = delete;
+    ~CTAVROSoftApp() override;
 
-    // Null while no project is open.
-    CProjectModel* GetCurrentProject() const { return currentProject_.get(); }
     // Frees the previous project and keeps this one as the current project
     // (null closes it); a new database version begins, the project goes to
     // the top of the recent list and its thumbnails are loaded.
-    void SetCurrentProject(std::unique_ptr<CProjectModel> project);
+    void SetCurrentProject(std::unique_ptr<CProjectModel> project) override;
 
-    // The program settings, loaded once at start-up.
-    CConfigStore& GetConfig() { return *config_; }
-    CSQLVersionLog& GetVersionLog() { return *versionLog_; }
     // The preview server slot; the server is stopped and joined at exit.
     PreviewServerControl& GetPreview() { return preview_; }
     // Puts the current project at the top of the recent list (an entry of
@@ -64,115 +54,25 @@ public:
     // Removes that entry of the recent list and saves the settings.
     void RemoveRecentProject(const RecentProjectEntry* entry);
 
-    // The active page view, or null (no page open, or a build-all run going).
-    CPageView* GetCurrentView() const;
-    // Calls the visitor for every open view, the active one flagged, until it
-    // returns true.
-    void ForEachView(const ViewVisitor& visit) const;
-    // The document tabs tell the application which views are open and which
-    // one is active.
-    void AddView(CPageView* view);
-    void RemoveView(CPageView* view);
-    void SetActiveView(CPageView* view);
-
-    // Set by the build-all worker for the length of its run.
-    void SetBuildRunning(bool running) { buildRunning_ = running; }
-    bool IsBuildRunning() const { return buildRunning_; }
-
-    // The per-user data folder + "\" + the key as it stands; when that folder
-    // cannot be made, GetAppFilePath(key). Never fails; the file need not
-    // exist. Safe on worker threads.
-    std::wstring GetDataPath(const std::wstring& key);
-    // Makes the per-user data folder (with its parents) and its "data",
-    // "plugins" and "data\sqlscript" sub-folders; the folder is remembered
-    // only once it exists.
-    void CreateDataFolders();
-    // GetDataPath(name); a missing file there is first copied from the
-    // program folder's file of that name. present tells whether the file is
-    // there afterwards (the copy makes no missing sub-folders).
-    std::wstring EnsureDataFile(const std::wstring& name, bool& present);
-
-    // Site-generation services. WriteTextFile writes in the current
-    // project's character set (UTF-8 when it names "utf-8", else the system
-    // code page, never with a mark) through a temporary file renamed over the
-    // target; an empty text makes an empty file. False when it failed.
-    bool WriteTextFile(const std::wstring& path, const std::wstring& text, bool withBom);
-    struct SysVariable {
-        std::wstring expression;
-        int callable = 0;  // 0: not callable as a function
-        int flag = 0;
-        std::vector<int> paramKinds;
-    };
-    using SysVariableTable = std::map<std::wstring, SysVariable>;
-    // The variable of the name in the current project's server language
-    // (the name with 0, 1 or 2 appended), or null. The table is read from
-    // "Data\var.tc" on first use, again while it stays empty.
-    const SysVariable* FindSysVariable(const std::wstring& name);
-    // Adds the file's records to the table; the first record of a name wins.
-    void LoadSysVariables(SysVariableTable& table);
-    // Every "sys_<name>,<expression>,<digit>,<digit>[,<digit>...]" of the
-    // text, wherever it stands, in one linear pass.
-    static void ParseSysVariables(const std::wstring& text, SysVariableTable& table);
-    // The base stylesheet every project.css starts with ("data\base.css"),
-    // read on first use and again while it is missing.
-    const std::wstring& GetBaseStyleSheet();
-
-    // The program's message box: type 0 OK, 1 OK and Cancel. 1 for OK or
-    // yes, 2 for cancel or a box closed otherwise.
-    int ShowAlert(const std::wstring& text, unsigned type);
-
-    // --- Toolkit services and registries (CTAVROSoftAppToolkit.cpp) ---
-    // Measures one text in the face and size (pixels), width and height each
-    // rounded up; hwnd null means the main window. Non-zero on success.
+    // One answer for the layers below and for the toolkit.
+    int ShowAlert(const std::wstring& text, unsigned type) override;
     int MeasureText(os::HWND hwnd, const std::wstring& text, const std::wstring& face, int size, os::SIZE* out,
-                    bool useCache, bool bold);
-    // The measured width and the font's line height + 1. Always 1.
+                    bool useCache, bool bold) override;
     int MeasureTextF(os::HWND hwnd, const std::wstring& text, const std::wstring& face, float size, float* width,
-                     float* height, bool useCache, bool bold);
-    CUIResourceManager& GetResourceManager();
-    CUITheme& GetTheme();
-    CUILayoutSettings& GetLayoutSettings();
-    // The main window's handle, or null before it exists.
-    os::HWND GetMainHwnd() const;
+                     float* height, bool useCache, bool bold) override;
+    std::wstring EnsureDataFile(const std::wstring& name, bool& present) override;
 
-    // Plain registries the toolkit windows fill and read.
-    std::map<os::HWND, std::vector<os::HWND>> attachedWindows;  // owner -> attached popups
-    std::set<os::HWND> floatingPanes;                           // shown floating pane windows
-    std::map<int, CUIDockPane*> closedPanes;                     // control id -> closed pane
-    std::vector<os::HWND> mainFollowers;                        // popups that follow the main window
-    std::map<os::HWND, os::HWND> shadows;                       // owner -> drop shadow
-    std::map<os::HWND, os::WNDPROC> shadowSubclassProcs;        // owner -> replaced procedure
-    // The UI face of the settings ("d8"), empty when none is chosen.
-    std::wstring defaultFontName;
-    // 1 once the main window has finished starting up.
-    int ready = 0;
-    // Null until the main window exists; tests set their own.
-    os::CWnd* mainWindow = nullptr;
+    // --- What the toolkit and the canvas ask of the main window ---
+    bool HasCurrentPage() const override { return GetCurrentView() != nullptr; }
+    void PullGuide(int rulerKind) override;
+    void ShowElementMenu(os::CWnd* owner, os::POINT client, const CElementList& selected) override;
+    void OpenPageInBrowser(CPageView* view) override;
 
 private:
-    std::unique_ptr<CUIResourceManager> resourceManager_;
-    std::unique_ptr<CUITheme> theme_;
-    std::unique_ptr<CUILayoutSettings> layoutSettings_;
-    // --- end of the toolkit block ---
-
-    std::unique_ptr<CProjectModel> currentProject_;
-    std::unique_ptr<CConfigStore> config_;
-    std::unique_ptr<CSQLVersionLog> versionLog_;
-    PreviewServerControl preview_{*config_, [this] { return currentProject_.get(); }};
-    std::atomic<bool> buildRunning_{false};
-
-    std::vector<CPageView*> views_;
-    CPageView* activeView_ = nullptr;
-
-    std::mutex dataFolderLock_;
-    std::wstring dataFolder_;
-
-    SysVariableTable sysVariables_;
-    std::wstring baseStyleSheet_;
+    PreviewServerControl preview_{GetConfig(), [this] { return GetCurrentProject(); }};
 
     // --- Start-up, exit, services and the notification hub --------------------
 public:
-    static constexpr float kVersion = 2.012f;
     float GetVersion() const { return version_; }
 
     // The program's start-up (crash handler, profile, clipboard format, data
@@ -192,7 +92,7 @@ public:
     static void SetCrashClock(std::int64_t (*now)());
 
     CDownUpdate& GetUpdate() { return update_; }
-    os::UINT GetClipboardFormat() const { return clipboardFormat_; }
+    os::UINT GetClipboardFormat() const override { return clipboardFormat_; }
     bool IsProjectReady() const { return projectReady_; }
     void SetProjectReady(bool ready) { projectReady_ = ready; }
     const std::wstring& GetPendingInstaller() const { return pendingInstaller_; }
@@ -219,7 +119,7 @@ public:
     float ResolveFontSize(float size) const;
     // The dock panes, filled by the main window as it creates them (ids
     // 15610-15617); null for other ids and empty slots.
-    os::CWnd* GetPaneById(int id) const;
+    os::CWnd* GetPaneById(int id) const override;
     void SetPane(int id, os::CWnd* pane);
     // Opens the page in a document tab, or shows the tab already showing it.
     void OpenPage(std::unique_ptr<CPageData> page);
@@ -233,10 +133,10 @@ public:
     // of the project and the active view, a new database version begins.
     void ReloadProject();
 
-    // The notification hub: ids 0-45 (shell/NotifyIds.h) reach the panels
+    // The notification hub: ids 0-45 (model/NotifyIds.h) reach the panels
     // of the routing table in order; any other id is ignored. Returns the
     // last receiver's result. UI thread.
-    int Notify(int id, void* data);
+    int Notify(NotifyId id, void* data) override;
     // The main window fills a slot as it creates a panel; null empties it.
     void SetHubPanel(HubPanel panel, CHubPanel* receiver);
     CHubPanel* GetHubPanel(HubPanel panel) const { return hubPanels_[int(panel)]; }

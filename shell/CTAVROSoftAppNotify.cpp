@@ -2,9 +2,9 @@
 // call order.
 #include "shell/CTAVROSoftApp.h"
 
+#include "model/CHubRecord.h"
+#include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CHubRecord.h"
-#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
 
 #include <vector>
@@ -94,7 +94,7 @@ void CTAVROSoftApp::SetHubPanel(HubPanel panel, CHubPanel* receiver)
     hubPanels_[static_cast<std::size_t>(panel)] = receiver;
 }
 
-int CTAVROSoftApp::Notify(int id, void* data)
+int CTAVROSoftApp::Notify(NotifyId id, void* data)
 {
     if (id < 0 || id >= kNotifyIdCount)
         return 0;

@@ -3,14 +3,14 @@
 #include "shell/CTAVROSoftApp.h"
 
 #include "canvas/CPageView.h"
+#include "generate/CSQLVersionLog.h"
 #include "model/CPageData.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
-#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
-#include "store/CSQLVersionLog.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void CTAVROSoftApp::ReloadProject()
     }
     Notify(kNotifyProjectLoaded, nullptr);
     Notify(kNotifyViewActivated, GetCurrentView());
-    versionLog_->BeginVersion();
+    GetVersionLog().BeginVersion();
 }
 
 CTAVROSoftDlg* CTAVROSoftApp::GetMainWindow() const

@@ -30,8 +30,8 @@ bool CTAVROSoftApp::InitInstance()
     CUIAlert::InstallPromptHandler();
     CUIFileChooser::InstallChooserHandler();
     LoadWindowLayout();
-    config_->Load();
-    ApplyUiFontName(config_->uiFontName);
+    GetConfig().Load();
+    ApplyUiFontName(GetConfig().uiFontName);
     // The update service's address is the maker's to set in the profile; an
     // empty one asks nothing. The start-up clean-up follows the answer.
     update_.StartStartupRequest(os::GetProfileString(L"Update", L"Address"), [this] { CleanStartupFolders(); });

@@ -3,7 +3,7 @@
 #include "shell/CTAVROSoftApp.h"
 
 #include "canvas/CPageView.h"
-#include "uikit/docking/CUIToolBar.h"
+#include "shell/CUIToolBar.h"
 #include "uikit/docking/CUINoticeContent.h"
 
 void CTAVROSoftApp::RunPendingInstaller()

@@ -1,6 +1,7 @@
 #include "shell/CTAVROSoftDlg.h"
 
 #include "canvas/ToolChoice.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/Resources.h"
@@ -12,10 +13,10 @@
 #include "shell/CNDialogLoading.h"
 #include "shell/CProjectOpenRequest.h"
 #include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/base/CUIResourceManager.h"
 
 #include <fmt/format.h>

@@ -10,10 +10,10 @@
 #include "platform/os/SurfacePtr.h"
 #include "shell/CMainView.h"
 #include "shell/CUIHead.h"
+#include "shell/CUIToolBar.h"
 #include "uikit/docking/CUIBerth.h"
 #include "uikit/docking/CUIMainHost.h"
 #include "uikit/docking/CUIMoveSplit.h"
-#include "uikit/docking/CUIToolBar.h"
 #include "uikit/docking/CUIToolChild.h"
 
 #include <memory>

@@ -3,14 +3,14 @@
 #include "shell/CUIHead.h"
 
 #include "canvas/CPageView.h"
+#include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CIISExpressHost.h"
 #include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
+#include "uikit/base/CommandMessages.h"
 
 namespace {
 
-constexpr int kSaveCommand = 19;
 constexpr bool kLock = false;
 constexpr bool kHide = true;
 
@@ -42,7 +42,7 @@ void CUIHead::RunItemAction(int id)
 
 void CUIHead::RunCommand(int id)
 {
-    if (id == kSaveCommand)
+    if (id == kCmdSave)
         SavePage();
 }
 

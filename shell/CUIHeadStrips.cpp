@@ -4,10 +4,10 @@
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/ElemeKind.h"
+#include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CUITopSysEnum.h"
-#include "shell/NotifyIds.h"
 
 namespace {
 

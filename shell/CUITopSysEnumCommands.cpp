@@ -7,17 +7,18 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
 #include "model/ElemeKind.h"
+#include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMainView.h"
 #include "shell/CNDialogLoading.h"
 #include "shell/CNDialogNewProject.h"
 #include "shell/CNDialogVirtualPath.h"
 #include "shell/CProjectOpenRequest.h"
-#include "shell/CTAVROSoftDlg.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/CTAVROSoftDlg.h"
 #include "shell/CUIHead.h"
-#include "shell/NotifyIds.h"
 #include "store/CConfigStore.h"
+#include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIDockPane.h"
 #include "uikit/docking/CUIToolChild.h"
 
@@ -57,14 +58,14 @@ void ListBorderless(const CElementList& elements, std::vector<CElemeBaseAttrMode
 bool IsHeadCommand(int id)
 {
     switch (id) {
-    case 19:
-    case 141:
-    case 142:
-    case 144:
-    case 145:
+    case kCmdSave:
+    case kCmdShadow:
+    case kCmdBorderRadius:
+    case kCmdTransition:
+    case kCmdAnimation:
         return true;
     default:
-        return (id >= 1401 && id <= 1407) || (id >= 1431 && id <= 1434);
+        return (id >= kCmdStyleFont && id <= kCmdStyleScript) || (id >= kCmdTranslate && id <= kCmdSkew);
     }
 }
 
@@ -87,56 +88,56 @@ void CUITopSysEnum::ExecuteCommand(int id)
         return;
     }
     switch (id) {
-    case 15:
+    case kCmdOpenProject:
         OpenProject();
         break;
-    case 17:
+    case kCmdClose:
         if (CTAVROSoftDlg* main = TheApp().GetMainWindow())
             main->GetMainView().CloseActiveDocument();
         break;
-    case 26:
+    case kCmdExit:
         TheApp().RequestExit();
         break;
-    case 37:
+    case kCmdResetDefaultBorders:
         ResetDefaultBorders();
         break;
-    case 38: {
+    case kCmdSettings: {
         CDialogPSetting settings(TheApp().mainWindow);
         settings.DoModal();
         break;
     }
-    case 39:
+    case kCmdUpdate:
         CheckForUpdate();
         break;
-    case 44: {
+    case kCmdVirtualPath: {
         CNDialogVirtualPath dialog(TheApp().GetCurrentProject());
         dialog.RunModal(true);
         break;
     }
-    case 111:
+    case kCmdNewFile:
         TheApp().Notify(kNotifyNewFile, nullptr);
         break;
-    case 112:
+    case kCmdNewProject:
         NewProject();
         break;
-    case 149:
+    case kCmdTemplateDataSource:
         if (CPageView* view = TheApp().GetCurrentView())
             os::SendMessage(view->GetOwnerHandle(), kCanvasCommand, kCanvasTemplateDataSource, 0);
         break;
-    case 161:
+    case kCmdTemplateExport:
         SaveTemplate();
         break;
-    case 162:
+    case kCmdTemplatePublish:
         PublishTemplate();
         break;
-    case 1511:
+    case kCmdInsertParent:
         InsertParent();
         break;
-    case 1512:
+    case kCmdRemoveParent:
         RemoveParent();
         break;
     default:
-        // 244 to 246 and ids carried out elsewhere do nothing here.
+        // The idle view items and ids carried out elsewhere do nothing here.
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include "model/helpers/Catalogues.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
+#include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIDockPane.h"
 #include "uikit/docking/CUIMenuItemState.h"
 #include "uikit/docking/CUIToolChild.h"
@@ -15,9 +16,9 @@
 
 namespace {
 
-constexpr int kFirstPaneCommand = 211;
-constexpr int kLastPaneCommand = 218;
-// The pane ids in the order of the commands 211 to 218.
+constexpr int kFirstPaneCommand = kCmdFilePane;
+constexpr int kLastPaneCommand = kCmdToolColumn;
+// The pane ids in the order of the pane commands.
 constexpr int kPaneIds[] = {15610, 15611, 15613, 15612, 15614, 15616, 15615, 15617};
 constexpr int kDocked = 3;
 
@@ -60,29 +61,29 @@ void CUITopSysEnum::QueryCommandState(int id, CUIMenuItemState& state) const
             return;
         const int kind = element->kind;
         switch (id) {
-        case 147:
+        case kCmdSubTemplate:
             state.enabled = element->CanHoldChildren(false) && !element->children.empty();
             break;
-        case 149:
-        case 155:
+        case kCmdTemplateDataSource:
+        case kCmdTemplateInstance:
             state.enabled = kind == ElemeKind::Template;
             break;
-        case 152:
-        case 1521:
-        case 1522:
+        case kCmdOrder:
+        case kCmdOrderTop:
+        case kCmdOrderBottom:
             state.enabled = element->IsPositioned();
             break;
-        case 154:
+        case kCmdServerControl:
             state.enabled = HasServerSide() && kind != ElemeKind::Template;
             break;
-        case 394:
+        case kCmdInsertChild:
             state.enabled = element->CanHoldChildren(false);
             break;
-        case 1401:
-        case 1402:
+        case kCmdStyleFont:
+        case kCmdStyleBackground:
             state.enabled = kind != ElemeKind::Image;
             break;
-        case 1404:
+        case kCmdStylePadding:
             state.enabled = kind != ElemeKind::Image && kind != ElemeKind::Template;
             break;
         default:
@@ -94,11 +95,11 @@ void CUITopSysEnum::QueryCommandState(int id, CUIMenuItemState& state) const
     if (count < 2)
         return;
     switch (id) {
-    case 151:
-    case 1511:
+    case kCmdParentNode:
+    case kCmdInsertParent:
         state.enabled = 1;
         break;
-    case 1512: {
+    case kCmdRemoveParent: {
         const CElemeBaseAttrModel* parent = element->parent;
         state.enabled = parent && !parent->IsEditBlocked() && int(parent->children.size()) == count
                         && AllSelected(*parent, selection);
@@ -113,28 +114,28 @@ void CUITopSysEnum::QueryViewCommandState(int id, CUIMenuItemState& state) const
 {
     CPageView* view = TheApp().GetCurrentView();
     switch (id) {
-    case 30:
-    case 243:
+    case kCmdWindows:
+    case kCmdViewCarriedElsewhere:
         state.enabled = 1;
         return;
-    case 153:
+    case kCmdTemplateTestData:
         state.enabled = IsTemplatePage(view);
         return;
-    case 182:
+    case kCmdTemplateSize:
         state.enabled = IsTemplatePage(view) && !view->GetElements().empty();
         return;
     // The template sub-items of the file menu ask here; they follow the
     // file menu's template rule.
-    case 161:
-    case 162:
+    case kCmdTemplateExport:
+    case kCmdTemplatePublish:
         QueryPageCommandState(id, state);
         return;
-    case 244:
+    case kCmdViewChecked:
         state.enabled = 1;
         state.checkMark = 1;
         return;
-    case 245:
-    case 246:
+    case kCmdViewFirstIdle:
+    case kCmdViewSecondIdle:
         state.enabled = 1;
         return;
     default:
@@ -159,21 +160,21 @@ void CUITopSysEnum::QueryPageCommandState(int id, CUIMenuItemState& state) const
 {
     CPageView* view = TheApp().GetCurrentView();
     switch (id) {
-    case 17:
-    case 19:
-    case 21:
+    case kCmdClose:
+    case kCmdSave:
+    case kCmdSaveAsImage:
         state.enabled = view != nullptr;
         break;
-    case 24:
-    case 161:
-    case 162:
+    case kCmdTemplate:
+    case kCmdTemplateExport:
+    case kCmdTemplatePublish:
         state.enabled = IsTemplatePage(view);
         break;
     default:
         state.enabled = 1;
         break;
     }
-    const bool templateRow = id == 21 || id == 24 || id == 161 || id == 162;
+    const bool templateRow = id == kCmdSaveAsImage || id == kCmdTemplate || id == kCmdTemplateExport || id == kCmdTemplatePublish;
     if (templateRow && view && view->GetSelection().GetCount() == 1)
         state.enabled = !view->GetSelection().GetFirst()->IsEditBlocked();
 }
@@ -181,12 +182,12 @@ void CUITopSysEnum::QueryPageCommandState(int id, CUIMenuItemState& state) const
 void CUITopSysEnum::QueryProjectCommandState(int id, CUIMenuItemState& state) const
 {
     switch (id) {
-    case 39:
+    case kCmdUpdate:
         state.enabled = TheApp().GetUpdate().state != CDownUpdate::kIdle;
         break;
-    case 40:
-    case 41:
-    case 42:
+    case kCmdClearScripts:
+    case kCmdDatabaseConnection:
+    case kCmdDataSources:
         state.enabled = HasServerSide();
         break;
     default:

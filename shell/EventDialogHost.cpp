@@ -1,6 +1,6 @@
 #include "shell/EventDialogHost.h"
 
-#include "dynamic/EventDialogServices.h"
+#include "editors/dynamic/EventDialogServices.h"
 #include "platform/os/WinConstants.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftApp.h"

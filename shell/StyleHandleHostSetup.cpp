@@ -2,7 +2,7 @@
 
 #include "editors/style/StyleHandleHost.h"
 #include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
+#include "model/NotifyIds.h"
 
 void InstallStyleHandleHost()
 {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/CTAVROSoftApp.h"
+#include "model/helpers/PathHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "store/CStoreServices.h"
 #include "store/RecordFieldReader.h"
 #include "store/RecordFieldWriter.h"
 #include "store/RecordKeys.h"
-#include "model/helpers/PathHelpers.h"
-#include "platform/os/UserPrompt.h"
 
 namespace {
 
@@ -114,10 +114,10 @@ void CConfigStore::SetDefaults()
 bool CConfigStore::Save() const
 {
     if (unreadableFile_) {
-        os::AskUser({.text = L"无法找到保存的文件：" + PathForDisplay(TheApp().GetDataPath(kConfigKey)), .type = os::kPromptOk});
+        os::AskUser({.text = L"无法找到保存的文件：" + PathForDisplay(StoreServices().GetDataPath(kConfigKey)), .type = os::kPromptOk});
         return false;
     }
-    CRecordFile file(TheApp().GetDataPath(kConfigKey), false);
+    CRecordFile file(StoreServices().GetDataPath(kConfigKey), false);
     CRecord general(file);
     RecordFieldWriter writer(general);
     VisitGeneralFields(*this, writer);
@@ -134,7 +134,7 @@ bool CConfigStore::Save() const
 
 void CConfigStore::Load()
 {
-    std::wstring path = TheApp().GetDataPath(kConfigKey);
+    std::wstring path = StoreServices().GetDataPath(kConfigKey);
     if (!PathExists(path))
         return;
     CRecordFile file(path, true);

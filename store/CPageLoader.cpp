@@ -2,26 +2,24 @@
 
 #include <filesystem>
 
-#include "canvas/CImageCache.h"
-#include "canvas/CPageDocument.h"
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CPageDocument.h"
+#include "model/CPageGuides.h"
+#include "model/CPageSide.h"
 #include "model/Helpers.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/ElementList.h"
 #include "platform/gfx/ImageFile.h"
-#include "platform/os/WinPath.h"
 #include "platform/os/UserPrompt.h"
-#include "shell/CTAVROSoftApp.h"
+#include "platform/os/WinPath.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "store/CRecordFile.h"
+#include "store/CStoreServices.h"
 #include "store/PluginEntry.h"
 
 namespace {
-
-// Tells the template panes that a template page was loaded again.
-constexpr int kNotifyTemplateLoaded = 45;
 
 enum class PageRegistration { None, Master, Template };
 
@@ -87,9 +85,7 @@ std::wstring CPageLoader::RegistryKeyOf(const CProjectModel& model, const std::w
     return master ? L"\\" + relative : relative;
 }
 
-CPageLoader::CPageLoader(CPageView* view) : CPageLoader(&view->GetDocument()) {}
-
-CPageLoader::CPageLoader(CPageDocument* document) : document_(document)
+CPageLoader::CPageLoader(CPageSide* page) : page_(page), document_(page ? &page->GetDocument() : nullptr)
 {
     Init();
 }
@@ -104,7 +100,7 @@ void CPageLoader::LoadPage(CPageData** page)
 {
     if (!document_ || !page || !*page)
         return;
-    CProjectModel* model = TheApp().GetCurrentProject();
+    CProjectModel* model = StoreServices().GetCurrentProject();
     std::wstring key;
     const PageRegistration kind = registerPages_ && model ? RegistrationOf(*model, (*page)->filePath, key)
                                                           : PageRegistration::None;
@@ -119,7 +115,7 @@ void CPageLoader::LoadPage(CPageData** page)
     *page = kind == PageRegistration::None ? *page : SharePage(*page);
     document_->SetPageData(*page);
 
-    std::unique_ptr<CImageCache> cache = MakeImageCache();
+    std::unique_ptr<CPagePictures> cache = MakePictures();
     PageLoadContext context;
     context.pageData = *page;
     context.sourcePath = sourcePath_;
@@ -136,7 +132,7 @@ void CPageLoader::LoadPage(CPageData** page)
         cache->SetOwnerKey((*page)->guid);
     for (const auto& [rowKey, row] : context.rows)
         document_->GetRows().InsertRow(rowKey, row);
-    document_->SetImageCache(std::move(cache));
+    page_->SetPictures(std::move(cache));
     document_->loadedDamaged = context.loadedDamaged;
 
     if (kind == PageRegistration::Master)
@@ -176,14 +172,14 @@ void CPageLoader::RegisterTemplate(CProjectModel& model, const std::wstring& key
     record->rows = context.rows;
     model.SetTemplate(key, std::move(record));
     std::wstring notified = key;
-    TheApp().Notify(kNotifyTemplateLoaded, &notified);
+    StoreServices().Notify(kNotifyTemplateLoaded, &notified);
 }
 
-std::unique_ptr<CImageCache> CPageLoader::MakeImageCache() const
+std::unique_ptr<CPagePictures> CPageLoader::MakePictures() const
 {
-    if (!document_ || TheApp().IsBuildRunning())
+    if (!page_ || StoreServices().IsBuildRunning())
         return nullptr;
-    return std::make_unique<CImageCache>(document_->GetDraw(), TheApp().GetCurrentProject());
+    return page_->MakePictures();
 }
 
 void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
@@ -222,25 +218,28 @@ void CPageLoader::LoadPageFile(PageLoadContext& context, CProjectLoader& reader)
     if (context.elements)
         ReadElementTree(file, reader, elementCount, *context.elements);
     reader.ReadPageRows(file, context.rows, rowCount);
-    if (context.loadGuides && loadGuides_ && document_)
-        reader.ReadGuides(file, &document_->GetGuides().GetLines(), guideCount);
+    if (context.loadGuides && loadGuides_ && page_) {
+        CProjectLoader::GuideList guides;
+        reader.ReadGuides(file, &guides, guideCount);
+        page_->GetGuides().AddStored(guides);
+    }
     context.loadedDamaged = context.loadedDamaged || file.HasError();
 }
 
 std::shared_ptr<CPageData> CPageLoader::LoadMasterPage(const std::wstring& key, CElementList* content)
 {
-    CProjectModel* model = TheApp().GetCurrentProject();
+    CProjectModel* model = StoreServices().GetCurrentProject();
     MasterPageEntry* entry = model ? FindOrLoadMaster(*model, key) : nullptr;
     if (!entry)
         return nullptr;
     if (document_)
-        document_->AttachMasterPage(entry->pageData, entry->elements, content);
+        document_->AttachMasterPage(entry->pageData, entry->elements, content, &model->defaultFont);
     return entry->pageData;
 }
 
 std::shared_ptr<CPageData> CPageLoader::LoadPageByPath(const std::wstring& key)
 {
-    CProjectModel* model = TheApp().GetCurrentProject();
+    CProjectModel* model = StoreServices().GetCurrentProject();
     MasterPageEntry* entry = model ? FindOrLoadMaster(*model, key) : nullptr;
     return entry ? entry->pageData : nullptr;
 }
@@ -260,7 +259,7 @@ MasterPageEntry* CPageLoader::FindOrLoadMaster(CProjectModel& model, const std::
     entry->pageData = std::make_shared<CPageData>();
     entry->pageData->pageType = PageType::Master;
     entry->pageData->filePath = path;
-    std::unique_ptr<CImageCache> cache = MakeImageCache();
+    std::unique_ptr<CPagePictures> cache = MakePictures();
     PageLoadContext context;
     context.pageData = entry->pageData.get();
     context.elements = &entry->elements;
@@ -284,7 +283,7 @@ bool CPageLoader::LoadTemplatePage(CTemplateRecord& record, CProjectModel& model
 
 bool CPageLoader::LoadPluginPage(CTemplateRecord& record, const PluginEntry& entry)
 {
-    std::wstring pagePath = TheApp().GetDataPath(entry.path);
+    std::wstring pagePath = StoreServices().GetDataPath(entry.path);
     return LoadComponentPage(record, pagePath, WithoutLast(pagePath, 5) + L".png");
 }
 
@@ -311,7 +310,7 @@ bool CPageLoader::LoadComponentPage(CTemplateRecord& record, const std::wstring&
 
 bool CPageLoader::SavePage()
 {
-    CProjectModel* model = TheApp().GetCurrentProject();
+    CProjectModel* model = StoreServices().GetCurrentProject();
     if (!model || !document_ || !document_->GetPageData())
         return false;
     CPageData& page = *document_->GetPageData();
@@ -323,8 +322,8 @@ bool CPageLoader::SavePage()
         return false;
     document_->loadedDamaged = false;
     // Only a page that reached the disk hands its queued project changes on.
-    document_->FlushPendingChanges(*model);
-    document_->FlushPendingDataSourceChanges(*model);
+    model->FlushPendingChanges(*document_);
+    model->FlushPendingDataSourceChanges(*document_);
     // The page file now holds what a recovery copy held.
     std::error_code ignored;
     std::filesystem::remove(os::ResolveWinPath(RecoveryPathOf(page.filePath)), ignored);
@@ -338,7 +337,7 @@ std::wstring CPageLoader::RecoveryPathOf(const std::wstring& pageFile)
 
 bool CPageLoader::SaveRecoveryCopy()
 {
-    if (!TheApp().GetCurrentProject() || !document_ || !document_->GetPageData())
+    if (!StoreServices().GetCurrentProject() || !document_ || !document_->GetPageData())
         return false;
     return WritePageFile(RecoveryPathOf(document_->GetPageData()->filePath));
 }
@@ -354,7 +353,7 @@ bool CPageLoader::WritePageFile(const std::wstring& path)
     const bool inMaster = document_->GetMasterPageData() != nullptr;
     const CElementList content = document_->GetMasterPageContent().GetSavedHolders();
     const CProjectSerializer::RowMap& rows = document_->GetRows().GetEntries();
-    const CProjectSerializer::GuideList& guides = document_->GetGuides().GetLines();
+    const CProjectSerializer::GuideList guides = page_->GetGuides().GetStored();
     const int contentCount = static_cast<int>(content.size());
     const int elementCount = inMaster || contentCount > 0 ? 0 : static_cast<int>(elements.size());
     CSerialCounter counter{0, SerialPrefix(page)};
@@ -377,7 +376,7 @@ bool CPageLoader::WritePageFile(const std::wstring& path)
 
 bool CPageLoader::SaveTemplateCache(std::wstring& cssText)
 {
-    CProjectModel* model = TheApp().GetCurrentProject();
+    CProjectModel* model = StoreServices().GetCurrentProject();
     if (!model)
         return false;
     if (model->GetTemplateCodeCount() == 0) {
@@ -392,7 +391,7 @@ bool CPageLoader::SaveTemplateCache(std::wstring& cssText)
 
 void CPageLoader::LoadTemplateCache()
 {
-    CProjectModel* model = TheApp().GetCurrentProject();
+    CProjectModel* model = StoreServices().GetCurrentProject();
     if (!model)
         return;
     std::wstring path = model->GetTemplateCachePath(false);

@@ -14,9 +14,9 @@
 #include "platform/gfx/Bitmap.h"
 #include "store/PageLoadContext.h"
 
-class CImageCache;
 class CPageDocument;
-class CPageView;
+class CPagePictures;
+class CPageSide;
 class CProjectLoader;
 class CProjectModel;
 struct CTemplateRecord;
@@ -25,10 +25,9 @@ struct PluginEntry;
 
 class CPageLoader {
 public:
-    // A loader without a document: registries and component pages only.
+    // A loader without a page: registries and component pages only.
     CPageLoader() = default;
-    explicit CPageLoader(CPageView* view);
-    explicit CPageLoader(CPageDocument* document);
+    explicit CPageLoader(CPageSide* page);
 
     // Guide lines are read and pages registered from now on.
     void Init();
@@ -39,8 +38,8 @@ public:
     // outside BIN.
     static std::wstring RegistryKeyOf(const CProjectModel& model, const std::wstring& path);
 
-    // Loads the page into the document: its elements, rows and guides, its
-    // master page, and its image cache. A master or template page is
+    // Loads the page into the page's document: its elements, rows and
+    // guides, its master page, and its picture store. A master or template page is
     // registered in the current project; its record is then shared with the
     // registry, so *page may afterwards point at another (shared) record.
     void LoadPage(CPageData** page);
@@ -88,9 +87,9 @@ private:
     // not registered yet; null when the file is missing or the key climbs
     // out of BIN.
     MasterPageEntry* FindOrLoadMaster(CProjectModel& model, const std::wstring& key);
-    // A cache on the document's renderer; none without a document or while
-    // all pages are being regenerated.
-    std::unique_ptr<CImageCache> MakeImageCache() const;
+    // The page's new picture store; none without a page or while all pages
+    // are being regenerated.
+    std::unique_ptr<CPagePictures> MakePictures() const;
     // The page record that the document shows, shared so that a registry
     // can hold it too.
     CPageData* SharePage(CPageData* page);
@@ -100,6 +99,7 @@ private:
 
     bool WritePageFile(const std::wstring& path);
 
+    CPageSide* page_ = nullptr;
     CPageDocument* document_ = nullptr;
     std::wstring sourcePath_;
     std::int32_t loadGuides_ = 0;

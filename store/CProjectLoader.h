@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "canvas/CPageAuxiliaryLines.h"
 #include "model/CElementList.h"
 #include "model/CRowIdEntry.h"
+#include "model/CStoredGuide.h"
 #include "model/NamedValue.h"
 
 class CElemeBaseAttrModel;
-class CImageCache;
+class CPagePictures;
 
 class CRecord;
 class CRecordFile;
@@ -37,14 +37,14 @@ class CProjectLoader {
 public:
     using StringMap = std::map<std::wstring, std::wstring>;
     using RowMap = std::map<std::wstring, CRowIdEntry>;
-    using GuideList = CPageAuxiliaryLines::GuideList;
+    using GuideList = std::vector<CStoredGuide>;
 
     // Deeper element trees are not read; their records stay unread.
     static constexpr int kMaxElementDepth = 256;
 
-    // With an image cache (a page loaded into a view) the pictures of the
+    // With a picture store (a page loaded into a view) the pictures of the
     // elements are attached while they are read.
-    explicit CProjectLoader(CImageCache* imageCache = nullptr) : imageCache_(imageCache) {}
+    explicit CProjectLoader(CPagePictures* imageCache = nullptr) : imageCache_(imageCache) {}
 
     // Element tree.
     void ReadChildList(CRecordFile& file, int count, CElementList* list, CElemeBaseAttrModel* parent);
@@ -102,6 +102,6 @@ private:
     // The composed background of the element's style and its box shadow.
     void AttachStyleImages(CElemeBaseAttrModel& element);
 
-    CImageCache* imageCache_ = nullptr;
+    CPagePictures* imageCache_ = nullptr;
     int depth_ = 0;
 };

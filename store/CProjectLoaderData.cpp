@@ -1,11 +1,11 @@
 // Readers of data-source bindings, event records and the list shapes they
 // share.
-#include "store/CDataSourceBinding.h"
+#include "model/CDataSourceBinding.h"
+#include "model/EventPropertyRecord.h"
 #include "store/CProjectLoader.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/DataRecordVisitors.h"
-#include "store/EventPropertyRecord.h"
 #include "store/RecordFieldReader.h"
 #include "store/ServerEventRecord.h"
 #include "store/StoredCodes.h"

@@ -1,20 +1,20 @@
 // Reader of the element tree, the mirror of CProjectSerializerElements.cpp.
-#include "animation/AnimationRecord.h"
-#include "canvas/CImageCache.h"
+#include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeItemLink.h"
 #include "model/CElemeOutline.h"
+#include "model/CPagePictures.h"
 #include "model/CTransformCache.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/StyleCopy.h"
-#include "shell/CTAVROSoftApp.h"
-#include "store/CDataSourceBinding.h"
+#include "store/AnimationRecord.h"
 #include "store/CProjectLoader.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
+#include "store/CStoreServices.h"
 #include "store/ElementNameIndex.h"
 #include "store/ElementRecordVisitors.h"
 #include "store/FunCallRecordStore.h"
@@ -100,7 +100,7 @@ void CProjectLoader::ReadElement(CRecordFile& file, CElemeBaseAttrModel* element
 
 bool CProjectLoader::HasImageStore() const
 {
-    return imageCache_ && TheApp().GetCurrentProject();
+    return imageCache_ && StoreServices().GetCurrentProject();
 }
 
 void CProjectLoader::AttachStyleImages(CElemeBaseAttrModel& element)

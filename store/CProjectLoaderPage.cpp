@@ -1,7 +1,6 @@
 // Readers of the page file, mirrors of CProjectSerializerPage.cpp.
 #include <algorithm>
 
-#include "canvas/CPageAuxiliaryLineDraw.h"
 #include "model/CPageData.h"
 #include "model/helpers/NumberHelpers.h"
 #include "store/CProjectLoader.h"
@@ -89,15 +88,11 @@ void CProjectLoader::ReadGuides(CRecordFile& file, GuideList* guides, int count)
         return;
     count = BoundRecordCount(count, file);
     for (int i = 0; i < count && file.ExpectRecord(); ++i) {
-        auto guide = std::make_unique<CPageAuxiliaryLineDraw>();
-        CIntRect band;
-        int32_t orientation = guide->GetOrientation();
+        CStoredGuide guide;
         CRecord record(file);
         RecordFieldReader fields(record);
-        VisitGuide(fields, band, orientation);
+        VisitGuide(fields, guide.band, guide.orientation);
         record.Commit();
-        guide->SetOrientation(orientation);
-        guide->SetRect(band.left, band.top, band.right, band.bottom);
-        guides->push_back(std::move(guide));
+        guides->push_back(guide);
     }
 }

@@ -10,12 +10,12 @@
 #include "model/Helpers.h"
 #include "platform/os/ProtectedText.h"
 #include "platform/os/UserPrompt.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
+#include "store/CStoreServices.h"
 #include "store/PluginList.h"
 #include "store/PluginReference.h"
 #include "store/ProjectRecordVisitors.h"
@@ -204,7 +204,7 @@ void CProjectLoader::ReadImages(CRecordFile& file, std::map<std::wstring, CImage
 
 void CProjectLoader::ReadPluginList()
 {
-    std::wstring path = TheApp().GetDataPath(L"\\plugins\\CONFIG");
+    std::wstring path = StoreServices().GetDataPath(L"\\plugins\\CONFIG");
     if (!PathExists(path))
         return;
     CRecordFile file(path, true);

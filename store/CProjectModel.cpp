@@ -4,21 +4,17 @@
 #include <cairo.h>
 #include <vector>
 
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageDocument.h"
 #include "model/Helpers.h"
+#include "model/helpers/TemplateRootStyle.h"
+#include "model/helpers/TextHelpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/WinPath.h"
 #include "store/CProjectSerializer.h"
+#include "store/CStoreServices.h"
 
 namespace {
-
-std::wstring TrimBackslashes(const std::wstring& key)
-{
-    size_t first = key.find_first_not_of(L'\\');
-    if (first == std::wstring::npos)
-        return {};
-    size_t last = key.find_last_not_of(L'\\');
-    return key.substr(first, last - first + 1);
-}
 
 // The last characters of the text, as many as its length exceeds the prefix
 // length; empty when it does not.
@@ -143,7 +139,7 @@ CTemplateRecord* CProjectModel::FindTemplate(const std::wstring& key) const
 
 void CProjectModel::SetTemplate(const std::wstring& key, std::unique_ptr<CTemplateRecord> record)
 {
-    std::wstring trimmed = TrimBackslashes(key);
+    std::wstring trimmed = TrimChars(key, L"\\");
     CTemplateRecord& stored = *record;
     templates_[trimmed] = std::move(record);
     if (stored.pageData)
@@ -308,4 +304,58 @@ const ThumbnailEntry* CProjectModel::FindThumbnail(const std::wstring& path) con
 {
     auto found = thumbnails_.find(path);
     return found == thumbnails_.end() ? nullptr : &found->second;
+}
+
+void CProjectModel::FlushPendingChanges(CPageDocument& page)
+{
+    const std::vector<CPageDocument::PendingImageChange> changes = page.TakePendingChanges();
+    if (changes.empty())
+        return;
+    page.projectChanged = 1;
+    for (const CPageDocument::PendingImageChange& change : changes) {
+        if (change.operation == CPageDocument::kRemove)
+            images_.erase(change.image.imageId);
+        else
+            images_[change.image.imageId] = change.image;
+    }
+}
+
+void CProjectModel::FlushPendingDataSourceChanges(CPageDocument& page)
+{
+    const std::vector<CPageDocument::PendingDataSourceChange> changes = page.TakePendingDataSourceChanges();
+    if (changes.empty())
+        return;
+    page.projectChanged = 1;
+    for (const CPageDocument::PendingDataSourceChange& change : changes) {
+        if (change.operation == CPageDocument::kRemove)
+            dataLists.erase(change.name);
+        else
+            dataLists[change.name] = change.binding;
+    }
+}
+
+int GetProjectServerLang(const CProjectModel& project)
+{
+    return GetServerLangOfProjectKind(project.kind);
+}
+
+void GetLetterName(CPageData& page, std::wstring& text)
+{
+    if (page.letterName.empty()) {
+        if (CProjectModel* project = StoreServices().GetCurrentProject())
+            project->AssignTemplateNumber(page);
+        NumberToLetters(page.templateNumber, page.letterName, true);
+    }
+    text = page.letterName;
+}
+
+void InheritTemplateRootStyle(CElemeBaseAttrModel& instance)
+{
+    const CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project)
+        return;
+    const CTemplateRecord* record =
+        instance.componentInstance ? project->FindPlugin(instance.text2) : project->FindTemplate(instance.text2);
+    if (record && !record->elements.empty())
+        MergeRootStyle(instance, *record->elements.front());
 }

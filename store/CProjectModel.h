@@ -14,23 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "model/CDataSourceBinding.h"
 #include "model/CFontStyle.h"
 #include "model/CImageAttr.h"
 #include "model/CPageData.h"
 #include "model/CStyleTable.h"
+#include "model/ScriptEventRecord.h"
 #include "model/helpers/Catalogues.h"
 #include "platform/gfx/Bitmap.h"
 #include "store/CDBConnectInfo.h"
-#include "store/CDataSourceBinding.h"
 #include "store/CDataTableInfo.h"
 #include "store/CTemplateRecord.h"
 #include "store/MasterPageEntry.h"
-#include "store/ScriptEventRecord.h"
 #include "store/ServerEventRecord.h"
 #include "store/TemplateCacheEntry.h"
 #include "store/ThumbnailEntry.h"
 
 class CD2DImageHolder;
+class CElemeBaseAttrModel;
+class CPageDocument;
 
 class CProjectModel {
 public:
@@ -159,6 +161,11 @@ public:
     const CDataTableInfo* FindDataSource(const std::wstring& guid) const;
     ImageMap& GetImages() { return images_; }
     const ImageMap& GetImages() const { return images_; }
+    // Writes the page's pending image and data-list changes into the
+    // project and drops them from the page; a page that had any is marked
+    // so that its save writes the project file.
+    void FlushPendingChanges(CPageDocument& page);
+    void FlushPendingDataSourceChanges(CPageDocument& page);
     FontMap& GetPublicFonts() { return publicFonts_; }
     const FontMap& GetPublicFonts() const { return publicFonts_; }
     FontMap& GetPublicStyles() { return publicStyles_; }
@@ -196,3 +203,18 @@ private:
     FontMap publicStyles_;
     std::map<std::wstring, ThumbnailEntry> thumbnails_;
 };
+
+// The server language of the project's kind: 1 ASP.NET, 2 PHP, 0 none.
+int GetProjectServerLang(const CProjectModel& project);
+
+// The page's letter name; a page without one is first numbered among the
+// current project's templates and plug-ins (when it has no number yet) and
+// named from its number. The name is kept in the page record.
+void GetLetterName(CPageData& page, std::wstring& text);
+
+// A template instance takes the font and style of its template's root
+// element (a plug-in component when its component flag is set, else a
+// template page of the current project, by the name in text2) wherever it
+// sets none of its own; an instance whose template is missing or empty
+// keeps what it has.
+void InheritTemplateRootStyle(CElemeBaseAttrModel& instance);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "canvas/CPageAuxiliaryLines.h"
 #include "model/CElementList.h"
 #include "model/CRowIdEntry.h"
+#include "model/CStoredGuide.h"
 #include "model/NamedValue.h"
 
 class CElemeBaseAttrModel;
@@ -38,7 +38,7 @@ class CProjectSerializer {
 public:
     using StringMap = std::map<std::wstring, std::wstring>;
     using RowMap = std::map<std::wstring, CRowIdEntry>;
-    using GuideList = CPageAuxiliaryLines::GuideList;
+    using GuideList = std::vector<CStoredGuide>;
 
     CProjectSerializer() = default;
 

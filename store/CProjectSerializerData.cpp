@@ -1,11 +1,11 @@
 // Writers of data-source bindings, event records and the list shapes they
 // share.
-#include "store/CDataSourceBinding.h"
+#include "model/CDataSourceBinding.h"
+#include "model/EventPropertyRecord.h"
 #include "store/CProjectSerializer.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/DataRecordVisitors.h"
-#include "store/EventPropertyRecord.h"
 #include "store/RecordFieldWriter.h"
 #include "store/ServerEventRecord.h"
 

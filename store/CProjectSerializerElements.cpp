@@ -1,9 +1,9 @@
 // Writer of the element tree: for each element its records, then its
 // children, then its JavaScript events and event properties.
-#include "animation/AnimationRecord.h"
-#include "generate/CFunCallRecord.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CFunCallRecord.h"
 #include "model/TransitionRecord.h"
+#include "store/AnimationRecord.h"
 #include "store/CProjectSerializer.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"

@@ -1,6 +1,5 @@
 // Writers of the page file: the header record with its sub-records, the
 // layout rows and the guide lines.
-#include "canvas/CPageAuxiliaryLineDraw.h"
 #include "model/CPageData.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/UserPrompt.h"
@@ -75,11 +74,9 @@ void CProjectSerializer::WriteGuides(CRecordFile& file, const GuideList* guides)
 {
     if (!guides)
         return;
-    for (const auto& guide : *guides) {
-        // Truncation toward zero, as the stored files have it.
-        const CIntRect band{int32_t(guide->x), int32_t(guide->y), int32_t(guide->x + guide->width),
-                            int32_t(guide->y + guide->height)};
-        const int32_t orientation = guide->GetOrientation();
+    for (const CStoredGuide& guide : *guides) {
+        const CIntRect band = guide.band;
+        const int32_t orientation = guide.orientation;
         CRecord record(file);
         RecordFieldWriter fields(record);
         VisitGuide(fields, band, orientation);

@@ -9,11 +9,11 @@
 #include "model/Helpers.h"
 #include "platform/os/ProtectedText.h"
 #include "platform/os/UserPrompt.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
+#include "store/CStoreServices.h"
 #include "store/PluginList.h"
 #include "store/PluginReference.h"
 #include "store/ProjectRecordVisitors.h"
@@ -151,7 +151,7 @@ void CProjectSerializer::WriteImages(CRecordFile& file, const std::map<std::wstr
 
 bool CProjectSerializer::WritePluginList()
 {
-    std::wstring folder = TheApp().GetDataPath(L"//plugins");
+    std::wstring folder = StoreServices().GetDataPath(L"//plugins");
     EnsureFolder(folder);
     CRecordFile file(folder + L"//Config", false);
     CRecord record(file);

@@ -31,7 +31,4 @@ public:
     // table and animation records when present. The caller stores the count.
     static void WriteEventStyles(const EventStyleMap& states, CRecordFile& file);
     static void ReadEventStyles(EventStyleMap& states, CRecordFile& file, int count);
-
-    // True for a null state or one that sets nothing; the id is not looked at.
-    static bool IsEventStyleEmpty(const CEventStyle* state);
 };

@@ -1,7 +1,7 @@
 // Event-state records of CStateKeyCodec.
-#include "animation/AnimationRecord.h"
-#include "animation/CEventStyle.h"
+#include "model/animation/CEventStyle.h"
 #include "model/helpers/StyleCompare.h"
+#include "store/AnimationRecord.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStateKeyCodec.h"
@@ -104,14 +104,4 @@ void CStateKeyCodec::ReadEventStyles(EventStyleMap& states, CRecordFile& file, i
         ReadAnimation(state->animation, file, hasAnimation == 0);
         states.emplace(std::move(name), std::move(state));
     }
-}
-
-bool CStateKeyCodec::IsEventStyleEmpty(const CEventStyle* state)
-{
-    if (!state)
-        return true;
-    return IsFontStyleUnset(state->font.get()) && IsBackgroundBorderUnset(state->styleTable.get()) &&
-           !state->animation && IsBoxSidesUnset(state->padding.get()) && IsBoxSidesUnset(state->margin.get()) &&
-           IsBoxSidesUnset(state->position.get()) && state->width.unit == UnitCode::Unset &&
-           state->height.unit == UnitCode::Unset && state->customCss.empty();
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "generate/CFunCallRecord.h"
+#include "model/CFunCallRecord.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/RecordFieldReader.h"

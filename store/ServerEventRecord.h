@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/NamedValue.h"
+#include "model/ScriptEventRecord.h"
 #include "store/EventParamRecord.h"
-#include "store/ScriptEventRecord.h"
 
 // Request types of a server event ("GET", "POST", "LOAD").
 struct EventMethod {

@@ -38,8 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "model/SQLScript.h"
 #include "storelink/DBChangeField.h"
-#include "storelink/SQLScript.h"
 #include "storelink/SQLTableField.h"
 #include "storelink/SQLType.h"
 #include "storelink/SQLValue.h"

@@ -1,6 +1,7 @@
 #include "canvas/draw/CDrawWnd.h"
 
 #include "platform/os/WindowApi.h"
+#include "uikit/base/ToolkitMessages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "canvas/draw/CGridViewWnd.h"
 
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ enum Side { kLeft, kTop, kRight, kBottom };
 CGridViewWnd::CGridViewWnd()
 {
     for (CFontStyle* font : {&rowFont_, &headerFont_}) {
-        font->family = TheApp().defaultFontName;
+        font->family = UIToolkit().defaultFontName;
         font->size = kDefaultFontSize;
     }
 }

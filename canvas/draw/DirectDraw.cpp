@@ -3,12 +3,12 @@
 #include "canvas/draw/CD2DBorderRadiusDraw.h"
 #include "canvas/draw/CD2DLoader.h"
 #include "canvas/draw/CD2DStrokeStyleSet.h"
-#include "canvas/draw/CTextMeasureCache.h"
 #include "lumenor/ID2D1Factory.h"
 #include "lumenor/IDWriteFactory.h"
 #include "lumenor/IWICImagingFactory.h"
 #include "model/CFontStyle.h"
 #include "model/CTransformStyle.h"
+#include "platform/gfx/CTextMeasureCache.h"
 #include "platform/os/CodePage.h"
 
 #include <cmath>

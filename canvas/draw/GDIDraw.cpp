@@ -1,9 +1,9 @@
 #include "canvas/draw/GDIDraw.h"
 
 #include "canvas/draw/CGDIBorderRadiusDraw.h"
-#include "canvas/draw/CTextMeasureCache.h"
 #include "model/CFontStyle.h"
 #include "model/CTransformStyle.h"
+#include "platform/gfx/CTextMeasureCache.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/MemoryDC.h"
 #include "platform/gfx/SolidBrush.h"

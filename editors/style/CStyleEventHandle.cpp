@@ -1,7 +1,7 @@
 #include "editors/style/CStyleEventHandle.h"
 
-#include "animation/CAnimTriggerMap.h"
-#include "animation/CEventStyle.h"
+#include "model/animation/CAnimTriggerMap.h"
+#include "model/animation/CEventStyle.h"
 #include "canvas/CPageView.h"
 #include "editors/style/StyleRecordRule.h"
 #include "model/CElemeBaseAttrModel.h"

@@ -1,8 +1,7 @@
 #include "model/helpers/Catalogues.h"
 
+#include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "store/CDataSourceBinding.h"
-#include "store/CProjectModel.h"
 
 #include "model/helpers/DateHelpers.h"
 #include "model/helpers/NumberHelpers.h"
@@ -136,11 +135,6 @@ std::wstring ProjectPageExt(int kind)
 int GetServerLangOfProjectKind(int kind)
 {
     return kind == kProjectAspNet || kind == kProjectPhp ? kind : 0;
-}
-
-int GetProjectServerLang(const CProjectModel& project)
-{
-    return GetServerLangOfProjectKind(project.kind);
 }
 
 std::wstring ElementKindTag(int kind)

@@ -4,7 +4,6 @@
 #include <vector>
 
 class CElemeBaseAttrModel;
-class CProjectModel;
 struct CDataSourceBinding;
 
 // --- Data field types (0 数字 ... 10 统计) ------------------------------------
@@ -40,7 +39,6 @@ std::wstring ProjectKindName(int kind);
 std::wstring ProjectPageExt(int kind);
 // 1 ASP.NET, 2 PHP, 0 none.
 int GetServerLangOfProjectKind(int kind);
-int GetProjectServerLang(const CProjectModel& project);
 
 // --- Element kinds ---------------------------------------------------------------
 // The upper-case HTML tag of an element kind; "DIV" for the container kinds

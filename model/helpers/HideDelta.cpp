@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/CPageSide.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int RowExtraHeight(const CElemeBaseAttrModel& element, const CElementList& sibli
 
 }
 
-CIntPair ComputeHideDelta(const CElemeBaseAttrModel& element, CPageView* view)
+CIntPair ComputeHideDelta(const CElemeBaseAttrModel& element, CPageSide* view)
 {
     static const CElementList kNone;
     const CElementList& siblings = element.parent ? element.parent->children : (view ? view->GetElements() : kNone);

@@ -4,10 +4,10 @@
 #include "model/CIntPair.h"
 
 class CElemeBaseAttrModel;
-class CPageView;
+class CPageSide;
 
 // first: the element's width with the gap before it (after it when it floats
 // right) and its right margin; second: how much taller than the rest of its
 // row it is (its whole height with margins when alone in the row). Siblings
 // of a top-level element are the view's elements.
-CIntPair ComputeHideDelta(const CElemeBaseAttrModel& element, CPageView* view);
+CIntPair ComputeHideDelta(const CElemeBaseAttrModel& element, CPageSide* view);

@@ -2,8 +2,6 @@
 
 #include "model/CPageData.h"
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
-#include "store/CProjectModel.h"
 
 #include <cerrno>
 #include <climits>
@@ -140,14 +138,4 @@ void NumberToLetters(int number, std::wstring& text, bool clearFirst)
         text += letter(high);
     }
     text.append(size_t(tails) * 2, L'z');
-}
-
-void GetLetterName(CPageData& page, std::wstring& text)
-{
-    if (page.letterName.empty()) {
-        if (CProjectModel* project = TheApp().GetCurrentProject())
-            project->AssignTemplateNumber(page);
-        NumberToLetters(page.templateNumber, page.letterName, true);
-    }
-    text = page.letterName;
 }

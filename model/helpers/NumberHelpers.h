@@ -39,8 +39,3 @@ constexpr int kMaxTemplateNumber = 99999;
 // text as it was.
 void NumberToLetters(int number, std::wstring& text, bool clearFirst);
 
-// The page's letter name; a page without one is first numbered among the
-// current project's templates and plug-ins (when it has no number yet) and
-// named from its number. The name is kept in the page record.
-void GetLetterName(CPageData& page, std::wstring& text);
-

@@ -1,5 +1,6 @@
 #include "model/helpers/PathHelpers.h"
 
+#include "model/CPageData.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
@@ -26,14 +27,6 @@ std::wstring ToBackslashes(const std::wstring& path)
             ++i;
     }
     return converted;
-}
-
-std::wstring StripBoth(const std::wstring& text, wchar_t ch)
-{
-    size_t begin = text.find_first_not_of(ch);
-    if (begin == std::wstring::npos)
-        return L"";
-    return text.substr(begin, text.find_last_not_of(ch) - begin + 1);
 }
 
 std::wstring WithoutLastFour(const std::wstring& name)
@@ -105,8 +98,22 @@ std::wstring GetAppFilePath(const std::wstring& relativePath)
     std::wstring relative = relativePath;
     while (!relative.empty() && TrimText(relative.substr(0, 1)).empty())
         relative.erase(0, 1);
-    relative = StripBoth(StripBoth(relative, L'\\'), L'/');
+    relative = TrimPathSeparators(relative);
     return os::FromUtf8(os::ProgramFolder().string()) + L"\\" + relative;
+}
+
+int PageKindOfPath(const std::wstring& path)
+{
+    if (EndsWith(path, L".mqel", true))
+        return PageType::Master;
+    if (EndsWith(path, L".tqel", true))
+        return PageType::Template;
+    return PageType::Normal;
+}
+
+std::wstring TrimPathSeparators(const std::wstring& path)
+{
+    return TrimChars(TrimChars(path, L"\\"), L"/");
 }
 
 std::wstring GetParentFolder(const std::wstring& path)

@@ -15,6 +15,11 @@ std::wstring JoinPath(std::initializer_list<std::wstring> parts);
 // The program folder + "\" + the relative path without its leading blanks,
 // then without backslashes and then slashes at both of its ends.
 std::wstring GetAppFilePath(const std::wstring& relativePath);
+// The page kind a page file's name gives: ".mqel" master, ".tqel"
+// template, anything else a normal page (PageType).
+int PageKindOfPath(const std::wstring& path);
+// The path without backslashes at either end, then without slashes.
+std::wstring TrimPathSeparators(const std::wstring& path);
 // After "//" and then "/" become "\": the text before the last "\" (the whole
 // text when there is none).
 std::wstring GetParentFolder(const std::wstring& path);

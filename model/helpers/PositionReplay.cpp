@@ -1,19 +1,18 @@
+#include "model/CSelectionSide.h"
 #include "model/helpers/PositionReplay.h"
 
-#include "canvas/CPageSelection.h"
-
-CIntRect ReplayResizeAndMove(CPageSelection& selection, CElemeBaseAttrModel* element, int resizeX, int resizeY,
+CIntRect ReplayResizeAndMove(CSelectionSide& selection, CElemeBaseAttrModel* element, int resizeX, int resizeY,
     int moveX, int moveY)
 {
     selection.Clear(false);
     selection.Add(element, false);
     CIntRect out = selection.GetBounds();
     if (resizeX != 0 || resizeY != 0) {
-        int handle = CPageSelection::kHandleBottomRight;
+        int handle = CSelectionSide::kHandleBottomRight;
         if (resizeY == 0)
-            handle = CPageSelection::kHandleRight;
+            handle = CSelectionSide::kHandleRight;
         else if (resizeX == 0)
-            handle = CPageSelection::kHandleBottom;
+            handle = CSelectionSide::kHandleBottom;
         CDragOptions keepStyle;
         keepStyle.applyToStyle = false;
         selection.ResizeBy(handle, static_cast<float>(resizeX), static_cast<float>(resizeY), false, keepStyle);

@@ -1,5 +1,6 @@
 #include "model/helpers/StyleCompare.h"
 
+#include "model/animation/CEventStyle.h"
 #include "model/helpers/TextHelpers.h"
 
 namespace {
@@ -145,4 +146,14 @@ bool IsBackgroundBorderUnset(const CStyleTable* style)
         return true;
     return IsBackgroundUnset(style) && style->backgroundImageId.empty() && style->positionXWord == 0
         && style->positionYWord == 0 && IsBorderUnset(&style->border);
+}
+
+bool IsEventStyleEmpty(const CEventStyle* state)
+{
+    if (!state)
+        return true;
+    return IsFontStyleUnset(state->font.get()) && IsBackgroundBorderUnset(state->styleTable.get()) &&
+           !state->animation && IsBoxSidesUnset(state->padding.get()) && IsBoxSidesUnset(state->margin.get()) &&
+           IsBoxSidesUnset(state->position.get()) && state->width.unit == UnitCode::Unset &&
+           state->height.unit == UnitCode::Unset && state->customCss.empty();
 }

@@ -9,6 +9,8 @@
 #include "model/CStyleTable.h"
 #include "model/CTransformStyle.h"
 
+struct CEventStyle;
+
 bool IsSameFontStyle(const CFontStyle* a, const CFontStyle* b);
 bool IsSameBackground(const CStyleTable* a, const CStyleTable* b);
 // The background without its colour; texts compared trimmed and lower-cased.
@@ -27,3 +29,5 @@ bool IsShadowUnset(const CShadowStyle* shadow);
 bool IsRadiusUnset(const CRadiusStyle* radius);
 bool IsTransformUnset(const CTransformStyle* transform);
 bool IsBackgroundBorderUnset(const CStyleTable* style);
+// True for a null state or one that sets nothing; the id is not looked at.
+bool IsEventStyleEmpty(const CEventStyle* state);

@@ -1,9 +1,9 @@
 #include "model/helpers/StyleCopy.h"
 
-#include "animation/CEventStyle.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CFlowScanMemo.h"
 #include "model/CPageData.h"
+#include "model/animation/CEventStyle.h"
 
 namespace {
 

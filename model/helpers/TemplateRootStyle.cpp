@@ -8,9 +8,6 @@
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
-#include "store/CProjectModel.h"
-#include "store/CTemplateRecord.h"
 
 namespace {
 
@@ -24,17 +21,6 @@ void CopyPartIfMissing(std::unique_ptr<Part>& target, const std::unique_ptr<Part
     copy(target.get(), source.get());
 }
 
-}
-
-void InheritTemplateRootStyle(CElemeBaseAttrModel& instance)
-{
-    const CProjectModel* project = TheApp().GetCurrentProject();
-    if (!project)
-        return;
-    const CTemplateRecord* record =
-        instance.componentInstance ? project->FindPlugin(instance.text2) : project->FindTemplate(instance.text2);
-    if (record && !record->elements.empty())
-        MergeRootStyle(instance, *record->elements.front());
 }
 
 void MergeRootStyle(CElemeBaseAttrModel& target, const CElemeBaseAttrModel& source)

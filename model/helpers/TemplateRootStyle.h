@@ -6,11 +6,6 @@
 
 class CElemeBaseAttrModel;
 
-// The instance's template (a plug-in component when its component flag is
-// set, else a template page of the current project, by the name in text2);
-// an instance whose template is missing or empty keeps what it has.
-void InheritTemplateRootStyle(CElemeBaseAttrModel& instance);
-
 // The source's font and style complete the target's; a target without one
 // gets a copy, bound to its draw object as well.
 void MergeRootStyle(CElemeBaseAttrModel& target, const CElemeBaseAttrModel& source);

@@ -39,6 +39,19 @@ std::wstring TrimText(const std::wstring& text)
     return text.substr(begin, end - begin);
 }
 
+std::wstring TrimChars(const std::wstring& text, std::wstring_view chars)
+{
+    const size_t first = text.find_first_not_of(chars);
+    if (first == std::wstring::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(chars) - first + 1);
+}
+
+bool IsFalseWord(const std::wstring& text, const std::wstring& offWord)
+{
+    return text == L"0" || text == offWord || IsSameTextNoCase(text, L"false");
+}
+
 std::wstring LowerCaseAZ(const std::wstring& text)
 {
     std::wstring lower = text;

@@ -6,11 +6,17 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // --- Common rules ----------------------------------------------------------
 std::wstring TrimText(const std::wstring& text);
+// The text without any of the characters at either end.
+std::wstring TrimChars(const std::wstring& text, std::wstring_view chars);
 std::wstring LowerCaseAZ(const std::wstring& text);
+// A switch value that is off: "0", the kind's own off word ("否", "锁定")
+// or "false" compared as keywords are.
+bool IsFalseWord(const std::wstring& text, const std::wstring& offWord);
 
 // --- Validation ------------------------------------------------------------
 // False also for a pattern that is not a valid expression.

@@ -27,7 +27,6 @@ int DefaultAnswer(unsigned type)
     return (buttons == kPromptYesNo || buttons == kPromptYesNoCancel) ? kAnswerYes : kAnswerOk;
 }
 
-
 }
 
 int AskUser(const Prompt& prompt)
@@ -45,6 +44,12 @@ int AskUser(const Prompt& prompt)
     }
     std::fprintf(stderr, "%s\n", ToUtf8(prompt.text).c_str());
     return DefaultAnswer(prompt.type);
+}
+
+int ShowAlert(const std::wstring& text, unsigned type)
+{
+    const int answer = AskUser({text, L"", type, PromptStyle::Toolkit});
+    return answer == kAnswerOk || answer == kAnswerYes ? 1 : 2;
 }
 
 PromptHandler SetPromptHandler(PromptHandler handler)

@@ -46,6 +46,10 @@ using PromptHandler = std::function<int(const Prompt&)>;
 // default button's (OK, or Yes for the yes/no sets).
 int AskUser(const Prompt& prompt);
 
+// The program's message box in the toolkit style: type 0 OK, 1 OK and
+// Cancel. 1 for OK or yes, 2 for cancel or a box closed otherwise.
+int ShowAlert(const std::wstring& text, unsigned type);
+
 // Installs a handler and returns the one it replaces.
 PromptHandler SetPromptHandler(PromptHandler handler);
 

@@ -1,9 +1,11 @@
 // Guides pulled from a ruler, dragged and deleted on the canvas, the rubber
 // band's geometry, and components dropped on the canvas.
+#include "canvas/CCanvasServices.h"
 #include "canvas/CDragRecord.h"
 #include "canvas/CPageAuxiliaryLines.h"
 #include "canvas/CPageSelectNode.h"
 #include "canvas/CPageView.h"
+#include "canvas/CRulerDragRecord.h"
 #include "canvas/CUOleDropTarget.h"
 #include "model/CActionHistory.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -13,13 +15,11 @@
 #include "platform/os/DataObject.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
 #include "support/CanvasFixture.h"
 #include "support/ScreenPicture.h"
 #include "uikit/base/CUIBaseWnd.h"
-#include "uikit/docking/CRulerDragRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ namespace {
 constexpr int kHorizontalRuler = 1;
 
 // A stand-in ruler: a press on it starts dragging a guide onto the canvas.
-class RulerStub : public TypedWnd<CWnd> {
+class RulerStub : public os::TypedWnd<CWnd> {
 public:
     explicit RulerStub(const RECT& rect)
     {
@@ -185,14 +185,14 @@ protected:
     {
         auto project = std::make_unique<CProjectModel>();
         project_ = project.get();
-        TheApp().SetCurrentProject(std::move(project));
+        CanvasServices().SetCurrentProject(std::move(project));
     }
     ~CanvasDrop() override
     {
         if (canvas_ && canvas_->GetPageView())
             canvas_->GetPageView()->GetHistory().Clear();
         canvas_.reset();
-        TheApp().SetCurrentProject(nullptr);
+        CanvasServices().SetCurrentProject(nullptr);
     }
 
     void AddTemplate(const std::wstring& name, bool withPicture)

@@ -1,10 +1,10 @@
 // What the user sees while working with the mouse: two guides across the
 // canvas with a rubber band being dragged, and with the drag rectangle of a
 // move of two elements. Checked against tests/golden/canvas.
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageAuxiliaryLines.h"
 #include "canvas/CPageView.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "support/CanvasFixture.h"
 #include "support/ScreenPicture.h"
@@ -78,7 +78,7 @@ TEST_F(CanvasInputPicture, GuidesDrawInTheLineStyleOfTheSettings)
     };
     const Case cases[] = {{LineStyle::Solid, false}, {LineStyle::Dashed, true}, {LineStyle::Dotted, true},
                           {LineStyle::DashDot, true}};
-    std::int32_t& setting = TheApp().GetConfig().colors.guideStyle;
+    std::int32_t& setting = CanvasServices().GetConfig().colors.guideStyle;
     const std::int32_t kept = setting;
     OpenPage();
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // The draw objects of elements, painting onto a memory bitmap through the
 // GDI back-end (fixed metrics where text widths matter).
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageDivDraw.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageDrawImage.h"
@@ -9,7 +10,6 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/ElemeKind.h"
 #include "platform/gfx/MemoryDC.h"
-#include "shell/CTAVROSoftApp.h"
 #include "support/FixedMetricsDraw.h"
 
 #include <gtest/gtest.h>
@@ -364,7 +364,7 @@ TEST(TextLayout, OnlyTheBuildRunsOwnPagesSkipTextLayout)
     for (const Case& c : cases) {
         CPageView view;
         view.buildRun = c.buildView ? 1 : 0;
-        TheApp().SetBuildRunning(c.appRunning);
+        CanvasServices().SetBuildRunning(c.appRunning);
         CPageDivDraw box(nullptr);
         box.pageView = &view;
         box.SetDraw(&metrics);
@@ -375,6 +375,6 @@ TEST(TextLayout, OnlyTheBuildRunsOwnPagesSkipTextLayout)
         box.SetText(L"abcdefghijklmno");
         box.LayoutText(0, true);
         EXPECT_EQ(box.GetLineCount() > 0, c.laidOut) << c.name;
-        TheApp().SetBuildRunning(false);
+        CanvasServices().SetBuildRunning(false);
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIBaseWnd.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -49,12 +49,12 @@ protected:
     void OpenWith(const std::function<void()>& build)
     {
         Open(400, 300, 100, [&] {
-            canvas_->GetPageView()->GetDocument().SetImageCache(
+            canvas_->GetPageView()->SetImageCache(
                 std::make_unique<CImageCache>(canvas_->GetDraw(), &project_));
             build();
         });
     }
-    CImageCache& Cache() { return *canvas_->GetPageView()->GetDocument().GetImageCache(); }
+    CImageCache& Cache() { return *canvas_->GetPageView()->GetPictures(); }
 
     // Selects the element with a click, then drags its right-middle handle.
     void WidenByRightHandle(CElemeBaseAttrModel* element, int dx)
@@ -136,7 +136,7 @@ TEST_F(FocusImages, AShadowedBoxResizedByItsHandleGetsAShadowOfItsNewSize)
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(shadow->width, before + 80);
     EXPECT_EQ(box->shadowImageHolder, shadow);
-    EXPECT_EQ(box->GetDrawObject()->shadowImage, shadow);
+    EXPECT_EQ(CPageDraw::Of(*box)->shadowImage, shadow);
 
     // The shadow shows 10 pixels right of the new edge, and not beyond.
     EXPECT_EQ(harness_.ScreenPixel(ScreenOf(225, 120).x, ScreenOf(225, 120).y), 0xFF000000u);

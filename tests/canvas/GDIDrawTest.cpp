@@ -1,8 +1,8 @@
 // The GDI+-shaped back-end drawing into a memory DC.
-#include "canvas/draw/CTextMeasureCache.h"
 #include "canvas/draw/GDIDraw.h"
 #include "model/CFontStyle.h"
 #include "model/CStyleTable.h"
+#include "platform/gfx/CTextMeasureCache.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/MemoryDC.h"
 #include "support/TempDir.h"

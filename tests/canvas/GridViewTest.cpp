@@ -10,7 +10,7 @@ using namespace os;
 
 namespace {
 
-class Dialog : public TypedWnd<CWnd> {
+class Dialog : public os::TypedWnd<CWnd> {
 public:
     Dialog()
     {

@@ -5,7 +5,6 @@
 #include "model/helpers/CssHelpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"

@@ -3,15 +3,14 @@
 // parking of holders whose container went away, and the page font taken
 // from the master.
 #include "canvas/CGDIWorkView.h"
-#include "canvas/CMasterPageContent.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CMasterPageContent.h"
 #include "model/CPageData.h"
 #include "model/CUnitValue.h"
 #include "model/helpers/ElementList.h"
-#include "shell/CTAVROSoftApp.h"
 
 #include <gtest/gtest.h>
 

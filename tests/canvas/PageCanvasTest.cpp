@@ -6,8 +6,8 @@
 #include "canvas/CPageView.h"
 #include "canvas/draw/GDIDraw.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "model/CShadowStyle.h"
 #include "model/CPageData.h"
+#include "model/CShadowStyle.h"
 #include "model/CTransformStyle.h"
 #include "model/ElemeKind.h"
 #include "model/helpers/CssHelpers.h"
@@ -42,7 +42,7 @@ public:
         painter.SetViewSize(&viewSize);
         painter.SetDraw(&draw);
         view.SetPainter(&painter);
-        view.GetDocument().SetDraw(&draw);
+        view.SetDraw(&draw);
     }
     ~PaintedPage() { view.GetHistory().Clear(); }
 

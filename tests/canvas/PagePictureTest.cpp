@@ -79,8 +79,8 @@ protected:
         // The canvas sizes the page rectangle to the zoom.
         pageRect_.right = pageRect_.left + 480 * GetParam() / 100;
         pageRect_.bottom = pageRect_.top + 300 * GetParam() / 100;
-        view_.GetDocument().SetDraw(&draw_);
-        view_.GetDocument().SetImageCache(std::make_unique<CImageCache>(&draw_, &project_));
+        view_.SetDraw(&draw_);
+        view_.SetImageCache(std::make_unique<CImageCache>(&draw_, &project_));
         view_.SetOutlineStyle(options_.defaultBorderColor, options_.defaultBorderStyle);
         painter_.SetContext(&view_.GetPageData(), &pageRect_, &view_.GetElements(), &view_.GetSelection());
         painter_.SetOptions(&options_);
@@ -201,7 +201,7 @@ TEST_P(PagePicture, MatchesTheGolden)
     pageFont.color = CColorRGBA::FromRGBA(0, 0, 0, 255);
     painter_.Paint(&pageFont);
     // The selection set draws the frame and handles over the page.
-    selected_->GetDrawObject()->PaintHandles(selected_->handleRects, nullptr);
+    CPageDraw::Of(*selected_)->PaintHandles(selected_->handleRects, nullptr);
     dc.SelectBitmap(nullptr);
 
     const std::string name = "page_" + std::to_string(GetParam()) + ".png";

@@ -1,8 +1,8 @@
 // A master page saved in one view reaches the views that show it.
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/MasterPageEntry.h"
@@ -39,22 +39,22 @@ protected:
         entry->elements.push_back(Element(L"header"));
         project->SetMasterPage(L"\\m.mqel", std::move(entry));
         project_ = project.get();
-        TheApp().SetCurrentProject(std::move(project));
+        CanvasServices().SetCurrentProject(std::move(project));
 
         master_.GetPageData().pageType = PageType::Master;
         master_.GetPageData().name = L"M.mqel";
         master_.GetElements().push_back(Element(L"header"));
         master_.GetElements().push_back(Element(L"footer"));
         page_.GetPageData().masterPagePath = L"m.mqel";
-        ASSERT_NE(CPageLoader(&page_.GetDocument()).LoadMasterPage(L"m.mqel", nullptr), nullptr);
-        TheApp().AddView(&master_);
-        TheApp().AddView(&page_);
+        ASSERT_NE(CPageLoader(&page_).LoadMasterPage(L"m.mqel", nullptr), nullptr);
+        CanvasServices().AddView(&master_);
+        CanvasServices().AddView(&page_);
     }
     void TearDown() override
     {
-        TheApp().RemoveView(&page_);
-        TheApp().RemoveView(&master_);
-        TheApp().SetCurrentProject(nullptr);
+        CanvasServices().RemoveView(&page_);
+        CanvasServices().RemoveView(&master_);
+        CanvasServices().SetCurrentProject(nullptr);
     }
 
     tavrotest::TempDir dir_;

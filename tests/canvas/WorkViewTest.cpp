@@ -1,6 +1,7 @@
 // The GDI canvas of one page in a real window: where the page lies in the
 // working area, zoom by wheel, scrolling, repaint rectangles and the page
 // picture export.
+#include "canvas/CCanvasServices.h"
 #include "canvas/CD2DWorkView.h"
 #include "canvas/CGDIWorkView.h"
 #include "canvas/CPageDraw.h"
@@ -13,7 +14,6 @@
 #include "model/CPageData.h"
 #include "model/CTChangeInfo.h"
 #include "model/CUnitValue.h"
-#include "shell/CTAVROSoftApp.h"
 #include "model/ElemeKind.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
@@ -335,7 +335,7 @@ TEST_F(WorkViewTest, ANeighbourMovedByTheLayoutShowsOneFrameAfterTheEdit)
     CElemeBaseAttrModel* grown = nullptr;
     CElemeBaseAttrModel* neighbour = nullptr;
     Open(600, 300, 100, [&] {
-        TheApp().SetActiveView(canvas_->GetPageView());
+        CanvasServices().SetActiveView(canvas_->GetPageView());
         CElemeBaseAttrModel* row = FlowBox(*canvas_, nullptr, 0, 0, 200, 50, 255, 255);
         grown = FlowBox(*canvas_, row, 0, 0, 100, 50, 255, 0);
         neighbour = FlowBox(*canvas_, row, 100, 0, 100, 50, 0, 255);
@@ -357,7 +357,7 @@ TEST_F(WorkViewTest, ANeighbourMovedByTheLayoutShowsOneFrameAfterTheEdit)
     EXPECT_TRUE(harness_.InvalidRect(hwnd).has_value());
     UpdateWindow(hwnd);
     EXPECT_EQ(harness_.WindowPixel(hwnd, page.x + 220, page.y + 25), kBlue);
-    TheApp().RemoveView(canvas_->GetPageView());
+    CanvasServices().RemoveView(canvas_->GetPageView());
 }
 
 // A small screen makes the working area smaller than the window; on both

@@ -1,21 +1,21 @@
 // The settings dialog driven as a user would: pages chosen in the tree,
 // values changed with the mouse and keys, OK, Cancel and restore-defaults
 // with their questions, and what reaches the settings file.
+#include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "editors/CDialogPSetting.h"
 #include "editors/CTabSettingAuxiliary.h"
 #include "editors/CTabSettingCommon.h"
 #include "editors/CTabSettingIISExpress.h"
 #include "editors/CTabSettingMPPB.h"
-#include "platform/os/TestHarness.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/TestHarness.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/controls/CColorButton.h"
 #include "platform/os/controls/CComboBox.h"
 #include "platform/os/controls/CFolderPickerDialog.h"
-#include "platform/os/controls/ControlMessages.h"
 #include "platform/os/controls/CSliderCtrl.h"
-#include "shell/CTAVROSoftApp.h"
+#include "platform/os/controls/ControlMessages.h"
 #include "support/ScreenPicture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -37,7 +37,7 @@ const std::filesystem::path& DataFolder()
     static tavrotest::TempDir folder;
     static bool set = [] {
         setenv("TAVRO_DATA_DIR", folder.Path().c_str(), 1);
-        TheApp().CreateDataFolders();
+        CanvasServices().CreateDataFolders();
         return true;
     }();
     (void)set;
@@ -46,7 +46,7 @@ const std::filesystem::path& DataFolder()
 
 std::filesystem::path SettingsFile()
 {
-    return os::ResolveWinPath(TheApp().GetDataPath(L"CONFIG"));
+    return os::ResolveWinPath(CanvasServices().GetDataPath(L"CONFIG"));
 }
 
 CConfigStore SavedSettings()
@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         DataFolder();
-        CConfigStore& live = TheApp().GetConfig();
+        CConfigStore& live = CanvasServices().GetConfig();
         live = CConfigStore();
         live.recentProjects.push_back({L"站点", L"site", L"/p/site", L"site.snx", 1, 1700000000});
         live.colors.marginColor = {255, 76, 255, 0};
@@ -154,7 +154,7 @@ TEST_F(SettingsDialogTest, SliderShowsPercentAndAnEditSurvivesAPageSwitch)
     harness.Click(Item(os::IDOK));
     EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{kAskSave, kAskSave}));
     EXPECT_FALSE(IsOpen());
-    CConfigStore expected = TheApp().GetConfig();
+    CConfigStore expected = CanvasServices().GetConfig();
     EXPECT_EQ(expected.colors.marginColor.a, 128);
     EXPECT_EQ(expected.colors.paddingColor, CConfigColors().paddingColor);
     EXPECT_EQ(SavedSettings(), expected);
@@ -163,7 +163,7 @@ TEST_F(SettingsDialogTest, SliderShowsPercentAndAnEditSurvivesAPageSwitch)
 TEST_F(SettingsDialogTest, CancelAfterEditsLeavesTheFileAlone)
 {
     std::string before = tavrotest::ReadFileBytes(SettingsFile());
-    CConfigStore live = TheApp().GetConfig();
+    CConfigStore live = CanvasServices().GetConfig();
     Open();
     ChoosePage(L"默认边框");
     harness.Click(PageItem(1228));
@@ -171,12 +171,12 @@ TEST_F(SettingsDialogTest, CancelAfterEditsLeavesTheFileAlone)
     EXPECT_FALSE(IsOpen());
     EXPECT_TRUE(prompts.Texts().empty());
     EXPECT_EQ(tavrotest::ReadFileBytes(SettingsFile()), before);
-    EXPECT_EQ(TheApp().GetConfig(), live);
+    EXPECT_EQ(CanvasServices().GetConfig(), live);
 }
 
 TEST_F(SettingsDialogTest, RestoreDefaultsKeepsTheRecentProjects)
 {
-    TheApp().GetConfig().undoDepth = 40;
+    CanvasServices().GetConfig().undoDepth = 40;
     Open();
     ChoosePage(L"Margin");
     PressKeys(PageItem(CTabSettingMPPB::kIdAlpha), os::VK_HOME, 1);
@@ -185,7 +185,7 @@ TEST_F(SettingsDialogTest, RestoreDefaultsKeepsTheRecentProjects)
     EXPECT_FALSE(IsOpen());
     CConfigStore expected;
     expected.recentProjects = {{L"站点", L"site", L"/p/site", L"site.snx", 1, 1700000000}};
-    EXPECT_EQ(TheApp().GetConfig(), expected);
+    EXPECT_EQ(CanvasServices().GetConfig(), expected);
     EXPECT_EQ(SavedSettings(), expected);
 }
 
@@ -193,19 +193,19 @@ TEST_F(SettingsDialogTest, OkHandsTheNewColoursToEveryOpenView)
 {
     CPageView active;
     CPageView other;
-    TheApp().AddView(&other);
-    TheApp().SetActiveView(&active);
+    CanvasServices().AddView(&other);
+    CanvasServices().SetActiveView(&active);
     Open();
     ChoosePage(L"Box");
     PressKeys(PageItem(CTabSettingMPPB::kIdAlpha), os::VK_HOME, 1);
     harness.Click(Item(os::IDOK));
     EXPECT_FALSE(IsOpen());
     for (CPageView* view : {&active, &other})
-        EXPECT_EQ(view->GetOverlayColors(), &TheApp().GetConfig().colors);
+        EXPECT_EQ(view->GetOverlayColors(), &CanvasServices().GetConfig().colors);
     EXPECT_TRUE(active.IsFullRepaintPending());
-    EXPECT_EQ(TheApp().GetConfig().colors.boxColor.a, 0);
-    TheApp().RemoveView(&active);
-    TheApp().RemoveView(&other);
+    EXPECT_EQ(CanvasServices().GetConfig().colors.boxColor.a, 0);
+    CanvasServices().RemoveView(&active);
+    CanvasServices().RemoveView(&other);
 }
 
 TEST_F(SettingsDialogTest, TheRootItemKeepsThePage)
@@ -220,7 +220,7 @@ TEST_F(SettingsDialogTest, TheRootItemKeepsThePage)
 
 TEST_F(SettingsDialogTest, AutomaticColourStoresTheDefaultColour)
 {
-    TheApp().GetConfig().colors.marginColor = {200, 10, 20, 30};
+    CanvasServices().GetConfig().colors.marginColor = {200, 10, 20, 30};
     Open();
     ChoosePage(L"Margin");
     auto& button = PageControl<os::CColorButton>(CTabSettingMPPB::kIdColor);
@@ -233,7 +233,7 @@ TEST_F(SettingsDialogTest, AutomaticColourStoresTheDefaultColour)
     harness.Click(Item(os::IDOK));
     CConfigColors::Argb expected = CConfigColors().marginColor;
     expected.a = 200;
-    EXPECT_EQ(TheApp().GetConfig().colors.marginColor, expected);
+    EXPECT_EQ(CanvasServices().GetConfig().colors.marginColor, expected);
 }
 
 TEST_F(SettingsDialogTest, IisExpressEnableRuleAndApply)
@@ -254,7 +254,7 @@ TEST_F(SettingsDialogTest, IisExpressEnableRuleAndApply)
     EXPECT_TRUE(enabled(1303));
     PressKeys(PageItem(CTabSettingIISExpress::kIdPlacement), os::VK_DOWN, 1);
     harness.Click(Item(os::IDOK));
-    const CIISExpressSettings& iis = TheApp().GetConfig().iisExpress;
+    const CIISExpressSettings& iis = CanvasServices().GetConfig().iisExpress;
     EXPECT_EQ(iis, (CIISExpressSettings{0, L"", 0, 0, 1}));
 }
 
@@ -277,7 +277,7 @@ TEST_F(SettingsDialogTest, BrowseFillsInAnExistingFolder)
     EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"文件夹不存在，请重新选择！"});
     EXPECT_EQ(PageText(CTabSettingIISExpress::kIdPath), folder.wstring());
     EXPECT_EQ(dialog->CurrentPage()->ApplyToConfig(), 1);
-    EXPECT_EQ(TheApp().GetConfig().iisExpress.folder, L"/opt/IIS Express") << "only the working copy changed";
+    EXPECT_EQ(CanvasServices().GetConfig().iisExpress.folder, L"/opt/IIS Express") << "only the working copy changed";
 }
 
 TEST_F(SettingsDialogTest, EveryPageAppliesNothingWhenUnchanged)
@@ -294,7 +294,7 @@ TEST_F(SettingsDialogTest, EveryPageAppliesNothingWhenUnchanged)
 
 TEST_F(SettingsDialogTest, OutOfRangeValuesShowClamped)
 {
-    CConfigStore& live = TheApp().GetConfig();
+    CConfigStore& live = CanvasServices().GetConfig();
     live.undoDepth = 0;
     live.previewPort = 70000;
     live.colors.guideStyle = 9;
@@ -384,10 +384,10 @@ TEST_F(SettingsDialogTest, AGridEditStoresExactlyThatSetting)
         {L"Css样式名称", L"abc", [](CConfigStore& c) { c.defaultClassNames = 0; }},
         {L"Min宽度样式", L"inline-table", [](CConfigStore& c) { c.minWidthDisplay = L"inline-table"; }},
     };
-    const CConfigStore start = TheApp().GetConfig();
+    const CConfigStore start = CanvasServices().GetConfig();
     for (const GridEdit& edit : edits) {
         SCOPED_TRACE(os::ToUtf8(edit.property) + " = " + os::ToUtf8(edit.typed));
-        TheApp().GetConfig() = start;
+        CanvasServices().GetConfig() = start;
         ASSERT_TRUE(start.Save());
         Open();
         auto& grid = dynamic_cast<CTabSettingCommon*>(dialog->CurrentPage())->Grid();
@@ -408,7 +408,7 @@ TEST_F(SettingsDialogTest, AGridEditStoresExactlyThatSetting)
         EXPECT_FALSE(IsOpen());
         CConfigStore expected = start;
         edit.expect(expected);
-        EXPECT_EQ(TheApp().GetConfig(), expected);
+        EXPECT_EQ(CanvasServices().GetConfig(), expected);
         EXPECT_EQ(SavedSettings(), expected);
         dialog.reset();
     }

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "animation/CAnimTriggerMap.h"
-#include "animation/CEventStyle.h"
+#include "model/animation/CAnimTriggerMap.h"
+#include "model/animation/CEventStyle.h"
 #include "canvas/CImageCache.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/draw/CD2DImageHolder.h"
-#include "dynamic/ElementDataImages.h"
+#include "canvas/ElementDataImages.h"
 #include "editors/style/CStyleEventHandle.h"
 #include "editors/style/CStyleHandle.h"
 #include "editors/style/CStyleModelHandle.h"

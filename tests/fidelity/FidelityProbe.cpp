@@ -116,7 +116,7 @@ void Collect(const CElementList& elements, ShownPage& page)
             box.top = rect.top;
             box.right = rect.right;
             box.bottom = rect.bottom;
-            if (const CPageDraw* draw = e->GetDrawObject(); draw && !e->text.empty() && e->CanHoldText())
+            if (const CPageDraw* draw = CPageDraw::Of(e->GetDrawObject()); draw && !e->text.empty() && e->CanHoldText())
                 for (const CTextLine& line : draw->lines)
                     box.lines.push_back(Folded(line.text));
         }
@@ -179,7 +179,7 @@ ShownPage ShowOnCanvas(const std::wstring& pagePath, int width, int height, cons
         return shown;
     auto owned = std::make_unique<CPageView>();
     CPageView* view = owned.get();
-    view->GetDocument().SetDraw(canvas->GetDraw());
+    view->SetDraw(canvas->GetDraw());
     canvas->BindPageView(std::move(owned));
     canvas->CreateRenderTarget();
     CPageData* data = &view->GetPageData();

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static GDIDraw draw;
     {
         CPageView view;
-        view.GetDocument().SetDraw(&draw);
+        view.SetDraw(&draw);
         CPageData* pageData = &view.GetPageData();
         pageData->filePath = TheApp().GetCurrentProject()->folder + L"\\BIN\\p.qel";
         CPageLoader(&view).LoadPage(&pageData);

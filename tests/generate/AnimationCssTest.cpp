@@ -1,5 +1,6 @@
-#include "animation/CAnimationData.h"
-#include "shell/CTAVROSoftApp.h"
+#include "generate/AnimationCss.h"
+#include "generate/CSiteServices.h"
+#include "model/animation/CAnimationData.h"
 #include "store/CConfigStore.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,11 @@
 namespace {
 
 struct VendorPrefixes {
-    explicit VendorPrefixes(int on) : saved(TheApp().GetConfig().cssVendorPrefixes)
+    explicit VendorPrefixes(int on) : saved(SiteServices().GetConfig().cssVendorPrefixes)
     {
-        TheApp().GetConfig().cssVendorPrefixes = on;
+        SiteServices().GetConfig().cssVendorPrefixes = on;
     }
-    ~VendorPrefixes() { TheApp().GetConfig().cssVendorPrefixes = saved; }
+    ~VendorPrefixes() { SiteServices().GetConfig().cssVendorPrefixes = saved; }
     int saved;
 };
 
@@ -56,12 +57,12 @@ TEST(AnimationCss, DeclarationsAndKeyframes)
     };
     for (const Case& c : cases) {
         std::wstring decls, frames;
-        c.animation.WriteCss(decls, frames, L"");
+        WriteAnimationCss(c.animation, decls, frames, L"");
         EXPECT_EQ(decls, c.declarations);
         EXPECT_EQ(frames, L"@keyframes pulse{}\r\n");  // no keyframes: still the block
     }
     std::wstring decls, frames;
-    Animation(1, 0.0f).WriteCss(decls, frames, L"!important");
+    WriteAnimationCss(Animation(1, 0.0f), decls, frames, L"!important");
     EXPECT_EQ(decls, L"animation-name:pulse!important;animation-duration:2.0s!important;"
                      L"animation-iteration-count:1!important;");
 }
@@ -78,13 +79,13 @@ TEST(AnimationCss, KeyframeTransformsJoinAfterPlainPropertiesAndPrefixesRepeat)
     a.AddKeyFrame(mixed);
     a.AddKeyFrame(empty);
     std::wstring frames;
-    a.WriteKeyframesCss(frames, L"");
+    WriteKeyframesCss(a, frames, L"");
     EXPECT_EQ(frames, L"@keyframes pulse{25%{opacity:0.5;transform:translateX(10px) rotate(30deg);}100%{}}\r\n");
 
     VendorPrefixes on(1);
     std::wstring decls;
     frames.clear();
-    a.WriteCss(decls, frames, L"");
+    WriteAnimationCss(a, decls, frames, L"");
     for (const wchar_t* prefix : {L"-webkit-", L"-moz-", L"-o-", L"-ms-"})
         EXPECT_NE(decls.find(std::wstring(prefix) + L"animation-name:pulse;"), std::wstring::npos) << prefix;
     EXPECT_NE(frames.find(L"@-moz-keyframes pulse{25%{opacity:0.5;-moz-transform:translateX(10px) rotate(30deg);}"),

@@ -4,11 +4,11 @@
 #include "generate/CAspNetWrite.h"
 
 #include "AspNetFixture.h"
+#include "generate/CSiteServices.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
-#include "platform/os/WinPath.h"
-#include "shell/CTAVROSoftApp.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/WinPath.h"
 #include "store/ServerEventRecord.h"
 #include "support/TempDir.h"
 
@@ -240,7 +240,7 @@ TEST(AspNetConfig, TemplateProblemsLeaveTheSiteConfigAlone)
 {
     aspnettest::AspNetSite s;
     CProjectModel& project = s.site.Project();
-    const fs::path userCopy = os::ResolveWinPath(TheApp().GetDataPath(L"data\\Web.config"));
+    const fs::path userCopy = os::ResolveWinPath(SiteServices().GetDataPath(L"data\\Web.config"));
     const fs::path shipped = os::ResolveWinPath(GetAppFilePath(L"data\\Web.config"));
     const fs::path site = s.site.Folder() / "HTML" / "Web.config";
     fs::create_directories(site.parent_path());

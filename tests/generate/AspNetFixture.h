@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "store/CDataTableInfo.h"
 
 namespace aspnettest {

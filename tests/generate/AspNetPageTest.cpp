@@ -8,11 +8,11 @@
 #include "generate/CPageWrite.h"
 
 #include "AspNetFixture.h"
+#include "generate/CSiteServices.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "store/CTemplateRecord.h"
 #include "store/MasterPageEntry.h"
@@ -70,7 +70,7 @@ void Bound(CElemeBaseAttrModel* e, const wchar_t* text)
 struct Pages {
     explicit Pages(int inlineCode)
     {
-        TheApp().GetConfig().iisExpress.pageCodePlacement = inlineCode;
+        SiteServices().GetConfig().iisExpress.pageCodePlacement = inlineCode;
         CProjectModel& project = s.site.Project();
         EventParamRecord to{L"To", WhereSource::QueryString, kDesignerText, 1, L"", 1};
         EventParamRecord count{L"count", WhereSource::None, L"", 0, L"", 0};
@@ -483,7 +483,7 @@ TEST(AspNetPage, EveryClassAndMarkupSnippetCompiles)
 TEST(AspNetPage, EmptyPageGetsAnEmptyLoadMethod)
 {
     aspnettest::AspNetSite s;
-    TheApp().GetConfig().iisExpress.pageCodePlacement = 0;
+    SiteServices().GetConfig().iisExpress.pageCodePlacement = 0;
     CPageData page;
     page.filePath = s.site.PagePath(L"plain.qel");
     page.name = L"plain.qel";

@@ -6,8 +6,6 @@
 #include "ShippedSkeleton.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
-#include "platform/os/CWnd.h"
-#include "platform/os/TestHarness.h"
 #include "support/TempDir.h"
 
 #include "ProgressSink.h"
@@ -29,11 +27,10 @@ using aspnettest::Field;
 TEST(AspNetSite, RunReportsItsCountAndEachWrittenFile)
 {
     AspNetSite s;
-    os::TestHarness harness;
     sitetest::ProgressSink sink;
     CAspNetWrite writer(&s.site.Project());
-    sink.RunOnWorker(harness, [&] {
-        writer.GenerateServerCode(sink.m_hWnd);
+    sink.RunOnWorker([&] {
+        writer.GenerateServerCode(sink.Listener());
     });
     std::wstring got;
     for (const auto& [kind, text] : sink.got)

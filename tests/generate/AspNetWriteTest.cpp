@@ -2,10 +2,10 @@
 // the data-access classes.
 #include "generate/CAspNetWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
+#include "model/SQLScript.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
-#include "storelink/SQLScript.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

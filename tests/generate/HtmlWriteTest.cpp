@@ -1,8 +1,8 @@
 #include "generate/CHtmlWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
+#include "generate/CSiteServices.h"
 #include "model/helpers/TextHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "support/ScriptedPrompts.h"
 
@@ -49,11 +49,11 @@ struct HtmlSite {
 };
 
 struct Settings {
-    Settings() : saved(TheApp().GetConfig()) {}
+    Settings() : saved(SiteServices().GetConfig()) {}
     ~Settings()
     {
-        TheApp().GetConfig().compactHtml = saved.compactHtml;
-        TheApp().GetConfig().defaultClassNames = saved.defaultClassNames;
+        SiteServices().GetConfig().compactHtml = saved.compactHtml;
+        SiteServices().GetConfig().defaultClassNames = saved.defaultClassNames;
     }
     CConfigStore saved;
 };
@@ -105,7 +105,7 @@ TEST(HtmlWrite, FloatRightElementsComeOutReversedAtTheInsertPosition)
 TEST(HtmlWrite, FormattedMarkupIndentsOneTabPerLevel)
 {
     Settings keep;
-    TheApp().GetConfig().compactHtml = 1;
+    SiteServices().GetConfig().compactHtml = 1;
     HtmlSite s;
     CElemeBaseAttrModel* box = s.page.Add(ElemeKind::Div, 0, 0, 100, 50, L"r0");
     box->serialName = L"b1";
@@ -115,7 +115,7 @@ TEST(HtmlWrite, FormattedMarkupIndentsOneTabPerLevel)
     EXPECT_EQ(html.WriteElements(s.page.elements),
               L"<div class=\"b1\">\r\n\t<span class=\"b2\">\r\nx y\r\n\t</span>\r\n</div>\r\n");
 
-    TheApp().GetConfig().compactHtml = 0;
+    SiteServices().GetConfig().compactHtml = 0;
     CHtmlWrite flat = s.Writer();
     EXPECT_EQ(flat.WriteElements(s.page.elements), L"<div class=\"b1\"><span class=\"b2\">x y</span></div>");
 }

@@ -1,17 +1,14 @@
 #include "generate/CLanBaseWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "platform/os/CWnd.h"
 #include "platform/os/CodePage.h"
-#include "platform/os/TestHarness.h"
-#include "shell/CTAVROSoftApp.h"
 
 #include <atomic>
 #include "ProgressSink.h"
 
 #include <gtest/gtest.h>
 #include <thread>
-
 
 TEST(LanBaseWrite, PlainWriterGivesEmptyExpressionsButRootConcatAndLiteral)
 {
@@ -70,21 +67,20 @@ TEST(LanBaseWrite, NamesAndPaths)
     EXPECT_EQ(w->usedSources, (std::set<std::wstring>{L"kept"}));
 }
 
-TEST(LanBaseWrite, OutputFilesReportToAWindowInOrderFromAWorker)
+TEST(LanBaseWrite, OutputFilesReportToTheListenerInOrderFromAWorker)
 {
     sitetest::SiteFixture site;
-    os::TestHarness harness;
     sitetest::ProgressSink sink;
 
     std::unique_ptr<CLanBaseWrite> w = CLanBaseWrite::Create(nullptr);
-    w->WriteOutputFile(site.WinFolder() + L"\\quiet.txt", L"q");  // no window yet: nothing sent
-    w->progressWnd = sink.m_hWnd;
-    sink.RunOnWorker(harness, [&] {
+    w->WriteOutputFile(site.WinFolder() + L"\\quiet.txt", L"q");  // no listener yet: nothing told
+    w->progress = sink.Listener();
+    sink.RunOnWorker([&] {
         w->ReportFileCount(2);
         w->WriteOutputFile(site.WinFolder() + L"\\a.txt", L"a");
         w->WriteOutputFile(site.WinFolder() + L"\\b.txt", L"b");
     });
-    const std::vector<std::pair<os::WPARAM, std::wstring>> expected = {
+    const std::vector<std::pair<int, std::wstring>> expected = {
         {kProgressFileCount, L"2"}, {kProgressFileWritten, L".....\\a.txt"}, {kProgressFileWritten, L".....\\b.txt"}};
     EXPECT_EQ(sink.got, expected);
     EXPECT_EQ(site.Read("quiet.txt"), "q");

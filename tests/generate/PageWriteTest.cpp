@@ -1,12 +1,12 @@
 #include "generate/CPageWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
+#include "generate/CSiteServices.h"
 #include "model/CIntPair.h"
 #include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +45,8 @@ struct PageSite {
 };
 
 struct CacheBuster {
-    CacheBuster() { TheApp().GetConfig().scriptCacheParameter = 1; }
-    ~CacheBuster() { TheApp().GetConfig().scriptCacheParameter = 0; }
+    CacheBuster() { SiteServices().GetConfig().scriptCacheParameter = 1; }
+    ~CacheBuster() { SiteServices().GetConfig().scriptCacheParameter = 0; }
 };
 
 }

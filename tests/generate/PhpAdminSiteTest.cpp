@@ -6,7 +6,7 @@
 #include "generate/CPageWrite.h"
 
 #include "ShippedSkeleton.h"
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/CodePage.h"

@@ -3,7 +3,7 @@
 // admin default code and the post handler's cases.
 #include "generate/CPHPWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"

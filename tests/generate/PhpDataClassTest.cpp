@@ -5,9 +5,9 @@
 #include "generate/CPHPWrite.h"
 
 #include "ShippedSkeleton.h"
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
+#include "model/CDataSourceBinding.h"
 #include "platform/os/CodePage.h"
-#include "store/CDataSourceBinding.h"
 #include "store/CDataTableInfo.h"
 #include "storelink/CDataSQL.h"
 #include "support/MariaDbServer.h"

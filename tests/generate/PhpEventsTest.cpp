@@ -3,7 +3,7 @@
 // dispatcher's cases, and the two code scans of the event editor.
 #include "generate/CPHPWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "model/CPageData.h"
 #include "platform/os/CodePage.h"
 

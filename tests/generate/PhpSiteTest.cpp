@@ -5,8 +5,8 @@
 #include "generate/CPageWrite.h"
 
 #include "ShippedSkeleton.h"
-#include "SiteFixture.h"
-#include "SitePicture.h"
+#include "support/SiteFixture.h"
+#include "support/SitePicture.h"
 #include "model/CImageAttr.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"

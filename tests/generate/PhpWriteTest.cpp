@@ -2,14 +2,13 @@
 // back as text; php -l checks what it writes.
 #include "generate/CPHPWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "store/CDataTableInfo.h"
 
 #include "platform/os/CWnd.h"
-#include "platform/os/TestHarness.h"
 
 #include <atomic>
 #include "ProgressSink.h"
@@ -424,13 +423,12 @@ TEST(PhpWrite, ProjectRunCountsFivePerTableAndWritesTheImageMap)
     PhpSite s;
     s.site.Project().GetTables().at(L"shop").script = 0;
     EnsureFolderPath(s.site.Project().folder, L"HTML\\Config");
-    os::TestHarness harness;
     sitetest::ProgressSink sink;
     CPHPWrite writer(&s.site.Project());
-    sink.RunOnWorker(harness, [&] {
-        writer.GenerateServerCode(sink.m_hWnd);
+    sink.RunOnWorker([&] {
+        writer.GenerateServerCode(sink.Listener());
     });
-    const std::vector<std::pair<os::WPARAM, std::wstring>> expected = {
+    const std::vector<std::pair<int, std::wstring>> expected = {
         {kProgressFileCount, L"14"},
         {kProgressFileWritten, L".....\\HTML\\AppCode\\DAL\\News.php"},
         {kProgressFileWritten, L".....\\HTML\\AppCode\\BLL\\News.php"},

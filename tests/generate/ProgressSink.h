@@ -1,29 +1,27 @@
 #pragma once
-// A progress window for the server-code writers: it keeps what it is told
-// (freeing the texts it owns) while a worker runs the writer and the test
-// pumps the window system.
+// Keeps what a server-code run tells of its progress while a worker thread
+// runs the writer.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/os/CWnd.h"
-#include "platform/os/TestHarness.h"
+#include "generate/CLanBaseWrite.h"
 
 namespace sitetest {
 
-class ProgressSink : public os::CWnd {
+class ProgressSink {
 public:
-    // Creates the window.
-    ProgressSink();
-    ~ProgressSink() override;
+    // What the writer is handed: each report is kept in order.
+    ServerCodeProgress Listener();
+    // Runs the work on a worker thread and waits until it is done.
+    void RunOnWorker(const std::function<void()>& work);
 
-    // Runs the work on a worker thread and pumps until it is done.
-    void RunOnWorker(os::TestHarness& harness, const std::function<void()>& work);
+    std::vector<std::pair<int, std::wstring>> got;
 
-    std::vector<std::pair<os::WPARAM, std::wstring>> got;
-
-    os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+private:
+    std::mutex lock_;
 };
 
 }

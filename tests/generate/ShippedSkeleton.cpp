@@ -1,6 +1,6 @@
 #include "ShippedSkeleton.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "packwell/CZipUtils.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // picture matches its golden.
 #include "generate/CPageWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"

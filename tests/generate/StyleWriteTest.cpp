@@ -1,12 +1,12 @@
 #include "generate/CStyleWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
+#include "generate/CSiteServices.h"
 #include "model/CIntPair.h"
 #include "model/TransitionRecord.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "support/ScriptedPrompts.h"
 
@@ -155,7 +155,7 @@ TEST(StyleWrite, RecordsGiveExactText)
 {
     sitetest::SiteFixture site;
     for (const StyleCase& c : StyleCases()) {
-        TheApp().GetConfig().cssVendorPrefixes = c.vendorPrefixes;
+        SiteServices().GetConfig().cssVendorPrefixes = c.vendorPrefixes;
         CElemeBaseAttrModel e;
         e.serialName = L"b1";
         c.setUp(e);
@@ -170,7 +170,7 @@ TEST(StyleWrite, RecordsGiveExactText)
 TEST(StyleWrite, TransitionPrefixesComeInFourGroups)
 {
     sitetest::SiteFixture site;
-    TheApp().GetConfig().cssVendorPrefixes = 1;
+    SiteServices().GetConfig().cssVendorPrefixes = 1;
     CElemeBaseAttrModel e;
     e.transitions = std::make_unique<std::vector<TransitionRecord>>(1, Transition(L"width", 1.0f));
     CStyleWrite writer;
@@ -186,7 +186,7 @@ TEST(StyleWrite, EveryDeclarationWithoutPrefixesIsOneChromiumSupports)
 {
     SITE_REQUIRE_TOOL("chromium");
     sitetest::SiteFixture site;
-    TheApp().GetConfig().cssVendorPrefixes = 0;
+    SiteServices().GetConfig().cssVendorPrefixes = 0;
     std::string checks;
     for (const StyleCase& c : StyleCases()) {
         CElemeBaseAttrModel e;
@@ -214,7 +214,7 @@ TEST(StyleWrite, EveryDeclarationWithoutPrefixesIsOneChromiumSupports)
 TEST(StyleWrite, StructuralSelectorsWithoutDefaultClassNames)
 {
     sitetest::SiteFixture site;
-    TheApp().GetConfig().defaultClassNames = 0;
+    SiteServices().GetConfig().defaultClassNames = 0;
     tavrotest::ScriptedPrompts prompts;
     sitetest::TestPage page;
     CElemeBaseAttrModel* parent = page.Add(ElemeKind::Div, 0, 0, 300, 100, L"p");

@@ -2,7 +2,7 @@
 // at the rectangles the canvas gave them.
 #include "generate/CPageWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TemplateFields.h"
 #include "platform/os/CodePage.h"

@@ -4,15 +4,16 @@
 // contain itself gives a placeholder instead of recursing.
 #include "generate/CHtmlWrite.h"
 
-#include "SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "generate/CCssClassTable.h"
+#include "generate/CSiteServices.h"
 #include "model/CIntPair.h"
 #include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/TemplateFields.h"
 #include "model/helpers/ElementList.h"
+#include "model/helpers/TemplateFields.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
 #include "store/CTemplateRecord.h"
 
@@ -47,8 +48,8 @@ std::vector<std::wstring> SplitLinesOf(const std::wstring& text)
 }
 
 struct TemplateSite {
-    TemplateSite() : writer(&site.Project()) { saved = TheApp().GetConfig().defaultClassNames; }
-    ~TemplateSite() { TheApp().GetConfig().defaultClassNames = saved; }
+    TemplateSite() : writer(&site.Project()) { saved = SiteServices().GetConfig().defaultClassNames; }
+    ~TemplateSite() { SiteServices().GetConfig().defaultClassNames = saved; }
 
     // A template "card" whose root (HTML id "tr") holds a span and a
     // container; its code is cached with kCachedMarkup unless generated.
@@ -159,7 +160,7 @@ TEST(TemplateInstanceWrite, EdgeCasesOfOneInstance)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TemplateSite s;
-        TheApp().GetConfig().defaultClassNames = c.serialNames ? 1 : 0;
+        SiteServices().GetConfig().defaultClassNames = c.serialNames ? 1 : 0;
         CTemplateRecord& t = s.AddTemplate(L"card", true, c.outputScript);
         if (std::string(c.what) == "empty id removed")
             t.elements.front()->htmlId.clear();
@@ -256,7 +257,7 @@ TEST(TemplateInstanceWrite, TemplateRulesSelectWhatEveryInstanceCarries)
     for (bool serialNames : {true, false}) {
         SCOPED_TRACE(serialNames);
         TemplateSite s;
-        TheApp().GetConfig().defaultClassNames = serialNames ? 1 : 0;
+        SiteServices().GetConfig().defaultClassNames = serialNames ? 1 : 0;
         CTemplateRecord& t = s.AddTemplate(L"card", false);
         CElemeBaseAttrModel* root = t.elements.front();
         root->serialName = L"tr1";

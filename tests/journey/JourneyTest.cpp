@@ -6,7 +6,7 @@
 // step's screen is compared with its golden picture in tests/golden/journey
 // (a channel may differ by 16 and up to 600 pixels may differ: the text
 // caret blinks). Lines that show a temporary folder are blanked first.
-#include "generate/SiteFixture.h"
+#include "support/SiteFixture.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/ProcessSpawn.h"
 #include "support/MainWindowRun.h"

@@ -1,10 +1,10 @@
 // The Direct2D-shaped back-end drawing into a window render target.
 #include "LumenorFixture.h"
 
-#include "canvas/draw/CTextMeasureCache.h"
 #include "lumenor/IDWriteTextFormat.h"
 #include "model/CFontStyle.h"
 #include "model/CTransformStyle.h"
+#include "platform/gfx/CTextMeasureCache.h"
 #include "platform/gfx/ImageFile.h"
 #include "support/TempDir.h"
 

@@ -6,8 +6,8 @@
 // tolerance (TAVRO_REBASELINE=1 rewrites it).
 #include "LumenorFixture.h"
 
-#include "canvas/draw/CTextMeasureCache.h"
 #include "canvas/draw/GDIDraw.h"
+#include "platform/gfx/CTextMeasureCache.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/MemoryDC.h"
 #include "support/DrawingScene.h"

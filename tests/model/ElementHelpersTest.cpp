@@ -1,11 +1,9 @@
+#include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/NumberHelpers.h"
-#include "shell/CTAVROSoftApp.h"
-#include "store/CDataSourceBinding.h"
-#include "store/CProjectModel.h"
 
 #include <gtest/gtest.h>
 
@@ -81,37 +79,3 @@ TEST(ElementHelpers, SourceDataBindings)
     EXPECT_FALSE(HasBindingModeThree(&none));
 }
 
-TEST(ElementHelpers, ServerLanguageOfAProject)
-{
-    CProjectModel project;
-    project.kind = 2;
-    EXPECT_EQ(GetProjectServerLang(project), 2);
-    project.kind = 9;
-    EXPECT_EQ(GetProjectServerLang(project), 0);
-}
-
-TEST(ElementHelpers, LetterNamesNumberNewTemplatePagesAfterTheProjectsOnes)
-{
-    auto project = std::make_unique<CProjectModel>();
-    auto record = std::make_unique<CTemplateRecord>();
-    record->pageData = std::make_shared<CPageData>();
-    record->pageData->templateNumber = 5;
-    project->SetTemplate(L"tpl\\a.tqel", std::move(record));
-    TheApp().SetCurrentProject(std::move(project));
-
-    CPageData page;
-    std::wstring name;
-    GetLetterName(page, name);
-    EXPECT_EQ(page.templateNumber, 6);
-    EXPECT_EQ(name, L"f");
-    EXPECT_EQ(page.letterName, L"f");
-    page.templateNumber = 1;
-    GetLetterName(page, name);
-    EXPECT_EQ(name, L"f");  // a page keeps its letter name
-
-    TheApp().SetCurrentProject(nullptr);
-    CPageData numbered;
-    numbered.templateNumber = 27;
-    GetLetterName(numbered, name);
-    EXPECT_EQ(name, L"aa");
-}

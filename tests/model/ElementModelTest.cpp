@@ -3,13 +3,11 @@
 #include <memory>
 #include <regex>
 
-#include "TestLengths.h"
-#include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeGeometrySnapshot.h"
+#include "model/CElementDraw.h"
 #include "model/CPageData.h"
-#include "canvas/CPageView.h"
-#include "shell/CTAVROSoftApp.h"
+#include "support/TestLengths.h"
 
 using tavrotest::Px;
 
@@ -71,8 +69,8 @@ TEST(ElementModelTest, GeometryReadsTheDrawObjectFirst)
     EXPECT_EQ(element.GetText(), L"own");
     EXPECT_EQ(element.GetInputType(), 2);
 
-    element.SetDrawObject(std::make_unique<CPageDraw>());
-    CPageDraw* draw = element.GetDrawObject();
+    element.SetDrawObject(std::make_unique<CElementDraw>());
+    CElementDraw* draw = element.GetDrawObject();
     draw->x = 30.7f;
     draw->y = 40.2f;
     draw->width = 20.5f;
@@ -108,7 +106,7 @@ TEST(ElementModelTest, StyleAndFontAreSharedWithTheDrawObject)
 {
     CElemeBaseAttrModel element;
     EXPECT_EQ(element.GetStyleTable(false), nullptr);
-    element.SetDrawObject(std::make_unique<CPageDraw>());
+    element.SetDrawObject(std::make_unique<CElementDraw>());
     CStyleTable* created = element.GetStyleTable(true);
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(element.GetDrawObject()->GetStyleTable(), created);
@@ -342,11 +340,11 @@ TEST(ElementModelTest, DeletingOwnsChildrenExceptForTemplateInstances)
 TEST(ElementModelTest, OffsetsAndMoves)
 {
     CElemeBaseAttrModel parent;
-    parent.SetDrawObject(std::make_unique<CPageDraw>());
+    parent.SetDrawObject(std::make_unique<CElementDraw>());
     parent.GetDrawObject()->SetBounds(100, 50, 300, 250);
     auto* child = new CElemeBaseAttrModel;
     child->AttachAsChild(&parent);
-    child->SetDrawObject(std::make_unique<CPageDraw>());
+    child->SetDrawObject(std::make_unique<CElementDraw>());
     child->GetDrawObject()->SetBounds(120, 80, 160, 100);
     child->UpdateOffsetInParent();
     EXPECT_EQ(child->GetOffsetX(), 20.0f);
@@ -371,30 +369,6 @@ TEST(ElementModelTest, OffsetsAndMoves)
     EXPECT_EQ(child->GetLeft(), 118);
     EXPECT_EQ(child->GetWidth(), 50);
     EXPECT_EQ(child->width.pixel, 50.0f);
-}
-
-// While the current view asks for it, a move frees the drawing caches of
-// the element's style and of every descendant's.
-TEST(ElementModelTest, MoveFreesDrawingCachesWhenTheViewAsks)
-{
-    CElemeBaseAttrModel parent;
-    auto* child = new CElemeBaseAttrModel;
-    child->AttachAsChild(&parent);
-    for (CElemeBaseAttrModel* element : {&parent, child})
-        element->GetStyleTable(true)->radiiCache = std::make_unique<std::array<float, 8>>();
-
-    parent.MoveBy(1, 1);
-    EXPECT_NE(child->GetStyleTable(false)->radiiCache, nullptr);
-
-    CPageView view;
-    view.cacheMark = 1;
-    TheApp().AddView(&view);
-    TheApp().SetActiveView(&view);
-    parent.MoveBy(1, 1);
-    TheApp().RemoveView(&view);
-    EXPECT_EQ(parent.GetStyleTable(false)->radiiCache, nullptr);
-    EXPECT_EQ(child->GetStyleTable(false)->radiiCache, nullptr);
-    EXPECT_EQ(parent.GetLeft(), 2);
 }
 
 TEST(ElementModelTest, LocalRectFromPage)
@@ -533,9 +507,9 @@ TEST(ElementModelTest, ViewportAndEditBlock)
     CElemeBaseAttrModel element;
     EXPECT_TRUE(element.IsInViewport());
     EXPECT_FALSE(element.IsEditBlocked());
-    element.SetDrawObject(std::make_unique<CPageDraw>());
+    element.SetDrawObject(std::make_unique<CElementDraw>());
     CViewSize view{300, 200};
-    CPageDraw* draw = element.GetDrawObject();
+    CElementDraw* draw = element.GetDrawObject();
     draw->viewSize = &view;
     draw->SetBounds(10, 10, 50, 50);
     EXPECT_TRUE(element.IsInViewport());

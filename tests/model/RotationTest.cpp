@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementDraw.h"
 #include "model/CElementRotation.h"
 #include "model/CTransformCache.h"
 #include "model/helpers/OutlineGeometry.h"
@@ -129,7 +129,7 @@ class ElementOutlineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        element.SetDrawObject(std::make_unique<CPageDraw>());
+        element.SetDrawObject(std::make_unique<CElementDraw>());
         element.GetDrawObject()->SetBounds(10, 20, 110, 70);
         auto transform = std::make_unique<CTransformStyle>();
         transform->rotate = 90.0f;
@@ -175,7 +175,7 @@ TEST_F(ElementOutlineTest, HitTestUsesTheMappedOutline)
 TEST_F(ElementOutlineTest, SharedCacheKeepsOrDropsTheOutlineByVersion)
 {
     CElemeBaseAttrModel other;
-    other.SetDrawObject(std::make_unique<CPageDraw>());
+    other.SetDrawObject(std::make_unique<CElementDraw>());
     element.UpdateTransformCache();
 
     other.outline = std::make_unique<CElemeOutline>();

@@ -3,19 +3,16 @@
 #include <functional>
 #include <memory>
 
-#include "TestLengths.h"
-#include "animation/CEventStyle.h"
-#include "canvas/CPageDraw.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementDraw.h"
 #include "model/CPageData.h"
+#include "model/animation/CEventStyle.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/StyleMerge.h"
 #include "model/helpers/TemplateRootStyle.h"
-#include "shell/CTAVROSoftApp.h"
-#include "store/CProjectModel.h"
-#include "store/CTemplateRecord.h"
+#include "support/TestLengths.h"
 
 using tavrotest::Px;
 
@@ -365,7 +362,7 @@ TEST(ElementListTest, CloneKeepsShapeStylesAndIds)
     MakeElement(L"a1x", a1);
     MakeElement(L"a1y", a1);
     MakeElement(L"b1", b);
-    a->SetDrawObject(std::make_unique<CPageDraw>());
+    a->SetDrawObject(std::make_unique<CElementDraw>());
     a->GetDrawObject()->text = L"drawn text";
 
     CElementList clones;
@@ -503,7 +500,7 @@ TEST(TemplateRootStyle, AnInstanceTakesWhatItLeavesUnsetFromItsTemplatesRoot)
     root.GetStyleTable(true)->shadow = std::make_unique<CShadowStyle>();
 
     CElemeBaseAttrModel instance;
-    instance.SetDrawObject(std::make_unique<CPageDraw>());
+    instance.SetDrawObject(std::make_unique<CElementDraw>());
     auto ownFont = std::make_unique<CFontStyle>();
     ownFont->size = 20;
     instance.SetFont(std::move(ownFont));
@@ -525,31 +522,6 @@ TEST(TemplateRootStyle, AnInstanceTakesWhatItLeavesUnsetFromItsTemplatesRoot)
     FillUnsetStyleParts(own, *root.style);
     EXPECT_TRUE(own.backgroundColor.Equals(CColorRGBA::FromRGBA(9, 9, 9, 255)));
     EXPECT_NE(own.shadow, nullptr);
-}
-
-TEST(TemplateRootStyle, AnInstanceOfAMissingTemplateKeepsItsOwnStyle)
-{
-    auto project = std::make_unique<CProjectModel>();
-    auto record = std::make_unique<CTemplateRecord>();
-    auto* root = new CElemeBaseAttrModel();
-    root->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(1, 2, 3, 255);
-    record->elements.push_back(root);
-    project->SetTemplate(L"box.tqel", std::move(record));
-    TheApp().SetCurrentProject(std::move(project));
-
-    CElemeBaseAttrModel found;
-    found.kind = ElemeKind::Template;
-    found.text2 = L"box.tqel";
-    InheritTemplateRootStyle(found);
-    ASSERT_NE(found.style, nullptr);
-    EXPECT_TRUE(found.style->backgroundColor.Equals(CColorRGBA::FromRGBA(1, 2, 3, 255)));
-
-    CElemeBaseAttrModel missing;
-    missing.kind = ElemeKind::Template;
-    missing.text2 = L"gone.tqel";
-    InheritTemplateRootStyle(missing);
-    EXPECT_EQ(missing.style, nullptr);
-    TheApp().SetCurrentProject(nullptr);
 }
 
 }

@@ -11,6 +11,7 @@
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "store/CTemplateRecord.h"
+#include "support/BuildAllSite.h"
 #include "support/ScreenPicture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -300,6 +301,23 @@ TEST_F(BuildAllTest, APageInAMasterPageWritesItsContentWhereTheMastersContainerI
     std::ifstream html(dir_.Path() / "html" / "a.html");
     const std::string text((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("words-in-the-container"), std::string::npos) << text;
+}
+
+// The dialog writes the build-all fixture's site exactly as the window-less
+// worker does on its own (the goldens both are held against).
+TEST(BuildAllSite, TheDialogWritesTheFixtureSite)
+{
+    os::TestHarness harness;
+    tavrotest::ScriptedPrompts prompts;
+    for (int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        tavrotest::BuildAllSite site(kind);
+        CNDilaogBuildAllFile dialog;
+        dialog.SetPagePause(std::chrono::milliseconds(0));
+        dialog.RunModal(false);
+        EXPECT_TRUE(dialog.GetFailedPages().empty());
+        EXPECT_TRUE(site.MatchesGoldens());
+    }
 }
 
 TEST_F(BuildAllTest, EveryPageFileKeepsASheetOfItsOwnOrIsReported)

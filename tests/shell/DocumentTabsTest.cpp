@@ -7,10 +7,11 @@
 #include "canvas/CWorkView.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CPageData.h"
+#include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <gtest/gtest.h>
 

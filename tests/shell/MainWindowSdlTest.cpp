@@ -5,11 +5,11 @@
 
 #include "model/CPageData.h"
 #include "platform/os/SdlDriver.h"
+#include "platform/os/TypedWnd.h"
 #include "platform/os/WindowSystem.h"
 #include "shell/CNTabOSProject.h"
 #include "support/SdlWithoutGl.h"
 #include "support/XvfbDisplay.h"
-#include "uikit/base/TypedWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ void OpenTwoPages(CTAVROSoftDlg& window, const tavrotest::PageProject& project)
 // Without the test harness the steps run from a hidden window's timer,
 // which fires in whichever modal loop is running: first the start page is
 // left, then the pages open, the picture is taken and the window ends.
-class StepWindow : public TypedWnd<os::CWnd> {
+class StepWindow : public os::TypedWnd<os::CWnd> {
 public:
     StepWindow(CTAVROSoftDlg& main, std::function<void()> body) : main_(main), body_(std::move(body))
     {

@@ -6,15 +6,16 @@
 #include "canvas/CWorkView.h"
 #include "canvas/ToolChoice.h"
 #include "canvas/draw/BaseDraw.h"
+#include "model/CHubRecord.h"
 #include "model/CPageData.h"
+#include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CHubRecord.h"
 #include "shell/CMainView.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CUITopSysEnum.h"
-#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
 #include "support/ScriptedChooser.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUILayoutSettings.h"
 
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "canvas/draw/GDIDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/ElemeKind.h"
+#include "platform/os/TypedWnd.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigColors.h"
-#include "uikit/base/TypedWnd.h"
 #include "uikit/docking/CUIMenuItemState.h"
 
 #include <functional>
@@ -26,7 +26,7 @@ struct SentMessage {
     os::LPARAM lParam;
 };
 
-class RecordingWindow : public TypedWnd<os::CWnd> {
+class RecordingWindow : public os::TypedWnd<os::CWnd> {
 public:
     // Answers a state query (WM_USER + offset, id): enabled, checked.
     using QueryAnswer = std::function<void(int offset, int id, CUIMenuItemState& state)>;

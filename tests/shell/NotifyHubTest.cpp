@@ -1,7 +1,7 @@
+#include "model/NotifyIds.h"
 #include "platform/os/CWnd.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 #include "store/CProjectModel.h"
 #include "support/TempDir.h"
 
@@ -79,7 +79,7 @@ protected:
     {
         log.clear();
         sent = data;
-        app.Notify(id, data);
+        app.Notify(static_cast<NotifyId>(id), data);
         return log;
     }
 

@@ -10,6 +10,7 @@
 #include "support/ScriptedChooser.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
+#include "uikit/base/CommandMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST_F(StartPageTest, OpeningARecentProjectFromItsMenuEndsWithARequestThatConnec
         page.OnRecentRightClick(Recent(0), harness_.ScreenPoint(page.GetSafeHwnd(), os::POINT{100, 300}));
         const CUIMenu* menu = TheApp().GetMenuTools().OpenMenu(&page);
         ASSERT_NE(menu, nullptr);
-        page.SendMessage(kMenuExecute, CNTabOSProject::kMenuOpen);
+        page.SendMessage(kMenuExecute, kCmdRecentOpen);
     });
     EXPECT_EQ(result, os::IDOK);
     ASSERT_NE(login_.GetOpenRequest(), nullptr);
@@ -140,10 +141,10 @@ TEST_F(StartPageTest, OpenFolderGivesTheFolderAsOneArgument)
     RunWithPageShown([&] {
         CNTabOSProject& page = login_.StartPage();
         page.OnRecentRightClick(Recent(0), harness_.ScreenPoint(page.GetSafeHwnd(), os::POINT{100, 300}));
-        page.SendMessage(kMenuExecute, CNTabOSProject::kMenuOpenFolder);
+        page.SendMessage(kMenuExecute, kCmdRecentOpenFolder);
         // A right-click beside the items leaves the menu without an item.
         page.OnRecentRightClick(nullptr, {0, 0});
-        page.SendMessage(kMenuExecute, CNTabOSProject::kMenuOpenFolder);
+        page.SendMessage(kMenuExecute, kCmdRecentOpenFolder);
         login_.EndDialog(os::IDCANCEL);
     });
     EXPECT_EQ(launcher.Opened(), (std::vector<std::wstring>{root_.Path().wstring() + L"/站点"}));
@@ -158,10 +159,10 @@ TEST_F(StartPageTest, RemovingARecentProjectAsksAndSavesTheList)
     RunWithPageShown([&] {
         CNTabOSProject& page = login_.StartPage();
         page.OnRecentRightClick(Recent(1), harness_.ScreenPoint(page.GetSafeHwnd(), os::POINT{100, 300}));
-        page.SendMessage(kMenuExecute, CNTabOSProject::kMenuRemove);
+        page.SendMessage(kMenuExecute, kCmdRecentRemove);
         EXPECT_EQ(TheApp().GetConfig().recentProjects.size(), 2u);
         page.OnRecentRightClick(Recent(1), harness_.ScreenPoint(page.GetSafeHwnd(), os::POINT{100, 300}));
-        page.SendMessage(kMenuExecute, CNTabOSProject::kMenuRemove);
+        page.SendMessage(kMenuExecute, kCmdRecentRemove);
         ASSERT_EQ(page.RecentList().Items().size(), 1u);
         EXPECT_EQ(page.RecentList().Items()[0]->data, Recent(0));
         login_.EndDialog(os::IDCANCEL);

@@ -5,6 +5,7 @@
 #include "platform/os/TestHarness.h"
 #include "shell/CMenuTools.h"
 #include "shell/CUIHead.h"
+#include "shell/CUIToolBar.h"
 #include "shell/CUITopSysEnum.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
@@ -12,7 +13,6 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 #include "uikit/docking/CUIMenu.h"
-#include "uikit/docking/CUIToolBar.h"
 #include "uikit/docking/CUIToolChild.h"
 
 #include <gtest/gtest.h>

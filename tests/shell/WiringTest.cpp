@@ -18,7 +18,7 @@
 #include "store/CProjectModel.h"
 #include "support/ScreenPicture.h"
 #include "uikit/controls/CUIButImage.h"
-#include "uikit/docking/CUIToolBar.h"
+#include "shell/CUIToolBar.h"
 #include "uikit/docking/CUIToolChild.h"
 #include "uikit/docking/CUITools.h"
 

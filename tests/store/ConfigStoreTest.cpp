@@ -4,10 +4,10 @@
 
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
-#include "FailNthFileOp.h"
+#include "support/FailNthFileOp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
-#include "TestDataFolder.h"
+#include "support/TestDataFolder.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
     template <class Fill>
     void WriteConfigFile(Fill fill)
     {
-        CRecordFile file(TheApp().GetDataPath(L"CONFIG"), false);
+        CRecordFile file(StoreServices().GetDataPath(L"CONFIG"), false);
         CRecord record(file);
         fill(record);
         record.Commit();

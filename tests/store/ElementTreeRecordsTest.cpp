@@ -1,11 +1,11 @@
 #include "ScratchFolderTest.h"
-#include "StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 
-#include "animation/CEventStyle.h"
 #include "model/CImageAttr.h"
 #include "model/CIntPair.h"
 #include "model/CTransformCache.h"
 #include "model/TransitionRecord.h"
+#include "model/animation/CEventStyle.h"
 #include "platform/os/CodePage.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectSerializer.h"

@@ -1,8 +1,7 @@
 #include "RecordBytesBuilder.h"
 #include "ScratchFolderTest.h"
-#include "StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 
-#include "canvas/CPageAuxiliaryLineDraw.h"
 #include "model/CPageData.h"
 #include "platform/os/CodePage.h"
 #include "store/CProjectLoader.h"
@@ -129,12 +128,8 @@ TEST_F(PageFile, FullPageRoundTripsToIdenticalBytes)
     row.members = {{L"e1", {0, 0, 100, 40}}, {L"e2", {100, 0, 300, 40}}};
     image.rows[L"row1"] = row;
     image.rows[L"row2"] = CRowIdEntry{};
-    for (int i = 0; i < 2; ++i) {
-        auto guide = std::make_unique<CPageAuxiliaryLineDraw>();
-        guide->SetRect(10 * i, 0, 10 * i + 1, 500);
-        guide->SetOrientation(i + 1);
-        image.guides.push_back(std::move(guide));
-    }
+    for (int i = 0; i < 2; ++i)
+        image.guides.push_back({{10 * i, 0, 10 * i + 1, 500}, i + 1});
     const std::string first = Write(image, "index.qel");
     EXPECT_TRUE(tavrotest::BytesMatchGolden("store", "full-page.qel", first));
 
@@ -156,7 +151,7 @@ TEST_F(PageFile, FullPageRoundTripsToIdenticalBytes)
     EXPECT_EQ(readRow.lastElement, L"e2");
     EXPECT_EQ(readRow.lineHeight, 40);
     ASSERT_EQ(read.guides.size(), 2u);
-    EXPECT_EQ(read.guides[1]->GetOrientation(), 2);
+    EXPECT_EQ(read.guides[1].orientation, 2);
 
     EXPECT_EQ(Write(read, "again.qel"), first);
 }
@@ -183,13 +178,8 @@ TEST_F(PageFile, RowAndGuideKeys)
     CRowIdEntry row;
     row.members = {{L"a", {}}, {L"b", {}}};
     image.rows[L"r"] = row;
-    auto guide = std::make_unique<CPageAuxiliaryLineDraw>();
-    guide->x = 10.7f;
-    guide->y = 0;
-    guide->width = 1;
-    guide->height = 500.9f;
-    guide->SetOrientation(2);
-    image.guides.push_back(std::move(guide));
+    // The canvas hands its guides over in whole units (GuideStoreTest).
+    image.guides.push_back({{10, 0, 11, 500}, 2});
     const std::string bytes = Write(image, "rows.qel");
     const auto records = RecordKeys(bytes);
     ASSERT_EQ(records.size(), 3u);
@@ -197,7 +187,7 @@ TEST_F(PageFile, RowAndGuideKeys)
                                 "rv0ep0k", "rv0ep0px", "rv0ep1k", "rv0ep1px"}));
     EXPECT_EQ(records[2], (Keys{"r", "t"}));
     const std::string guideRecord = Record(Field("r", '3', I32(10) + I32(0) + I32(11) + I32(500)) + Field("t", '1', I32(2)));
-    EXPECT_EQ(bytes.substr(bytes.size() - guideRecord.size()), guideRecord) << "truncated toward zero";
+    EXPECT_EQ(bytes.substr(bytes.size() - guideRecord.size()), guideRecord);
 }
 
 TEST_F(PageFile, HeaderReadingRules)

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
+#include "store/CStoreServices.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -19,9 +19,9 @@ protected:
         auto model = std::make_unique<CProjectModel>();
         model->folder = Folder();
         model_ = model.get();
-        TheApp().SetCurrentProject(std::move(model));
+        StoreServices().SetCurrentProject(std::move(model));
     }
-    void TearDown() override { TheApp().SetCurrentProject(nullptr); }
+    void TearDown() override { StoreServices().SetCurrentProject(nullptr); }
 
     std::wstring Folder() const { return os::FromUtf8(dir_.Path().string()); }
 

@@ -8,7 +8,7 @@
 #include "store/CRecordFile.h"
 #include "support/GoldenBytes.h"
 #include "support/ScriptedPrompts.h"
-#include "TestDataFolder.h"
+#include "support/TestDataFolder.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_F(PluginListTest, WrittenUnderOneKeyAndReadUnderTheOtherIsOneFile)
         files.push_back(item.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"Config"});
 
-    CRecordFile file(TheApp().GetDataPath(L"\\plugins\\CONFIG"), true);
+    CRecordFile file(StoreServices().GetDataPath(L"\\plugins\\CONFIG"), true);
     CRecord record(file);
     EXPECT_EQ(KeyText(record, L"0g"), "a");
     EXPECT_EQ(KeyText(record, L"1g"), "b");
@@ -79,7 +79,7 @@ TEST_F(PluginListTest, EmptyListWritesOnlyTheCount)
 TEST_F(PluginListTest, KeysAndFileNamesFromTheFileAreChecked)
 {
     {
-        CRecordFile file(TheApp().GetDataPath(L"\\plugins\\Config"), false);
+        CRecordFile file(StoreServices().GetDataPath(L"\\plugins\\Config"), false);
         CRecord record(file);
         record.SetInt(L"count", 6);
         const wchar_t* keys[] = {L"good", L"..", L"a\\b", L"", L"ok2", L"ok3"};

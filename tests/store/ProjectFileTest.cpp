@@ -1,28 +1,28 @@
 #include <gtest/gtest.h>
 
+#include "model/Helpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/ProtectedText.h"
 #include "platform/os/WinPath.h"
-#include "model/Helpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "store/CStoreServices.h"
 #include "store/PluginList.h"
 #include "support/GoldenBytes.h"
 #include "support/ScriptedPrompts.h"
-#include "TestDataFolder.h"
+#include "support/TestDataFolder.h"
 
 namespace {
 
 class ProjectFileTest : public ::testing::Test {
 protected:
     void SetUp() override { tavrotest::TestDataFolder(); }
-    void TearDown() override { TheApp().SetCurrentProject(nullptr); }
+    void TearDown() override { StoreServices().SetCurrentProject(nullptr); }
 
     std::wstring Folder() const { return os::FromUtf8(dir_.Path().string()); }
 
@@ -75,9 +75,9 @@ protected:
         CPageData page;
         page.name = entry.fileName;
         page.pageType = PageType::Template;
-        page.filePath = TheApp().GetDataPath(entry.path);
+        page.filePath = StoreServices().GetDataPath(entry.path);
         ASSERT_TRUE(CProjectSerializer().CreatePageFile(page));
-        std::filesystem::path png = os::ResolveWinPath(TheApp().GetDataPath(L"plugins\\" + key + L"\\" + key + L".png"));
+        std::filesystem::path png = os::ResolveWinPath(StoreServices().GetDataPath(L"plugins\\" + key + L"\\" + key + L".png"));
         ASSERT_TRUE(gfx::ImageFile::Save(gfx::Bitmap(4, 4), png, "image/png"));
         ThePluginList()[key] = entry;
     }

@@ -1,4 +1,4 @@
-#include "FailNthFileOp.h"
+#include "support/FailNthFileOp.h"
 
 #include "platform/os/CodePage.h"
 #include "store/CRecord.h"

@@ -1,10 +1,11 @@
 #include "RecordBytesBuilder.h"
 #include "ScratchFolderTest.h"
-#include "StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 
-#include "animation/AnimationRecord.h"
-#include "animation/CEventStyle.h"
+#include "model/animation/CEventStyle.h"
+#include "model/helpers/StyleCompare.h"
 #include "platform/os/CodePage.h"
+#include "store/AnimationRecord.h"
 #include "store/CRecord.h"
 #include "store/CStateKeyCodec.h"
 #include "support/ScriptedPrompts.h"
@@ -189,16 +190,16 @@ TEST_F(StyleRecords, AnimationOnlyStateWritesItsRecordThenTheAnimation)
 
 TEST_F(StyleRecords, EmptyStateRules)
 {
-    EXPECT_TRUE(CStateKeyCodec::IsEventStyleEmpty(nullptr));
+    EXPECT_TRUE(IsEventStyleEmpty(nullptr));
     CEventStyle idOnly;
     idOnly.eventName = L"onhover";
-    EXPECT_TRUE(CStateKeyCodec::IsEventStyleEmpty(&idOnly));
+    EXPECT_TRUE(IsEventStyleEmpty(&idOnly));
     CEventStyle sized;
     sized.width = Px(10);
-    EXPECT_FALSE(CStateKeyCodec::IsEventStyleEmpty(&sized));
+    EXPECT_FALSE(IsEventStyleEmpty(&sized));
     CEventStyle styled;
     styled.customCss = L"color:red";
-    EXPECT_FALSE(CStateKeyCodec::IsEventStyleEmpty(&styled));
+    EXPECT_FALSE(IsEventStyleEmpty(&styled));
 }
 
 TEST_F(StyleRecords, AnimationKeysGrowPerPropertyAndLongAnimationsRoundTrip)

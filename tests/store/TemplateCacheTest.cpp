@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
+#include "store/CStoreServices.h"
 #include "support/GoldenBytes.h"
 #include "support/TempDir.h"
-#include "TestDataFolder.h"
+#include "support/TestDataFolder.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ protected:
         auto model = std::make_unique<CProjectModel>();
         model->folder = os::FromUtf8(dir_.Path().string());
         model_ = model.get();
-        TheApp().SetCurrentProject(std::move(model));
+        StoreServices().SetCurrentProject(std::move(model));
     }
-    void TearDown() override { TheApp().SetCurrentProject(nullptr); }
+    void TearDown() override { StoreServices().SetCurrentProject(nullptr); }
 
     void AddEntry(const std::wstring& key, std::vector<std::wstring> uc, std::vector<std::wstring> uj,
                   const std::wstring& cs)

@@ -8,7 +8,7 @@
 #include "canvas/draw/BaseDraw.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "platform/os/TestHarness.h"
-#include "uikit/base/TypedWnd.h"
+#include "platform/os/TypedWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 namespace tavrotest {
 
 // The visible top-level window a canvas lives in.
-class CanvasHost : public TypedWnd<os::CWnd> {
+class CanvasHost : public os::TypedWnd<os::CWnd> {
 public:
     explicit CanvasHost(const os::RECT& rect);
     ~CanvasHost() override;

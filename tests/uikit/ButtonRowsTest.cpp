@@ -1,8 +1,9 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUITheme.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIButImage.h"
 #include "uikit/controls/CUISelectButtom.h"
 #include "uikit/controls/CUITxtIcoButtom.h"

@@ -1,7 +1,8 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIImageTextButton.h"
 
 #include <gtest/gtest.h>

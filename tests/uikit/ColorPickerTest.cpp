@@ -1,10 +1,11 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "support/ScreenPicture.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIColorButtom.h"
 #include "uikit/docking/CUILayoutSettings.h"
 
@@ -29,11 +30,11 @@ protected:
 
     ColorPickerTest()
     {
-        TheApp().GetLayoutSettings().recentColours.clear();
+        UIToolkit().GetLayoutSettings().recentColours.clear();
         button_.Create(&main_, {100, 100, 300, 130}, 77);
         button_.SetColor(CColorRGBA::FromRGBA(255, 0, 0, 255));
     }
-    ~ColorPickerTest() override { TheApp().GetLayoutSettings().recentColours.clear(); }
+    ~ColorPickerTest() override { UIToolkit().GetLayoutSettings().recentColours.clear(); }
 
     CUIColorSelector& Open()
     {
@@ -76,8 +77,8 @@ TEST_F(ColorPickerTest, OpensUnderTheSwatchAndCommitsATypedHexColour)
     CColorRGBA colour;
     button_.GetColor(colour);
     EXPECT_EQ(Rgba(colour), std::make_tuple(255, 0, 0, 0x88));
-    ASSERT_FALSE(TheApp().GetLayoutSettings().recentColours.empty());
-    EXPECT_TRUE(TheApp().GetLayoutSettings().recentColours.front().Equals(colour));
+    ASSERT_FALSE(UIToolkit().GetLayoutSettings().recentColours.empty());
+    EXPECT_TRUE(UIToolkit().GetLayoutSettings().recentColours.front().Equals(colour));
 }
 
 TEST_F(ColorPickerTest, HexTextTable)
@@ -129,7 +130,7 @@ TEST_F(ColorPickerTest, HueKnobAtEitherEndIsRed)
 
 TEST_F(ColorPickerTest, NoColourSwatchCommitsNoColourAndLeavesTheRecentList)
 {
-    TheApp().GetLayoutSettings().AddRecentColor(CColorRGBA::FromRGBA(1, 2, 3, 255));
+    UIToolkit().GetLayoutSettings().AddRecentColor(CColorRGBA::FromRGBA(1, 2, 3, 255));
     CUIColorSelector& picker = Open();
     EXPECT_EQ(picker.RecentCount(), 2u);
     harness_.Click(picker.m_hWnd, Centre(picker.RecentRect(0)));
@@ -137,7 +138,7 @@ TEST_F(ColorPickerTest, NoColourSwatchCommitsNoColourAndLeavesTheRecentList)
     CColorRGBA colour;
     button_.GetColor(colour);
     EXPECT_FALSE(colour.IsSet());
-    EXPECT_EQ(TheApp().GetLayoutSettings().recentColours.size(), 1u);
+    EXPECT_EQ(UIToolkit().GetLayoutSettings().recentColours.size(), 1u);
 }
 
 TEST_F(ColorPickerTest, AfterAPressIntoAFieldOnlyEscCancels)
@@ -184,8 +185,8 @@ TEST_F(ColorPickerTest, ScreenPickTakesTheColourUnderThePointer)
 
 TEST_F(ColorPickerTest, PickerPicture)
 {
-    TheApp().GetLayoutSettings().AddRecentColor(CColorRGBA::FromRGBA(33, 73, 255, 255));
-    TheApp().GetLayoutSettings().AddRecentColor(CColorRGBA::FromRGBA(238, 83, 21, 128));
+    UIToolkit().GetLayoutSettings().AddRecentColor(CColorRGBA::FromRGBA(33, 73, 255, 255));
+    UIToolkit().GetLayoutSettings().AddRecentColor(CColorRGBA::FromRGBA(238, 83, 21, 128));
     CUIColorSelector& picker = Open();
     harness_.Pump();
     const RECT window = picker.GetWindowRect();

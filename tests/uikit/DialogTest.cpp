@@ -1,13 +1,14 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "support/ScreenPicture.h"
 #include "uikit/base/CUIAlert.h"
 #include "uikit/base/CUIDialogRightButtomWnd.h"
 #include "uikit/base/CUIDialogShadow.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CUIWndShadow.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,11 @@ protected:
     TestHarness harness_;
     NoticeParent main_{{0, 0, 1600, 900}};
 
-    DialogTest() { TheApp().mainWindow = &main_; }
+    DialogTest() { UIToolkit().mainWindow = &main_; }
     ~DialogTest() override
     {
-        TheApp().mainWindow = nullptr;
-        TheApp().floatingPanes.clear();
+        UIToolkit().mainWindow = nullptr;
+        UIToolkit().floatingPanes.clear();
     }
 
     bool Running(const CUIDialogShadow& dialog) const { return dialog.m_hWnd && IsWindowVisible(dialog.m_hWnd); }
@@ -53,7 +54,7 @@ TEST_F(DialogTest, DialogOverTheBackdropIsCentredWithItsShadow)
     harness_.WhenIdle(
         [&] {
             EXPECT_EQ(dialog.GetWindowRect(), (RECT{650, 310, 950, 590}));
-            HWND shadow = TheApp().shadows.at(dialog.m_hWnd);
+            HWND shadow = UIToolkit().shadows.at(dialog.m_hWnd);
             RECT shadowRect;
             GetWindowRect(shadow, &shadowRect);
             EXPECT_EQ(shadowRect, (RECT{640, 300, 960, 600}));
@@ -80,7 +81,7 @@ TEST_F(DialogTest, FloatingPanesDisabledBeforeStayDisabled)
     NoticeParent enabledPane({10, 10, 60, 60});
     NoticeParent disabledPane({70, 10, 120, 60});
     disabledPane.EnableWindow(false);
-    TheApp().floatingPanes = {enabledPane.m_hWnd, disabledPane.m_hWnd};
+    UIToolkit().floatingPanes = {enabledPane.m_hWnd, disabledPane.m_hWnd};
     SizedDialog dialog;
     harness_.WhenIdle(
         [&] {
@@ -113,7 +114,7 @@ TEST_F(DialogTest, AttachedPopupFollowsACaptionDrag)
         },
         [&] { return Running(dialog); });
     EXPECT_EQ(dialog.RunModal(false), IDCANCEL);
-    EXPECT_EQ(TheApp().attachedWindows.count(dialog.m_hWnd), 0u);
+    EXPECT_EQ(UIToolkit().attachedWindows.count(dialog.m_hWnd), 0u);
 }
 
 TEST_F(DialogTest, MessageBoxLayout)
@@ -170,13 +171,13 @@ TEST_F(DialogTest, ToolkitPromptsGoThroughTheMessageBox)
     CUIAlert::InstallPromptHandler();
     harness_.WhenIdle([&] { harness_.PressKey(VK_ESCAPE); },
                       [&] { return GetActiveWindow() && GetWindowText(GetActiveWindow()).empty() && GetCapture() == nullptr
-                                   && TheApp().shadows.count(GetActiveWindow()); });
+                                   && UIToolkit().shadows.count(GetActiveWindow()); });
     EXPECT_EQ(AskUser({L"删除这个页面吗？", L"", kPromptYesNo, PromptStyle::Toolkit}), kAnswerNo);
     SetPromptHandler(before);
 }
 
 // Content of a toast that asks for 200 x 100.
-class ToastContent : public TypedWnd<CWnd> {
+class ToastContent : public os::TypedWnd<CWnd> {
 protected:
     LRESULT OnUserMessage(UINT message, WPARAM, LPARAM lParam) override
     {
@@ -198,7 +199,7 @@ TEST_F(DialogTest, ToastSitsInTheCornerOfTheWorkArea)
     EXPECT_EQ(toast.GetWindowRect(), (RECT{1390, 790, 1590, 890}));
     EXPECT_TRUE(toast.IsWindowVisible());
     RECT shadow;
-    GetWindowRect(TheApp().shadows.at(toast.m_hWnd), &shadow);
+    GetWindowRect(UIToolkit().shadows.at(toast.m_hWnd), &shadow);
     EXPECT_EQ(shadow, (RECT{1380, 780, 1600, 900}));
 }
 

@@ -1,12 +1,13 @@
-#include "DockingTestWindows.h"
+#include "support/DockingTestWindows.h"
 
 #include "platform/os/ProfileStore.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TempDir.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIDrop.h"
 #include "uikit/docking/CUIFloating.h"
 #include "uikit/docking/CUILayoutSettings.h"
@@ -27,21 +28,21 @@ struct DockingFixture : testing::Test {
 
     DockingFixture()
     {
-        TheApp().GetLayoutSettings() = CUILayoutSettings();
-        TheApp().ready = 1;
+        UIToolkit().GetLayoutSettings() = CUILayoutSettings();
+        UIToolkit().ready = 1;
     }
     ~DockingFixture() override
     {
-        TheApp().mainWindow = nullptr;
-        TheApp().ready = 0;
-        TheApp().floatingPanes.clear();
-        TheApp().closedPanes.clear();
+        UIToolkit().mainWindow = nullptr;
+        UIToolkit().ready = 0;
+        UIToolkit().floatingPanes.clear();
+        UIToolkit().closedPanes.clear();
     }
 
     void OpenMain()
     {
         main = std::make_unique<TestMainWindow>();
-        TheApp().mainWindow = main.get();
+        UIToolkit().mainWindow = main.get();
         harness.Pump();
     }
 
@@ -121,7 +122,7 @@ TEST_F(DockingFixture, GripCollapsesAndExpandsThroughTheCallbacks)
     EXPECT_EQ(main->left.GetWindowRect().Width(), 5);
     EXPECT_TRUE(main->left.IsCollapsed());
     main->left.SaveLayout();
-    const CUILayoutSettings::BerthRecord* record = TheApp().GetLayoutSettings().GetBerthRecord(0, false);
+    const CUILayoutSettings::BerthRecord* record = UIToolkit().GetLayoutSettings().GetBerthRecord(0, false);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->Close, 1);
 
@@ -193,13 +194,13 @@ TEST_F(DockingFixture, FloatingFromTheCaptionMenuAndBack)
     ASSERT_NE(floating, nullptr);
     int workWidth = 0;
     int workHeight = 0;
-    TheApp().GetResourceManager().GetWorkArea(&workWidth, &workHeight);
+    UIToolkit().GetResourceManager().GetWorkArea(&workWidth, &workHeight);
     const int left = (workWidth - 230) / 2;
     const int top = (workHeight - 300) / 2;
     EXPECT_EQ(floating->GetWindowRect(), (RECT{left, top, left + 230, top + 300}));
     EXPECT_TRUE(floating->IsWindowVisible());
     EXPECT_EQ(pane.GetState(), CUIDockPane::kFloating);
-    EXPECT_EQ(TheApp().floatingPanes.count(floating->m_hWnd), 1u);
+    EXPECT_EQ(UIToolkit().floatingPanes.count(floating->m_hWnd), 1u);
     EXPECT_EQ(GetParent(pane.m_hWnd), floating->m_hWnd);
 
     harness.Pump();
@@ -207,7 +208,7 @@ TEST_F(DockingFixture, FloatingFromTheCaptionMenuAndBack)
     EXPECT_EQ(pane.GetFloatingWindow(), nullptr);
     EXPECT_EQ(pane.GetState(), CUIDockPane::kExpanded);
     EXPECT_EQ(GetParent(pane.m_hWnd), main->left.m_hWnd);
-    EXPECT_TRUE(TheApp().floatingPanes.empty());
+    EXPECT_TRUE(UIToolkit().floatingPanes.empty());
     EXPECT_EQ(RectIn(pane, main->left), (RECT{0, 0, 195, 600}));
 }
 
@@ -229,7 +230,7 @@ struct FloatingFixture : DockingFixture {
 
     void SaveFloating(const std::wstring& name, RECT rect, int closed)
     {
-        CUILayoutSettings::PaneRecord* record = TheApp().GetLayoutSettings().GetPaneRecord(name, true);
+        CUILayoutSettings::PaneRecord* record = UIToolkit().GetLayoutSettings().GetPaneRecord(name, true);
         record->Type = CUIDockPane::kFloating;
         record->rect = rect;
         record->C = closed;
@@ -263,12 +264,12 @@ TEST_F(FloatingFixture, ClosedPaneComesBackHiddenUntilReopened)
     CUIFloating* floating = pane.GetFloatingWindow();
     ASSERT_NE(floating, nullptr);
     EXPECT_FALSE(floating->IsWindowVisible());
-    EXPECT_EQ(TheApp().closedPanes[15615], &pane);
-    EXPECT_TRUE(TheApp().floatingPanes.empty());
+    EXPECT_EQ(UIToolkit().closedPanes[15615], &pane);
+    EXPECT_TRUE(UIToolkit().floatingPanes.empty());
     pane.Reopen();
     EXPECT_TRUE(floating->IsWindowVisible());
-    EXPECT_EQ(TheApp().closedPanes.count(15615), 0u);
-    EXPECT_EQ(TheApp().floatingPanes.count(floating->m_hWnd), 1u);
+    EXPECT_EQ(UIToolkit().closedPanes.count(15615), 0u);
+    EXPECT_EQ(UIToolkit().floatingPanes.count(floating->m_hWnd), 1u);
     EXPECT_EQ(floating->GetWindowRect(), (RECT{100, 100, 330, 400}));
 }
 
@@ -282,7 +283,7 @@ TEST_F(FloatingFixture, DoubleClickCollapsesToTheCaptionAndIsSaved)
     DoubleClickCaption(pane);
     EXPECT_EQ(pane.GetFloatingWindow()->GetWindowRect(), (RECT{100, 100, 330, 135}));
     pane.SaveLayout();
-    const CUILayoutSettings::PaneRecord* record = TheApp().GetLayoutSettings().GetPaneRecord(L"FontProperty", false);
+    const CUILayoutSettings::PaneRecord* record = UIToolkit().GetLayoutSettings().GetPaneRecord(L"FontProperty", false);
     EXPECT_EQ(record->HC, 1);
     EXPECT_EQ(record->HH, 300);
     EXPECT_EQ(record->rect, (RECT{100, 100, 330, 135}));
@@ -324,8 +325,8 @@ TEST_F(FloatingFixture, SavedRectangleOffTheScreenComesBackOnIt)
         profile.WriteInt(section, key, value);
     int workWidth = 0;
     int workHeight = 0;
-    TheApp().GetResourceManager().GetWorkArea(&workWidth, &workHeight);
-    TheApp().GetLayoutSettings().LoadAll(profile, {workWidth, workHeight});
+    UIToolkit().GetResourceManager().GetWorkArea(&workWidth, &workHeight);
+    UIToolkit().GetLayoutSettings().LoadAll(profile, {workWidth, workHeight});
     TestPane pane(L"FontProperty");
     pane.Float(15616);
     harness.Pump();

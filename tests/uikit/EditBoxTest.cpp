@@ -1,10 +1,11 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/Clipboard.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
     int Width(const std::wstring& text)
     {
         SIZE size;
-        TheApp().MeasureText(nullptr, text, L"微软雅黑", 12, &size, true, false);
+        UIToolkit().MeasureText(nullptr, text, L"微软雅黑", 12, &size, true, false);
         return size.cx;
     }
 };

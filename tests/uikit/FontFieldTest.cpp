@@ -1,8 +1,9 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIFontText.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
 
     FontFieldTest()
     {
-        CUIResourceManager& resources = TheApp().GetResourceManager();
+        CUIResourceManager& resources = UIToolkit().GetResourceManager();
         if (!resources.IsCatalogReady())
             resources.BuildFromFamilies({L"Arial", L"Verdana", L"宋体"});
         field_.SetText(L"字体", 10, L"", kNoColor, 12);
@@ -55,7 +56,7 @@ TEST_F(FontFieldTest, DefaultFaceShowsAsDefault)
         field_.SetFontName(face);
         field_.GetFontName(name);
         EXPECT_EQ(name, L"(默认)");
-        EXPECT_EQ(field_.FaceName(), TheApp().GetResourceManager().DefaultFace());
+        EXPECT_EQ(field_.FaceName(), UIToolkit().GetResourceManager().DefaultFace());
     }
     field_.SetFontName(L"Arial");
     field_.GetFontName(name);
@@ -73,7 +74,7 @@ TEST_F(FontFieldTest, ChoosingAFaceReportsItsEntryAndResetsTheSize)
     field_.SetFont(L"Arial", 20, kNoColor);
     harness_.Click(field_.m_hWnd, POINT{150, 15});
     ASSERT_NE(field_.OpenList(), nullptr);
-    const auto& catalog = TheApp().GetResourceManager().Catalog();
+    const auto& catalog = UIToolkit().GetResourceManager().Catalog();
     const auto& verdana = *std::find_if(catalog.begin(), catalog.end(), [](const auto& e) { return e.face == L"Verdana"; });
     const POINT at = EntryPoint(verdana);
     harness_.MoveTo(at);
@@ -90,14 +91,14 @@ TEST_F(FontFieldTest, LeavingTheListClosesItWithoutAChoiceUnlessAskedToStay)
 {
     harness_.Click(field_.m_hWnd, POINT{150, 15});
     ASSERT_NE(field_.OpenList(), nullptr);
-    harness_.MoveTo(EntryPoint(TheApp().GetResourceManager().Catalog()[0]));
+    harness_.MoveTo(EntryPoint(UIToolkit().GetResourceManager().Catalog()[0]));
     harness_.MoveTo(POINT{900, 800});
     EXPECT_EQ(field_.OpenList(), nullptr);
     EXPECT_EQ(Chosen(), 0);
 
     field_.SetDropOption(false);
     harness_.Click(field_.m_hWnd, POINT{150, 15});
-    harness_.MoveTo(EntryPoint(TheApp().GetResourceManager().Catalog()[0]));
+    harness_.MoveTo(EntryPoint(UIToolkit().GetResourceManager().Catalog()[0]));
     harness_.MoveTo(POINT{900, 800});
     EXPECT_NE(field_.OpenList(), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"

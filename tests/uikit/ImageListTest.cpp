@@ -1,9 +1,8 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "tests/support/TempDir.h"
 #include "uikit/controls/CUIImageList.h"
 #include "uikit/controls/LoadThumbnail.h"

@@ -1,10 +1,7 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
-#include "shell/CHubPanel.h"
-#include "uikit/docking/CRulerDragRecord.h"
 #include "uikit/docking/CUIMeasurementView.h"
 
 #include <gtest/gtest.h>
@@ -100,27 +97,6 @@ TEST(Ruler, RepaintsCopyTheCacheUntilTheScaleChanges)
     EXPECT_EQ(f.ruler.RenderCount(), renders + 1);
     // Scrolled by 50: the origin's tick moved left.
     EXPECT_EQ(f.TickLength(150), 20);
-}
-
-TEST(Ruler, PressHandsTheHubARecordOfItsKind)
-{
-    RulerFixture f(1.0f);
-    // A main view that looks at the record but keeps no canvas to take it:
-    // the hub frees it (the leak check would see it otherwise).
-    struct MainView : CHubPanel {
-        int kind = 0;
-        int OnHubAction(HubAction action, void* argument) override
-        {
-            if (action == HubAction::BeginDragToCanvas)
-                kind = static_cast<CRulerDragRecord*>(argument)->kind;
-            return 0;
-        }
-        os::HWND HubWindow() const override { return nullptr; }
-    } mainView;
-    TheApp().SetHubPanel(HubPanel::MainView, &mainView);
-    f.harness.Click(f.ruler.m_hWnd, POINT{100, 10});
-    TheApp().SetHubPanel(HubPanel::MainView, nullptr);
-    EXPECT_EQ(mainView.kind, CUIMeasurementView::kHorizontal);
 }
 
 TEST(Ruler, KeysAndTheWheelGoToTheParent)

@@ -1,4 +1,4 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
@@ -6,6 +6,7 @@
 #include "uikit/base/CUIScrollBars.h"
 #include "uikit/base/CUIWndShadow.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/CDialogEx.h"
 #include "platform/os/CodePage.h"
@@ -7,6 +7,7 @@
 #include "support/ScreenPicture.h"
 #include "uikit/base/CUILine.h"
 #include "uikit/base/CUIText.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <gtest/gtest.h>
 

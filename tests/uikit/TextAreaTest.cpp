@@ -1,4 +1,4 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/CDialogEx.h"
 #include "platform/os/Clipboard.h"

@@ -1,8 +1,8 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/controls/CUITreeCtrl.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ struct TreeFixture : testing::Test {
 
     TreeFixture()
     {
-        TheApp().ready = 1;
+        UIToolkit().ready = 1;
         tree.Create(&host, {0, 0, 300, 300}, 7);
         tree.AddItem(root, false);
         tree.AddChildItem(root, first, false);
@@ -56,7 +56,7 @@ struct TreeFixture : testing::Test {
         tree.RefreshLayout(true);
         harness.Pump();
     }
-    ~TreeFixture() override { TheApp().ready = 0; }
+    ~TreeFixture() override { UIToolkit().ready = 0; }
 
     int Row() const { return tree.GetRowHeight(); }
     POINT RowPoint(int row, int x = 80) const { return {x, 5 + row * Row() + Row() / 2}; }

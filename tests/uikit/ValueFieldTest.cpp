@@ -1,8 +1,9 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CAdjustPosView.h"
 #include "uikit/controls/CUWndElemeValue.h"
 

@@ -1,9 +1,9 @@
-#include "ToolkitTestWindows.h"
+#include "support/ToolkitTestWindows.h"
 
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIText.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CWndShadow.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(WindowShadow, HookFallsBackToTheDefaultAndLeavesWithTheOwner)
     NoticeParent owner({100, 100, 400, 300});
     CWndShadow shadow;
     shadow.Create(owner.m_hWnd, true);
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     ASSERT_EQ(app.shadows.at(owner.m_hWnd), shadow.GetHwnd());
     RECT frame;
     GetWindowRect(shadow.GetHwnd(), &frame);

@@ -1,11 +1,12 @@
 #include "uikit/base/CUControls.h"
 
 #include "model/helpers/IdHelpers.h"
-#include "platform/gfx/MemoryDC.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/BufferedPaint.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <stdexcept>
 
@@ -47,7 +48,7 @@ void CUControls::SetText(const std::wstring& text, int gap, const std::wstring& 
 
 std::wstring CUControls::DefaultFace() const
 {
-    return TheApp().GetResourceManager().DefaultFace();
+    return UIToolkit().GetResourceManager().DefaultFace();
 }
 
 void CUControls::UpdateTextMetrics()
@@ -59,7 +60,7 @@ void CUControls::UpdateTextMetrics()
     textBrush_ = CreateSolidBrush(textFont_.colour);
     if (!m_hWnd)
         return;
-    if (!TheApp().MeasureText(m_hWnd, text_, textFont_.face, int(textFont_.size), &textSize_, true, textFont_.style == 1))
+    if (!UIToolkit().MeasureText(m_hWnd, text_, textFont_.face, int(textFont_.size), &textSize_, true, textFont_.style == 1))
         throw std::runtime_error(os::ToUtf8(L"CUControls 无法初始化文本大小"));
 }
 
@@ -94,25 +95,13 @@ void CUControls::MeasureValueLine()
     if (!valueFont_ || !m_hWnd)
         return;
     os::SIZE measured;
-    if (TheApp().MeasureText(m_hWnd, L"我", valueFont_->face, int(valueFont_->size), &measured, true, false))
+    if (UIToolkit().MeasureText(m_hWnd, L"我", valueFont_->face, int(valueFont_->size), &measured, true, false))
         valueLineHeight_ = measured.cy;
 }
 
 void CUControls::PaintBuffered(gfx::DC& dc, int cx, int cy, os::COLORREF back)
 {
-    if (cx > 0 && cy > 0) {
-        gfx::Bitmap bitmap(cx, cy);
-        gfx::MemoryDC memory;
-        memory.SelectBitmap(&bitmap);
-        memory.FillSolidRect(0, 0, cx, cy, back);
-        DrawGDI(memory);
-        {
-            gfx::Graphics graphics(memory);
-            Draw(&graphics);
-        }
-        dc.BitBlt(0, 0, cx, cy, memory, 0, 0);
-        memory.SelectBitmap(nullptr);
-    }
+    ::PaintBuffered(dc, cx, cy, back, [this](gfx::Graphics* g) { Draw(g); }, [this](gfx::DC& memory) { DrawGDI(memory); });
     layoutDirty_ = 0;
 }
 

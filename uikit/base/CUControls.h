@@ -4,9 +4,9 @@
 // double-buffered paint (memory bitmap, GDI step, GDI+ step, one copy), mouse
 // tracking, and the convention by which a control reports to its parent:
 // SendMessage of a ToolkitMsg number, lParam the control's address.
+#include "platform/os/TypedWnd.h"
 #include "uikit/base/CUIBaseWnd.h"
 #include "uikit/base/CUIFontSpec.h"
-#include "uikit/base/TypedWnd.h"
 
 #include "platform/gfx/DC.h"
 
@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-class CUControls : public TypedWnd<os::CWnd>, public CUIBaseWnd {
+class CUControls : public os::TypedWnd<os::CWnd>, public CUIBaseWnd {
 public:
     static constexpr os::COLORREF kTextColour = os::RGB(57, 57, 57);
 

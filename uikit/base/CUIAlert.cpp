@@ -1,8 +1,8 @@
 #include "uikit/base/CUIAlert.h"
 
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -27,7 +27,7 @@ CUIAlert::CUIAlert(const std::wstring& text, int buttonMode) : text_(text)
 
 bool CUIAlert::OnInitDialog()
 {
-    CUIResourceManager& resources = TheApp().GetResourceManager();
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
     hint_ = resources.GetPng(kHintPictureId);
     if (!hint_)
         throw std::runtime_error(os::ToUtf8(L"无法加HINT图片！"));
@@ -36,7 +36,7 @@ bool CUIAlert::OnInitDialog()
     lineHeight_ = 0;
     for (const std::wstring& line : lines_) {
         os::SIZE size;
-        TheApp().MeasureText(m_hWnd, line, bodyFace_, bodySize_, &size, true, false);
+        UIToolkit().MeasureText(m_hWnd, line, bodyFace_, bodySize_, &size, true, false);
         textWidth_ = std::max(textWidth_, size.cx);
         // The tallest line, so an empty last line cannot collapse the others.
         lineHeight_ = std::max(lineHeight_, size.cy);

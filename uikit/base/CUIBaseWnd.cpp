@@ -3,8 +3,8 @@
 #include "model/CColorRGBA.h"
 #include "model/helpers/NumberHelpers.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUITheme.h"
+#include "uikit/base/CUIToolkit.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ void CUIBaseWnd::SetIcon(const gfx::Bitmap* sheet, int width, int height, int ro
 
 void CUIBaseWnd::SetSheetIcon(int width, int height, int row)
 {
-    SetIcon(TheApp().GetTheme().GetIconSheet(), width, height, row);
+    SetIcon(UIToolkit().GetTheme().GetIconSheet(), width, height, row);
 }
 
 std::unique_ptr<gfx::SolidBrush> CUIBaseWnd::CreateSolidBrush(os::COLORREF colour)

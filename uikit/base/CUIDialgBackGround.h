@@ -4,11 +4,11 @@
 // it runs the dialog modally and ends with 1 when the dialog returned 1,
 // else with 2.
 #include "platform/os/CDialogEx.h"
-#include "uikit/base/TypedWnd.h"
+#include "platform/os/TypedWnd.h"
 
 class CUIDialogShadow;
 
-class CUIDialgBackGround : public TypedWnd<os::CDialogEx> {
+class CUIDialgBackGround : public os::TypedWnd<os::CDialogEx> {
 public:
     static constexpr os::UINT kRunDialog = 0x1414;
 

@@ -4,6 +4,7 @@
 // size its content asks for (ToolkitMsg::ContentSize).
 #include "platform/os/CWnd.h"
 #include "uikit/base/CWndShadow.h"
+#include "uikit/base/ToolkitMessages.h"
 
 class CUIDialogRightButtomWnd : public os::CWnd {
 public:

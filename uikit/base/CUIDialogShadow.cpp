@@ -2,11 +2,12 @@
 
 #include "uikit/controls/CUIEdit.h"
 
-#include "platform/gfx/MemoryDC.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/BufferedPaint.h"
 #include "uikit/base/CUIDialgBackGround.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ gfx::RectF ToRectF(const os::RECT& r)
 
 CUIDialogShadow::CUIDialogShadow() : TypedWnd(kEmptyPopupTemplate, nullptr)
 {
-    bodyFace_ = TheApp().GetResourceManager().DefaultFace();
+    bodyFace_ = UIToolkit().GetResourceManager().DefaultFace();
     ok_.caption = L"确定";
     cancel_.caption = L"取消";
 }
@@ -34,12 +35,12 @@ CUIDialogShadow::~CUIDialogShadow() = default;
 
 int CUIDialogShadow::RunModal(bool overBackdrop)
 {
-    CUIResourceManager& resources = TheApp().GetResourceManager();
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
     resources.GetWorkArea(&workArea_.cx, &workArea_.cy);
     DisableFloatingPanes();
     os::RECT main;
     if (overBackdrop && resources.GetMainWindowRect(&main)) {
-        CUIDialgBackGround backdrop(this, main, TheApp().mainWindow);
+        CUIDialgBackGround backdrop(this, main, UIToolkit().mainWindow);
         return backdrop.DoModal();
     }
     return DoModal();
@@ -47,7 +48,7 @@ int CUIDialogShadow::RunModal(bool overBackdrop)
 
 void CUIDialogShadow::DisableFloatingPanes()
 {
-    for (os::HWND pane : TheApp().floatingPanes) {
+    for (os::HWND pane : UIToolkit().floatingPanes) {
         if (os::IsWindow(pane) && os::IsWindowEnabled(pane)) {
             os::EnableWindow(pane, false);
             disabledFloatingPanes_.push_back(pane);
@@ -61,7 +62,7 @@ bool CUIDialogShadow::OnInitDialog()
     ownHwnd_ = m_hWnd;
     LayoutFrame();
     shadow_.Create(m_hWnd, true);
-    TheApp().MeasureText(m_hWnd, title_, bodyFace_, bodySize_, &titleSize_, true, false);
+    UIToolkit().MeasureText(m_hWnd, title_, bodyFace_, bodySize_, &titleSize_, true, false);
     titleTop_ = (kCaptionHeight - titleSize_.cy) / 2;
     closeBox_ = {width_ - kCaptionHeight, 0, width_, kCaptionHeight};
     // Once the subclass has made its fields, the first one takes the keys
@@ -101,7 +102,7 @@ void CUIDialogShadow::FocusFirstField()
 
 void CUIDialogShadow::MeasureButton(Button& button)
 {
-    TheApp().MeasureText(m_hWnd, button.caption, bodyFace_, bodySize_, &button.captionSize, true, false);
+    UIToolkit().MeasureText(m_hWnd, button.caption, bodyFace_, bodySize_, &button.captionSize, true, false);
 }
 
 void CUIDialogShadow::LayoutFrame()
@@ -110,10 +111,10 @@ void CUIDialogShadow::LayoutFrame()
     const int h = height_ += kFrameExtra;
     // Centred on the main window, or on the screen's work area without one
     // (the start page, the tests' own windows).
-    CUIResourceManager& resources = TheApp().GetResourceManager();
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
     os::RECT around{0, 0, 0, 0};
     if (!resources.GetMainWindowRect(&around) || around.Width() <= 0 || around.Height() <= 0
-        || TheApp().GetMainHwnd() == m_hWnd) {
+        || UIToolkit().GetMainHwnd() == m_hWnd) {
         resources.GetWorkArea(&workArea_.cx, &workArea_.cy);
         around = {0, 0, workArea_.cx, workArea_.cy};
     }
@@ -144,9 +145,9 @@ os::RECT CUIDialogShadow::GetContentRect() const
 
 void CUIDialogShadow::SetBodyFont(os::COLORREF colour, const std::wstring& face, int size)
 {
-    const std::wstring used = face.empty() ? TheApp().GetResourceManager().DefaultFace() : face;
+    const std::wstring used = face.empty() ? UIToolkit().GetResourceManager().DefaultFace() : face;
     os::SIZE measured;
-    TheApp().MeasureText(m_hWnd, L"我", used, size, &measured, true, false);
+    UIToolkit().MeasureText(m_hWnd, L"我", used, size, &measured, true, false);
     bodyFont_.reset(new BodyFont{measured.cy, gfx::SolidBrush(gfx::Color::FromColorRef(colour)),
                                  gfx::Font(used, float(size))});
 }
@@ -161,16 +162,7 @@ void CUIDialogShadow::OnPaint()
     os::PAINTSTRUCT ps;
     if (cairo_t* hdc = os::BeginPaint(m_hWnd, &ps)) {
         gfx::DC dc(hdc);
-        gfx::Bitmap bitmap(width_, height_);
-        gfx::MemoryDC memory;
-        memory.SelectBitmap(&bitmap);
-        memory.FillSolidRect(0, 0, width_, height_, backColour_);
-        {
-            gfx::Graphics graphics(memory);
-            Draw(&graphics);
-        }
-        dc.BitBlt(0, 0, width_, height_, memory, 0, 0);
-        memory.SelectBitmap(nullptr);
+        PaintBuffered(dc, width_, height_, backColour_, [this](gfx::Graphics* g) { Draw(g); });
     }
     os::EndPaint(m_hWnd, &ps);
 }
@@ -217,7 +209,7 @@ void CUIDialogShadow::Draw(gfx::Graphics* g)
     drawButton(ok_, cancel_.shown ? okBrush_ : buttonBrush_);
 }
 
-void CUIDialogShadow::RepaintIfChanged(CButtonBehavior::Outcome outcome, const os::RECT& rect)
+void CUIDialogShadow::RepaintIfChanged(os::CButtonBehavior::Outcome outcome, const os::RECT& rect)
 {
     if (outcome.changed)
         InvalidateRect(&rect, false);
@@ -289,17 +281,17 @@ void CUIDialogShadow::OnLButtonUpHook(int x, int y)
         OnOK();
 }
 
-void CUIDialogShadow::OnCaptureChanged(os::HWND)
+void CUIDialogShadow::OnCaptureChanged(os::HWND gaining)
 {
-    close_.OnCaptureLost();
-    ok_.behaviour.OnCaptureLost();
-    cancel_.behaviour.OnCaptureLost();
+    close_.OnCaptureChanged(m_hWnd, gaining);
+    ok_.behaviour.OnCaptureChanged(m_hWnd, gaining);
+    cancel_.behaviour.OnCaptureChanged(m_hWnd, gaining);
     DefaultHandling();
 }
 
 void CUIDialogShadow::OnDestroy()
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     app.attachedWindows.erase(ownHwnd_);
     for (os::HWND pane : disabledFloatingPanes_)
         if (os::IsWindow(pane))
@@ -326,7 +318,7 @@ os::LRESULT CUIDialogShadow::OnUserMessage(os::UINT message, os::WPARAM wParam, 
 
 os::LRESULT CUIDialogShadow::OnAttachWindow(os::HWND popup)
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     hasAttachedWindows_ = 1;
     app.attachedWindows[ownHwnd_].push_back(popup);
     app.GetResourceManager().RemoveFollower(popup);
@@ -338,7 +330,7 @@ os::LRESULT CUIDialogShadow::OnAttachWindow(os::HWND popup)
 
 os::LRESULT CUIDialogShadow::OnOwnerMoved()
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     auto entry = app.attachedWindows.find(ownHwnd_);
     if (!hasAttachedWindows_ || entry == app.attachedWindows.end())
         return 1;

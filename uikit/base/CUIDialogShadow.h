@@ -5,10 +5,10 @@
 // caption, ended with 1 (OK) or 2 (Cancel). RunModal is the one way to show
 // it: it disables the floating panes meanwhile and, over the backdrop, dims
 // the main window.
+#include "platform/os/CButtonBehavior.h"
 #include "platform/os/CDialogEx.h"
-#include "uikit/base/CButtonBehavior.h"
+#include "platform/os/TypedWnd.h"
 #include "uikit/base/CWndShadow.h"
-#include "uikit/base/TypedWnd.h"
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Graphics.h"
@@ -21,7 +21,7 @@
 
 class CUIEdit;
 
-class CUIDialogShadow : public TypedWnd<os::CDialogEx> {
+class CUIDialogShadow : public os::TypedWnd<os::CDialogEx> {
 public:
     static constexpr int kCaptionHeight = 30;
     static constexpr int kButtonBarHeight = 50;
@@ -84,7 +84,7 @@ protected:
         os::RECT rect;
         int shown = 0;
         os::SIZE captionSize;
-        CButtonBehavior behaviour;
+        os::CButtonBehavior behaviour;
     };
 
     os::LRESULT OnAttachWindow(os::HWND popup);
@@ -95,7 +95,7 @@ protected:
     os::LRESULT OnOwnerMoved();
     void DisableFloatingPanes();
     void MeasureButton(Button& button);
-    void RepaintIfChanged(CButtonBehavior::Outcome outcome, const os::RECT& rect);
+    void RepaintIfChanged(os::CButtonBehavior::Outcome outcome, const os::RECT& rect);
 
     gfx::SolidBrush captionBrush_{gfx::Color::FromRgb(239, 239, 239)};
     gfx::Pen crossPen_{gfx::Color::FromRgb(57, 57, 57), 1};
@@ -107,7 +107,7 @@ protected:
     gfx::SolidBrush okBrush_{gfx::Color::FromRgb(33, 73, 255)};
     gfx::SolidBrush hoverButtonBrush_{gfx::Color::FromRgb(238, 83, 21)};
     os::RECT closeBox_;
-    CButtonBehavior close_;
+    os::CButtonBehavior close_;
     int trackingArmed_ = 0;
     os::RECT buttonPadding_{18, 8, 18, 8};
     int hasAttachedWindows_ = 0;

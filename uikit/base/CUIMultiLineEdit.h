@@ -4,12 +4,12 @@
 // and X, the wheel and the window's vertical scroll bar. Lines break at
 // "\r\n" (a lone "\n" also breaks); the text keeps the breaks as given.
 #include "platform/gfx/GdiFont.h"
-#include "uikit/base/TypedWnd.h"
+#include "platform/os/TypedWnd.h"
 
 #include <string>
 #include <vector>
 
-class CUIMultiLineEdit : public TypedWnd<os::CWnd> {
+class CUIMultiLineEdit : public os::TypedWnd<os::CWnd> {
 public:
     bool Create(os::DWORD style, const os::RECT& rect, os::CWnd* parent, os::UINT id);
     // The font is borrowed; it must outlive the edit.

@@ -1,7 +1,7 @@
 #include "uikit/base/CUIPanle.h"
 
-#include "platform/gfx/MemoryDC.h"
 #include "platform/os/WindowApi.h"
+#include "uikit/base/BufferedPaint.h"
 
 namespace {
 
@@ -54,20 +54,7 @@ void CUIPanle::OnPaint()
     os::PAINTSTRUCT ps;
     if (cairo_t* hdc = os::BeginPaint(m_hWnd, &ps)) {
         gfx::DC dc(hdc);
-        const int cx = anchor_.Width();
-        const int cy = anchor_.Height();
-        if (cx > 0 && cy > 0) {
-            gfx::Bitmap bitmap(cx, cy);
-            gfx::MemoryDC memory;
-            memory.SelectBitmap(&bitmap);
-            memory.FillSolidRect(0, 0, cx, cy, backColour_);
-            {
-                gfx::Graphics graphics(memory);
-                Draw(&graphics);
-            }
-            dc.BitBlt(0, 0, cx, cy, memory, 0, 0);
-            memory.SelectBitmap(nullptr);
-        }
+        PaintBuffered(dc, anchor_.Width(), anchor_.Height(), backColour_, [this](gfx::Graphics* g) { Draw(g); });
     }
     os::EndPaint(m_hWnd, &ps);
 }
@@ -95,8 +82,8 @@ void CUIPanle::OnMouseMove(os::MouseFlags, os::POINT point)
     DefaultHandling();
 }
 
-void CUIPanle::OnCaptureChanged(os::HWND)
+void CUIPanle::OnCaptureChanged(os::HWND gaining)
 {
-    close_.OnCaptureLost();
+    close_.OnCaptureChanged(m_hWnd, gaining);
     DefaultHandling();
 }

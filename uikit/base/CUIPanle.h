@@ -5,12 +5,12 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/Pen.h"
 #include "platform/gfx/SolidBrush.h"
+#include "platform/os/CButtonBehavior.h"
 #include "platform/os/CDialogEx.h"
-#include "uikit/base/CButtonBehavior.h"
+#include "platform/os/TypedWnd.h"
 #include "uikit/base/CWndShadow.h"
-#include "uikit/base/TypedWnd.h"
 
-class CUIPanle : public TypedWnd<os::CDialogEx> {
+class CUIPanle : public os::TypedWnd<os::CDialogEx> {
 public:
     CUIPanle();
     ~CUIPanle() override;
@@ -40,7 +40,7 @@ protected:
     os::RECT closeBox_;
     os::POINT crossStart_;
     os::POINT crossEnd_;
-    CButtonBehavior close_;
+    os::CButtonBehavior close_;
     os::CWnd* anchorWindow_ = nullptr;
     os::RECT anchor_;
 };

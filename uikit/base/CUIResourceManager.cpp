@@ -10,7 +10,7 @@
 #include "platform/os/Resources.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CssColorNames.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ int CUIResourceManager::GetDefaultFontHeight(os::HWND window)
 {
     if (defaultLineHeight_ == 0) {
         os::SIZE measured;
-        TheApp().MeasureText(window ? window : TheApp().GetMainHwnd(), L"我", defaultFace_, defaultSize_, &measured,
+        UIToolkit().MeasureText(window ? window : UIToolkit().GetMainHwnd(), L"我", defaultFace_, defaultSize_, &measured,
                              true, false);
         if (measured.cy == 0)
             throw std::runtime_error(os::ToUtf8(L"无法获取字体的默认高度"));
@@ -87,7 +87,7 @@ void CUIResourceManager::StopFontThread()
 void CUIResourceManager::BuildFontCatalog()
 {
     bool present = false;
-    std::wstring path = TheApp().EnsureDataFile(L"Data\\NO.FONT", present);
+    std::wstring path = UIToolkit().EnsureDataFile(L"Data\\NO.FONT", present);
     if (present)
         LoadHiddenFaces(path);
     BuildFromFamilies(families_());
@@ -106,7 +106,7 @@ void CUIResourceManager::LoadHiddenFaces(const std::wstring& path)
 CUIResourceManager::FontEntry CUIResourceManager::MeasureEntry(const std::wstring& name, const std::wstring& face)
 {
     FontEntry entry{name, face, {}, {}};
-    TheApp().MeasureText(measuringWindow_, name, face, kNameSize, &entry.size, true, false);
+    UIToolkit().MeasureText(measuringWindow_, name, face, kNameSize, &entry.size, true, false);
     return entry;
 }
 
@@ -225,7 +225,7 @@ void CUIResourceManager::GetWorkArea(int* width, int* height) const
 
 bool CUIResourceManager::GetMainWindowRect(os::RECT* rect) const
 {
-    os::HWND main = TheApp().GetMainHwnd();
+    os::HWND main = UIToolkit().GetMainHwnd();
     if (!main)
         return false;
     return os::GetWindowRect(main, rect);
@@ -233,7 +233,7 @@ bool CUIResourceManager::GetMainWindowRect(os::RECT* rect) const
 
 void CUIResourceManager::RemoveFollower(os::HWND window)
 {
-    std::vector<os::HWND>& followers = TheApp().mainFollowers;
+    std::vector<os::HWND>& followers = UIToolkit().mainFollowers;
     auto found = std::find(followers.begin(), followers.end(), window);
     if (found != followers.end())
         followers.erase(found);

@@ -1,7 +1,8 @@
 #include "uikit/base/CUIScrollBars.h"
 
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void CUIScrollBars::Update(int contentWidth, int contentHeight)
         DestroyBars();
         return;
     }
-    os::HWND baseWindow = mainWindowBase_ ? TheApp().GetMainHwnd() : content_->GetSafeHwnd();
+    os::HWND baseWindow = mainWindowBase_ ? UIToolkit().GetMainHwnd() : content_->GetSafeHwnd();
     os::RECT baseRect;
     if (!baseWindow || !os::GetWindowRect(baseWindow, &baseRect))
         baseRect = content_->GetWindowRect();
@@ -67,7 +68,7 @@ void CUIScrollBars::PlaceBar(std::unique_ptr<CUIScrollDialog>& bar, bool vertica
             bar = std::make_unique<CUIScrollDialog>(content_);
         bar->Create(os::CDialogEx::kEmptyPopupTemplate, content_);
         if (fresh)
-            TheApp().mainFollowers.push_back(bar->GetSafeHwnd());
+            UIToolkit().mainFollowers.push_back(bar->GetSafeHwnd());
         bar->ShowWindow(visible_ ? os::SW_SHOWNA : os::SW_HIDE);
     }
     os::POINT topLeft{client.left, client.top};

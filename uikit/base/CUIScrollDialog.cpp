@@ -2,9 +2,10 @@
 
 #include "platform/gfx/MemoryDC.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
 
@@ -204,7 +205,7 @@ bool CUIScrollDialog::PreTranslateMessage(os::MSG* msg)
 
 void CUIScrollDialog::OnDestroy()
 {
-    TheApp().GetResourceManager().RemoveFollower(m_hWnd);
+    UIToolkit().GetResourceManager().RemoveFollower(m_hWnd);
     DefaultHandling();
 }
 

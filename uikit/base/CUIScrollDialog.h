@@ -5,11 +5,12 @@
 // the main window as an attached popup.
 #include "platform/gfx/DC.h"
 #include "platform/os/CDialogEx.h"
+#include "platform/os/TypedWnd.h"
 #include "uikit/base/CAttachedOffset.h"
 #include "uikit/base/CUIBaseWnd.h"
-#include "uikit/base/TypedWnd.h"
+#include "uikit/base/ToolkitMessages.h"
 
-class CUIScrollDialog : public TypedWnd<os::CDialogEx>, public CUIBaseWnd {
+class CUIScrollDialog : public os::TypedWnd<os::CDialogEx>, public CUIBaseWnd {
 public:
     static constexpr int kThickness = 8;
     static constexpr os::BYTE kAlpha = 150;

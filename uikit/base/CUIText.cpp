@@ -1,6 +1,7 @@
 #include "uikit/base/CUIText.h"
 
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 CUIText::CUIText()
 {
@@ -32,7 +33,7 @@ void CUIText::CreateResources()
         textFont_.face = DefaultFace();
     font_ = std::make_unique<gfx::Font>(textFont_.face, textFont_.size, textFont_.style);
     os::SIZE measured;
-    if (TheApp().MeasureText(m_hWnd, L"我", textFont_.face, int(textFont_.size), &measured, true, false))
+    if (UIToolkit().MeasureText(m_hWnd, L"我", textFont_.face, int(textFont_.size), &measured, true, false))
         valueLineHeight_ = measured.cy;
     linePen_ = CreatePen(lineColour_, 1);
 }

@@ -3,6 +3,7 @@
 // right-aligned, optionally underlined, optionally clickable with its own
 // cursor. A click tells the parent with ToolkitMsg::LabelClicked.
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 
 class CUIText : public CUControls {
 public:

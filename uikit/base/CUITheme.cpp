@@ -1,19 +1,19 @@
 #include "uikit/base/CUITheme.h"
 
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 
 #include <stdexcept>
 
 const gfx::Bitmap* CUITheme::GetIconSheet() const
 {
-    return TheApp().GetResourceManager().GetPng(kIconSheetId);
+    return UIToolkit().GetResourceManager().GetPng(kIconSheetId);
 }
 
 void CUITheme::GetUserHeadImages(const gfx::Bitmap** border, const gfx::Bitmap** icon) const
 {
-    CUIResourceManager& resources = TheApp().GetResourceManager();
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
     *border = resources.GetPng(kUserHeadBorderId);
     if (!*border)
         throw std::runtime_error(os::ToUtf8(L"无法加载图片IDB_UserHeadBorder！"));

@@ -4,9 +4,9 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/SolidBrush.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIBaseWnd.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void CUIToolTipCtrl::OnTimer(os::UINT_PTR id)
 void CUIToolTipCtrl::ShowTip()
 {
     os::SIZE size;
-    TheApp().MeasureText(m_hWnd, text_, TheApp().GetResourceManager().DefaultFace(), kTextSize, &size, true, false);
+    UIToolkit().MeasureText(m_hWnd, text_, UIToolkit().GetResourceManager().DefaultFace(), kTextSize, &size, true, false);
     const int width = size.cx + 2 * kPadding;
     const int height = size.cy + 2 * kPadding;
     SetWindowPos(os::HWND_TOPMOST, anchor_.x, anchor_.y + kBelowPointer, width, height,
@@ -95,7 +95,7 @@ void CUIToolTipCtrl::OnPaint()
         dc.FillSolidRect(1, 1, client.Width() - 2, client.Height() - 2, kBack);
         gfx::Graphics g(dc);
         gfx::SolidBrush brush(kText);
-        g.DrawString(text_, gfx::Font(TheApp().GetResourceManager().DefaultFace(), float(kTextSize)),
+        g.DrawString(text_, gfx::Font(UIToolkit().GetResourceManager().DefaultFace(), float(kTextSize)),
                      {float(kPadding), float(kPadding), 0, 0}, gfx::StringFormat::GenericTypographic(), brush);
     }
     os::EndPaint(m_hWnd, &ps);

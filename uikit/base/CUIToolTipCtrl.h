@@ -3,12 +3,12 @@
 // text: a top-most popup near the pointer that shows a short while after the
 // pointer enters a region and hides when it leaves them all. The owner relays
 // its mouse messages from PreTranslateMessage.
-#include "uikit/base/TypedWnd.h"
+#include "platform/os/TypedWnd.h"
 
 #include <string>
 #include <vector>
 
-class CUIToolTipCtrl : public TypedWnd<os::CWnd> {
+class CUIToolTipCtrl : public os::TypedWnd<os::CWnd> {
 public:
     static constexpr os::UINT_PTR kShowTimer = 1;
     static constexpr os::UINT kShowDelayMs = 500;

@@ -1,7 +1,7 @@
 #include "uikit/base/CUIWndShadow.h"
 
-#include "platform/gfx/MemoryDC.h"
 #include "platform/os/WindowApi.h"
+#include "uikit/base/BufferedPaint.h"
 
 #include <algorithm>
 
@@ -24,19 +24,7 @@ bool CUIWndShadow::Create(os::CWnd* owner, int showCommand)
 
 void CUIWndShadow::PaintBuffered(gfx::DC& dc, int cx, int cy, os::COLORREF back)
 {
-    if (cx > 0 && cy > 0) {
-        gfx::Bitmap bitmap(cx, cy);
-        gfx::MemoryDC memory;
-        memory.SelectBitmap(&bitmap);
-        memory.FillSolidRect(0, 0, cx, cy, back);
-        DrawGDI(memory);
-        {
-            gfx::Graphics graphics(memory);
-            Draw(&graphics);
-        }
-        dc.BitBlt(0, 0, cx, cy, memory, 0, 0);
-        memory.SelectBitmap(nullptr);
-    }
+    ::PaintBuffered(dc, cx, cy, back, [this](gfx::Graphics* g) { Draw(g); }, [this](gfx::DC& memory) { DrawGDI(memory); });
     layoutDirty_ = 0;
 }
 

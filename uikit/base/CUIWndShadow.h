@@ -5,12 +5,12 @@
 // that keeps it on the screen. It follows an owner it attached to.
 #include "platform/gfx/DC.h"
 #include "platform/os/CDialogEx.h"
+#include "platform/os/TypedWnd.h"
 #include "uikit/base/CAttachedOffset.h"
 #include "uikit/base/CUIBaseWnd.h"
 #include "uikit/base/CWndShadow.h"
-#include "uikit/base/TypedWnd.h"
 
-class CUIWndShadow : public TypedWnd<os::CDialogEx>, public CUIBaseWnd {
+class CUIWndShadow : public os::TypedWnd<os::CDialogEx>, public CUIBaseWnd {
 public:
     static constexpr int kScreenMargin = 10;
     static constexpr int kLineStep = 8;

@@ -2,9 +2,9 @@
 
 #include "platform/gfx/Graphics.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIBaseWnd.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ void CWndShadow::Create(os::HWND owner, bool show)
                                  os::WS_POPUP | os::WS_BORDER | os::WS_SYSMENU, 0, 0, 0, 0, owner, 0);
     if (!shadow_)
         return;
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     app.shadows[owner] = shadow_;
     owner_ = owner;
     picture_ = app.GetResourceManager().GetPng(kPictureId);
@@ -115,7 +115,7 @@ void CWndShadow::DrawFrame(gfx::Bitmap& target, const gfx::Bitmap& picture, int 
 
 os::LRESULT CWndShadow::HookProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     auto stored = app.shadowSubclassProcs.find(hwnd);
     const os::WNDPROC previous = stored != app.shadowSubclassProcs.end() ? stored->second : nullptr;
     if (message == os::WM_MOVE) {

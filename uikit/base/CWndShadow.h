@@ -7,6 +7,7 @@
 // window ends.
 #include "platform/gfx/Bitmap.h"
 #include "platform/os/WinTypes.h"
+#include "uikit/base/ToolkitMessages.h"
 
 class CWndShadow {
 public:

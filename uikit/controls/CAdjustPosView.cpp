@@ -1,7 +1,7 @@
 #include "uikit/controls/CAdjustPosView.h"
 
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 
 #include <cstdlib>
 
@@ -23,7 +23,7 @@ bool CAdjustPosView::Create(os::CWnd* parent, const os::RECT& rect)
     clientSize_ = {rect.Width(), rect.Height()};
     cellWidth_ = rect.Width() / 3;
     cellHeight_ = rect.Height() / 3;
-    CUIResourceManager& resources = TheApp().GetResourceManager();
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
     background_ = resources.GetPng(kBackgroundId);
     frames_ = resources.GetPng(kFramesId);
     return CUControls::Create(parent, rect, kControlId, L"CAdjustPosView");

@@ -10,7 +10,7 @@ void CItemPress::Down(os::HWND hwnd, os::POINT point, int index, const os::RECT&
 
 int CItemPress::Up(os::HWND hwnd, os::POINT point)
 {
-    const CButtonBehavior::Outcome outcome = behaviour_.OnLButtonUp(hwnd, point, rect_);
+    const os::CButtonBehavior::Outcome outcome = behaviour_.OnLButtonUp(hwnd, point, rect_);
     const int clicked = outcome.clicked ? index_ : -1;
     index_ = -1;
     return clicked;

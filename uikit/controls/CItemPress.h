@@ -2,7 +2,7 @@
 // The shared button behaviour for controls made of a row of buttons: the
 // item under a left press is pressed (the window captures the mouse), and
 // it is clicked when the button comes up inside that same item.
-#include "uikit/base/CButtonBehavior.h"
+#include "platform/os/CButtonBehavior.h"
 
 class CItemPress {
 public:
@@ -10,13 +10,13 @@ public:
     void Down(os::HWND hwnd, os::POINT point, int index, const os::RECT& rect);
     // The clicked item, or -1.
     int Up(os::HWND hwnd, os::POINT point);
-    void CaptureLost() { behaviour_.OnCaptureLost(); }
+    void CaptureChanged(os::HWND hwnd, os::HWND gaining) { behaviour_.OnCaptureChanged(hwnd, gaining); }
     bool IsPressed() const { return behaviour_.IsPressed(); }
     // The item held down, -1 for none.
     int PressedIndex() const { return behaviour_.IsPressed() ? index_ : -1; }
 
 private:
-    CButtonBehavior behaviour_;
+    os::CButtonBehavior behaviour_;
     int index_ = -1;
     os::RECT rect_;
 };

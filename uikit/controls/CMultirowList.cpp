@@ -1,8 +1,8 @@
 #include "uikit/controls/CMultirowList.h"
 
 #include "platform/gfx/StringFormat.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,7 +14,7 @@ constexpr int kLineRectExtra = 10;
 
 }
 
-CMultirowList::CMultirowList() : fontName_(TheApp().defaultFontName) {}
+CMultirowList::CMultirowList() : fontName_(UIToolkit().defaultFontName) {}
 
 CMultirowList::~CMultirowList()
 {
@@ -47,12 +47,12 @@ int CMultirowList::Measure(MListItem* item)
             line->color = 0;
         float width = 0;
         float measured = 0;
-        if (TheApp().MeasureTextF(m_hWnd, L"我", line->fontName, float(line->fontSize), &width, &measured, true,
+        if (UIToolkit().MeasureTextF(m_hWnd, L"我", line->fontName, float(line->fontSize), &width, &measured, true,
                                   line->bold != 0)
             && measured > 0)
             line->height = int(measured);
         else
-            line->height = TheApp().GetResourceManager().GetDefaultFontHeight(m_hWnd);
+            line->height = UIToolkit().GetResourceManager().GetDefaultFontHeight(m_hWnd);
         height += line->height + linePadding_.top + linePadding_.bottom;
     }
     item->height = height;

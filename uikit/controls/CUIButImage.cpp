@@ -1,7 +1,8 @@
 #include "uikit/controls/CUIButImage.h"
 
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 CUIButImage::CUIButImage()
 {
@@ -27,7 +28,7 @@ bool CUIButImage::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
 
 void CUIButImage::SetImage(int pngId, int cellWidth, int cellHeight)
 {
-    SetIcon(TheApp().GetResourceManager().GetPng(os::UINT(pngId)), cellWidth, cellHeight, 0);
+    SetIcon(UIToolkit().GetResourceManager().GetPng(os::UINT(pngId)), cellWidth, cellHeight, 0);
 }
 
 void CUIButImage::AddItem(int normalIcon, const std::wstring& text, int hoverIcon, int selectedIcon,

@@ -4,6 +4,7 @@
 // with ToolkitMsg::ImageButtonClicked (wParam 1). A button's text shows as
 // its tooltip while the pointer rests on it.
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/base/CUIToolTipCtrl.h"
 #include "uikit/controls/ButtonItem.h"
 #include "uikit/controls/CItemPress.h"
@@ -44,7 +45,7 @@ protected:
     // A quick second click is a press too.
     void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) override { OnLButtonDown(flags, point); }
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
-    void OnCaptureChanged(os::HWND) override { press_.CaptureLost(); }
+    void OnCaptureChanged(os::HWND gaining) override { press_.CaptureChanged(m_hWnd, gaining); }
 
 private:
     int ItemAt(os::POINT point) const;

@@ -2,8 +2,9 @@
 
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <stdexcept>
 
@@ -20,7 +21,7 @@ bool CUIColorButtom::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
     const bool created = CUControls::Create(parent, rect, id, L"CUIColorButtom");
     framePen_ = CreatePen(frameColour_, 1);
     SetColor(colour_);
-    checker_ = TheApp().GetResourceManager().GetPng(kCheckerId);
+    checker_ = UIToolkit().GetResourceManager().GetPng(kCheckerId);
     if (!checker_)
         throw std::runtime_error(os::ToUtf8(L"无法加载颜色IDB_ColorSelectorOpacity图片！"));
     return created;

@@ -5,6 +5,7 @@
 // ToolkitMsg::ColorChosen; cancelling reports nothing.
 #include "model/CColorRGBA.h"
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIColorSelector.h"
 
 #include <memory>

@@ -4,8 +4,9 @@
 #include "model/helpers/NumberHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUILayoutSettings.h"
 
 #include <stdexcept>
@@ -79,7 +80,7 @@ void CUIColorSelector::SetColor(const CColorRGBA& colour, bool placeMarkers)
 
 void CUIColorSelector::LoadImages()
 {
-    CUIResourceManager& resources = TheApp().GetResourceManager();
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
     const std::pair<os::UINT, const wchar_t*> images[] = {
         {133, L"无法加载颜色IDB_ColorSelector图片！"},     {134, L"无法加载颜色IDB_ColorSelectorOpacity图片！"},
         {135, L"无法加载颜色IDB_SelectDefColorBG图片！"},  {136, L"无法加载颜色IDB_ColorSelectorBut图片！"},
@@ -107,7 +108,7 @@ void CUIColorSelector::Show(os::CWnd* owner, int x, int y)
     CreateFields();
     recent_.clear();
     recent_.push_back(CColorRGBA{});
-    for (const CColorRGBA& colour : TheApp().GetLayoutSettings().recentColours)
+    for (const CColorRGBA& colour : UIToolkit().GetLayoutSettings().recentColours)
         recent_.push_back(colour);
     PlaceMarkers();
     PlaceKnobs();
@@ -198,7 +199,7 @@ void CUIColorSelector::Commit()
     closeOnFocusLoss_ = false;
     SetCursorKind(kCursorArrow, true);
     if (colour_.IsSet())
-        TheApp().GetLayoutSettings().AddRecentColor(colour_);
+        UIToolkit().GetLayoutSettings().AddRecentColor(colour_);
     NotifyOwner(1);
 }
 

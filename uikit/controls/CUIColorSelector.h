@@ -11,6 +11,7 @@
 #include "model/CColorRGBA.h"
 #include "uikit/base/CUIToolTipCtrl.h"
 #include "uikit/base/CUIWndShadow.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 
 #include <array>

@@ -3,8 +3,8 @@
 #include "platform/gfx/LinearGradientBrush.h"
 #include "platform/gfx/MemoryDC.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,7 +207,7 @@ os::RECT CUIColorSelector::RecentRect(std::size_t i) const
 
 void CUIColorSelector::DrawRecentColors(gfx::Graphics* g)
 {
-    const gfx::Font font(TheApp().GetResourceManager().DefaultFace(), 12);
+    const gfx::Font font(UIToolkit().GetResourceManager().DefaultFace(), 12);
     g->DrawString(L"最近使用：", font, {10, 310, 200, 20}, gfx::StringFormat::GenericTypographic(), gfx::SolidBrush(kDark));
     const bool registerTips = tip_.GetSafeHwnd() && !tipsRegistered_;
     for (std::size_t i = 0; i < recent_.size(); ++i) {

@@ -1,8 +1,9 @@
 #include "uikit/controls/CUIDrop.h"
 
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ constexpr int kIconGap = 10;
 
 CUIDrop::CUIDrop()
 {
-    face_ = TheApp().GetResourceManager().DefaultFace();
+    face_ = UIToolkit().GetResourceManager().DefaultFace();
 }
 
 CUIDrop::~CUIDrop() = default;

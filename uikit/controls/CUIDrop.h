@@ -5,6 +5,7 @@
 // the focus without a choice (wParam 0). The owner keeps the rows and
 // destroys the list in answer.
 #include "uikit/base/CUIWndShadow.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIDropOption.h"
 
 #include <vector>

@@ -2,9 +2,10 @@
 
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
-#include "uikit/base/CUITextArea.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUITextArea.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUWndElemeValue.h"
 
 #include <algorithm>
@@ -112,13 +113,13 @@ int CUIEdit::Measure(const std::wstring& text, const CUIFontSpec& font)
     // between two marks.
     if (!text.empty() && text.find_first_not_of(L' ') == std::wstring::npos) {
         os::SIZE marks;
-        if (!TheApp().MeasureText(m_hWnd, L"|" + text + L"|", font.face, int(font.size), &size, true, font.style == 1)
-            || !TheApp().MeasureText(m_hWnd, L"||", font.face, int(font.size), &marks, true, font.style == 1))
+        if (!UIToolkit().MeasureText(m_hWnd, L"|" + text + L"|", font.face, int(font.size), &size, true, font.style == 1)
+            || !UIToolkit().MeasureText(m_hWnd, L"||", font.face, int(font.size), &marks, true, font.style == 1))
             return 0;
         lineHeight_ = size.cy;
         return size.cx - marks.cx;
     }
-    if (!TheApp().MeasureText(m_hWnd, text, font.face, int(font.size), &size, true, font.style == 1))
+    if (!UIToolkit().MeasureText(m_hWnd, text, font.face, int(font.size), &size, true, font.style == 1))
         return 0;
     lineHeight_ = size.cy;
     return size.cx;
@@ -128,7 +129,7 @@ void CUIEdit::MeasureLabel()
 {
     if (labelMeasured_ || label_.empty() || !m_hWnd)
         return;
-    if (!TheApp().MeasureText(m_hWnd, label_, labelFont_.face, int(labelFont_.size), &labelSize_, true,
+    if (!UIToolkit().MeasureText(m_hWnd, label_, labelFont_.face, int(labelFont_.size), &labelSize_, true,
                               labelFont_.style == 1))
         throw std::runtime_error(os::ToUtf8(L"无法获取字体的大小"));
     labelMeasured_ = true;
@@ -253,7 +254,7 @@ void CUIEdit::SetValueText(const std::wstring& text)
         cells_.clear();
     } else {
         os::SIZE measured;
-        if (TheApp().MeasureText(m_hWnd, L"我", cellFont_.face, int(cellFont_.size), &measured, true, false))
+        if (UIToolkit().MeasureText(m_hWnd, L"我", cellFont_.face, int(cellFont_.size), &measured, true, false))
             lineHeight_ = measured.cy;
     }
     Invalidate(false);
@@ -351,7 +352,7 @@ void CUIEdit::ShowCaret()
         return;
     if (lineHeight_ == 0) {
         os::SIZE measured;
-        if (TheApp().MeasureText(m_hWnd, L"我", cellFont_.face, int(cellFont_.size), &measured, true, false))
+        if (UIToolkit().MeasureText(m_hWnd, L"我", cellFont_.face, int(cellFont_.size), &measured, true, false))
             lineHeight_ = measured.cy;
     }
     os::CreateCaret(m_hWnd, 1, lineHeight_ ? lineHeight_ : kCaretHeightUnmeasured);

@@ -1,3 +1,4 @@
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 
 #include "model/helpers/ClipboardHelpers.h"

@@ -1,7 +1,8 @@
 #include "uikit/controls/CUIFontText.h"
 
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void CUIFontText::SetUnderlineColors(os::COLORREF normal, os::COLORREF focused)
 void CUIFontText::SetFont(const std::wstring& face, int size, os::COLORREF colour)
 {
     if (face.empty() || face == kDefaultName) {
-        faceName_ = TheApp().GetResourceManager().DefaultFace();
+        faceName_ = UIToolkit().GetResourceManager().DefaultFace();
         displayName_ = kDefaultName;
     } else {
         faceName_ = face;
@@ -41,7 +42,7 @@ void CUIFontText::SetFont(const std::wstring& face, int size, os::COLORREF colou
     }
     nameSize_ = size;
     nameFont_ = std::make_unique<gfx::Font>(faceName_, float(size));
-    TheApp().MeasureText(m_hWnd, displayName_, faceName_, size, &nameSize2D_, true, false);
+    UIToolkit().MeasureText(m_hWnd, displayName_, faceName_, size, &nameSize2D_, true, false);
     if (colour != kNoColor)
         textBrush_ = CreateSolidBrush(colour);
 }
@@ -109,7 +110,7 @@ void CUIFontText::OnLButtonDown(os::MouseFlags, os::POINT point)
         return;
     SetFocus();
     CloseList();
-    CUIResourceManager& resources = TheApp().GetResourceManager();
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
     list_ = std::make_unique<CUIFontTextDrop>();
     list_->SetCloseOnLeave(closeOnLeave_);
     list_->SetFontList(&resources.Catalog());

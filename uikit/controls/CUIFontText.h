@@ -4,6 +4,7 @@
 // a chosen face is shown and reported with ToolkitMsg::FontChosen (wParam
 // the catalogue entry).
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIFontTextDrop.h"
 
 #include <memory>

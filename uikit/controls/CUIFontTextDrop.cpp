@@ -1,7 +1,8 @@
 #include "uikit/controls/CUIFontTextDrop.h"
 
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIDrop.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ void CUIFontTextDrop::Show(os::CWnd* owner, int stripWidth, int stripHeight, int
     const int height = std::min(contentHeight_, CUIDrop::HeightLimit(os::GetSystemMetrics(os::SM_CYSCREEN)));
     const int width = stripWidth + kExtraWidth + padding_.left + padding_.right;
     stripSize_ = {stripWidth, stripHeight};
-    CUIResourceManager& resources = TheApp().GetResourceManager();
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
     if (resources.IsCatalogReady()) {
         normalStrip_ = resources.GetPng(CUIResourceManager::kNormalStripId);
         selectedStrip_ = resources.GetPng(CUIResourceManager::kSelectedStripId);
@@ -70,7 +71,7 @@ void CUIFontTextDrop::Draw(gfx::Graphics* g)
         // Without strips (the catalogue is still being built) the names are
         // written in the default face.
         gfx::SolidBrush brush(kNameColour);
-        const gfx::Font font(TheApp().GetResourceManager().DefaultFace(), float(CUIResourceManager::kNameSize));
+        const gfx::Font font(UIToolkit().GetResourceManager().DefaultFace(), float(CUIResourceManager::kNameSize));
         for (const Entry& entry : *entries_)
             g->DrawString(entry.displayName, font, {x, y0 + float(entry.row.top + kRowTextTop), 0, 0},
                           gfx::StringFormat::GenericTypographic(), brush);

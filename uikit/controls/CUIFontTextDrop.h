@@ -5,6 +5,7 @@
 // leaving while close-on-leave is on, reports wParam 0.
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIWndShadow.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <vector>
 

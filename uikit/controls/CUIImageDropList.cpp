@@ -2,8 +2,9 @@
 
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
 
@@ -111,7 +112,7 @@ void CUIImageDropList::ResetLayout(bool redraw)
 
 void CUIImageDropList::Measure()
 {
-    textHeight_ = TheApp().GetResourceManager().GetDefaultFontHeight(m_hWnd);
+    textHeight_ = UIToolkit().GetResourceManager().GetDefaultFontHeight(m_hWnd);
     cellWidth_ = picture_.cx + itemPadding_.left + itemPadding_.right;
     cellHeight_ = picture_.cy + itemPadding_.top + itemPadding_.bottom + textHeight_ + kTextExtra;
     headerHeight_ = textSize_.cy + kTextExtra;

@@ -1,8 +1,9 @@
 #include "uikit/controls/CUIImageLable.h"
 
 #include "platform/gfx/StringFormat.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <cwchar>
 
@@ -42,7 +43,7 @@ bool CUIImageLable::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
     shadowPen_ = CreatePen(os::RGB(219, 219, 219), 1);
     linePen_ = CreatePen(0xF3F3F3, 1);
     hoverLinePen_ = CreatePen(0x393939, 1);
-    defaultPicture_ = TheApp().GetResourceManager().GetPng(kDefaultPictureId);
+    defaultPicture_ = UIToolkit().GetResourceManager().GetPng(kDefaultPictureId);
     return created;
 }
 

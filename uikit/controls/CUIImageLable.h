@@ -4,6 +4,7 @@
 // height, file size). A press tells the parent with
 // ToolkitMsg::ImageLabelClicked (wParam 0).
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 
 class CUIImageLable : public CUControls {
 public:

@@ -3,8 +3,8 @@
 #include "model/helpers/IdHelpers.h"
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ CUIImageList::~CUIImageList()
 bool CUIImageList::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
 {
     CUControls::Create(parent, rect, id, L"CUIImageList");
-    CUIResourceManager& resources = TheApp().GetResourceManager();
+    CUIResourceManager& resources = UIToolkit().GetResourceManager();
     defaultPicture_ = resources.GetPng(kDefaultPicture);
     fontHeight_ = resources.GetDefaultFontHeight(m_hWnd);
     CreateResources();

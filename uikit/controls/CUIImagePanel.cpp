@@ -1,7 +1,7 @@
 #include "uikit/controls/CUIImagePanel.h"
 
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 
 CUIImagePanel::CUIImagePanel()
 {
@@ -14,7 +14,7 @@ bool CUIImagePanel::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
 {
     const bool created = CUControls::Create(parent, rect, id, L"CUIImagePanel");
     borderPen_ = CreatePen(borderColour_, 1);
-    defaultPicture_ = TheApp().GetResourceManager().GetPng(kDefaultPictureId);
+    defaultPicture_ = UIToolkit().GetResourceManager().GetPng(kDefaultPictureId);
     return created;
 }
 

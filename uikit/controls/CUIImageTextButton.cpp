@@ -1,11 +1,12 @@
 #include "uikit/controls/CUIImageTextButton.h"
 
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUITheme.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 CUIImageTextButton::CUIImageTextButton()
 {
-    const CUITheme& theme = TheApp().GetTheme();
+    const CUITheme& theme = UIToolkit().GetTheme();
     hoverBack_ = theme.buttonHoverBack;
     hoverText_ = theme.buttonHoverText;
     hoverBorder_ = theme.buttonHoverBorder;
@@ -75,7 +76,7 @@ void CUIImageTextButton::SetText(const std::wstring& text)
     text_ = text;
     if (!m_hWnd)
         return;
-    TheApp().MeasureText(m_hWnd, text_, textFont_.face, int(textFont_.size), &textSize_, true, textFont_.style == 1);
+    UIToolkit().MeasureText(m_hWnd, text_, textFont_.face, int(textFont_.size), &textSize_, true, textFont_.style == 1);
     SetLayoutDirty();
     Invalidate(false);
 }
@@ -137,7 +138,7 @@ void CUIImageTextButton::Draw(gfx::Graphics* g)
         g->DrawRectangle(*look.border, 0, 0, float(cx - 1), float(cy - 1));
 }
 
-void CUIImageTextButton::Apply(CButtonBehavior::Outcome outcome)
+void CUIImageTextButton::Apply(os::CButtonBehavior::Outcome outcome)
 {
     if (outcome.changed)
         Invalidate(false);
@@ -166,14 +167,14 @@ void CUIImageTextButton::OnMouseLeave()
     Apply(behaviour_.OnMouseLeave());
 }
 
-void CUIImageTextButton::OnCaptureChanged(os::HWND)
+void CUIImageTextButton::OnCaptureChanged(os::HWND gaining)
 {
-    Apply(behaviour_.OnCaptureLost());
+    Apply(behaviour_.OnCaptureChanged(m_hWnd, gaining));
 }
 
 void CUIImageTextButton::OnLButtonUp(os::MouseFlags, os::POINT point)
 {
-    const CButtonBehavior::Outcome outcome = behaviour_.OnLButtonUp(m_hWnd, point, Hit());
+    const os::CButtonBehavior::Outcome outcome = behaviour_.OnLButtonUp(m_hWnd, point, Hit());
     Apply(outcome);
     if (!outcome.clicked)
         return;

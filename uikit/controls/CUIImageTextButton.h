@@ -2,10 +2,11 @@
 // A push or toggle button with an icon from the sprite sheet and a text,
 // with colour sets for hover, pressed or checked, and disabled. It reports a
 // click to its parent with ToolkitMsg::ButtonClicked. The example of a
-// button-like control: CButtonBehavior keeps hover, press and capture; the
+// button-like control: os::CButtonBehavior keeps hover, press and capture; the
 // control only draws the state and reacts to a click.
-#include "uikit/base/CButtonBehavior.h"
+#include "platform/os/CButtonBehavior.h"
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 
 class CUIImageTextButton : public CUControls {
 public:
@@ -25,7 +26,7 @@ public:
     void SetText(const std::wstring& text);
     void SetChecked(bool checked);
     bool IsChecked() const { return checked_; }
-    const CButtonBehavior& Behaviour() const { return behaviour_; }
+    const os::CButtonBehavior& Behaviour() const { return behaviour_; }
 
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
@@ -48,10 +49,10 @@ private:
     };
     Look CurrentLook() const;
     os::RECT Hit() const { return {0, 0, clientSize_.cx, clientSize_.cy}; }
-    void Apply(CButtonBehavior::Outcome outcome);
+    void Apply(os::CButtonBehavior::Outcome outcome);
     void DrawIcon(gfx::Graphics* g, int column, int x, int y) const;
 
-    CButtonBehavior behaviour_;
+    os::CButtonBehavior behaviour_;
     int borderWidth_ = 1;
     os::COLORREF normalBorder_ = 0xB8B8B8;
     os::COLORREF hoverBack_;

@@ -2,8 +2,9 @@
 
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -53,7 +54,7 @@ bool CUISelectButtom::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id
     selectedTextBrush_ = CreateSolidBrush(selectedText_);
     separatorPen_ = CreatePen(separatorColour_, float(separatorWidth_));
     if (stripId_ > 0) {
-        const gfx::Bitmap* strip = TheApp().GetResourceManager().GetPng(os::UINT(stripId_));
+        const gfx::Bitmap* strip = UIToolkit().GetResourceManager().GetPng(os::UINT(stripId_));
         if (!strip)
             throw std::runtime_error(os::ToUtf8(L"UISelectButtom 无法加图片！"));
         SetIcon(strip, iconSize_.cx, iconSize_.cy, 0);
@@ -65,7 +66,7 @@ os::SIZE CUISelectButtom::MeasureValue(const std::wstring& text)
 {
     EnsureValueFont();
     os::SIZE size;
-    TheApp().MeasureText(m_hWnd, text, valueFont_->face, int(valueFont_->size), &size, true, valueFont_->style == 1);
+    UIToolkit().MeasureText(m_hWnd, text, valueFont_->face, int(valueFont_->size), &size, true, valueFont_->style == 1);
     return size;
 }
 

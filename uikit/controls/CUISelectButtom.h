@@ -3,6 +3,7 @@
 // which one (radio) or several are selected. A click on an enabled segment
 // tells the parent with ToolkitMsg::SelectButtonClicked (wParam 0).
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/ButtonItem.h"
 #include "uikit/controls/CItemPress.h"
 
@@ -42,7 +43,7 @@ protected:
     // A quick second click is a press too.
     void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) override { OnLButtonDown(flags, point); }
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
-    void OnCaptureChanged(os::HWND) override { press_.CaptureLost(); }
+    void OnCaptureChanged(os::HWND gaining) override { press_.CaptureChanged(m_hWnd, gaining); }
 
 private:
     void EnsureValueFont();

@@ -1,7 +1,8 @@
 #include "uikit/controls/CUITabs.h"
 
 #include "platform/gfx/StringFormat.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void CUITabs::AddTab(const std::wstring& title, os::CWnd* page)
     tab->title = title;
     tab->page = page;
     const std::wstring face = textFont_.face.empty() ? DefaultFace() : textFont_.face;
-    TheApp().MeasureText(m_hWnd, title, face, int(textFont_.size), &tab->textSize, true, false);
+    UIToolkit().MeasureText(m_hWnd, title, face, int(textFont_.size), &tab->textSize, true, false);
     if (page)
         page->ShowWindow(os::SW_HIDE);
     if (!active_) {

@@ -3,6 +3,7 @@
 // window (not owned): the active tab's page shows, the others are hidden.
 // A click on another tab tells the parent with ToolkitMsg::TabActivated.
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <memory>
 #include <vector>

@@ -2,8 +2,9 @@
 
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
 
@@ -76,9 +77,9 @@ void CUITreeCtrl::SetIconStrip(const gfx::Bitmap* strip, int iconWidth, int icon
 
 void CUITreeCtrl::Measure(TreeItem* item)
 {
-    const std::wstring& face = TheApp().defaultFontName.empty() ? DefaultFace() : TheApp().defaultFontName;
+    const std::wstring& face = UIToolkit().defaultFontName.empty() ? DefaultFace() : UIToolkit().defaultFontName;
     os::SIZE size;
-    if (TheApp().MeasureText(nullptr, item->text, face, int(textFont_.size), &size, true, false))
+    if (UIToolkit().MeasureText(nullptr, item->text, face, int(textFont_.size), &size, true, false))
         item->textSize = size;
 }
 
@@ -294,7 +295,7 @@ void CUITreeCtrl::AddVisible(const std::vector<TreeItem*>& items, int* width, in
 
 void CUITreeCtrl::UpdateScrollBars(bool recompute)
 {
-    if (!TheApp().ready)
+    if (!UIToolkit().ready)
         return;
     if (recompute) {
         contentWidth_ = 0;

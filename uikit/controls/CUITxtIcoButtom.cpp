@@ -1,7 +1,8 @@
 #include "uikit/controls/CUITxtIcoButtom.h"
 
 #include "platform/gfx/StringFormat.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ void CUITxtIcoButtom::AddItemEx(const std::wstring& text, int icon, int disabled
     item.disabledIcon = disabledIcon;
     item.shown = shown;
     const std::wstring face = textFont_.face.empty() ? DefaultFace() : textFont_.face;
-    TheApp().MeasureText(m_hWnd, text, face, int(textFont_.size), &item.textSize, true, false);
+    UIToolkit().MeasureText(m_hWnd, text, face, int(textFont_.size), &item.textSize, true, false);
     items_.push_back(item);
     SetLayoutDirty();
 }
@@ -191,8 +192,8 @@ void CUITxtIcoButtom::OnLButtonUp(os::MouseFlags, os::POINT point)
         Tell(index, TxtIcoEvent::kClicked);
 }
 
-void CUITxtIcoButtom::OnCaptureChanged(os::HWND)
+void CUITxtIcoButtom::OnCaptureChanged(os::HWND gaining)
 {
-    press_.CaptureLost();
+    press_.CaptureChanged(m_hWnd, gaining);
     Invalidate(false);
 }

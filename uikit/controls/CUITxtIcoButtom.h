@@ -3,6 +3,7 @@
 // enters one, clicks it and leaves it (ToolkitMsg::TxtIcoItemEvent, lParam
 // the address of the control's TxtIcoEvent).
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CItemPress.h"
 #include "uikit/controls/TxtIcoEvent.h"
 #include "uikit/controls/TxtIcoItem.h"
@@ -36,7 +37,7 @@ protected:
     // A quick second click is a press too.
     void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) override { OnLButtonDown(flags, point); }
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
-    void OnCaptureChanged(os::HWND) override;
+    void OnCaptureChanged(os::HWND gaining) override;
 
 private:
     bool IsLive(int index) const;

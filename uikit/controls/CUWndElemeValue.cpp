@@ -2,8 +2,9 @@
 
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/NumberHelpers.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUITheme.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void CUWndElemeValue::AddKeyword(const std::wstring& word, int value)
 
 void CUWndElemeValue::StyleEdit(CUIEdit& edit) const
 {
-    const CUITheme& theme = TheApp().GetTheme();
+    const CUITheme& theme = UIToolkit().GetTheme();
     edit.SetPadding(editPadding_.left, editPadding_.top, editPadding_.right, editPadding_.bottom);
     edit.SetBackColor(backColour_);
     edit.SetBorder(1, theme.editBorder, 0, -1);

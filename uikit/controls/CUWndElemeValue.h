@@ -6,6 +6,7 @@
 // the sender.
 #include "model/CUnitValue.h"
 #include "uikit/base/CUIText.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 
 #include <memory>

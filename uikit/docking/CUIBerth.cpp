@@ -1,7 +1,8 @@
 #include "uikit/docking/CUIBerth.h"
 
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUIDockPane.h"
 #include "uikit/docking/CUILayoutSettings.h"
 
@@ -26,7 +27,7 @@ void CUIBerth::SetType(int type)
 {
     type_ = type;
     defaultSize_ = type == kRight ? kRightDefaultSize : 200;
-    const CUILayoutSettings::BerthRecord* record = TheApp().GetLayoutSettings().GetBerthRecord(type, false);
+    const CUILayoutSettings::BerthRecord* record = UIToolkit().GetLayoutSettings().GetBerthRecord(type, false);
     if (!record)
         return;
     collapsed_ = record->Close;
@@ -386,7 +387,7 @@ os::LRESULT CUIBerth::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPA
 
 void CUIBerth::SaveLayout()
 {
-    CUILayoutSettings::BerthRecord* record = TheApp().GetLayoutSettings().GetBerthRecord(type_, true);
+    CUILayoutSettings::BerthRecord* record = UIToolkit().GetLayoutSettings().GetBerthRecord(type_, true);
     const os::RECT client = m_hWnd ? GetClientRect() : os::RECT{};
     record->Type = type_;
     record->Close = collapsed_;

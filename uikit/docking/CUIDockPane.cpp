@@ -2,7 +2,8 @@
 
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIDrop.h"
 #include "uikit/docking/CUIBerth.h"
 #include "uikit/docking/CUIFloating.h"
@@ -43,7 +44,7 @@ CUIDockPane::CUIDockPane()
 
 CUIDockPane::~CUIDockPane()
 {
-    std::erase_if(TheApp().closedPanes, [this](const auto& entry) { return entry.second == this; });
+    std::erase_if(UIToolkit().closedPanes, [this](const auto& entry) { return entry.second == this; });
     captionMenu_.reset();
     if (m_hWnd)
         DestroyWindow();
@@ -53,7 +54,7 @@ CUIDockPane::~CUIDockPane()
 void CUIDockPane::LoadLayout(const std::wstring& paneName)
 {
     paneName_ = paneName;
-    const CUILayoutSettings::PaneRecord* record = TheApp().GetLayoutSettings().GetPaneRecord(paneName, false);
+    const CUILayoutSettings::PaneRecord* record = UIToolkit().GetLayoutSettings().GetPaneRecord(paneName, false);
     if (!record)
         return;
     state_ = record->Type;
@@ -389,7 +390,7 @@ void CUIDockPane::Float(os::UINT id)
     CreateFloatingWindow();
     floating_->Create(this, id, !closed_, floatingRect_.IsEmpty() ? nullptr : &floatingRect_);
     if (closed_)
-        TheApp().closedPanes[int(id)] = this;
+        UIToolkit().closedPanes[int(id)] = this;
     if (floatingCollapsed_)
         SetExpanded(false);
 }
@@ -407,7 +408,7 @@ void CUIDockPane::FloatPane()
 void CUIDockPane::Dock()
 {
     if (!dockHost_) {
-        TheApp().ShowAlert(L"无法停靠，无法找到属性面板！", 0);
+        UIToolkit().ShowAlert(L"无法停靠，无法找到属性面板！", 0);
         return;
     }
     state_ = kExpanded;
@@ -415,7 +416,7 @@ void CUIDockPane::Dock()
     const os::RECT rect = dockHost_->GetClientRect();
     CloseCaptionMenu();
     DestroyWindow();
-    TheApp().closedPanes.erase(int(id));
+    UIToolkit().closedPanes.erase(int(id));
     Create(dockHost_, rect, id, L"CUIPropertyStopNear");
     SetResizeEdges(CUIPaneSizer::kLeft, 0);
     dockHost_->SendMessage(ToolkitMsg::PaneLayoutChanged, 0, 0);
@@ -424,7 +425,7 @@ void CUIDockPane::Dock()
 
 void CUIDockPane::Close()
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     app.closedPanes[int(id_)] = this;
     if (floating_) {
         app.floatingPanes.erase(floating_->m_hWnd);
@@ -436,7 +437,7 @@ void CUIDockPane::Close()
 
 void CUIDockPane::Reopen()
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     closed_ = 0;
     if (floating_) {
         floating_->ShowPopup(os::SW_SHOWNOACTIVATE);
@@ -448,7 +449,7 @@ void CUIDockPane::Reopen()
 
 void CUIDockPane::SaveLayout()
 {
-    CUILayoutSettings::PaneRecord* record = TheApp().GetLayoutSettings().GetPaneRecord(paneName_, true);
+    CUILayoutSettings::PaneRecord* record = UIToolkit().GetLayoutSettings().GetPaneRecord(paneName_, true);
     record->Type = state_;
     record->name = paneName_;
     record->C = closed_;

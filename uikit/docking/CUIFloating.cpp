@@ -1,8 +1,9 @@
 #include "uikit/docking/CUIFloating.h"
 
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUIDockPane.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ CUIFloating::~CUIFloating()
 
 bool CUIFloating::Create(CUIDockPane* pane, os::UINT id, bool show, const os::RECT* rect)
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     // Before the main window is ready every floating pane starts hidden;
     // the main window shows them once the project has loaded.
     const bool visible = show && app.ready;
@@ -80,7 +81,7 @@ void CUIFloating::OnMouseLeave()
 
 void CUIFloating::OnDestroy()
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     app.attachedWindows.erase(m_hWnd);
     app.floatingPanes.erase(m_hWnd);
     DefaultHandling();
@@ -88,7 +89,7 @@ void CUIFloating::OnDestroy()
 
 void CUIFloating::AttachPopup(os::HWND popup)
 {
-    CTAVROSoftApp& app = TheApp();
+    CUIToolkit& app = UIToolkit();
     hasAttached_ = 1;
     std::vector<os::HWND>& list = app.attachedWindows[m_hWnd];
     list.push_back(popup);
@@ -102,8 +103,8 @@ void CUIFloating::TellAttachedOfMove()
 {
     if (!hasAttached_)
         return;
-    auto found = TheApp().attachedWindows.find(m_hWnd);
-    if (found == TheApp().attachedWindows.end())
+    auto found = UIToolkit().attachedWindows.find(m_hWnd);
+    if (found == UIToolkit().attachedWindows.end())
         return;
     const os::RECT own = GetWindowRect();
     if (own.left < 0 && own.right < 0)

@@ -2,8 +2,8 @@
 
 #include "platform/os/ApplicationProfile.h"
 #include "platform/os/ProfileStore.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 
 #include <algorithm>
 #include <array>
@@ -58,7 +58,7 @@ void CUILayoutSettings::LoadAll()
 {
     int width = 0;
     int height = 0;
-    TheApp().GetResourceManager().GetWorkArea(&width, &height);
+    UIToolkit().GetResourceManager().GetWorkArea(&width, &height);
     LoadAll(os::ApplicationProfile(), {width, height});
 }
 

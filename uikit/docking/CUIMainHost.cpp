@@ -1,9 +1,9 @@
 #include "uikit/docking/CUIMainHost.h"
 
 #include "platform/os/CWnd.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
 
 CUIMainHost* CUIMainHost::Find()
 {
-    return dynamic_cast<CUIMainHost*>(TheApp().mainWindow);
+    return dynamic_cast<CUIMainHost*>(UIToolkit().mainWindow);
 }

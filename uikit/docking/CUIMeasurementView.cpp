@@ -2,10 +2,8 @@
 
 #include "platform/gfx/MemoryDC.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
-#include "shell/NotifyIds.h"
 #include "uikit/base/CUIBaseWnd.h"
-#include "uikit/docking/CRulerDragRecord.h"
+#include "uikit/base/CUIToolkit.h"
 
 #include <algorithm>
 #include <string>
@@ -179,7 +177,7 @@ void CUIMeasurementView::OnSize(int width, int height)
 
 void CUIMeasurementView::OnLButtonDown(os::MouseFlags, os::POINT)
 {
-    TheApp().Notify(kNotifyDragToCanvas, new CRulerDragRecord(kind_));
+    UIToolkit().PullGuide(kind_);
     DefaultHandling();
 }
 

@@ -4,7 +4,7 @@
 // every paint; only a new zoom, scroll offset or size renders again. A press
 // hands the notification hub a CRulerDragRecord so the canvas can drag a
 // guide out of it; keys and the wheel go on to the parent.
-#include "uikit/base/TypedWnd.h"
+#include "platform/os/TypedWnd.h"
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Graphics.h"
@@ -12,7 +12,7 @@
 
 #include <memory>
 
-class CUIMeasurementView : public TypedWnd<os::CWnd> {
+class CUIMeasurementView : public os::TypedWnd<os::CWnd> {
 public:
     static constexpr int kHorizontal = 1;
     static constexpr int kVertical = 2;

@@ -2,9 +2,9 @@
 
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUITheme.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/docking/CUIMenuItemState.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ constexpr int kCheckMarkRight = 15;
 CUIMenu::CUIMenu()
 {
     shadow_.SetStyle(CWndShadow::kRightAndBottom);
-    font_ = std::make_unique<gfx::Font>(TheApp().GetResourceManager().DefaultFace(), float(kFontSize),
+    font_ = std::make_unique<gfx::Font>(UIToolkit().GetResourceManager().DefaultFace(), float(kFontSize),
                                         gfx::FontStyleRegular);
 }
 
@@ -56,12 +56,12 @@ void CUIMenu::Measure(const CUIMenuItem& item, int* widestLabel, int* widestShor
 {
     const std::wstring& face = font_->Face();
     os::SIZE size;
-    if (TheApp().MeasureText(defaultTarget_, item.label, face, kFontSize, &size, true, false)) {
+    if (UIToolkit().MeasureText(defaultTarget_, item.label, face, kFontSize, &size, true, false)) {
         textHeight_ = size.cy;
         *widestLabel = std::max(*widestLabel, int(size.cx));
     }
     if (!item.shortcut.empty()
-        && TheApp().MeasureText(defaultTarget_, item.shortcut, face, kFontSize, &size, true, false))
+        && UIToolkit().MeasureText(defaultTarget_, item.shortcut, face, kFontSize, &size, true, false))
         *widestShortcut = std::max(*widestShortcut, int(size.cx));
     *height += textHeight_ + kRowPadding;
 }
@@ -99,7 +99,7 @@ void CUIMenu::Show(os::CWnd* owner, int x, int y)
     highlightTextBrush_ = CreateSolidBrush(os::RGB(255, 255, 255));
     textBrush_ = CreateSolidBrush(os::RGB(0, 0, 0));
     disabledBrush_ = CreateSolidBrush(kDisabledText);
-    SetIcon(TheApp().GetTheme().GetIconSheet(), kIconSize, kIconSize, kCheckMarkRow);
+    SetIcon(UIToolkit().GetTheme().GetIconSheet(), kIconSize, kIconSize, kCheckMarkRow);
     if (!m_hWnd) {
         if (!Create(owner, os::SW_HIDE))
             return;

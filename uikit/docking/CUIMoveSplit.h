@@ -3,9 +3,9 @@
 // borderless, semi-transparent popup painted in one colour. Its user moves
 // it with MoveWindow and destroys it.
 #include "platform/os/CDialogEx.h"
-#include "uikit/base/TypedWnd.h"
+#include "platform/os/TypedWnd.h"
 
-class CUIMoveSplit : public TypedWnd<os::CDialogEx> {
+class CUIMoveSplit : public os::TypedWnd<os::CDialogEx> {
 public:
     static constexpr os::BYTE kAlpha = 100;
 

@@ -2,6 +2,7 @@
 // What the tool bar shows in its corner toast: a window that makes itself
 // inside the toast and answers ToolkitMsg::ContentSize with its size.
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 
 class CUINoticeContent : public CUControls {
 public:

@@ -1,8 +1,8 @@
 #include "uikit/docking/CUIPaneSizer.h"
 
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIBaseWnd.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 
 namespace {
@@ -105,7 +105,7 @@ bool CUIPaneSizer::BeginDrag(os::POINT point, bool capture)
     dragging_ = 1;
     start_ = point;
     capture_ = capture ? 1 : 0;
-    bar_ = std::make_unique<CUIMoveSplit>(TheApp().mainWindow);
+    bar_ = std::make_unique<CUIMoveSplit>(UIToolkit().mainWindow);
     if (live_)
         bar_->SetColor(kLiveBarColour);
     bar_->Create();

@@ -4,6 +4,7 @@
 // ToolkitMsg::PaneSized to the pane. In live mode (floating) the bar shows
 // the floating window's new rectangle and the window takes it at the end.
 #include "platform/os/WinTypes.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUIMoveSplit.h"
 
 #include <memory>

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 
 class CUIEdit;
 

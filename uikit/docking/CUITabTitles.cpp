@@ -2,7 +2,8 @@
 
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/WindowApi.h"
-#include "shell/CTAVROSoftApp.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ void CUITabTitles::AddTab(const std::wstring& title, const std::wstring& tip, in
     tab->tip = tip;
     tab->key = key;
     os::SIZE size;
-    if (TheApp().MeasureText(m_hWnd, title, textFont_.face, int(textFont_.size), &size, true, false))
+    if (UIToolkit().MeasureText(m_hWnd, title, textFont_.face, int(textFont_.size), &size, true, false))
         tab->textWidth = size.cx;
     tab->tabWidth = tab->textWidth + 2 * kTextPadding + kTabExtra;
     if (active_)
@@ -68,7 +69,7 @@ void CUITabTitles::SetTabTitle(Tab& tab, const std::wstring& title)
 {
     tab.title = title;
     os::SIZE size;
-    if (TheApp().MeasureText(m_hWnd, title, textFont_.face, int(textFont_.size), &size, true, false))
+    if (UIToolkit().MeasureText(m_hWnd, title, textFont_.face, int(textFont_.size), &size, true, false))
         tab.textWidth = size.cx;
     tab.tabWidth = tab.textWidth + 2 * kTextPadding + kTabExtra;
     layoutNeeded_ = 1;

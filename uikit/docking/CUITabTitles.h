@@ -5,6 +5,7 @@
 // are hidden first). The owner learns of closing and activation through
 // ToolkitMsg::TabTitleNotice and may keep a tab its close box would close.
 #include "uikit/base/CUControls.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIDrop.h"
 
 #include <memory>

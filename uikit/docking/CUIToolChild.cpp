@@ -1,8 +1,9 @@
 #include "uikit/docking/CUIToolChild.h"
 
 #include "platform/os/CodePage.h"
-#include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIDrop.h"
 #include "uikit/docking/CUILayoutSettings.h"
 #include "uikit/docking/CUIMainHost.h"
@@ -55,7 +56,7 @@ CUIDropOption MoreOption(const wchar_t* text, int value, int icon, int hover, in
 
 CUIToolChild::CUIToolChild()
 {
-    if (const CUILayoutSettings::ToolRecord* record = TheApp().GetLayoutSettings().GetToolRecord(false)) {
+    if (const CUILayoutSettings::ToolRecord* record = UIToolkit().GetLayoutSettings().GetToolRecord(false)) {
         hidden_ = record->Hide;
         type_ = record->Type;
         if (type_ == kFloatingPalette) {
@@ -88,7 +89,7 @@ bool CUIToolChild::Create(os::CWnd* parent)
     tools_.SetStickySelection(true);
     tools_.Create(this, {}, kToolListId);
     more_.Create(this, {}, kMoreId);
-    const gfx::Bitmap* sheet = TheApp().GetResourceManager().GetPng(kToolSheet);
+    const gfx::Bitmap* sheet = UIToolkit().GetResourceManager().GetPng(kToolSheet);
     tools_.SetIcon(sheet, kCell, kCell, kToolRow);
     more_.SetIcon(sheet, kCell, kCell, kMoreRow);
     FillLists();
@@ -173,7 +174,7 @@ void CUIToolChild::OpenMoreList()
     moreList_->SetItemPadding(3, 5, 3, 5);
     moreList_->SetSheetIcon(18, 18, kMenuRow);
     os::SIZE line;
-    if (!TheApp().MeasureText(m_hWnd, L"我", DefaultFace(), CUIDrop::kFontSize, &line, true, false))
+    if (!UIToolkit().MeasureText(m_hWnd, L"我", DefaultFace(), CUIDrop::kFontSize, &line, true, false))
         line.cy = CUIDrop::kFontSize;
     moreList_->Show(this, kMoreListWidth, line.cy, clientWidth_, clientHeight_);
 }
@@ -198,7 +199,7 @@ void CUIToolChild::OnMoreResult(os::WPARAM chosen)
         }
     } catch (const std::runtime_error& error) {
         CloseMoreList();
-        TheApp().ShowAlert(os::FromUtf8(error.what()), 0);
+        UIToolkit().ShowAlert(os::FromUtf8(error.what()), 0);
         return;
     }
     CloseMoreList();
@@ -245,7 +246,7 @@ void CUIToolChild::ShowTools()
 
 void CUIToolChild::PinToMainWindow()
 {
-    os::CWnd* main = TheApp().mainWindow;
+    os::CWnd* main = UIToolkit().mainWindow;
     CUIMainHost* host = CUIMainHost::Find();
     if (!main || !host)
         return;
@@ -290,7 +291,7 @@ void CUIToolChild::FloatTools()
 
 void CUIToolChild::ApplyPinned(int height)
 {
-    os::CWnd* main = TheApp().mainWindow;
+    os::CWnd* main = UIToolkit().mainWindow;
     if (!main || type_ != kPinned)
         return;
     if (CUIMainHost* host = CUIMainHost::Find())
@@ -312,7 +313,7 @@ void CUIToolChild::SelectTool(int value)
 
 void CUIToolChild::SaveLayout()
 {
-    CUILayoutSettings::ToolRecord* record = TheApp().GetLayoutSettings().GetToolRecord(true);
+    CUILayoutSettings::ToolRecord* record = UIToolkit().GetLayoutSettings().GetToolRecord(true);
     record->Hide = hidden_;
     record->Type = type_;
     CUIMainHost* host = CUIMainHost::Find();

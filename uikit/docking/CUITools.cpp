@@ -1,6 +1,7 @@
 #include "uikit/docking/CUITools.h"
 
 #include "platform/os/WindowApi.h"
+#include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUIMainHost.h"
 #include "uikit/docking/CUIToolChild.h"
 

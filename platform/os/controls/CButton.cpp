@@ -1,6 +1,5 @@
 #include "platform/os/controls/CButton.h"
 
-#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
@@ -56,45 +55,9 @@ void CButton::SetWindowText(const std::wstring& text) const
     SendMessage(WM_SETTEXT, 0, LPARAM(text.c_str()));
 }
 
-LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CButton::OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_MOUSEMOVE:
-        OnMouseMove(PointFromLParam(lParam));
-        return 0;
-    case WM_MOUSELEAVE:
-        OnMouseLeave();
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        OnLButtonDown(PointFromLParam(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        OnLButtonUp(PointFromLParam(lParam));
-        return 0;
-    case WM_CAPTURECHANGED:
-        OnCaptureChanged(reinterpret_cast<HWND>(lParam));
-        return 0;
-    case WM_KEYDOWN:
-        OnKeyDown(int(wParam));
-        return 0;
-    case WM_KEYUP:
-        OnKeyUp(int(wParam));
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        OnFocusChange(message == WM_SETFOCUS);
-        return 0;
-    case WM_ENABLE:
-        Invalidate();
-        return 0;
-    case WM_SETTEXT:
-        return OnSetText(wParam, lParam);
     case BM_CLICK:
         NotifyClicked();
         return 0;
@@ -103,7 +66,7 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case BM_SETCHECK:
         return OnSetCheck(wParam);
     default:
-        return Default(message, wParam, lParam);
+        return CButtonControl::OnOtherMessage(message, wParam, lParam);
     }
 }
 
@@ -126,8 +89,8 @@ void CButton::PaintCheckBox(cairo_t* cr, const RECT& rc, bool enabled)
     ControlLook::Fill(cr, rc, ControlLook::kFace);
     int top = rc.top + (rc.bottom - rc.top - kCheckSize) / 2;
     RECT box{rc.left, top, rc.left + kCheckSize, top + kCheckSize};
-    bool hot = enabled && (behavior_.Hot() || behavior_.Pushed());
-    ControlLook::Fill(cr, box, behavior_.Pushed() ? kPushedFace : ControlLook::kWindow);
+    bool hot = enabled && (behavior_.IsHovered() || behavior_.IsPushed());
+    ControlLook::Fill(cr, box, behavior_.IsPushed() ? kPushedFace : ControlLook::kWindow);
     ControlLook::Frame(cr, box, !enabled ? kDisabledBorder : hot ? ControlLook::kHotBorder : kCheckBorder);
     if (check_ == BST_CHECKED)
         ControlLook::CheckMark(cr, box, enabled ? ControlLook::kText : ControlLook::kGrayText);
@@ -148,10 +111,10 @@ void CButton::PaintPushButton(cairo_t* cr, const RECT& rc, bool enabled)
     if (!enabled) {
         face = ControlLook::kDisabledFace;
         border = kDisabledBorder;
-    } else if (behavior_.Pushed()) {
+    } else if (behavior_.IsPushed()) {
         face = kPushedFace;
         border = kPushedBorder;
-    } else if (behavior_.Hot()) {
+    } else if (behavior_.IsHovered()) {
         face = ControlLook::kHotFace;
         border = ControlLook::kHotBorder;
     }
@@ -165,14 +128,6 @@ void CButton::PaintPushButton(cairo_t* cr, const RECT& rc, bool enabled)
         ControlLook::FocusFrame(cr, {rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3});
 }
 
-void CButton::Apply(ButtonBehavior::Outcome outcome)
-{
-    if (outcome.repaint)
-        Invalidate();
-    if (outcome.clicked)
-        NotifyClicked();
-}
-
 void CButton::NotifyClicked()
 {
     if (IsCheckBox())
@@ -180,53 +135,9 @@ void CButton::NotifyClicked()
     NotifyParent(m_hWnd, BN_CLICKED);
 }
 
-void CButton::OnMouseMove(POINT client)
+LRESULT CButton::OnSetText(const wchar_t*)
 {
-    Apply(behavior_.OnMouseMove(m_hWnd, client));
-}
-
-void CButton::OnMouseLeave()
-{
-    Apply(behavior_.OnMouseLeave());
-}
-
-void CButton::OnLButtonDown(POINT client)
-{
-    SetFocus();
-    Apply(behavior_.OnLButtonDown(m_hWnd, client));
-}
-
-void CButton::OnLButtonUp(POINT client)
-{
-    Apply(behavior_.OnLButtonUp(m_hWnd, client));
-}
-
-void CButton::OnCaptureChanged(HWND newCapture)
-{
-    Apply(behavior_.OnCaptureChanged(m_hWnd, newCapture));
-}
-
-void CButton::OnKeyDown(int vk)
-{
-    Apply(behavior_.OnKeyDown(vk));
-}
-
-void CButton::OnKeyUp(int vk)
-{
-    Apply(behavior_.OnKeyUp(vk));
-}
-
-void CButton::OnFocusChange(bool gained)
-{
-    if (gained)
-        Invalidate();
-    else
-        Apply(behavior_.OnKillFocus());
-}
-
-LRESULT CButton::OnSetText(WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = Default(WM_SETTEXT, wParam, lParam);
+    LRESULT result = DefaultHandling();
     Invalidate();
     return result;
 }

@@ -3,12 +3,11 @@
 // face, a stronger frame for the default button) or, with BS_AUTOCHECKBOX,
 // a check box that ticks and unticks itself. BN_CLICKED goes to the parent
 // (in WM_COMMAND) on a click, on Space, or on BM_CLICK.
-#include "platform/os/CWnd.h"
-#include "platform/os/controls/ButtonBehavior.h"
+#include "platform/os/controls/CButtonControl.h"
 
 namespace os {
 
-class CButton : public CWnd {
+class CButton : public CButtonControl {
 public:
     static constexpr const wchar_t* kClassName = L"Button";
 
@@ -19,27 +18,19 @@ public:
     // Through WM_SETTEXT, so the control redraws its new text.
     void SetWindowText(const std::wstring& text) const;
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 protected:
-    void OnPaint();
+    void OnPaint() override;
+    void OnClicked() override { NotifyClicked(); }
+    LRESULT OnSetText(const wchar_t* text) override;
+    // BM_CLICK, BM_GETCHECK and BM_SETCHECK.
+    LRESULT OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     void PaintPushButton(cairo_t* cr, const RECT& rc, bool enabled);
     void PaintCheckBox(cairo_t* cr, const RECT& rc, bool enabled);
     bool IsCheckBox() const;
     LRESULT OnSetCheck(WPARAM check);
-    void OnMouseMove(POINT client);
-    void OnMouseLeave();
-    void OnLButtonDown(POINT client);
-    void OnLButtonUp(POINT client);
-    void OnCaptureChanged(HWND newCapture);
-    void OnKeyDown(int vk);
-    void OnKeyUp(int vk);
-    void OnFocusChange(bool gained);
-    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
-    void Apply(ButtonBehavior::Outcome outcome);
     void NotifyClicked();
 
-    ButtonBehavior behavior_;
     WPARAM check_ = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "platform/os/controls/CColorButton.h"
 
-#include "platform/os/MessageCrackers.h"
 #include "platform/os/controls/CColorDialog.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
@@ -43,51 +42,6 @@ void CColorButton::SetColor(COLORREF color)
     Invalidate();
 }
 
-LRESULT CColorButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_MOUSEMOVE:
-        OnMouseMove(PointFromLParam(lParam));
-        return 0;
-    case WM_MOUSELEAVE:
-        OnMouseLeave();
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        OnLButtonDown(PointFromLParam(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        OnLButtonUp(PointFromLParam(lParam));
-        return 0;
-    case WM_CAPTURECHANGED:
-        Apply(behavior_.OnCaptureChanged(m_hWnd, reinterpret_cast<HWND>(lParam)));
-        return 0;
-    case WM_KEYDOWN:
-        OnKeyDown(int(wParam));
-        return 0;
-    case WM_KEYUP:
-        OnKeyUp(int(wParam));
-        return 0;
-    case WM_SETFOCUS:
-    case WM_ENABLE:
-        Invalidate();
-        return 0;
-    case WM_KILLFOCUS:
-        Apply(behavior_.OnKillFocus());
-        return 0;
-    case WM_DESTROY:
-        palette_.Close();
-        return Default(message, wParam, lParam);
-    default:
-        return Default(message, wParam, lParam);
-    }
-}
-
 void CColorButton::OnPaint()
 {
     ControlPaint paint(m_hWnd);
@@ -97,10 +51,10 @@ void CColorButton::OnPaint()
     RECT rc = GetClientRect();
     bool enabled = IsWindowEnabled();
     COLORREF face = !enabled                                  ? ControlLook::kDisabledFace
-                    : behavior_.Hot() || palette_.IsOpen() ? ControlLook::kHotFace
+                    : behavior_.IsHovered() || palette_.IsOpen() ? ControlLook::kHotFace
                                                            : ControlLook::kButtonFace;
     ControlLook::Fill(cr, rc, face);
-    ControlLook::Frame(cr, rc, behavior_.Hot() || palette_.IsOpen() ? ControlLook::kHotBorder : ControlLook::kBorder);
+    ControlLook::Frame(cr, rc, behavior_.IsHovered() || palette_.IsOpen() ? ControlLook::kHotBorder : ControlLook::kBorder);
     RECT swatch{rc.left + kSwatchInset, rc.top + kSwatchInset, rc.right - kArrowWidth, rc.bottom - kSwatchInset};
     ControlLook::Fill(cr, swatch, GetShownColor());
     ControlLook::Frame(cr, swatch, kSwatchBorder);
@@ -108,14 +62,6 @@ void CColorButton::OnPaint()
                            enabled ? ControlLook::kText : ControlLook::kGrayText);
     if (GetFocus() == m_hWnd)
         ControlLook::FocusFrame(cr, {rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom - 2});
-}
-
-void CColorButton::Apply(ButtonBehavior::Outcome outcome)
-{
-    if (outcome.repaint)
-        Invalidate();
-    if (outcome.clicked)
-        OpenPalette();
 }
 
 void CColorButton::OpenPalette()
@@ -159,35 +105,10 @@ void CColorButton::OnChosen(CColorPalette::Choice choice, COLORREF color)
     NotifyParent(m_hWnd, BN_CLICKED);
 }
 
-void CColorButton::OnMouseMove(POINT client)
+void CColorButton::OnDestroy()
 {
-    Apply(behavior_.OnMouseMove(m_hWnd, client));
-}
-
-void CColorButton::OnMouseLeave()
-{
-    Apply(behavior_.OnMouseLeave());
-}
-
-void CColorButton::OnLButtonDown(POINT client)
-{
-    SetFocus();
-    Apply(behavior_.OnLButtonDown(m_hWnd, client));
-}
-
-void CColorButton::OnLButtonUp(POINT client)
-{
-    Apply(behavior_.OnLButtonUp(m_hWnd, client));
-}
-
-void CColorButton::OnKeyDown(int vk)
-{
-    Apply(behavior_.OnKeyDown(vk));
-}
-
-void CColorButton::OnKeyUp(int vk)
-{
-    Apply(behavior_.OnKeyUp(vk));
+    palette_.Close();
+    DefaultHandling();
 }
 
 }

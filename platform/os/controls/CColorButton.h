@@ -4,15 +4,14 @@
 // "other colours" with the colour chooser). The colour kAutomatic stands
 // for the automatic entry, whose own colour is given with it. BN_CLICKED
 // goes to the parent (in WM_COMMAND) when the user has chosen a colour.
-#include "platform/os/CWnd.h"
-#include "platform/os/controls/ButtonBehavior.h"
+#include "platform/os/controls/CButtonControl.h"
 #include "platform/os/controls/CColorPalette.h"
 
 #include <string>
 
 namespace os {
 
-class CColorButton : public CWnd {
+class CColorButton : public CButtonControl {
 public:
     static constexpr const wchar_t* kClassName = L"ColorButton";
     static constexpr COLORREF kAutomatic = COLORREF(-1);
@@ -28,21 +27,13 @@ public:
     COLORREF GetShownColor() const { return color_ == kAutomatic ? automaticColor_ : color_; }
     CColorPalette& Palette() { return palette_; }
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 protected:
-    void OnPaint();
-    void OnMouseMove(POINT client);
-    void OnMouseLeave();
-    void OnLButtonDown(POINT client);
-    void OnLButtonUp(POINT client);
-    void OnKeyDown(int vk);
-    void OnKeyUp(int vk);
-    void Apply(ButtonBehavior::Outcome outcome);
+    void OnPaint() override;
+    void OnClicked() override { OpenPalette(); }
+    void OnDestroy() override;
     void OpenPalette();
     void OnChosen(CColorPalette::Choice choice, COLORREF color);
 
-    ButtonBehavior behavior_;
     CColorPalette palette_;
     COLORREF color_ = kAutomatic;
     COLORREF automaticColor_ = RGB(0, 0, 0);

@@ -1,0 +1,43 @@
+#include "canvas/CCanvasServices.h"
+
+#include <algorithm>
+
+#include "canvas/CPageView.h"
+
+CPageView* CCanvasServices::GetCurrentView() const
+{
+    return IsBuildRunning() ? nullptr : activeView_;
+}
+
+CPageSide* CCanvasServices::GetCurrentPage() const
+{
+    return GetCurrentView();
+}
+
+void CCanvasServices::ForEachView(const ViewVisitor& visit) const
+{
+    std::vector<CPageView*> views = views_;
+    for (CPageView* view : views) {
+        if (visit(view, view == activeView_))
+            return;
+    }
+}
+
+void CCanvasServices::AddView(CPageView* view)
+{
+    if (view && std::find(views_.begin(), views_.end(), view) == views_.end())
+        views_.push_back(view);
+}
+
+void CCanvasServices::RemoveView(CPageView* view)
+{
+    std::erase(views_, view);
+    if (activeView_ == view)
+        activeView_ = nullptr;
+}
+
+void CCanvasServices::SetActiveView(CPageView* view)
+{
+    AddView(view);
+    activeView_ = view;
+}

@@ -1,0 +1,82 @@
+#include "editors/dynamic/EventDialogServices.h"
+
+#include "platform/os/UserPrompt.h"
+
+namespace eventdlg {
+
+namespace {
+
+Host& Installed()
+{
+    static Host host;
+    return host;
+}
+
+}
+
+void InstallHost(Host host)
+{
+    Installed() = std::move(host);
+}
+
+CProjectModel* Project()
+{
+    return Installed().project ? Installed().project() : nullptr;
+}
+
+bool FindSystemFunction(const std::wstring& name, std::vector<int>& paramKinds)
+{
+    return Installed().findSystemFunction && Installed().findSystemFunction(name, paramKinds);
+}
+
+std::wstring AuthorName()
+{
+    return Installed().authorName ? Installed().authorName() : std::wstring();
+}
+
+std::wstring UiFace()
+{
+    return Installed().uiFace ? Installed().uiFace() : std::wstring();
+}
+
+int Alert(const std::wstring& text, unsigned type)
+{
+    if (Installed().alert)
+        return Installed().alert(text, type);
+    const int answer = os::AskUser({text, L"", type, os::PromptStyle::Toolkit});
+    return answer == os::kAnswerOk || answer == os::kAnswerYes ? os::kAnswerOk : os::kAnswerCancel;
+}
+
+void PlainAlert(const std::wstring& text)
+{
+    os::AskUser({text, L"", os::kPromptOk, os::PromptStyle::Plain});
+}
+
+void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* label, const os::RECT& rect,
+              os::UINT id, int editType)
+{
+    Installed().makeEdit(slot, parent, label, rect, id, editType);
+}
+
+void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen)
+{
+    if (Installed().showAddEditDeleteMenu)
+        Installed().showAddEditDeleteMenu(owner, screen);
+}
+
+os::UINT MenuQuery()
+{
+    return Installed().menuQuery;
+}
+
+os::UINT MenuExecute()
+{
+    return Installed().menuExecute;
+}
+
+os::UINT MenuClosed()
+{
+    return Installed().menuClosed;
+}
+
+}

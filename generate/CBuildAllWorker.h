@@ -1,0 +1,55 @@
+#pragma once
+// Regenerates the whole site of the current project: the server layer,
+// every template page, then every master and normal page below BIN, each
+// loaded into a page of its own without a canvas. Runs on any thread and
+// needs no window; whoever shows the run hears of it through the listener.
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct CPageData;
+
+class CBuildAllWorker {
+public:
+    // What the run tells, on its own thread.
+    struct Listener {
+        // How many files the run is going to write.
+        std::function<void(int count)> total;
+        // One written page, by its output path.
+        std::function<void(const std::wstring& path)> written;
+        // Before each page from a file, with its path (tests hold the run).
+        std::function<void(const std::wstring& path)> beforePage;
+    };
+
+    explicit CBuildAllWorker(Listener listener = {}) : listener_(std::move(listener)) {}
+
+    // The pause after each page from a file (100 ms unless set).
+    void SetPagePause(std::chrono::milliseconds pause) { pagePause_ = pause; }
+    // Runs the whole build; the build-running flag is set for its length.
+    void Run();
+    // The pages that could not be generated in the last run; a page whose
+    // stylesheet another page of the run already writes is listed with
+    // that page's path, a page written without some of its elements with
+    // each of their names.
+    const std::vector<std::wstring>& GetFailedPages() const { return failed_; }
+
+    // The generated file of a page below binFolder.
+    static std::wstring GetOutputPath(const std::wstring& projectFolder, const std::wstring& binFolder,
+                                      const CPageData& page, int projectKind);
+    // Normal (".qel") and master (".mqel") page files below the folder, in
+    // path order; template pages and other files are left out.
+    static void ScanPageFiles(const std::wstring& folder, std::set<std::wstring>& pages,
+                              std::set<std::wstring>& masters);
+
+private:
+    void GenerateTemplatePages();
+    // False when the page could not be loaded or written.
+    bool GeneratePageFromFile(const std::wstring& path);
+
+    Listener listener_;
+    std::chrono::milliseconds pagePause_{100};
+    std::wstring binFolder_;
+    std::vector<std::wstring> failed_;
+};

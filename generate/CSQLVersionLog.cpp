@@ -1,0 +1,40 @@
+#include "generate/CSQLVersionLog.h"
+
+#include "dynamic/ProjectDatabase.h"
+#include "model/helpers/ClockHelpers.h"
+#include "model/helpers/TextHelpers.h"
+
+void CSQLVersionLog::BeginVersion()
+{
+    TimeNow(&version_);
+    writer_ = CLanBaseWrite::Create(nullptr);
+    writer_->WriteVersionScripts(version_, versionFilePath_, scriptFilePath_);
+    headerWritten_ = false;
+    // A version's script holds only its own statements.
+    statements_.clear();
+}
+
+void CSQLVersionLog::AddStatement(const std::wstring& statement)
+{
+    if (!writer_)
+        return;
+    if (!headerWritten_) {
+        writer_->WriteNumberValueFile(versionFilePath_, std::to_wstring(static_cast<std::int32_t>(version_)));
+        StoreVersionInProjectDatabase();
+        headerWritten_ = true;
+    }
+    statements_ += statement;
+    statements_ += EndsWith(TrimText(statement), L";", false) ? L"\r\n" : L"\r\n;\r\n";
+    writer_->WriteStringValueFile(scriptFilePath_, statements_);
+}
+
+void CSQLVersionLog::StoreVersionInProjectDatabase() const
+{
+    // A database that cannot be reached is not reported: the scripts carry
+    // the version to the deployed database anyway.
+    CDataSQL* database = OpenProjectDatabase();
+    if (!database)
+        return;
+    database->UpdateVersion(version_);
+    CDataSQL::DeleteSQL(database);
+}

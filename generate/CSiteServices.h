@@ -1,0 +1,60 @@
+#pragma once
+// What the site generator asks of the application besides the stores'
+// services: the system variables of the server languages, the base
+// stylesheet and writing a text file in the project's character set. The
+// application derives from these (see model/CAppServices.h); the build-all
+// worker runs on them alone. SiteServices() reaches them.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/CStoreServices.h"
+
+class CSQLVersionLog;
+
+class CSiteServices : public CStoreServices {
+public:
+    struct SysVariable {
+        std::wstring expression;
+        int callable = 0;  // 0: not callable as a function
+        int flag = 0;
+        std::vector<int> paramKinds;
+    };
+    using SysVariableTable = std::map<std::wstring, SysVariable>;
+
+    CSiteServices();
+    ~CSiteServices() override;
+
+    // A project made current begins a new version of its SQL log.
+    void SetCurrentProject(std::unique_ptr<CProjectModel> project) override;
+    CSQLVersionLog& GetVersionLog() { return *versionLog_; }
+
+    // Writes in the current project's character set (UTF-8 when it names
+    // "utf-8", else the system code page, never with a mark) through a
+    // temporary file renamed over the target; an empty text makes an empty
+    // file. False when it failed.
+    bool WriteTextFile(const std::wstring& path, const std::wstring& text, bool withBom);
+    // The variable of the name in the current project's server language
+    // (the name with 0, 1 or 2 appended), or null. The table is read from
+    // "Data\var.tc" on first use, again while it stays empty.
+    const SysVariable* FindSysVariable(const std::wstring& name);
+    // Adds the file's records to the table; the first record of a name wins.
+    void LoadSysVariables(SysVariableTable& table);
+    // Every "sys_<name>,<expression>,<digit>,<digit>[,<digit>...]" of the
+    // text, wherever it stands, in one linear pass.
+    static void ParseSysVariables(const std::wstring& text, SysVariableTable& table);
+    // The base stylesheet every project.css starts with ("data\base.css"),
+    // read on first use and again while it is missing.
+    const std::wstring& GetBaseStyleSheet();
+
+private:
+    std::unique_ptr<CSQLVersionLog> versionLog_;
+    SysVariableTable sysVariables_;
+    std::wstring baseStyleSheet_;
+};
+
+inline CSiteServices& SiteServices()
+{
+    return ServicesOf<CSiteServices>();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// What the model, and every layer above it, asks of the application: the
+// notification hub, the message box, text measurement, the page the user
+// works on and whether a build-all run is going.
+//
+// Each layer that needs more derives its own services from the one below
+// (store: CStoreServices, generate: CSiteServices, canvas: CCanvasServices)
+// and reaches them through its own accessor; the application derives from
+// the highest of them and is installed once at start-up. A program without
+// the application gets a stand-in of the layer it asks for: no hub
+// receivers, the platform's message box and measurer, no current page.
+#include <atomic>
+#include <string>
+
+#include "model/NotifyIds.h"
+#include "platform/os/WinTypes.h"
+
+class CPageSide;
+
+class CAppServices {
+public:
+    // The program's version, which generated files and the update check name.
+    static constexpr float kVersion = 2.012f;
+
+    CAppServices() = default;
+    CAppServices(const CAppServices&) = delete;
+    CAppServices& operator=(const CAppServices&) = delete;
+    virtual ~CAppServices() = default;
+
+    // The notification hub: the receivers of the id, in order (NotifyIds.h
+    // tells what the pointer carries). Returns the last receiver's result;
+    // 0 without receivers. UI thread.
+    virtual int Notify(NotifyId id, void* data);
+    // The program's message box: type 0 OK, 1 OK and Cancel. 1 for OK or
+    // yes, 2 for cancel or a box closed otherwise.
+    virtual int ShowAlert(const std::wstring& text, unsigned type);
+    // Measures one text in the face and size (pixels), width and height each
+    // rounded up; hwnd null means the main window. Non-zero on success.
+    virtual int MeasureText(os::HWND hwnd, const std::wstring& text, const std::wstring& face, int size, os::SIZE* out,
+                            bool useCache, bool bold);
+    // The measured width and the font's line height + 1. Always 1.
+    virtual int MeasureTextF(os::HWND hwnd, const std::wstring& text, const std::wstring& face, float size,
+                             float* width, float* height, bool useCache, bool bold);
+    // The page the user works on; null while none is open or a build-all
+    // run is going.
+    virtual CPageSide* GetCurrentPage() const { return nullptr; }
+
+    // Set by the build-all worker for the length of its run.
+    void SetBuildRunning(bool running) { buildRunning_ = running; }
+    bool IsBuildRunning() const { return buildRunning_; }
+
+private:
+    std::atomic<bool> buildRunning_{false};
+};
+
+// Makes (on first use) and returns the program's services; the application
+// registers one before main runs.
+using AppServicesSource = CAppServices& (*)();
+void SetAppServicesSource(AppServicesSource source);
+// Installs services directly (a program or test without the application);
+// null goes back to the registered source.
+void SetAppServices(CAppServices* services);
+// The installed services, asking the source on first use; null when there
+// are none yet.
+CAppServices* InstalledAppServices();
+
+// The installed services as a layer's own class. When nothing of that class
+// is installed, a stand-in of it is installed and returned.
+template <class Layer>
+Layer& ServicesOf()
+{
+    if (auto* services = dynamic_cast<Layer*>(InstalledAppServices()))
+        return *services;
+    static Layer standIn;
+    SetAppServices(&standIn);
+    return standIn;
+}
+
+inline CAppServices& AppServices()
+{
+    return ServicesOf<CAppServices>();
+}

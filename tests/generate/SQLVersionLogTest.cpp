@@ -1,0 +1,103 @@
+#include "generate/CSQLVersionLog.h"
+
+#include <gtest/gtest.h>
+
+#include "generate/CSiteServices.h"
+#include "model/helpers/Catalogues.h"
+#include "platform/os/CodePage.h"
+#include "store/CProjectModel.h"
+#include "support/MariaDbServer.h"
+#include "support/TempDir.h"
+#include "support/TestDataFolder.h"
+
+namespace {
+
+class SQLVersionLogTest : public ::testing::Test {
+protected:
+    void SetUp() override { tavrotest::TestDataFolder(); }
+    void TearDown() override { SiteServices().SetCurrentProject(nullptr); }
+
+    void OpenProject(const tavrotest::TempDir& dir, int kind, const CDBConnectInfo& connection = {})
+    {
+        auto model = std::make_unique<CProjectModel>();
+        model->folder = os::FromUtf8(dir.Path().string());
+        model->kind = kind;
+        model->connection = connection;
+        SiteServices().SetCurrentProject(std::move(model));
+    }
+
+    static std::filesystem::path ScriptOf(const tavrotest::TempDir& dir, const CSQLVersionLog& log)
+    {
+        return dir / ("html/App_Data/VersionSQL/" + std::to_string(static_cast<int32_t>(log.GetVersion())) + ".sql");
+    }
+};
+
+}
+
+TEST_F(SQLVersionLogTest, StatementsEndWithALoneSemicolonLineUnlessTheyHaveOne)
+{
+    tavrotest::TempDir dir;
+    OpenProject(dir, 1);
+    CSQLVersionLog log;
+    log.BeginVersion();
+    log.AddStatement(L"CREATE TABLE news (id int)");
+    log.AddStatement(L"DROP TABLE old;");
+    log.AddStatement(L"DELETE FROM t; ");
+    EXPECT_EQ(tavrotest::ReadFileBytes(ScriptOf(dir, log)),
+              "\xEF\xBB\xBF" "CREATE TABLE news (id int)\r\n;\r\nDROP TABLE old;\r\nDELETE FROM t; \r\n");
+    EXPECT_EQ(tavrotest::ReadFileBytes(dir / "html/App_Data/VersionSQL/version.txt"),
+              "\xEF\xBB\xBF" + std::to_string(static_cast<int32_t>(log.GetVersion())));
+}
+
+TEST_F(SQLVersionLogTest, AVersionWithoutStatementsWritesNoFile)
+{
+    tavrotest::TempDir dir;
+    OpenProject(dir, 0);
+    CSQLVersionLog log;
+    log.BeginVersion();
+    EXPECT_FALSE(std::filesystem::exists(dir / "html/App_Data/VersionSQL/version.txt"));
+    EXPECT_FALSE(std::filesystem::exists(ScriptOf(dir, log)));
+}
+
+TEST_F(SQLVersionLogTest, ANewVersionStartsWithNoStatementsUnderTheNewProject)
+{
+    tavrotest::TempDir first;
+    tavrotest::TempDir second;
+    OpenProject(first, 1);
+    CSQLVersionLog log;
+    log.BeginVersion();
+    log.AddStatement(L"CREATE TABLE a (id int);");
+
+    OpenProject(second, 1);
+    log.BeginVersion();
+    log.AddStatement(L"CREATE TABLE b (id int);");
+    EXPECT_EQ(log.GetStatements(), L"CREATE TABLE b (id int);\r\n");
+    EXPECT_EQ(tavrotest::ReadFileBytes(ScriptOf(second, log)), "\xEF\xBB\xBF" "CREATE TABLE b (id int);\r\n");
+    EXPECT_TRUE(std::filesystem::exists(second / "html/App_Data/VersionSQL/version.txt"));
+}
+
+TEST_F(SQLVersionLogTest, TheProjectDatabaseGetsTheVersionAtItsFirstStatementOnly)
+{
+    tavrotest::MariaDbServer* server = tavrotest::MariaDbServer::Shared();
+    if (!server)
+        GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled;
+    const std::wstring database = server->NewDatabase();
+    const auto storedVersion = [&] { return server->QueryValue(database, "SELECT `version` FROM `site_db_version`"); };
+    tavrotest::TempDir dir;
+    OpenProject(dir, kProjectPhp, {server->Server(), server->User(), server->Password(), database});
+    CSQLVersionLog log;
+    log.BeginVersion();
+    EXPECT_EQ(server->QueryValue(database, "SHOW TABLES"), std::nullopt) << "no statement, no version";
+
+    log.AddStatement(L"CREATE TABLE a (id int)");
+    EXPECT_EQ(storedVersion(), std::to_string(log.GetVersion()));
+    // Marked so that a second write would show, even within the same second.
+    server->Execute(database, "UPDATE `site_db_version` SET `version` = 1");
+    log.AddStatement(L"DROP TABLE a;");
+    EXPECT_EQ(storedVersion(), "1");
+
+    log.BeginVersion();
+    EXPECT_EQ(storedVersion(), "1");
+    log.AddStatement(L"CREATE TABLE b (id int)");
+    EXPECT_EQ(storedVersion(), std::to_string(log.GetVersion()));
+}

@@ -1,0 +1,23 @@
+<?php
+define('ROOT' , '');
+require_once (ROOT .'AppCode/Pages/MMasterPage.php');
+class _M extends MMasterPage{
+}
+$page = new _M();
+?>
+<!DOCTYPE html>
+
+<html>
+<head>
+    <meta http-equiv="Content-Type" content="text/html; charset=utf-8" />
+    <title><?php echo $page->GetSysValue("page_title") ?></title>
+    <meta name="keywords" content="<?php echo $page->GetSysValue("page_keyword") ?>" />
+    <meta name="description" content="<?php echo $page->GetSysValue("page_Description") ?>" />
+    <link type="text/css" href="<?php echo $page->RPath ?>/styles/project.css" rel="stylesheet" />
+    <link type="text/css" href="<?php echo $page->RPath ?>/styles/m.master.css" rel="stylesheet" />
+    <?php echo $page->GetHeadScript() ?>
+</head>
+<body>
+<div class="c1">site-header</div><div id="main" class="c2 _00000000000000000000000000000003_"><!--{00000000000000000000000000000003}--></div><?php echo $page->GetBodyScript() ?>
+</body>
+</html>
