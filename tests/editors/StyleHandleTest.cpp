@@ -84,7 +84,7 @@ int CountNear(const gfx::Bitmap& picture, std::uint32_t argb)
 
 class StyleHandles : public tavrotest::StyleHandleFixture {
 protected:
-    CImageCache& Cache() { return *View().GetDocument().GetImageCache(); }
+    CImageCache& Cache() { return *View().GetPictures(); }
 
     std::unique_ptr<CStyleModelHandle> ElementHandle(CElemeBaseAttrModel* element)
     {
