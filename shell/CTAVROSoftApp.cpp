@@ -9,7 +9,6 @@
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "shell/EventDialogHost.h"
-#include "shell/StyleHandleHostSetup.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUIResourceManager.h"
@@ -39,7 +38,6 @@ CUIToolkit& ApplicationToolkit()
 CTAVROSoftApp::CTAVROSoftApp()
 {
     InstallEventDialogHost(*this);
-    InstallStyleHandleHost();
 }
 
 CTAVROSoftApp::~CTAVROSoftApp() = default;

@@ -7,7 +7,7 @@
 #include "canvas/draw/CD2DImageHolder.h"
 #include "canvas/images/BackgroundImageComposer.h"
 #include "canvas/images/ImageSizeLimits.h"
-#include "editors/style/StyleHandleHost.h"
+#include "canvas/CCanvasServices.h"
 #include "editors/style/StyleRecordRule.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
@@ -44,7 +44,7 @@ bool ViewUsesPicture(CPageView& view, const CStyleTable* except, const std::wstr
 bool IsPictureShared(CPageView* bound, const CStyleTable* except, const std::wstring& path)
 {
     bool shared = bound && ViewUsesPicture(*bound, except, path);
-    StyleHostForEachView([&](CPageView* view, bool) {
+    CanvasServices().ForEachView([&](CPageView* view, bool) {
         shared = shared || (view != bound && ViewUsesPicture(*view, except, path));
         return shared;
     });
@@ -285,7 +285,7 @@ void CStyleHandle::CopyBackgroundAndImage(CStyleTable& target, const CStyleTable
     target.positionXWord = update.positionXWord;
     target.positionYWord = update.positionYWord;
 
-    CProjectModel* project = StyleHostProject();
+    CProjectModel* project = CanvasServices().GetCurrentProject();
     std::unique_ptr<gfx::Bitmap> picture = loaded ? std::move(*loaded) : nullptr;
     const bool pathChanged = !IsSameTextNoCase(oldPath, target.backgroundImage);
     // Another box may still show the old picture; the map keeps it then.

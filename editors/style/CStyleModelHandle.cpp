@@ -4,7 +4,7 @@
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
 #include "canvas/draw/BaseDraw.h"
-#include "editors/style/StyleHandleHost.h"
+#include "canvas/CCanvasServices.h"
 #include "editors/style/StyleRecordRule.h"
 #include "model/CActionChangeDataValue.h"
 #include "model/CBaseActions.h"
@@ -122,7 +122,7 @@ void CStyleModelHandle::ApplyFontChange(const std::wstring& oldName, int oldSize
     view_->RefreshElement(textChanged, element_, true);
     if (CWorkView* canvas = GetWorkView())
         canvas->UpdateWindow();
-    StyleHostFontChanged(view_);
+    CanvasServices().Notify(kNotifyFontChanged, view_);
 }
 
 void CStyleModelHandle::SetStyleRecord(const CStyleTable* style, std::unique_ptr<gfx::Bitmap>* loaded)

@@ -3,14 +3,14 @@
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
 #include "canvas/draw/BaseDraw.h"
-#include "editors/style/StyleHandleHost.h"
+#include "canvas/CCanvasServices.h"
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
 #include "store/CProjectModel.h"
 
 CProjectModel* CStyleProjectHandle::Project() const
 {
-    return view_ ? StyleHostProject() : nullptr;
+    return view_ ? CanvasServices().GetCurrentProject() : nullptr;
 }
 
 const CFontStyle* CStyleProjectHandle::GetFont()
@@ -64,7 +64,7 @@ void CStyleProjectHandle::BroadcastToViews(bool changed)
         return;
     // The file is written before any page refreshes from it.
     project->Save();
-    StyleHostForEachView([&](CPageView* view, bool active) {
+    CanvasServices().ForEachView([&](CPageView* view, bool active) {
         RefreshView(changed, view, active);
         return false;
     });

@@ -3,7 +3,7 @@
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
 #include "canvas/draw/BaseDraw.h"
-#include "editors/style/StyleHandleHost.h"
+#include "canvas/CCanvasServices.h"
 #include "editors/style/StyleRecordRule.h"
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
@@ -53,7 +53,7 @@ void CStylePublicFontHandle::SetFont(const CFontStyle* font)
     if (shared_) {
         if (normal_)
             RefreshAllViews(HasChanged(oldName, oldSize));
-        if (CProjectModel* project = StyleHostProject())
+        if (CProjectModel* project = CanvasServices().GetCurrentProject())
             project->Save();
         view_->MarkTitle();
     } else if (normal_) {
@@ -78,7 +78,7 @@ void CStylePublicFontHandle::DeletePublicFont()
 
 void CStylePublicFontHandle::RefreshAllViews(bool changed)
 {
-    StyleHostForEachView([&](CPageView* view, bool active) {
+    CanvasServices().ForEachView([&](CPageView* view, bool active) {
         RefreshView(changed, view, active);
         return false;
     });
