@@ -5,6 +5,7 @@
 #include "canvas/CCanvasServices.h"
 #include "canvas/CClipImport.h"
 #include "canvas/CPageView.h"
+#include "canvas/ElementDialogOpener.h"
 #include "canvas/draw/BaseDraw.h"
 #include "model/CActionStyleFont.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -74,8 +75,7 @@ bool CWorkView::RunControlKey(int key)
     case 'K': ToggleGrouped(); return true;
     case 'L': TogglePane(kLayerPane); return true;
     case 'O': TogglePane(kObjectPropertyPane); return true;
-    // The attribute dialog is not part of the canvas yet; the key is taken.
-    case 'P': return true;
+    case 'P': OpenAttributes(); return true;
     case 'Q': TogglePane(kFontPropertyPane); return true;
     case 'R': TogglePane(kTagComponentPane); return true;
     case 'S': SavePage(); return true;
@@ -154,8 +154,17 @@ void CWorkView::RunCommand(int id)
     case kCmdDefaultBorder: ToggleDefaultBorder(); break;
     case kCmdClearFontStyle: ClearFontStyle(); break;
     case kCmdMasterContainer: ToggleMasterContainer(); break;
+    case kCmdSplit: OpenElementDialog(ElementDialog::Split, *view); break;
+    case kCmdInsertChild: OpenElementDialog(ElementDialog::InsertChild, *view); break;
     default: break;
     }
+}
+
+void CWorkView::OpenAttributes()
+{
+    CPageView* view = GetPageView();
+    if (view && view->GetSelection().GetLast())
+        OpenElementDialog(ElementDialog::Attributes, *view);
 }
 
 void CWorkView::Copy()

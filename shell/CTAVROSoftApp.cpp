@@ -8,6 +8,7 @@
 #include "platform/os/WinPath.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
+#include "shell/ElementDialogHost.h"
 #include "shell/EventDialogHost.h"
 #include "shell/StyleHandleHostSetup.h"
 #include "store/CConfigStore.h"
@@ -39,6 +40,7 @@ CUIToolkit& ApplicationToolkit()
 CTAVROSoftApp::CTAVROSoftApp()
 {
     InstallEventDialogHost(*this);
+    InstallElementDialogHost();
     InstallStyleHandleHost();
 }
 

@@ -70,12 +70,12 @@ void CStyleHandle::BindPage(CElemeBaseAttrModel* element, CPageView* view)
 
 CWorkView* CStyleHandle::GetWorkView() const
 {
-    return view_ ? view_->GetDocument().GetWorkView() : nullptr;
+    return view_ ? view_->GetWorkView() : nullptr;
 }
 
 CImageCache* CStyleHandle::GetImageCache() const
 {
-    return view_ ? view_->GetDocument().GetImageCache() : nullptr;
+    return view_ ? view_->GetPictures() : nullptr;
 }
 
 const CFontStyle* CStyleHandle::GetPageFont() const
@@ -103,7 +103,7 @@ bool CStyleHandle::IsBadPicture(const std::unique_ptr<gfx::Bitmap>* loaded)
 
 std::unique_ptr<CD2DImageHolder> CStyleHandle::CreateSizedImage(CStyleTable* style, const gfx::Bitmap* picture)
 {
-    BaseDraw* draw = view_ ? view_->GetDocument().GetDraw() : nullptr;
+    BaseDraw* draw = view_ ? view_->GetDraw() : nullptr;
     int width = 0, height = 0;
     GetTargetSize(&width, &height);
     if (!picture || !draw || width < 1 || height < 1)

@@ -30,7 +30,7 @@ const CFontStyle* CStyleModelHandle::GetFont()
 {
     if (!element_)
         return CStyleHandle::GetFont();
-    if (CPageDraw* draw = element_->GetDrawObject())
+    if (CElementDraw* draw = element_->GetDrawObject())
         return draw->GetFont();
     return element_->font ? element_->font.get() : CStyleHandle::GetFont();
 }
@@ -58,7 +58,7 @@ const CBoxSides* CStyleModelHandle::GetPosition()
 const CFontStyle* CStyleModelHandle::GetParentFont()
 {
     CElemeBaseAttrModel* parent = element_ ? element_->parent : nullptr;
-    if (CPageDraw* draw = parent ? parent->GetDrawObject() : nullptr)
+    if (CElementDraw* draw = parent ? parent->GetDrawObject() : nullptr)
         return draw->GetFont();
     // A top-level element inherits the page's font.
     return CStyleHandle::GetFont();
@@ -212,7 +212,7 @@ void CStyleModelHandle::SetShadow(const CShadowStyle* shadow)
             [](CShadowStyle& target, const CShadowStyle& update) { CopyShadowStyle(&target, &update); }, true);
         CImageCache* cache = GetImageCache();
         element_->shadowImageHolder = cache ? cache->RenderShadowImage(element_, !unset, true) : nullptr;
-        if (CPageDraw* draw = element_->GetDrawObject())
+        if (CElementDraw* draw = element_->GetDrawObject())
             draw->SetShadowImage(element_->shadowImageHolder);
     }
     view_->SetModified(true);

@@ -76,7 +76,7 @@ void CStyleProjectHandle::RefreshView(bool changed, CPageView* view, bool active
         return;
     // Recorded steps would undo against the old default.
     view->GetHistory().Clear();
-    if (CWorkView* canvas = view->GetDocument().GetWorkView())
+    if (CWorkView* canvas = view->GetWorkView())
         canvas->SyncMasterAndFont();
     view->RefreshElement(changed, nullptr, active);
 }

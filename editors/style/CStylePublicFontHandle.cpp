@@ -97,7 +97,7 @@ void CStylePublicFontHandle::RefreshView(bool changed, CPageView* view, bool act
     if (!view)
         return;
     view->GetHistory().Clear();
-    if (CWorkView* canvas = view->GetDocument().GetWorkView())
+    if (CWorkView* canvas = view->GetWorkView())
         canvas->GetPainter().RebuildFontTable();
     if (changed)
         view->RefreshElement(true, nullptr, false);
