@@ -58,8 +58,12 @@ constexpr int kIconRow = 60;
 constexpr int kIconSize = 20;
 constexpr int kIconGap = 5;
 constexpr int kHintSize = 12;
+// The icons for hover and checked are white: those states sit on dark and
+// accent backgrounds.
 constexpr os::COLORREF kToggleBack = os::RGB(255, 255, 255);
-constexpr os::COLORREF kToggleText = os::RGB(57, 57, 57);
+constexpr os::COLORREF kHoverBack = os::RGB(57, 57, 57);
+constexpr os::COLORREF kCheckedBack = os::RGB(238, 83, 21);
+constexpr os::COLORREF kLightText = os::RGB(255, 255, 255);
 
 std::wstring WithNumber(const wchar_t* pattern, int number)
 {
@@ -133,8 +137,8 @@ void CNDialogSplit::CreateGroup(Group& group, int top, const wchar_t* toggleText
     group.toggle->SetText(toggleText);
     group.toggle->SetBackColor(kToggleBack);
     group.toggle->SetBorder(0, kToggleBack, kToggleBack);
-    group.toggle->SetHoverColors(kToggleBack, kToggleText, kToggleBack);
-    group.toggle->SetCheckedColors(kToggleBack, kToggleText, kToggleBack);
+    group.toggle->SetHoverColors(kHoverBack, kLightText, kHoverBack);
+    group.toggle->SetCheckedColors(kCheckedBack, kLightText, kCheckedBack);
     group.toggle->SetIconLayout(kIconGap, true);
     group.toggle->SetIconIndexes(3, 5, 4);
     group.toggle->SetCheckedIconIndexes(2, 2, 1);

@@ -158,7 +158,7 @@ TEST_F(ElementDialogPictures, SplitDialogWithTheHorizontalSplitChosen)
             harness_.Pump();
             EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "split-dialog", kDialogTolerance));
             dialog.EndDialog(os::IDCANCEL);
-        });
+        }, [&] { return dialog.Vertical().sizeHint && os::IsWindowVisible(dialog.m_hWnd); });
         dialog.RunModal(true);
     });
 }
@@ -176,7 +176,7 @@ TEST_F(ElementDialogPictures, AttributeDialogWithThreeRowsAndThePointerOnTheSeco
             harness_.Pump();
             EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "element-attributes", kDialogTolerance));
             dialog.EndDialog(os::IDCANCEL);
-        });
+        }, [&] { return dialog.GetGrid().m_hWnd && os::IsWindowVisible(dialog.m_hWnd); });
         dialog.RunModal(true);
     });
 }
