@@ -1,7 +1,6 @@
 #include "editors/style/CStyleModelHandle.h"
 
 #include "canvas/CImageCache.h"
-#include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
 #include "canvas/draw/BaseDraw.h"
