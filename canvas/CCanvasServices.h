@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "canvas/ElementDialog.h"
 #include "generate/CSiteServices.h"
 #include "model/CElementList.h"
 #include "platform/os/WinTypes.h"
@@ -40,6 +41,8 @@ public:
     virtual os::UINT GetClipboardFormat() const { return 0; }
     // Shows the view's page in the browser through the preview server.
     virtual void OpenPageInBrowser(CPageView* view) {}
+    // Runs an element dialog over the view's selection.
+    virtual void OpenElementDialog(ElementDialog which, CPageView& view) {}
 
 private:
     std::vector<CPageView*> views_;

@@ -142,6 +142,8 @@ public:
     // A template page has exactly one root that can hold children and is
     // not a template instance; otherwise the user is told why.
     bool CheckTemplateRoot();
+    // The attribute dialog of the last selected element; nothing without one.
+    void OpenAttributes();
     void Copy();
     void Paste();
     void Cut();

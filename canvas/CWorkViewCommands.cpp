@@ -74,8 +74,7 @@ bool CWorkView::RunControlKey(int key)
     case 'K': ToggleGrouped(); return true;
     case 'L': TogglePane(kLayerPane); return true;
     case 'O': TogglePane(kObjectPropertyPane); return true;
-    // The attribute dialog is not part of the canvas yet; the key is taken.
-    case 'P': return true;
+    case 'P': OpenAttributes(); return true;
     case 'Q': TogglePane(kFontPropertyPane); return true;
     case 'R': TogglePane(kTagComponentPane); return true;
     case 'S': SavePage(); return true;
@@ -154,8 +153,17 @@ void CWorkView::RunCommand(int id)
     case kCmdDefaultBorder: ToggleDefaultBorder(); break;
     case kCmdClearFontStyle: ClearFontStyle(); break;
     case kCmdMasterContainer: ToggleMasterContainer(); break;
+    case kCmdSplit: CanvasServices().OpenElementDialog(ElementDialog::Split, *view); break;
+    case kCmdInsertChild: CanvasServices().OpenElementDialog(ElementDialog::InsertChild, *view); break;
     default: break;
     }
+}
+
+void CWorkView::OpenAttributes()
+{
+    CPageView* view = GetPageView();
+    if (view && view->GetSelection().GetLast())
+        CanvasServices().OpenElementDialog(ElementDialog::Attributes, *view);
 }
 
 void CWorkView::Copy()

@@ -145,6 +145,8 @@ public:
     std::int32_t word15 = 0;
     std::map<std::wstring, std::wstring> dataValues;
     std::int32_t word16 = 0;
+    // The layer pane shows the element's children (not saved).
+    bool layerExpanded = false;
     std::int32_t word17 = -1;
     std::wstring text6;
     std::int32_t word18 = 0;

@@ -67,6 +67,7 @@ public:
     void PullGuide(int rulerKind) override;
     void ShowElementMenu(os::CWnd* owner, os::POINT client, const CElementList& selected) override;
     void OpenPageInBrowser(CPageView* view) override;
+    void OpenElementDialog(ElementDialog which, CPageView& view) override;
 
 private:
     PreviewServerControl preview_{GetConfig(), [this] { return GetCurrentProject(); }};

@@ -1,9 +1,13 @@
 // The application object's answers to the toolkit and to the canvas: text
 // measuring, data files, a guide pulled from a ruler, the element menu and
-// the preview browser.
+// the preview browser and the element dialogs.
 #include "shell/CTAVROSoftApp.h"
 
+#include "canvas/CPageView.h"
 #include "canvas/CRulerDragRecord.h"
+#include "editors/dialogs/CNDialogEelemAttr.h"
+#include "editors/dialogs/CNDialogInsertChildEleme.h"
+#include "editors/dialogs/CNDialogSplit.h"
 #include "model/NotifyIds.h"
 #include "shell/CIISExpressHost.h"
 #include "shell/CMenuTools.h"
@@ -33,4 +37,25 @@ void CTAVROSoftApp::ShowElementMenu(os::CWnd* owner, os::POINT client, const CEl
 void CTAVROSoftApp::OpenPageInBrowser(CPageView* view)
 {
     CIISExpressHost::OpenPageInBrowser(view);
+}
+
+void CTAVROSoftApp::OpenElementDialog(ElementDialog which, CPageView& view)
+{
+    switch (which) {
+    case ElementDialog::Split: {
+        CNDialogSplit dialog;
+        dialog.RunModal(true);
+        break;
+    }
+    case ElementDialog::InsertChild: {
+        CNDialogInsertChildEleme dialog;
+        dialog.RunModal(true);
+        break;
+    }
+    case ElementDialog::Attributes: {
+        CNDialogEelemAttr dialog(view.GetSelection().GetLast());
+        dialog.RunModal(true);
+        break;
+    }
+    }
 }

@@ -3,6 +3,11 @@
 
 #include "canvas/CPageView.h"
 #include "editors/CDialogPSetting.h"
+#include "editors/dialogs/CNDialogAdjustmentView.h"
+#include "editors/dialogs/CNDialogChangeElemeName.h"
+#include "editors/dialogs/CNDialogElemeFont.h"
+#include "editors/dialogs/CNDialogInsertChildEleme.h"
+#include "editors/dialogs/CNDialogTemplateSize.h"
 #include "model/CActionInsertRemoveFather.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
@@ -53,6 +58,20 @@ void ListBorderless(const CElementList& elements, std::vector<CElemeBaseAttrMode
             out.push_back(element);
         ListBorderless(element->children, out);
     }
+}
+
+template <class Dialog, class... Args>
+void RunDialog(Args... args)
+{
+    Dialog dialog(args...);
+    dialog.RunModal(true);
+}
+
+void ShowElementFont()
+{
+    CPageView* view = TheApp().GetCurrentView();
+    if (CElemeBaseAttrModel* element = view ? view->GetSelection().GetLast() : nullptr)
+        RunDialog<CNDialogElemeFont>(element);
 }
 
 bool IsHeadCommand(int id)
@@ -132,6 +151,25 @@ void CUITopSysEnum::ExecuteCommand(int id)
         break;
     case kCmdInsertParent:
         InsertParent();
+        break;
+    case kCmdRenameElement:
+        RunDialog<CNDialogChangeElemeName>();
+        break;
+    case kCmdInsertChild:
+        RunDialog<CNDialogInsertChildEleme>();
+        break;
+    case kCmdAdjustViewSize:
+        RunDialog<CNDialogAdjustmentView>();
+        break;
+    case kCmdTemplateSize:
+        RunDialog<CNDialogTemplateSize>();
+        break;
+    case kCmdShowFontStyles:
+        ShowElementFont();
+        break;
+    case kCmdShowViewFontStyles:
+        if (CPageView* view = TheApp().GetCurrentView())
+            RunDialog<CNDialogElemeFont>(view);
         break;
     case kCmdRemoveParent:
         RemoveParent();
