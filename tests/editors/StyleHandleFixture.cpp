@@ -81,7 +81,7 @@ CPageView& StyleHandleFixture::OpenPage(const std::wstring& name)
     canvas->GetPageView()->SetTitle(name);
     auto cache = std::make_unique<CImageCache>(canvas->GetDraw(), &Project());
     cache->SetOwnerKey(name);
-    canvas->GetPageView()->GetDocument().SetImageCache(std::move(cache));
+    canvas->GetPageView()->SetImageCache(std::move(cache));
     canvas->AttachPage();
     canvas->UpdateExtents(true);
     canvas->Show(true);
