@@ -28,6 +28,7 @@ constexpr int kLastRowGap = 11;
 constexpr int kCaptionWidth = 100;
 constexpr int kBoxWidth = 200;
 constexpr int kIconSize = 20;
+constexpr int kAlignSelectedOffset = 3;
 constexpr int kCaptionGap = 0;
 constexpr int kCaptionSize = 12;
 constexpr int kBottomSide = 3;
@@ -115,8 +116,10 @@ void CNTabStyleFont::CTabBuild()
     align_->SetCaptionWidth(kCaptionWidth, 1);
     align_->SetImageStrip(kAlignStrip, kIconSize, kIconSize);
     align_->SetColors(kSelectedBack, kSelectedText, kNoColor);
+    // The strip's selected cells are drawn for the selected back; the
+    // normal ones sit three cells before them.
     for (const AlignRow& row : kAlignRows)
-        align_->AddIconItem(row.text, row.icon, row.icon, row.code);
+        align_->AddIconItem(row.text, row.icon - kAlignSelectedOffset, row.icon, row.code);
     align_->Create(this, NextRow(38), kAlignId);
 
     styles_ = std::make_unique<CUISelectButtom>();
