@@ -19,11 +19,10 @@ void OpenStyleEditor(int mode, int targetKind)
 
 void OpenPublicStyle(bool projectScope)
 {
+    // The shared-font handle changes and refreshes through the open page.
     CPageView* view = TheApp().GetCurrentView();
     CProjectModel* project = TheApp().GetCurrentProject();
-    if (projectScope && !project)
-        return;
-    if (!projectScope && !view)
+    if (!view || (projectScope && !project))
         return;
     CNDialogPublicStyle::FontMap* load = projectScope ? &project->GetPublicFonts() : &view->GetPageData().pageFonts;
     CNDialogPublicStyle::FontMap* hover =
