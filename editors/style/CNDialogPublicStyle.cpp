@@ -253,6 +253,9 @@ void CNDialogPublicStyle::OnOK()
     if (AppServices().ShowAlert(kAskSave, kAskOkCancel) != kAnswerOk)
         return;
     fontTab_.CTabCommit();
+    // The project file's writer has told the user; the edits stay to retry.
+    if (handle_.SaveFailed())
+        return;
     CUIDialogShadow::OnOK();
 }
 

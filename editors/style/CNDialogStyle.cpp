@@ -255,6 +255,9 @@ void CNDialogStyle::OnOK()
     if (AppServices().ShowAlert(question, kAskOkCancel) != kAnswerOk)
         return;
     tab_->CTabCommit();
+    // The project file's writer has told the user; the edits stay to retry.
+    if (handle_ && handle_->SaveFailed())
+        return;
     if (element_ && IsSameTextNoCase(name, kOnLoad))
         InheritTemplateRootStyle(*element_);
     CUIDialogShadow::OnOK();

@@ -2,6 +2,7 @@
 // tree, the state switched, the font tab edited, OK, the delete menu.
 #include "StyleHandleFixture.h"
 
+#include <filesystem>
 #include <functional>
 
 #include "editors/style/CNDialogPublicStyle.h"
@@ -9,6 +10,7 @@
 #include "platform/os/WindowApi.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CProjectModel.h"
 #include "support/ScriptedPrompts.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUISelectButtom.h"
@@ -209,6 +211,25 @@ TEST_F(PublicStyle, AllDefaultValuesRemoveTheStyleAndOkWithoutATagOnlyTells)
                }});
     EXPECT_TRUE(stayed);
     EXPECT_EQ(prompts.Texts().back(), L"请选择需要操作的元素！");
+}
+
+}
+
+namespace {
+
+TEST_F(PublicStyle, DeletingAProjectStyleWritesTheProjectFile)
+{
+    Project().GetPublicFonts()[kSpan].size = 20;
+    ScriptedPrompts prompts;
+    CNDialogPublicStyle dialog(&Project().GetPublicFonts(), &Project().GetPublicStyles());
+    dialog.SetProjectScope();
+    Run(dialog, {[&] {
+        ClickTag(dialog, L"SPAN");
+        dialog.DeleteCurrent();
+        ClickCancel(dialog);
+    }});
+    EXPECT_EQ(Project().GetPublicFonts().count(kSpan), 0u);
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "site.snx"));
 }
 
 }

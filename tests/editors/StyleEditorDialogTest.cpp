@@ -4,6 +4,7 @@
 #include "StyleHandleFixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "editors/style/CNDialogStyle.h"
@@ -389,6 +390,35 @@ TEST_F(StyleEditor, EnterInTheScriptBoxBreaksTheLineAndTheScrollBarFollowsTheLin
     EXPECT_EQ(caret, 4u);
     // The vertical bar takes its width from the client area while shown.
     EXPECT_LT(narrowWidth, wideWidth);
+}
+
+}
+
+namespace {
+
+TEST_F(StyleEditor, AFailedProjectFileWriteIsReportedAndTheDialogStaysWithItsEdits)
+{
+    // A file where the project file's folder should be: nothing is written.
+    std::ofstream(Folder() / "blocker") << "x";
+    Project().projectFilePath = WinPath("blocker/site.snx");
+    ScriptedPrompts prompts;
+    CNDialogStyle dialog(CNDialogStyle::kModeFont);
+    dialog.SetTargetKind(CNDialogStyle::kTargetProject);
+    std::wstring sizeAfterFailure;
+    const int result = Run(dialog, {[&] {
+                                        FontTab(dialog).SizeBox().SetText(L"15", true);
+                                        ClickOk(dialog);
+                                    },
+                                    [&] {
+                                        sizeAfterFailure = FontTab(dialog).SizeBox().GetText();
+                                        ClickCancel(dialog);
+                                    }});
+    EXPECT_EQ(result, os::IDCANCEL);
+    EXPECT_EQ(sizeAfterFailure, L"15");
+    // The project file's writer names the file it could not write.
+    ASSERT_EQ(prompts.Texts().size(), 2u);
+    EXPECT_EQ(prompts.Texts()[0], Question(L"onload", L"字体样式"));
+    EXPECT_NE(prompts.Texts()[1].find(L"blocker/site.snx"), std::wstring::npos);
 }
 
 }
