@@ -5,6 +5,8 @@
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIImageTextButton.h"
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t kClassName[] = L"CNTabStyleBase";

@@ -474,7 +474,7 @@ TEST_F(ProjectDefaults, ANewSizeIsSavedClearsEveryHistoryAndMarksOnlyTheActivePa
         EXPECT_EQ(View(i).GetHistory().GetCount(), 0) << i;
         EXPECT_EQ(Marked(View(i)), i == 1) << i;
         EXPECT_EQ(Canvas(i).GetPageFont().size, 20) << i;
-        EXPECT_TRUE(static_cast<CPageDraw*>(texts_[i]->GetDrawObject())->lines.empty()) << i;
+        EXPECT_TRUE(CPageDraw::Of(texts_[i]->GetDrawObject())->lines.empty()) << i;
     }
     PaintAll();
     for (size_t i = 0; i < 3; ++i)
@@ -488,14 +488,14 @@ TEST_F(ProjectDefaults, AChangeKeepingSizeAndFamilyLaysNothingOut)
         canvas->GetPageView()->SetModified(false);
     harness_.Pump();
     for (CElemeBaseAttrModel* text : texts_)
-        static_cast<CPageDraw*>(text->GetDrawObject())->lines.resize(1);
+        CPageDraw::Of(text->GetDrawObject())->lines.resize(1);
     CStyleProjectHandle handle;
     handle.BindPage(nullptr, &View(1));
     CFontStyle font = *handle.GetFont();
     font.color = CColorRGBA::FromRGBA(0, 0, 200, 255);
     handle.SetFont(&font);
     for (CElemeBaseAttrModel* text : texts_)
-        EXPECT_EQ(static_cast<CPageDraw*>(text->GetDrawObject())->lines.size(), 1u);
+        EXPECT_EQ(CPageDraw::Of(text->GetDrawObject())->lines.size(), 1u);
 }
 
 // ---- Shared tag fonts ----

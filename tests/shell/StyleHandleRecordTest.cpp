@@ -255,7 +255,7 @@ TEST_P(CreateCopyDrop, OneStepBeforeTheChangeThenTheRecordDroppedCopiedOrCreated
         break;
     }
     // The draw object paints what the element holds.
-    if (auto* draw = static_cast<CPageDraw*>(box->GetDrawObject())) {
+    if (CElementDraw* draw = box->GetDrawObject()) {
         EXPECT_EQ(draw->GetStyleTable(), box->style.get());
         EXPECT_EQ(draw->GetFontStyle(), box->font.get());
     }
