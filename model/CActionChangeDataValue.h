@@ -38,6 +38,7 @@ public:
     };
 
     void SetKind(int kind) { kind_ = kind; }
+    int GetKind() const { return kind_; }
     // Kind 11: takes the elements' margins and width units from their
     // geometry snapshots (the live ones when they have none), deleting the
     // snapshots, and their float-left marks.

@@ -62,10 +62,10 @@ public:
     };
     // Items whose editors (style, events, animation, transition) are not
     // built yet: always disabled.
-    static constexpr int kUnbuiltItems[] = {kItemEvents,    kItemFont,      kItemBackground, kItemBorder,
-                                            kItemPadding,   kItemMargin,    kItemPosition,   kItemScript,
-                                            kItemAnimation, kItemShadow,    kItemRadius,     kItemSkew,
-                                            kItemTransition, kItemRotate,   kItemScale,      kItemTranslate};
+    static constexpr int kUnbuiltItems[] = {kItemEvents,    kItemBackground, kItemBorder, kItemPadding,
+                                            kItemMargin,    kItemPosition,   kItemAnimation, kItemShadow,
+                                            kItemRadius,    kItemSkew,       kItemTransition, kItemRotate,
+                                            kItemScale,     kItemTranslate};
 
     CUIHead();
     ~CUIHead() override;

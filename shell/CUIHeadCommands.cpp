@@ -7,12 +7,16 @@
 #include "platform/os/WindowApi.h"
 #include "shell/CIISExpressHost.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/StyleEditorOpeners.h"
 #include "uikit/base/CommandMessages.h"
 
 namespace {
 
 constexpr bool kLock = false;
 constexpr bool kHide = true;
+constexpr int kOnSelection = 3;
+constexpr int kModeFont = 3;
+constexpr int kModeScript = 5;
 
 }
 
@@ -34,6 +38,12 @@ void CUIHead::RunItemAction(int id)
     case kItemHide:
         ToggleLockHide(kHide);
         break;
+    case kItemFont:
+        OpenStyleEditor(kModeFont, kOnSelection);
+        break;
+    case kItemScript:
+        OpenStyleEditor(kModeScript, kOnSelection);
+        break;
     default:
         // "新建" and "排版" open their lists on hover.
         break;
@@ -42,8 +52,20 @@ void CUIHead::RunItemAction(int id)
 
 void CUIHead::RunCommand(int id)
 {
-    if (id == kCmdSave)
+    switch (id) {
+    case kCmdSave:
         SavePage();
+        break;
+    case kCmdStyleFont:
+        OpenStyleEditor(kModeFont, kOnSelection);
+        break;
+    case kCmdStyleScript:
+        OpenStyleEditor(kModeScript, kOnSelection);
+        break;
+    default:
+        // The other style modes come with their tabs.
+        break;
+    }
 }
 
 void CUIHead::SavePage()

@@ -22,6 +22,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "shell/CUIHead.h"
+#include "shell/StyleEditorOpeners.h"
 #include "store/CConfigStore.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIDockPane.h"
@@ -36,6 +37,9 @@ constexpr unsigned kOkOnly = 0;
 constexpr unsigned kOkCancel = 1;
 constexpr int kOk = 1;
 constexpr float kTemplateVersionStep = 0.001f;
+constexpr int kStyleFontMode = 3;
+constexpr int kOnSelection = 3;
+constexpr int kOnProject = 2;
 
 bool Confirm(const std::wstring& text)
 {
@@ -173,6 +177,18 @@ void CUITopSysEnum::ExecuteCommand(int id)
         break;
     case kCmdRemoveParent:
         RemoveParent();
+        break;
+    case kCmdPageStyleFont:
+        OpenStyleEditor(kStyleFontMode, kOnSelection);
+        break;
+    case kCmdProjectStyleFont:
+        OpenStyleEditor(kStyleFontMode, kOnProject);
+        break;
+    case kCmdPageCommonStyles:
+        OpenPublicStyle(false);
+        break;
+    case kCmdProjectCommonStyles:
+        OpenPublicStyle(true);
         break;
     default:
         // The idle view items and ids carried out elsewhere do nothing here.

@@ -78,6 +78,8 @@ public:
     // every target but an element); without a view it stays unbound.
     void BindPage(CElemeBaseAttrModel* element, CPageView* view);
     CPageView* GetView() const { return view_; }
+    // Whether the last change that writes the project file failed to write it.
+    bool SaveFailed() const { return saveFailed_; }
     CElemeBaseAttrModel* GetElement() const { return element_; }
 
 protected:
@@ -107,4 +109,5 @@ protected:
     CElemeBaseAttrModel* element_ = nullptr;
     CPageView* view_ = nullptr;
     CPageData* page_ = nullptr;
+    bool saveFailed_ = false;
 };

@@ -63,7 +63,7 @@ void CStyleProjectHandle::BroadcastToViews(bool changed)
     if (!project)
         return;
     // The file is written before any page refreshes from it.
-    project->Save();
+    saveFailed_ = !project->Save();
     CanvasServices().ForEachView([&](CPageView* view, bool active) {
         RefreshView(changed, view, active);
         return false;

@@ -54,7 +54,7 @@ void CStylePublicFontHandle::SetFont(const CFontStyle* font)
         if (normal_)
             RefreshAllViews(HasChanged(oldName, oldSize));
         if (CProjectModel* project = CanvasServices().GetCurrentProject())
-            project->Save();
+            saveFailed_ = !project->Save();
         view_->MarkTitle();
     } else if (normal_) {
         RefreshBoundPage(oldName, oldSize);
@@ -70,10 +70,14 @@ void CStylePublicFontHandle::DeletePublicFont()
     map_->erase(key_);
     int oldSize = 0;
     const std::wstring oldName = CStyleHandle::GetFontNameSize(&oldSize);
-    if (shared_)
+    if (shared_) {
         RefreshAllViews(HasChanged(oldName, oldSize));
-    else if (normal_)
+        // A deleted shared style is gone from the project file too.
+        if (CProjectModel* project = CanvasServices().GetCurrentProject())
+            saveFailed_ = !project->Save();
+    } else if (normal_) {
         RefreshBoundPage(oldName, oldSize);
+    }
 }
 
 void CStylePublicFontHandle::RefreshAllViews(bool changed)

@@ -134,8 +134,9 @@ TEST_F(TopCommandStripTest, WithoutAPageViewAndPageItemsAreOffAndProjectItemsOn)
         EXPECT_EQ(Ask(kQueryProject, id), (Answer{1, 0})) << id;
     // The menu shows the commands whose editors are not built yet disabled.
     EXPECT_EQ(Shown(kQueryProject, 40), (Answer{1, 0}));
-    for (int id : {41, 42, 43})
+    for (int id : {41, 42})
         EXPECT_EQ(Shown(kQueryProject, id), (Answer{0, 0})) << id;
+    EXPECT_EQ(Shown(kQueryProject, 43), (Answer{1, 0}));
 }
 
 TEST_F(TopCommandStripTest, ElementAndTemplateItemsFollowTheSelection)
