@@ -12,6 +12,7 @@
 #include "model/CElementList.h"
 #include "platform/os/WinTypes.h"
 
+class CElemeBaseAttrModel;
 class CPageView;
 namespace os {
 class CWnd;
@@ -40,6 +41,9 @@ public:
     virtual os::UINT GetClipboardFormat() const { return 0; }
     // Shows the view's page in the browser through the preview server.
     virtual void OpenPageInBrowser(CPageView* view) {}
+    // The editor dialog of an element command (for the image object, 123)
+    // for that element of the current view; the dialogs live above the canvas.
+    virtual void RunElementDialog(int commandId, CElemeBaseAttrModel* element) {}
 
 private:
     std::vector<CPageView*> views_;

@@ -154,8 +154,16 @@ void CWorkView::RunCommand(int id)
     case kCmdDefaultBorder: ToggleDefaultBorder(); break;
     case kCmdClearFontStyle: ClearFontStyle(); break;
     case kCmdMasterContainer: ToggleMasterContainer(); break;
+    case kCmdImageObject: OpenImageObject(view); break;
     default: break;
     }
+}
+
+void CWorkView::OpenImageObject(CPageView* view)
+{
+    CElemeBaseAttrModel* element = view->GetSelection().GetFirst();
+    if (element && element->kind == ElemeKind::Image)
+        CanvasServices().RunElementDialog(kCmdImageObject, element);
 }
 
 void CWorkView::Copy()

@@ -67,6 +67,7 @@ public:
     void PullGuide(int rulerKind) override;
     void ShowElementMenu(os::CWnd* owner, os::POINT client, const CElementList& selected) override;
     void OpenPageInBrowser(CPageView* view) override;
+    void RunElementDialog(int commandId, CElemeBaseAttrModel* element) override;
 
 private:
     PreviewServerControl preview_{GetConfig(), [this] { return GetCurrentProject(); }};

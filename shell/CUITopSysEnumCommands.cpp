@@ -3,6 +3,9 @@
 
 #include "canvas/CPageView.h"
 #include "editors/CDialogPSetting.h"
+#include "editors/dialogs/CNDialogPageProperty.h"
+#include "editors/dialogs/CNDialogPageUsing.h"
+#include "editors/dialogs/CNDialogSaveImage.h"
 #include "model/CActionInsertRemoveFather.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
@@ -53,6 +56,16 @@ void ListBorderless(const CElementList& elements, std::vector<CElemeBaseAttrMode
             out.push_back(element);
         ListBorderless(element->children, out);
     }
+}
+
+// The dialogs on the current page; nothing without one.
+template <class Dialog>
+void RunPageDialog()
+{
+    if (!TheApp().GetCurrentView())
+        return;
+    Dialog dialog;
+    dialog.RunModal(true);
 }
 
 bool IsHeadCommand(int id)
@@ -114,6 +127,15 @@ void CUITopSysEnum::ExecuteCommand(int id)
         dialog.RunModal(true);
         break;
     }
+    case kCmdSaveAsImage:
+        RunPageDialog<CNDialogSaveImage>();
+        break;
+    case kCmdPageProperties:
+        RunPageDialog<CNDialogPageProperty>();
+        break;
+    case kCmdPageReferences:
+        RunPageDialog<CNDialogPageUsing>();
+        break;
     case kCmdNewFile:
         TheApp().Notify(kNotifyNewFile, nullptr);
         break;
