@@ -13,6 +13,8 @@
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUIImageTextButton.h"
 
+#include <set>
+
 namespace {
 
 const wchar_t kTitle[] = L"页面属性";
@@ -57,6 +59,14 @@ void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* l
     slot->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
     slot->SetBorderAroundLabel(false);
     slot->Create(parent, rect, CNDialogPageProperty::kEditId, CUIEdit::kText);
+}
+
+// The path with its last component replaced, its folder part kept as
+// written, so the page keeps matching the paths others hold for it.
+std::wstring WithFileName(const std::wstring& path, const std::wstring& fileName)
+{
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? fileName : path.substr(0, slash + 1) + fileName;
 }
 
 // The extension of a file name from its last ".", dot included.
@@ -157,8 +167,9 @@ void CNDialogPageProperty::OnOK()
     }
     if (CanvasServices().ShowAlert(kQuestion, kOkCancel) != kOk)
         return;
-    const std::wstring newPath = GetParentFolder(page_->filePath) + L"\\" + newFileName;
-    if (!sameName && PathExists(newPath)) {
+    // Names that differ in letter case only are one name to the site's users.
+    const std::set<std::wstring> taken = ListFolder(GetParentFolder(page_->filePath), false);
+    if (!sameName && taken.count(LowerCaseAZ(newFileName)) != 0) {
         Refuse(kExistsText, nullptr);
         return;
     }
@@ -181,14 +192,14 @@ bool CNDialogPageProperty::Rename(const std::wstring& newFileName, const std::ws
                                   bool position)
 {
     const std::wstring oldPath = page_->filePath;
-    const std::wstring newPath = GetParentFolder(oldPath) + L"\\" + newFileName;
+    const std::wstring newPath = WithFileName(oldPath, newFileName);
     // The file moves first: when the disk refuses, nothing else has changed.
     if (!RenamePath(oldPath, newPath)) {
         Refuse(kMoveFailedText + PathForDisplay(oldPath), nullptr);
         return false;
     }
     page_->filePath = newPath;
-    page_->name = newFileName;
+    page_->name = CutAtFirstDot(newFileName);
     page_->title = title;
     page_->outputScript = script ? 1 : 0;
     page_->positionElements = position ? 1 : 0;

@@ -17,6 +17,9 @@
 #include "model/CImageAttr.h"
 #include "model/CPageData.h"
 #include "model/ElemeKind.h"
+#include "model/helpers/PathHelpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "uikit/controls/TreeItem.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
@@ -64,7 +67,12 @@ protected:
             window.GetMainView().OpenDocument(std::move(page), false);
             harness_.Pump();
             ASSERT_NE(TheApp().GetCurrentView(), nullptr);
-            body(window, *TheApp().GetCurrentView());
+            CPageView& view = *TheApp().GetCurrentView();
+            view.SetTitle(name);
+            view.GetPageData().title = L"首页";
+            // What the window said while it started is not the dialogs' doing.
+            said_ = prompts_.Texts().size();
+            body(window, view);
             window.GetMainView().CloseAllDocuments();
         });
     }
@@ -96,10 +104,18 @@ protected:
         EXPECT_EQ(harness_.PendingSteps(), 0u);
     }
 
+    // The texts shown since the page opened.
+    std::vector<std::wstring> Said() const
+    {
+        const std::vector<std::wstring> all = prompts_.Texts();
+        return {all.begin() + std::min(said_, all.size()), all.end()};
+    }
+
     static void PressOk(os::CWnd& dialog) { os::SendMessage(dialog.m_hWnd, os::WM_COMMAND, os::IDOK, 0); }
     static void Cancel(os::CDialogEx& dialog) { dialog.EndDialog(os::IDCANCEL); }
 
     os::TestHarness harness_;
+    std::size_t said_ = 0;
 };
 
 void Touch(const fs::path& path)
@@ -141,5 +157,161 @@ TEST_F(ProjectDialogs, TheCommandStripAndTheElementMenuOpenTheirDialogs)
         os::SendMessage(window.GetMainView().GetActiveCanvas()->m_hWnd, CommandMsg::ElementMenuSecond,
                         kCmdImageObject, 0);
         EXPECT_TRUE(opened);
+    });
+}
+
+// ---- Page properties ----
+
+TEST(PagePropertyName, OnlyAsciiLettersDigitsAndUnderscoreNotStartingWithADigit)
+{
+    const struct {
+        const wchar_t* name;
+        bool valid;
+    } cases[] = {{L"a", false}, {L"1a", false}, {L"中文", false}, {L"a-b", false},
+                 {L"_a", true},  {L"a1", true},  {L"home", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CNDialogPageProperty::IsValidName(c.name), c.valid) << os::ToUtf8(c.name);
+}
+
+TEST_F(ProjectDialogs, ARefusedNameOrAnEmptyTitleKeepsTheDialogOpen)
+{
+    tavrotest::PageProject project({L"index.qel"});
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView&) {
+        RunCommand<CNDialogPageProperty>(kCmdPageProperties, [&](CNDialogPageProperty& dialog) {
+            for (const wchar_t* name : {L"a", L"1a", L"中文"}) {
+                dialog.GetNameEdit()->SetText(name, false);
+                PressOk(dialog);
+                EXPECT_EQ(Said().back(), L"名称只能是字母加数字下划线，且开头不能为数字");
+            }
+            dialog.GetNameEdit()->SetText(L"index", false);
+            dialog.GetTitleEdit()->SetText(L"", false);
+            PressOk(dialog);
+            EXPECT_EQ(Said().back(), L"请填写标题");
+            EXPECT_EQ(Said().size(), 4u);
+            EXPECT_TRUE(os::IsWindow(dialog.m_hWnd));
+            Cancel(dialog);
+        });
+    });
+    EXPECT_TRUE(fs::exists(project.PageFile(L"index.qel")));
+}
+
+TEST_F(ProjectDialogs, ARenameMovesThePageAndTheGeneratedPageOfEachProjectKind)
+{
+    const struct {
+        int kind;
+        const char* extension;
+    } cases[] = {{0, "html"}, {1, "aspx"}, {2, "php"}};
+    for (const auto& c : cases) {
+        tavrotest::PageProject project({L"index.qel"});
+        project.Model().kind = c.kind;
+        const std::string extension = c.extension;
+        Touch(Under(project, "HTML/index." + extension));
+        WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView& view) {
+            RunCommand<CNDialogPageProperty>(kCmdPageProperties, [&](CNDialogPageProperty& dialog) {
+                dialog.GetNameEdit()->SetText(L"home", false);
+                PressOk(dialog);
+            });
+            EXPECT_EQ(Said(), std::vector<std::wstring>{L"确定要修改页面属性？"});
+            EXPECT_EQ(view.GetTitle(), L"home.qel");
+            EXPECT_EQ(view.GetPageData().filePath, project.PagePath(L"home.qel"));
+            auto* pane = dynamic_cast<CUIFileProperty*>(TheApp().GetPaneById(CUIFileProperty::kPaneId));
+            ASSERT_NE(pane, nullptr);
+            const auto& paths = pane->PagePaths();
+            ASSERT_EQ(paths.count(LowerCaseAZ(project.PagePath(L"home.qel"))), 1u);
+            EXPECT_EQ(paths.count(LowerCaseAZ(project.PagePath(L"index.qel"))), 0u);
+            EXPECT_EQ(paths.at(LowerCaseAZ(project.PagePath(L"home.qel")))->text, L"home.qel");
+        });
+        EXPECT_TRUE(fs::exists(project.PageFile(L"home.qel"))) << extension;
+        EXPECT_FALSE(fs::exists(project.PageFile(L"index.qel"))) << extension;
+        EXPECT_TRUE(fs::exists(Under(project, "HTML/home." + extension))) << extension;
+        EXPECT_FALSE(fs::exists(Under(project, "HTML/index." + extension))) << extension;
+    }
+}
+
+TEST_F(ProjectDialogs, ATemplateRenameMovesItsTemplateOutputAndAnUngeneratedPageMovesOnlyItsFile)
+{
+    tavrotest::PageProject project({L"t.tqel", L"p.qel"});
+    Touch(Under(project, "HTML/t_tmp.html"));
+    WithPage(project, L"t.tqel", [&](CTAVROSoftDlg&, CPageView& view) {
+        view.GetPageData().pageType = PageType::Template;
+        RunCommand<CNDialogPageProperty>(kCmdPageProperties, [&](CNDialogPageProperty& dialog) {
+            dialog.GetNameEdit()->SetText(L"u", false);
+            PressOk(dialog);
+            // One letter is refused; the dialog is still open.
+            dialog.GetNameEdit()->SetText(L"uu", false);
+            PressOk(dialog);
+        });
+    });
+    EXPECT_TRUE(fs::exists(project.PageFile(L"uu.tqel")));
+    EXPECT_TRUE(fs::exists(Under(project, "HTML/uu_tmp.html")));
+    EXPECT_FALSE(fs::exists(Under(project, "HTML/t_tmp.html")));
+
+    WithPage(project, L"p.qel", [&](CTAVROSoftDlg&, CPageView&) {
+        RunCommand<CNDialogPageProperty>(kCmdPageProperties, [&](CNDialogPageProperty& dialog) {
+            dialog.GetNameEdit()->SetText(L"pp", false);
+            PressOk(dialog);
+        });
+    });
+    EXPECT_TRUE(fs::exists(project.PageFile(L"pp.qel")));
+    EXPECT_FALSE(fs::exists(Under(project, "HTML/pp.html")));
+}
+
+TEST_F(ProjectDialogs, ATakenNameACaseOnlyChangeAndARefusedMoveLeaveTheDiskAsItWas)
+{
+    tavrotest::PageProject project({L"index.qel", L"HOME.qel"});
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView& view) {
+        RunCommand<CNDialogPageProperty>(kCmdPageProperties, [&](CNDialogPageProperty& dialog) {
+            dialog.GetNameEdit()->SetText(L"home", false);
+            PressOk(dialog);
+            EXPECT_EQ(Said().back(), L"文件已经存在");
+            Cancel(dialog);
+        });
+
+        RunCommand<CNDialogPageProperty>(kCmdPageProperties, [&](CNDialogPageProperty& dialog) {
+            dialog.GetNameEdit()->SetText(L"other", false);
+            os::SetFileFaultHook([](os::FileOp op) { return op == os::FileOp::Rename; });
+            PressOk(dialog);
+            os::SetFileFaultHook(nullptr);
+            EXPECT_EQ(Said().back(), L"无法重命名文件：" + PathForDisplay(project.PagePath(L"index.qel")));
+            Cancel(dialog);
+        });
+        EXPECT_EQ(view.GetPageData().filePath, project.PagePath(L"index.qel"));
+        EXPECT_EQ(view.GetTitle(), L"index.qel");
+
+        RunCommand<CNDialogPageProperty>(kCmdPageProperties, [&](CNDialogPageProperty& dialog) {
+            dialog.GetNameEdit()->SetText(L"Index", false);
+            dialog.GetTitleEdit()->SetText(L"新标题", false);
+            PressOk(dialog);
+        });
+        EXPECT_EQ(view.GetPageData().title, L"新标题");
+        EXPECT_EQ(view.GetPageData().filePath, project.PagePath(L"index.qel"));
+        EXPECT_EQ(view.GetTitle(), L"index.qel");
+    });
+    EXPECT_TRUE(fs::exists(project.PageFile(L"index.qel")));
+    EXPECT_FALSE(fs::exists(project.PageFile(L"Index.qel")));
+    EXPECT_FALSE(fs::exists(project.PageFile(L"other.qel")));
+}
+
+// ---- Referenced files ----
+
+TEST_F(ProjectDialogs, ReferencesAreStoredOnceEachAsFirstTypedAndAnUnchangedListAsksNothing)
+{
+    tavrotest::PageProject project({L"index.qel"});
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView& view) {
+        RunCommand<CNDialogPageUsing>(kCmdPageReferences, [&](CNDialogPageUsing& dialog) {
+            dialog.GetTextArea()->SetText(L"a.js;A.JS; b.css;;");
+            PressOk(dialog);
+        });
+        EXPECT_EQ(view.GetPageData().referencedFiles, (std::vector<std::wstring>{L"a.js", L"b.css"}));
+        EXPECT_EQ(Said(), std::vector<std::wstring>{L"确定要修改页面引用？"});
+        EXPECT_EQ(view.GetTitle(), L"index.qel*");
+
+        RunCommand<CNDialogPageUsing>(kCmdPageReferences, [&](CNDialogPageUsing& dialog) {
+            std::wstring text;
+            dialog.GetTextArea()->GetText(text);
+            EXPECT_EQ(text, L"a.js;\r\nb.css;\r\n");
+            PressOk(dialog);
+        });
+        EXPECT_EQ(Said().size(), 1u);
     });
 }
