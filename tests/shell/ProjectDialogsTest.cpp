@@ -129,6 +129,29 @@ fs::path Under(const tavrotest::PageProject& project, const std::string& relativ
     return project.PageFile(L"x").parent_path().parent_path() / relative;
 }
 
+// An element of the kind on the page, drawn by the view's canvas.
+CElemeBaseAttrModel* AddElement(CPageView& view, std::int32_t kind, const os::RECT& rect)
+{
+    auto* element = new CElemeBaseAttrModel();
+    element->elementId = L"ABC" + std::to_wstring(view.GetElements().size());
+    element->kind = kind;
+    element->page = &view.GetPageData();
+    element->SetRect(rect.left, rect.top, rect.right, rect.bottom);
+    view.GetElements().push_back(element);
+    view.GetDrawObject(*element);
+    element->UpdateOffsetInParent();
+    element->ResetLocalRect();
+    return element;
+}
+
+void WritePicture(const fs::path& path, int width, int height, std::uint32_t colour)
+{
+    fs::create_directories(path.parent_path());
+    gfx::Bitmap bitmap(width, height);
+    bitmap.Fill(colour);
+    ASSERT_TRUE(gfx::ImageFile::Save(bitmap, path, gfx::ImageFile::MimeForExtension(path.extension().string())));
+}
+
 }
 
 // ---- Reachable from the main window ----
@@ -313,5 +336,185 @@ TEST_F(ProjectDialogs, ReferencesAreStoredOnceEachAsFirstTypedAndAnUnchangedList
             PressOk(dialog);
         });
         EXPECT_EQ(Said().size(), 1u);
+    });
+}
+
+// ---- Page as a picture ----
+
+TEST_F(ProjectDialogs, ExportChoicesStayWithThePageAndTransparencyOnlyWithPng)
+{
+    tavrotest::PageProject project({L"index.qel", L"other.qel"});
+    tavrotest::TempDir out;
+    const std::wstring folder = os::FromUtf8(out.Path().string());
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView& view) {
+        AddElement(view, ElemeKind::Div, {80, 60, 200, 140});
+        RunCommand<CNDialogSaveImage>(kCmdSaveAsImage, [&](CNDialogSaveImage& dialog) {
+            dialog.GetSelector(CNDialogSaveImage::kTypeRow)->SetSelected(2, true, false);  // GIF
+            dialog.GetSelector(CNDialogSaveImage::kTransparentRow)->SetSelected(0, true, false);
+            dialog.GetNameEdit()->SetText(L"  ", false);
+            dialog.GetFolderEdit()->SetText(folder, false);
+            PressOk(dialog);
+            EXPECT_EQ(Said().back(), L"请填写文件名称或文件的路径！");
+            dialog.GetNameEdit()->SetText(L"shot", false);
+            dialog.GetFolderEdit()->SetText(folder + L"/missing", false);
+            PressOk(dialog);
+            EXPECT_EQ(Said().back(), L"当前文件夹无效！");
+            dialog.GetFolderEdit()->SetText(folder, false);
+            PressOk(dialog);
+        });
+        ASSERT_NE(view.GetPageData().imageExport, nullptr);
+        EXPECT_EQ(view.GetPageData().imageExport->imageType, 1);
+        EXPECT_EQ(view.GetPageData().imageExport->transparent, 0);
+        EXPECT_TRUE(gfx::ImageFile::Load(out.Path() / "shot.gif").IsValid());
+
+        RunCommand<CNDialogSaveImage>(kCmdSaveAsImage, [&](CNDialogSaveImage& dialog) {
+            EXPECT_EQ(dialog.GetSelector(CNDialogSaveImage::kTypeRow)->GetSelectedItem()->value, 1);
+            EXPECT_EQ(dialog.GetNameEdit()->GetText(), L"shot");
+            dialog.GetSelector(CNDialogSaveImage::kTypeRow)->SetSelected(0, true, false);  // PNG
+            dialog.GetSelector(CNDialogSaveImage::kTransparentRow)->SetSelected(0, true, false);
+            PressOk(dialog);
+        });
+        EXPECT_EQ(view.GetPageData().imageExport->transparent, 1);
+        const gfx::Bitmap png = gfx::ImageFile::Load(out.Path() / "shot.png");
+        ASSERT_TRUE(png.IsValid());
+        EXPECT_EQ(png.GetPixel(5, 5) >> 24, 0u);
+    });
+    WithPage(project, L"other.qel", [&](CTAVROSoftDlg&, CPageView& view) {
+        RunCommand<CNDialogSaveImage>(kCmdSaveAsImage, [&](CNDialogSaveImage& dialog) {
+            EXPECT_EQ(dialog.GetSelector(CNDialogSaveImage::kTypeRow)->GetSelectedItem()->value, 0);
+            EXPECT_EQ(dialog.GetSelector(CNDialogSaveImage::kMaxSizeRow)->GetSelectedItem()->value, 1);
+            EXPECT_EQ(dialog.GetNameEdit()->GetText(), L"");
+            // Nothing on the page: no picture, and the user is told.
+            dialog.GetNameEdit()->SetText(L"empty", false);
+            dialog.GetFolderEdit()->SetText(folder, false);
+            PressOk(dialog);
+            EXPECT_EQ(Said().back(), L"无法保存图片！");
+            EXPECT_TRUE(os::IsWindow(dialog.m_hWnd));
+            Cancel(dialog);
+        });
+    });
+    EXPECT_FALSE(fs::exists(out.Path() / "empty.png"));
+}
+
+// ---- Image object ----
+
+class ImageObjectDialog : public ProjectDialogs {
+protected:
+    // Picks the file of that name in the picture picker the click opens.
+    void PickPicture(CNDialogImageObject& dialog, const std::wstring& name)
+    {
+        WhenOpen<CNDialogSelectFile>([this, name](CNDialogSelectFile& picker) {
+            CUIThumbLoader::WaitForWorkers();
+            harness_.Pump();
+            CUIImageList* list = picker.GetList();
+            for (int i = 0; i < list->GetItemCount(); ++i) {
+                if (list->GetItem(i)->caption != name)
+                    continue;
+                const os::RECT r = list->GetItem(i)->rect;
+                harness_.Click(list->m_hWnd, os::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            }
+            picker.EndDialog(os::IDOK);
+        });
+        // The selector lays its items out when it is first drawn.
+        harness_.Pump();
+        const os::RECT r = dialog.GetSelectSelector()->GetItem(0)->rect;
+        ASSERT_LT(r.left, r.right);
+        harness_.Click(dialog.GetSelectSelector()->m_hWnd, os::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
+
+    // Runs the dialog on the element the way the element menu does.
+    void FromElementMenu(CTAVROSoftDlg& window, const std::function<void(CNDialogImageObject&)>& step)
+    {
+        bool ran = false;
+        WhenOpen<CNDialogImageObject>([&](CNDialogImageObject& dialog) {
+            ran = true;
+            step(dialog);
+        });
+        os::SendMessage(window.GetMainView().GetActiveCanvas()->m_hWnd, CommandMsg::ElementMenuSecond,
+                        kCmdImageObject, 0);
+        EXPECT_TRUE(ran);
+    }
+
+    // The result of a run where OK is pressed at once.
+    int OkAtOnce(CElemeBaseAttrModel* element)
+    {
+        CNDialogImageObject dialog(element);
+        WhenOpen<CNDialogImageObject>([](CNDialogImageObject& open) { PressOk(open); });
+        return dialog.RunModal(true);
+    }
+};
+
+TEST_F(ImageObjectDialog, APickedPictureIsSavedAsOneStepAndAnUnchangedOneClosesWithTwo)
+{
+    tavrotest::PageProject project({L"index.qel"});
+    project.Model().kind = 2;
+    WritePicture(Under(project, "HTML/Images/a.png"), 40, 30, 0xFF3060C0u);
+    tavrotest::WriteFileBytes(Under(project, "HTML/Images/x.png"), "not a picture");
+    const auto bytes = fs::file_size(Under(project, "HTML/Images/a.png"));
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg& window, CPageView& view) {
+        CElemeBaseAttrModel* image = AddElement(view, ElemeKind::Image, {10, 10, 110, 60});
+        view.GetSelection().Add(image, false);
+        const int stepsBefore = view.GetHistory().GetCurrentIndex();
+        FromElementMenu(window, [&](CNDialogImageObject& dialog) {
+            EXPECT_TRUE(os::IsWindowEnabled(dialog.GetUploadSelector()->m_hWnd));
+            EXPECT_TRUE(os::IsWindowEnabled(dialog.GetHandlingEdit()->m_hWnd));
+            PressOk(dialog);
+            EXPECT_EQ(Said().back(), L"请选择图片");
+            EXPECT_EQ(prompts_.Asked().back().style, os::PromptStyle::Plain);
+            PickPicture(dialog, L"x.png");
+            EXPECT_EQ(Said().back(), L"不是一张有效的图片！");
+            EXPECT_FALSE(dialog.HasPreview());
+            PickPicture(dialog, L"a.png");
+            ASSERT_TRUE(dialog.HasPreview());
+            PressOk(dialog);
+            EXPECT_EQ(Said().back(), L"请填写名称，该名称为整个项目中唯一值！");
+            EXPECT_EQ(prompts_.Asked().back().style, os::PromptStyle::Plain);
+            dialog.GetNameEdit()->SetText(L" banner ", false);
+            dialog.GetHandlingEdit()->SelectOptionByValue(2, false);
+            dialog.GetUploadSelector()->SetSelected(0, true, false);
+            PressOk(dialog);
+        });
+        EXPECT_EQ(Said().back(), L"确定要保存图片对象？");
+        ASSERT_NE(image->imageAttr, nullptr);
+        const CImageAttr& record = *image->imageAttr;
+        EXPECT_EQ(record.imageId, L"abc05");
+        EXPECT_EQ(record.name, L"banner");
+        EXPECT_EQ(record.path, L"Images/a.png");
+        EXPECT_EQ(record.extension, L".png");
+        EXPECT_TRUE(record.flag);
+        EXPECT_EQ(record.type, 2);
+        EXPECT_EQ(record.width, 100);
+        EXPECT_EQ(record.height, 50);
+        EXPECT_EQ(record.xValue, 40);
+        EXPECT_EQ(record.yValue, 30);
+        EXPECT_EQ(record.length, int(bytes));
+        EXPECT_EQ(view.GetHistory().GetCurrentIndex(), stepsBefore + 1);
+        EXPECT_EQ(view.GetTitle(), L"index.qel*");
+        EXPECT_EQ(OkAtOnce(image), 2);
+        image->imageAttr->name = L"BANNER";
+        EXPECT_EQ(OkAtOnce(image), 2);
+        EXPECT_EQ(view.GetHistory().GetCurrentIndex(), stepsBefore + 1);
+    });
+}
+
+TEST_F(ImageObjectDialog, APlainSiteDisablesUploadsAndAPathOutsideHtmlShowsNoPreview)
+{
+    tavrotest::PageProject project({L"index.qel"});
+    WritePicture(Under(project, "x.png"), 8, 8, 0xFF000000u);
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg& window, CPageView& view) {
+        CElemeBaseAttrModel* image = AddElement(view, ElemeKind::Image, {0, 0, 50, 50});
+        image->imageAttr = std::make_unique<CImageAttr>();
+        image->imageAttr->name = L"outside";
+        image->imageAttr->path = L"../x.png";
+        view.GetSelection().Add(image, false);
+        FromElementMenu(window, [&](CNDialogImageObject& dialog) {
+            EXPECT_FALSE(os::IsWindowEnabled(dialog.GetUploadSelector()->m_hWnd));
+            EXPECT_FALSE(os::IsWindowEnabled(dialog.GetHandlingEdit()->m_hWnd));
+            EXPECT_EQ(dialog.GetNameEdit()->GetText(), L"outside");
+            EXPECT_FALSE(dialog.HasPreview());
+            PressOk(dialog);
+            EXPECT_EQ(Said().back(), L"请选择图片");
+            Cancel(dialog);
+        });
     });
 }
