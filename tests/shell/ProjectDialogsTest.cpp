@@ -29,6 +29,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CUITopSysEnum.h"
 #include "store/CProjectModel.h"
+#include "support/ScreenPicture.h"
 #include "support/ScriptedChooser.h"
 #include "support/TempDir.h"
 #include "uikit/base/CUITextArea.h"
@@ -514,6 +515,52 @@ TEST_F(ImageObjectDialog, APlainSiteDisablesUploadsAndAPathOutsideHtmlShowsNoPre
             EXPECT_FALSE(dialog.HasPreview());
             PressOk(dialog);
             EXPECT_EQ(Said().back(), L"请选择图片");
+            Cancel(dialog);
+        });
+    });
+}
+
+// ---- Pictures ----
+
+// Text edges may differ by a little between font builds.
+constexpr tavrotest::PictureTolerance kTextEdges{8, 400};
+
+TEST_F(ImageObjectDialog, ThePickerAndTheImageObjectDialogLookAsTheyShould)
+{
+    tavrotest::PageProject project({L"index.qel"});
+    project.Model().kind = 2;
+    WritePicture(Under(project, "HTML/Images/blue.png"), 64, 48, 0xFF3060C0u);
+    WritePicture(Under(project, "HTML/Images/orange.jpg"), 48, 64, 0xFFEE5315u);
+    WritePicture(Under(project, "HTML/Images/green.gif"), 32, 32, 0xFF20A040u);
+    fs::create_directories(Under(project, "HTML/Scripts"));
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg& window, CPageView& view) {
+        CElemeBaseAttrModel* image = AddElement(view, ElemeKind::Image, {10, 10, 110, 60});
+        view.GetSelection().Add(image, false);
+        FromElementMenu(window, [&](CNDialogImageObject& dialog) {
+            WhenOpen<CNDialogSelectFile>([&](CNDialogSelectFile& picker) {
+                CUIThumbLoader::WaitForWorkers();
+                harness_.Pump();
+                CUIImageList* list = picker.GetList();
+                for (int i = 0; i < list->GetItemCount(); ++i) {
+                    if (list->GetItem(i)->caption != L"blue.png")
+                        continue;
+                    const os::RECT r = list->GetItem(i)->rect;
+                    harness_.Click(list->m_hWnd, os::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                }
+                harness_.Pump();
+                EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "select-file", kTextEdges,
+                                                           picker.GetWindowRect()));
+                picker.EndDialog(os::IDOK);
+            });
+            harness_.Pump();
+            const os::RECT r = dialog.GetSelectSelector()->GetItem(0)->rect;
+            harness_.Click(dialog.GetSelectSelector()->m_hWnd,
+                           os::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            dialog.GetNameEdit()->SetText(L"banner", true);
+            dialog.GetHandlingEdit()->SelectOptionByValue(2, true);
+            dialog.GetUploadSelector()->SetSelected(0, true, true);
+            harness_.Pump();
+            EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "image-object", kTextEdges, dialog.GetWindowRect()));
             Cancel(dialog);
         });
     });
