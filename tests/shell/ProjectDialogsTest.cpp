@@ -565,3 +565,35 @@ TEST_F(ImageObjectDialog, ThePickerAndTheImageObjectDialogLookAsTheyShould)
         });
     });
 }
+
+TEST_F(ProjectDialogs, AReferenceAddedAgainInAnotherCaseLeavesTheTextAndANewOneIsAppended)
+{
+    tavrotest::PageProject project({L"index.qel"});
+    fs::create_directories(Under(project, "HTML/Scripts"));
+    tavrotest::WriteFileBytes(Under(project, "HTML/Scripts/a.js"), "1");
+    tavrotest::WriteFileBytes(Under(project, "HTML/Scripts/b.css"), "p{}");
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView& view) {
+        view.GetPageData().referencedFiles = {L"SCRIPTS/A.JS"};
+        RunCommand<CNDialogPageUsing>(kCmdPageReferences, [&](CNDialogPageUsing& dialog) {
+            for (const wchar_t* name : {L"a.js", L"b.css"}) {
+                const std::wstring wanted = name;
+                WhenOpen<CNDialogSelectFile>([this, wanted](CNDialogSelectFile& picker) {
+                    harness_.Pump();
+                    CUIImageList* list = picker.GetList();
+                    for (int i = 0; i < list->GetItemCount(); ++i) {
+                        if (list->GetItem(i)->caption != wanted)
+                            continue;
+                        const os::RECT r = list->GetItem(i)->rect;
+                        harness_.Click(list->m_hWnd, os::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                    }
+                    picker.EndDialog(os::IDOK);
+                });
+                harness_.Click(harness_.FindById(dialog.m_hWnd, CNDialogPageUsing::kAddId));
+            }
+            std::wstring text;
+            dialog.GetTextArea()->GetText(text);
+            EXPECT_EQ(text, L"SCRIPTS/A.JS;\r\nScripts/b.css;\r\n");
+            Cancel(dialog);
+        });
+    });
+}
