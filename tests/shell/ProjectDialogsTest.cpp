@@ -15,6 +15,7 @@
 #include "model/CActionHistory.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CImageAttr.h"
+#include "model/CStyleTable.h"
 #include "model/CPageData.h"
 #include "model/ElemeKind.h"
 #include "model/helpers/PathHelpers.h"
@@ -29,6 +30,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CUITopSysEnum.h"
 #include "store/CProjectModel.h"
+#include "support/ExternalTools.h"
 #include "support/ScreenPicture.h"
 #include "support/ScriptedChooser.h"
 #include "support/TempDir.h"
@@ -43,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -143,6 +146,19 @@ CElemeBaseAttrModel* AddElement(CPageView& view, std::int32_t kind, const os::RE
     element->UpdateOffsetInParent();
     element->ResetLocalRect();
     return element;
+}
+
+// Every pixel within the distance has the pixel's colour.
+bool FlatAt(const gfx::Bitmap& picture, int x, int y, int distance)
+{
+    for (int dy = -distance; dy <= distance; ++dy)
+        for (int dx = -distance; dx <= distance; ++dx) {
+            const int px = std::clamp(x + dx, 0, picture.Width() - 1);
+            const int py = std::clamp(y + dy, 0, picture.Height() - 1);
+            if ((picture.GetPixel(px, py) & 0xFFFFFFu) != (picture.GetPixel(x, y) & 0xFFFFFFu))
+                return false;
+        }
+    return true;
 }
 
 void WritePicture(const fs::path& path, int width, int height, std::uint32_t colour)
@@ -395,6 +411,60 @@ TEST_F(ProjectDialogs, ExportChoicesStayWithThePageAndTransparencyOnlyWithPng)
         });
     });
     EXPECT_FALSE(fs::exists(out.Path() / "empty.png"));
+}
+
+TEST_F(ProjectDialogs, EveryFormatHoldsTheCanvasPicture)
+{
+    SITE_REQUIRE_TOOL("identify");
+    tavrotest::PageProject project({L"index.qel"});
+    tavrotest::TempDir out;
+    const std::wstring folder = os::FromUtf8(out.Path().string());
+    // Colours of the 6 x 6 x 6 cube, which GIF keeps exactly.
+    const CColorRGBA colours[] = {CColorRGBA::FromRGBA(0, 51, 102, 255), CColorRGBA::FromRGBA(153, 204, 255, 255),
+                                  CColorRGBA::FromRGBA(255, 0, 153, 255)};
+    const struct {
+        int item;  // in the selector: PNG, JPG, GIF, BMP
+        const char* extension;
+        int tolerance;
+    } cases[] = {{0, "png", 0}, {3, "bmp", 0}, {2, "gif", 0}, {1, "jpg", 8}};
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView& view) {
+        for (int i = 0; i < 3; ++i)
+            AddElement(view, ElemeKind::Div, {20 + i * 110, 20, 120 + i * 110, 120})
+                ->GetStyleTable(true)
+                ->backgroundColor = colours[i];
+        for (const auto& c : cases) {
+            RunCommand<CNDialogSaveImage>(kCmdSaveAsImage, [&](CNDialogSaveImage& dialog) {
+                dialog.GetSelector(CNDialogSaveImage::kTypeRow)->SetSelected(c.item, true, false);
+                dialog.GetNameEdit()->SetText(L"page", false);
+                dialog.GetFolderEdit()->SetText(folder, false);
+                PressOk(dialog);
+            });
+        }
+    });
+    const gfx::Bitmap reference = gfx::ImageFile::Load(out.Path() / "page.png");
+    ASSERT_TRUE(reference.IsValid());
+    for (const auto& c : cases) {
+        const fs::path file = out.Path() / (std::string("page.") + c.extension);
+        const gfx::Bitmap picture = gfx::ImageFile::Load(file);
+        ASSERT_TRUE(picture.IsValid()) << c.extension;
+        ASSERT_EQ(picture.Width(), reference.Width());
+        ASSERT_EQ(picture.Height(), reference.Height());
+        int worst = 0;
+        for (int y = 0; y < reference.Height(); ++y)
+            for (int x = 0; x < reference.Width(); ++x)
+                for (int shift : {0, 8, 16}) {
+                    // JPEG blurs colour edges across its 16 x 16 colour blocks; it is
+                    // held to the flat areas.
+                    if (c.tolerance > 0 && !FlatAt(reference, x, y, 16))
+                        continue;
+                    const int a = int(reference.GetPixel(x, y) >> shift & 0xFF);
+                    const int b = int(picture.GetPixel(x, y) >> shift & 0xFF);
+                    worst = std::max(worst, std::abs(a - b));
+                }
+        EXPECT_LE(worst, c.tolerance) << c.extension;
+        const std::string size = std::to_string(reference.Width()) + "x" + std::to_string(reference.Height());
+        EXPECT_NE(tavrotest::RunTool("identify '" + file.string() + "'").find(size), std::string::npos) << c.extension;
+    }
 }
 
 // ---- Image object ----
