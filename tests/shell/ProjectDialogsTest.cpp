@@ -27,10 +27,12 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMainView.h"
+#include "shell/CPreviewHttpServer.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CUITopSysEnum.h"
 #include "store/CProjectModel.h"
 #include "support/ExternalTools.h"
+#include "support/LoopbackClient.h"
 #include "support/ScreenPicture.h"
 #include "support/ScriptedChooser.h"
 #include "support/TempDir.h"
@@ -49,6 +51,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -265,6 +268,18 @@ TEST_F(ProjectDialogs, ARenameMovesThePageAndTheGeneratedPageOfEachProjectKind)
         EXPECT_FALSE(fs::exists(project.PageFile(L"index.qel"))) << extension;
         EXPECT_TRUE(fs::exists(Under(project, "HTML/home." + extension))) << extension;
         EXPECT_FALSE(fs::exists(Under(project, "HTML/index." + extension))) << extension;
+        if (c.kind != 0)
+            continue;
+        // The preview serves the page under its new name only.
+        CPreviewHttpServer server(tavrotest::FreeLoopbackPort());
+        server.SetRoot(Under(project, "HTML").string());
+        std::thread serving([&] { server.Run(); });
+        ASSERT_TRUE(server.WaitUntilListening());
+        const std::string site = "http://127.0.0.1:" + std::to_string(server.GetPort());
+        EXPECT_EQ(tavrotest::CurlGet(site + "/home.html").first, 200);
+        EXPECT_EQ(tavrotest::CurlGet(site + "/index.html").first, 404);
+        server.Stop(false);
+        serving.join();
     }
 }
 
