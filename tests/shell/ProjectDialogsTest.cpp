@@ -12,6 +12,8 @@
 #include "editors/dialogs/CNDialogSaveImage.h"
 #include "editors/dialogs/CNDialogSelectFile.h"
 #include "editors/panes/CUIFileProperty.h"
+#include "generate/CAspNetWrite.h"
+#include "generate/CPHPWrite.h"
 #include "model/CActionHistory.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CImageAttr.h"
@@ -681,4 +683,40 @@ TEST_F(ProjectDialogs, AReferenceAddedAgainInAnotherCaseLeavesTheTextAndANewOneI
             Cancel(dialog);
         });
     });
+}
+
+TEST_F(ImageObjectDialog, ASavedImageObjectReachesTheServerLayerOfPhpAndAspNet)
+{
+    SITE_REQUIRE_TOOL("php");
+    SITE_REQUIRE_TOOL("xmllint");
+    for (int kind : {1, 2}) {
+        tavrotest::PageProject project({L"index.qel"});
+        project.Model().kind = kind;
+        WritePicture(Under(project, "HTML/Images/a.png"), 40, 30, 0xFF3060C0u);
+        WithPage(project, L"index.qel", [&](CTAVROSoftDlg& window, CPageView& view) {
+            CElemeBaseAttrModel* image = AddElement(view, ElemeKind::Image, {10, 10, 110, 60});
+            view.GetSelection().Add(image, false);
+            FromElementMenu(window, [&](CNDialogImageObject& dialog) {
+                PickPicture(dialog, L"a.png");
+                dialog.GetNameEdit()->SetText(L"banner", false);
+                PressOk(dialog);
+            });
+            ASSERT_TRUE(window.GetMainView().GetActiveCanvas()->SavePage());
+        });
+        int status = -1;
+        if (kind == 2) {
+            CPHPWrite writer(&project.Model());
+            writer.GenerateServerCode(nullptr);
+            const fs::path file = Under(project, "HTML/Config/ImageObject.php");
+            EXPECT_NE(tavrotest::RunTool("cat '" + file.string() + "'").find("banner"), std::string::npos);
+            tavrotest::RunTool("php -l '" + file.string() + "'", &status);
+        } else {
+            CAspNetWrite writer(&project.Model());
+            writer.GenerateServerCode(nullptr);
+            const fs::path file = Under(project, "HTML/App_data/ImageObject.config");
+            EXPECT_NE(tavrotest::RunTool("cat '" + file.string() + "'").find("<Name>banner</Name>"), std::string::npos);
+            tavrotest::RunTool("xmllint --noout '" + file.string() + "'", &status);
+        }
+        EXPECT_EQ(status, 0) << "kind " << kind;
+    }
 }
