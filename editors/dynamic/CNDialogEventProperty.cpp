@@ -5,6 +5,7 @@
 #include "editors/dynamic/CNDialogEventPropertyADD.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
+#include "editors/dynamic/RecordGridRows.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
 #include "uikit/controls/CUIEdit.h"
@@ -112,7 +113,7 @@ void CNDialogEventProperty::EditValue(CGridViewWnd::TR& row)
     dialog.SetSiblings(Siblings());
     if (dialog.RunModal(false) != os::IDOK)
         return;
-    FillCells(row, *value);
+    SetRowCells(grid_, row, CellTexts(*value));
     grid_.RelayoutAndRedraw();
 }
 
@@ -120,32 +121,18 @@ void CNDialogEventProperty::DeleteValue(CGridViewWnd::TR& row)
 {
     if (eventdlg::Alert(kAskDelete, 1) != os::IDOK)
         return;
-    auto* value = static_cast<NamedValue*>(row.data);
-    grid_.DeleteRow(&row);
-    std::erase_if(values_, [value](const std::unique_ptr<NamedValue>& v) { return v.get() == value; });
+    DeleteRecordRow(grid_, values_, row);
     grid_.RelayoutAndRedraw();
 }
 
 void CNDialogEventProperty::AddRow(NamedValue& value)
 {
-    CGridViewWnd::TR row;
-    row.data = &value;
-    FillCells(row, value);
-    grid_.AddRow(row, false);
+    AddRecordRow(grid_, &value, CellTexts(value));
 }
 
-void CNDialogEventProperty::FillCells(CGridViewWnd::TR& row, const NamedValue& value)
+std::vector<std::wstring> CNDialogEventProperty::CellTexts(const NamedValue& value)
 {
-    const std::wstring texts[] = {value.name, DataFieldTypeName(value.type), value.value};
-    if (row.cells.empty()) {
-        for (const std::wstring& text : texts)
-            grid_.AddCell(&row, text);
-        return;
-    }
-    for (size_t i = 0; i < row.cells.size() && i < std::size(texts); ++i) {
-        row.cells[i].text = texts[i];
-        row.cells[i].naturalWidth = 0;
-    }
+    return {value.name, DataFieldTypeName(value.type), value.value};
 }
 
 bool CNDialogEventProperty::IsUnchanged(const std::wstring& title) const

@@ -37,7 +37,7 @@ private:
     void EditValue(CGridViewWnd::TR& row);
     void DeleteValue(CGridViewWnd::TR& row);
     void AddRow(NamedValue& value);
-    void FillCells(CGridViewWnd::TR& row, const NamedValue& value);
+    static std::vector<std::wstring> CellTexts(const NamedValue& value);
     std::vector<const NamedValue*> Siblings() const;
     bool IsUnchanged(const std::wstring& title) const;
 

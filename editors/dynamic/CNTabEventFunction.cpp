@@ -5,6 +5,7 @@
 #include "editors/dynamic/CNDialogEventParamerAdd.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
+#include "editors/dynamic/RecordGridRows.h"
 #include "dynamic/EventNameRule.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
@@ -159,7 +160,7 @@ void CNTabEventFunction::EditParam(CGridViewWnd::TR& row)
     if (dialog.RunModal(false) != os::IDOK)
         return;
     *param = dialog.GetParam();
-    FillCells(row, *param);
+    SetRowCells(grid_, row, CellTexts(*param));
     grid_.RelayoutAndRedraw();
 }
 
@@ -167,35 +168,21 @@ void CNTabEventFunction::DeleteParam(CGridViewWnd::TR& row)
 {
     if (eventdlg::Alert(kAskDelete, 1) != os::IDOK)
         return;
-    auto* param = static_cast<EventParamRecord*>(row.data);
-    grid_.DeleteRow(&row);
-    std::erase_if(params_, [param](const std::unique_ptr<EventParamRecord>& p) { return p.get() == param; });
+    DeleteRecordRow(grid_, params_, row);
     grid_.RelayoutAndRedraw();
 }
 
 void CNTabEventFunction::AddRow(EventParamRecord& param)
 {
-    CGridViewWnd::TR row;
-    row.data = &param;
-    FillCells(row, param);
-    grid_.AddRow(row, false);
+    AddRecordRow(grid_, &param, CellTexts(param));
 }
 
-void CNTabEventFunction::FillCells(CGridViewWnd::TR& row, const EventParamRecord& param)
+std::vector<std::wstring> CNTabEventFunction::CellTexts(const EventParamRecord& param)
 {
-    const std::wstring texts[] = {param.name,
-                                  DataFieldTypeName(param.type),
-                                  ValueSourceName(param.source),
-                                  param.required ? kYes : kNo,
-                                  param.defaultValue,
-                                  param.pattern};
-    if (row.cells.empty()) {
-        for (const std::wstring& text : texts)
-            grid_.AddCell(&row, text);
-        return;
-    }
-    for (size_t i = 0; i < row.cells.size() && i < std::size(texts); ++i) {
-        row.cells[i].text = texts[i];
-        row.cells[i].naturalWidth = 0;
-    }
+    return {param.name,
+            DataFieldTypeName(param.type),
+            ValueSourceName(param.source),
+            param.required ? kYes : kNo,
+            param.defaultValue,
+            param.pattern};
 }

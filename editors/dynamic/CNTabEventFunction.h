@@ -49,7 +49,7 @@ private:
     void EditParam(CGridViewWnd::TR& row);
     void DeleteParam(CGridViewWnd::TR& row);
     void AddRow(EventParamRecord& param);
-    void FillCells(CGridViewWnd::TR& row, const EventParamRecord& param);
+    static std::vector<std::wstring> CellTexts(const EventParamRecord& param);
 
     std::unique_ptr<CUIEdit> class_;
     std::unique_ptr<CUIEdit> function_;

@@ -204,7 +204,25 @@ void XDesktop::Key(const std::string& keys)
 
 void XDesktop::Type(const std::string& utf8)
 {
-    Xdo({"type", "--delay", "80", utf8});
+    // A character the keyboard map lacks is typed through a key xdotool
+    // binds to it and unbinds after the delay; a program busy for longer
+    // reads the key unbound and the character is lost. Such characters go
+    // one at a time with a delay a loaded machine still meets.
+    std::string ascii;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            ascii.push_back(utf8[i++]);
+            continue;
+        }
+        if (!ascii.empty())
+            Xdo({"type", "--delay", "80", std::exchange(ascii, {})});
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        Xdo({"type", "--delay", "1000", utf8.substr(i, length)});
+        i += length;
+    }
+    if (!ascii.empty())
+        Xdo({"type", "--delay", "80", ascii});
 }
 
 }
