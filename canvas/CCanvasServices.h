@@ -13,6 +13,7 @@
 #include "model/CElementList.h"
 #include "platform/os/WinTypes.h"
 
+class CElemeBaseAttrModel;
 class CPageView;
 namespace os {
 class CWnd;

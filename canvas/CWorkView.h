@@ -156,6 +156,8 @@ public:
     void ToggleDefaultBorder();
     void ApplyDefaultBorder();
     void ToggleMasterContainer();
+    // The image-object dialog for the first selected element, an image.
+    void OpenImageObject(CPageView* view);
     // Asks first; the element leaves its parent for the container under it
     // or the page's top level.
     void ResetPosition();

@@ -155,6 +155,7 @@ void CWorkView::RunCommand(int id)
     case kCmdMasterContainer: ToggleMasterContainer(); break;
     case kCmdSplit: CanvasServices().OpenElementDialog(ElementDialog::Split, *view); break;
     case kCmdInsertChild: CanvasServices().OpenElementDialog(ElementDialog::InsertChild, *view); break;
+    case kCmdImageObject: OpenImageObject(view); break;
     default: break;
     }
 }
@@ -164,6 +165,13 @@ void CWorkView::OpenAttributes()
     CPageView* view = GetPageView();
     if (view && view->GetSelection().GetLast())
         CanvasServices().OpenElementDialog(ElementDialog::Attributes, *view);
+}
+
+void CWorkView::OpenImageObject(CPageView* view)
+{
+    CElemeBaseAttrModel* element = view->GetSelection().GetFirst();
+    if (element && element->kind == ElemeKind::Image)
+        CanvasServices().OpenElementDialog(ElementDialog::ImageObject, *view);
 }
 
 void CWorkView::Copy()

@@ -6,11 +6,13 @@
 #include "canvas/CPageView.h"
 #include "canvas/CRulerDragRecord.h"
 #include "editors/dialogs/CNDialogEelemAttr.h"
+#include "editors/dialogs/CNDialogImageObject.h"
 #include "editors/dialogs/CNDialogInsertChildEleme.h"
 #include "editors/dialogs/CNDialogSplit.h"
 #include "model/NotifyIds.h"
 #include "shell/CIISExpressHost.h"
 #include "shell/CMenuTools.h"
+#include "uikit/base/CommandMessages.h"
 
 int CTAVROSoftApp::MeasureTextF(os::HWND hwnd, const std::wstring& text, const std::wstring& face, float size,
                                 float* width, float* height, bool useCache, bool bold)
@@ -54,6 +56,11 @@ void CTAVROSoftApp::OpenElementDialog(ElementDialog which, CPageView& view)
     }
     case ElementDialog::Attributes: {
         CNDialogEelemAttr dialog(view.GetSelection().GetLast());
+        dialog.RunModal(true);
+        break;
+    }
+    case ElementDialog::ImageObject: {
+        CNDialogImageObject dialog(view.GetSelection().GetFirst());
         dialog.RunModal(true);
         break;
     }

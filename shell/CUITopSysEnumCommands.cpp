@@ -7,6 +7,9 @@
 #include "editors/dialogs/CNDialogChangeElemeName.h"
 #include "editors/dialogs/CNDialogElemeFont.h"
 #include "editors/dialogs/CNDialogInsertChildEleme.h"
+#include "editors/dialogs/CNDialogPageProperty.h"
+#include "editors/dialogs/CNDialogPageUsing.h"
+#include "editors/dialogs/CNDialogSaveImage.h"
 #include "editors/dialogs/CNDialogTemplateSize.h"
 #include "model/CActionInsertRemoveFather.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -78,6 +81,14 @@ void ShowElementFont()
         RunDialog<CNDialogElemeFont>(element);
 }
 
+// The dialogs on the current page; nothing without one.
+template <class Dialog>
+void RunPageDialog()
+{
+    if (TheApp().GetCurrentView())
+        RunDialog<Dialog>();
+}
+
 bool IsHeadCommand(int id)
 {
     switch (id) {
@@ -137,6 +148,15 @@ void CUITopSysEnum::ExecuteCommand(int id)
         dialog.RunModal(true);
         break;
     }
+    case kCmdSaveAsImage:
+        RunPageDialog<CNDialogSaveImage>();
+        break;
+    case kCmdPageProperties:
+        RunPageDialog<CNDialogPageProperty>();
+        break;
+    case kCmdPageReferences:
+        RunPageDialog<CNDialogPageUsing>();
+        break;
     case kCmdNewFile:
         TheApp().Notify(kNotifyNewFile, nullptr);
         break;

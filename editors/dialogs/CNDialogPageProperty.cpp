@@ -1,0 +1,226 @@
+#include "editors/dialogs/CNDialogPageProperty.h"
+
+#include "canvas/CCanvasServices.h"
+#include "canvas/CPageView.h"
+#include "editors/panes/CUIFileProperty.h"
+#include "generate/CPageWrite.h"
+#include "model/CPageData.h"
+#include "model/helpers/PathHelpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "store/CPageLoader.h"
+#include "store/CProjectModel.h"
+#include "uikit/base/CUITheme.h"
+#include "uikit/controls/CUIEdit.h"
+#include "uikit/controls/CUIImageTextButton.h"
+
+#include <set>
+
+namespace {
+
+const wchar_t kTitle[] = L"页面属性";
+const wchar_t kNameLabel[] = L"文件名称：";
+const wchar_t kTitleLabel[] = L"文件标题：";
+const wchar_t kScriptText[] = L"输出脚本";
+const wchar_t kPositionText[] = L"定位元素";
+const wchar_t kBadNameText[] = L"名称只能是字母加数字下划线，且开头不能为数字";
+const wchar_t kNoTitleText[] = L"请填写标题";
+const wchar_t kQuestion[] = L"确定要修改页面属性？";
+const wchar_t kExistsText[] = L"文件已经存在";
+const wchar_t kMoveFailedText[] = L"无法重命名文件：";
+const wchar_t kOutputMoveFailedText[] = L"无法重命名生成的页面：";
+constexpr os::RECT kNameRect{10, 45, 355, 75};
+constexpr os::RECT kTitleRect{10, 85, 355, 115};
+constexpr int kSwitchTop = 125;
+constexpr int kSwitchWidth = 110;
+constexpr int kSwitchHeight = 30;
+constexpr int kSwitchGap = 10;
+constexpr int kLabelGap = 10;
+constexpr int kIconSize = 20;
+constexpr int kSwitchIconRow = 60;
+constexpr int kIconGap = 5;
+constexpr int kWholeRectangle = 4;
+constexpr int kSolid = 0;
+constexpr unsigned kOkOnly = 0;
+constexpr unsigned kOkCancel = 1;
+constexpr int kOk = 1;
+
+bool IsNameChar(wchar_t ch)
+{
+    return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') || ch == L'_';
+}
+
+void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* label, const os::RECT& rect)
+{
+    const CUITheme theme;
+    slot = std::make_unique<CUIEdit>();
+    slot->SetLabel(label, kLabelGap, CUIEdit::kLabelLeft);
+    slot->SetPadding(5, 5, 0, 0);
+    slot->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
+    slot->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    slot->SetBorderAroundLabel(false);
+    slot->Create(parent, rect, CNDialogPageProperty::kEditId, CUIEdit::kText);
+}
+
+// The path with its last component replaced, its folder part kept as
+// written, so the page keeps matching the paths others hold for it.
+std::wstring WithFileName(const std::wstring& path, const std::wstring& fileName)
+{
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? fileName : path.substr(0, slash + 1) + fileName;
+}
+
+// The extension of a file name from its last ".", dot included.
+std::wstring ExtensionOf(const std::wstring& fileName)
+{
+    const std::size_t dot = fileName.rfind(L'.');
+    return dot == std::wstring::npos ? std::wstring() : fileName.substr(dot);
+}
+
+}
+
+CNDialogPageProperty::CNDialogPageProperty() = default;
+
+CNDialogPageProperty::~CNDialogPageProperty() = default;
+
+std::wstring CNDialogPageProperty::GetBaseName(const std::wstring& fileName)
+{
+    const std::size_t dot = fileName.find(L'.');
+    return dot == std::wstring::npos ? std::wstring() : fileName.substr(0, dot);
+}
+
+bool CNDialogPageProperty::IsValidName(const std::wstring& name)
+{
+    if (name.size() < 2 || (name[0] >= L'0' && name[0] <= L'9'))
+        return false;
+    for (wchar_t ch : name)
+        if (!IsNameChar(ch))
+            return false;
+    return true;
+}
+
+bool CNDialogPageProperty::OnInitDialog()
+{
+    SetTitle(kTitle);
+    SetContentSize(kBodyWidth, kBodyHeight);
+    const bool result = CUIDialogShadow::OnInitDialog();
+    view_ = CanvasServices().GetCurrentView();
+    page_ = view_ ? &view_->GetPageData() : nullptr;
+    const std::wstring fileName = page_ ? GetFileNameOfPath(page_->filePath) : std::wstring();
+    extension_ = ExtensionOf(fileName);
+    MakeEdit(name_, this, kNameLabel, kNameRect);
+    name_->SetText(GetBaseName(fileName), true);
+    MakeEdit(title_, this, kTitleLabel, kTitleRect);
+    title_->SetText(page_ ? page_->title : std::wstring(), true);
+    MakeSwitch(script_, kScriptText, 10, page_ && page_->outputScript != 0);
+    script_->EnableWindow(page_ && page_->pageType == PageType::Template);
+    MakeSwitch(position_, kPositionText, 10 + kSwitchWidth + kSwitchGap, page_ && page_->positionElements != 0);
+    name_->SetFocus();
+    return result;
+}
+
+void CNDialogPageProperty::MakeSwitch(std::unique_ptr<CUIImageTextButton>& slot, const wchar_t* text, int left,
+                                      bool checked)
+{
+    slot = std::make_unique<CUIImageTextButton>();
+    slot->SetText(text);
+    slot->SetToggle(true);
+    slot->SetIconLayout(kIconGap, true);
+    slot->SetIconIndexes(3, 5, 4);
+    slot->SetCheckedIconIndexes(2, 2, 1);
+    slot->Create(this, {left, kSwitchTop, left + kSwitchWidth, kSwitchTop + kSwitchHeight}, kSwitchId);
+    slot->SetIcon(CUITheme().GetIconSheet(), kIconSize, kIconSize, kSwitchIconRow);
+    slot->SetChecked(checked);
+}
+
+void CNDialogPageProperty::Refuse(const std::wstring& text, CUIEdit* focus)
+{
+    CanvasServices().ShowAlert(text, kOkOnly);
+    if (focus)
+        focus->SetFocus();
+}
+
+void CNDialogPageProperty::OnOK()
+{
+    if (!view_ || !page_) {
+        CUIDialogShadow::OnCancel();
+        return;
+    }
+    const std::wstring name = name_->GetText();
+    if (!IsValidName(name)) {
+        Refuse(kBadNameText, name_.get());
+        return;
+    }
+    const std::wstring title = title_->GetText();
+    if (title.empty()) {
+        Refuse(kNoTitleText, title_.get());
+        return;
+    }
+    const std::wstring oldFileName = GetFileNameOfPath(page_->filePath);
+    const std::wstring newFileName = name + extension_;
+    const bool script = script_->IsChecked();
+    const bool position = position_->IsChecked();
+    const bool sameName = IsSameTextNoCase(newFileName, oldFileName);
+    if (sameName && IsSameTextNoCase(title, page_->title) && script == (page_->outputScript != 0) &&
+        position == (page_->positionElements != 0)) {
+        CUIDialogShadow::OnOK();
+        return;
+    }
+    if (CanvasServices().ShowAlert(kQuestion, kOkCancel) != kOk)
+        return;
+    // Names that differ in letter case only are one name to the site's users.
+    const std::set<std::wstring> taken = ListFolder(GetParentFolder(page_->filePath), false);
+    if (!sameName && taken.count(LowerCaseAZ(newFileName)) != 0) {
+        Refuse(kExistsText, nullptr);
+        return;
+    }
+    if (sameName) {
+        // A change of letter case only is not applied to the name.
+        view_->SetModified(true);
+        page_->title = title;
+        page_->outputScript = script ? 1 : 0;
+        page_->positionElements = position ? 1 : 0;
+        if (CPageLoader(view_).SavePage())
+            view_->SetTitle(oldFileName);
+        CUIDialogShadow::OnOK();
+        return;
+    }
+    if (Rename(newFileName, title, script, position))
+        CUIDialogShadow::OnOK();
+}
+
+bool CNDialogPageProperty::Rename(const std::wstring& newFileName, const std::wstring& title, bool script,
+                                  bool position)
+{
+    const std::wstring oldPath = page_->filePath;
+    const std::wstring newPath = WithFileName(oldPath, newFileName);
+    // The file moves first: when the disk refuses, nothing else has changed.
+    if (!RenamePath(oldPath, newPath)) {
+        Refuse(kMoveFailedText + PathForDisplay(oldPath), nullptr);
+        return false;
+    }
+    page_->filePath = newPath;
+    page_->name = CutAtFirstDot(newFileName);
+    page_->title = title;
+    page_->outputScript = script ? 1 : 0;
+    page_->positionElements = position ? 1 : 0;
+    view_->SetTitle(newFileName + L"*");
+
+    if (const CProjectModel* project = CanvasServices().GetCurrentProject()) {
+        const std::wstring bin = project->folder + L"\\BIN\\";
+        if (StartsWith(oldPath, bin, true)) {
+            const std::wstring oldOutput = CPageWrite::GetOutputPath(project->folder, oldPath.substr(bin.size()),
+                                                                     page_->pageType, project->kind);
+            const std::wstring newOutput = CPageWrite::GetOutputPath(project->folder, newPath.substr(bin.size()),
+                                                                     page_->pageType, project->kind);
+            // The page is renamed already; the user is told and can build it again.
+            if (PathExists(oldOutput) && !RenamePath(oldOutput, newOutput))
+                CanvasServices().ShowAlert(kOutputMoveFailedText + PathForDisplay(oldOutput), kOkOnly);
+        }
+    }
+    // The loader tells the user when it cannot write; the mark then stays.
+    if (CPageLoader(view_).SavePage())
+        view_->SetTitle(newFileName);
+    if (auto* pane = dynamic_cast<CUIFileProperty*>(CanvasServices().GetPaneById(CUIFileProperty::kPaneId)))
+        pane->RenamePage(oldPath, newPath, newFileName);
+    return true;
+}
