@@ -72,7 +72,7 @@ struct BenchView {
         view.GetDocument().SetDraw(&draw);
         auto cache = std::make_unique<CImageCache>(&draw, TheApp().GetCurrentProject());
         cache->SetOwnerKey(key);
-        view.GetDocument().SetImageCache(std::move(cache));
+        view.SetImageCache(std::move(cache));
     }
     ~BenchView() { view.GetHistory().Clear(); }
 
