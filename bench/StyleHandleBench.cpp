@@ -69,7 +69,7 @@ struct BenchView {
         page.width = 1400;
         page.height = 20000;
         view.GetDocument().SetPageData(&page);
-        view.GetDocument().SetDraw(&draw);
+        view.SetDraw(&draw);
         auto cache = std::make_unique<CImageCache>(&draw, TheApp().GetCurrentProject());
         cache->SetOwnerKey(key);
         view.SetImageCache(std::move(cache));
