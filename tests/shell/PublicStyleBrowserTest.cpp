@@ -2,6 +2,7 @@
 // the page saved as the user saves it, and the generated site judged by
 // Chromium: the tag rules reach every SPAN, the element's own font its DIV.
 #include "support/MainWindowRun.h"
+#include "PlacedBox.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,22 +45,15 @@ os::POINT Centre(const os::RECT& r)
 
 CElemeBaseAttrModel* AddElement(CPageView& view, int kind, const std::wstring& htmlId, int top, const wchar_t* id)
 {
-    auto* element = new CElemeBaseAttrModel();
-    element->elementId = id;
-    element->kind = kind;
-    element->htmlId = htmlId;
-    element->page = &view.GetPageData();
-    element->SetRect(40, top, 240, top + 60);
-    view.GetElements().push_back(element);
-    view.GetDrawObject(*element);
-    element->SetText(L"Text");
-    element->UpdateOffsetInParent();
-    element->ResetLocalRect();
-    element->positioned = 1;
-    element->SyncPositionBlock(false, true);
-    element->rowId = htmlId;
-    CElementTreeOps(&view).RegisterRowId(*element);
-    return element;
+    return tavrotest::PlaceBox(view, {.elementId = id,
+                                      .kind = kind,
+                                      .left = 40,
+                                      .top = top,
+                                      .width = 200,
+                                      .height = 60,
+                                      .rowId = htmlId,
+                                      .htmlId = htmlId,
+                                      .text = L"Text"});
 }
 
 std::string ReadText(const fs::path& path)

@@ -1,6 +1,7 @@
 // The style editors as the running main window opens them: the header
 // bar's "字样" item and the top command strip's commands.
 #include "support/MainWindowRun.h"
+#include "PlacedBox.h"
 
 #include <functional>
 #include <string>
@@ -37,20 +38,12 @@ os::POINT Centre(const os::RECT& r)
 
 CElemeBaseAttrModel* AddDiv(CPageView& view)
 {
-    auto* element = new CElemeBaseAttrModel();
-    element->elementId = L"0123456789abcdef0123456789ab3001";
-    element->kind = 1;
-    element->page = &view.GetPageData();
-    element->SetRect(60, 60, 260, 160);
-    view.GetElements().push_back(element);
-    view.GetDrawObject(*element);
-    element->UpdateOffsetInParent();
-    element->ResetLocalRect();
-    element->positioned = 1;
-    element->SyncPositionBlock(false, true);
-    element->rowId = L"row1";
-    CElementTreeOps(&view).RegisterRowId(*element);
-    return element;
+    return tavrotest::PlaceBox(view, {.elementId = L"0123456789abcdef0123456789ab3001",
+                                      .left = 60,
+                                      .top = 60,
+                                      .width = 200,
+                                      .height = 100,
+                                      .rowId = L"row1"});
 }
 
 // What a dialog showed when it opened.

@@ -16,16 +16,6 @@
 
 namespace tavrotest {
 
-CUnitValue Px(float pixels)
-{
-    CUnitValue length;
-    length.pixel = pixels;
-    length.value = pixels;
-    length.intPart = static_cast<int>(pixels);
-    length.unit = UnitCode::Px;
-    return length;
-}
-
 bool Marked(const CPageView& view)
 {
     return view.GetTitle().find(L'*') != std::wstring::npos;
@@ -97,22 +87,14 @@ CPageView& StyleHandleFixture::OpenPage(const std::wstring& name)
 CElemeBaseAttrModel* StyleHandleFixture::AddBox(int left, int top, int width, int height, CPageView* view)
 {
     CPageView& page = view ? *view : View();
-    auto* element = new CElemeBaseAttrModel();
-    element->elementId = L"0123456789abcdef0123456789ab" + std::to_wstring(1000 + ++count_);
-    element->kind = 1;
-    element->page = &page.GetPageData();
-    element->SetRect(left, top, left + width, top + height);
-    element->width = Px(float(width));
-    element->height = Px(float(height));
-    page.GetElements().push_back(element);
-    page.GetDrawObject(*element);
-    element->UpdateOffsetInParent();
-    element->ResetLocalRect();
-    element->positioned = 1;
-    element->SyncPositionBlock(false, true);
-    element->rowId = L"row" + std::to_wstring(count_);
-    CElementTreeOps(&page).RegisterRowId(*element);
-    return element;
+    ++count_;
+    return PlaceBox(page, {.elementId = L"0123456789abcdef0123456789ab" + std::to_wstring(1000 + count_),
+                           .left = left,
+                           .top = top,
+                           .width = width,
+                           .height = height,
+                           .rowId = L"row" + std::to_wstring(count_),
+                           .sizeInStyle = true});
 }
 
 CElemeBaseAttrModel* StyleHandleFixture::AddFlowBox(CElemeBaseAttrModel* parent, int width, int height)

@@ -17,13 +17,14 @@
 #include "support/TempDir.h"
 
 class CProjectModel;
+#include "PlacedBox.h"
+
 namespace gfx {
 class Bitmap;
 }
 
 namespace tavrotest {
 
-CUnitValue Px(float pixels);
 bool Marked(const CPageView& view);
 
 class StyleHandleFixture : public testing::Test {

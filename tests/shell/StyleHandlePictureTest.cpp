@@ -22,20 +22,13 @@
 #include "shell/CMainView.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
+#include "PlacedBox.h"
 #include "support/ScreenPicture.h"
 
 namespace {
 
 using StyleHandlePicture = tavrotest::MainWindowFixture;
-
-CUnitValue Px(float pixels)
-{
-    CUnitValue length;
-    length.pixel = length.value = pixels;
-    length.intPart = static_cast<int>(pixels);
-    length.unit = UnitCode::Px;
-    return length;
-}
+using tavrotest::Px;
 
 std::unique_ptr<gfx::Bitmap> Checker()
 {
@@ -45,27 +38,6 @@ std::unique_ptr<gfx::Bitmap> Checker()
             picture->SetPixel(x, y, ((x / 8 + y / 8) % 2) ? 0xFF3060C0 : 0xFFF0D040);
     }
     return picture;
-}
-
-// A positioned box on the page, drawn by the view's canvas.
-CElemeBaseAttrModel* AddBox(CPageView& view, int left, int top, int width, int height)
-{
-    auto* element = new CElemeBaseAttrModel();
-    element->elementId = L"0123456789abcdef0123456789ab2001";
-    element->kind = 1;
-    element->page = &view.GetPageData();
-    element->SetRect(left, top, left + width, top + height);
-    element->width = Px(float(width));
-    element->height = Px(float(height));
-    view.GetElements().push_back(element);
-    view.GetDrawObject(*element);
-    element->UpdateOffsetInParent();
-    element->ResetLocalRect();
-    element->positioned = 1;
-    element->SyncPositionBlock(false, true);
-    element->rowId = L"row1";
-    CElementTreeOps(&view).RegisterRowId(*element);
-    return element;
 }
 
 // The canvas's client area on the screen.
@@ -107,7 +79,13 @@ TEST_F(StyleHandlePicture, FiveCommitsShowOnTheCanvasAndFiveUndosGiveTheFirstPic
         harness.Pump();
         CPageView& view = *TheApp().GetCurrentView();
         CWorkView& canvas = *window.GetMainView().GetActiveCanvas();
-        CElemeBaseAttrModel* box = AddBox(view, 80, 60, 240, 140);
+        CElemeBaseAttrModel* box = tavrotest::PlaceBox(view, {.elementId = L"0123456789abcdef0123456789ab2001",
+                                                             .left = 80,
+                                                             .top = 60,
+                                                             .width = 240,
+                                                             .height = 140,
+                                                             .rowId = L"row1",
+                                                             .sizeInStyle = true});
         view.SetModified(false);
         harness.Pump();
         const os::RECT area = CanvasArea(harness, canvas);
