@@ -1,5 +1,6 @@
 #include "shell/DataDialogHost.h"
 
+#include "editors/dynamic/CNDialogDataDBNew.h"
 #include "editors/dynamic/CNDialogDataDBSourceSetting.h"
 #include "editors/dynamic/DataDialogServices.h"
 #include "generate/CLanBaseWrite.h"
@@ -65,4 +66,20 @@ void EditProjectConnection()
     CProjectSerializer().WriteProject(*project);
     if (!error.empty())
         os::AskUser({error, L"", os::kPromptOk, os::PromptStyle::Plain});
+}
+
+int EditDataSource(const std::wstring& key)
+{
+    CProjectModel* project = TheApp().GetCurrentProject();
+    if (!project)
+        return os::IDCANCEL;
+    CDataTableInfo* stored = nullptr;
+    if (!key.empty()) {
+        const auto found = project->GetTables().find(key);
+        if (found == project->GetTables().end())
+            return os::IDCANCEL;
+        stored = &found->second;
+    }
+    CNDialogDataDBNew dialog(key, stored);
+    return dialog.RunModal(true);
 }
