@@ -1,5 +1,6 @@
 #include "shell/DataDialogHost.h"
 
+#include "editors/dynamic/CNDialogDataDBAdminShowFields.h"
 #include "editors/dynamic/CNDialogDataDBNew.h"
 #include "editors/dynamic/CNDialogDataDBSourceSetting.h"
 #include "editors/dynamic/DataDialogServices.h"
@@ -81,5 +82,11 @@ int EditDataSource(const std::wstring& key)
         stored = &found->second;
     }
     CNDialogDataDBNew dialog(key, stored);
+    return dialog.RunModal(true);
+}
+
+int EditAdminShowFields(const std::wstring& name)
+{
+    CNDialogDataDBAdminShowFields dialog(name);
     return dialog.RunModal(true);
 }

@@ -16,3 +16,7 @@ void EditProjectConnection();
 // empty key, else the one stored under the key (nothing when it is not
 // there). The dialog's result.
 int EditDataSource(const std::wstring& key);
+
+// The back-end display settings of the current project's data source of
+// that name. The dialog's result.
+int EditAdminShowFields(const std::wstring& name);
