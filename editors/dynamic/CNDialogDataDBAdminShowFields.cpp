@@ -9,6 +9,7 @@
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
+#include "store/CStoreServices.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/docking/CUIMenuItemState.h"
@@ -69,7 +70,7 @@ void CNDialogDataDBAdminShowFields::CreateGrid()
 
 void CNDialogDataDBAdminShowFields::LoadItems()
 {
-    CProjectModel* project = eventdlg::Project();
+    CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project)
         return;
     const auto found = project->GetTables().find(name_);
@@ -172,11 +173,11 @@ void CNDialogDataDBAdminShowFields::SetOrderValue()
         int ok = 0;
         const int value = ParseIntChecked(text, &ok);
         if (!ok) {
-            eventdlg::Alert(kNotANumber, kOkOnly);
+            AppServices().ShowAlert(kNotANumber, kOkOnly);
             return false;
         }
         if (value < 0) {
-            eventdlg::Alert(kNegative, kOkOnly);
+            AppServices().ShowAlert(kNegative, kOkOnly);
             return false;
         }
         return true;
@@ -201,9 +202,9 @@ void CNDialogDataDBAdminShowFields::OnOK()
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (eventdlg::Alert(kSaveQuestion, kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kSaveQuestion, kOkCancel) != kAnswerOk)
         return;
     table_->adminFields = shown;
-    CProjectSerializer().WriteProject(*eventdlg::Project());
+    CProjectSerializer().WriteProject(*StoreServices().GetCurrentProject());
     CUIDialogShadow::OnOK();
 }

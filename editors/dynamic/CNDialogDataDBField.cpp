@@ -5,6 +5,7 @@
 #include "editors/dynamic/EventDialogServices.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
+#include "store/CStoreServices.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
@@ -168,7 +169,7 @@ CDataFieldInfo CNDialogDataDBField::ReadForm() const
 
 bool CNDialogDataDBField::Refuse(const std::wstring& text, os::UINT focusId)
 {
-    eventdlg::Alert(text, kOkOnly);
+    AppServices().ShowAlert(text, kOkOnly);
     GetEdit(focusId)->SetFocus();
     return false;
 }
@@ -212,7 +213,7 @@ void CNDialogDataDBField::SaveStored(const CDataFieldInfo& form)
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (eventdlg::Alert(kChangeQuestion, kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kChangeQuestion, kOkCancel) != kAnswerOk)
         return;
     field_->alias = form.alias;
     field_->tip = form.tip;

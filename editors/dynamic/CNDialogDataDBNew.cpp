@@ -18,6 +18,7 @@
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
+#include "store/CStoreServices.h"
 #include "uikit/controls/CUIEdit.h"
 
 namespace {
@@ -224,7 +225,7 @@ void CNDialogDataDBNew::EditField(CGridViewWnd::TR& row)
 void CNDialogDataDBNew::DeleteField(CGridViewWnd::TR& row)
 {
     const std::wstring name = row.cells.empty() ? std::wstring() : row.cells[0].text;
-    if (eventdlg::Alert(fmt::format(L"确定要删除数据源\"{}\"字段？", name), kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(fmt::format(L"确定要删除数据源\"{}\"字段？", name), kOkCancel) != kAnswerOk)
         return;
     if (editing_)
         changes_.push_back({name, DBChangeField::Drop, 0, 0});
@@ -264,7 +265,7 @@ bool CNDialogDataDBNew::IsUnchanged(const Form& form) const
 
 bool CNDialogDataDBNew::Refuse(const std::wstring& text, os::UINT focusId)
 {
-    eventdlg::Alert(text, kOkOnly);
+    AppServices().ShowAlert(text, kOkOnly);
     if (CUIEdit* edit = GetEdit(focusId))
         edit->SetFocus();
     return false;
@@ -272,7 +273,7 @@ bool CNDialogDataDBNew::Refuse(const std::wstring& text, os::UINT focusId)
 
 void CNDialogDataDBNew::OnOK()
 {
-    CProjectModel* project = eventdlg::Project();
+    CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project)
         return;
     const Form form = ReadForm();
@@ -300,7 +301,7 @@ void CNDialogDataDBNew::SaveNew(CProjectModel& project, const Form& form)
         Refuse(L"数据源名称\"" + form.name + L"\"已经存在，请更换！", kNameId);
         return;
     }
-    if (eventdlg::Alert(kCreateQuestion, kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kCreateQuestion, kOkCancel) != kAnswerOk)
         return;
     std::vector<SQLTableField> columns;
     BuildTableFields(fields_, columns);
@@ -330,7 +331,7 @@ void CNDialogDataDBNew::SaveExisting(CProjectModel& project, const Form& form)
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (eventdlg::Alert(kSaveQuestion, kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kSaveQuestion, kOkCancel) != kAnswerOk)
         return;
     if (!changes_.empty()) {
         std::wstring sql;

@@ -5,6 +5,7 @@
 #include "dynamic/DataNameRules.h"
 #include "editors/dynamic/DataDialogServices.h"
 #include "editors/dynamic/EventDialogServices.h"
+#include "store/CStoreServices.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/ToolkitMessages.h"
@@ -176,7 +177,7 @@ bool CNDialogDataDBSourceSetting::CheckServer(bool focus)
         return true;
     if (focus)
         server_->SetFocus();
-    eventdlg::Alert(kNoServerText, kOkOnly);
+    AppServices().ShowAlert(kNoServerText, kOkOnly);
     return false;
 }
 
@@ -185,7 +186,7 @@ SqlHandle CNDialogDataDBSourceSetting::ConnectToServer()
     SqlHandle sql = NewProjectKindSql(projectKind_);
     const CDBConnectInfo& c = connection_;
     if (!sql || !sql->Connection(c.server, kServerOnlyDatabase, c.user, c.password, 0)) {
-        eventdlg::Alert(kNoConnectionText, kOkOnly);
+        AppServices().ShowAlert(kNoConnectionText, kOkOnly);
         return SqlHandle(nullptr, &CDataSQL::DeleteSQL);
     }
     return sql;
@@ -209,7 +210,7 @@ void CNDialogDataDBSourceSetting::LoadDatabaseList()
     if (!names || names->empty()) {
         const std::wstring error = sql->GetErrorMsg(L"");
         if (!error.empty()) {
-            eventdlg::Alert(error, kOkOnly);
+            AppServices().ShowAlert(error, kOkOnly);
             return;
         }
     }
@@ -223,7 +224,7 @@ void CNDialogDataDBSourceSetting::CreateDatabase()
 {
     const std::wstring name = newDatabase_->GetText();
     if (!IsDatabaseName(name)) {
-        eventdlg::Alert(kBadDatabaseNameText, kOkOnly);
+        AppServices().ShowAlert(kBadDatabaseNameText, kOkOnly);
         newDatabase_->SetFocus();
         return;
     }
@@ -236,17 +237,17 @@ void CNDialogDataDBSourceSetting::CreateDatabase()
     if (sql->CreateDataBase(name)) {
         database_->AddOption(name, 0, -1, -1);
         database_->SetText(name, true);
-        eventdlg::Alert(kCreatedText, kOkOnly);
+        AppServices().ShowAlert(kCreatedText, kOkOnly);
     } else {
-        eventdlg::Alert(sql->GetErrorMsg(kCreateFailedText), kOkOnly);
+        AppServices().ShowAlert(sql->GetErrorMsg(kCreateFailedText), kOkOnly);
     }
 }
 
 bool CNDialogDataDBSourceSetting::ConfirmInitialiseOrChange()
 {
     if (!initialise_ || !initialise_->IsChecked())
-        return eventdlg::Alert(kChangeQuestion, kOkCancel) == kAnswerOk;
-    if (eventdlg::Alert(kInitialiseQuestion, kOkCancel) != kAnswerOk)
+        return AppServices().ShowAlert(kChangeQuestion, kOkCancel) == kAnswerOk;
+    if (AppServices().ShowAlert(kInitialiseQuestion, kOkCancel) != kAnswerOk)
         return false;
     return datadlg::InitialiseDatabase(connection_) == 1;
 }
@@ -260,7 +261,7 @@ void CNDialogDataDBSourceSetting::OnOK()
         SqlHandle sql = NewProjectKindSql(projectKind_);
         const CDBConnectInfo& c = connection_;
         if (!sql || !sql->Connection(c.server, c.databaseName, c.user, c.password, 1)) {
-            eventdlg::Alert(sql ? sql->GetErrorMsg(kNoConnectionText) : kNoConnectionText, kOkOnly);
+            AppServices().ShowAlert(sql ? sql->GetErrorMsg(kNoConnectionText) : kNoConnectionText, kOkOnly);
             return;
         }
     }
