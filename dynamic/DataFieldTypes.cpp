@@ -26,8 +26,8 @@ constexpr std::array<DataFieldTypeRule, kDataFieldTypeCount> kRules{{
     {kFieldCount, L"0", false, L"Count"},
 }};
 
-const wchar_t* const kReservedNames[] = {L"id",    L"recommend", L"hot",       L"status",
-                                         L"txtimages", L"count", L"sourcename"};
+const wchar_t* const kReservedNames[] = {L"id",        L"recommend", L"hot",       L"status",
+                                         L"txtimages", L"count",     L"sourcename"};
 
 }
 

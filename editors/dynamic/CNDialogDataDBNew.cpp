@@ -48,9 +48,10 @@ struct Column {
     const wchar_t* title;
     int width;
 };
-constexpr Column kColumns[] = {{L"名称", 100}, {L"类型", 80},        {L"大小", 50},     {L"空?", 50},
-                               {L"别名", 150}, {L"编辑?", 50},       {L"正则表达式", 150}, {L"提示信息", 150},
-                               {L"错误信息", 150}};
+constexpr Column kColumns[] = {
+    {L"名称", 100}, {L"类型", 80},        {L"大小", 50},     {L"空?", 50},      {L"别名", 150},
+    {L"编辑?", 50}, {L"正则表达式", 150}, {L"提示信息", 150}, {L"错误信息", 150},
+};
 
 os::RECT RowRect(int row, int right)
 {
@@ -58,9 +59,9 @@ os::RECT RowRect(int row, int right)
     return {kLeft, top, right, top + kRowHeight};
 }
 
-int SelectedValue(const CUIEdit& edit)
+int SelectedValue(CUIEdit& edit)
 {
-    const CUIDropOption* option = const_cast<CUIEdit&>(edit).GetSelectedOption();
+    const CUIDropOption* option = edit.GetSelectedOption();
     return option ? option->value : 0;
 }
 
@@ -169,9 +170,9 @@ void CNDialogDataDBNew::ShowStored()
 
 std::vector<std::wstring> CNDialogDataDBNew::CellTexts(const CDataFieldInfo& field)
 {
-    return {field.name,        DataFieldTypeName(field.type), std::to_wstring(field.length),
-            YesNo(field.nullAllowed), field.alias,            YesNo(field.editable),
-            field.pattern,     field.tip,                     field.errorText};
+    return {field.name,  DataFieldTypeName(field.type), std::to_wstring(field.length), YesNo(field.nullAllowed),
+            field.alias, YesNo(field.editable),           field.pattern,                 field.tip,
+            field.errorText};
 }
 
 void CNDialogDataDBNew::AddFieldRow(const CDataFieldInfo& field)
