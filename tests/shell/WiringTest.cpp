@@ -13,6 +13,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMainView.h"
+#include "shell/CNDialogAddPage.h"
 #include "shell/CNDialogVirtualPath.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CUIHead.h"
@@ -23,6 +24,7 @@
 #include "support/LoopbackClient.h"
 #include "support/ScreenPicture.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/controls/CUIDrop.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUITxtIcoButtom.h"
 #include "uikit/controls/CUIButImage.h"
@@ -195,4 +197,59 @@ TEST_F(WiringTest, AVirtualDirectoryReachesThePreviewAndAFailedBrowserShowsTheAd
     const auto [status, body] = tavrotest::CurlGet(os::ToUtf8(address));
     EXPECT_EQ(status, 200);
     EXPECT_EQ(body, "<p>a</p>");
+}
+
+// The header's 新建 list shows its two choices and closes on a choice, on
+// Escape and on a click elsewhere; its first choice opens the add-page
+// dialog.
+TEST_F(WiringTest, TheHeadersNewListClosesOnAChoiceEscapeOrAClickElsewhere)
+{
+    RunWithPage([&](CTAVROSoftDlg& window, CWorkView& canvas) {
+        CUIHead& head = window.GetHead();
+        const CUIHead::ItemPlace place = CUIHead::PlaceOf(CUIHead::kItemNew);
+        CUITxtIcoButtom& strip = head.Strip(place.strip);
+        const os::POINT item = harness_.ScreenPoint(strip.m_hWnd, Centre(strip.GetItem(place.index)->rect));
+        const auto open = [&] {
+            // The pointer comes in from the page, as a person's does.
+            harness_.MoveTo(harness_.ScreenPoint(canvas.m_hWnd, os::POINT{20, 300}));
+            harness_.Pump();
+            harness_.MoveTo(item);
+            harness_.Pump();
+            return head.OpenList() == head.NewList() && head.NewList() && os::IsWindowVisible(head.NewList()->m_hWnd);
+        };
+        const auto closed = [&] { return !head.NewList() || !head.NewList()->m_hWnd || !os::IsWindowVisible(head.NewList()->m_hWnd); };
+
+        ASSERT_TRUE(open());
+        EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "wiring_new_list", {8, 60},
+                                                   head.NewList()->GetWindowRect()));
+        harness_.PressKey(os::VK_ESCAPE);
+        harness_.Pump();
+        EXPECT_TRUE(closed()) << "Escape";
+
+        ASSERT_TRUE(open());
+        harness_.Advance(1000);
+        harness_.Click(canvas.m_hWnd, os::POINT{20, 300});
+        harness_.Pump();
+        EXPECT_TRUE(closed()) << "a click on the canvas";
+
+        ASSERT_TRUE(open());
+        bool addPageOpened = false;
+        harness_.WhenIdle(
+            [&] {
+                auto* dialog = dynamic_cast<CNDialogAddPage*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
+                addPageOpened = true;
+                harness_.Advance(1000);
+                harness_.Click(dialog->m_hWnd, Centre(dialog->CancelRect()));
+            },
+            [] { return dynamic_cast<CNDialogAddPage*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow())); });
+        // Down through the item's lower edge into the list, to "新建文件".
+        harness_.MoveTo(harness_.ScreenPoint(strip.m_hWnd, os::POINT{Centre(strip.GetItem(place.index)->rect).x, 48}));
+        const os::POINT firstRow = harness_.ScreenPoint(head.NewList()->m_hWnd, os::POINT{30, 16});
+        harness_.MoveTo(firstRow);
+        harness_.Advance(1000);
+        harness_.ClickAt(firstRow);
+        harness_.Pump();
+        EXPECT_TRUE(closed()) << "a choice";
+        EXPECT_TRUE(addPageOpened);
+    });
 }
