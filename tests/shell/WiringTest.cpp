@@ -201,7 +201,7 @@ TEST_F(WiringTest, AVirtualDirectoryReachesThePreviewAndAFailedBrowserShowsTheAd
 
 // The header's 新建 list shows its two choices and closes on a choice, on
 // Escape and on a click elsewhere; its first choice opens the add-page
-// dialog.
+// dialog, whose first field has the focus and Tab moves it on, visibly.
 TEST_F(WiringTest, TheHeadersNewListClosesOnAChoiceEscapeOrAClickElsewhere)
 {
     RunWithPage([&](CTAVROSoftDlg& window, CWorkView& canvas) {
@@ -238,6 +238,12 @@ TEST_F(WiringTest, TheHeadersNewListClosesOnAChoiceEscapeOrAClickElsewhere)
             [&] {
                 auto* dialog = dynamic_cast<CNDialogAddPage*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
                 addPageOpened = true;
+                EXPECT_EQ(harness_.Focus(), dialog->GetEdit(CNDialogAddPage::kNameId)->m_hWnd);
+                harness_.PressKey(os::VK_TAB);
+                harness_.Pump();
+                EXPECT_EQ(harness_.Focus(), dialog->GetEdit(CNDialogAddPage::kTitleId)->m_hWnd);
+                EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "wiring_add_page_tabbed", {8, 60},
+                                                           dialog->GetWindowRect()));
                 harness_.Advance(1000);
                 harness_.Click(dialog->m_hWnd, Centre(dialog->CancelRect()));
             },
