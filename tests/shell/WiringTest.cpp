@@ -3,6 +3,7 @@
 // element, saving, the header's lists, dialogs, menus, the preview and the
 // recent list.
 #include "support/MainWindowRun.h"
+#include "PlacedBox.h"
 
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
@@ -20,6 +21,7 @@
 #include "shell/CUITopSysEnum.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
 #include "support/ExternalTools.h"
 #include "support/LoopbackClient.h"
 #include "support/ScreenPicture.h"
@@ -257,5 +259,68 @@ TEST_F(WiringTest, TheHeadersNewListClosesOnAChoiceEscapeOrAClickElsewhere)
         harness_.Pump();
         EXPECT_TRUE(closed()) << "a choice";
         EXPECT_TRUE(addPageOpened);
+    });
+}
+
+// A master page saved in its own tab reaches the open page built on it when
+// the user goes back to that page's tab.
+TEST_F(WiringTest, SavingAMasterPageRefreshesThePageOnItWhenItsTabIsActivated)
+{
+    const fs::path bin = site_ / "BIN";
+    CPageData master;
+    master.name = L"m";
+    master.pageType = PageType::Master;
+    master.width = 1000;
+    master.height = 600;
+    master.filePath = (bin / "m.mqel").wstring();
+    ASSERT_TRUE(CProjectSerializer().CreatePageFile(master));
+    CPageData onMaster;
+    onMaster.name = L"a";
+    onMaster.width = 1000;
+    onMaster.height = 600;
+    onMaster.masterPagePath = L"m.mqel";
+    onMaster.filePath = (bin / "a.qel").wstring();
+    ASSERT_TRUE(CProjectSerializer().CreatePageFile(onMaster));
+
+    const std::wstring headerId = L"0123456789abcdef0123456789ab4001";
+    RunWithPage([&](CTAVROSoftDlg& window, CWorkView& pageCanvas) {
+        CPageView& page = *pageCanvas.GetPageView();
+        ASSERT_NE(page.GetDocument().GetMasterPageData(), nullptr);
+        const auto pageShowsHeader = [&] {
+            for (const CElemeBaseAttrModel* element : page.GetElements())
+                if (element->elementId == headerId)
+                    return true;
+            return false;
+        };
+        ASSERT_FALSE(pageShowsHeader());
+
+        auto masterPage = std::make_unique<CPageData>();
+        masterPage->filePath = TheApp().GetCurrentProject()->folder + L"\\BIN\\m.mqel";
+        TheApp().OpenPage(std::move(masterPage));
+        harness_.Pump();
+        CWorkView* masterCanvas = window.GetMainView().GetActiveCanvas();
+        ASSERT_NE(masterCanvas, &pageCanvas);
+        tavrotest::PlaceBox(*masterCanvas->GetPageView(), {.elementId = headerId, .left = 0, .top = 0, .width = 1000,
+                                                           .height = 80, .rowId = L"row1"});
+        masterCanvas->GetPageView()->SetModified(true);
+        masterCanvas->SetFocus();
+        harness_.KeyDown(os::VK_CONTROL);
+        harness_.PressKey('S');
+        harness_.KeyUp(os::VK_CONTROL);
+        harness_.Pump();
+        EXPECT_FALSE(masterCanvas->GetPageView()->IsModified());
+        EXPECT_FALSE(pageShowsHeader());
+
+        CUITabTitles& tabs = window.GetMainView().Tabs();
+        const CUITabTitles::Tab* pageTab = nullptr;
+        for (int i = 0; const CUITabTitles::Tab* tab = tabs.GetTab(i); ++i)
+            if (tab->title == L"a")
+                pageTab = tab;
+        ASSERT_NE(pageTab, nullptr);
+        harness_.Advance(1000);
+        harness_.Click(tabs.m_hWnd, Centre(pageTab->rect));
+        harness_.Pump();
+        EXPECT_EQ(window.GetMainView().GetActiveCanvas(), &pageCanvas);
+        EXPECT_TRUE(pageShowsHeader());
     });
 }
