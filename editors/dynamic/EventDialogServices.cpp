@@ -64,6 +64,29 @@ void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen)
         Installed().showAddEditDeleteMenu(owner, screen);
 }
 
+void ShowDeleteMenu(os::CWnd* owner, os::POINT screen)
+{
+    if (Installed().showDeleteMenu)
+        Installed().showDeleteMenu(owner, screen);
+}
+
+void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier)
+{
+    if (Installed().showEventListMenu)
+        Installed().showEventListMenu(owner, screen, withIdentifier);
+}
+
+void Notify(int id, void* data)
+{
+    if (Installed().notify)
+        Installed().notify(id, data);
+}
+
+std::wstring PluginSite()
+{
+    return Installed().pluginSite ? Installed().pluginSite() : std::wstring();
+}
+
 os::UINT MenuQuery()
 {
     return Installed().menuQuery;
