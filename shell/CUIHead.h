@@ -62,7 +62,7 @@ public:
     };
     // Items whose editors (style, events, animation, transition) are not
     // built yet: always disabled.
-    static constexpr int kUnbuiltItems[] = {kItemEvents,    kItemBackground, kItemBorder, kItemPadding,
+    static constexpr int kUnbuiltItems[] = {kItemBackground, kItemBorder, kItemPadding,
                                             kItemMargin,    kItemPosition,   kItemAnimation, kItemShadow,
                                             kItemRadius,    kItemSkew,       kItemTransition, kItemRotate,
                                             kItemScale,     kItemTranslate};
@@ -135,6 +135,8 @@ private:
     void PreviewPage();
     void RegenerateSite();
     void ToggleLockHide(bool hide);
+    // The script handlers of the page, or of the element selected last.
+    void ShowEventDialog();
 
     std::array<CUITxtIcoButtom, kStripCount> strips_;
     std::vector<int> collapsed_;

@@ -3,6 +3,7 @@
 #include "shell/CUIHead.h"
 
 #include "canvas/CPageView.h"
+#include "editors/dynamic/CNDialogEvent.h"
 #include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CIISExpressHost.h"
@@ -44,6 +45,9 @@ void CUIHead::RunItemAction(int id)
     case kItemScript:
         OpenStyleEditor(kModeScript, kOnSelection);
         break;
+    case kItemEvents:
+        ShowEventDialog();
+        break;
     default:
         // "新建" and "排版" open their lists on hover.
         break;
@@ -77,6 +81,15 @@ void CUIHead::SavePage()
     SetItemEnabled(kItemSave, false);
     if (strips_[0].m_hWnd)
         strips_[0].Invalidate(false);
+}
+
+void CUIHead::ShowEventDialog()
+{
+    CPageView* view = TheApp().GetCurrentView();
+    if (!view)
+        return;
+    CNDialogEvent dialog(view);
+    dialog.RunModal(true);
 }
 
 void CUIHead::PreviewPage()

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "editors/dynamic/ScriptEventPages.h"
 #include "model/ScriptEventRecord.h"
 #include "uikit/base/CUIDialogShadow.h"
 
@@ -18,12 +19,8 @@ class CNDialogJsEventAdd : public CUIDialogShadow {
 public:
     static constexpr os::UINT kNameId = 1621;
     static constexpr os::UINT kTabsId = 1622;
-    static constexpr os::UINT kScriptId = 1623;
-    static constexpr os::UINT kGlobalId = 1624;
-    static constexpr os::UINT kFilesId = 1625;
-    static constexpr os::UINT kDescriptionId = 1626;
+    // The four text areas take the ids after the tabs'.
     static constexpr os::UINT kAddFileId = 1627;
-    static constexpr int kFilesTab = 2;
     static constexpr int kBodyWidth = 650;
     static constexpr int kBodyHeight = 400;
 
@@ -38,12 +35,12 @@ public:
     static bool IsUnchanged(const ScriptEventRecord& read, const ScriptEventRecord& event);
 
     CUIEdit* NameEdit() const { return name_.get(); }
-    CUITabs* Tabs() const { return tabs_.get(); }
-    CUITextArea* ScriptArea() const { return script_.get(); }
-    CUITextArea* GlobalArea() const { return global_.get(); }
-    CUITextArea* FilesArea() const { return files_.get(); }
-    CUITextArea* DescriptionArea() const { return description_.get(); }
-    CUIImageTextButton* AddFileButton() const { return addFile_.get(); }
+    CUITabs* Tabs() const { return pages_.tabs.get(); }
+    CUITextArea* ScriptArea() const { return pages_.script.get(); }
+    CUITextArea* GlobalArea() const { return pages_.global.get(); }
+    CUITextArea* FilesArea() const { return pages_.files.get(); }
+    CUITextArea* DescriptionArea() const { return pages_.description.get(); }
+    CUIImageTextButton* AddFileButton() const { return pages_.addFile.get(); }
 
 protected:
     bool OnInitDialog() override;
@@ -51,8 +48,6 @@ protected:
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
-    void CreateTabs();
-    void CreateAddButton();
     void LoadEvent();
     void AddReferencedFile();
     bool SaveEdit(const ScriptEventRecord& read);
@@ -60,10 +55,5 @@ private:
 
     ScriptEventRecord* event_;
     std::unique_ptr<CUIEdit> name_;
-    std::unique_ptr<CUITabs> tabs_;
-    std::unique_ptr<CUITextArea> script_;
-    std::unique_ptr<CUITextArea> global_;
-    std::unique_ptr<CUITextArea> files_;
-    std::unique_ptr<CUITextArea> description_;
-    std::unique_ptr<CUIImageTextButton> addFile_;
+    ScriptEventPages pages_;
 };
