@@ -64,7 +64,7 @@ public:
     // built yet: always disabled.
     static constexpr int kUnbuiltItems[] = {kItemBackground, kItemBorder, kItemPadding,
                                             kItemMargin,    kItemPosition,   kItemAnimation, kItemShadow,
-                                            kItemRadius,    kItemSkew,       kItemTransition, kItemRotate,
+                                            kItemRadius,    kItemSkew,       kItemRotate,
                                             kItemScale,     kItemTranslate};
 
     CUIHead();
@@ -137,6 +137,8 @@ private:
     void ToggleLockHide(bool hide);
     // The script handlers of the page, or of the element selected last.
     void ShowEventDialog();
+    // The transitions of the element selected last; nothing without one.
+    void ShowTransitionDialog();
 
     std::array<CUITxtIcoButtom, kStripCount> strips_;
     std::vector<int> collapsed_;

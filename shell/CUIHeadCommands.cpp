@@ -3,6 +3,7 @@
 #include "shell/CUIHead.h"
 
 #include "canvas/CPageView.h"
+#include "editors/animation/CNDialogTransition.h"
 #include "editors/dynamic/CNDialogEvent.h"
 #include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
@@ -48,6 +49,9 @@ void CUIHead::RunItemAction(int id)
     case kItemEvents:
         ShowEventDialog();
         break;
+    case kItemTransition:
+        ShowTransitionDialog();
+        break;
     default:
         // "新建" and "排版" open their lists on hover.
         break;
@@ -65,6 +69,9 @@ void CUIHead::RunCommand(int id)
         break;
     case kCmdStyleScript:
         OpenStyleEditor(kModeScript, kOnSelection);
+        break;
+    case kCmdTransition:
+        ShowTransitionDialog();
         break;
     default:
         // The other style modes come with their tabs.
@@ -89,6 +96,15 @@ void CUIHead::ShowEventDialog()
     if (!view)
         return;
     CNDialogEvent dialog(view);
+    dialog.RunModal(true);
+}
+
+void CUIHead::ShowTransitionDialog()
+{
+    CPageView* view = TheApp().GetCurrentView();
+    if (!view || !view->GetSelection().GetLast())
+        return;
+    CNDialogTransition dialog(view);
     dialog.RunModal(true);
 }
 
