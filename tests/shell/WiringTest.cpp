@@ -13,10 +13,18 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMainView.h"
+#include "shell/CNDialogVirtualPath.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/CUIHead.h"
+#include "shell/CUITopSysEnum.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
+#include "support/ExternalTools.h"
+#include "support/LoopbackClient.h"
 #include "support/ScreenPicture.h"
+#include "uikit/base/CommandMessages.h"
+#include "uikit/controls/CUIEdit.h"
+#include "uikit/controls/CUITxtIcoButtom.h"
 #include "uikit/controls/CUIButImage.h"
 #include "shell/CUIToolBar.h"
 #include "uikit/docking/CUIToolChild.h"
@@ -138,4 +146,53 @@ TEST_F(WiringTest, CtrlTTogglesTheToolBoxAndCtrlSKeepsTheTabTitle)
         ctrl('S');
         EXPECT_EQ(tab->title, L"a");
     });
+}
+
+// The virtual directory set through the menu reaches the running preview
+// server at once, and 预览 without a browser that takes the address shows
+// the address instead, which then serves the page.
+TEST_F(WiringTest, AVirtualDirectoryReachesThePreviewAndAFailedBrowserShowsTheAddress)
+{
+    SITE_REQUIRE_TOOL("xdg-open");
+    TheApp().GetConfig().startPreviewService = 1;
+    tavrotest::WriteFileBytes(site_ / "HTML" / "a.html", "<p>a</p>");
+    tavrotest::ScopedEnv noDisplay("DISPLAY", "");
+    tavrotest::ScopedEnv noWayland("WAYLAND_DISPLAY", "");
+    tavrotest::ScopedEnv noDesktop("XDG_CURRENT_DESKTOP", "");
+    tavrotest::ScopedEnv failingBrowser("BROWSER", "false");
+    RunWithPage([&](CTAVROSoftDlg& window, CWorkView&) {
+        harness_.WhenIdle(
+            [&] {
+                auto* dialog = dynamic_cast<CNDialogVirtualPath*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
+                dialog->GetEdit()->SetText(L"shop", true);
+                harness_.Advance(1000);
+                harness_.Click(dialog->m_hWnd, Centre(dialog->OkRect()));
+            },
+            [] { return dynamic_cast<CNDialogVirtualPath*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow())); });
+        auto* commands = dynamic_cast<CUITopSysEnum*>(os::CWnd::FromHandlePermanent(
+            os::GetDlgItem(window.GetToolBar().m_hWnd, CUIToolBar::kCommandStripId)));
+        ASSERT_NE(commands, nullptr);
+        commands->SendMessage(CUITopSysEnum::kExecute, os::WPARAM(kCmdVirtualPath));
+        harness_.Pump();
+        EXPECT_EQ(TheApp().GetCurrentProject()->virtualPath, L"/shop");
+
+        CUIHead& head = window.GetHead();
+        head.RefreshItemStates();
+        const CUIHead::ItemPlace place = CUIHead::PlaceOf(CUIHead::kItemPreview);
+        CUITxtIcoButtom& strip = head.Strip(place.strip);
+        ASSERT_TRUE(head.IsItemEnabled(CUIHead::kItemPreview));
+        harness_.Advance(1000);
+        harness_.Click(strip.m_hWnd, Centre(strip.GetItem(place.index)->rect));
+        harness_.Pump();
+    });
+    const std::wstring told = L"无法启动浏览器，请手动打开地址：\n";
+    std::wstring address;
+    for (const std::wstring& text : prompts_.Texts())
+        if (text.rfind(told, 0) == 0)
+            address = text.substr(told.size());
+    ASSERT_FALSE(address.empty());
+    EXPECT_EQ(address, L"http://127.0.0.1:" + std::to_wstring(TheApp().GetPreview().GetPort()) + L"/shop/a.html");
+    const auto [status, body] = tavrotest::CurlGet(os::ToUtf8(address));
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(body, "<p>a</p>");
 }
