@@ -25,8 +25,6 @@ void InstallEventDialogHost(CTAVROSoftApp& app)
     host.showEventListMenu = [&app](os::CWnd* owner, os::POINT screen, bool withIdentifier) {
         app.GetMenuTools().ShowEventListMenu(owner, screen, withIdentifier);
     };
-    host.notify = [&app](int id, void* data) { app.Notify(NotifyId(id), data); };
-    host.pluginSite = [&app] { return app.GetConfig().pluginSite; };
     host.menuQuery = os::WM_USER + CMenuTools::kQueryOffset;
     host.menuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
     host.menuClosed = CMenuTools::kMenuClosed;

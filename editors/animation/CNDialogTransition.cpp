@@ -11,6 +11,7 @@
 #include "model/helpers/Md5Helpers.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "model/CAppServices.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void CNDialogTransition::EditTransition(size_t index)
 
 void CNDialogTransition::DeleteTransition(size_t index)
 {
-    if (index >= working_.size() || eventdlg::Alert(kAskDelete, kOkCancel) != os::IDOK)
+    if (index >= working_.size() || AppServices().ShowAlert(kAskDelete, kOkCancel) != os::IDOK)
         return;
     working_.erase(working_.begin() + std::ptrdiff_t(index));
     Refill();
@@ -142,7 +143,7 @@ void CNDialogTransition::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (eventdlg::Alert(kAskChange, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskChange, kOkCancel) != os::IDOK)
         return;
     element_->transitions.reset();
     if (!working_.empty())

@@ -4,6 +4,7 @@
 #include "model/helpers/NumberHelpers.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/controls/CUIEdit.h"
+#include "model/CAppServices.h"
 
 namespace {
 
@@ -159,16 +160,16 @@ void CNDialogTransitionAdd::OnOK()
         return;
     }
     if (result_->title.empty()) {
-        eventdlg::Alert(kNoTitle, kOkOnly);
+        AppServices().ShowAlert(kNoTitle, kOkOnly);
         name_->SetFocus();
         return;
     }
     if (result_->property.empty()) {
-        eventdlg::Alert(kNoProperty, kOkOnly);
+        AppServices().ShowAlert(kNoProperty, kOkOnly);
         property_->SetFocus();
         return;
     }
-    if (eventdlg::Alert(kAskSave, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSave, kOkCancel) != os::IDOK)
         return;
     CUIDialogShadow::OnOK();
 }

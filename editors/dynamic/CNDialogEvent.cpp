@@ -17,6 +17,7 @@
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUITreeCtrl.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "model/CAppServices.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ void CNDialogEvent::OnTreeRightClick()
 
 void CNDialogEvent::DeleteCurrent()
 {
-    if (!current_ || !FindHandler(*current_) || eventdlg::Alert(kAskDelete, kOkCancel) != os::IDOK)
+    if (!current_ || !FindHandler(*current_) || AppServices().ShowAlert(kAskDelete, kOkCancel) != os::IDOK)
         return;
     if (element_)
         element_->jsEvents.erase(DomEventName(ItemName(*current_)));
@@ -213,7 +214,7 @@ bool CNDialogEvent::SaveCurrentEvent()
     record.globalScript = ScriptEventPages::Text(*pages_.global);
     const std::wstring function = name_->GetText();
     if (!IsEventWordName(function)) {
-        eventdlg::Alert(kBadName, kOkOnly);
+        AppServices().ShowAlert(kBadName, kOkOnly);
         return false;
     }
     record.name = current_ ? DomEventName(ItemName(*current_)) : L"";
@@ -221,7 +222,7 @@ bool CNDialogEvent::SaveCurrentEvent()
     if (Snapshot() == snapshot_)
         return true;
     ParseReferencedFiles(ScriptEventPages::Text(*pages_.files), record);
-    if (eventdlg::Alert(kAskSave + function + kAskTail, kOkCancel) != os::IDOK || !view_)
+    if (AppServices().ShowAlert(kAskSave + function + kAskTail, kOkCancel) != os::IDOK || !view_)
         return false;
     if (element_) {
         record.identifier = element_->GetId();

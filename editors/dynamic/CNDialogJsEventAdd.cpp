@@ -10,6 +10,9 @@
 #include "uikit/base/CUITextArea.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
+#include "model/CAppServices.h"
+#include "store/CConfigStore.h"
+#include "store/CStoreServices.h"
 
 namespace {
 
@@ -82,7 +85,7 @@ void CNDialogJsEventAdd::AddReferencedFile()
 bool CNDialogJsEventAdd::ReadControls(ScriptEventRecord& record)
 {
     record = ScriptEventRecord();
-    record.author = eventdlg::AuthorName();
+    record.author = StoreServices().GetConfig().authorName;
     record.time = FormatNowDateTime();
     record.identifier = NewGuidId();
     record.name = name_->GetText();
@@ -91,12 +94,12 @@ bool CNDialogJsEventAdd::ReadControls(ScriptEventRecord& record)
     record.globalScript = ScriptEventPages::Text(*pages_.global);
     ParseReferencedFiles(ScriptEventPages::Text(*pages_.files), record, true);
     if (record.name.empty()) {
-        eventdlg::Alert(kNoName, kOkOnly);
+        AppServices().ShowAlert(kNoName, kOkOnly);
         name_->SetFocus();
         return false;
     }
     if (record.script.empty()) {
-        eventdlg::Alert(kNoScript, kOkOnly);
+        AppServices().ShowAlert(kNoScript, kOkOnly);
         return false;
     }
     return true;
@@ -109,7 +112,7 @@ bool CNDialogJsEventAdd::IsUnchanged(const ScriptEventRecord& read, const Script
 
 void CNDialogJsEventAdd::OnOK()
 {
-    CProjectModel* project = eventdlg::Project();
+    CProjectModel* project = StoreServices().GetCurrentProject();
     ScriptEventRecord read;
     if (!project || !ReadControls(read))
         return;
@@ -125,7 +128,7 @@ void CNDialogJsEventAdd::OnOK()
 
 bool CNDialogJsEventAdd::SaveEdit(const ScriptEventRecord& read)
 {
-    if (eventdlg::Alert(kAskEdit + read.name + kAskTail, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskEdit + read.name + kAskTail, kOkCancel) != os::IDOK)
         return false;
     ScriptEventRecord& stored = *event_;
     if (stored.origin != EventOrigin::Imported) {
@@ -145,8 +148,8 @@ bool CNDialogJsEventAdd::SaveEdit(const ScriptEventRecord& read)
 
 bool CNDialogJsEventAdd::SaveNew(const ScriptEventRecord& read)
 {
-    if (eventdlg::Alert(kAskSave + read.name + kAskTail, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSave + read.name + kAskTail, kOkCancel) != os::IDOK)
         return false;
-    eventdlg::Project()->SetJsEvent(read);
+    StoreServices().GetCurrentProject()->SetJsEvent(read);
     return true;
 }

@@ -18,6 +18,9 @@
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "model/CAppServices.h"
+#include "store/CConfigStore.h"
+#include "store/CStoreServices.h"
 
 namespace {
 
@@ -131,7 +134,7 @@ void CNDialogJsEventList::FillList(int source)
 {
     grid_.DeleteAllRows();
     row_ = nullptr;
-    CProjectModel* project = eventdlg::Project();
+    CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project)
         return;
     for (auto& [key, event] : project->GetJsEvents()) {
@@ -233,28 +236,28 @@ void CNDialogJsEventList::EditEvent(ScriptEventRecord& event)
 
 void CNDialogJsEventList::SelectEvent(ScriptEventRecord& event)
 {
-    if (eventdlg::Alert(kAskSelect, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSelect, kOkCancel) != os::IDOK)
         return;
     selected_.insert(event.identifier);
     SetRowCells(grid_, *row_, std::vector<std::wstring>{event.name, kSelectedMark, PluginGroupName(event.origin),
                                                         event.author});
-    eventdlg::Notify(kNotifyScriptEventAdded, &event);
+    AppServices().Notify(kNotifyScriptEventAdded, &event);
     grid_.RelayoutAndRedraw();
 }
 
 void CNDialogJsEventList::DeselectEvent(ScriptEventRecord& event)
 {
-    if (eventdlg::Alert(kAskDeselect, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskDeselect, kOkCancel) != os::IDOK)
         return;
     selected_.erase(event.identifier);
     Refill();
-    eventdlg::Notify(kNotifyScriptEventRemoved, &event);
+    AppServices().Notify(kNotifyScriptEventRemoved, &event);
 }
 
 void CNDialogJsEventList::DeleteEvent(ScriptEventRecord& event)
 {
-    CProjectModel* project = eventdlg::Project();
-    if (!project || eventdlg::Alert(kAskDelete, kOkCancel) != os::IDOK)
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project || AppServices().ShowAlert(kAskDelete, kOkCancel) != os::IDOK)
         return;
     // The rows point into the library: none may outlive the record.
     grid_.DeleteAllRows();
@@ -267,7 +270,7 @@ void CNDialogJsEventList::DeleteEvent(ScriptEventRecord& event)
 
 void CNDialogJsEventList::OpenDetailsPage(const ScriptEventRecord& event)
 {
-    const std::wstring address = PluginPageAddress(eventdlg::PluginSite(), event.identifier);
+    const std::wstring address = PluginPageAddress(StoreServices().GetConfig().pluginSite, event.identifier);
     if (!address.empty())
         os::ShellOpen(address);
 }

@@ -58,17 +58,6 @@ void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier)
         Installed().showEventListMenu(owner, screen, withIdentifier);
 }
 
-void Notify(int id, void* data)
-{
-    if (Installed().notify)
-        Installed().notify(id, data);
-}
-
-std::wstring PluginSite()
-{
-    return Installed().pluginSite ? Installed().pluginSite() : std::wstring();
-}
-
 os::UINT MenuQuery()
 {
     return Installed().menuQuery;

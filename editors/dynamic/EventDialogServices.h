@@ -28,8 +28,6 @@ struct Host {
     std::function<void(os::CWnd* owner, os::POINT screen)> showAddEditDeleteMenu;
     std::function<void(os::CWnd* owner, os::POINT screen)> showDeleteMenu;
     std::function<void(os::CWnd* owner, os::POINT screen, bool withIdentifier)> showEventListMenu;
-    std::function<void(int id, void* data)> notify;
-    std::function<std::wstring()> pluginSite;
     os::UINT menuQuery = 0;
     os::UINT menuExecute = 0;
     os::UINT menuClosed = 0;
@@ -56,10 +54,6 @@ void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen);
 // owner protocol.
 void ShowDeleteMenu(os::CWnd* owner, os::POINT screen);
 void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier);
-// Tells the application's panes (hub id and its argument).
-void Notify(int id, void* data);
-// The maker's web-site address of the settings (may be empty).
-std::wstring PluginSite();
 os::UINT MenuQuery();
 os::UINT MenuExecute();
 os::UINT MenuClosed();

@@ -4,10 +4,11 @@
 #include "editors/dialogs/CNDialogSelectFile.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "store/CProjectModel.h"
+#include "store/CStoreServices.h"
 
 std::wstring PickReferencedFileLine(const std::wstring& text)
 {
-    const CProjectModel* project = eventdlg::Project();
+    const CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project)
         return L"";
     CNDialogSelectFile picker(CNDialogSelectFile::kScripts, project->folder);
