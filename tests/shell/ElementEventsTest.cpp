@@ -17,7 +17,6 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/TransitionRecord.h"
-#include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMainView.h"
