@@ -62,9 +62,9 @@ public:
     };
     // Items whose editors (style, events, animation, transition) are not
     // built yet: always disabled.
-    static constexpr int kUnbuiltItems[] = {kItemEvents,    kItemBackground, kItemBorder, kItemPadding,
+    static constexpr int kUnbuiltItems[] = {kItemBackground, kItemBorder, kItemPadding,
                                             kItemMargin,    kItemPosition,   kItemAnimation, kItemShadow,
-                                            kItemRadius,    kItemSkew,       kItemTransition, kItemRotate,
+                                            kItemRadius,    kItemSkew,       kItemRotate,
                                             kItemScale,     kItemTranslate};
 
     CUIHead();
@@ -135,6 +135,10 @@ private:
     void PreviewPage();
     void RegenerateSite();
     void ToggleLockHide(bool hide);
+    // The script handlers of the page, or of the element selected last.
+    void ShowEventDialog();
+    // The transitions of the element selected last; nothing without one.
+    void ShowTransitionDialog();
 
     std::array<CUITxtIcoButtom, kStripCount> strips_;
     std::vector<int> collapsed_;

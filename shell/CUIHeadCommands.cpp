@@ -3,6 +3,8 @@
 #include "shell/CUIHead.h"
 
 #include "canvas/CPageView.h"
+#include "editors/animation/CNDialogTransition.h"
+#include "editors/dynamic/CNDialogEvent.h"
 #include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CIISExpressHost.h"
@@ -44,6 +46,12 @@ void CUIHead::RunItemAction(int id)
     case kItemScript:
         OpenStyleEditor(kModeScript, kOnSelection);
         break;
+    case kItemEvents:
+        ShowEventDialog();
+        break;
+    case kItemTransition:
+        ShowTransitionDialog();
+        break;
     default:
         // "新建" and "排版" open their lists on hover.
         break;
@@ -62,6 +70,9 @@ void CUIHead::RunCommand(int id)
     case kCmdStyleScript:
         OpenStyleEditor(kModeScript, kOnSelection);
         break;
+    case kCmdTransition:
+        ShowTransitionDialog();
+        break;
     default:
         // The other style modes come with their tabs.
         break;
@@ -77,6 +88,24 @@ void CUIHead::SavePage()
     SetItemEnabled(kItemSave, false);
     if (strips_[0].m_hWnd)
         strips_[0].Invalidate(false);
+}
+
+void CUIHead::ShowEventDialog()
+{
+    CPageView* view = TheApp().GetCurrentView();
+    if (!view)
+        return;
+    CNDialogEvent dialog(view);
+    dialog.RunModal(true);
+}
+
+void CUIHead::ShowTransitionDialog()
+{
+    CPageView* view = TheApp().GetCurrentView();
+    if (!view || !view->GetSelection().GetLast())
+        return;
+    CNDialogTransition dialog(view);
+    dialog.RunModal(true);
 }
 
 void CUIHead::PreviewPage()

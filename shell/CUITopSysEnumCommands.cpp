@@ -11,6 +11,7 @@
 #include "editors/dialogs/CNDialogPageUsing.h"
 #include "editors/dialogs/CNDialogSaveImage.h"
 #include "editors/dialogs/CNDialogTemplateSize.h"
+#include "editors/dynamic/CNDialogJsEventList.h"
 #include "model/CActionInsertRemoveFather.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
@@ -160,6 +161,10 @@ void CUITopSysEnum::ExecuteCommand(int id)
         break;
     case kCmdPageReferences:
         RunPageDialog<CNDialogPageUsing>();
+        break;
+    case kCmdJavaScriptEvents:
+        if (TheApp().GetCurrentProject())
+            RunDialog<CNDialogJsEventList>(nullptr);
         break;
     case kCmdNewFile:
         TheApp().Notify(kNotifyNewFile, nullptr);

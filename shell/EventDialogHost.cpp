@@ -21,6 +21,10 @@ void InstallEventDialogHost(CTAVROSoftApp& app)
     host.showAddEditDeleteMenu = [&app](os::CWnd* owner, os::POINT screen) {
         app.GetMenuTools().ShowAddEditDeleteMenu(owner, screen);
     };
+    host.showDeleteMenu = [&app](os::CWnd* owner, os::POINT screen) { app.GetMenuTools().ShowDeleteMenu(owner, screen); };
+    host.showEventListMenu = [&app](os::CWnd* owner, os::POINT screen, bool withIdentifier) {
+        app.GetMenuTools().ShowEventListMenu(owner, screen, withIdentifier);
+    };
     host.menuQuery = os::WM_USER + CMenuTools::kQueryOffset;
     host.menuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
     host.menuClosed = CMenuTools::kMenuClosed;

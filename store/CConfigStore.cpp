@@ -16,6 +16,7 @@ namespace {
 
 constexpr const wchar_t* kConfigKey = L"CONFIG";
 constexpr const wchar_t* kAuthorKey = L"au";
+constexpr const wchar_t* kPluginSiteKey = L"pgs";
 
 // One pass over the general settings in the order of record 1; the same
 // pass writes them (a writer) or reads them (a reader).
@@ -127,6 +128,8 @@ bool CConfigStore::Save() const
         VisitRecentEntry(writer, i, recentProjects[i]);
     if (!authorName.empty())
         writer.Text(kAuthorKey, authorName);
+    if (!pluginSite.empty())
+        writer.Text(kPluginSiteKey, pluginSite);
     general.Commit();
     SaveColors(file, colors);
     return file.Save();
@@ -148,6 +151,7 @@ void CConfigStore::Load()
     for (int i = 0; i < count; ++i)
         VisitRecentEntry(reader, i, recentProjects.emplace_back());
     reader.Text(kAuthorKey, authorName);
+    reader.Text(kPluginSiteKey, pluginSite);
     LoadColors(file, colors);
     ClampLoadedValues();
 }

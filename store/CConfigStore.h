@@ -52,6 +52,9 @@ public:
     // Written into the events and packages the user makes; stored only once
     // set, so that files of users who never set it keep their bytes.
     std::wstring authorName;
+    // The maker's web site whose plug-in pages "详情(I)" opens; stored only
+    // once set, like the author name.
+    std::wstring pluginSite;
 
     // Every member but the recent list back to its default.
     void SetDefaults();

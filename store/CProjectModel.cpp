@@ -271,9 +271,21 @@ ServerEventRecord* CProjectModel::FindServerEvent(const std::wstring& key)
     return found == serverEvents.end() ? nullptr : &found->second;
 }
 
+void CProjectModel::SetJsEvent(const ScriptEventRecord& record)
+{
+    const std::wstring key = LowerCaseAZ(record.identifier);
+    ScriptEventRecord& stored = jsEvents[key] = record;
+    stored.identifier = key;
+}
+
+void CProjectModel::RemoveJsEvent(const std::wstring& key)
+{
+    jsEvents.erase(LowerCaseAZ(key));
+}
+
 ScriptEventRecord* CProjectModel::FindJsEvent(const std::wstring& key)
 {
-    auto found = jsEvents.find(key);
+    auto found = jsEvents.find(LowerCaseAZ(key));
     return found == jsEvents.end() ? nullptr : &found->second;
 }
 

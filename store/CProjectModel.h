@@ -177,9 +177,10 @@ public:
     void SetServerEvent(const std::wstring& key, const ServerEventRecord& record) { serverEvents[key] = record; }
     void RemoveServerEvent(const std::wstring& key) { serverEvents.erase(key); }
     std::map<std::wstring, ScriptEventRecord>& GetJsEvents() { return jsEvents; }
-    void SetJsEvent(const ScriptEventRecord& record) { jsEvents[record.identifier] = record; }
+    // Stored under the lower-cased id, which the stored record carries too.
+    void SetJsEvent(const ScriptEventRecord& record);
     ScriptEventRecord* FindJsEvent(const std::wstring& key);
-    void RemoveJsEvent(const std::wstring& key) { jsEvents.erase(key); }
+    void RemoveJsEvent(const std::wstring& key);
 
     // --- Thumbnails -------------------------------------------------------------
     // Empties the thumbnails and loads those of every template and plug-in.

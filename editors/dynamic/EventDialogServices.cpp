@@ -46,6 +46,18 @@ void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen)
         Installed().showAddEditDeleteMenu(owner, screen);
 }
 
+void ShowDeleteMenu(os::CWnd* owner, os::POINT screen)
+{
+    if (Installed().showDeleteMenu)
+        Installed().showDeleteMenu(owner, screen);
+}
+
+void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier)
+{
+    if (Installed().showEventListMenu)
+        Installed().showEventListMenu(owner, screen, withIdentifier);
+}
+
 os::UINT MenuQuery()
 {
     return Installed().menuQuery;

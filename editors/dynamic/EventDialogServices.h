@@ -26,6 +26,8 @@ struct Host {
                        os::UINT id, int editType)>
         makeEdit;
     std::function<void(os::CWnd* owner, os::POINT screen)> showAddEditDeleteMenu;
+    std::function<void(os::CWnd* owner, os::POINT screen)> showDeleteMenu;
+    std::function<void(os::CWnd* owner, os::POINT screen, bool withIdentifier)> showEventListMenu;
     os::UINT menuQuery = 0;
     os::UINT menuExecute = 0;
     os::UINT menuClosed = 0;
@@ -48,6 +50,10 @@ void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* l
 // queries (MenuQuery) and receives the chosen command (MenuExecute), and
 // is told when it closes (MenuClosed).
 void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen);
+// The delete-only popup ("删除(D)" 3) and the event list popup, on the same
+// owner protocol.
+void ShowDeleteMenu(os::CWnd* owner, os::POINT screen);
+void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier);
 os::UINT MenuQuery();
 os::UINT MenuExecute();
 os::UINT MenuClosed();

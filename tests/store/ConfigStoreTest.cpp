@@ -196,17 +196,20 @@ TEST_F(ConfigStoreTest, AFileThatCouldNotBeReadIsNeverReplaced)
     EXPECT_EQ(tavrotest::ReadFileBytes(configFile_), before);
 }
 
-TEST_F(ConfigStoreTest, AuthorNameIsStoredOnlyOnceSet)
+TEST_F(ConfigStoreTest, AuthorNameAndPluginSiteAreStoredOnlyOnceSet)
 {
     CConfigStore store;
     ASSERT_TRUE(store.Save());
     const std::string withoutAuthor = tavrotest::ReadFileBytes(configFile_);
     store.authorName = L"作者";
+    store.pluginSite = L"https://plugins.example.test";
     ASSERT_TRUE(store.Save());
     CConfigStore loaded;
     loaded.Load();
     EXPECT_EQ(loaded.authorName, L"作者");
+    EXPECT_EQ(loaded.pluginSite, L"https://plugins.example.test");
     store.authorName.clear();
+    store.pluginSite.clear();
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(tavrotest::ReadFileBytes(configFile_), withoutAuthor);
 }
