@@ -63,9 +63,9 @@ public:
     // Items whose editors (style, events, animation, transition) are not
     // built yet: always disabled.
     static constexpr int kUnbuiltItems[] = {kItemEvents,    kItemBackground, kItemBorder, kItemPadding,
-                                            kItemMargin,    kItemPosition,   kItemAnimation, kItemShadow,
-                                            kItemRadius,    kItemSkew,       kItemTransition, kItemRotate,
-                                            kItemScale,     kItemTranslate};
+                                            kItemMargin,    kItemPosition,   kItemAnimation,
+                                            kItemRadius,    kItemTransition, kItemRotate,
+                                            kItemScale};
 
     CUIHead();
     ~CUIHead() override;
