@@ -19,3 +19,8 @@ CDataSQL* OpenProjectDatabase()
     database->Connection(info.server, info.databaseName, info.user, info.password, 0);
     return database;
 }
+
+SqlHandle NewProjectKindSql(std::int32_t kind)
+{
+    return SqlHandle(CDataSQL::GetInstance(ProjectKindToSQLType(kind)), &CDataSQL::DeleteSQL);
+}

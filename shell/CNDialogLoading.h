@@ -14,9 +14,7 @@
 
 class CProjectModel;
 struct CDBConnectInfo;
-struct CDataTableInfo;
 struct CProjectOpenRequest;
-struct SQLTableField;
 
 class CNDialogLoading : public CUIDialogShadow {
 public:
@@ -62,8 +60,6 @@ public:
     // The program folder's file source copied to folder + target; an
     // existing target is kept.
     static void CopyShippedFile(const std::wstring& source, const std::wstring& target, const std::wstring& folder);
-    // One column per field of the data source, in order.
-    static void BuildTableFields(const CDataTableInfo& table, std::vector<SQLTableField>& columns);
 
     // What a worker is handed: its mode's argument and the dialog, and the
     // error text it leaves for the dialog.

@@ -10,6 +10,7 @@
 #include <set>
 #include <system_error>
 
+#include "dynamic/DataFieldTypes.h"
 #include "dynamic/ProjectDatabase.h"
 #include "generate/CLanBaseWrite.h"
 #include "model/helpers/Catalogues.h"
@@ -171,12 +172,6 @@ void CNDialogLoading::CopyShippedFile(const std::wstring& source, const std::wst
     if (PathExists(destination))
         return;
     os::CopyFileOver(os::ResolveWinPath(shipped), os::ResolveWinPath(destination));
-}
-
-void CNDialogLoading::BuildTableFields(const CDataTableInfo& table, std::vector<SQLTableField>& columns)
-{
-    for (const CDataFieldInfo& field : table.fields)
-        columns.push_back({field.name, field.type, field.length, L"", field.nullAllowed});
 }
 
 void CNDialogLoading::OpenProjectThread(WorkerRecord* record)

@@ -8,6 +8,7 @@
 #include "platform/os/WinPath.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
+#include "shell/DataDialogHost.h"
 #include "shell/EventDialogHost.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
@@ -38,6 +39,7 @@ CUIToolkit& ApplicationToolkit()
 CTAVROSoftApp::CTAVROSoftApp()
 {
     InstallEventDialogHost(*this);
+    InstallDataDialogHost(*this);
 }
 
 CTAVROSoftApp::~CTAVROSoftApp() = default;

@@ -27,6 +27,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "shell/CUIHead.h"
+#include "shell/DataDialogHost.h"
 #include "shell/StyleEditorOpeners.h"
 #include "store/CConfigStore.h"
 #include "uikit/base/CUIResourceManager.h"
@@ -160,6 +161,9 @@ void CUITopSysEnum::ExecuteCommand(int id)
     }
     case kCmdUpdate:
         CheckForUpdate();
+        break;
+    case kCmdDatabaseConnection:
+        EditProjectConnection();
         break;
     case kCmdVirtualPath: {
         CNDialogVirtualPath dialog(TheApp().GetCurrentProject());

@@ -12,7 +12,6 @@
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
-#include "storelink/SQLTableField.h"
 #include "support/MariaDbServer.h"
 #include "support/ScreenPicture.h"
 #include "support/ScriptedChooser.h"
@@ -305,21 +304,6 @@ TEST_F(ProjectLoadingTest, AnUpgradeReportsTheTableItCouldNotCreate)
     // version was stamped.
     EXPECT_EQ(server->QueryValue(database, "SELECT COUNT(*) FROM articles"), "0");
     EXPECT_NE(server->QueryValue(database, "SELECT version FROM site_db_version WHERE id = 1"), std::nullopt);
-}
-
-TEST(LoadingTableFields, OneColumnPerFieldInOrder)
-{
-    CDataTableInfo table;
-    table.fields.push_back({.name = L"a", .type = 1, .length = 20, .nullAllowed = 0});
-    table.fields.push_back({.name = L"b", .type = 3, .length = 2, .nullAllowed = 1});
-    std::vector<SQLTableField> columns;
-    CNDialogLoading::BuildTableFields(table, columns);
-    ASSERT_EQ(columns.size(), 2u);
-    EXPECT_EQ(columns[0].name, L"a");
-    EXPECT_EQ(columns[0].length, 20);
-    EXPECT_EQ(columns[0].allowNull, 0);
-    EXPECT_EQ(columns[1].type, 3);
-    EXPECT_EQ(columns[1].allowNull, 1);
 }
 
 TEST_F(ProjectLoadingTest, NoWorkerForTheModeIsReportedAndCancels)

@@ -133,9 +133,9 @@ TEST_F(TopCommandStripTest, WithoutAPageViewAndPageItemsAreOffAndProjectItemsOn)
     for (int id : {39, 40, 41, 42})
         EXPECT_EQ(Ask(kQueryProject, id), (Answer{1, 0})) << id;
     // The menu shows the commands whose editors are not built yet disabled.
-    EXPECT_EQ(Shown(kQueryProject, 40), (Answer{1, 0}));
-    for (int id : {41, 42})
-        EXPECT_EQ(Shown(kQueryProject, id), (Answer{0, 0})) << id;
+    for (int id : {40, 41})
+        EXPECT_EQ(Shown(kQueryProject, id), (Answer{1, 0})) << id;
+    EXPECT_EQ(Shown(kQueryProject, 42), (Answer{0, 0}));
     EXPECT_EQ(Shown(kQueryProject, 43), (Answer{1, 0}));
 }
 

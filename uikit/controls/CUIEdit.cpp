@@ -442,13 +442,20 @@ void CUIEdit::OnButtonClick()
     focusLossNotice_ = false;
     if (type_ == kTextWithButton || type_ == kReadOnlyWithButton) {
         Notify(ToolkitMsg::EditButton, 0);
-    } else if (options_ && !options_->empty()) {
+    } else {
+        // Told before the options are looked at: a parent that fills the
+        // list when it opens (a server's databases) starts with none.
+        if ((options_ && !options_->empty()) || type_ == kCombo || type_ == kPickList)
+            os::SendMessage(os::GetParent(m_hWnd), ToolkitMsg::DropOpening, 0, 0);
+        if (!options_ || options_->empty()) {
+            focusLossNotice_ = true;
+            return;
+        }
         drop_ = std::make_unique<CUIDrop>();
         drop_->SetItems(options_.get());
         if (iconSheet_)
             drop_->SetIcon(iconSheet_, iconSize_.cx, iconSize_.cy, iconRow_);
         const int width = std::clamp(std::max(widestOption_ + kListExtraWidth, TextAreaWidth()), 0, kListMaxWidth);
-        os::SendMessage(os::GetParent(m_hWnd), ToolkitMsg::DropOpening, 0, 0);
         drop_->SetPadding(5, 5, 5, 5);
         drop_->SetItemPadding(3, 5, 3, 5);
         drop_->Show(this, width, lineHeight_ ? lineHeight_ : kCaretHeightUnmeasured, TextStart(), height_);

@@ -1,0 +1,369 @@
+#include "editors/dynamic/CNDialogDataDBNew.h"
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+#include "dynamic/DataFieldTypes.h"
+#include "dynamic/DataNameRules.h"
+#include "dynamic/ProjectDatabase.h"
+#include "editors/dynamic/CNDialogDataDBField.h"
+#include "editors/dynamic/DialogGridStyle.h"
+#include "editors/dynamic/EventDialogServices.h"
+#include "editors/dynamic/RecordGridRows.h"
+#include "generate/CSQLVersionLog.h"
+#include "generate/CSiteServices.h"
+#include "model/helpers/Catalogues.h"
+#include "model/helpers/IdHelpers.h"
+#include "model/helpers/Md5Helpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
+#include "store/CStoreServices.h"
+#include "uikit/controls/CUIEdit.h"
+
+namespace {
+
+const wchar_t kNewTitle[] = L"新建数据源";
+const wchar_t kEditTitle[] = L"修改数据源";
+const wchar_t kBadName[] = L"请填写有效的表名称(字母+数字组合，并且开头必须为字母)";
+const wchar_t kNoAlias[] = L"请填写数据源的别名！";
+const wchar_t kNoFields[] = L"请填写数据源的字段！";
+const wchar_t kCreateQuestion[] = L"确定要新建数据源？";
+const wchar_t kSaveQuestion[] = L"确定要保存据源？";
+const wchar_t kNoConnection[] = L"无法连接到数据库";
+const wchar_t kYes[] = L"是";
+const wchar_t kNo[] = L"否";
+
+constexpr unsigned kOkOnly = 0;
+constexpr unsigned kOkCancel = 1;
+constexpr int kAnswerOk = 1;
+constexpr int kNewFieldLength = 50;
+constexpr int kLeft = 10;
+constexpr int kTop = 45;
+constexpr int kRowHeight = 30;
+constexpr int kRowStep = 40;
+constexpr int kGridBottomGap = 55;
+
+struct Column {
+    const wchar_t* title;
+    int width;
+};
+constexpr Column kColumns[] = {
+    {L"名称", 100}, {L"类型", 80},        {L"大小", 50},     {L"空?", 50},      {L"别名", 150},
+    {L"编辑?", 50}, {L"正则表达式", 150}, {L"提示信息", 150}, {L"错误信息", 150},
+};
+
+os::RECT RowRect(int row, int right)
+{
+    const int top = kTop + row * kRowStep;
+    return {kLeft, top, right, top + kRowHeight};
+}
+
+int SelectedValue(CUIEdit& edit)
+{
+    const CUIDropOption* option = edit.GetSelectedOption();
+    return option ? option->value : 0;
+}
+
+const wchar_t* YesNo(int flag)
+{
+    return flag ? kYes : kNo;
+}
+
+bool SameField(const CDataFieldInfo& a, const CDataFieldInfo& b)
+{
+    return IsSameTextNoCase(a.alias, b.alias) && IsSameTextNoCase(a.name, b.name) && a.nullAllowed == b.nullAllowed &&
+           a.length == b.length && a.type == b.type && a.editable == b.editable && a.pattern == b.pattern &&
+           a.tip == b.tip && a.errorText == b.errorText;
+}
+
+// The database of the open project, released after the call; the error
+// text of the call, empty when it succeeded.
+template <class Call>
+std::wstring RunOnProjectDatabase(Call call)
+{
+    CDataSQL* opened = OpenProjectDatabase();
+    if (!opened)
+        return kNoConnection;
+    const SqlHandle sql(opened, &CDataSQL::DeleteSQL);
+    const int done = call(*sql);
+    const std::wstring error = sql->GetErrorMsg(L"");
+    return done ? std::wstring() : error;
+}
+
+}
+
+CNDialogDataDBNew::CNDialogDataDBNew(const std::wstring& key, CDataTableInfo* stored)
+    : key_(key), stored_(stored), editing_(stored != nullptr)
+{
+    SetTitle(editing_ ? kEditTitle : kNewTitle);
+}
+
+CNDialogDataDBNew::~CNDialogDataDBNew() = default;
+
+std::wstring CNDialogDataDBNew::ComputeSign(const CDataTableInfo& table)
+{
+    std::wstring text = table.guid + fmt::format(L"{}{}", table.category, table.script);
+    for (const CDataFieldInfo& field : table.fields)
+        text += field.name + fmt::format(L"{}{}{}", field.type, field.nullAllowed, field.length);
+    return Md5OfText(text);
+}
+
+CUIEdit* CNDialogDataDBNew::GetEdit(os::UINT id) const
+{
+    switch (id) {
+    case kNameId: return nameEdit_.get();
+    case kAliasId: return aliasEdit_.get();
+    case kListId: return listEdit_.get();
+    case kScriptId: return scriptEdit_.get();
+    default: return nullptr;
+    }
+}
+
+bool CNDialogDataDBNew::OnInitDialog()
+{
+    SetContentSize(kBodyWidth, kBodyHeight);
+    const bool result = CUIDialogShadow::OnInitDialog();
+    CreateControls();
+    if (editing_)
+        ShowStored();
+    grid_.RelayoutAndRedraw();
+    return result;
+}
+
+void CNDialogDataDBNew::CreateControls()
+{
+    const int right = Width() - kLeft;
+    eventdlg::MakeEdit(nameEdit_, this, L"名称：", RowRect(0, right), kNameId, CUIEdit::kText);
+    eventdlg::MakeEdit(aliasEdit_, this, L"别名：", RowRect(1, right), kAliasId, CUIEdit::kText);
+    eventdlg::MakeEdit(listEdit_, this, L"类别：", RowRect(2, right), kListId, CUIEdit::kPickList);
+    listEdit_->AddOption(L"列表数据源", 1, -1, -1);
+    listEdit_->AddOption(L"单个数据源", 0, -1, -1);
+    listEdit_->SelectOptionByValue(1, false);
+    eventdlg::MakeEdit(scriptEdit_, this, L"脚本：", RowRect(3, right), kScriptId, CUIEdit::kPickList);
+    scriptEdit_->AddOption(L"输出脚本", 1, -1, -1);
+    scriptEdit_->AddOption(L"不输出脚本", 0, -1, -1);
+    scriptEdit_->SelectOptionByValue(1, false);
+    const int gridTop = RowRect(4, right).top;
+    grid_.Create(this, {kLeft, gridTop, right, Height() - kGridBottomGap}, kGridId);
+    ApplyDialogGridStyle(grid_);
+    for (const Column& column : kColumns)
+        grid_.AddColumn(column.title, column.width);
+    grid_.Relayout();
+    menu_.Attach(grid_, *this, [this](CGridItemMenu::Command command, CGridViewWnd::TR* row) {
+        RunCommand(command, row);
+    });
+}
+
+void CNDialogDataDBNew::ShowStored()
+{
+    listEdit_->SelectOptionByValue(stored_->category, true);
+    scriptEdit_->SelectOptionByValue(stored_->script, true);
+    nameEdit_->SetText(key_, true);
+    nameEdit_->Enable(false, true);
+    aliasEdit_->SetText(stored_->alias, true);
+    for (const CDataFieldInfo& field : stored_->fields) {
+        AddFieldRow(field);
+        fields_[field.name] = field;
+    }
+}
+
+std::vector<std::wstring> CNDialogDataDBNew::CellTexts(const CDataFieldInfo& field)
+{
+    return {field.name,  DataFieldTypeName(field.type), std::to_wstring(field.length), YesNo(field.nullAllowed),
+            field.alias, YesNo(field.editable),           field.pattern,                 field.tip,
+            field.errorText};
+}
+
+void CNDialogDataDBNew::AddFieldRow(const CDataFieldInfo& field)
+{
+    AddRecordRow(grid_, nullptr, CellTexts(field));
+}
+
+os::LRESULT CNDialogDataDBNew::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    os::LRESULT result = 0;
+    if (menu_.Handle(message, wParam, lParam, result))
+        return result;
+    return CUIDialogShadow::OnUserMessage(message, wParam, lParam);
+}
+
+void CNDialogDataDBNew::RunCommand(CGridItemMenu::Command command, CGridViewWnd::TR* row)
+{
+    switch (command) {
+    case CGridItemMenu::kAdd: AddField(); break;
+    case CGridItemMenu::kEdit: EditField(*row); break;
+    case CGridItemMenu::kDelete: DeleteField(*row); break;
+    }
+}
+
+void CNDialogDataDBNew::AddField()
+{
+    CDataFieldInfo field;
+    field.length = kNewFieldLength;
+    CNDialogDataDBField dialog(&field, &fields_);
+    if (dialog.RunModal(false) != os::IDOK)
+        return;
+    fields_[field.name] = field;
+    AddFieldRow(field);
+    if (editing_)
+        changes_.push_back({field.name, DBChangeField::Add, field.type, field.length});
+    grid_.RelayoutAndRedraw();
+}
+
+void CNDialogDataDBNew::EditField(CGridViewWnd::TR& row)
+{
+    const auto found = fields_.find(row.cells.empty() ? std::wstring() : row.cells[0].text);
+    if (found == fields_.end())
+        return;
+    CNDialogDataDBField dialog(&found->second, nullptr);
+    if (dialog.RunModal(false) != os::IDOK)
+        return;
+    SetRowCells(grid_, row, CellTexts(found->second));
+    grid_.RelayoutAndRedraw();
+}
+
+void CNDialogDataDBNew::DeleteField(CGridViewWnd::TR& row)
+{
+    const std::wstring name = row.cells.empty() ? std::wstring() : row.cells[0].text;
+    if (AppServices().ShowAlert(fmt::format(L"确定要删除数据源\"{}\"字段？", name), kOkCancel) != kAnswerOk)
+        return;
+    if (editing_)
+        changes_.push_back({name, DBChangeField::Drop, 0, 0});
+    fields_.erase(name);
+    grid_.DeleteRow(&row);
+    grid_.RelayoutAndRedraw();
+}
+
+CNDialogDataDBNew::Form CNDialogDataDBNew::ReadForm() const
+{
+    Form form;
+    form.alias = aliasEdit_->GetText();
+    form.name = LowerCaseAZ(TrimText(nameEdit_->GetText()));
+    form.list = SelectedValue(*listEdit_);
+    form.script = SelectedValue(*scriptEdit_);
+    return form;
+}
+
+void CNDialogDataDBNew::CollectFields(CDataTableInfo& table) const
+{
+    for (const auto& [name, field] : fields_)
+        table.fields.push_back(field);
+}
+
+bool CNDialogDataDBNew::IsUnchanged(const Form& form) const
+{
+    if (!IsSameTextNoCase(form.alias, stored_->alias) || form.list != stored_->category ||
+        form.script != stored_->script || fields_.size() != stored_->fields.size())
+        return false;
+    for (const CDataFieldInfo& field : stored_->fields) {
+        const auto found = fields_.find(field.name);
+        if (found == fields_.end() || !SameField(found->second, field))
+            return false;
+    }
+    return true;
+}
+
+bool CNDialogDataDBNew::Refuse(const std::wstring& text, os::UINT focusId)
+{
+    AppServices().ShowAlert(text, kOkOnly);
+    if (CUIEdit* edit = GetEdit(focusId))
+        edit->SetFocus();
+    return false;
+}
+
+void CNDialogDataDBNew::OnOK()
+{
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project)
+        return;
+    const Form form = ReadForm();
+    if (!IsDataFieldName(form.name)) {
+        Refuse(kBadName, kNameId);
+        return;
+    }
+    if (form.alias.empty()) {
+        Refuse(kNoAlias, kAliasId);
+        return;
+    }
+    if (grid_.GetRowCount() == 0) {
+        Refuse(kNoFields, 0);
+        return;
+    }
+    if (editing_)
+        SaveExisting(*project, form);
+    else
+        SaveNew(*project, form);
+}
+
+void CNDialogDataDBNew::SaveNew(CProjectModel& project, const Form& form)
+{
+    if (project.GetTables().count(form.name)) {
+        Refuse(L"数据源名称\"" + form.name + L"\"已经存在，请更换！", kNameId);
+        return;
+    }
+    if (AppServices().ShowAlert(kCreateQuestion, kOkCancel) != kAnswerOk)
+        return;
+    std::vector<SQLTableField> columns;
+    BuildTableFields(fields_, columns);
+    std::wstring sql;
+    const std::wstring error =
+        RunOnProjectDatabase([&](CDataSQL& database) { return database.CreateTable(form.name, columns, sql); });
+    if (!error.empty()) {
+        Refuse(error, 0);
+        return;
+    }
+    CDataTableInfo record;
+    record.guid = NewGuidId();
+    record.name = form.name;
+    record.alias = form.alias;
+    record.category = form.list;
+    record.script = form.script;
+    CollectFields(record);
+    record.signature = ComputeSign(record);
+    Store(project, std::move(record));
+    SiteServices().GetVersionLog().AddStatement(sql);
+    CUIDialogShadow::OnOK();
+}
+
+void CNDialogDataDBNew::SaveExisting(CProjectModel& project, const Form& form)
+{
+    if (IsUnchanged(form)) {
+        EndDialog(os::IDCANCEL);
+        return;
+    }
+    if (AppServices().ShowAlert(kSaveQuestion, kOkCancel) != kAnswerOk)
+        return;
+    if (!changes_.empty()) {
+        std::wstring sql;
+        const std::wstring error =
+            RunOnProjectDatabase([&](CDataSQL& database) { return database.ChangeTableField(key_, changes_, sql); });
+        if (!error.empty()) {
+            Refuse(error, 0);
+            return;
+        }
+        SiteServices().GetVersionLog().AddStatement(sql);
+    }
+    CDataTableInfo record;
+    record.guid = stored_->guid.empty() ? NewGuidId() : stored_->guid;
+    record.name = key_;
+    record.adminFields = stored_->adminFields;
+    // Installed packages count their owners on these: an edit keeps them.
+    record.users = stored_->users;
+    record.origin = stored_->origin;
+    record.alias = form.alias;
+    record.category = form.list;
+    record.script = form.script;
+    CollectFields(record);
+    record.signature = ComputeSign(record);
+    Store(project, std::move(record));
+    CUIDialogShadow::OnOK();
+}
+
+void CNDialogDataDBNew::Store(CProjectModel& project, CDataTableInfo record)
+{
+    // Named by the key it is stored under: new names and keys are lower case.
+    name_ = record.name;
+    project.GetTables()[name_] = std::move(record);
+    CProjectSerializer().WriteProject(project);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Creates a data source (its table on the project database and its record
+// in the project) or changes one (its columns on the database, then its
+// record). The database is changed first; the project, its file and the
+// SQL log only after the database took the change.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/draw/CGridViewWnd.h"
+#include "editors/dynamic/CGridItemMenu.h"
+#include "store/CDataTableInfo.h"
+#include "storelink/DBChangeField.h"
+#include "uikit/base/CUIDialogShadow.h"
+
+class CProjectModel;
+class CUIEdit;
+
+class CNDialogDataDBNew : public CUIDialogShadow {
+public:
+    static constexpr os::UINT kNameId = 1560;
+    static constexpr os::UINT kAliasId = 1561;
+    static constexpr os::UINT kListId = 1562;
+    static constexpr os::UINT kScriptId = 1563;
+    static constexpr os::UINT kGridId = 1564;
+    static constexpr int kBodyWidth = 550;
+    static constexpr int kBodyHeight = 500;
+
+    // key: the data source's name, empty for a new one; stored: its record
+    // in the project's table map (not owned), null for a new one.
+    CNDialogDataDBNew(const std::wstring& key, CDataTableInfo* stored);
+    ~CNDialogDataDBNew() override;
+
+    // The structure signature: MD5 of the guid, both flags and every
+    // column's name, type, null flag and length.
+    static std::wstring ComputeSign(const CDataTableInfo& table);
+    // After result 1: the stored name.
+    const std::wstring& GetName() const { return name_; }
+
+    CUIEdit* GetEdit(os::UINT id) const;
+    CGridViewWnd& GetGrid() { return grid_; }
+    const std::vector<DBChangeField>& GetChanges() const { return changes_; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+
+private:
+    struct Form {
+        std::wstring name;
+        std::wstring alias;
+        int list = 0;
+        int script = 0;
+    };
+
+    void CreateControls();
+    void ShowStored();
+    void AddFieldRow(const CDataFieldInfo& field);
+    static std::vector<std::wstring> CellTexts(const CDataFieldInfo& field);
+    void RunCommand(CGridItemMenu::Command command, CGridViewWnd::TR* row);
+    void AddField();
+    void EditField(CGridViewWnd::TR& row);
+    void DeleteField(CGridViewWnd::TR& row);
+
+    Form ReadForm() const;
+    void CollectFields(CDataTableInfo& table) const;
+    bool IsUnchanged(const Form& form) const;
+    bool Refuse(const std::wstring& text, os::UINT focusId);
+    void SaveNew(CProjectModel& project, const Form& form);
+    void SaveExisting(CProjectModel& project, const Form& form);
+    void Store(CProjectModel& project, CDataTableInfo record);
+
+    std::wstring key_;
+    CDataTableInfo* stored_;
+    bool editing_;
+    std::unique_ptr<CUIEdit> nameEdit_;
+    std::unique_ptr<CUIEdit> aliasEdit_;
+    std::unique_ptr<CUIEdit> listEdit_;
+    std::unique_ptr<CUIEdit> scriptEdit_;
+    CGridViewWnd grid_;
+    CGridItemMenu menu_;
+    std::map<std::wstring, CDataFieldInfo> fields_;
+    std::vector<DBChangeField> changes_;
+    std::wstring name_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// What the data-source dialogs ask of the application beyond the services
+// the server-event dialogs share (message boxes, dialog edits, the
+// add/edit/delete popup): the waiting box that initialises a project
+// database and the move-up/move-down popup. The shell installs its answers
+// at start-up.
+#include <functional>
+
+#include "platform/os/WinTypes.h"
+
+struct CDBConnectInfo;
+namespace os {
+class CWnd;
+}
+
+namespace datadlg {
+
+struct Host {
+    std::function<int(const CDBConnectInfo& connection)> initialiseDatabase;
+    std::function<void(os::CWnd* owner, os::POINT screen)> showFieldOrderMenu;
+    os::UINT orderMenuQuery = 0;
+    os::UINT orderMenuExecute = 0;
+};
+
+void InstallHost(Host host);
+
+// Runs the current project's database scripts on the connection behind the
+// waiting box; 1 when they all ran.
+int InitialiseDatabase(const CDBConnectInfo& connection);
+// The move-up/move-down popup at a screen point; the owner answers its
+// state query (OrderMenuQuery) and receives the command (OrderMenuExecute).
+void ShowFieldOrderMenu(os::CWnd* owner, os::POINT screen);
+os::UINT OrderMenuQuery();
+os::UINT OrderMenuExecute();
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Gives the data-source dialogs (editors/dynamic) what they ask of the
+// application, registers the connection dialog with the new-project
+// dialog, and opens the dialogs of the application's commands.
+#include <string>
+
+class CTAVROSoftApp;
+
+void InstallDataDialogHost(CTAVROSoftApp& app);
+
+// The database connection of the current project: on OK the record is
+// stored, the site's database configuration and the project file written.
+void EditProjectConnection();
+
+// The data-source editor on the current project: a new data source for an
+// empty key, else the one stored under the key (nothing when it is not
+// there). The dialog's result.
+int EditDataSource(const std::wstring& key);
+
+// The back-end display settings of the current project's data source of
+// that name. The dialog's result.
+int EditAdminShowFields(const std::wstring& name);
