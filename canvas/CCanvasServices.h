@@ -44,6 +44,13 @@ public:
     virtual void OpenPageInBrowser(CPageView* view) {}
     // Runs an element dialog over the view's selection.
     virtual void OpenElementDialog(ElementDialog which, CPageView& view) {}
+    // The text dialog over the text; true, with the edited text, after OK.
+    virtual bool AskText(std::wstring& text) { return false; }
+    // The one-value dialog; true, with the entered value, after OK.
+    virtual bool AskValue(const std::wstring& caption, const std::wstring& label, std::wstring& value)
+    {
+        return false;
+    }
 
 private:
     std::vector<CPageView*> views_;

@@ -158,6 +158,10 @@ public:
     void ToggleMasterContainer();
     // The image-object dialog for the first selected element, an image.
     void OpenImageObject(CPageView* view);
+    // The element's text in the text dialog; a changed text is one undo step.
+    void EditText(CPageView* view);
+    // The link's "href" in the one-value dialog.
+    void EditHyperlink(CPageView* view);
     // Asks first; the element leaves its parent for the container under it
     // or the page's top level.
     void ResetPosition();

@@ -6,7 +6,10 @@
 #include "canvas/CClipImport.h"
 #include "canvas/CPageView.h"
 #include "canvas/draw/BaseDraw.h"
+#include "model/CActionChangeDataValue.h"
 #include "model/CActionStyleFont.h"
+#include "model/CElementDraw.h"
+#include "model/CElementResizer.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/CPageData.h"
@@ -29,6 +32,9 @@ constexpr int kEditKey = 0x71;     // F2
 constexpr int kPreviewKey = 0x74;  // F5
 
 constexpr int kGroupedChange = 17;
+const wchar_t kHrefAttribute[] = L"href";
+const wchar_t kHyperlinkCaption[] = L"超链接";
+const wchar_t kHrefLabel[] = L"Href";
 constexpr int kSelectionChanged = 2;
 const wchar_t kResetQuestion[] = L"确定要重置位置？";
 constexpr int kFloatingPane = 3;
@@ -156,6 +162,8 @@ void CWorkView::RunCommand(int id)
     case kCmdSplit: CanvasServices().OpenElementDialog(ElementDialog::Split, *view); break;
     case kCmdInsertChild: CanvasServices().OpenElementDialog(ElementDialog::InsertChild, *view); break;
     case kCmdImageObject: OpenImageObject(view); break;
+    case kCmdEditText: EditText(view); break;
+    case kCmdHyperlink: EditHyperlink(view); break;
     default: break;
     }
 }
@@ -172,6 +180,35 @@ void CWorkView::OpenImageObject(CPageView* view)
     CElemeBaseAttrModel* element = view->GetSelection().GetFirst();
     if (element && element->kind == ElemeKind::Image)
         CanvasServices().OpenElementDialog(ElementDialog::ImageObject, *view);
+}
+
+void CWorkView::EditText(CPageView* view)
+{
+    CElemeBaseAttrModel* element = view->GetSelection().GetFirst();
+    if (!element || !element->CanHoldText())
+        return;
+    const std::wstring old = element->GetText();
+    std::wstring text = old;
+    if (!CanvasServices().AskText(text) || text == old)
+        return;
+    view->SetModified(true);
+    view->GetHistory().AddChangeDataValue(element, CActionChangeDataValue::Kind::Text);
+    element->SetText(text);
+    if (CElementDraw* draw = element->GetDrawObject())
+        draw->InvalidateTextLayout();
+    if (!CElementResizer(element, view).RelayoutAndRedraw(false, true))
+        Invalidate(false);
+}
+
+void CWorkView::EditHyperlink(CPageView* view)
+{
+    CElemeBaseAttrModel* element = view->GetSelection().GetLast();
+    if (!element || element->kind != ElemeKind::Link)
+        return;
+    const auto href = element->attributes.find(kHrefAttribute);
+    std::wstring value = href != element->attributes.end() ? href->second : std::wstring();
+    if (CanvasServices().AskValue(kHyperlinkCaption, kHrefLabel, value))
+        CElementResizer(element, view).SetHref(value);
 }
 
 void CWorkView::Copy()

@@ -177,7 +177,28 @@ def select_box(size):
     return g.done()
 
 
+def border_line(size, style):
+    """A horizontal stroke in a border style: none (a crossed-out frame),
+    solid, dashed or dotted."""
+    g = Glyph(size)
+    if style == "none":
+        g.dashes(2, 5, 14, 11, dash=1.5, width=1)
+        g.line([(2, 14), (14, 2)], width=1.5)
+    elif style == "solid":
+        g.line([(1, 8), (15, 8)], width=2.5)
+    elif style == "dashed":
+        g.dashed_line((1, 8), (15, 8), dash=3.0, width=2.5)
+    else:
+        for x in range(2, 16, 3):
+            g.fill(x - 0.9, 7.1, x + 0.9, 8.9)
+    return g.done()
+
+
 GLYPHS = {
+    "border-none": lambda size: border_line(size, "none"),
+    "border-solid": lambda size: border_line(size, "solid"),
+    "border-dashed": lambda size: border_line(size, "dashed"),
+    "border-dotted": lambda size: border_line(size, "dotted"),
     "padding": padding,
     "margin": margin,
     "shadow": shadow,

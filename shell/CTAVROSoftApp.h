@@ -68,6 +68,8 @@ public:
     void ShowElementMenu(os::CWnd* owner, os::POINT client, const CElementList& selected) override;
     void OpenPageInBrowser(CPageView* view) override;
     void OpenElementDialog(ElementDialog which, CPageView& view) override;
+    bool AskText(std::wstring& text) override;
+    bool AskValue(const std::wstring& caption, const std::wstring& label, std::wstring& value) override;
 
 private:
     PreviewServerControl preview_{GetConfig(), [this] { return GetCurrentProject(); }};

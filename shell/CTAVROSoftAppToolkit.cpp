@@ -8,11 +8,14 @@
 #include "editors/dialogs/CNDialogEelemAttr.h"
 #include "editors/dialogs/CNDialogImageObject.h"
 #include "editors/dialogs/CNDialogInsertChildEleme.h"
+#include "editors/dialogs/CNDialogSetValue.h"
 #include "editors/dialogs/CNDialogSplit.h"
+#include "editors/dialogs/CUIDialogText.h"
 #include "model/NotifyIds.h"
 #include "shell/CIISExpressHost.h"
 #include "shell/CMenuTools.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/controls/CUIEdit.h"
 
 int CTAVROSoftApp::MeasureTextF(os::HWND hwnd, const std::wstring& text, const std::wstring& face, float size,
                                 float* width, float* height, bool useCache, bool bold)
@@ -65,4 +68,22 @@ void CTAVROSoftApp::OpenElementDialog(ElementDialog which, CPageView& view)
         break;
     }
     }
+}
+
+bool CTAVROSoftApp::AskText(std::wstring& text)
+{
+    CUIDialogText dialog(text);
+    if (dialog.RunModal(true) != os::IDOK)
+        return false;
+    text = dialog.GetText();
+    return true;
+}
+
+bool CTAVROSoftApp::AskValue(const std::wstring& caption, const std::wstring& label, std::wstring& value)
+{
+    CNDialogSetValue dialog(caption, label, value, CUIEdit::kText);
+    if (dialog.RunModal(true) != os::IDOK)
+        return false;
+    value = dialog.GetValue();
+    return true;
 }

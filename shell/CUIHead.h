@@ -62,10 +62,8 @@ public:
     };
     // Items whose editors (style, events, animation, transition) are not
     // built yet: always disabled.
-    static constexpr int kUnbuiltItems[] = {kItemBackground, kItemBorder, kItemPadding,
-                                            kItemMargin,    kItemPosition,   kItemAnimation, kItemShadow,
-                                            kItemRadius,    kItemSkew,       kItemRotate,
-                                            kItemScale,     kItemTranslate};
+    static constexpr int kUnbuiltItems[] = {kItemBackground, kItemBorder,   kItemPadding, kItemMargin, kItemPosition,
+                                            kItemAnimation,  kItemRadius,   kItemRotate,  kItemScale};
 
     CUIHead();
     ~CUIHead() override;

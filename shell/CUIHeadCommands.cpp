@@ -19,6 +19,9 @@ constexpr bool kHide = true;
 constexpr int kOnSelection = 3;
 constexpr int kModeFont = 3;
 constexpr int kModeScript = 5;
+constexpr int kModeShadow = 7;
+constexpr int kModeTranslate = 11;
+constexpr int kModeSkew = 12;
 
 }
 
@@ -52,6 +55,15 @@ void CUIHead::RunItemAction(int id)
     case kItemTransition:
         ShowTransitionDialog();
         break;
+    case kItemShadow:
+        OpenStyleEditor(kModeShadow, kOnSelection);
+        break;
+    case kItemTranslate:
+        OpenStyleEditor(kModeTranslate, kOnSelection);
+        break;
+    case kItemSkew:
+        OpenStyleEditor(kModeSkew, kOnSelection);
+        break;
     default:
         // "新建" and "排版" open their lists on hover.
         break;
@@ -72,6 +84,15 @@ void CUIHead::RunCommand(int id)
         break;
     case kCmdTransition:
         ShowTransitionDialog();
+        break;
+    case kCmdShadow:
+        OpenStyleEditor(kModeShadow, kOnSelection);
+        break;
+    case kCmdTranslate:
+        OpenStyleEditor(kModeTranslate, kOnSelection);
+        break;
+    case kCmdSkew:
+        OpenStyleEditor(kModeSkew, kOnSelection);
         break;
     default:
         // The other style modes come with their tabs.

@@ -9,6 +9,8 @@
 #include "editors/dialogs/CNDialogInsertChildEleme.h"
 #include "editors/dialogs/CNDialogPageProperty.h"
 #include "editors/dialogs/CNDialogPageUsing.h"
+#include "editors/dialogs/CNDialogProjectUsing.h"
+#include "editors/dialogs/CUIDialogText.h"
 #include "editors/dialogs/CNDialogSaveImage.h"
 #include "editors/dialogs/CNDialogTemplateSize.h"
 #include "editors/dynamic/CNDialogJsEventList.h"
@@ -29,6 +31,8 @@
 #include "shell/DataDialogHost.h"
 #include "shell/StyleEditorOpeners.h"
 #include "store/CConfigStore.h"
+#include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIDockPane.h"
 #include "uikit/docking/CUIToolChild.h"
@@ -45,6 +49,8 @@ constexpr float kTemplateVersionStep = 0.001f;
 constexpr int kStyleFontMode = 3;
 constexpr int kOnSelection = 3;
 constexpr int kOnProject = 2;
+// The font catalogue's first row stands for the default face, not a font.
+const wchar_t kDefaultFaceRow[] = L"(默认)";
 
 bool Confirm(const std::wstring& text)
 {
@@ -84,6 +90,18 @@ void ShowElementFont()
 }
 
 // The dialogs on the current page; nothing without one.
+// The installed faces the font pickers offer, one a line, to read or copy.
+void ShowFontList()
+{
+    std::wstring text;
+    for (const CUIResourceManager::FontEntry& entry : UIToolkit().GetResourceManager().Catalog()) {
+        if (entry.displayName != kDefaultFaceRow)
+            text += entry.displayName + L"\r\n";
+    }
+    CUIDialogText dialog(text);
+    dialog.RunModal(true);
+}
+
 template <class Dialog>
 void RunPageDialog()
 {
@@ -165,6 +183,13 @@ void CUITopSysEnum::ExecuteCommand(int id)
     case kCmdJavaScriptEvents:
         if (TheApp().GetCurrentProject())
             RunDialog<CNDialogJsEventList>(nullptr);
+        break;
+    case kCmdScriptReferences:
+        if (TheApp().GetCurrentProject())
+            RunDialog<CNDialogProjectUsing>();
+        break;
+    case kCmdFontList:
+        ShowFontList();
         break;
     case kCmdNewFile:
         TheApp().Notify(kNotifyNewFile, nullptr);

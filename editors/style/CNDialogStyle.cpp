@@ -4,6 +4,9 @@
 #include "canvas/CPageView.h"
 #include "editors/style/CNTabStyleFont.h"
 #include "editors/style/CNTabStyleScript.h"
+#include "editors/style/CNTabStyleShadow.h"
+#include "editors/style/CNTabStyleSkew.h"
+#include "editors/style/CNTabStyleTranslate.h"
 #include "editors/style/CStyleEventHandle.h"
 #include "editors/style/CStyleModelHandle.h"
 #include "editors/style/CStyleProjectHandle.h"
@@ -65,12 +68,12 @@ constexpr std::array<Mode, CNDialogStyle::kModeCount> kModes{{
     {L"边框", nullptr},
     {L"脚本", &MakeTab<CNTabStyleScript>},
     {L"定位", nullptr},
-    {L"阴影", nullptr},
+    {L"阴影", &MakeTab<CNTabStyleShadow>},
     {L"弧度", nullptr},
     {L"缩放", nullptr},
     {L"旋转", nullptr},
-    {L"平移", nullptr},
-    {L"倾斜", nullptr},
+    {L"平移", &MakeTab<CNTabStyleTranslate>},
+    {L"倾斜", &MakeTab<CNTabStyleSkew>},
 }};
 
 const Mode* ModeOf(int mode)

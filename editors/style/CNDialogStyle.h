@@ -21,6 +21,9 @@ public:
     static constexpr int kModeCount = 13;
     static constexpr int kModeFont = 3;
     static constexpr int kModeScript = 5;
+    static constexpr int kModeShadow = 7;
+    static constexpr int kModeTranslate = 11;
+    static constexpr int kModeSkew = 12;
     // Target kinds: the project's default style, or the current selection.
     static constexpr int kTargetProject = 2;
     static constexpr int kTargetSelection = 3;

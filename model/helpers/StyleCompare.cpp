@@ -157,3 +157,47 @@ bool IsEventStyleEmpty(const CEventStyle* state)
            IsBoxSidesUnset(state->position.get()) && state->width.unit == UnitCode::Unset &&
            state->height.unit == UnitCode::Unset && state->customCss.empty();
 }
+
+namespace {
+
+// Both absent, or both present and equal.
+template <class Part, class Same>
+bool IsSamePart(const std::unique_ptr<Part>& a, const std::unique_ptr<Part>& b, Same same)
+{
+    if (!a || !b)
+        return !a && !b;
+    return same(*a, *b);
+}
+
+bool IsSameAxis(const CBackgroundPosition& a, const CBackgroundPosition& b)
+{
+    return a.keyword == b.keyword && a.length.Equals(b.length);
+}
+
+bool IsSamePair(const CFloatPair& a, const CFloatPair& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+}
+
+bool IsSameTransform(const CTransformStyle* a, const CTransformStyle* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    const auto sameTranslate = [](const CTranslateValue& p, const CTranslateValue& q) {
+        return p.x.Equals(q.x) && p.y.Equals(q.y);
+    };
+    return a->version == b->version && IsSameAxis(a->origin.x, b->origin.x) && IsSameAxis(a->origin.y, b->origin.y)
+        && a->transitionTime == b->transitionTime && a->rotate == b->rotate
+        && IsSamePart(a->translate, b->translate, sameTranslate) && IsSamePart(a->scale, b->scale, IsSamePair)
+        && IsSamePart(a->skew, b->skew, IsSamePair);
+}
+
+bool IsSameShadow(const CShadowStyle* a, const CShadowStyle* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->kind == b->kind && a->offsetX.Equals(b->offsetX) && a->offsetY.Equals(b->offsetY)
+        && a->blur.Equals(b->blur) && a->spread.Equals(b->spread) && a->color.Equals(b->color);
+}

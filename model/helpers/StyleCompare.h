@@ -23,6 +23,12 @@ bool IsFontStyleDefault(const CFontStyle* font);
 // Size 12 is set; the line height is not looked at.
 bool IsFontStyleUnset(const CFontStyle* font);
 bool IsBackgroundUnset(const CStyleTable* style);
+// Every part of the record: kind word, origin, time, angle and the
+// translate, scale and skew parts (absent on both sides, or equal).
+bool IsSameTransform(const CTransformStyle* a, const CTransformStyle* b);
+// Kind, the four lengths and the colour.
+bool IsSameShadow(const CShadowStyle* a, const CShadowStyle* b);
+
 bool IsBoxSidesUnset(const CBoxSides* sides);
 bool IsBorderUnset(const CBorderStyle* border);
 bool IsShadowUnset(const CShadowStyle* shadow);

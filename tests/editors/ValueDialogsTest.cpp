@@ -1,6 +1,9 @@
-// The one-value dialog: its label, a validator that refuses and one that
-// is absent.
+// The one-value dialog (its label, a validator that refuses and one that
+// is absent) and the text dialog (Enter breaks the line, the scroll bar
+// follows the line count).
 #include "editors/dialogs/CNDialogSetValue.h"
+#include "editors/dialogs/CUIDialogText.h"
+#include "platform/os/WindowApi.h"
 #include "platform/os/TestHarness.h"
 #include "uikit/controls/CUIEdit.h"
 
@@ -52,6 +55,41 @@ TEST_F(ValueDialogsTest, WithoutValidatorEveryTextIsAccepted)
     });
     EXPECT_EQ(dialog.RunModal(true), os::IDOK);
     EXPECT_EQ(dialog.GetValue(), L"");
+}
+
+TEST_F(ValueDialogsTest, EnterInTheTextDialogBreaksTheLineAtTheCaret)
+{
+    CUIDialogText dialog(L"ab");
+    harness_.WhenIdle([&] {
+        CUIMultiLineEdit& edit = dialog.Area().Edit();
+        EXPECT_EQ(dialog.GetTitle(), L"文本");
+        EXPECT_EQ(edit.GetDlgCtrlID(), CUITextArea::kEditId);
+        edit.SetSel(1, 1);
+        harness_.PressKey(os::VK_RETURN);
+        EXPECT_TRUE(os::IsWindow(dialog.m_hWnd));
+        EXPECT_EQ(edit.GetText(), L"a\r\nb");
+        EXPECT_EQ(edit.SelStart(), 3u);
+        PressOk(dialog.m_hWnd);
+    });
+    EXPECT_EQ(dialog.RunModal(true), os::IDOK);
+    EXPECT_EQ(dialog.GetText(), L"a\r\nb");
+}
+
+TEST_F(ValueDialogsTest, TheScrollBarShowsOnlyForMoreLinesThanFit)
+{
+    for (const auto& [lines, shown] : {std::pair{30, true}, std::pair{3, false}}) {
+        std::wstring text;
+        for (int i = 0; i < lines; ++i)
+            text += L"line\r\n";
+        CUIDialogText dialog(text);
+        harness_.WhenIdle([&, shown = shown] {
+            // A shown bar takes its width off the client area.
+            const CUIMultiLineEdit& edit = dialog.Area().Edit();
+            EXPECT_EQ(edit.GetClientRect().Width() < edit.GetWindowRect().Width(), shown) << lines;
+            os::SendMessage(dialog.m_hWnd, os::WM_COMMAND, os::IDCANCEL, 0);
+        });
+        EXPECT_EQ(dialog.RunModal(true), os::IDCANCEL);
+    }
 }
 
 }

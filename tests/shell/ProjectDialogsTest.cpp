@@ -9,6 +9,7 @@
 #include "editors/dialogs/CNDialogImageObject.h"
 #include "editors/dialogs/CNDialogPageProperty.h"
 #include "editors/dialogs/CNDialogPageUsing.h"
+#include "editors/dialogs/CNDialogProjectUsing.h"
 #include "editors/dialogs/CNDialogSaveImage.h"
 #include "editors/dialogs/CNDialogSelectFile.h"
 #include "editors/panes/CUIFileProperty.h"
@@ -27,11 +28,14 @@
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMainView.h"
 #include "shell/CPreviewHttpServer.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/CUIHead.h"
 #include "shell/CUITopSysEnum.h"
+#include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "support/ExternalTools.h"
 #include "support/LoopbackClient.h"
@@ -371,6 +375,99 @@ TEST_F(ProjectDialogs, ReferencesAreStoredOnceEachAsFirstTypedAndAnUnchangedList
         });
         EXPECT_EQ(Said().size(), 1u);
     });
+}
+
+TEST_F(ProjectDialogs, ProjectReferencesAreStoredLowerCasedOnceEachAfterOneQuestion)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> start;
+        const wchar_t* typed;  // null: the text as shown
+        std::vector<int> answers;
+        std::vector<std::wstring> asked;
+        std::vector<std::wstring> stored;
+        bool closes;
+    };
+    const std::wstring kAsk = L"确定要修改项目引用？";
+    const Case cases[] = {
+        {"unchanged", {L"a.js", L"b.css"}, nullptr, {}, {}, {L"a.js", L"b.css"}, true},
+        {"reordered", {L"a.js", L"b.css"}, L"B.css;\r\na.js;\r\n", {}, {}, {L"a.js", L"b.css"}, true},
+        {"case copies", {L"x.js"}, L"A.js;a.JS;b.css;", {os::kAnswerOk}, {kAsk}, {L"a.js", L"b.css"}, true},
+        {"emptied", {L"a.js"}, L"  ", {os::kAnswerOk}, {kAsk}, {}, true},
+        {"cancelled", {L"a.js"}, L"c.js;", {os::kAnswerCancel}, {kAsk}, {L"a.js"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavrotest::PageProject project({L"index.qel"});
+        project.Model().referencedFiles = c.start;
+        WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView&) {
+            for (int answer : c.answers)
+                prompts_.Queue(answer);
+            RunCommand<CNDialogProjectUsing>(kCmdScriptReferences, [&](CNDialogProjectUsing& dialog) {
+                EXPECT_EQ(dialog.GetTitle(), L"项目引用文件");
+                if (c.typed)
+                    dialog.GetTextArea()->SetText(c.typed);
+                // A dialog that closes here ends the command; one that stays
+                // keeps its text until cancelled.
+                PressOk(dialog);
+                if (c.closes)
+                    return;
+                std::wstring text;
+                dialog.GetTextArea()->GetText(text);
+                EXPECT_EQ(text, c.typed);
+                Cancel(dialog);
+            });
+            EXPECT_EQ(Said(), c.asked);
+        });
+        EXPECT_EQ(project.Model().referencedFiles, c.stored);
+        // The project file is written only for a changed list.
+        const bool written = !c.asked.empty() && c.answers.front() == os::kAnswerOk;
+        EXPECT_EQ(fs::exists(os::ResolveWinPath(project.Model().projectFilePath)), written);
+        if (!written)
+            continue;
+        CProjectModel saved;
+        saved.projectFilePath = project.Model().projectFilePath;
+        ASSERT_TRUE(CProjectLoader().ReadProject(saved, project.Model().folder));
+        EXPECT_EQ(saved.referencedFiles, c.stored);
+    }
+}
+
+TEST_F(ProjectDialogs, AnAddedProjectReferenceLowerCasesTheTextOnceAndAPageSavedAfterLinksEachEntry)
+{
+    tavrotest::PageProject project({L"index.qel"});
+    fs::create_directories(Under(project, "HTML/Scripts"));
+    tavrotest::WriteFileBytes(Under(project, "HTML/Scripts/App.JS"), "1");
+    project.Model().referencedFiles = {L"Site.css"};
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView& view) {
+        RunCommand<CNDialogProjectUsing>(kCmdScriptReferences, [&](CNDialogProjectUsing& dialog) {
+            std::vector<std::wstring> texts;
+            for (int round = 0; round < 2; ++round) {
+                WhenOpen<CNDialogSelectFile>([this](CNDialogSelectFile& picker) {
+                    harness_.Pump();
+                    CUIImageList* list = picker.GetList();
+                    for (int i = 0; i < list->GetItemCount(); ++i) {
+                        if (list->GetItem(i)->caption != L"App.JS")
+                            continue;
+                        const os::RECT r = list->GetItem(i)->rect;
+                        harness_.Click(list->m_hWnd, os::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                    }
+                    picker.EndDialog(os::IDOK);
+                });
+                harness_.Click(harness_.FindById(dialog.m_hWnd, CNDialogUsingBase::kAddId));
+                std::wstring text;
+                dialog.GetTextArea()->GetText(text);
+                texts.push_back(text);
+            }
+            EXPECT_EQ(texts, (std::vector<std::wstring>(2, L"site.css;\r\nscripts/app.js;\r\n")));
+            PressOk(dialog);
+        });
+        EXPECT_EQ(project.Model().referencedFiles, (std::vector<std::wstring>{L"site.css", L"scripts/app.js"}));
+        os::SendMessage(view.GetOwnerHandle(), CUIHead::kSaveRequest, 0, CUIHead::kSaveRequestCode);
+        harness_.Pump();
+    });
+    const std::string html = tavrotest::ReadFileBytes(Under(project, "HTML/index.html"));
+    EXPECT_NE(html.find("site.css"), std::string::npos) << html;
+    EXPECT_NE(html.find("scripts/app.js"), std::string::npos) << html;
 }
 
 // ---- Page as a picture ----

@@ -41,6 +41,7 @@ public:
     void ResetBodyFont();
 
     void SetTitle(const std::wstring& title) { title_ = title; }
+    const std::wstring& GetTitle() const { return title_; }
     void SetButtonMode(int mode) { buttonMode_ = mode; }
     // Content size before the frame is laid out; the whole size after.
     void SetContentSize(int width, int height)
