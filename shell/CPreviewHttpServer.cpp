@@ -12,7 +12,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "model/helpers/TextHelpers.h"
@@ -22,7 +21,6 @@
 namespace {
 
 constexpr int kLastPort = 65535;
-constexpr unsigned kMaxServingThreads = 4;
 // Descriptors kept free for the files being sent and the rest of the
 // program; the connections get what is left, up to a cap.
 constexpr rlim_t kReservedDescriptors = 128;
@@ -98,11 +96,6 @@ unsigned ConnectionLimit()
     return unsigned(std::min(room, kMaxConnections));
 }
 
-unsigned ServingThreads()
-{
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxServingThreads);
-}
-
 // The target is decoded by the server's own rules, not the library's.
 size_t KeepTargetAsSent(void*, MHD_Connection*, char* text)
 {
@@ -174,7 +167,7 @@ MHD_Response* NotFoundResponse()
     return response;
 }
 
-MHD_Response* FileResponse(const CPreviewHttpServer::Reply& reply, unsigned& status)
+MHD_Response* FileResponse(CPreviewHttpServer::Reply& reply, unsigned& status)
 {
     if (reply.kind == CPreviewHttpServer::Reply::kRangeNotSatisfiable) {
         status = MHD_HTTP_RANGE_NOT_SATISFIABLE;
@@ -184,20 +177,12 @@ MHD_Response* FileResponse(const CPreviewHttpServer::Reply& reply, unsigned& sta
                                     ("bytes */" + std::to_string(reply.size)).c_str());
         return response;
     }
-    // A file changed since it was looked at is not sent with a wrong length.
-    const int fd = open(reply.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || std::uint64_t(info.st_size) != reply.size) {
-        if (fd >= 0)
-            close(fd);
-        return nullptr;
-    }
     // The response owns the descriptor from here on.
+    const int fd = reply.opened.Get();
     MHD_Response* response = MHD_create_response_from_fd_at_offset64(reply.length, fd, reply.offset);
-    if (!response) {
-        close(fd);
+    if (!response)
         return nullptr;
-    }
+    reply.opened.Release();
     const std::string type = reply.contentType + "; charset=" + reply.charset;
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type.c_str());
     MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
@@ -216,7 +201,7 @@ MHD_Response* FileResponse(const CPreviewHttpServer::Reply& reply, unsigned& sta
 MHD_Result AnswerConnection(void* server, MHD_Connection* connection, const char* url, const char* method,
                             const char*, const char*, size_t*, void**)
 {
-    const CPreviewHttpServer::Reply reply = static_cast<const CPreviewHttpServer*>(server)->Answer(
+    CPreviewHttpServer::Reply reply = static_cast<const CPreviewHttpServer*>(server)->Answer(
         method, url, HeaderOf(connection, MHD_HTTP_HEADER_HOST), HeaderOf(connection, MHD_HTTP_HEADER_RANGE));
     unsigned status = MHD_HTTP_NOT_FOUND;
     MHD_Response* response = reply.kind == CPreviewHttpServer::Reply::kNotFound ? nullptr : FileResponse(reply, status);
@@ -247,6 +232,7 @@ void CPreviewHttpServer::SetRoot(const std::string& root)
 {
     std::lock_guard lock(rootLock_);
     root_ = root;
+    realRoot_.clear();
 }
 
 void CPreviewHttpServer::SetVirtualPath(const std::string& virtualPath)
@@ -302,10 +288,12 @@ std::optional<int> CPreviewHttpServer::WaitUntilListening()
 void CPreviewHttpServer::Run()
 {
     const int listener = BindFrom(port_);
+    // One event loop serves every connection, as one web-server worker
+    // does: loops sharing the listening socket all wake for each new
+    // connection, which cost more than the files took to send.
     MHD_Daemon* daemon = listener < 0 ? nullptr
         : MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, nullptr, nullptr, &AnswerConnection, this,
                            MHD_OPTION_LISTEN_SOCKET, listener,
-                           MHD_OPTION_THREAD_POOL_SIZE, ServingThreads(),
                            MHD_OPTION_CONNECTION_LIMIT, ConnectionLimit(),
                            MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds,
                            MHD_OPTION_UNESCAPE_CALLBACK, &KeepTargetAsSent, nullptr,
@@ -322,7 +310,7 @@ void CPreviewHttpServer::Run()
         stateChanged_.wait(lock, [this] { return !running_; });
     }
     // Closes the listening socket and every connection, and joins the
-    // serving threads.
+    // serving thread.
     MHD_stop_daemon(daemon);
 }
 
@@ -340,16 +328,16 @@ CPreviewHttpServer::Reply CPreviewHttpServer::Answer(const std::string& method, 
     if (path.find('.') == std::string::npos)
         return reply;
     const std::string file = ResolveFile(path);
-    const int fd = file.empty() ? -1 : open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Non-blocking, so a pipe or device named like a file cannot stall the
+    // server in open; the check below refuses it.
+    os::UniqueFd opened(file.empty() ? -1 : open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat info {};
-    const bool regular = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    unsigned char mark[2] = {};
-    const ssize_t markLength = regular ? pread(fd, mark, sizeof mark, 0) : -1;
-    if (fd >= 0)
-        close(fd);
-    if (!regular)
+    if (!opened.IsOpen() || fstat(opened.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return reply;
+    unsigned char mark[2] = {};
+    const ssize_t markLength = pread(opened.Get(), mark, sizeof mark, 0);
     reply.file = file;
+    reply.opened = std::move(opened);
     reply.size = std::uint64_t(info.st_size);
     reply.contentType = ContentTypeOf(path);
     reply.charset = DetectCharset(mark, std::size_t(std::max<ssize_t>(markLength, 0)));
@@ -473,6 +461,16 @@ std::string CPreviewHttpServer::StripVirtualPath(const std::string& path) const
     return path[prefix.size()] == '/' ? path.substr(prefix.size()) : path;
 }
 
+std::string CPreviewHttpServer::RealRoot(bool fresh) const
+{
+    std::lock_guard lock(rootLock_);
+    if (root_.empty())
+        return {};
+    if (fresh || realRoot_.empty())
+        realRoot_ = RealPath(root_);
+    return realRoot_;
+}
+
 std::string CPreviewHttpServer::ResolveFile(const std::string& path) const
 {
     std::string root;
@@ -482,17 +480,17 @@ std::string CPreviewHttpServer::ResolveFile(const std::string& path) const
     }
     if (root.empty() || !IsServablePath(path))
         return {};
-    const std::string realRoot = RealPath(root);
-    if (realRoot.empty())
-        return {};
     // Letter case is matched as the Windows file system would.
     const std::string found = os::ResolveWinPath(os::FromUtf8(root + path)).string();
     const std::string real = RealPath(found);
-    if (real.size() <= realRoot.size() || real.compare(0, realRoot.size(), realRoot) != 0
-        || real[realRoot.size()] != '/')
+    if (real.empty())
         return {};
-    struct stat info {};
-    if (stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    const auto liesUnder = [&real](const std::string& realRoot) {
+        return !realRoot.empty() && real.size() > realRoot.size() && real.compare(0, realRoot.size(), realRoot) == 0
+            && real[realRoot.size()] == '/';
+    };
+    // The root may have been made or moved since its real path was kept.
+    if (!liesUnder(RealRoot(false)) && !liesUnder(RealRoot(true)))
         return {};
     return real;
 }

@@ -3,7 +3,7 @@
 // that answers GET requests with files from the project's HTML folder, one
 // reply per connection.
 //
-// It runs on libmicrohttpd: an event loop on a few threads, so slow,
+// It runs on libmicrohttpd: one event-loop thread, so slow,
 // trickling or idle clients never hold up another request; a connection
 // that does nothing for kIdleTimeoutSeconds is closed; the number of
 // connections stays below the descriptors the process may open, and when
@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/os/UniqueFd.h"
+
 struct MHD_Daemon;
 
 class CPreviewHttpServer {
@@ -36,9 +38,11 @@ public:
     struct Reply {
         enum Kind { kNotFound, kFile, kPartial, kRangeNotSatisfiable };
         Kind kind = kNotFound;
-        // kFile and kPartial: the file's real path, its type and charset;
-        // the part sent (kFile: all of it) and the file's size.
+        // kFile and kPartial: the file's real path, the file opened once for
+        // the reply, its type and charset; the part sent (kFile: all of it)
+        // and the file's size.
         std::string file;
+        os::UniqueFd opened;
         std::string contentType;
         std::string charset;
         std::uint64_t offset = 0;
@@ -91,6 +95,9 @@ private:
     bool HostAllowed(const std::optional<std::string>& host) const;
     // The file the request path names under the root, or empty.
     std::string ResolveFile(const std::string& path) const;
+    // The real path of the root, worked out once per root; empty while the
+    // root does not exist. Fresh asks again instead of using the last one.
+    std::string RealRoot(bool fresh) const;
     std::string StripVirtualPath(const std::string& path) const;
     // A listening socket on 127.0.0.1 from the port upwards, or -1.
     int BindFrom(int port);
@@ -101,6 +108,7 @@ private:
 
     mutable std::mutex rootLock_;
     std::string root_;
+    mutable std::string realRoot_;
     std::string virtualPath_;
 
     std::mutex stateLock_;

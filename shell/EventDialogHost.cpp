@@ -5,22 +5,18 @@
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/DialogEdit.h"
-#include "store/CConfigStore.h"
 #include "uikit/base/CUIResourceManager.h"
 
 void InstallEventDialogHost(CTAVROSoftApp& app)
 {
     eventdlg::Host host;
-    host.project = [&app] { return app.GetCurrentProject(); };
     host.findSystemFunction = [&app](const std::wstring& name, std::vector<int>& kinds) {
         const CTAVROSoftApp::SysVariable* found = app.FindSysVariable(name);
         if (found)
             kinds = found->paramKinds;
         return found != nullptr;
     };
-    host.authorName = [&app] { return app.GetConfig().authorName; };
     host.uiFace = [&app] { return app.GetResourceManager().DefaultFace(); };
-    host.alert = [&app](const std::wstring& text, unsigned type) { return app.ShowAlert(text, type); };
     host.makeEdit = MakeDialogEdit;
     host.showAddEditDeleteMenu = [&app](os::CWnd* owner, os::POINT screen) {
         app.GetMenuTools().ShowAddEditDeleteMenu(owner, screen);

@@ -3,12 +3,13 @@
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "editors/dynamic/EventDialogServices.h"
-#include "platform/os/UserPrompt.h"
 #include "model/CActionViewSize.h"
+#include "model/CAppServices.h"
 #include "model/CElementResizer.h"
 #include "model/CPageData.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/controls/CAdjustPosView.h"
 #include "uikit/controls/CUWndElemeValue.h"
@@ -87,7 +88,7 @@ std::optional<int> CNDialogAdjustmentView::ReadSize(CUWndElemeValue& box)
 void CNDialogAdjustmentView::OnOK()
 {
     if (!view_) {
-        eventdlg::Alert(kNoPageText, os::kPromptOk);
+        AppServices().ShowAlert(kNoPageText, os::kPromptOk);
         return;
     }
     const std::optional<int> width = ReadSize(*width_);
@@ -107,7 +108,7 @@ void CNDialogAdjustmentView::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (eventdlg::Alert(kAskResize, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskResize, os::kPromptOkCancel) != os::kAnswerOk)
         return;
     const auto [shiftX, shiftY] = GetAnchorShift(*width - page.width, *height - page.height);
     auto record = std::make_unique<CActionViewSize::PageSize>();

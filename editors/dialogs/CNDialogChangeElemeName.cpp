@@ -2,10 +2,10 @@
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
-#include "editors/dynamic/EventDialogServices.h"
-#include "platform/os/UserPrompt.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/controls/CUIEdit.h"
@@ -51,7 +51,7 @@ bool CNDialogChangeElemeName::OnInitDialog()
 void CNDialogChangeElemeName::OnOK()
 {
     if (!element_) {
-        eventdlg::Alert(kNoElementText, os::kPromptOk);
+        AppServices().ShowAlert(kNoElementText, os::kPromptOk);
         return;
     }
     std::wstring tag = TrimText(edit_->GetText());
@@ -61,7 +61,7 @@ void CNDialogChangeElemeName::OnOK()
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (eventdlg::Alert(kAskChange, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskChange, os::kPromptOkCancel) != os::kAnswerOk)
         return;
     element_->customTag = tag;
     view_->MarkTitle();

@@ -4,10 +4,10 @@
 #include "canvas/CPageView.h"
 #include "editors/dialogs/CNDialogKeyValue.h"
 #include "editors/dynamic/DialogGridStyle.h"
-#include "editors/dynamic/EventDialogServices.h"
-#include "platform/os/UserPrompt.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void CNDialogEelemAttr::EditRow(CGridViewWnd::TR& row)
 
 void CNDialogEelemAttr::DeleteRow(CGridViewWnd::TR& row)
 {
-    if (eventdlg::Alert(kAskDelete, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::kAnswerOk)
         return;
     grid_.DeleteRow(&row);
     grid_.RelayoutAndRedraw();

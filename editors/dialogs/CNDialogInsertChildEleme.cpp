@@ -3,11 +3,12 @@
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "editors/dynamic/EventDialogServices.h"
-#include "platform/os/UserPrompt.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/RectHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/controls/CUIEdit.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ bool CNDialogInsertChildEleme::OnInitDialog()
 
 void CNDialogInsertChildEleme::Refuse(const std::wstring& text, CUIEdit* field)
 {
-    eventdlg::Alert(text, os::kPromptOk);
+    AppServices().ShowAlert(text, os::kPromptOk);
     if (field)
         field->SetFocus();
 }

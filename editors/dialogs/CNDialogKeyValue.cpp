@@ -1,6 +1,6 @@
 #include "editors/dialogs/CNDialogKeyValue.h"
 
-#include "editors/dynamic/EventDialogServices.h"
+#include "model/CAppServices.h"
 #include "platform/os/UserPrompt.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/CUITextArea.h"
@@ -63,7 +63,7 @@ void CNDialogKeyValue::OnOK()
     std::wstring value;
     valueArea_->GetText(value);
     if (name.empty()) {
-        eventdlg::Alert(kEmptyNameText, os::kPromptOk);
+        AppServices().ShowAlert(kEmptyNameText, os::kPromptOk);
         nameEdit_->SetFocus();
         return;
     }

@@ -3,11 +3,12 @@
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "editors/dynamic/EventDialogServices.h"
-#include "platform/os/UserPrompt.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
@@ -195,7 +196,7 @@ void CNDialogSplit::Draw(gfx::Graphics* g)
 
 bool CNDialogSplit::Refuse(const std::wstring& text, CUIEdit* field)
 {
-    eventdlg::Alert(text, os::kPromptOk);
+    AppServices().ShowAlert(text, os::kPromptOk);
     if (field)
         field->SetFocus();
     return false;
@@ -241,9 +242,9 @@ void CNDialogSplit::OnOK()
         return;
     }
     const std::optional<SplitRequest> request = ReadSplitRequest();
-    if (!request || eventdlg::Alert(kAskSplit, os::kPromptOkCancel) != os::kAnswerOk)
+    if (!request || AppServices().ShowAlert(kAskSplit, os::kPromptOkCancel) != os::kAnswerOk)
         return;
-    if (request->kind == ElemeKind::Li && eventdlg::Alert(kAskList, os::kPromptOkCancel) != os::kAnswerOk)
+    if (request->kind == ElemeKind::Li && AppServices().ShowAlert(kAskList, os::kPromptOkCancel) != os::kAnswerOk)
         return;
     Split(*request);
     CUIDialogShadow::OnOK();

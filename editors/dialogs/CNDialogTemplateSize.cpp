@@ -3,8 +3,9 @@
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "editors/dynamic/EventDialogServices.h"
-#include "platform/os/UserPrompt.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/controls/CUISelectButtom.h"
 
 namespace {
@@ -65,7 +66,7 @@ std::unique_ptr<CUISelectButtom> CNDialogTemplateSize::MakeSelector(const wchar_
 void CNDialogTemplateSize::OnOK()
 {
     if (!root_) {
-        eventdlg::Alert(kNoRootText, os::kPromptOk);
+        AppServices().ShowAlert(kNoRootText, os::kPromptOk);
         return;
     }
     const bool widthAdjustable = IsYes(*width_);
@@ -75,14 +76,14 @@ void CNDialogTemplateSize::OnOK()
         return;
     }
     if (!widthAdjustable && root_->IsWidthMaxOrMin()) {
-        eventdlg::Alert(kWidthNotFixed, os::kPromptOk);
+        AppServices().ShowAlert(kWidthNotFixed, os::kPromptOk);
         return;
     }
     if (!heightAdjustable && root_->IsHeightAuto()) {
-        eventdlg::Alert(kHeightNotFixed, os::kPromptOk);
+        AppServices().ShowAlert(kHeightNotFixed, os::kPromptOk);
         return;
     }
-    if (eventdlg::Alert(kAskSet, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskSet, os::kPromptOkCancel) != os::kAnswerOk)
         return;
     root_->widthResizable = widthAdjustable;
     root_->heightResizable = heightAdjustable;

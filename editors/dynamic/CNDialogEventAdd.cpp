@@ -6,7 +6,9 @@
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
+#include "store/CStoreServices.h"
 #include "uikit/base/CUITextArea.h"
 #include "uikit/controls/CUIDropOption.h"
 #include "uikit/controls/CUIEdit.h"
@@ -56,7 +58,7 @@ std::wstring AreaText(const CUITextArea& area)
 }
 
 CNDialogEventAdd::CNDialogEventAdd(ServerEventRecord* event)
-    : event_(event), project_(eventdlg::Project()), writer_(CLanBaseWrite::Create(project_))
+    : event_(event), project_(StoreServices().GetCurrentProject()), writer_(CLanBaseWrite::Create(project_))
 {
     if (event)
         openedDigest_ = ComputeDigest(*event);
@@ -130,7 +132,7 @@ void CNDialogEventAdd::Draw(gfx::Graphics* g)
 
 bool CNDialogEventAdd::Refuse(const std::wstring& text, CUIEdit* edit)
 {
-    eventdlg::Alert(text, 0);
+    AppServices().ShowAlert(text, 0);
     if (edit)
         edit->SetFocus();
     return false;
@@ -174,7 +176,7 @@ bool CNDialogEventAdd::BuildRecord(ServerEventRecord& record, std::vector<Server
     record.identifier = NewGuidId();
     const CUIDropOption* method = method_->GetSelectedOption();
     record.requestType = method ? method->value : EventMethod::Load;
-    record.author = eventdlg::AuthorName();
+    record.author = StoreServices().GetConfig().authorName;
     for (const auto& param : function_->GetParams())
         record.parameters.push_back(*param);
     return true;
@@ -198,7 +200,7 @@ bool CNDialogEventAdd::ResolveSharedClass(ServerEventRecord& record, std::vector
     }
     if (sharers.empty())
         return true;
-    if (eventdlg::Alert(WithClass(kAskOverwriteClass, className), 1) != os::IDOK)
+    if (AppServices().ShowAlert(WithClass(kAskOverwriteClass, className), 1) != os::IDOK)
         return false;
     for (const ServerEventRecord* sharer : sharers)
         if (!CheckEventCode(*writer_, record, sharer->className, sharer->mainFunction, sharer->name))
@@ -208,7 +210,7 @@ bool CNDialogEventAdd::ResolveSharedClass(ServerEventRecord& record, std::vector
 
 void CNDialogEventAdd::SaveNew(ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers)
 {
-    if (eventdlg::Alert(kAskSave + record.name + kAskTail, 1) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSave + record.name + kAskTail, 1) != os::IDOK)
         return;
     UpdateSignature(record);
     project_->SetServerEvent(record.name, record);
@@ -221,7 +223,7 @@ void CNDialogEventAdd::SaveEdit(ServerEventRecord& record, const std::vector<Ser
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (eventdlg::Alert(kAskEdit + record.name + kAskTail, 1) != os::IDOK)
+    if (AppServices().ShowAlert(kAskEdit + record.name + kAskTail, 1) != os::IDOK)
         return;
     const float version = event_->version + kVersionStep;
     if (!IsSameTextNoCase(record.name, event_->name)) {

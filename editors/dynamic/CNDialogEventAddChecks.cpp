@@ -1,12 +1,13 @@
 // The checks and digests of the server-event dialog that need no window.
 #include "editors/dynamic/CNDialogEventAdd.h"
 
-#include "editors/dynamic/EventDialogServices.h"
 #include "dynamic/EventNameRule.h"
+#include "editors/dynamic/EventDialogServices.h"
 #include "generate/CLanBaseWrite.h"
 #include "model/helpers/Md5Helpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
+#include "store/CStoreServices.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ bool FunctionFound(CLanBaseWrite& writer, const std::wstring& code, const std::w
 
 bool Tell(const std::wstring& text)
 {
-    eventdlg::Alert(text, 0);
+    AppServices().ShowAlert(text, 0);
     return false;
 }
 

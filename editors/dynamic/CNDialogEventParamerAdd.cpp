@@ -1,8 +1,9 @@
 #include "editors/dynamic/CNDialogEventParamerAdd.h"
 
-#include "editors/dynamic/EventDialogServices.h"
 #include "dynamic/EventNameRule.h"
+#include "editors/dynamic/EventDialogServices.h"
 #include "model/helpers/Catalogues.h"
+#include "store/CStoreServices.h"
 #include "uikit/controls/CUIDropOption.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUISelectButtom.h"
@@ -120,13 +121,13 @@ void CNDialogEventParamerAdd::OnOK()
 {
     const EventParamRecord param = ReadFields();
     if (!IsEventWordName(param.name)) {
-        eventdlg::Alert(kBadName, 0);
+        AppServices().ShowAlert(kBadName, 0);
         name_->SetFocus();
         return;
     }
     std::wstring message;
     if (!CheckValueOfFieldType(param.type, param.defaultValue, message)) {
-        eventdlg::Alert(message, 0);
+        AppServices().ShowAlert(message, 0);
         return;
     }
     const bool unchanged = param_ && param.name == param_->name && param.type == param_->type

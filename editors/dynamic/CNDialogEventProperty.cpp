@@ -8,6 +8,7 @@
 #include "editors/dynamic/RecordGridRows.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
+#include "store/CStoreServices.h"
 #include "uikit/controls/CUIEdit.h"
 
 namespace {
@@ -119,7 +120,7 @@ void CNDialogEventProperty::EditValue(CGridViewWnd::TR& row)
 
 void CNDialogEventProperty::DeleteValue(CGridViewWnd::TR& row)
 {
-    if (eventdlg::Alert(kAskDelete, 1) != os::IDOK)
+    if (AppServices().ShowAlert(kAskDelete, 1) != os::IDOK)
         return;
     DeleteRecordRow(grid_, values_, row);
     grid_.RelayoutAndRedraw();
@@ -155,7 +156,7 @@ void CNDialogEventProperty::OnOK()
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (eventdlg::Alert(kAskSave, 1) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSave, 1) != os::IDOK)
         return;
     reference_.title = title;
     reference_.values.clear();

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "editors/dynamic/EventDialogServices.h"
 #include "dynamic/EventNameRule.h"
+#include "editors/dynamic/EventDialogServices.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
+#include "store/CStoreServices.h"
 #include "uikit/controls/CUIEdit.h"
 
 namespace {
@@ -60,7 +61,7 @@ bool CNDialogEventPropertyADD::OnInitDialog()
 
 bool CNDialogEventPropertyADD::Refuse(const std::wstring& text, CUIEdit* edit)
 {
-    eventdlg::Alert(text, 0);
+    AppServices().ShowAlert(text, 0);
     if (edit)
         edit->SetFocus();
     return false;

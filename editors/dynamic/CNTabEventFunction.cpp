@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "dynamic/EventNameRule.h"
 #include "editors/dynamic/CNDialogEventParamerAdd.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/RecordGridRows.h"
-#include "dynamic/EventNameRule.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
+#include "store/CStoreServices.h"
 #include "uikit/controls/CUIEdit.h"
 
 namespace {
@@ -95,7 +96,7 @@ std::wstring CNTabEventFunction::GetMainFunction() const
 
 bool CNTabEventFunction::Refuse(const std::wstring& text, CUIEdit* edit)
 {
-    eventdlg::Alert(text, 0);
+    AppServices().ShowAlert(text, 0);
     if (edit)
         edit->SetFocus();
     return false;
@@ -166,7 +167,7 @@ void CNTabEventFunction::EditParam(CGridViewWnd::TR& row)
 
 void CNTabEventFunction::DeleteParam(CGridViewWnd::TR& row)
 {
-    if (eventdlg::Alert(kAskDelete, 1) != os::IDOK)
+    if (AppServices().ShowAlert(kAskDelete, 1) != os::IDOK)
         return;
     DeleteRecordRow(grid_, params_, row);
     grid_.RelayoutAndRedraw();

@@ -19,32 +19,14 @@ void InstallHost(Host host)
     Installed() = std::move(host);
 }
 
-CProjectModel* Project()
-{
-    return Installed().project ? Installed().project() : nullptr;
-}
-
 bool FindSystemFunction(const std::wstring& name, std::vector<int>& paramKinds)
 {
     return Installed().findSystemFunction && Installed().findSystemFunction(name, paramKinds);
 }
 
-std::wstring AuthorName()
-{
-    return Installed().authorName ? Installed().authorName() : std::wstring();
-}
-
 std::wstring UiFace()
 {
     return Installed().uiFace ? Installed().uiFace() : std::wstring();
-}
-
-int Alert(const std::wstring& text, unsigned type)
-{
-    if (Installed().alert)
-        return Installed().alert(text, type);
-    const int answer = os::AskUser({text, L"", type, os::PromptStyle::Toolkit});
-    return answer == os::kAnswerOk || answer == os::kAnswerYes ? os::kAnswerOk : os::kAnswerCancel;
 }
 
 void PlainAlert(const std::wstring& text)

@@ -1,9 +1,10 @@
 #pragma once
-// What the server-event dialogs ask of the application, in one place: the
-// open project, the system functions of its server language, the author
-// name of the settings, the message boxes, the dialogs' edit look and the
-// add/edit/delete popup of their grids. The shell installs its answers at
-// start-up; the dialogs never reach into the shell themselves.
+// What the server-event dialogs ask of the shell beyond the layers'
+// services (the open project, the settings and the message box come from
+// StoreServices()): the system functions of the server language, the face
+// of the user interface, the dialogs' edit look and the add/edit/delete
+// popup of their grids. The shell installs its answers at start-up; the
+// dialogs never reach into the shell themselves.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,6 @@
 
 #include "platform/os/WinTypes.h"
 
-class CProjectModel;
 class CUIEdit;
 namespace os {
 class CWnd;
@@ -20,11 +20,8 @@ class CWnd;
 namespace eventdlg {
 
 struct Host {
-    std::function<CProjectModel*()> project;
     std::function<bool(const std::wstring& name, std::vector<int>& paramKinds)> findSystemFunction;
-    std::function<std::wstring()> authorName;
     std::function<std::wstring()> uiFace;
-    std::function<int(const std::wstring& text, unsigned type)> alert;
     std::function<void(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* label, const os::RECT& rect,
                        os::UINT id, int editType)>
         makeEdit;
@@ -36,17 +33,11 @@ struct Host {
 
 void InstallHost(Host host);
 
-// Null while no project is open.
-CProjectModel* Project();
 // The parameter kinds of the system function of that (lower-case) name in
 // the open project's server language; false when there is none.
 bool FindSystemFunction(const std::wstring& name, std::vector<int>& paramKinds);
-// The program-wide author name of the settings (empty when none was set).
-std::wstring AuthorName();
 // The face of the program's user interface.
 std::wstring UiFace();
-// The program's message box: type 0 OK only, 1 OK and Cancel; 1 for OK.
-int Alert(const std::wstring& text, unsigned type);
 // The framework's plain message box with OK only.
 void PlainAlert(const std::wstring& text);
 // A labelled edit in the look of the program's dialogs, held in the slot
