@@ -107,7 +107,7 @@ public:
         os::SpawnOptions options;
         options.silenceStderr = true;
         options.environment = {"DISPLAY=" + TheScreen().Name(), "TAVRO_DATA_DIR=" + dataFolder};
-        options.program = program == kDesigner ? TAVRO_BUILD_DIR "/tavrosoft" : TAVRO_BUILD_DIR "/bench_EmptySdlWindow";
+        options.program = program == kDesigner ? DESIGNER_PROGRAM : EMPTY_WINDOW_PROGRAM;
         started_ = Clock::now();
         if (auto process = os::SpawnProcess({options.program}, options))
             pid_ = process->pid;

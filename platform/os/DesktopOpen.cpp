@@ -2,6 +2,9 @@
 
 #include "platform/os/ProcessSpawn.h"
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +23,10 @@ DesktopLauncher& Launcher()
     return launcher;
 }
 
+// An opener that finds no program gives up within a fraction of a second;
+// one still running after this has started a program that stays in front.
+constexpr std::chrono::milliseconds kQuickFailureWindow{1500};
+
 bool SpawnOpener(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv{"xdg-open"};
@@ -27,9 +34,14 @@ bool SpawnOpener(const std::vector<std::string>& args)
     std::optional<SpawnedProcess> opener = SpawnProcess(argv);
     if (!opener)
         return false;
-    // Reap the opener when it ends so it leaves no zombie behind.
-    std::thread([pid = opener->pid] { WaitForProcess(pid); }).detach();
-    return true;
+    // Reap the opener when it ends so it leaves no zombie behind; its exit
+    // code tells whether it found a program for the target.
+    auto exitCode = std::make_shared<std::promise<int>>();
+    std::future<int> ended = exitCode->get_future();
+    std::thread([pid = opener->pid, exitCode] { exitCode->set_value(WaitForProcess(pid)); }).detach();
+    if (ended.wait_for(kQuickFailureWindow) != std::future_status::ready)
+        return true;
+    return ended.get() == 0;
 }
 
 }

@@ -8,8 +8,9 @@
 
 namespace os {
 
-// Starts "xdg-open" with these arguments (UTF-8) and does not wait for it;
-// false when it could not be started.
+// Starts "xdg-open" with these arguments (UTF-8); false when it could not
+// be started or soon gave up (no program opens the target). Waits at most
+// a moment: an opener that stays running counts as started.
 bool OpenWithDesktop(const std::vector<std::string>& args);
 
 // Tests install a launcher that records the arguments instead; returns the

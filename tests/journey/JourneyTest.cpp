@@ -142,6 +142,7 @@ public:
         }
     }
     bool Started() const { return bool(process_); }
+    void Signal(int signal) { kill(process_->pid, signal); }
     // The exit status once it ended within the limit.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit)
     {
@@ -403,6 +404,45 @@ TEST_F(Journey, AProjectMadeElsewhereOpensThroughTheChooserAndItsPageFromTheFile
     Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
     EXPECT_TRUE(Shows("open-03-page"));
     Quit(*designer);
+}
+
+// The desktop ends the session while a page is modified: the designer ends
+// on SIGTERM without asking, keeps the edit in a recovery copy, and the
+// next start, reopening the page, offers it back.
+TEST_F(Journey, ASessionEndedByTheDesktopKeepsTheEditForTheNextOpening)
+{
+    const fs::path folder = home_ / "site";
+    tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
+    const fs::path recovery = folder / "BIN" / "a.qel.recovery";
+    std::unique_ptr<Designer> designer = Start();
+    OpenThroughChooser();
+    ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
+    Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
+    Settle();
+    Click(kDivTool);
+    Drag(kDivDrag);
+    Settle();
+    designer->Signal(SIGTERM);
+    const std::optional<int> status = designer->WaitForExit(kStepLimit);
+    ASSERT_TRUE(status) << "the designer did not end";
+    EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
+    ASSERT_TRUE(fs::exists(recovery));
+
+    // Started again, the project from the recent list brings its open page
+    // back, and the page asks first.
+    designer = Start();
+    Click(kFirstRecentProject);
+    EXPECT_TRUE(Shows("term-01-recovery-question"));
+    // OK to "页面“a”有上次退出时未保存的修改，是否恢复？".
+    Desk().Key("Return");
+    ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
+    EXPECT_TRUE(Shows("term-02-recovered"));
+    // The copy stays until a save writes the edit into the page file.
+    EXPECT_TRUE(fs::exists(recovery));
+    Click({kCanvasArea.left + 300, kCanvasArea.bottom - 60});
+    Settle();
+    Desk().Key("ctrl+s");
+    EXPECT_TRUE(tavrotest::XDesktop::WaitUntil([&] { return !fs::exists(recovery); }, kStepLimit));
 }
 
 TEST_F(Journey, APhpProjectConnectsToItsDataSource)

@@ -8,6 +8,7 @@
 #include "platform/os/ShellLauncher.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/UserPrompt.h"
+#include "support/ExternalTools.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,30 @@ TEST(Launcher, ShellOpensAreRecordedAndArgumentsAreNeverAShell)
     EXPECT_EQ(result->second, "a b|$(touch " + marker + ")|'; echo x|");
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_FALSE(SpawnProcess({"no-such-program-here"}).has_value());
+}
+
+// The real xdg-open without a desktop falls back to $BROWSER: a browser
+// that takes the address counts as opened, one that fails as not opened, so
+// the caller can show the address instead.
+TEST(Launcher, TheDesktopOpenerTellsWhetherABrowserTookTheAddress)
+{
+    SITE_REQUIRE_TOOL("xdg-open");
+    tavrotest::TempDir dir;
+    const std::filesystem::path received = dir / "received";
+    const std::filesystem::path browser = dir / "browser";
+    tavrotest::WriteFileBytes(browser, "#!/bin/sh\nprintf %s \"$1\" > '" + received.string() + "'\n");
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    tavrotest::ScopedEnv noDisplay("DISPLAY", "");
+    tavrotest::ScopedEnv noWayland("WAYLAND_DISPLAY", "");
+    tavrotest::ScopedEnv noDesktop("XDG_CURRENT_DESKTOP", "");
+    const std::wstring address = L"http://127.0.0.1:8077/新闻/index.html?id=3";
+    {
+        tavrotest::ScopedEnv failing("BROWSER", "false");
+        EXPECT_FALSE(ShellOpen(address));
+    }
+    tavrotest::ScopedEnv working("BROWSER", browser.string());
+    EXPECT_TRUE(ShellOpen(address));
+    EXPECT_EQ(tavrotest::ReadFileBytes(received), "http://127.0.0.1:8077/新闻/index.html?id=3");
 }
 
 TEST(UserPrompt, QuestionFromAWorkerIsAskedOnTheUiThread)

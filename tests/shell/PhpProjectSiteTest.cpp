@@ -17,6 +17,7 @@
 #include "store/CDataTableInfo.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
+#include "store/ServerEventRecord.h"
 
 #include "support/SiteFixture.h"
 #include "support/SitePicture.h"
@@ -409,4 +410,50 @@ TEST(PhpProjectSite, TheAdminListAndThePublicListAsABrowserShowsThem)
     const fs::path publicShot = p.folder_ / "public-list.png";
     sitetest::TakeSitePicture(p.folder_, php.Url("/list.php"), publicShot, 400, 200);
     EXPECT_TRUE(sitetest::MatchesGoldenPicture(publicShot, "php-public-list.png"));
+}
+
+// A GET server event of the project answers through the generated
+// servers.php on the shipped framework: its values come from the query,
+// typed, a missing required one is a 400 and an unknown action is null.
+TEST(PhpProjectSite, AGetEventAnswersThroughTheServersHandler)
+{
+    REQUIRE_PHP_AND_MARIADB(server);
+    PhpProject p(*server);
+    ASSERT_TRUE(p.Create());
+    ServerEventRecord event;
+    event.name = L"Greet";
+    event.requestType = EventMethod::Get;
+    event.className = L"Greeting";
+    event.mainFunction = L"Hello";
+    event.parameters = {{.name = L"name", .source = 2, .type = 1, .required = 1},
+                        {.name = L"times", .source = 2, .defaultValue = L"1", .type = 0}};
+    event.logicScript = LR"(<?php
+namespace QVServers\BLLEvents;
+
+class Greeting {
+    public function Hello($name, $times) {
+        return array('State' => 1, 'Msg' => str_repeat('你好 ' . $name . '! ', $times));
+    }
+}
+?>)";
+    TheApp().GetCurrentProject()->SetServerEvent(event.name, event);
+    EXPECT_EQ(p.BuildAll(), std::vector<std::wstring>{});
+    for (const fs::path& file : {p.Html() / "servers.php", p.Html() / "AppCode" / "BLL" / "Events" / "Greeting.php"}) {
+        int status = -1;
+        const std::string out = sitetest::RunTool("php -l '" + file.string() + "' 2>&1", &status);
+        EXPECT_EQ(status, 0) << file << "\n" << out;
+    }
+
+    sitetest::PhpServer php(p.Html());
+    ASSERT_TRUE(php.Ready());
+    tavrotest::CurlSession visitor;
+    const auto [status, answer] = visitor.Get(php.Url("/servers.php?action=greet&name=Ann&times=2"));
+    EXPECT_EQ(status, 200) << answer;
+    EXPECT_EQ(answer, R"({"State":1,"Msg":"你好 Ann! 你好 Ann! "})");
+    EXPECT_EQ(visitor.Get(php.Url("/servers.php?action=GREET&name=%3Cb%3E")).second,
+              R"({"State":1,"Msg":"你好 <b>! "})");
+    const auto [missing, refused] = visitor.Get(php.Url("/servers.php?action=greet"));
+    EXPECT_EQ(missing, 400) << refused;
+    EXPECT_EQ(visitor.Get(php.Url("/servers.php?action=other")).second, "null");
+    EXPECT_EQ(visitor.Post(php.Url("/servers.php?action=greet"), {{"name", "Ann"}}).second, "null");
 }

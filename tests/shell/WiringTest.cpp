@@ -3,6 +3,7 @@
 // element, saving, the header's lists, dialogs, menus, the preview and the
 // recent list.
 #include "support/MainWindowRun.h"
+#include "PlacedBox.h"
 
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
@@ -13,10 +14,21 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMainView.h"
+#include "shell/CNDialogAddPage.h"
+#include "shell/CNDialogVirtualPath.h"
 #include "shell/CTAVROSoftApp.h"
+#include "shell/CUIHead.h"
+#include "shell/CUITopSysEnum.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
+#include "support/ExternalTools.h"
+#include "support/LoopbackClient.h"
 #include "support/ScreenPicture.h"
+#include "uikit/base/CommandMessages.h"
+#include "uikit/controls/CUIDrop.h"
+#include "uikit/controls/CUIEdit.h"
+#include "uikit/controls/CUITxtIcoButtom.h"
 #include "uikit/controls/CUIButImage.h"
 #include "shell/CUIToolBar.h"
 #include "uikit/docking/CUIToolChild.h"
@@ -137,5 +149,178 @@ TEST_F(WiringTest, CtrlTTogglesTheToolBoxAndCtrlSKeepsTheTabTitle)
         EXPECT_EQ(tab->title, L"a*");
         ctrl('S');
         EXPECT_EQ(tab->title, L"a");
+    });
+}
+
+// The virtual directory set through the menu reaches the running preview
+// server at once, and 预览 without a browser that takes the address shows
+// the address instead, which then serves the page.
+TEST_F(WiringTest, AVirtualDirectoryReachesThePreviewAndAFailedBrowserShowsTheAddress)
+{
+    SITE_REQUIRE_TOOL("xdg-open");
+    TheApp().GetConfig().startPreviewService = 1;
+    tavrotest::WriteFileBytes(site_ / "HTML" / "a.html", "<p>a</p>");
+    tavrotest::ScopedEnv noDisplay("DISPLAY", "");
+    tavrotest::ScopedEnv noWayland("WAYLAND_DISPLAY", "");
+    tavrotest::ScopedEnv noDesktop("XDG_CURRENT_DESKTOP", "");
+    tavrotest::ScopedEnv failingBrowser("BROWSER", "false");
+    RunWithPage([&](CTAVROSoftDlg& window, CWorkView&) {
+        harness_.WhenIdle(
+            [&] {
+                auto* dialog = dynamic_cast<CNDialogVirtualPath*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
+                dialog->GetEdit()->SetText(L"shop", true);
+                harness_.Advance(1000);
+                harness_.Click(dialog->m_hWnd, Centre(dialog->OkRect()));
+            },
+            [] { return dynamic_cast<CNDialogVirtualPath*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow())); });
+        auto* commands = dynamic_cast<CUITopSysEnum*>(os::CWnd::FromHandlePermanent(
+            os::GetDlgItem(window.GetToolBar().m_hWnd, CUIToolBar::kCommandStripId)));
+        ASSERT_NE(commands, nullptr);
+        commands->SendMessage(CUITopSysEnum::kExecute, os::WPARAM(kCmdVirtualPath));
+        harness_.Pump();
+        EXPECT_EQ(TheApp().GetCurrentProject()->virtualPath, L"/shop");
+
+        CUIHead& head = window.GetHead();
+        head.RefreshItemStates();
+        const CUIHead::ItemPlace place = CUIHead::PlaceOf(CUIHead::kItemPreview);
+        CUITxtIcoButtom& strip = head.Strip(place.strip);
+        ASSERT_TRUE(head.IsItemEnabled(CUIHead::kItemPreview));
+        harness_.Advance(1000);
+        harness_.Click(strip.m_hWnd, Centre(strip.GetItem(place.index)->rect));
+        harness_.Pump();
+    });
+    const std::wstring told = L"无法启动浏览器，请手动打开地址：\n";
+    std::wstring address;
+    for (const std::wstring& text : prompts_.Texts())
+        if (text.rfind(told, 0) == 0)
+            address = text.substr(told.size());
+    ASSERT_FALSE(address.empty());
+    EXPECT_EQ(address, L"http://127.0.0.1:" + std::to_wstring(TheApp().GetPreview().GetPort()) + L"/shop/a.html");
+    const auto [status, body] = tavrotest::CurlGet(os::ToUtf8(address));
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(body, "<p>a</p>");
+}
+
+// The header's 新建 list shows its two choices and closes on a choice, on
+// Escape and on a click elsewhere; its first choice opens the add-page
+// dialog, whose first field has the focus and Tab moves it on, visibly.
+TEST_F(WiringTest, TheHeadersNewListClosesOnAChoiceEscapeOrAClickElsewhere)
+{
+    RunWithPage([&](CTAVROSoftDlg& window, CWorkView& canvas) {
+        CUIHead& head = window.GetHead();
+        const CUIHead::ItemPlace place = CUIHead::PlaceOf(CUIHead::kItemNew);
+        CUITxtIcoButtom& strip = head.Strip(place.strip);
+        const os::POINT item = harness_.ScreenPoint(strip.m_hWnd, Centre(strip.GetItem(place.index)->rect));
+        const auto open = [&] {
+            // The pointer comes in from the page, as a person's does.
+            harness_.MoveTo(harness_.ScreenPoint(canvas.m_hWnd, os::POINT{20, 300}));
+            harness_.Pump();
+            harness_.MoveTo(item);
+            harness_.Pump();
+            return head.OpenList() == head.NewList() && head.NewList() && os::IsWindowVisible(head.NewList()->m_hWnd);
+        };
+        const auto closed = [&] { return !head.NewList() || !head.NewList()->m_hWnd || !os::IsWindowVisible(head.NewList()->m_hWnd); };
+
+        ASSERT_TRUE(open());
+        EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "wiring_new_list", {8, 60},
+                                                   head.NewList()->GetWindowRect()));
+        harness_.PressKey(os::VK_ESCAPE);
+        harness_.Pump();
+        EXPECT_TRUE(closed()) << "Escape";
+
+        ASSERT_TRUE(open());
+        harness_.Advance(1000);
+        harness_.Click(canvas.m_hWnd, os::POINT{20, 300});
+        harness_.Pump();
+        EXPECT_TRUE(closed()) << "a click on the canvas";
+
+        ASSERT_TRUE(open());
+        bool addPageOpened = false;
+        harness_.WhenIdle(
+            [&] {
+                auto* dialog = dynamic_cast<CNDialogAddPage*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
+                addPageOpened = true;
+                EXPECT_EQ(harness_.Focus(), dialog->GetEdit(CNDialogAddPage::kNameId)->m_hWnd);
+                harness_.PressKey(os::VK_TAB);
+                harness_.Pump();
+                EXPECT_EQ(harness_.Focus(), dialog->GetEdit(CNDialogAddPage::kTitleId)->m_hWnd);
+                EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "wiring_add_page_tabbed", {8, 60},
+                                                           dialog->GetWindowRect()));
+                harness_.Advance(1000);
+                harness_.Click(dialog->m_hWnd, Centre(dialog->CancelRect()));
+            },
+            [] { return dynamic_cast<CNDialogAddPage*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow())); });
+        // Down through the item's lower edge into the list, to "新建文件".
+        harness_.MoveTo(harness_.ScreenPoint(strip.m_hWnd, os::POINT{Centre(strip.GetItem(place.index)->rect).x, 48}));
+        const os::POINT firstRow = harness_.ScreenPoint(head.NewList()->m_hWnd, os::POINT{30, 16});
+        harness_.MoveTo(firstRow);
+        harness_.Advance(1000);
+        harness_.ClickAt(firstRow);
+        harness_.Pump();
+        EXPECT_TRUE(closed()) << "a choice";
+        EXPECT_TRUE(addPageOpened);
+    });
+}
+
+// A master page saved in its own tab reaches the open page built on it when
+// the user goes back to that page's tab.
+TEST_F(WiringTest, SavingAMasterPageRefreshesThePageOnItWhenItsTabIsActivated)
+{
+    const fs::path bin = site_ / "BIN";
+    CPageData master;
+    master.name = L"m";
+    master.pageType = PageType::Master;
+    master.width = 1000;
+    master.height = 600;
+    master.filePath = (bin / "m.mqel").wstring();
+    ASSERT_TRUE(CProjectSerializer().CreatePageFile(master));
+    CPageData onMaster;
+    onMaster.name = L"a";
+    onMaster.width = 1000;
+    onMaster.height = 600;
+    onMaster.masterPagePath = L"m.mqel";
+    onMaster.filePath = (bin / "a.qel").wstring();
+    ASSERT_TRUE(CProjectSerializer().CreatePageFile(onMaster));
+
+    const std::wstring headerId = L"0123456789abcdef0123456789ab4001";
+    RunWithPage([&](CTAVROSoftDlg& window, CWorkView& pageCanvas) {
+        CPageView& page = *pageCanvas.GetPageView();
+        ASSERT_NE(page.GetDocument().GetMasterPageData(), nullptr);
+        const auto pageShowsHeader = [&] {
+            for (const CElemeBaseAttrModel* element : page.GetElements())
+                if (element->elementId == headerId)
+                    return true;
+            return false;
+        };
+        ASSERT_FALSE(pageShowsHeader());
+
+        auto masterPage = std::make_unique<CPageData>();
+        masterPage->filePath = TheApp().GetCurrentProject()->folder + L"\\BIN\\m.mqel";
+        TheApp().OpenPage(std::move(masterPage));
+        harness_.Pump();
+        CWorkView* masterCanvas = window.GetMainView().GetActiveCanvas();
+        ASSERT_NE(masterCanvas, &pageCanvas);
+        tavrotest::PlaceBox(*masterCanvas->GetPageView(), {.elementId = headerId, .left = 0, .top = 0, .width = 1000,
+                                                           .height = 80, .rowId = L"row1"});
+        masterCanvas->GetPageView()->SetModified(true);
+        masterCanvas->SetFocus();
+        harness_.KeyDown(os::VK_CONTROL);
+        harness_.PressKey('S');
+        harness_.KeyUp(os::VK_CONTROL);
+        harness_.Pump();
+        EXPECT_FALSE(masterCanvas->GetPageView()->IsModified());
+        EXPECT_FALSE(pageShowsHeader());
+
+        CUITabTitles& tabs = window.GetMainView().Tabs();
+        const CUITabTitles::Tab* pageTab = nullptr;
+        for (int i = 0; const CUITabTitles::Tab* tab = tabs.GetTab(i); ++i)
+            if (tab->title == L"a")
+                pageTab = tab;
+        ASSERT_NE(pageTab, nullptr);
+        harness_.Advance(1000);
+        harness_.Click(tabs.m_hWnd, Centre(pageTab->rect));
+        harness_.Pump();
+        EXPECT_EQ(window.GetMainView().GetActiveCanvas(), &pageCanvas);
+        EXPECT_TRUE(pageShowsHeader());
     });
 }
