@@ -23,12 +23,13 @@ void CActionResetposition::Swap()
     owner_->GetHoldingList(element_).remove(element_);
     CSelectionSide& selection = owner_->GetSelection();
     selection.Add(element_, false);
-    AppServices().Notify(kNotifyElementsRemoved, element_);
+    std::vector<CElemeBaseAttrModel*> moved{element_};
+    AppServices().Notify(kNotifyElementsRemoved, &moved);
     element_->SetParent(parent_);
     element_->InsertIntoList(&target);
     element_->UpdateOffsetInParent();
     element_->Relayout();
-    AppServices().Notify(kNotifyElementMoved, element_);
+    AppServices().Notify(kNotifyElementMoved, &moved);
     owner_->SetModifiedRect(UnionRects(rect, selection.GetBounds()), false);
     owner_->NotifySelection(kSelectionChanged);
     // Both containers fit their children again: the one the element joined

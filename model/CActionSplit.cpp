@@ -23,7 +23,8 @@ void CActionSplit::Swap()
 {
     const CIntRect rect = GetSelectionRect(true);
     AppServices().Notify(kNotifyTreeChanged, nullptr);
-    AppServices().Notify(kNotifyElementsRemoved, &element_->children);
+    std::vector<CElemeBaseAttrModel*> leaving(element_->children.begin(), element_->children.end());
+    AppServices().Notify(kNotifyElementsRemoved, &leaving);
     std::swap(element_->children, children_);
     onlyHeld_.clear();
     for (CElemeBaseAttrModel* held : children_) {
@@ -31,7 +32,8 @@ void CActionSplit::Swap()
         if (std::find(live.begin(), live.end(), held) == live.end())
             onlyHeld_.push_back(held);
     }
-    AppServices().Notify(kNotifyElementMoved, &element_->children);
-    AppServices().Notify(kNotifyElementsInserted, &element_->children);
+    std::vector<CElemeBaseAttrModel*> arriving(element_->children.begin(), element_->children.end());
+    AppServices().Notify(kNotifyElementMoved, &arriving);
+    AppServices().Notify(kNotifyElementsInserted, &arriving);
     RefreshView(rect);
 }

@@ -305,6 +305,8 @@ public:
     CColorRGBA GetBackgroundColor() const;
     const std::wstring& GetId() const { return elementId; }
     const std::wstring& GetLayerName() const { return layerName; }
+    // Set while the data preview fills the element from rows.
+    bool HasDataMark() const { return preview != 0; }
     std::map<std::wstring, std::wstring>& GetEnvMap() { return envMap; }
     std::wstring GetTagName() const;
     void AssignSerialName(CSerialCounter& counter);

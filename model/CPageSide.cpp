@@ -91,7 +91,8 @@ void CPageSide::DeleteSelection(CIntRect& rect, bool record)
         GetDocument().GetRows().RemoveRowMember(*element);
         GetHoldingList(element).remove(element);
     }
-    AppServices().Notify(kNotifyElementsRemoved, &list);
+    std::vector<CElemeBaseAttrModel*> removed(selected.begin(), selected.end());
+    AppServices().Notify(kNotifyElementsRemoved, &removed);
     // The element after the gap moves up into it; its row follows.
     if (follower) {
         CElemeLayoutCalc(this).QueueRelayout(follower, true, 1);

@@ -7,7 +7,8 @@
 //   element       CElemeBaseAttrModel*
 //   element list  std::vector<CElemeBaseAttrModel*>* or null (single-element
 //                 senders pass a one-element list)
-//   view          CPageSide*
+//   view          the page's CPageView*, passed as is (senders hold the
+//                 canvas's view, never a CPageSide* base pointer)
 //   text          const std::wstring* (a name, an id or a path); the hub
 //                 copies it for the receivers
 //   record        a heap record whose ownership passes to the receiver

@@ -7,8 +7,10 @@
 #include "platform/os/Resources.h"
 #include "platform/os/WindowApi.h"
 #include "editors/panes/CUIFileProperty.h"
+#include "editors/panes/CUILayer.h"
 #include "shell/CDialogLogin.h"
 #include "shell/CFilePaneLink.h"
+#include "shell/CLayerPaneLink.h"
 #include "shell/CHubFunction.h"
 #include "shell/CNDialogLoading.h"
 #include "shell/CProjectOpenRequest.h"
@@ -55,8 +57,10 @@ CTAVROSoftDlg::~CTAVROSoftDlg()
     TheApp().SetHubPanel(HubPanel::ToolBar, nullptr);
     TheApp().SetHubPanel(HubPanel::ToolColumn, nullptr);
     TheApp().SetHubPanel(HubPanel::FileProperty, nullptr);
+    TheApp().SetHubPanel(HubPanel::Layer, nullptr);
     TheApp().SetPane(CUIToolChild::kId, nullptr);
     TheApp().SetPane(CUIFileProperty::kPaneId, nullptr);
+    TheApp().SetPane(CUILayer::kPaneId, nullptr);
     TheApp().SetNoticeBar(nullptr);
     if (TheApp().mainWindow == this)
         TheApp().mainWindow = nullptr;

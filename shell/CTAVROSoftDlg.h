@@ -19,8 +19,10 @@
 #include <memory>
 
 class CFilePaneLink;
+class CLayerPaneLink;
 class CHubFunction;
 class CUIFileProperty;
+class CUILayer;
 
 class CTAVROSoftDlg : public os::CDialogEx, public CUIMainHost {
 public:
@@ -55,6 +57,7 @@ public:
     // The dock panes, made once a project has loaded: each takes its berth,
     // its pane id and its hub slot. Later panes plug in here.
     void CreateDockPanes();
+    void CreateLayerPane();
     // Places berths and document area for the current sizes.
     void ArrangeBerths();
     void ShowPanels(bool show);
@@ -100,6 +103,7 @@ public:
     CUIMoveSplit* GetSplitter() const { return splitter_.get(); }
     // Null until a project has loaded.
     CUIFileProperty* GetFileProperty() const { return fileProperty_.get(); }
+    CUILayer* GetLayer() const { return layer_.get(); }
 
 private:
     void OnSize(int cx, int cy);
@@ -127,6 +131,8 @@ private:
     std::unique_ptr<CUIMoveSplit> splitter_;
     std::unique_ptr<CUIFileProperty> fileProperty_;
     std::unique_ptr<CFilePaneLink> fileLink_;
+    std::unique_ptr<CUILayer> layer_;
+    std::unique_ptr<CLayerPaneLink> layerLink_;
     std::unique_ptr<CHubFunction> toolBarSlot_;
     std::unique_ptr<CHubFunction> toolBoxSlot_;
     int clientWidth_ = 0;

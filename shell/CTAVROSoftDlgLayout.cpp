@@ -3,10 +3,12 @@
 #include "shell/CTAVROSoftDlg.h"
 
 #include "editors/panes/CUIFileProperty.h"
+#include "editors/panes/CUILayer.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CFilePaneLink.h"
 #include "shell/CHubFunction.h"
+#include "shell/CLayerPaneLink.h"
 #include "shell/CTAVROSoftApp.h"
 
 #include <cstdint>
@@ -86,6 +88,18 @@ void CTAVROSoftDlg::CreateDockPanes()
     TheApp().SetPane(CUIFileProperty::kPaneId, fileProperty_.get());
     TheApp().SetHubPanel(HubPanel::FileProperty, fileLink_.get());
     leftBerth_.Relayout();
+    CreateLayerPane();
+}
+
+void CTAVROSoftDlg::CreateLayerPane()
+{
+    layer_ = std::make_unique<CUILayer>();
+    layer_->AttachToBerth(&bottomBerth_, CUILayer::kPaneId, L"WndLayer", false);
+    layerLink_ = std::make_unique<CLayerPaneLink>(*layer_);
+    TheApp().SetPane(CUILayer::kPaneId, layer_.get());
+    TheApp().SetHubPanel(HubPanel::Layer, layerLink_.get());
+    layer_->LoadPage(TheApp().GetCurrentView());
+    bottomBerth_.Relayout();
 }
 
 void CTAVROSoftDlg::SetUpBerth(CUIBerth& berth, os::UINT id, const wchar_t* name, const os::RECT& rect)

@@ -283,6 +283,20 @@ void CUITreeCtrl::Redraw()
     Invalidate();
 }
 
+os::POINT CUITreeCtrl::GetScrollPosition() const
+{
+    int vertical = 0;
+    int horizontal = 0;
+    scrollBars_.GetPositions(&vertical, &horizontal);
+    return {horizontal, vertical};
+}
+
+void CUITreeCtrl::SetScrollPosition(int horizontal, int vertical)
+{
+    scrollBars_.SetPositions(horizontal, vertical);
+    Invalidate();
+}
+
 void CUITreeCtrl::AddVisible(const std::vector<TreeItem*>& items, int* width, int* height) const
 {
     for (const TreeItem* item : items) {

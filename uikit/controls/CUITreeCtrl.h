@@ -57,6 +57,10 @@ public:
     int GetRowHeight() const { return rowHeight_; }
     void GetContentSize(os::SIZE* out) const { *out = {contentWidth_, contentHeight_}; }
     const std::vector<TreeItem*>& GetRoots() const { return roots_; }
+    // The content offsets of the scroll bars (0 while a bar is hidden).
+    os::POINT GetScrollPosition() const;
+    void SetScrollPosition(int horizontal, int vertical);
+    void ShowScrollBars(bool show) { scrollBars_.Show(show); }
 
     void CreateResources() override;
     void Draw(gfx::Graphics* g) override;

@@ -1,0 +1,378 @@
+// The layer pane of the running main window: labels, icons and badges, the
+// hub's changes to the tree, selection both ways with the canvas, the reveal
+// setting, the keys it passes to the canvas, its toggles and its picture.
+#include "support/MainWindowRun.h"
+#include "PlacedBox.h"
+
+#include "canvas/CPageView.h"
+#include "canvas/CWorkView.h"
+#include "canvas/draw/BaseDraw.h"
+#include "editors/panes/CUILayer.h"
+#include "model/animation/CAnimationData.h"
+#include "model/CBoxSides.h"
+#include "model/CDataSourceBinding.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "model/CStyleTable.h"
+#include "model/ElemeKind.h"
+#include "model/NotifyIds.h"
+#include "platform/os/WindowApi.h"
+#include "shell/CMainView.h"
+#include "shell/CTAVROSoftApp.h"
+#include "shell/CUIHead.h"
+#include "shell/CUITopSysEnum.h"
+#include "shell/CUIToolBar.h"
+#include "store/CConfigStore.h"
+#include "support/ScreenPicture.h"
+#include "uikit/base/CommandMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pane = CUILayer;
+using Elements = std::vector<CElemeBaseAttrModel*>;
+
+constexpr std::uint64_t kApartMs = 1000;
+
+std::wstring Id(int n)
+{
+    std::wstring id = std::to_wstring(n);
+    return std::wstring(32 - id.size(), L'0') + id;
+}
+
+class LayerPaneTest : public tavrotest::MainWindowFixture {
+protected:
+    // The body runs with page.qel open in the main window.
+    void Run(const std::function<void(CTAVROSoftDlg&, Pane&, CPageView&)>& body)
+    {
+        tavrotest::PageProject project({L"page.qel"});
+        tavrotest::RunMainWindow(harness_, [&](CTAVROSoftDlg& window) {
+            window.ShowProjectPanels();
+            auto page = std::make_unique<CPageData>();
+            page->filePath = project.PagePath(L"page.qel");
+            window.GetMainView().OpenDocument(std::move(page), false);
+            harness_.Pump();
+            ASSERT_NE(window.GetLayer(), nullptr);
+            body(window, *window.GetLayer(), *TheApp().GetCurrentView());
+        });
+    }
+
+    CElemeBaseAttrModel* Box(CPageView& view, int n, int top = 20)
+    {
+        return tavrotest::PlaceBox(view, {.elementId = Id(n), .left = 20, .top = top, .width = 80, .height = 30,
+                                          .rowId = L"row" + std::to_wstring(n)});
+    }
+
+    static CElemeBaseAttrModel* Child(CPageView& view, CElemeBaseAttrModel* parent, int n)
+    {
+        auto* element = new CElemeBaseAttrModel();
+        element->elementId = Id(n);
+        element->page = &view.GetPageData();
+        element->SetRect(parent->GetLeft() + 2, parent->GetTop() + 2, parent->GetLeft() + 20, parent->GetTop() + 12);
+        element->AttachAsChild(parent);
+        view.GetDrawObject(*element);
+        return element;
+    }
+
+    // Reloads the pane from the page, as switching to the page does.
+    static void Show(CPageView& view) { view.NotifyPage(kNotifyLayerShowView); }
+
+    static os::POINT RowCentre(const TreeItem* item)
+    {
+        return {item->rowRect.left + 40, (item->rowRect.top + item->rowRect.bottom) / 2};
+    }
+
+    os::TestHarness harness_;
+};
+
+}
+
+TEST(LayerLabels, NameTagAttributesAndMarks)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CElemeBaseAttrModel&)> make;
+        int index;
+        std::wstring label;
+    };
+    const std::vector<Case> cases = {
+        {"unnamed div with id and class",
+         [](CElemeBaseAttrModel& e) {
+             e.htmlId = L"top";
+             e.className = L"+main";
+         },
+         2, L"图层 2 [div  <id=\"top\"> <class=\"main\">]"},
+        {"password input with padding",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::TextInput;
+             e.inputType = 9;
+             e.padding = std::make_unique<CBoxSides>();
+         },
+         0, L"图层 0 [input type=\"password\" <Padding>]"},
+        {"input of an unknown type",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::TextInput;
+             e.inputType = 4;
+         },
+         1, L"图层 1 [input type=\"\"]"},
+        {"named link with an animation and its own border",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::Link;
+             e.layerName = L"导航";
+             e.animation = std::make_unique<CAnimationData>();
+             e.GetStyleTable(true)->border.defaultBorder = 0;
+         },
+         5, L"导航 [a <动画> <Border>]"},
+        {"default border is no mark",
+         [](CElemeBaseAttrModel& e) { e.GetStyleTable(true)->border.defaultBorder = 1; }, 0, L"图层 0 [div]"},
+    };
+    for (const Case& c : cases) {
+        CElemeBaseAttrModel element;
+        c.make(element);
+        EXPECT_EQ(Pane::BuildLabel(element, c.index), c.label) << c.what;
+    }
+}
+
+TEST(LayerLabels, IconsAndBadges)
+{
+    struct Case {
+        int kind;
+        int container;
+        int icon;
+        int selected;
+    };
+    for (const Case& c : std::vector<Case>{{ElemeKind::Image, 0, 0, 12},
+                                           {ElemeKind::Div, 0, 1, 13},
+                                           {ElemeKind::Link, 0, 2, 14},
+                                           {ElemeKind::TextInput, 0, 4, 16},
+                                           {ElemeKind::Form, 0, 3, 15},
+                                           {ElemeKind::Template, 0, 23, 24},
+                                           {ElemeKind::Span, 0, 1, 13},
+                                           {ElemeKind::Div, 1, 26, 27}}) {
+        CElemeBaseAttrModel element;
+        element.kind = c.kind;
+        element.masterContainer = c.container;
+        EXPECT_EQ(Pane::GetItemIcon(element), c.icon) << c.kind;
+        EXPECT_EQ(Pane::GetItemSelectedIcon(element), c.selected) << c.kind;
+    }
+    CElemeBaseAttrModel element;
+    EXPECT_TRUE(Pane::BadgesOf(element).empty());
+    element.visible = 0;
+    element.locked = 1;
+    EXPECT_EQ(Pane::BadgesOf(element), (std::vector<int>{11, 10}));
+    element.prioritySelect = 1;
+    element.dataBinding = std::make_unique<CDataSourceBinding>();
+    EXPECT_EQ(Pane::BadgesOf(element), (std::vector<int>{11, 10, 25, 22}));
+}
+
+TEST_F(LayerPaneTest, ThePaneFillsTheBottomBerthAndItsCommandTogglesIt)
+{
+    Run([&](CTAVROSoftDlg& window, Pane& pane, CPageView& view) {
+        EXPECT_EQ(TheApp().GetPaneById(Pane::kPaneId), &pane);
+        EXPECT_EQ(pane.GetParent(), &window.BottomBerth());
+        EXPECT_TRUE(os::IsWindowVisible(pane.m_hWnd));
+        EXPECT_EQ(pane.View(), &view);
+
+        auto* commands = dynamic_cast<CUITopSysEnum*>(os::CWnd::FromHandlePermanent(
+            os::GetDlgItem(window.GetToolBar().m_hWnd, CUIToolBar::kCommandStripId)));
+        ASSERT_NE(commands, nullptr);
+        commands->SendMessage(CUITopSysEnum::kExecute, os::WPARAM(kCmdLayerPane));
+        harness_.Pump();
+        EXPECT_TRUE(pane.IsClosed());
+        commands->SendMessage(CUITopSysEnum::kExecute, os::WPARAM(kCmdLayerPane));
+        harness_.Pump();
+        EXPECT_FALSE(pane.IsClosed());
+    });
+}
+
+TEST_F(LayerPaneTest, TheTreeFollowsThePageThroughTheHub)
+{
+    Run([&](CTAVROSoftDlg&, Pane& pane, CPageView& view) {
+        CElemeBaseAttrModel* first = Box(view, 1);
+        CElemeBaseAttrModel* second = Box(view, 2, 60);
+        CElemeBaseAttrModel* third = Box(view, 3, 100);
+        third->htmlId = L"top";
+        third->className = L"+main";
+        CElemeBaseAttrModel* child = Child(view, second, 4);
+        CElemeBaseAttrModel* grandchild = Child(view, child, 5);
+        second->layerExpanded = true;
+        child->layerExpanded = true;
+        Show(view);
+        ASSERT_EQ(pane.Tree().GetRoots().size(), 3u);
+        EXPECT_EQ(pane.Index().size(), 5u);
+        EXPECT_EQ(pane.ItemOf(third->GetId())->text, L"图层 2 [div  <id=\"top\"> <class=\"main\">]");
+        EXPECT_EQ(pane.ItemOf(second->GetId())->expanded, 1);
+        EXPECT_EQ(pane.ItemOf(first->GetId())->children.size(), 0u);
+
+        // A relabel numbers the unnamed element 0.
+        const std::wstring thirdId = third->GetId();
+        TheApp().Notify(kNotifyElementRenamed, const_cast<std::wstring*>(&thirdId));
+        EXPECT_EQ(pane.ItemOf(thirdId)->text, L"图层 0 [div  <id=\"top\"> <class=\"main\">]");
+
+        // Badges follow the element's state.
+        third->visible = 0;
+        third->locked = 1;
+        TheApp().Notify(kNotifyElementStateChanged, third);
+        ASSERT_TRUE(pane.ItemOf(thirdId)->extraIcons);
+        EXPECT_EQ(*pane.ItemOf(thirdId)->extraIcons, (std::vector<int>{11, 10}));
+
+        // Hub 10 re-reads the tree: the same elements, one item each.
+        TheApp().Notify(kNotifyTreeChanged, nullptr);
+        EXPECT_EQ(pane.Index().size(), 5u);
+        EXPECT_EQ(pane.Tree().GetRoots().size(), 3u);
+
+        // Removing the expanded parent drops its descendants' entries too.
+        Elements removed{second};
+        TheApp().Notify(kNotifyElementsRemoved, &removed);
+        EXPECT_EQ(pane.ItemOf(second->GetId()), nullptr);
+        EXPECT_EQ(pane.ItemOf(child->GetId()), nullptr);
+        EXPECT_EQ(pane.ItemOf(grandchild->GetId()), nullptr);
+        EXPECT_EQ(pane.Index().size(), 2u);
+        EXPECT_EQ(pane.Tree().GetRoots().size(), 2u);
+
+        // Hub 4 stops at the first element with the data mark.
+        CElemeBaseAttrModel* a = Box(view, 6, 140);
+        CElemeBaseAttrModel* b = Box(view, 7, 180);
+        CElemeBaseAttrModel* c = Box(view, 8, 220);
+        b->preview = 1;
+        Elements moved{a, b, c};
+        TheApp().Notify(kNotifyElementMoved, &moved);
+        EXPECT_NE(pane.ItemOf(a->GetId()), nullptr);
+        EXPECT_EQ(pane.ItemOf(b->GetId()), nullptr);
+        EXPECT_EQ(pane.ItemOf(c->GetId()), nullptr);
+        // The new item stands after its previous sibling's.
+        const auto& roots = pane.Tree().GetRoots();
+        EXPECT_EQ(roots.back(), pane.ItemOf(a->GetId()));
+        b->preview = 0;
+    });
+}
+
+TEST_F(LayerPaneTest, UndoAndRedoOfACreateLeaveOneItemPerElement)
+{
+    Run([&](CTAVROSoftDlg&, Pane& pane, CPageView& view) {
+        Box(view, 1);
+        CElemeBaseAttrModel* made = Box(view, 2, 60);
+        Show(view);
+        view.GetHistory().AddCreate(made);
+        view.GetHistory().Undo();
+        EXPECT_EQ(pane.ItemOf(made->GetId()), nullptr);
+        EXPECT_EQ(pane.Index().size(), 1u);
+        view.GetHistory().Redo();
+        EXPECT_NE(pane.ItemOf(made->GetId()), nullptr);
+        EXPECT_EQ(pane.Index().size(), 2u);
+        EXPECT_EQ(pane.Tree().GetRoots().size(), 2u);
+    });
+}
+
+TEST_F(LayerPaneTest, ClickingItemsSelectsTheirElementsOnTheCanvas)
+{
+    Run([&](CTAVROSoftDlg& window, Pane& pane, CPageView& view) {
+        CElemeBaseAttrModel* first = Box(view, 1);
+        CElemeBaseAttrModel* second = Box(view, 2, 60);
+        Show(view);
+        pane.Tree().Redraw();
+        harness_.Pump();
+        window.GetHead().RefreshItemStates();
+        ASSERT_FALSE(window.GetHead().IsItemEnabled(CUIHead::kItemLock));
+
+        harness_.Advance(kApartMs);
+        harness_.Click(pane.Tree().m_hWnd, RowCentre(pane.ItemOf(first->GetId())));
+        harness_.Pump();
+        EXPECT_EQ(view.GetSelection().GetList(), (CElementList{first}));
+        // One element: the panels show it.
+        EXPECT_TRUE(window.GetHead().IsItemEnabled(CUIHead::kItemLock));
+
+        // Two elements: both selected, the panels left as they were.
+        view.GetSelection().Clear(false);
+        window.GetHead().RefreshItemStates();
+        harness_.Advance(kApartMs);
+        harness_.KeyDown(os::VK_SHIFT);
+        harness_.Click(pane.Tree().m_hWnd, RowCentre(pane.ItemOf(second->GetId())));
+        harness_.KeyUp(os::VK_SHIFT);
+        harness_.Pump();
+        EXPECT_EQ(view.GetSelection().GetList(), (CElementList{first, second}));
+        EXPECT_FALSE(window.GetHead().IsItemEnabled(CUIHead::kItemLock));
+    });
+}
+
+TEST_F(LayerPaneTest, TheCanvasSelectionSelectsAndRevealsItsItems)
+{
+    for (const bool follow : {false, true}) {
+        SCOPED_TRACE(follow ? "b1 on" : "b1 off");
+        TheApp().GetConfig().followSelectionInLayers = follow ? 1 : 0;
+        // The trees lay out their scroll bars once start-up has finished.
+        TheApp().ready = 1;
+        Run([&](CTAVROSoftDlg&, Pane& pane, CPageView& view) {
+            CElemeBaseAttrModel* last = nullptr;
+            constexpr int kRoots = 30;
+            for (int n = 1; n <= kRoots; ++n)
+                last = Box(view, n, 10 + 12 * n);
+            CElemeBaseAttrModel* child = Child(view, last, 100);
+            Show(view);
+            harness_.Pump();
+            ASSERT_GT(pane.TreeHeight(), 0);
+            ASSERT_EQ(pane.ItemOf(last->GetId())->expanded, 0);
+
+            view.GetSelection().Add(child, false);
+            TheApp().Notify(kNotifyElementsInserted, nullptr);
+            harness_.Pump();
+            EXPECT_EQ(pane.Tree().GetSelectedItems(), (std::vector<TreeItem*>{pane.ItemOf(child->GetId())}));
+            const int rowHeight = pane.Tree().GetRowHeight();
+            if (follow) {
+                EXPECT_EQ(pane.ItemOf(last->GetId())->expanded, 1);
+                EXPECT_EQ(pane.Tree().GetScrollPosition().y, std::max(0, (kRoots + 1) * rowHeight - pane.TreeHeight()));
+            } else {
+                EXPECT_EQ(pane.ItemOf(last->GetId())->expanded, 0);
+                EXPECT_EQ(pane.Tree().GetScrollPosition().y, 0);
+            }
+        });
+        TheApp().ready = 0;
+    }
+}
+
+TEST_F(LayerPaneTest, CanvasKeysInThePaneReachTheCanvas)
+{
+    Run([&](CTAVROSoftDlg&, Pane& pane, CPageView& view) {
+        Box(view, 1);
+        CElemeBaseAttrModel* made = Box(view, 2, 60);
+        Show(view);
+        view.GetHistory().AddCreate(made);
+        harness_.Pump();
+        os::SetFocus(pane.Tree().m_hWnd);
+        // Ctrl+Z pressed in the pane undoes on the canvas.
+        harness_.KeyDown(os::VK_CONTROL);
+        harness_.PressKey('Z');
+        harness_.KeyUp(os::VK_CONTROL);
+        harness_.Pump();
+        EXPECT_FALSE(view.IsInTree(made));
+        EXPECT_EQ(pane.ItemOf(made->GetId()), nullptr);
+    });
+}
+
+TEST_F(LayerPaneTest, PictureOfTheBottomBerthWithBadgesAndASelection)
+{
+    constexpr tavrotest::PictureTolerance kTolerance{8, 300};
+    Run([&](CTAVROSoftDlg& window, Pane& pane, CPageView& view) {
+        CElemeBaseAttrModel* first = Box(view, 1);
+        first->htmlId = L"top";
+        first->className = L"+main";
+        CElemeBaseAttrModel* second = Box(view, 2, 60);
+        second->layerName = L"导航";
+        second->visible = 0;
+        second->locked = 1;
+        CElemeBaseAttrModel* child = Child(view, second, 3);
+        child->kind = ElemeKind::Link;
+        second->layerExpanded = true;
+        Show(view);
+        view.GetSelection().Add(child, false);
+        TheApp().Notify(kNotifyElementsInserted, nullptr);
+        harness_.Pump();
+        const os::RECT berth = window.BottomBerth().GetWindowRect();
+        EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "layer-pane", kTolerance, berth));
+    });
+}
