@@ -62,8 +62,10 @@ CTAVROSoftDlg::~CTAVROSoftDlg()
     TheApp().SetPane(CUIFileProperty::kPaneId, nullptr);
     TheApp().SetPane(CUILayer::kPaneId, nullptr);
     TheApp().SetNoticeBar(nullptr);
-    if (TheApp().mainWindow == this)
+    if (TheApp().mainWindow == this) {
         TheApp().mainWindow = nullptr;
+        TheApp().ready = 0;
+    }
 }
 
 bool CTAVROSoftDlg::OnInitDialog()
@@ -77,6 +79,9 @@ bool CTAVROSoftDlg::OnInitDialog()
     UpdateCaption();
     LayoutPanels();
     CProjectLoader().ReadPluginList();
+    // The window itself is set up: from here on trees lay out their scroll
+    // bars and floating panes show when asked.
+    TheApp().ready = 1;
     // A project that cannot be opened brings the start page back (the
     // loading box has said why), so the user is never left without a way
     // on. Without a request the window stays with its panels hidden; a

@@ -305,8 +305,6 @@ TEST_F(LayerPaneTest, TheCanvasSelectionSelectsAndRevealsItsItems)
     for (const bool follow : {false, true}) {
         SCOPED_TRACE(follow ? "b1 on" : "b1 off");
         TheApp().GetConfig().followSelectionInLayers = follow ? 1 : 0;
-        // The trees lay out their scroll bars once start-up has finished.
-        TheApp().ready = 1;
         Run([&](CTAVROSoftDlg&, Pane& pane, CPageView& view) {
             CElemeBaseAttrModel* last = nullptr;
             constexpr int kRoots = 30;
@@ -331,7 +329,6 @@ TEST_F(LayerPaneTest, TheCanvasSelectionSelectsAndRevealsItsItems)
                 EXPECT_EQ(pane.Tree().GetScrollPosition().y, 0);
             }
         });
-        TheApp().ready = 0;
     }
 }
 
