@@ -3,6 +3,7 @@
 // offers, saving, reloading, refusing and deleting a handler, the event-name
 // chooser, a picture, and the saved page running the handler in Chromium.
 #include "support/MainWindowRun.h"
+#include "ActiveDialog.h"
 #include "PlacedBox.h"
 
 #include <filesystem>
@@ -52,11 +53,7 @@ struct EndedFlag : os::CDialogEx {
     static bool Of(const os::CDialogEx& dialog) { return dialog.*(&EndedFlag::ended_); }
 };
 
-template <class Dialog>
-Dialog* ActiveDialog()
-{
-    return dynamic_cast<Dialog*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
-}
+using tavrotest::ActiveDialog;
 
 std::string ReadText(const fs::path& path)
 {

@@ -3,6 +3,8 @@
 // referenced file; the library dialog's sources, popup, selection, delete
 // and details; and the command strip's "JavaScript事件(J)".
 #include "canvas/draw/CGridViewWnd.h"
+#include "DialogProbe.h"
+#include "ActiveDialog.h"
 #include "editors/dialogs/CNDialogSelectFile.h"
 #include "editors/dynamic/CNDialogJsEventAdd.h"
 #include "editors/dynamic/CNDialogJsEventList.h"
@@ -44,17 +46,9 @@ os::POINT Centre(const os::RECT& r)
 }
 
 template <class Dialog>
-class Probe : public Dialog {
-public:
-    using Dialog::Dialog;
-    bool Ended() const { return this->ended_; }
-};
+using Probe = tavrotest::DialogProbe<Dialog>;
 
-template <class Dialog>
-Dialog* ActiveDialog()
-{
-    return dynamic_cast<Dialog*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
-}
+using tavrotest::ActiveDialog;
 
 struct EventTexts {
     std::wstring name;

@@ -3,6 +3,7 @@
 // typed into the fields, OK or Cancel, the questions answered, and what
 // reaches the project and its file.
 #include "canvas/draw/CGridViewWnd.h"
+#include "DialogProbe.h"
 #include "editors/dynamic/CNDialogEventAdd.h"
 #include "editors/dynamic/CNDialogEventParamerAdd.h"
 #include "editors/dynamic/CNDialogEventProperty.h"
@@ -40,14 +41,8 @@ os::POINT Centre(const os::RECT& r)
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-// A dialog that tells whether OK or Cancel has ended it already (its window
-// stays shown until its loop returns).
 template <class Dialog>
-class Probe : public Dialog {
-public:
-    using Dialog::Dialog;
-    bool Ended() const { return this->ended_; }
-};
+using Probe = tavrotest::DialogProbe<Dialog>;
 
 struct EditorTexts {
     std::wstring name;

@@ -1,6 +1,7 @@
 // The style editors as the running main window opens them: the header
 // bar's "字样" item and the top command strip's commands.
 #include "support/MainWindowRun.h"
+#include "ActiveDialog.h"
 #include "PlacedBox.h"
 
 #include <functional>
@@ -53,11 +54,7 @@ struct Opened {
     bool publicStyle = false;
 };
 
-template <class Dialog>
-Dialog* ActiveDialog()
-{
-    return dynamic_cast<Dialog*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
-}
+using tavrotest::ActiveDialog;
 
 }
 

@@ -2,6 +2,7 @@
 // the running main window: adding, editing, deleting and confirming, the
 // properties offered by positioning, the times read, and a picture.
 #include "support/MainWindowRun.h"
+#include "ActiveDialog.h"
 #include "PlacedBox.h"
 
 #include <algorithm>
@@ -31,11 +32,7 @@ os::POINT Centre(const os::RECT& r)
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-template <class Dialog>
-Dialog* ActiveDialog()
-{
-    return dynamic_cast<Dialog*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
-}
+using tavrotest::ActiveDialog;
 
 struct EndedFlag : os::CDialogEx {
     static bool Of(const os::CDialogEx& dialog) { return dialog.*(&EndedFlag::ended_); }

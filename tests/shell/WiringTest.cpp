@@ -3,6 +3,7 @@
 // element, saving, the header's lists, dialogs, menus, the preview and the
 // recent list.
 #include "support/MainWindowRun.h"
+#include "ActiveDialog.h"
 #include "PlacedBox.h"
 
 #include "canvas/CPageView.h"
@@ -167,12 +168,12 @@ TEST_F(WiringTest, AVirtualDirectoryReachesThePreviewAndAFailedBrowserShowsTheAd
     RunWithPage([&](CTAVROSoftDlg& window, CWorkView&) {
         harness_.WhenIdle(
             [&] {
-                auto* dialog = dynamic_cast<CNDialogVirtualPath*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
+                auto* dialog = tavrotest::ActiveDialog<CNDialogVirtualPath>();
                 dialog->GetEdit()->SetText(L"shop", true);
                 harness_.Advance(1000);
                 harness_.Click(dialog->m_hWnd, Centre(dialog->OkRect()));
             },
-            [] { return dynamic_cast<CNDialogVirtualPath*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow())); });
+            [] { return tavrotest::ActiveDialog<CNDialogVirtualPath>(); });
         auto* commands = dynamic_cast<CUITopSysEnum*>(os::CWnd::FromHandlePermanent(
             os::GetDlgItem(window.GetToolBar().m_hWnd, CUIToolBar::kCommandStripId)));
         ASSERT_NE(commands, nullptr);
@@ -238,7 +239,7 @@ TEST_F(WiringTest, TheHeadersNewListClosesOnAChoiceEscapeOrAClickElsewhere)
         bool addPageOpened = false;
         harness_.WhenIdle(
             [&] {
-                auto* dialog = dynamic_cast<CNDialogAddPage*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow()));
+                auto* dialog = tavrotest::ActiveDialog<CNDialogAddPage>();
                 addPageOpened = true;
                 EXPECT_EQ(harness_.Focus(), dialog->GetEdit(CNDialogAddPage::kNameId)->m_hWnd);
                 harness_.PressKey(os::VK_TAB);
@@ -249,7 +250,7 @@ TEST_F(WiringTest, TheHeadersNewListClosesOnAChoiceEscapeOrAClickElsewhere)
                 harness_.Advance(1000);
                 harness_.Click(dialog->m_hWnd, Centre(dialog->CancelRect()));
             },
-            [] { return dynamic_cast<CNDialogAddPage*>(os::CWnd::FromHandlePermanent(os::GetActiveWindow())); });
+            [] { return tavrotest::ActiveDialog<CNDialogAddPage>(); });
         // Down through the item's lower edge into the list, to "新建文件".
         harness_.MoveTo(harness_.ScreenPoint(strip.m_hWnd, os::POINT{Centre(strip.GetItem(place.index)->rect).x, 48}));
         const os::POINT firstRow = harness_.ScreenPoint(head.NewList()->m_hWnd, os::POINT{30, 16});
