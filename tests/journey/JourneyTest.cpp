@@ -447,5 +447,5 @@ TEST_F(Journey, ASessionEndedByTheDesktopKeepsTheEditForTheNextOpening)
 
 TEST_F(Journey, APhpProjectConnectsToItsDataSource)
 {
-    GTEST_SKIP() << "the data-source connection dialog is not built yet";
+    GTEST_SKIP() << "the PHP journey through the connection dialog is not written yet";
 }
