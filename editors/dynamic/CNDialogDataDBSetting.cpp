@@ -4,6 +4,8 @@
 #include <fmt/xchar.h>
 
 #include "dynamic/BindingPreviewRows.h"
+#include "editors/dynamic/CDialogDataDBAdvanced.h"
+#include "editors/dynamic/CDialogDataDBOrder.h"
 #include "editors/dynamic/CNDialogDataDBAdminShowFields.h"
 #include "editors/dynamic/CNDialogDataDBNew.h"
 #include "editors/dynamic/CNDialogShowSign.h"
@@ -118,7 +120,7 @@ void CNDialogDataDBSetting::CreateControls()
     list_->SetSelectedColor(kListSelected);
     list_->SetSelectedHoverColor(kListSelected);
     list_->SetSelectedTextColor(kListSelectedText);
-    list_->SetSelectCallback([this](MListItem* item, int) { ShowSourceFields(item); });
+    list_->SetSelectCallback([this](MListItem* item, int) { OnSourceSelected(item); });
     list_->SetContextMenuCallback([this](MListItem* item, os::POINT screen) { OnSourceContextMenu(item, screen); });
     list_->Create(this, kSourceListRect, kSourceListId);
 
@@ -199,8 +201,18 @@ CDataTableInfo* CNDialogDataDBSetting::SourceOf(const MListItem* item) const
     return found == project->GetTables().end() ? nullptr : &found->second;
 }
 
+void CNDialogDataDBSetting::OnSourceSelected(MListItem* item)
+{
+    // A right click that opens the popup selects the item again: the ticks
+    // the user made stay.
+    if (item && item == shownItem_)
+        return;
+    ShowSourceFields(item);
+}
+
 void CNDialogDataDBSetting::ShowSourceFields(MListItem* item)
 {
+    shownItem_ = item;
     shownFields_.clear();
     grid_.DeleteAllRows();
     const CDataTableInfo* source = SourceOf(item);
@@ -303,10 +315,14 @@ bool CNDialogDataDBSetting::IsCommandEnabled(int command) const
         return false;
     const CDataTableInfo* source = SourceOf(menuItem_);
     const bool editable = source && source->origin != kTemplateOrigin;
+    const bool shapesQuery =
+        !browseOnly_ && target_ && (working_.mode == BindingMode::List || working_.mode == BindingMode::Detail);
     switch (command) {
     case kCmdSourceEdit:
     case kCmdSourceDelete:
     case kCmdSourceIdentifier: return editable;
+    case kCmdSourceOrder:
+    case kCmdSourceAdvanced: return shapesQuery;
     case kCmdSourceShownInAdmin: return browseOnly_ != 0;
     default: return false;
     }
@@ -317,6 +333,8 @@ void CNDialogDataDBSetting::RunCommand(int command)
     switch (command) {
     case kCmdSourceEdit: EditSource(); break;
     case kCmdSourceDelete: DeleteSource(); break;
+    case kCmdSourceOrder: OpenOrderDialog(); break;
+    case kCmdSourceAdvanced: OpenAdvancedDialog(); break;
     case kCmdSourceShownInAdmin: OpenAdminShowFields(); break;
     case kCmdSourceIdentifier: ShowSourceIdentifier(); break;
     default: break;
@@ -392,6 +410,7 @@ void CNDialogDataDBSetting::DeleteSource()
     CProjectSerializer().WriteProject(project);
     list_->DeleteItem(menuItem_, true);
     menuItem_ = nullptr;
+    shownItem_ = nullptr;
     ShowSourceFields(nullptr);
     AppServices().ShowAlert(kDeleted, kOkOnly);
 }
@@ -400,6 +419,18 @@ void CNDialogDataDBSetting::ShowSourceIdentifier()
 {
     CNDialogShowSign dialog(fmt::format(L"@{{Table:{}}}", SourceOf(menuItem_)->guid));
     dialog.RunModal(false);
+}
+
+void CNDialogDataDBSetting::OpenOrderDialog()
+{
+    CDialogDataDBOrder dialog(menuItem_->id, &working_, this);
+    dialog.DoModal();
+}
+
+void CNDialogDataDBSetting::OpenAdvancedDialog()
+{
+    CDialogDataDBAdvanced dialog(&working_, this);
+    dialog.DoModal();
 }
 
 void CNDialogDataDBSetting::OpenAdminShowFields()

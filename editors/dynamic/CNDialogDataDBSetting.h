@@ -66,11 +66,16 @@ private:
     CDataTableInfo* SourceOf(const MListItem* item) const;
     void AddFieldRow(const std::wstring& name, int type, int length, const std::wstring& alias, bool sameSource);
     bool IsBindingUnchanged(const std::wstring& preview) const;
+    void OnSourceSelected(MListItem* item);
     void OnSourceContextMenu(MListItem* item, os::POINT screen);
     void OnNewSource();
     void EditSource();
     void DeleteSource();
     void ShowSourceIdentifier();
+    // The order and paging dialogs work on the working copy: nothing
+    // reaches the target before OK here.
+    void OpenOrderDialog();
+    void OpenAdvancedDialog();
     void OpenAdminShowFields();
 
     CDataSourceBinding* target_;
@@ -81,6 +86,8 @@ private:
     SqlHandle sql_;
     int browseOnly_ = 0;
     MListItem* menuItem_ = nullptr;
+    // The item whose fields the grid shows, or null.
+    MListItem* shownItem_ = nullptr;
     std::unique_ptr<CMultirowList> list_;
     CGridViewWnd grid_;
     std::unique_ptr<CUIText> sourceLabel_;

@@ -3,6 +3,8 @@
 // and its columns with sample rows, browse mode reached by command 42 with
 // its popup and the dialogs it opens, and deleting a source.
 #include "canvas/draw/CGridViewWnd.h"
+#include "editors/dynamic/CDialogDataDBAdvanced.h"
+#include "editors/dynamic/CDialogDataDBOrder.h"
 #include "editors/dynamic/CGridItemMenu.h"
 #include "editors/dynamic/CNDialogDataDBAdminShowFields.h"
 #include "editors/dynamic/CNDialogDataDBField.h"
@@ -173,6 +175,40 @@ protected:
         os::SendMessage(picker.m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(command), 0);
         harness.Pump();
         return opened;
+    }
+
+    // Runs the command of the popup over the item; the framework dialog it
+    // opens gets the step, which ends it.
+    template <class Dialog>
+    bool RunFrameworkDialog(Picker& picker, const std::wstring& name, int command, const std::wstring& caption,
+                            const std::function<void(Dialog&)>& step)
+    {
+        MenuOver(picker, name);
+        bool opened = false;
+        harness.WhenShown(caption, [&](os::HWND shown) {
+            auto* dialog = dynamic_cast<Dialog*>(os::CWnd::FromHandlePermanent(shown));
+            ASSERT_NE(dialog, nullptr);
+            opened = true;
+            step(*dialog);
+        });
+        os::SendMessage(picker.m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(command), 0);
+        harness.Pump();
+        return opened;
+    }
+
+    void PressButton(os::CWnd& dialog, int id)
+    {
+        harness.Advance(kApartMs);
+        harness.Click(os::GetDlgItem(dialog.m_hWnd, id));
+        harness.Pump();
+    }
+
+    static int IndexOf(os::CComboBox& list, const std::wstring& text)
+    {
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.GetLBText(i) == text)
+                return i;
+        return -1;
     }
 
     // Runs the picker on the binding; the step, then OK, then Cancel when OK
@@ -542,5 +578,121 @@ TEST_F(DataSourcePickerTest, DeletingASourceDropsItsTableLogsItAndWritesTheProje
         ASSERT_TRUE(CProjectLoader().ReadProject(readBack, Project().folder));
         EXPECT_EQ(readBack.GetTables().count(L"news"), 0u);
         EXPECT_EQ(readBack.GetTables().count(L"items"), 1u);
+    });
+}
+
+TEST_F(DataSourcePickerTest, OrderAndRowLimitFromTheirDialogsShapeTheStoredRows)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataSourceBinding binding;
+        bool orderOpened = false, advancedOpened = false, limitBeforeOk = true;
+        std::vector<OrderType> afterOrder;
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           ClickItem(p, L"news");
+                           Tick(p, {L"title"});
+                           p.GetWorkingCopy().script.where = {
+                               {.column = L"id", .op = 1, .value = L"5", .parameterName = L"id"}};
+                           orderOpened = RunFrameworkDialog<CDialogDataDBOrder>(
+                               p, L"news", kCmdSourceOrder, L"添加排序", [&](CDialogDataDBOrder& d) {
+                                   d.ChooseColumn(0, IndexOf(d.Column(0), L"hits"));
+                                   d.ChooseColumn(1, IndexOf(d.Column(1), L"title"));
+                                   d.Direction(1).SetCurSel(1);
+                                   PressButton(d, os::IDOK);
+                               });
+                           afterOrder = p.GetWorkingCopy().script.order;
+                           advancedOpened = RunFrameworkDialog<CDialogDataDBAdvanced>(
+                               p, L"news", kCmdSourceAdvanced, L"高级", [&](CDialogDataDBAdvanced& d) {
+                                   d.Edit(CDialogDataDBAdvanced::kRowLimitId).SetWindowText(L"3");
+                                   PressButton(d, os::IDOK);
+                               });
+                           limitBeforeOk = binding.script.rowLimit == 0;
+                       }),
+                  os::IDOK);
+        EXPECT_TRUE(orderOpened);
+        EXPECT_TRUE(advancedOpened);
+        EXPECT_TRUE(limitBeforeOk);
+        ASSERT_EQ(afterOrder.size(), 2u);
+        EXPECT_EQ(afterOrder[0].column, L"hits");
+        EXPECT_EQ(afterOrder[0].direction, 0);
+        EXPECT_EQ(afterOrder[1].column, L"title");
+        EXPECT_EQ(afterOrder[1].direction, 1);
+        EXPECT_EQ(binding.script.rowLimit, 3);
+        std::vector<std::wstring> titles;
+        for (const auto& row : binding.sampleRows)
+            titles.push_back(row.at(L"title"));
+        EXPECT_EQ(titles, (std::vector<std::wstring>{L"t12", L"t11", L"t10"}));
+    });
+}
+
+TEST_F(DataSourcePickerTest, TheOrderAndPagingDialogsRefuseBadInputAndKeepWhatTheyShould)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataSourceBinding binding;
+        binding.mode = BindingMode::Detail;
+        std::vector<OrderType> order;
+        SQLScript paged;
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           ClickItem(p, L"news");
+                           // A column at level 1 and "(无)" at level 2: one item, whatever level 3 shows.
+                           RunFrameworkDialog<CDialogDataDBOrder>(p, L"news", kCmdSourceOrder, L"添加排序",
+                                                                  [&](CDialogDataDBOrder& d) {
+                                                                      d.ChooseColumn(0, IndexOf(d.Column(0), L"添加"));
+                                                                      d.ChooseColumn(1, IndexOf(d.Column(1), L"title"));
+                                                                      d.ChooseColumn(2, IndexOf(d.Column(2), L"hits"));
+                                                                      d.Column(1).SetCurSel(0);
+                                                                      PressButton(d, os::IDOK);
+                                                                  });
+                           order = p.GetWorkingCopy().script.order;
+                           RunFrameworkDialog<CDialogDataDBAdvanced>(
+                               p, L"news", kCmdSourceAdvanced, L"高级", [&](CDialogDataDBAdvanced& d) {
+                                   using A = CDialogDataDBAdvanced;
+                                   EXPECT_EQ(d.Edit(A::kTotalNameId).GetWindowText(), L"pageCount");
+                                   EXPECT_EQ(d.Edit(A::kSizeNameId).GetWindowText(), L"pageSize");
+                                   EXPECT_FALSE(os::IsWindowEnabled(d.Edit(A::kPageSizeId).m_hWnd));
+                                   d.Edit(A::kRowLimitId).SetWindowText(L"-1");
+                                   PressButton(d, os::IDOK);
+                                   d.Edit(A::kRowLimitId).SetWindowText(L"");
+                                   PressButton(d, A::kPagingId);
+                                   EXPECT_TRUE(os::IsWindowEnabled(d.Edit(A::kPageSizeId).m_hWnd));
+                                   d.Edit(A::kTotalNameId).SetWindowText(L"1abc");
+                                   PressButton(d, os::IDOK);
+                                   d.Edit(A::kTotalNameId).SetWindowText(L"Total");
+                                   d.Edit(A::kSizeNameId).SetWindowText(L"");
+                                   PressButton(d, os::IDOK);
+                                   d.Edit(A::kSizeNameId).SetWindowText(L"size");
+                                   d.Edit(A::kPageSizeId).SetWindowText(L"0");
+                                   PressButton(d, os::IDOK);
+                                   d.Edit(A::kPageSizeId).SetWindowText(L"20");
+                                   // Unchecked again: stored as off, names and size kept.
+                                   PressButton(d, A::kPagingId);
+                                   PressButton(d, os::IDOK);
+                               });
+                           paged = p.GetWorkingCopy().script;
+                           // A source gone from the project since the list was made.
+                           Project().GetTables().erase(L"items");
+                           MenuOver(p, L"items");
+                           os::SendMessage(p.m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(kCmdSourceOrder), 0);
+                       },
+                       true),
+                  os::IDCANCEL);
+        ASSERT_EQ(order.size(), 1u);
+        EXPECT_EQ(order[0].column, L"id");
+        EXPECT_EQ(prompts_.Texts(),
+                  (std::vector<std::wstring>{L"返回的行数不能设置为小于0的值！",
+                                             L"请填写有效的返回数据总个数名称！(字母开头，数字+字母组合)",
+                                             L"请填写有效的每页显示数据名称！(字母开头，数字+字母组合)",
+                                             L"每页显示数据值必须大于0", L"找不到数据对象:items",
+                                             L"无法找到数据源"}));
+        EXPECT_EQ(paged.pagingEnabled, 0);
+        EXPECT_EQ(paged.rowLimit, 0);
+        // The names of the refused tries reached the dialog's copy, lower-cased.
+        EXPECT_EQ(paged.totalCountName, L"total");
+        EXPECT_EQ(paged.pageSizeName, L"size");
+        EXPECT_EQ(paged.pageSize, 10);
+        EXPECT_TRUE(binding.script.order.empty());
     });
 }
