@@ -7,7 +7,11 @@
 #include "editors/dynamic/CNDialogDataDBInfo.h"
 #include "editors/dynamic/CNDialogDataDBList.h"
 #include "editors/dynamic/IBindingOwner.h"
+#include "canvas/CPageView.h"
+#include "model/CPageData.h"
+#include "model/CPageDocument.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CMainView.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/DataDialogHost.h"
 #include "store/CProjectModel.h"
@@ -58,9 +62,9 @@ protected:
                                     "(REPEAT('x', 201), 'two\\nlines')");
     }
 
-    void MakeProject()
+    void MakeProject(const std::vector<std::wstring>& pages = {})
     {
-        project_ = std::make_unique<tavrotest::PageProject>(std::vector<std::wstring>{});
+        project_ = std::make_unique<tavrotest::PageProject>(pages);
         project_->Model().kind = 2;
         project_->Model().connection = {server_->Server(), server_->User(), server_->Password(), database_};
         CDataTableInfo& news = project_->Model().GetTables()[L"news"];
@@ -194,5 +198,29 @@ TEST_F(DataViewersTest, TheListViewerShowsClippedRowsAndStoresNothing)
         EXPECT_EQ(shown, (Grid{{L"first", L"ab"}, {std::wstring(200, L'x') + L"...", L"twolines"}}));
         EXPECT_EQ(refreshed[0][0], L"changed");
         EXPECT_EQ(item.binding.sampleRows, stored);
+    });
+}
+
+TEST_F(DataViewersTest, AColumnCarryingOneOfThePagesEventsIsMarkedWithIt)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        MakeProject({L"page.qel"});
+        window.ShowProjectPanels();
+        auto page = std::make_unique<CPageData>();
+        page->filePath = project_->PagePath(L"page.qel");
+        page->name = L"page.qel";
+        window.GetMainView().OpenDocument(std::move(page), false);
+        harness.Pump();
+        CPageView* view = TheApp().GetCurrentView();
+        ASSERT_NE(view, nullptr);
+        view->GetDocument().GetPageData()->jsEvents[L"onclick"] = {};
+        CDataSourceBinding binding = NewsBinding(1, 1);
+        binding.sampleRows = {{{L"title", L"first"}, {L"body", L"b"}}};
+        binding.valueMap = {{L"title", L"onclick"}, {L"body", L"onblur"}};
+        Grid shown;
+        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowBindingDetail(binding); },
+                                           [&](CNDialogDataDBInfo& v) { shown = Cells(v.GetGrid()); }),
+                  os::IDCANCEL);
+        EXPECT_EQ(shown, (Grid{{L"body", L"b"}, {L"title[onclick]", L"first"}}));
     });
 }
