@@ -17,22 +17,6 @@ constexpr unsigned kOkOnly = 0;
 constexpr std::size_t kPreviewLength = 200;
 const wchar_t kNoData[] = L"没有找到对应的数据！";
 
-std::wstring ReplaceParagraphEnds(const std::wstring& text)
-{
-    static const std::wstring kParagraphEnd = L"</p>";
-    std::wstring out;
-    out.reserve(text.size());
-    std::size_t from = 0;
-    for (std::size_t at = text.find(kParagraphEnd); at != std::wstring::npos;
-         at = text.find(kParagraphEnd, from)) {
-        out.append(text, from, at - from);
-        out += L"\r\n";
-        from = at + kParagraphEnd.size();
-    }
-    out.append(text, from, std::wstring::npos);
-    return out;
-}
-
 const CDataTableInfo* FindBoundTable(const CDataSourceBinding& binding)
 {
     const CProjectModel* project = StoreServices().GetCurrentProject();
@@ -44,23 +28,38 @@ const CDataTableInfo* FindBoundTable(const CDataSourceBinding& binding)
 
 }
 
-std::wstring StripMarkupTags(const std::wstring& text)
+std::wstring MarkupToPlainText(const std::wstring& text)
 {
+    // One pass with the result of replacing every "</p>" by CR LF first and
+    // then removing every "<" + at least one character + ">": a paragraph
+    // end is never part of a tag's closing ">", and once a "<" finds no ">"
+    // no later one can, so only the paragraph ends remain to be replaced.
+    static const std::wstring kParagraphEnd = L"</p>";
+    const auto paragraphEndAt = [&text](std::size_t at) {
+        return text[at] == L'<' && text.compare(at, kParagraphEnd.size(), kParagraphEnd) == 0;
+    };
     std::wstring out;
     out.reserve(text.size());
+    bool tagsLeft = true;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == L'<' && i + 1 < text.size() && text[i + 1] != L'>') {
-            const std::size_t close = text.find(L'>', i + 1);
-            if (close == std::wstring::npos)
-                break;
-            i = close + 1;
+        if (paragraphEndAt(i)) {
+            out += L"\r\n";
+            i += kParagraphEnd.size();
             continue;
+        }
+        if (tagsLeft && text[i] == L'<' && i + 1 < text.size() && text[i + 1] != L'>') {
+            std::size_t k = i + 1;
+            while (k < text.size() && text[k] != L'>')
+                k += paragraphEndAt(k) ? kParagraphEnd.size() : 1;
+            if (k < text.size()) {
+                i = k + 1;
+                continue;
+            }
+            tagsLeft = false;
         }
         out += text[i++];
     }
-    // No closing '>' after the last '<': the rest is text.
-    out.append(text, i, std::wstring::npos);
     return out;
 }
 
@@ -70,7 +69,9 @@ std::wstring DataValueToText(const SQLValue* value, const CDataFieldInfo* column
         return {};
     if (column->type != kFieldText)
         return value->ToText();
-    return StripMarkupTags(ReplaceParagraphEnds(value->ToText()));
+    if (const std::wstring* text = value->Text())
+        return MarkupToPlainText(*text);
+    return MarkupToPlainText(value->ToText());
 }
 
 std::wstring ClipPreviewText(const std::wstring& text)

@@ -24,9 +24,10 @@ std::wstring DataValueToText(const SQLValue* value, const CDataFieldInfo* column
 // "...".
 std::wstring ClipPreviewText(const std::wstring& text);
 
-// The text with every tag "<...>" (at least one character inside) removed,
-// in one pass, so a huge tag costs no more than its length.
-std::wstring StripMarkupTags(const std::wstring& text);
+// A text column's value as plain text: every "</p>" ends a line (CR LF),
+// every other tag "<...>" (at least one character inside) goes; one pass,
+// so a huge tag costs no more than its length.
+std::wstring MarkupToPlainText(const std::wstring& text);
 
 // Runs the script's design-time query on the current project's database
 // and fills the binding's sample rows with the binding's own columns. The
