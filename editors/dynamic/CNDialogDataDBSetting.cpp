@@ -367,6 +367,8 @@ void CNDialogDataDBSetting::OnNewSource()
     if (dialog.RunModal(true) != os::IDOK)
         return;
     const CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project)
+        return;
     const auto found = project->GetTables().find(dialog.GetName());
     if (found == project->GetTables().end())
         return;
