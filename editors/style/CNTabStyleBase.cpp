@@ -78,8 +78,8 @@ void CNTabStyleBase::PlaceSideItem(CStyleSideItem& item)
 {
     CTabUpdateSideItem(item);
     os::SIZE measured{};
-    UIToolkit().MeasureText(m_hWnd, item.label, textFont_.face, int(textFont_.size), &measured, true,
-                            textFont_.style == 1);
+    // Measured at the size the labels are drawn at.
+    UIToolkit().MeasureText(m_hWnd, item.label, textFont_.face, kLabelSize, &measured, true, textFont_.style == 1);
     const int w = measured.cx + kLabelMargin;
     const int h = measured.cy + kLabelMargin;
     const int middleY = (boxRect_.top + boxRect_.bottom) / 2;
@@ -151,7 +151,17 @@ void CNTabStyleBase::DrawSideLabel(gfx::Graphics* g, const CStyleSideItem& item,
     gfx::StringFormat format;
     format.SetAlignment(gfx::StringAlignment::Center);
     format.SetLineAlignment(gfx::StringAlignment::Center);
+    format.SetFormatFlags(gfx::StringFormatFlagsNoWrap);
     g->DrawString(item.label, *labelFont_, rect, format, *brush);
+}
+
+void CNTabStyleBase::OnMouseLeave()
+{
+    // The pointer left the tab: no label stays lit.
+    if (hoverIndex_ == kNoHover)
+        return;
+    hoverIndex_ = kNoHover;
+    Invalidate(false);
 }
 
 os::LRESULT CNTabStyleBase::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)

@@ -73,6 +73,7 @@ public:
 
     void CreateResources() override;
     void FreeResources();
+    void OnMouseLeave() override;
 
 protected:
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
