@@ -62,7 +62,7 @@ public:
     };
     // Items whose editors (style, events, animation, transition) are not
     // built yet: always disabled.
-    static constexpr int kUnbuiltItems[] = {kItemBackground, kItemAnimation, kItemRotate, kItemScale};
+    static constexpr int kUnbuiltItems[] = {kItemAnimation, kItemRotate, kItemScale};
 
     CUIHead();
     ~CUIHead() override;

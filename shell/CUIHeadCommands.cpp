@@ -27,6 +27,7 @@ constexpr int kModeRadius = 8;
 constexpr int kModePadding = 0;
 constexpr int kModeMargin = 1;
 constexpr int kModePosition = 6;
+constexpr int kModeBackground = 2;
 
 }
 
@@ -75,6 +76,9 @@ void CUIHead::RunItemAction(int id)
     case kItemRadius:
         OpenStyleEditor(kModeRadius, kOnSelection);
         break;
+    case kItemBackground:
+        OpenStyleEditor(kModeBackground, kOnSelection);
+        break;
     case kItemPadding:
         OpenStyleEditor(kModePadding, kOnSelection);
         break;
@@ -119,6 +123,9 @@ void CUIHead::RunCommand(int id)
         break;
     case kCmdBorderRadius:
         OpenStyleEditor(kModeRadius, kOnSelection);
+        break;
+    case kCmdStyleBackground:
+        OpenStyleEditor(kModeBackground, kOnSelection);
         break;
     case kCmdStylePadding:
         OpenStyleEditor(kModePadding, kOnSelection);

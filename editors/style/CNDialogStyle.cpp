@@ -2,6 +2,7 @@
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
+#include "editors/style/CNTabStyleBackGround.h"
 #include "editors/style/CNTabStyleBorder.h"
 #include "editors/style/CNTabStyleBorderRadius.h"
 #include "editors/style/CNTabStyleFont.h"
@@ -68,7 +69,7 @@ struct Mode {
 constexpr std::array<Mode, CNDialogStyle::kModeCount> kModes{{
     {L"内边框", &MakeTab<CNTabStylePadding>},
     {L"外边框", &MakeTab<CNTabStyleMargin>},
-    {L"背景样式", nullptr},
+    {L"背景样式", &MakeTab<CNTabStyleBackGround>},
     {L"字体样式", &MakeTab<CNTabStyleFont>},
     {L"边框", &MakeTab<CNTabStyleBorder>},
     {L"脚本", &MakeTab<CNTabStyleScript>},
