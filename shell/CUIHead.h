@@ -62,7 +62,7 @@ public:
     };
     // Items whose editors (style, events, animation, transition) are not
     // built yet: always disabled.
-    static constexpr int kUnbuiltItems[] = {kItemAnimation, kItemRotate, kItemScale};
+    static constexpr int kUnbuiltItems[] = {kItemAnimation};
 
     CUIHead();
     ~CUIHead() override;

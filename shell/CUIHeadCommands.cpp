@@ -28,6 +28,8 @@ constexpr int kModePadding = 0;
 constexpr int kModeMargin = 1;
 constexpr int kModePosition = 6;
 constexpr int kModeBackground = 2;
+constexpr int kModeScale = 9;
+constexpr int kModeRotate = 10;
 
 }
 
@@ -79,6 +81,12 @@ void CUIHead::RunItemAction(int id)
     case kItemBackground:
         OpenStyleEditor(kModeBackground, kOnSelection);
         break;
+    case kItemScale:
+        OpenStyleEditor(kModeScale, kOnSelection);
+        break;
+    case kItemRotate:
+        OpenStyleEditor(kModeRotate, kOnSelection);
+        break;
     case kItemPadding:
         OpenStyleEditor(kModePadding, kOnSelection);
         break;
@@ -127,6 +135,12 @@ void CUIHead::RunCommand(int id)
     case kCmdStyleBackground:
         OpenStyleEditor(kModeBackground, kOnSelection);
         break;
+    case kCmdScale:
+        OpenStyleEditor(kModeScale, kOnSelection);
+        break;
+    case kCmdRotate:
+        OpenStyleEditor(kModeRotate, kOnSelection);
+        break;
     case kCmdStylePadding:
         OpenStyleEditor(kModePadding, kOnSelection);
         break;
@@ -137,7 +151,7 @@ void CUIHead::RunCommand(int id)
         OpenStyleEditor(kModePosition, kOnSelection);
         break;
     default:
-        // The other style modes come with their tabs.
+        // Not an element command.
         break;
     }
 }

@@ -9,6 +9,8 @@
 #include "editors/style/CNTabStyleMargin.h"
 #include "editors/style/CNTabStylePadding.h"
 #include "editors/style/CNTabStylePosition.h"
+#include "editors/style/CNTabStyleRotate.h"
+#include "editors/style/CNTabStyleScale.h"
 #include "editors/style/CNTabStyleScript.h"
 #include "editors/style/CNTabStyleShadow.h"
 #include "editors/style/CNTabStyleSkew.h"
@@ -62,7 +64,6 @@ std::unique_ptr<CNTabStyleBase> MakeTab()
 
 struct Mode {
     const wchar_t* caption;
-    // Null while the mode's tab is not part of the program yet.
     std::unique_ptr<CNTabStyleBase> (*makeTab)();
 };
 
@@ -76,8 +77,8 @@ constexpr std::array<Mode, CNDialogStyle::kModeCount> kModes{{
     {L"定位", &MakeTab<CNTabStylePosition>},
     {L"阴影", &MakeTab<CNTabStyleShadow>},
     {L"弧度", &MakeTab<CNTabStyleBorderRadius>},
-    {L"缩放", nullptr},
-    {L"旋转", nullptr},
+    {L"缩放", &MakeTab<CNTabStyleScale>},
+    {L"旋转", &MakeTab<CNTabStyleRotate>},
     {L"平移", &MakeTab<CNTabStyleTranslate>},
     {L"倾斜", &MakeTab<CNTabStyleSkew>},
 }};
@@ -200,7 +201,7 @@ std::unique_ptr<CStyleHandle> CNDialogStyle::MakeHandle(const std::wstring& even
 void CNDialogStyle::CreateStyleTab()
 {
     const Mode* entry = ModeOf(mode_);
-    if (!entry || !entry->makeTab)
+    if (!entry)
         return;
     tab_ = entry->makeTab();
     handle_.reset();

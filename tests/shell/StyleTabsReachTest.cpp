@@ -8,7 +8,10 @@
 #include "editors/dialogs/CNDialogSetValue.h"
 #include "editors/dialogs/CUIDialogText.h"
 #include "editors/style/CNDialogStyle.h"
+#include "editors/style/CNTabStyleBackGround.h"
 #include "editors/style/CNTabStyleBorder.h"
+#include "editors/style/CNTabStyleRotate.h"
+#include "editors/style/CStyleProjectHandle.h"
 #include "editors/style/CNTabStylePadding.h"
 #include "editors/style/CNTabStyleShadow.h"
 #include "editors/style/CNTabStyleSkew.h"
@@ -331,6 +334,32 @@ TEST_F(StyleTabsReach, PaddingCommandOpensThePaddingTabAndItsPanelsSetTheSides)
         ASSERT_NE(div->padding, nullptr);
         EXPECT_EQ(div->padding->left.value, 5.0f);
         EXPECT_EQ(div->padding->bottom.value, 10.0f);
+    });
+}
+
+TEST_F(StyleTabsReach, ProjectBackgroundCommandAndRotateItemOpenTheirTabs)
+{
+    OnPage([&](CTAVROSoftDlg& window, CPageView& view) {
+        AddSelected(view, ElemeKind::Div);
+        int mode = -1;
+        EXPECT_TRUE(Opens<CNDialogStyle>(
+            [&](CNDialogStyle& dialog) {
+                mode = dialog.GetMode();
+                EXPECT_NE(dynamic_cast<CNTabStyleBackGround*>(dialog.GetTab()), nullptr);
+                EXPECT_NE(dynamic_cast<CStyleProjectHandle*>(dialog.GetHandle()), nullptr);
+                EXPECT_EQ(dialog.GetTargetElement(), nullptr);
+                Close(dialog);
+            },
+            [&] { CUITopSysEnum().ExecuteCommand(kCmdProjectStyleBackground); }));
+        EXPECT_EQ(mode, CNDialogStyle::kModeBackground);
+        EXPECT_TRUE(Opens<CNDialogStyle>(
+            [&](CNDialogStyle& dialog) {
+                mode = dialog.GetMode();
+                EXPECT_NE(dynamic_cast<CNTabStyleRotate*>(dialog.GetTab()), nullptr);
+                Close(dialog);
+            },
+            [&] { ClickHeadItem(window, CUIHead::kItemRotate); }));
+        EXPECT_EQ(mode, CNDialogStyle::kModeRotate);
     });
 }
 
