@@ -8,9 +8,11 @@
 #include "platform/os/WindowApi.h"
 #include "editors/panes/CUIFileProperty.h"
 #include "editors/panes/CUILayer.h"
+#include "editors/panes/CUIPageModule.h"
 #include "shell/CDialogLogin.h"
 #include "shell/CFilePaneLink.h"
 #include "shell/CLayerPaneLink.h"
+#include "shell/CPageModulePaneLink.h"
 #include "shell/CHubFunction.h"
 #include "shell/CNDialogLoading.h"
 #include "shell/CProjectOpenRequest.h"
@@ -58,9 +60,11 @@ CTAVROSoftDlg::~CTAVROSoftDlg()
     TheApp().SetHubPanel(HubPanel::ToolColumn, nullptr);
     TheApp().SetHubPanel(HubPanel::FileProperty, nullptr);
     TheApp().SetHubPanel(HubPanel::Layer, nullptr);
+    TheApp().SetHubPanel(HubPanel::PageModule, nullptr);
     TheApp().SetPane(CUIToolChild::kId, nullptr);
     TheApp().SetPane(CUIFileProperty::kPaneId, nullptr);
     TheApp().SetPane(CUILayer::kPaneId, nullptr);
+    TheApp().SetPane(CUIPageModule::kPaneId, nullptr);
     TheApp().SetNoticeBar(nullptr);
     if (TheApp().mainWindow == this) {
         TheApp().mainWindow = nullptr;
