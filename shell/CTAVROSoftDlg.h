@@ -21,10 +21,12 @@
 class CFilePaneLink;
 class CLayerPaneLink;
 class CPageModulePaneLink;
+class CTagModuleSlot;
 class CHubFunction;
 class CUIFileProperty;
 class CUILayer;
 class CUIPageModule;
+class CUITagModule;
 
 class CTAVROSoftDlg : public os::CDialogEx, public CUIMainHost {
 public:
@@ -108,6 +110,7 @@ public:
     CUIFileProperty* GetFileProperty() const { return fileProperty_.get(); }
     CUILayer* GetLayer() const { return layer_.get(); }
     CUIPageModule* GetPageModule() const { return pageModule_.get(); }
+    CUITagModule* GetTagModule() const { return tagModule_.get(); }
 
 private:
     void OnSize(int cx, int cy);
@@ -139,6 +142,8 @@ private:
     std::unique_ptr<CLayerPaneLink> layerLink_;
     std::unique_ptr<CUIPageModule> pageModule_;
     std::unique_ptr<CPageModulePaneLink> pageModuleLink_;
+    std::unique_ptr<CUITagModule> tagModule_;
+    std::unique_ptr<CTagModuleSlot> tagModuleSlot_;
     std::unique_ptr<CHubFunction> toolBarSlot_;
     std::unique_ptr<CHubFunction> toolBoxSlot_;
     int clientWidth_ = 0;

@@ -5,12 +5,14 @@
 #include "editors/panes/CUIFileProperty.h"
 #include "editors/panes/CUILayer.h"
 #include "editors/panes/CUIPageModule.h"
+#include "editors/panes/CUITagModule.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CFilePaneLink.h"
 #include "shell/CHubFunction.h"
 #include "shell/CLayerPaneLink.h"
 #include "shell/CPageModulePaneLink.h"
+#include "shell/CTagModuleSlot.h"
 #include "shell/CTAVROSoftApp.h"
 
 #include <cstdint>
@@ -89,6 +91,11 @@ void CTAVROSoftDlg::CreateDockPanes()
     fileLink_ = std::make_unique<CFilePaneLink>(*fileProperty_);
     TheApp().SetPane(CUIFileProperty::kPaneId, fileProperty_.get());
     TheApp().SetHubPanel(HubPanel::FileProperty, fileLink_.get());
+    tagModule_ = std::make_unique<CUITagModule>();
+    tagModule_->AttachToBerth(&leftBerth_, CUITagModule::kPaneId, L"TagModule", false);
+    tagModuleSlot_ = std::make_unique<CTagModuleSlot>(*tagModule_);
+    TheApp().SetPane(CUITagModule::kPaneId, tagModule_.get());
+    TheApp().SetHubPanel(HubPanel::TagModule, tagModuleSlot_.get());
     leftBerth_.Relayout();
     CreateLayerPane();
 }
