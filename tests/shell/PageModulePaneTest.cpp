@@ -3,6 +3,7 @@
 // deleting and opening items, the data preview's questions, the source mark
 // it gives the file pane, and the dialogs it opens.
 #include "support/MainWindowRun.h"
+#include "support/ScreenPicture.h"
 #include "ActiveDialog.h"
 #include "PlacedBox.h"
 
@@ -480,5 +481,29 @@ TEST_F(PageModulePaneTest, OpeningAServerEventEditsItsTitle)
         DoubleClick(pane, item);
         EXPECT_EQ(view.GetPageData().eventProperties1.front().title, L"载入");
         EXPECT_EQ(item->text, L"事件(load，载入)");
+    });
+}
+
+TEST_F(PageModulePaneTest, PictureOfTheBottomBerthWithAPageSComponents)
+{
+    constexpr tavrotest::PictureTolerance kTolerance{8, 300};
+    Run([&](CTAVROSoftDlg& window, Pane& pane, CPageView& view) {
+        CElemeBaseAttrModel* box = Box(view, 1);
+        box->visible = 0;
+        box->locked = 1;
+        Box(view, 2);
+        view.NotifyPage(kNotifyLayerShowView);
+        CPageData& page = view.GetPageData();
+        page.dataLists.push_back(Binding(BindingMode::List, L"l1"));
+        page.globalFields = {L"title"};
+        page.eventProperties1 = {Reference(L"r1", L"load", L"载入")};
+        ShowPage(view);
+        Select(pane, pane.PageRoot()->children.back());
+        view.GetSelection().Add(box, false);
+        TheApp().Notify(kNotifyElementsInserted, nullptr);
+        pane.Tree().Redraw();
+        harness_.Pump();
+        const os::RECT berth = window.BottomBerth().GetWindowRect();
+        EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "bottom-berth-panes", kTolerance, berth));
     });
 }

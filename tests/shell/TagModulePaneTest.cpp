@@ -2,6 +2,7 @@
 // templates and plug-ins as grouped thumbnails, kept current by the hub, a
 // click handing the component on, and its height limit.
 #include "support/MainWindowRun.h"
+#include "support/ScreenPicture.h"
 
 #include "editors/panes/CUITagModule.h"
 #include "model/NotifyIds.h"
@@ -163,5 +164,19 @@ TEST_F(TagModulePaneTest, TheHeightKeepsItsMinimum)
             pane.ResizeHeight(c.dragged);
             EXPECT_EQ(pane.GetHeight(), c.kept) << c.dragged;
         }
+    });
+}
+
+TEST_F(TagModulePaneTest, PictureOfTheLeftBerthWithTwoTemplates)
+{
+    constexpr tavrotest::PictureTolerance kTolerance{8, 300};
+    Run([&](CTAVROSoftDlg& window, Pane&, CProjectModel& project) {
+        AddTemplate(project, L"head.tqel", 30, 20);
+        AddTemplate(project, L"foot.tqel", 50, 25);
+        project.RebuildThumbnails();
+        TheApp().Notify(kNotifyProjectSwitched, nullptr);
+        harness_.Pump();
+        const os::RECT berth = window.LeftBerth().GetWindowRect();
+        EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "left-berth-panes", kTolerance, berth));
     });
 }
