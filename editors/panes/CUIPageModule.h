@@ -91,6 +91,8 @@ public:
     void SetExpanded(bool expand) override;
     void LayoutContent() override;
     int GetDefaultHeight() override { return 300; }
+    // Keeps the width the user dragged to.
+    void ResizeWidth(int width) override { width_ = width; }
     void SetResizeEdges(int edges, int live) override;
     bool MoveTo(int x, int y, int cx, int cy) override;
 

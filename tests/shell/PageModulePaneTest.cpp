@@ -8,6 +8,7 @@
 #include "PlacedBox.h"
 
 #include "canvas/CPageView.h"
+#include "canvas/CWorkView.h"
 #include "editors/dynamic/CNDialogEventProperty.h"
 #include "editors/dynamic/CNDialogJsEventList.h"
 #include "editors/panes/CUIFileProperty.h"
@@ -16,6 +17,7 @@
 #include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/ElemeKind.h"
 #include "model/NotifyIds.h"
 #include "model/ScriptEventRecord.h"
 #include "platform/os/WindowApi.h"
@@ -26,6 +28,7 @@
 #include "store/CProjectModel.h"
 #include "store/ServerEventRecord.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/controls/CUIDrop.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/docking/CUIMenuItemState.h"
 
@@ -155,6 +158,25 @@ protected:
         harness_.DoubleClick(pane.Tree().m_hWnd, RowCentre(item));
         harness_.Pump();
     }
+    // Opens the pane's caption menu and clicks the row of that text.
+    void ChooseFromCaptionMenu(CUIDockPane& pane, const std::wstring& text)
+    {
+        const os::RECT button = pane.CaptionButton();
+        harness_.Advance(kApartMs);
+        harness_.Click(pane.m_hWnd, os::POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+        harness_.Pump();
+        CUIDrop* menu = pane.CaptionMenu();
+        ASSERT_NE(menu, nullptr);
+        const auto& options = pane.MenuOptions();
+        int row = 0;
+        while (row < int(options.size()) && options[row].text != text)
+            ++row;
+        ASSERT_LT(row, int(options.size()));
+        const int rowHeight = pane.GetTextSize().cy + 10;
+        const os::RECT drop = menu->GetWindowRect();
+        harness_.ClickAt({drop.left + 30, drop.top + 5 + row * rowHeight + rowHeight / 2});
+        harness_.Pump();
+    }
     bool Asked(const std::wstring& text) const
     {
         for (const std::wstring& asked : prompts_.Texts())
@@ -191,6 +213,24 @@ TEST_F(PageModulePaneTest, ThePanesFillTheirBerthsAndTheirCommandsToggleThem)
             commands->SendMessage(CUITopSysEnum::kExecute, os::WPARAM(c.command));
             harness_.Pump();
             EXPECT_FALSE(c.pane->IsClosed()) << c.command;
+        }
+        // The canvas's keys close and reopen the floating panes: Ctrl+E the
+        // page-component pane, Ctrl+R the tag pane.
+        const struct {
+            int key;
+            CUIDockPane* pane;
+        } keys[] = {{'E', &pane}, {'R', window.GetTagModule()}};
+        for (const auto& k : keys) {
+            ChooseFromCaptionMenu(*k.pane, L"浮动");
+            ASSERT_EQ(k.pane->GetState(), CUIDockPane::kFloating);
+            for (const bool closed : {true, false}) {
+                os::SetFocus(view.GetWorkView()->m_hWnd);
+                harness_.KeyDown(os::VK_CONTROL);
+                harness_.PressKey(k.key);
+                harness_.KeyUp(os::VK_CONTROL);
+                harness_.Pump();
+                EXPECT_EQ(k.pane->IsClosed(), closed) << char(k.key);
+            }
         }
     });
 }
@@ -327,6 +367,12 @@ TEST_F(PageModulePaneTest, EventReferencesWhoseEventIsGoneAreDroppedAsTheyShow)
         EXPECT_EQ(Texts(pane.ElementRoot()), (std::vector<std::wstring>{L"详情数据", L"预设置字段", L"事件(list)"}));
         EXPECT_EQ(element->eventProperties.size(), 1u);
         EXPECT_EQ(pane.PageRoot()->expanded, 0);
+
+        // A template instance lists nothing of its own.
+        element->kind = ElemeKind::Template;
+        element->elementId = L"instance";
+        ShowElement(element);
+        EXPECT_TRUE(pane.ElementRoot()->children.empty());
     });
 }
 
