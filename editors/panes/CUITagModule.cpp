@@ -109,8 +109,8 @@ void CUITagModule::EnsureGroup(int groupId)
         list_.AddGroup(groupId == kLocalGroup ? kLocalTitle : kSharedTitle, groupId);
 }
 
-CUIImageDropItem* CUITagModule::MakeItem(CTemplateRecord& record, int kind, const std::wstring& path,
-                                         bool loadThumbnail)
+CUIImageDropItem* CUITagModule::MakeItem(CTemplateRecord& record, const std::wstring& key, int kind,
+                                         const std::wstring& path, bool loadThumbnail)
 {
     CProjectModel* project = Project();
     // A single item added shows its picture as it is now; a whole reload
@@ -119,6 +119,8 @@ CUIImageDropItem* CUITagModule::MakeItem(CTemplateRecord& record, int kind, cons
         project->LoadThumbnail(path);
     auto* item = new CUIImageDropItem;
     item->title = record.name;
+    // The key the project finds the component under, which the click hands on.
+    item->text2 = key;
     item->path = path;
     item->data = &record;
     item->hostKind = kind;
@@ -159,7 +161,7 @@ void CUITagModule::LoadLocal()
         return;
     EnsureGroup(kLocalGroup);
     for (const auto& [key, record] : project->GetTemplates()) {
-        CUIImageDropItem* item = MakeItem(*record, kKindLocal, GetPluginPngPath(project->folder, key), false);
+        CUIImageDropItem* item = MakeItem(*record, key, kKindLocal, GetPluginPngPath(project->folder, key), false);
         list_.AddItem(kLocalGroup, item);
         localItemsByName_[key] = item;
     }
@@ -173,7 +175,7 @@ void CUITagModule::LoadShared()
     EnsureGroup(kSharedGroup);
     for (const auto& [key, record] : project->GetPlugins())
         list_.AddItem(kSharedGroup,
-                      MakeItem(*record, kKindShared, GetPluginImagePath(key, record->name), false));
+                      MakeItem(*record, key, kKindShared, GetPluginImagePath(key, record->name), false));
 }
 
 void CUITagModule::ClearAll()
@@ -190,7 +192,7 @@ void CUITagModule::AddLocal(const std::wstring& name)
     if (!record)
         return;
     EnsureGroup(kLocalGroup);
-    CUIImageDropItem* item = MakeItem(*record, kKindLocal, GetPluginPngPath(project->folder, name), true);
+    CUIImageDropItem* item = MakeItem(*record, name, kKindLocal, GetPluginPngPath(project->folder, name), true);
     list_.AddItem(kLocalGroup, item);
     list_.ResetLayout(true);
     localItemsByName_[name] = item;
@@ -203,7 +205,7 @@ void CUITagModule::AddShared(const std::wstring& name)
     if (!record)
         return;
     EnsureGroup(kSharedGroup);
-    list_.AddItem(kSharedGroup, MakeItem(*record, kKindShared, GetPluginImagePath(name, record->name), true));
+    list_.AddItem(kSharedGroup, MakeItem(*record, name, kKindShared, GetPluginImagePath(name, record->name), true));
     list_.ResetLayout(true);
 }
 
@@ -240,12 +242,10 @@ void CUITagModule::RebindLocal(const std::wstring& name)
 
 void CUITagModule::OnItemClicked(const CUIImageDropItem& item)
 {
-    const auto* record = static_cast<const CTemplateRecord*>(item.data);
-    if (!record)
+    if (item.text2.empty())
         return;
     // The hub hands the record on; it frees it when no canvas takes it.
-    AppServices().Notify(kNotifyDragToCanvas,
-                         new CDragRecord(item.hostKind, record->key, CDragRecord::kComponent));
+    AppServices().Notify(kNotifyDragToCanvas, new CDragRecord(item.hostKind, item.text2, CDragRecord::kComponent));
 }
 
 os::LRESULT CUITagModule::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)

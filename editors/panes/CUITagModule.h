@@ -52,7 +52,8 @@ private:
     void LoadLocal();
     void LoadShared();
     void EnsureGroup(int groupId);
-    CUIImageDropItem* MakeItem(CTemplateRecord& record, int kind, const std::wstring& path, bool loadThumbnail);
+    CUIImageDropItem* MakeItem(CTemplateRecord& record, const std::wstring& key, int kind, const std::wstring& path,
+                               bool loadThumbnail);
     void DropItem(const CTemplateRecord* record);
     void OnItemClicked(const CUIImageDropItem& item);
 

@@ -4,13 +4,20 @@
 #include "support/MainWindowRun.h"
 #include "support/ScreenPicture.h"
 
+#include "canvas/CPageView.h"
+#include "canvas/CWorkView.h"
+#include "canvas/draw/BaseDraw.h"
 #include "editors/panes/CUITagModule.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
+#include "model/ElemeKind.h"
 #include "model/NotifyIds.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
+#include "shell/CMainView.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
@@ -150,6 +157,54 @@ TEST_F(TagModulePaneTest, AClickWithoutACanvasHandsTheComponentToNobodyAndLeaksN
         harness_.Click(pane.List().m_hWnd, centre);
         harness_.Pump();
         EXPECT_EQ(pane.List().HoverItem(), pane.ItemOf(&head));
+    });
+}
+
+TEST_F(TagModulePaneTest, ATemplatePressedInThePaneIsDraggedOntoThePageAsAnInstance)
+{
+    tavrotest::PageProject project({L"page.qel"});
+    tavrotest::RunMainWindow(harness_, [&](CTAVROSoftDlg& window) {
+        window.ShowProjectPanels();
+        auto page = std::make_unique<CPageData>();
+        page->filePath = project.PagePath(L"page.qel");
+        window.GetMainView().OpenDocument(std::move(page), false);
+        harness_.Pump();
+        Pane& pane = *window.GetTagModule();
+        CTemplateRecord& card = AddTemplate(project.Model(), L"card.tqel", 30, 20);
+        card.pageData = std::make_shared<CPageData>();
+        card.pageData->name = L"card";
+        card.pageData->pageType = PageType::Template;
+        card.thumbnail = std::make_unique<gfx::Bitmap>(16, 16);
+        auto* root = new CElemeBaseAttrModel();
+        root->SetRect(0, 0, 120, 80);
+        card.elements.push_back(root);
+        Notify(kNotifyTemplateExported, L"card.tqel");
+        pane.List().ResetLayout(true);
+        harness_.Pump();
+
+        const os::RECT rect = pane.ItemOf(&card)->rect;
+        const os::POINT from = harness_.ScreenPoint(
+            pane.List().m_hWnd, os::POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        CWorkView& canvas = *window.GetMainView().GetActiveCanvas();
+        const os::POINT to = harness_.ScreenPoint(canvas.m_hWnd, os::POINT{400, 200});
+        EXPECT_EQ(os::WindowFromPoint(to), canvas.m_hWnd);
+        harness_.MoveTo(from);
+        harness_.Advance(kApartMs);
+        bool stepRan = false;
+        // The press hands the template to the canvas, whose drag loop then
+        // takes the moves and the release over the page.
+        harness_.WhenIdle([&] {
+            stepRan = true;
+            harness_.MoveTo(os::POINT{to.x, to.y - 10});
+            harness_.MoveTo(to);
+            harness_.Release(to);
+        });
+        harness_.Press(from);
+        harness_.Pump();
+        EXPECT_TRUE(stepRan);
+        const CElementList& elements = canvas.GetPageView()->GetElements();
+        ASSERT_EQ(elements.size(), 1u);
+        EXPECT_EQ(elements.front()->kind, ElemeKind::Template);
     });
 }
 
