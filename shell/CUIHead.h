@@ -60,10 +60,10 @@ public:
         kItemScale = 23,
         kItemTranslate = 24,
     };
-    // Items whose editors (style, events, animation, transition) are not
-    // built yet: always disabled.
-    static constexpr int kUnbuiltItems[] = {kItemBackground, kItemBorder,   kItemPadding, kItemMargin, kItemPosition,
-                                            kItemAnimation,  kItemRadius,   kItemRotate,  kItemScale};
+    // Items whose editors (style, events, transition) are not built yet:
+    // always disabled.
+    static constexpr int kUnbuiltItems[] = {kItemBackground, kItemBorder, kItemPadding, kItemMargin,
+                                            kItemPosition,   kItemRadius, kItemRotate,  kItemScale};
 
     CUIHead();
     ~CUIHead() override;
@@ -137,6 +137,7 @@ private:
     void ShowEventDialog();
     // The transitions of the element selected last; nothing without one.
     void ShowTransitionDialog();
+    void ShowAnimationDialog();
 
     std::array<CUITxtIcoButtom, kStripCount> strips_;
     std::vector<int> collapsed_;
