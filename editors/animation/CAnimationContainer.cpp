@@ -37,6 +37,7 @@ constexpr int kGridWidth = 250;
 constexpr int kLineY = 34;
 constexpr os::COLORREF kLineColour = os::RGB(21, 74, 147);
 constexpr os::RECT kToolbarRect{5, 5, 205, 30};
+constexpr int kToolbarRim = 1;
 constexpr int kIdColumns = 10;
 constexpr unsigned kOkOnly = 0;
 constexpr unsigned kOkCancel = 1;
@@ -121,12 +122,15 @@ void CAnimationContainer::StyleGrid()
     grid_.SetHoverColor(os::RGB(242, 222, 222));
     grid_.AddColumn(L"帧对象", 120);
     grid_.AddColumn(L"值", 130);
+    grid_.Relayout();
 }
 
 void CAnimationContainer::CreateToolbar()
 {
     toolbar_.SetHorizontal(true);
     toolbar_.SetBackColors(os::RGB(255, 255, 255), os::RGB(255, 255, 255));
+    // Nine 20-pixel faces fit the bar's 200 x 25 pixels with a 1-pixel rim.
+    toolbar_.SetPadding(kToolbarRim, kToolbarRim, kToolbarRim, kToolbarRim);
     toolbar_.Create(this, kToolbarRect, kToolbarId);
     toolbar_.SetSheetIcon20(kIconRow);
     int index = 0;

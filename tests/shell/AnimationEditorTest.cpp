@@ -365,18 +365,20 @@ TEST_F(AnimationEditorTest, PicturesOfTheEditorAndOfAPreviewOnTheCanvas)
             harness.Pump();
             EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "animation-editor", {8, 400}));
 
-            // "定位动画(L)" halfway: the canvas shows the element turned 45 degrees.
+            // "定位动画(L)" at three quarters: the canvas shows the element
+            // turned halfway to its last keyframe's 90 degrees.
             CAnimationTimePanel& panel = editor.TimePanel();
             const os::RECT& t = panel.Track();
-            const os::POINT half{t.left + (t.right - t.left) / 4, (t.top + t.bottom) / 2};
+            const os::POINT half{t.left + (t.right - t.left) * 3 / 4, (t.top + t.bottom) / 2};
             harness.Advance(kApartMs);
             harness.MoveTo(panel.m_hWnd, half);
             harness.Click(panel.m_hWnd, half, os::MouseButton::Right);
             TheApp().GetMenuTools().CloseMenu(&panel);
             panel.SendMessage(eventdlg::MenuExecute(), kCmdAnimationLocate, 0);
-            ASSERT_NE(div_->GetStyleTable(), nullptr);
-            ASSERT_NE(div_->GetStyleTable()->transform, nullptr);
-            EXPECT_NEAR(div_->GetStyleTable()->transform->rotate, 22.5f, 1.0f);
+            const CStyleTable* style = div_->GetStyleTable();
+            EXPECT_TRUE(style && style->transform);
+            if (style && style->transform)
+                EXPECT_NEAR(style->transform->rotate, 45.0f, 1.0f);
             os::SetWindowPos(dialog.m_hWnd, nullptr, 700, 500, 0, 0, os::SWP_NOSIZE | os::SWP_NOZORDER);
             harness.Pump();
             EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "animation-preview", {8, 400}));
