@@ -9,6 +9,7 @@
 #include "canvas/CPageView.h"
 #include "editors/animation/CAnimationContainer.h"
 #include "editors/animation/CNDialogAnimation.h"
+#include "editors/animation/CNDialogAnKeyFrameValues.h"
 #include "editors/animation/CNDialogAnimationAdd.h"
 #include "editors/dynamic/CNDialogSelectEventName.h"
 #include "editors/dynamic/EventDialogServices.h"
@@ -17,6 +18,7 @@
 #include "model/CStyleTable.h"
 #include "model/CTransformStyle.h"
 #include "model/animation/AnimPropertyKind.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CHubPanel.h"
 #include "shell/CMainView.h"
@@ -25,11 +27,19 @@
 #include "shell/CUIHead.h"
 #include "shell/CUITopSysEnum.h"
 #include "shell/CUIToolBar.h"
+#include "support/ExternalTools.h"
+#include "support/PhpServer.h"
 #include "support/ScreenPicture.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUITxtIcoButtom.h"
 #include "uikit/docking/CUIMenuItemState.h"
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -75,6 +85,7 @@ class AnimationEditorTest : public tavrotest::MainWindowFixture {
 protected:
     CPageView& OpenPage(CTAVROSoftDlg& window)
     {
+        project_.reset();  // the old project lets go of the current one first
         project_ = std::make_unique<tavrotest::PageProject>(std::vector<std::wstring>{L"page.qel"});
         window.ShowProjectPanels();
         auto page = std::make_unique<CPageData>();
@@ -126,15 +137,16 @@ protected:
     }
 
     // "新建": the step sees the settings dialog, fills the play time, OK.
-    void New(CAnimationContainer& editor, const std::function<void(CNDialogAnimationAdd&)>& look = {})
+    void New(CAnimationContainer& editor, const std::function<void(CNDialogAnimationAdd&)>& look = {},
+             const std::wstring& timing = L"linear")
     {
         harness.WhenIdle(
-            [&, look] {
+            [&, look, timing] {
                 CNDialogAnimationAdd& add = *ActiveDialog<CNDialogAnimationAdd>();
                 if (look)
                     look(add);
                 add.GetEdit(CNDialogAnimationAdd::kDurationId)->SetText(L"1", true);
-                add.GetEdit(CNDialogAnimationAdd::kTimingId)->SetText(L"linear", true);
+                add.GetEdit(CNDialogAnimationAdd::kTimingId)->SetText(timing, true);
                 add.GetEdit(CNDialogAnimationAdd::kCountId)->SetText(L"1", true);
                 harness.Advance(kApartMs);
                 harness.Click(add.m_hWnd, Centre(add.OkRect()));
@@ -388,4 +400,108 @@ TEST_F(AnimationEditorTest, PicturesOfTheEditorAndOfAPreviewOnTheCanvas)
         });
         EXPECT_EQ(div_->GetStyleTable(), nullptr);
     });
+}
+
+namespace {
+
+// Pauses the box's animation at each moment and writes its translation and
+// turn, as the browser computes them, into the page.
+const char kPauseProbe[] = R"(<script type="text/javascript">
+var box = document.getElementById('box');
+var out = [];
+[250, 500, 750].forEach(function (ms) {
+  var a = box.getAnimations()[0];
+  a.pause();
+  a.currentTime = ms;
+  var m = new DOMMatrix(getComputedStyle(box).transform);
+  out.push(m.e.toFixed(2) + ',' + (Math.atan2(m.b, m.a) * 180 / Math.PI).toFixed(2));
+});
+var pre = document.createElement('pre');
+pre.id = 'probe';
+pre.textContent = out.join(';');
+document.body.appendChild(pre);
+</script>
+)";
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}
+
+TEST_F(AnimationEditorTest, TheBrowserPlaysTheSavedAnimationAsThePreviewShowsIt)
+{
+    SITE_REQUIRE_TOOL("php");
+    SITE_REQUIRE_TOOL("chromium");
+    for (const wchar_t* timing : {L"linear", L"ease-in-out"}) {
+        std::vector<std::pair<float, float>> previewed;
+        std::filesystem::path html;
+        tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+            CPageView& view = OpenPage(window);
+            OpenEditor(window, [&](CNDialogAnimation& dialog) {
+                CAnimationContainer& editor = dialog.Editor();
+                New(editor, {}, timing);
+                for (const auto& [at, x, turn] : {std::tuple{0.0f, L"0", L"0"}, {1.0f, L"100", L"90"}}) {
+                    ClickTrack(editor, at);
+                    for (const auto& [name, value] : {std::pair{L"translateX", x}, {L"rotate", turn}}) {
+                        harness.WhenIdle(
+                            [&, name = name, value = value] {
+                                auto& values = *ActiveDialog<CNDialogAnKeyFrameValues>();
+                                values.GetEdit(CNDialogAnKeyFrameValues::kNameId)->SetText(name, true);
+                                values.GetEdit(CNDialogAnKeyFrameValues::kValueId)->SetText(value, true);
+                                harness.Advance(kApartMs);
+                                harness.Click(values.m_hWnd, Centre(values.OkRect()));
+                            },
+                            [] { return ActiveDialog<CNDialogAnKeyFrameValues>() != nullptr; });
+                        editor.SendMessage(eventdlg::MenuExecute(), 1, 0);
+                    }
+                }
+                editor.RunButton(CAnimationContainer::kSave);
+            });
+            ASSERT_NE(div_->animation, nullptr);
+            ASSERT_EQ(div_->animation->keyframes.size(), 2u);
+            EXPECT_EQ(div_->animation->timing, timing);
+            CAnimationRun runner;
+            runner.Init(&view, div_, div_->animation.get(), nullptr);
+            for (const float f : {0.25f, 0.5f, 0.75f}) {
+                ASSERT_TRUE(runner.Seek(f, true));
+                const CTransformStyle& t = *div_->GetStyleTable()->transform;
+                previewed.emplace_back(t.translate ? t.translate->x.value : 0.0f, t.rotate);
+            }
+            runner.Stop();
+            window.GetHead().RunCommand(kCmdSave);
+            harness.Pump();
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(project_->PageFile(L"page.qel")
+                                                                                       .parent_path()
+                                                                                       .parent_path()))
+                if (entry.path().filename() == "page.html")
+                    html = entry.path();
+        });
+        ASSERT_FALSE(html.empty());
+        std::string probed = ReadText(html);
+        ASSERT_NE(probed.rfind("</body>"), std::string::npos);
+        probed.insert(probed.rfind("</body>"), kPauseProbe);
+        const std::filesystem::path probe = html.parent_path() / "probe.html";
+        std::ofstream(probe, std::ios::binary) << probed;
+        tavrotest::PhpServer server(html.parent_path());
+        ASSERT_TRUE(server.Ready());
+        const std::string dom =
+            tavrotest::RunChromium(html.parent_path(), "--window-size=800,600 --dump-dom", server.Url("/probe.html"));
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(dom, found, std::regex("<pre id=\"probe\">([^<]*)</pre>"))) << dom;
+        std::stringstream moments(found[1].str());
+        std::string moment;
+        for (const auto& [x, turn] : previewed) {
+            ASSERT_TRUE(std::getline(moments, moment, ';'));
+            float browserX = 0;
+            float browserTurn = 0;
+            ASSERT_EQ(std::sscanf(moment.c_str(), "%f,%f", &browserX, &browserTurn), 2) << moment;
+            EXPECT_NEAR(browserX, x, 1.0f) << os::ToUtf8(timing) << " " << moment;
+            EXPECT_NEAR(browserTurn, turn, 1.0f) << os::ToUtf8(timing) << " " << moment;
+        }
+    }
 }
