@@ -221,14 +221,24 @@ protected:
     }
 
     // The screen once it has answered the last input; blanked areas aside,
-    // it matches the step's golden.
+    // it matches the step's golden. A loaded machine may stall the designer
+    // between two paints of one answer (a window, then the question it
+    // raises) longer than the screen takes to look settled, so a screen
+    // that does not match yet is looked at again after its next change.
     testing::AssertionResult Shows(const std::string& step, std::initializer_list<Area> blanked = {})
     {
+        const auto until = std::chrono::steady_clock::now() + kStepLimit;
         last_ = Desk().CaptureChange(last_);
-        gfx::Bitmap compared = last_.Clone();
-        for (const Area& area : blanked)
-            Blank(compared, area);
-        return tavrotest::PictureMatchesGolden("journey", step, kTolerance, compared);
+        for (;;) {
+            gfx::Bitmap compared = last_.Clone();
+            for (const Area& area : blanked)
+                Blank(compared, area);
+            testing::AssertionResult result = tavrotest::PictureMatchesGolden("journey", step, kTolerance, compared);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (result || left <= 0ms)
+                return result;
+            last_ = Desk().CaptureChange(last_, left);
+        }
     }
     // The same once the screen has settled, for inputs that may change
     // nothing visible.
@@ -418,10 +428,11 @@ TEST_F(Journey, ASessionEndedByTheDesktopKeepsTheEditForTheNextOpening)
     OpenThroughChooser();
     ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
     Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
-    Settle();
+    EXPECT_TRUE(Shows("open-03-page"));
     Click(kDivTool);
     Drag(kDivDrag);
-    Settle();
+    // The signal must not overtake the drag still queued as X input.
+    EXPECT_TRUE(Shows("term-00-box-drawn"));
     designer->Signal(SIGTERM);
     const std::optional<int> status = designer->WaitForExit(kStepLimit);
     ASSERT_TRUE(status) << "the designer did not end";
