@@ -4,8 +4,7 @@
 // values; a live frame (one element turning, scaled, with a shadow, drawn
 // over the page's snapshot) on pages of 20, 200 and 2,000 elements against
 // a full frame of the same page, on both back-ends, with frames per second
-// as a counter; and a whole 1-second run at 70 frames per second on the
-// real clock, its CPU time against its wall time.
+// as a counter.
 #include "canvas/CD2DWorkView.h"
 #include "canvas/CGDIWorkView.h"
 #include "canvas/CPageView.h"
@@ -22,18 +21,14 @@
 #include "model/ElemeKind.h"
 #include "model/animation/AnimPropertyKind.h"
 #include "model/animation/CAnimationData.h"
-#include "platform/os/HeadlessDriver.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
-#include "platform/os/WindowSystem.h"
 
 #include "BuiltLumenor.h"
 #include "CanvasBenchHost.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -120,7 +115,7 @@ void BM_PlainInterpolation(benchmark::State& state)
     const int tracks = int(state.range(0));
     std::vector<float> starts(std::size_t(tracks), 0.0f);
     std::vector<float> ends(std::size_t(tracks), 40.0f);
-    std::vector<float> values(std::size_t(tracks));
+    auto values = std::vector<float>(std::size_t(tracks));
     float fraction = 0.0f;
     for (auto _ : state) {
         for (int i = 0; i < tracks; ++i)
@@ -212,45 +207,5 @@ BENCHMARK(BM_LiveFrameGdi)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMilli
 BENCHMARK(BM_FullFrameGdi)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveFrameD2D)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullFrameD2D)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-
-// The in-memory display on the real clock: waits are real sleeps.
-class RealClockDriver : public os::HeadlessDriver {
-public:
-    RealClockDriver() : HeadlessDriver(os::SIZE{kWidth, kHeight}) {}
-    std::uint64_t NowMs() const override
-    {
-        return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count());
-    }
-    bool HasVirtualClock() const override { return false; }
-};
-
-// A 1-second run at 70 frames per second: the process's CPU time against
-// the wall time it takes (a waiting worker costs next to nothing).
-void BM_RealClockRun(benchmark::State& state)
-{
-    os::WindowSystem::Install(std::make_unique<RealClockDriver>());
-    CElemeBaseAttrModel element;
-    CAnimationData animation = Animation(9, 1.0f, L"ease-in-out");
-    double cpu = 0.0;
-    double wall = 0.0;
-    for (auto _ : state) {
-        CAnimationRun run;
-        run.Init(nullptr, &element, &animation, nullptr);
-        run.SetFps(70);
-        const std::clock_t cpuStart = std::clock();
-        const auto wallStart = std::chrono::steady_clock::now();
-        run.Start(true);
-        os::WindowSystem::Instance().RunLoopWhile([&] { return !run.IsIdle(); });
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        cpu += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    }
-    state.counters["cpu_s"] = cpu / double(state.iterations());
-    state.counters["wall_s"] = wall / double(state.iterations());
-    state.counters["cpu_per_wall"] = wall > 0.0 ? cpu / wall : 0.0;
-    os::WindowSystem::Install(nullptr);
-}
-BENCHMARK(BM_RealClockRun)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }
