@@ -107,6 +107,9 @@ void CWorkView::CreateElementFromTool()
     element->TakeDrawnGeometry(view->GetHoldingList(element));
     CPageSelection& selection = view->GetSelection();
     selection.Add(element, false);
+    // Nothing else asks for the new box and its frame to be painted when the
+    // drag's last frame is already on the screen.
+    InvalidatePageRect(selection.GetBounds());
     view->MarkTitle();
     CanvasServices().Notify(kNotifyElementMoved, nullptr);
     view->GetHistory().AddCreate(element);

@@ -166,6 +166,9 @@ void CUITopSysEnum::ExecuteCommand(int id)
     case kCmdDatabaseConnection:
         EditProjectConnection();
         break;
+    case kCmdDataSources:
+        BrowseDataSources();
+        break;
     case kCmdVirtualPath: {
         CNDialogVirtualPath dialog(TheApp().GetCurrentProject());
         dialog.RunModal(true);

@@ -1,7 +1,10 @@
 #include "shell/DataDialogHost.h"
 
 #include "editors/dynamic/CNDialogDataDBAdminShowFields.h"
+#include "editors/dynamic/CNDialogDataDBInfo.h"
+#include "editors/dynamic/CNDialogDataDBList.h"
 #include "editors/dynamic/CNDialogDataDBNew.h"
+#include "editors/dynamic/CNDialogDataDBSetting.h"
 #include "editors/dynamic/CNDialogDataDBSourceSetting.h"
 #include "editors/dynamic/DataDialogServices.h"
 #include "generate/CLanBaseWrite.h"
@@ -46,6 +49,9 @@ void InstallDataDialogHost(CTAVROSoftApp& app)
     host.showFieldOrderMenu = [&app](os::CWnd* owner, os::POINT screen) {
         app.GetMenuTools().ShowFieldOrderMenu(owner, screen);
     };
+    host.showDataSourceMenu = [&app](os::CWnd* owner, os::POINT screen) {
+        app.GetMenuTools().ShowDataSourceMenu(owner, screen);
+    };
     host.orderMenuQuery = os::WM_USER + CMenuTools::kQueryOffset;
     host.orderMenuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
     datadlg::InstallHost(std::move(host));
@@ -88,5 +94,32 @@ int EditDataSource(const std::wstring& key)
 int EditAdminShowFields(const std::wstring& name)
 {
     CNDialogDataDBAdminShowFields dialog(name);
+    return dialog.RunModal(true);
+}
+
+void BrowseDataSources()
+{
+    if (!TheApp().GetCurrentProject())
+        return;
+    CNDialogDataDBSetting dialog(nullptr);
+    dialog.SetBrowseOnly(1);
+    dialog.RunModal(true);
+}
+
+int PickDataSource(CDataSourceBinding& binding)
+{
+    CNDialogDataDBSetting dialog(&binding);
+    return dialog.RunModal(true);
+}
+
+int ShowBindingDetail(CDataSourceBinding& binding)
+{
+    CNDialogDataDBInfo dialog(&binding);
+    return dialog.RunModal(true);
+}
+
+int ShowBindingList(IBindingOwner& owner)
+{
+    CNDialogDataDBList dialog(owner);
     return dialog.RunModal(true);
 }

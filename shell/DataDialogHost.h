@@ -5,6 +5,8 @@
 #include <string>
 
 class CTAVROSoftApp;
+struct CDataSourceBinding;
+class IBindingOwner;
 
 void InstallDataDialogHost(CTAVROSoftApp& app);
 
@@ -20,3 +22,18 @@ int EditDataSource(const std::wstring& key);
 // The back-end display settings of the current project's data source of
 // that name. The dialog's result.
 int EditAdminShowFields(const std::wstring& name);
+
+// The data-source list of the current project in browse mode: sources are
+// made, edited, deleted and shown, no binding is touched.
+void BrowseDataSources();
+
+// The data-source picker on a binding of a page or element: 1 when OK
+// stored the chosen source, columns and fresh sample rows into it, 2 for
+// every other end (nothing changed).
+int PickDataSource(CDataSourceBinding& binding);
+
+// The viewers of a binding's sample rows: the detail viewer (1 when OK
+// stored freshly queried rows into the binding, else 2) and the list viewer
+// of the owner's list binding (stores nothing).
+int ShowBindingDetail(CDataSourceBinding& binding);
+int ShowBindingList(IBindingOwner& owner);

@@ -28,6 +28,12 @@ void ShowFieldOrderMenu(os::CWnd* owner, os::POINT screen)
         Installed().showFieldOrderMenu(owner, screen);
 }
 
+void ShowDataSourceMenu(os::CWnd* owner, os::POINT screen)
+{
+    if (Installed().showDataSourceMenu)
+        Installed().showDataSourceMenu(owner, screen);
+}
+
 os::UINT OrderMenuQuery()
 {
     return Installed().orderMenuQuery;

@@ -18,6 +18,7 @@ namespace datadlg {
 struct Host {
     std::function<int(const CDBConnectInfo& connection)> initialiseDatabase;
     std::function<void(os::CWnd* owner, os::POINT screen)> showFieldOrderMenu;
+    std::function<void(os::CWnd* owner, os::POINT screen)> showDataSourceMenu;
     os::UINT orderMenuQuery = 0;
     os::UINT orderMenuExecute = 0;
 };
@@ -30,6 +31,8 @@ int InitialiseDatabase(const CDBConnectInfo& connection);
 // The move-up/move-down popup at a screen point; the owner answers its
 // state query (OrderMenuQuery) and receives the command (OrderMenuExecute).
 void ShowFieldOrderMenu(os::CWnd* owner, os::POINT screen);
+// The data-source list's popup, on the same owner protocol.
+void ShowDataSourceMenu(os::CWnd* owner, os::POINT screen);
 os::UINT OrderMenuQuery();
 os::UINT OrderMenuExecute();
 

@@ -29,9 +29,12 @@ GridCellStyle MakeStyle(int size, os::COLORREF text, float vertical)
 
 }
 
-void ApplyDialogGridStyle(CGridViewWnd& grid)
+void ApplyDialogGridStyle(CGridViewWnd& grid, bool boldHeader)
 {
-    grid.SetHeaderStyle(MakeStyle(kHeaderSize, kHeaderText, 10));
+    GridCellStyle header = MakeStyle(kHeaderSize, kHeaderText, 10);
+    if (boldHeader)
+        header.font.weight = FontWeight::Bold;
+    grid.SetHeaderStyle(header);
     grid.SetRowStyle(MakeStyle(kRowSize, kRowText, 8));
     grid.SetStripeColor(kStripe);
     grid.SetHoverColor(kHover);

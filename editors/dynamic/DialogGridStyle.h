@@ -3,4 +3,5 @@
 // grey lines, striped even rows and a pink row under the pointer.
 class CGridViewWnd;
 
-void ApplyDialogGridStyle(CGridViewWnd& grid);
+// The data-source picker's grid sets its titles in bold.
+void ApplyDialogGridStyle(CGridViewWnd& grid, bool boldHeader = false);

@@ -10,6 +10,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/ProcessSpawn.h"
 #include "support/MainWindowRun.h"
+#include "support/MariaDbServer.h"
 #include "support/ScreenPicture.h"
 #include "support/SdlWithoutGl.h"
 #include "support/TempDir.h"
@@ -63,6 +64,16 @@ constexpr Point kProjectName{535, 434};
 constexpr Point kProjectTitle{535, 479};
 constexpr Point kProjectPath{470, 524};
 constexpr Point kNewProjectOk{718, 638};
+constexpr Point kPhpKind{326, 292};
+constexpr Area kProjectPathField{253, 509, 687, 539};
+// The database connection dialog that a server kind raises.
+constexpr Point kDatabaseServer{517, 252};
+constexpr Area kDatabaseServerLine{333, 239, 701, 267};
+constexpr Point kDatabaseUser{556, 316};
+constexpr Point kDatabasePassword{556, 356};
+constexpr Point kNewDatabaseName{526, 461};
+constexpr Point kCreateDatabase{661, 461};
+constexpr Point kConnectionOk{598, 568};
 // The project file chooser: its folder line, its rows and OK.
 constexpr Area kChooserFolderLine{255, 198, 690, 224};
 constexpr Point kChooserFirstRow{305, 250};
@@ -85,6 +96,9 @@ constexpr Area kCanvasArea{302, 140, 770, 555};
 // The header's "生成" and the OK of a question box.
 constexpr Point kBuildButton{390, 55};
 constexpr Point kQuestionOk{574, 443};
+// The loading dialog's edges around a question asked while a project loads.
+constexpr Area kLoadingAboveQuestion{430, 286, 600, 300};
+constexpr Area kLoadingBelowQuestion{430, 468, 600, 482};
 // The top command strip's "文件(F)" and its last row "退出(X)".
 constexpr Point kFileMenuTitle{30, 15};
 constexpr Point kExitItem{66, 224};
@@ -289,17 +303,19 @@ protected:
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
     }
 
-    // Serves the output folder and gives the drawn boxes' places in
-    // headless Chromium: the div's, then the input's.
-    std::vector<std::vector<double>> PlacesInBrowser(const fs::path& html)
+    // Serves the output folder (PHP runs its pages) and gives the drawn
+    // boxes' places on the page in headless Chromium: the div's, then the
+    // input's.
+    std::vector<std::vector<double>> PlacesInBrowser(const fs::path& html, const std::string& name = "index.html")
     {
-        std::string page = tavrotest::ReadFileBytes(html / "index.html");
+        std::string page = tavrotest::ReadFileBytes(html / name);
         page.insert(page.rfind("</body>"), kProbe);
-        tavrotest::WriteFileBytes(html / "probe.html", page);
+        const std::string probe = "probe" + fs::path(name).extension().string();
+        tavrotest::WriteFileBytes(html / probe, page);
         sitetest::PhpServer server(html);
         EXPECT_TRUE(server.Ready());
         return ParseProbe(sitetest::RunChromium(scratch_.Path(), "--window-size=1024,768 --dump-dom",
-                                                server.Url("/probe.html")));
+                                                server.Url("/" + probe)));
     }
 
     std::optional<tavrotest::XvfbDisplay> display_;
@@ -443,7 +459,9 @@ TEST_F(Journey, ASessionEndedByTheDesktopKeepsTheEditForTheNextOpening)
     // back, and the page asks first.
     designer = Start();
     Click(kFirstRecentProject);
-    EXPECT_TRUE(Shows("term-01-recovery-question"));
+    // The question is asked while the project still loads: the loading
+    // dialog's progress shows above and below it, as far as it has come.
+    EXPECT_TRUE(Shows("term-01-recovery-question", {kLoadingAboveQuestion, kLoadingBelowQuestion}));
     // OK to "页面“a”有上次退出时未保存的修改，是否恢复？".
     Desk().Key("Return");
     ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
@@ -458,5 +476,97 @@ TEST_F(Journey, ASessionEndedByTheDesktopKeepsTheEditForTheNextOpening)
 
 TEST_F(Journey, APhpProjectConnectsToItsDataSource)
 {
-    GTEST_SKIP() << "the PHP journey through the connection dialog is not written yet";
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    tavrotest::MariaDbServer* server = tavrotest::MariaDbServer::Shared();
+    if (!server) {
+        if (std::getenv("CI") && std::string(std::getenv("CI")) == "true")
+            FAIL() << tavrotest::MariaDbServer::kNotInstalled;
+        GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled;
+    }
+    const char kDatabase[] = "shopdata";
+    std::unique_ptr<Designer> designer = Start();
+
+    // 新建项目 of the PHP kind.
+    Click(kNewProjectAction);
+    Settle();
+    Click(kPhpKind);
+    Click(kProjectName);
+    Desk().Type("shop");
+    Click(kProjectTitle);
+    Desk().Type("Shop");
+    Click(kProjectPath);
+    Desk().Type(sites_.Path().string());
+    EXPECT_TRUE(Shows("php-01-new-project", {kProjectPathField}));
+
+    // OK asks for the database first: the server, the login, and a
+    // database made on the server through 新建(N), which chooses it.
+    Click(kNewProjectOk);
+    EXPECT_TRUE(Shows("php-02-connection"));
+    Click(kDatabaseServer);
+    Desk().Type(os::ToUtf8(server->Server()));
+    Click(kDatabaseUser);
+    Desk().Type(os::ToUtf8(server->User()));
+    Click(kDatabasePassword);
+    Desk().Type(os::ToUtf8(server->Password()));
+    Click(kNewDatabaseName);
+    Desk().Type(kDatabase);
+    Click(kCreateDatabase);
+    EXPECT_TRUE(Shows("php-03-database-made", {kDatabaseServerLine}));
+    // OK to "创建数据库成功", then OK to the connection.
+    Desk().Key("Return");
+    Settle();
+    Click(kConnectionOk);
+    const fs::path project = sites_ / "shop";
+    ASSERT_TRUE(WaitForFile(project / "shop.snx"));
+    ASSERT_TRUE(WaitForTitle("shop[" + project.string() + "] - " + kTitle));
+    EXPECT_TRUE(Shows("php-04-main-window"));
+    // The project's tables are on the server, and the site knows the database.
+    EXPECT_EQ(server->QueryValue(os::FromUtf8(kDatabase), "SHOW TABLES LIKE 'site_db_version'"), "site_db_version");
+    EXPECT_NE(tavrotest::ReadFileBytes(project / "HTML" / "config" / "dbconfig.php").find(kDatabase),
+              std::string::npos);
+
+    // A page through the file pane, a box and a text field drawn on it.
+    Click(kFileRoot, 3);
+    Settle();
+    Desk().MoveTo(kAddMenuItem.x, kAddMenuItem.y);
+    Settle();
+    Desk().MoveTo(kNewFileItem.x - 50, kNewFileItem.y);
+    Click(kNewFileItem);
+    EXPECT_TRUE(Shows("php-05-add-page"));
+    Click(kAddPageOk);
+    ASSERT_TRUE(WaitForFile(project / "BIN" / "index.qel"));
+    EXPECT_TRUE(Shows("php-06-page-open"));
+    Click(kDivTool);
+    Drag(kDivDrag);
+    Click(kTextFieldTool);
+    Drag(kTextFieldDrag);
+    EXPECT_TRUE(Shows("php-07-drawn"));
+
+    // Saved, then the whole site built: every server file parses, and the
+    // page, run by PHP against the database, shows the boxes where they
+    // were drawn.
+    Desk().Key("ctrl+s");
+    ASSERT_TRUE(WaitForPage(project / "HTML" / "index.php"));
+    Click(kBuildButton);
+    EXPECT_TRUE(Shows("php-08-build-question"));
+    fs::remove(project / "HTML" / "index.php");
+    Click(kQuestionOk);
+    ASSERT_TRUE(WaitForPage(project / "HTML" / "index.php"));
+    for (const auto& entry : fs::recursive_directory_iterator(project / "HTML"))
+        if (entry.path().extension() == ".php") {
+            int status = 0;
+            const std::string out = sitetest::RunTool("php -l '" + entry.path().string() + "' 2>&1", &status);
+            EXPECT_EQ(status, 0) << out;
+        }
+    const std::vector<std::vector<double>> places = PlacesInBrowser(project / "HTML", "index.php");
+    ASSERT_EQ(places.size(), 2u) << "the probe found no boxes";
+    const Area drawn[] = {PagePlace(kDivDrag), PagePlace(kTextFieldDrag)};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(places[i][0], drawn[i].left, 1.0) << i;
+        EXPECT_NEAR(places[i][1], drawn[i].top, 1.0) << i;
+        EXPECT_NEAR(places[i][2], drawn[i].right, 1.0) << i;
+        EXPECT_NEAR(places[i][3], drawn[i].bottom, 1.0) << i;
+    }
+    Quit(*designer);
 }

@@ -132,10 +132,9 @@ TEST_F(TopCommandStripTest, WithoutAPageViewAndPageItemsAreOffAndProjectItemsOn)
     TheApp().GetUpdate().state = 1;
     for (int id : {39, 40, 41, 42})
         EXPECT_EQ(Ask(kQueryProject, id), (Answer{1, 0})) << id;
-    // The menu shows the commands whose editors are not built yet disabled.
-    for (int id : {40, 41})
+    // Built commands show as their query answers.
+    for (int id : {40, 41, 42})
         EXPECT_EQ(Shown(kQueryProject, id), (Answer{1, 0})) << id;
-    EXPECT_EQ(Shown(kQueryProject, 42), (Answer{0, 0}));
     EXPECT_EQ(Shown(kQueryProject, 43), (Answer{1, 0}));
 }
 

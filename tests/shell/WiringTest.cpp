@@ -85,14 +85,25 @@ protected:
         return item ? item->value : -1;
     }
 
-    // Drags on the canvas between two page points (at zoom 100).
+    // Drags on the canvas between two page points (at zoom 100), with a
+    // frame painted after every event as on a desktop.
     void DrawOnPage(CWorkView& canvas, os::POINT from, os::POINT to)
     {
         // The page's top-left corner in the canvas at zoom 100.
         const os::POINT origin{canvas.GetPageRect().left - canvas.GetScroll().x,
                                canvas.GetPageRect().top - canvas.GetScroll().y};
-        harness_.Drag(harness_.ScreenPoint(canvas.m_hWnd, os::POINT{origin.x + from.x, origin.y + from.y}),
-                      harness_.ScreenPoint(canvas.m_hWnd, os::POINT{origin.x + to.x, origin.y + to.y}));
+        const os::POINT start = harness_.ScreenPoint(canvas.m_hWnd, os::POINT{origin.x + from.x, origin.y + from.y});
+        const os::POINT end = harness_.ScreenPoint(canvas.m_hWnd, os::POINT{origin.x + to.x, origin.y + to.y});
+        harness_.MoveTo(start);
+        harness_.Press(start);
+        harness_.Pump();
+        constexpr int kSteps = 6;
+        for (int i = 1; i <= kSteps; ++i) {
+            harness_.MoveTo({start.x + (end.x - start.x) * i / kSteps, start.y + (end.y - start.y) * i / kSteps});
+            harness_.Pump();
+        }
+        harness_.Release(end);
+        harness_.Pump();
     }
 
     tavrotest::TempDir site_;

@@ -1,0 +1,698 @@
+// The data-source list over the running main window, on a PHP project whose
+// "news" table lives on the tests' private MariaDB server: binding a source
+// and its columns with sample rows, browse mode reached by command 42 with
+// its popup and the dialogs it opens, and deleting a source.
+#include "canvas/draw/CGridViewWnd.h"
+#include "editors/dynamic/CDialogDataDBAdvanced.h"
+#include "editors/dynamic/CDialogDataDBOrder.h"
+#include "editors/dynamic/CGridItemMenu.h"
+#include "editors/dynamic/CNDialogDataDBAdminShowFields.h"
+#include "editors/dynamic/CNDialogDataDBField.h"
+#include "editors/dynamic/CNDialogDataDBNew.h"
+#include "editors/dynamic/CNDialogDataDBSetting.h"
+#include "editors/dynamic/CNDialogShowSign.h"
+#include "editors/dynamic/DataDialogServices.h"
+#include "editors/dynamic/EventDialogServices.h"
+#include "dynamic/ProjectDatabase.h"
+#include "generate/CSQLVersionLog.h"
+#include "generate/CSiteServices.h"
+#include "model/helpers/Md5Helpers.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/WindowApi.h"
+#include "shell/CMenuTools.h"
+#include "shell/CTAVROSoftApp.h"
+#include "shell/CUIToolBar.h"
+#include "shell/CUITopSysEnum.h"
+#include "shell/DataDialogHost.h"
+#include "store/CProjectLoader.h"
+#include "store/CProjectModel.h"
+#include "support/MainWindowRun.h"
+#include "support/MariaDbServer.h"
+#include "support/ScreenPicture.h"
+#include "uikit/base/CUITextArea.h"
+#include "uikit/base/CommandMessages.h"
+#include "uikit/controls/CUIEdit.h"
+#include "uikit/controls/CMultirowList.h"
+#include "uikit/controls/MListItem.h"
+#include "uikit/docking/CUIMenu.h"
+
+#include <gtest/gtest.h>
+
+using Picker = CNDialogDataDBSetting;
+
+namespace {
+
+constexpr std::uint64_t kApartMs = 1000;
+constexpr const wchar_t* kNewsGuid = L"6A0C1D2E3F405162738495A6B7C8D9E0";
+const std::wstring kLongTitle(300, L'长');
+
+os::POINT Centre(const os::RECT& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+class DataSourcePickerTest : public tavrotest::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        server_ = tavrotest::MariaDbServer::Shared();
+        if (!server_)
+            GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled;
+        database_ = server_->NewDatabase();
+        server_->Execute(database_, "CREATE TABLE news (id INT AUTO_INCREMENT PRIMARY KEY, title VARCHAR(400), "
+                                    "body LONGTEXT, hits INT, pubdate DATETIME, recommend TINYINT) "
+                                    "DEFAULT CHARSET=utf8mb4");
+        const std::string titles[] = {"'O''Brien'", "'a\\\\b'", "'100%'", "'_x'", "'中文'", "NULL",
+                                      "REPEAT('长', 300)", "'t8'", "'t9'", "'t10'", "'t11'", "'t12'"};
+        int hits = 0;
+        for (const std::string& title : titles) {
+            hits += 10;
+            server_->Execute(database_, "INSERT INTO news (title, body, hits, pubdate, recommend) VALUES (" + title +
+                                            ", '<p>a</p><p>b</p>', " + std::to_string(hits) +
+                                            ", '2015-06-01 10:00:00', 1)");
+        }
+    }
+
+    // The project, with "news", a list source "items" and a source of a
+    // template component; made inside the running main window.
+    void MakeProject()
+    {
+        project_ = std::make_unique<tavrotest::PageProject>(std::vector<std::wstring>{});
+        CProjectModel& model = project_->Model();
+        model.kind = 2;
+        model.connection = {server_->Server(), server_->User(), server_->Password(), database_};
+        CDataTableInfo& news = model.GetTables()[L"news"];
+        news.name = L"news";
+        news.alias = L"新闻";
+        news.guid = kNewsGuid;
+        news.fields = {{.name = L"title", .alias = L"标题", .type = 1, .length = 400},
+                       {.name = L"body", .alias = L"内容", .type = 7},
+                       {.name = L"hits", .alias = L"点击", .type = 0},
+                       {.name = L"pubdate", .alias = L"日期", .type = 2},
+                       {.name = L"recommend", .alias = L"推荐", .type = 4}};
+        CDataTableInfo& items = model.GetTables()[L"items"];
+        items.name = L"items";
+        items.alias = L"列表";
+        items.category = 1;
+        items.fields = {{.name = L"label", .type = 1, .length = 50}};
+        CDataTableInfo& component = model.GetTables()[L"parts"];
+        component.name = L"parts";
+        component.alias = L"组件";
+        component.origin = 3;
+    }
+    CProjectModel& Project() { return project_->Model(); }
+
+    void ClickItem(Picker& picker, const std::wstring& name, os::MouseButton button = os::MouseButton::Left)
+    {
+        harness.Pump();
+        MListItem* item = picker.FindItem(name);
+        ASSERT_NE(item, nullptr) << os::ToUtf8(name);
+        harness.Advance(kApartMs);
+        harness.Click(picker.GetSourceList().m_hWnd, os::POINT{40, item->y + item->height / 2}, button);
+    }
+
+    // Ticks the grid's rows of those names in the check column.
+    void Tick(Picker& picker, const std::vector<std::wstring>& names)
+    {
+        CGridViewWnd& grid = picker.GetGrid();
+        harness.Pump();
+        for (const std::wstring& name : names) {
+            int index = 0;
+            while (index < grid.GetRowCount() && (*grid.GetRows())[std::size_t(index)].cells[0].text != name)
+                ++index;
+            ASSERT_LT(index, grid.GetRowCount()) << os::ToUtf8(name);
+            harness.Advance(kApartMs);
+            harness.Click(grid.m_hWnd, os::POINT{15, int(grid.GetHeaderHeight()) + grid.GetRowHeight() * index +
+                                                         grid.GetRowHeight() / 2});
+        }
+    }
+
+    std::vector<std::wstring> Ticked(Picker& picker)
+    {
+        std::vector<std::wstring> names;
+        for (const CGridViewWnd::TR& row : *picker.GetGrid().GetRows())
+            if (row.checked)
+                names.push_back(row.cells[0].text);
+        return names;
+    }
+
+    // The popup over the item: which of its entries are enabled; it is
+    // closed again without a choice.
+    std::map<int, bool> MenuOver(Picker& picker, const std::wstring& name)
+    {
+        ClickItem(picker, name, os::MouseButton::Right);
+        std::map<int, bool> enabled;
+        const CUIMenu* menu = TheApp().GetMenuTools().OpenMenu(&picker);
+        if (!menu)
+            return enabled;
+        for (const CUIMenuItem* item : menu->Items())
+            if (item->id != 0)
+                enabled[item->id] = item->enabled != 0;
+        harness.Advance(kApartMs);
+        harness.ClickAt(harness.ScreenPoint(picker.m_hWnd, os::POINT{5, 5}));
+        return enabled;
+    }
+
+    // Runs the command of the popup over the item; the dialog it opens (of
+    // that class) gets the step and is then closed with its OK or Cancel.
+    template <class Dialog>
+    bool RunCommandOpening(Picker& picker, const std::wstring& name, int command,
+                           const std::function<void(Dialog&)>& step, bool ok = false)
+    {
+        MenuOver(picker, name);
+        bool opened = false;
+        harness.WhenIdle(
+            [&] {
+                auto* dialog = dynamic_cast<Dialog*>(os::CWnd::FromHandlePermanent(harness.Active()));
+                ASSERT_NE(dialog, nullptr);
+                opened = true;
+                step(*dialog);
+                harness.Advance(kApartMs);
+                harness.Click(dialog->m_hWnd, Centre(ok || !dialog->IsCancelShown() ? dialog->OkRect()
+                                                                                   : dialog->CancelRect()));
+            },
+            [&] { return dynamic_cast<Dialog*>(os::CWnd::FromHandlePermanent(harness.Active())) != nullptr; });
+        os::SendMessage(picker.m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(command), 0);
+        harness.Pump();
+        return opened;
+    }
+
+    // Runs the command of the popup over the item; the framework dialog it
+    // opens gets the step, which ends it.
+    template <class Dialog>
+    bool RunFrameworkDialog(Picker& picker, const std::wstring& name, int command, const std::wstring& caption,
+                            const std::function<void(Dialog&)>& step)
+    {
+        MenuOver(picker, name);
+        bool opened = false;
+        harness.WhenShown(caption, [&](os::HWND shown) {
+            auto* dialog = dynamic_cast<Dialog*>(os::CWnd::FromHandlePermanent(shown));
+            ASSERT_NE(dialog, nullptr);
+            opened = true;
+            step(*dialog);
+        });
+        os::SendMessage(picker.m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(command), 0);
+        harness.Pump();
+        return opened;
+    }
+
+    void PressButton(os::CWnd& dialog, int id)
+    {
+        harness.Advance(kApartMs);
+        harness.Click(os::GetDlgItem(dialog.m_hWnd, id));
+        harness.Pump();
+    }
+
+    static int IndexOf(os::CComboBox& list, const std::wstring& text)
+    {
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.GetLBText(i) == text)
+                return i;
+        return -1;
+    }
+
+    // Runs the picker on the binding; the step, then OK, then Cancel when OK
+    // is expected to leave it open. The picker's result.
+    int Pick(CDataSourceBinding& binding, const std::function<void(Picker&)>& step, bool staysOpen = false)
+    {
+        harness.WhenIdle(
+            [&] {
+                auto* picker = dynamic_cast<Picker*>(os::CWnd::FromHandlePermanent(harness.Active()));
+                ASSERT_NE(picker, nullptr);
+                step(*picker);
+                harness.Advance(kApartMs);
+                harness.Click(picker->m_hWnd, Centre(picker->OkRect()));
+                if (staysOpen) {
+                    harness.Advance(kApartMs);
+                    harness.Click(picker->m_hWnd, Centre(picker->CancelRect()));
+                }
+            },
+            [&] { return dynamic_cast<Picker*>(os::CWnd::FromHandlePermanent(harness.Active())) != nullptr; });
+        return PickDataSource(binding);
+    }
+
+    // The design-time query of the binding as the picker runs it.
+    std::wstring DesignQuery(const CDataSourceBinding& binding)
+    {
+        const SqlHandle sql(OpenProjectDatabase(), &CDataSQL::DeleteSQL);
+        return sql->GetSQLScript(binding.script, 0, 0);
+    }
+
+    // Fills the active data-source editor with the list source "feeds" of
+    // one column and confirms it.
+    void MakeListSource()
+    {
+        auto* editor = dynamic_cast<CNDialogDataDBNew*>(os::CWnd::FromHandlePermanent(harness.Active()));
+        ASSERT_NE(editor, nullptr);
+        editor->GetEdit(CNDialogDataDBNew::kNameId)->SetText(L"feeds", true);
+        editor->GetEdit(CNDialogDataDBNew::kAliasId)->SetText(L"源", true);
+        editor->GetEdit(CNDialogDataDBNew::kListId)->SelectOptionByValue(1, true);
+        harness.WhenIdle(
+            [&] {
+                auto* field = dynamic_cast<CNDialogDataDBField*>(os::CWnd::FromHandlePermanent(harness.Active()));
+                ASSERT_NE(field, nullptr);
+                field->GetEdit(CNDialogDataDBField::kNameId)->SetText(L"label", true);
+                field->GetEdit(CNDialogDataDBField::kTypeId)->SelectOptionByValue(1, true);
+                field->GetEdit(CNDialogDataDBField::kLengthId)->SetText(L"50", true);
+                harness.Advance(kApartMs);
+                harness.Click(field->m_hWnd, Centre(field->OkRect()));
+            },
+            [&] { return dynamic_cast<CNDialogDataDBField*>(os::CWnd::FromHandlePermanent(harness.Active())); });
+        os::SendMessage(editor->m_hWnd, eventdlg::MenuExecute(), CGridItemMenu::kAdd, 0);
+        harness.Advance(kApartMs);
+        harness.Click(editor->m_hWnd, Centre(editor->OkRect()));
+    }
+
+    CUITopSysEnum* Commands(CTAVROSoftDlg& window)
+    {
+        return dynamic_cast<CUITopSysEnum*>(os::CWnd::FromHandlePermanent(
+            os::GetDlgItem(window.GetToolBar().m_hWnd, CUIToolBar::kCommandStripId)));
+    }
+
+    tavrotest::MariaDbServer* server_ = nullptr;
+    std::wstring database_;
+    os::TestHarness harness{{1600, 900}};
+    std::unique_ptr<tavrotest::PageProject> project_;
+};
+
+}
+
+TEST_F(DataSourcePickerTest, AListBindingStoresTheTickedColumnsWithTheirSampleRows)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataSourceBinding binding;
+        binding.mode = BindingMode::List;
+        std::vector<std::wstring> offered;
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           for (const MListItem* item : p.GetSourceList().Items())
+                               offered.push_back(item->id);
+                           ClickItem(p, L"news");
+                           Tick(p, {L"id", L"title"});
+                       }),
+                  os::IDOK);
+        EXPECT_EQ(offered, (std::vector<std::wstring>{L"items", L"news", L"parts"}));
+        EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>{L"确定要保存数据配置？"});
+        EXPECT_EQ(binding.script.columns, (std::vector<std::wstring>{L"id", L"title"}));
+        EXPECT_EQ(binding.script.tableName, L"news");
+        EXPECT_EQ(binding.script.tableId, kNewsGuid);
+        EXPECT_EQ(binding.script.queryType, 3);
+        EXPECT_EQ(binding.script.rowLimit, 0);
+        ASSERT_EQ(binding.sampleRows.size(), 12u);
+        for (const auto& row : binding.sampleRows)
+            EXPECT_EQ(row.size(), 2u);
+        const std::map<std::wstring, std::wstring> first{{L"id", L"1"}, {L"title", L"O'Brien"}};
+        EXPECT_EQ(binding.sampleRows[0], first);
+        EXPECT_EQ(binding.sampleRows[1].at(L"title"), L"a\\b");
+        EXPECT_EQ(binding.sampleRows[4].at(L"title"), L"中文");
+        EXPECT_EQ(binding.sampleRows[5].at(L"title"), L"");
+        EXPECT_EQ(binding.sampleRows[6].at(L"title"), kLongTitle);
+        EXPECT_EQ(binding.scriptSignature, Md5OfText(DesignQuery(binding)));
+
+        // Reopened and left as it was: nothing is asked or stored.
+        const CDataSourceBinding stored = binding;
+        std::vector<std::wstring> reopened;
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           reopened = Ticked(p);
+                           harness.Pump();
+                           EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "data-source-picker", {8, 400}));
+                       }),
+                  os::IDCANCEL);
+        EXPECT_EQ(reopened, (std::vector<std::wstring>{L"id", L"title"}));
+        EXPECT_EQ(prompts_.Texts().size(), 1u);
+        EXPECT_EQ(binding.sampleRows, stored.sampleRows);
+        EXPECT_EQ(binding.scriptSignature, stored.scriptSignature);
+
+        // A new order alone is a change: the rows follow it.
+        EXPECT_EQ(Pick(binding, [&](Picker& p) { p.GetWorkingCopy().script.order = {{L"hits", 0}}; }), os::IDOK);
+        EXPECT_EQ(binding.sampleRows.front().at(L"title"), L"t12");
+        EXPECT_NE(binding.scriptSignature, stored.scriptSignature);
+    });
+}
+
+TEST_F(DataSourcePickerTest, AListOverAHugeTableKeepsAtMostTheDesignRowLimit)
+{
+    server_->Execute(database_, "CREATE TABLE big (id INT AUTO_INCREMENT PRIMARY KEY, title VARCHAR(20))");
+    const std::string digits = "(SELECT 0 i UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 "
+                               "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 "
+                               "UNION ALL SELECT 9)";
+    server_->Execute(database_, "INSERT INTO big (title) SELECT CONCAT('r', a.i, b.i, c.i, d.i) FROM " + digits +
+                                    " a, " + digits + " b, " + digits + " c, " + digits + " d");
+    server_->Execute(database_, "INSERT INTO big (title) VALUES ('last')");
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataTableInfo& big = Project().GetTables()[L"big"];
+        big.name = L"big";
+        big.fields = {{.name = L"title", .type = 1, .length = 20}};
+        CDataSourceBinding binding;
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           ClickItem(p, L"big");
+                           Tick(p, {L"title"});
+                       }),
+                  os::IDOK);
+        EXPECT_EQ(binding.script.rowLimit, 0);
+        EXPECT_EQ(binding.sampleRows.size(), std::size_t(CDataSQL::kDesignRowLimit));
+    });
+}
+
+TEST_F(DataSourcePickerTest, ValuesAreBoundSoQuotesAndWildcardsMatchOnlyThemselves)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        struct Case {
+            std::wstring value;
+            std::vector<std::wstring> titles;
+        };
+        const Case cases[] = {
+            {L"O'Brien", {L"O'Brien"}},
+            {L"x' OR '1'='1", {}},
+            {L"a\\b", {L"a\\b"}},
+        };
+        for (const Case& c : cases) {
+            CDataSourceBinding binding;
+            binding.mode = BindingMode::List;
+            EXPECT_EQ(Pick(binding,
+                           [&](Picker& p) {
+                               ClickItem(p, L"news");
+                               Tick(p, {L"title"});
+                               p.GetWorkingCopy().script.where = {{.column = L"title", .value = c.value,
+                                                                   .columnType = 1, .parameterName = L"title"}};
+                           }),
+                      os::IDOK);
+            std::vector<std::wstring> titles;
+            for (const auto& row : binding.sampleRows)
+                titles.push_back(row.at(L"title"));
+            EXPECT_EQ(titles, c.titles) << os::ToUtf8(c.value);
+        }
+    });
+}
+
+TEST_F(DataSourcePickerTest, SingleRecordModesKeepOneRowAndRefuseListSources)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataSourceBinding detail;
+        detail.mode = BindingMode::Detail;
+        EXPECT_EQ(Pick(detail,
+                       [&](Picker& p) {
+                           ClickItem(p, L"news");
+                           Tick(p, {L"title", L"body"});
+                       }),
+                  os::IDOK);
+        EXPECT_EQ(detail.script.rowLimit, 1);
+        ASSERT_EQ(detail.sampleRows.size(), 1u);
+        EXPECT_EQ(detail.sampleRows[0].at(L"body"), L"a\r\nb\r\n");
+
+        CDataSourceBinding single;
+        single.mode = BindingMode::Single;
+        std::vector<std::wstring> offered;
+        int rowsOfNewSource = -1;
+        EXPECT_EQ(Pick(single,
+                       [&](Picker& p) {
+                           for (const MListItem* item : p.GetSourceList().Items())
+                               offered.push_back(item->id);
+                           // A list source made here is refused before its fields show.
+                           harness.WhenIdle([&] { MakeListSource(); }, [&] {
+                               return dynamic_cast<CNDialogDataDBNew*>(
+                                          os::CWnd::FromHandlePermanent(harness.Active())) != nullptr;
+                           });
+                           harness.Advance(kApartMs);
+                           harness.Click(os::GetDlgItem(p.m_hWnd, Picker::kNewButtonId));
+                           harness.Pump();
+                           rowsOfNewSource = p.GetGrid().GetRowCount();
+                           ClickItem(p, L"news");
+                           Tick(p, {L"hits"});
+                       }),
+                  os::IDOK);
+        EXPECT_EQ(Project().GetTables().at(L"feeds").category, 1);
+        EXPECT_EQ(rowsOfNewSource, 0);
+        EXPECT_EQ(prompts_.Texts(), (std::vector<std::wstring>{L"确定要保存数据配置？", L"确定要新建数据源？",
+                                                               L"不是单个数据源，请选择其它数据源！",
+                                                               L"确定要保存数据配置？"}));
+        EXPECT_EQ(offered, (std::vector<std::wstring>{L"news", L"parts"}));
+        EXPECT_EQ(single.script.rowLimit, 1);
+        EXPECT_EQ(single.sampleRows.size(), 1u);
+    });
+}
+
+TEST_F(DataSourcePickerTest, ABindingWhoseSourceIsGoneOpensWithNothingTicked)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataSourceBinding binding;
+        binding.script.tableName = L"vanished";
+        binding.script.columns = {L"id", L"title"};
+        std::size_t rows = 99;
+        std::vector<std::wstring> ticked;
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           ClickItem(p, L"news");
+                           harness.Pump();
+                           rows = std::size_t(p.GetGrid().GetRowCount());
+                           ticked = Ticked(p);
+                       },
+                       true),
+                  os::IDCANCEL);
+        EXPECT_EQ(rows, 6u);
+        EXPECT_TRUE(ticked.empty());
+        EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>{L"请选择字段列表项"});
+        EXPECT_EQ(binding.script.tableName, L"vanished");
+    });
+}
+
+TEST_F(DataSourcePickerTest, CommandFortyTwoBrowsesTheSourcesAndOpensTheirDialogs)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        MakeProject();
+        CUITopSysEnum* commands = Commands(window);
+        ASSERT_NE(commands, nullptr);
+        EXPECT_FALSE(CUITopSysEnum::IsUnbuiltCommand(kCmdDataSources));
+        bool opened = false;
+        std::map<int, bool> news, component;
+        bool editorOpened = false, editOpened = false, adminOpened = false, signOpened = false;
+        std::wstring sign;
+        harness.WhenIdle(
+            [&] {
+                auto* picker = dynamic_cast<Picker*>(os::CWnd::FromHandlePermanent(harness.Active()));
+                ASSERT_NE(picker, nullptr);
+                opened = true;
+                EXPECT_FALSE(picker->IsCancelShown());
+                ClickItem(*picker, L"news");
+                harness.Pump();
+                EXPECT_EQ(picker->GetGrid().Columns().size(), 4u);
+                EXPECT_TRUE(Ticked(*picker).empty());
+                news = MenuOver(*picker, L"news");
+                component = MenuOver(*picker, L"parts");
+
+                harness.WhenIdle(
+                    [&] {
+                        auto* editor =
+                            dynamic_cast<CNDialogDataDBNew*>(os::CWnd::FromHandlePermanent(harness.Active()));
+                        ASSERT_NE(editor, nullptr);
+                        editorOpened = true;
+                        harness.Advance(kApartMs);
+                        harness.Click(editor->m_hWnd, Centre(editor->CancelRect()));
+                    },
+                    [&] {
+                        return dynamic_cast<CNDialogDataDBNew*>(os::CWnd::FromHandlePermanent(harness.Active())) !=
+                               nullptr;
+                    });
+                harness.Advance(kApartMs);
+                harness.Click(os::GetDlgItem(picker->m_hWnd, Picker::kNewButtonId));
+                harness.Pump();
+
+                editOpened = RunCommandOpening<CNDialogDataDBNew>(*picker, L"news", kCmdSourceEdit,
+                                                                  [](CNDialogDataDBNew&) {});
+                adminOpened = RunCommandOpening<CNDialogDataDBAdminShowFields>(
+                    *picker, L"news", kCmdSourceShownInAdmin, [](CNDialogDataDBAdminShowFields&) {});
+                signOpened = RunCommandOpening<CNDialogShowSign>(*picker, L"news", kCmdSourceIdentifier,
+                                                                 [&](CNDialogShowSign& s) {
+                                                                     s.GetTextArea()->GetText(sign);
+                                                                     harness.Pump();
+                                                                 });
+                harness.Advance(kApartMs);
+                harness.Click(picker->m_hWnd, Centre(picker->OkRect()));
+            },
+            [&] { return dynamic_cast<Picker*>(os::CWnd::FromHandlePermanent(harness.Active())) != nullptr; });
+        commands->SendMessage(CUITopSysEnum::kExecute, os::WPARAM(kCmdDataSources));
+        harness.Pump();
+        ASSERT_TRUE(opened);
+        const std::map<int, bool> expectedNews{{kCmdSourceEdit, true},        {kCmdSourceDelete, true},
+                                               {kCmdSourceConditions, false}, {kCmdSourceOrder, false},
+                                               {kCmdSourceAdvanced, false},   {kCmdSourceShownInAdmin, true},
+                                               {kCmdSourceIdentifier, true}};
+        EXPECT_EQ(news, expectedNews);
+        EXPECT_FALSE(component[kCmdSourceEdit]);
+        EXPECT_FALSE(component[kCmdSourceDelete]);
+        EXPECT_FALSE(component[kCmdSourceIdentifier]);
+        EXPECT_TRUE(component[kCmdSourceShownInAdmin]);
+        EXPECT_TRUE(editorOpened);
+        EXPECT_TRUE(editOpened);
+        EXPECT_TRUE(adminOpened);
+        EXPECT_TRUE(signOpened);
+        EXPECT_EQ(sign, std::wstring(L"@{Table:") + kNewsGuid + L"}");
+    });
+}
+
+TEST_F(DataSourcePickerTest, DeletingASourceDropsItsTableLogsItAndWritesTheProject)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        // A source the database does not have: its drop fails and nothing changes.
+        Project().GetTables()[L"ghost"] = {.name = L"ghost"};
+        std::size_t itemsAfterFailure = 0, itemsAfterDelete = 0;
+        harness.WhenIdle(
+            [&] {
+                auto* picker = dynamic_cast<Picker*>(os::CWnd::FromHandlePermanent(harness.Active()));
+                ASSERT_NE(picker, nullptr);
+                MenuOver(*picker, L"ghost");
+                os::SendMessage(picker->m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(kCmdSourceDelete), 0);
+                itemsAfterFailure = picker->GetSourceList().Items().size();
+                MenuOver(*picker, L"news");
+                os::SendMessage(picker->m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(kCmdSourceDelete), 0);
+                itemsAfterDelete = picker->GetSourceList().Items().size();
+                EXPECT_EQ(picker->GetGrid().GetRowCount(), 0);
+                harness.Advance(kApartMs);
+                harness.Click(picker->m_hWnd, Centre(picker->OkRect()));
+            },
+            [&] { return dynamic_cast<Picker*>(os::CWnd::FromHandlePermanent(harness.Active())) != nullptr; });
+        BrowseDataSources();
+        EXPECT_EQ(itemsAfterFailure, 4u);
+        EXPECT_EQ(itemsAfterDelete, 3u);
+        const std::vector<std::wstring> texts = prompts_.Texts();
+        ASSERT_EQ(texts.size(), 4u);
+        EXPECT_EQ(texts[0], L"确定要删除数据源？");
+        EXPECT_NE(texts[1].find(L"ghost"), std::wstring::npos) << os::ToUtf8(texts[1]);
+        EXPECT_EQ(texts[2], L"确定要删除数据源？");
+        EXPECT_EQ(texts[3], L"删除数据源成功！");
+        EXPECT_EQ(Project().GetTables().count(L"ghost"), 1u);
+        EXPECT_EQ(Project().GetTables().count(L"news"), 0u);
+        EXPECT_FALSE(server_->QueryValue(database_, "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                                                    "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'news'"));
+        EXPECT_NE(SiteServices().GetVersionLog().GetStatements().find(L"DROP TABLE"), std::wstring::npos);
+        CProjectModel readBack;
+        readBack.projectFilePath = Project().projectFilePath;
+        ASSERT_TRUE(CProjectLoader().ReadProject(readBack, Project().folder));
+        EXPECT_EQ(readBack.GetTables().count(L"news"), 0u);
+        EXPECT_EQ(readBack.GetTables().count(L"items"), 1u);
+    });
+}
+
+TEST_F(DataSourcePickerTest, OrderAndRowLimitFromTheirDialogsShapeTheStoredRows)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataSourceBinding binding;
+        bool orderOpened = false, advancedOpened = false, limitBeforeOk = true;
+        std::vector<OrderType> afterOrder;
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           ClickItem(p, L"news");
+                           Tick(p, {L"title"});
+                           p.GetWorkingCopy().script.where = {
+                               {.column = L"id", .op = 1, .value = L"5", .parameterName = L"id"}};
+                           orderOpened = RunFrameworkDialog<CDialogDataDBOrder>(
+                               p, L"news", kCmdSourceOrder, L"添加排序", [&](CDialogDataDBOrder& d) {
+                                   d.ChooseColumn(0, IndexOf(d.Column(0), L"hits"));
+                                   d.ChooseColumn(1, IndexOf(d.Column(1), L"title"));
+                                   d.Direction(1).SetCurSel(1);
+                                   PressButton(d, os::IDOK);
+                               });
+                           afterOrder = p.GetWorkingCopy().script.order;
+                           advancedOpened = RunFrameworkDialog<CDialogDataDBAdvanced>(
+                               p, L"news", kCmdSourceAdvanced, L"高级", [&](CDialogDataDBAdvanced& d) {
+                                   d.Edit(CDialogDataDBAdvanced::kRowLimitId).SetWindowText(L"3");
+                                   PressButton(d, os::IDOK);
+                               });
+                           limitBeforeOk = binding.script.rowLimit == 0;
+                       }),
+                  os::IDOK);
+        EXPECT_TRUE(orderOpened);
+        EXPECT_TRUE(advancedOpened);
+        EXPECT_TRUE(limitBeforeOk);
+        ASSERT_EQ(afterOrder.size(), 2u);
+        EXPECT_EQ(afterOrder[0].column, L"hits");
+        EXPECT_EQ(afterOrder[0].direction, 0);
+        EXPECT_EQ(afterOrder[1].column, L"title");
+        EXPECT_EQ(afterOrder[1].direction, 1);
+        EXPECT_EQ(binding.script.rowLimit, 3);
+        std::vector<std::wstring> titles;
+        for (const auto& row : binding.sampleRows)
+            titles.push_back(row.at(L"title"));
+        EXPECT_EQ(titles, (std::vector<std::wstring>{L"t12", L"t11", L"t10"}));
+    });
+}
+
+TEST_F(DataSourcePickerTest, TheOrderAndPagingDialogsRefuseBadInputAndKeepWhatTheyShould)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataSourceBinding binding;
+        binding.mode = BindingMode::Detail;
+        std::vector<OrderType> order;
+        SQLScript paged;
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           ClickItem(p, L"news");
+                           // A column at level 1 and "(无)" at level 2: one item, whatever level 3 shows.
+                           RunFrameworkDialog<CDialogDataDBOrder>(p, L"news", kCmdSourceOrder, L"添加排序",
+                                                                  [&](CDialogDataDBOrder& d) {
+                                                                      d.ChooseColumn(0, IndexOf(d.Column(0), L"添加"));
+                                                                      d.ChooseColumn(1, IndexOf(d.Column(1), L"title"));
+                                                                      d.ChooseColumn(2, IndexOf(d.Column(2), L"hits"));
+                                                                      d.Column(1).SetCurSel(0);
+                                                                      PressButton(d, os::IDOK);
+                                                                  });
+                           order = p.GetWorkingCopy().script.order;
+                           RunFrameworkDialog<CDialogDataDBAdvanced>(
+                               p, L"news", kCmdSourceAdvanced, L"高级", [&](CDialogDataDBAdvanced& d) {
+                                   using A = CDialogDataDBAdvanced;
+                                   EXPECT_EQ(d.Edit(A::kTotalNameId).GetWindowText(), L"pageCount");
+                                   EXPECT_EQ(d.Edit(A::kSizeNameId).GetWindowText(), L"pageSize");
+                                   EXPECT_FALSE(os::IsWindowEnabled(d.Edit(A::kPageSizeId).m_hWnd));
+                                   d.Edit(A::kRowLimitId).SetWindowText(L"-1");
+                                   PressButton(d, os::IDOK);
+                                   d.Edit(A::kRowLimitId).SetWindowText(L"");
+                                   PressButton(d, A::kPagingId);
+                                   EXPECT_TRUE(os::IsWindowEnabled(d.Edit(A::kPageSizeId).m_hWnd));
+                                   d.Edit(A::kTotalNameId).SetWindowText(L"1abc");
+                                   PressButton(d, os::IDOK);
+                                   d.Edit(A::kTotalNameId).SetWindowText(L"Total");
+                                   d.Edit(A::kSizeNameId).SetWindowText(L"");
+                                   PressButton(d, os::IDOK);
+                                   d.Edit(A::kSizeNameId).SetWindowText(L"size");
+                                   d.Edit(A::kPageSizeId).SetWindowText(L"0");
+                                   PressButton(d, os::IDOK);
+                                   d.Edit(A::kPageSizeId).SetWindowText(L"20");
+                                   // Unchecked again: stored as off, names and size kept.
+                                   PressButton(d, A::kPagingId);
+                                   PressButton(d, os::IDOK);
+                               });
+                           paged = p.GetWorkingCopy().script;
+                           // A source gone from the project since the list was made.
+                           Project().GetTables().erase(L"items");
+                           MenuOver(p, L"items");
+                           os::SendMessage(p.m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(kCmdSourceOrder), 0);
+                       },
+                       true),
+                  os::IDCANCEL);
+        ASSERT_EQ(order.size(), 1u);
+        EXPECT_EQ(order[0].column, L"id");
+        EXPECT_EQ(prompts_.Texts(),
+                  (std::vector<std::wstring>{L"返回的行数不能设置为小于0的值！",
+                                             L"请填写有效的返回数据总个数名称！(字母开头，数字+字母组合)",
+                                             L"请填写有效的每页显示数据名称！(字母开头，数字+字母组合)",
+                                             L"每页显示数据值必须大于0", L"找不到数据对象:items",
+                                             L"无法找到数据源"}));
+        EXPECT_EQ(paged.pagingEnabled, 0);
+        EXPECT_EQ(paged.rowLimit, 0);
+        // The names of the refused tries reached the dialog's copy, lower-cased.
+        EXPECT_EQ(paged.totalCountName, L"total");
+        EXPECT_EQ(paged.pageSizeName, L"size");
+        EXPECT_EQ(paged.pageSize, 10);
+        EXPECT_TRUE(binding.script.order.empty());
+    });
+}
