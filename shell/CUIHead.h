@@ -60,9 +60,6 @@ public:
         kItemScale = 23,
         kItemTranslate = 24,
     };
-    // Items whose editors (style, events, animation, transition) are not
-    // built yet: always disabled.
-    static constexpr int kUnbuiltItems[] = {kItemAnimation};
 
     CUIHead();
     ~CUIHead() override;
@@ -136,6 +133,7 @@ private:
     void ShowEventDialog();
     // The transitions of the element selected last; nothing without one.
     void ShowTransitionDialog();
+    void ShowAnimationDialog();
 
     std::array<CUITxtIcoButtom, kStripCount> strips_;
     std::vector<int> collapsed_;

@@ -3,6 +3,7 @@
 #include "shell/CUIHead.h"
 
 #include "canvas/CPageView.h"
+#include "editors/animation/CNDialogAnimation.h"
 #include "editors/animation/CNDialogTransition.h"
 #include "editors/dynamic/CNDialogEvent.h"
 #include "model/NotifyIds.h"
@@ -63,6 +64,9 @@ void CUIHead::RunItemAction(int id)
     case kItemTransition:
         ShowTransitionDialog();
         break;
+    case kItemAnimation:
+        ShowAnimationDialog();
+        break;
     case kItemShadow:
         OpenStyleEditor(kModeShadow, kOnSelection);
         break;
@@ -116,6 +120,9 @@ void CUIHead::RunCommand(int id)
         break;
     case kCmdTransition:
         ShowTransitionDialog();
+        break;
+    case kCmdAnimation:
+        ShowAnimationDialog();
         break;
     case kCmdShadow:
         OpenStyleEditor(kModeShadow, kOnSelection);
@@ -182,6 +189,15 @@ void CUIHead::ShowTransitionDialog()
     if (!view || !view->GetSelection().GetLast())
         return;
     CNDialogTransition dialog(view);
+    dialog.RunModal(true);
+}
+
+void CUIHead::ShowAnimationDialog()
+{
+    CPageView* view = TheApp().GetCurrentView();
+    if (!view || !view->GetSelection().GetLast())
+        return;
+    CNDialogAnimation dialog(view, view->GetSelection().GetLast());
     dialog.RunModal(true);
 }
 

@@ -86,10 +86,6 @@ void CUIHead::RepaintStrips()
 void CUIHead::RefreshItemStates()
 {
     ComputeItemStates();
-    // The editors these items open are not there yet: shown, but not to be
-    // clicked.
-    for (int id : kUnbuiltItems)
-        SetItemEnabled(id, false);
     RepaintStrips();
 }
 

@@ -25,6 +25,9 @@ void InstallEventDialogHost(CTAVROSoftApp& app)
     host.showEventListMenu = [&app](os::CWnd* owner, os::POINT screen, bool withIdentifier) {
         app.GetMenuTools().ShowEventListMenu(owner, screen, withIdentifier);
     };
+    host.showAnimationTimeMenu = [&app](os::CWnd* owner, os::POINT screen) {
+        app.GetMenuTools().ShowAnimationMenu(owner, screen);
+    };
     host.menuQuery = os::WM_USER + CMenuTools::kQueryOffset;
     host.menuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
     host.menuClosed = CMenuTools::kMenuClosed;

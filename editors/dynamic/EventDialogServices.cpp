@@ -58,6 +58,12 @@ void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier)
         Installed().showEventListMenu(owner, screen, withIdentifier);
 }
 
+void ShowAnimationTimeMenu(os::CWnd* owner, os::POINT screen)
+{
+    if (Installed().showAnimationTimeMenu)
+        Installed().showAnimationTimeMenu(owner, screen);
+}
+
 os::UINT MenuQuery()
 {
     return Installed().menuQuery;

@@ -28,6 +28,7 @@ struct Host {
     std::function<void(os::CWnd* owner, os::POINT screen)> showAddEditDeleteMenu;
     std::function<void(os::CWnd* owner, os::POINT screen)> showDeleteMenu;
     std::function<void(os::CWnd* owner, os::POINT screen, bool withIdentifier)> showEventListMenu;
+    std::function<void(os::CWnd* owner, os::POINT screen)> showAnimationTimeMenu;
     os::UINT menuQuery = 0;
     os::UINT menuExecute = 0;
     os::UINT menuClosed = 0;
@@ -54,6 +55,9 @@ void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen);
 // owner protocol.
 void ShowDeleteMenu(os::CWnd* owner, os::POINT screen);
 void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier);
+// The animation time line's popup ("新建(C)" 33152, "删除(D)" 33153,
+// "预览选择动画(S)" 33155, "定位动画(L)" 33156), same protocol.
+void ShowAnimationTimeMenu(os::CWnd* owner, os::POINT screen);
 os::UINT MenuQuery();
 os::UINT MenuExecute();
 os::UINT MenuClosed();

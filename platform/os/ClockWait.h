@@ -2,10 +2,14 @@
 // Waiting on the window system's clock from any thread: real time on a
 // desktop, the virtual clock in tests, where the wait ends once the UI
 // thread's loop has moved the clock past it.
+#include <atomic>
 #include <cstdint>
 
 namespace os {
 
 void WaitOnClock(std::uint64_t ms);
+// The same wait, ended early once cancel is set (a worker told to stop
+// while the clock stands still). True when the whole time has passed.
+bool WaitOnClock(std::uint64_t ms, const std::atomic<bool>& cancel);
 
 }

@@ -157,14 +157,9 @@ TEST_F(HeadBarTest, ItemStatesFollowThePageAndItsSelection)
         page.view.modified = c.modified;
         head_.ComputeItemStates();
         EXPECT_EQ(Enabled(), c.enabled) << c.name;
-        // Shown, the items whose editors are not built yet stay disabled.
+        // Shown, every item keeps its state: each one's editor is there.
         head_.RefreshItemStates();
-        Ids shown;
-        for (int id : c.enabled)
-            if (std::find(std::begin(CUIHead::kUnbuiltItems), std::end(CUIHead::kUnbuiltItems), id)
-                == std::end(CUIHead::kUnbuiltItems))
-                shown.push_back(id);
-        EXPECT_EQ(Enabled(), shown) << c.name;
+        EXPECT_EQ(Enabled(), c.enabled) << c.name;
     }
 }
 

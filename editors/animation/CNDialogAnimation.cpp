@@ -1,0 +1,52 @@
+#include "editors/animation/CNDialogAnimation.h"
+
+#include "canvas/CPageView.h"
+#include "model/CAppServices.h"
+
+namespace {
+
+const wchar_t kAskDropChanges[] = L"当前动画尚未保存！确定不用保存动画？";
+const wchar_t kStillRunning[] = L"当前动画尚未结束！不能关闭当前窗口！";
+constexpr unsigned kNoticeOnly = 0;
+constexpr unsigned kOkCancel = 1;
+
+}
+
+CNDialogAnimation::CNDialogAnimation(CPageView* view, CElemeBaseAttrModel* element) : element_(element), view_(view) {}
+
+CNDialogAnimation::~CNDialogAnimation() = default;
+
+bool CNDialogAnimation::OnInitDialog()
+{
+    SetTitle(L"动画");
+    SetContentSize(kBodyWidth, kBodyHeight - kEditorTop);
+    SetButtonMode(kOkOnly);
+    const bool result = CUIDialogShadow::OnInitDialog();
+    editor_.Create(this, os::RECT{0, kEditorTop, kBodyWidth, kBodyHeight}, kEditorId);
+    editor_.SetPageView(view_);
+    editor_.SetElement(element_);
+    return result;
+}
+
+// The one button closes, under the same rules as the close box.
+void CNDialogAnimation::OnOK()
+{
+    OnCancel();
+}
+
+void CNDialogAnimation::OnCancel()
+{
+    if (editor_.IsModified() && AppServices().ShowAlert(kAskDropChanges, kOkCancel) != os::IDOK)
+        return;
+    if (!editor_.IsRunnerIdle()) {
+        AppServices().ShowAlert(kStillRunning, kNoticeOnly);
+        return;
+    }
+    if (editor_.IsActivated() && view_) {
+        view_->GetSelection().Clear(false);
+        if (element_)
+            view_->GetSelection().Add(element_, false);
+        view_->SetModified(false);
+    }
+    CUIDialogShadow::OnCancel();
+}
