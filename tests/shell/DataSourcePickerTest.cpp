@@ -1,7 +1,8 @@
 // The data-source list over the running main window, on a PHP project whose
 // "news" table lives on the tests' private MariaDB server: binding a source
 // and its columns with sample rows, browse mode reached by command 42 with
-// its popup and the dialogs it opens, and deleting a source.
+// its popup and the dialogs it opens, the query dialogs with conditions
+// made as a user makes them, and deleting a source.
 #include "canvas/draw/CGridViewWnd.h"
 #include "editors/dynamic/CDialogDataDBAdvanced.h"
 #include "editors/dynamic/CDialogDataDBOrder.h"
@@ -766,6 +767,10 @@ TEST_F(DataSourcePickerTest, TheConditionsDialogOffersOperatorsByTypeAndChecksDe
                                    };
                                    for (const Condition& c : tries)
                                        AddCondition(d, c);
+                                   // "移 除" drops the clicked row and its condition.
+                                   harness.Advance(kApartMs);
+                                   harness.Click(d.Conditions().m_hWnd, Centre(d.Conditions().GetRowRect(1)));
+                                   PressButton(d, CDialogDataDBWhere::kRemoveId);
                                    harness.Pump();
                                    EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "query-where", {8, 400}));
                                    for (int row = 0; row < d.Conditions().GetItemCount(); ++row)
@@ -787,26 +792,24 @@ TEST_F(DataSourcePickerTest, TheConditionsDialogOffersOperatorsByTypeAndChecksDe
                                                                L"确定要保存数据配置？"}));
         const std::vector<std::vector<std::wstring>> expectedRows{
             {L"pubdate > @pubdate", L"Form(\"d\")", L"NOW"},
-            {L"recommend = @recommend", L"是", L"是"},
             {L"title = @title", L"a", L"a"},
             {L"title != @title", L"QueryString(\"t\")", L"b"},
             {L"body IS NULL", L"", L""},
         };
         EXPECT_EQ(rows, expectedRows);
-        ASSERT_EQ(stored.size(), 5u);
+        ASSERT_EQ(stored.size(), 4u);
         const struct {
             std::wstring parameterName;
             int source;
             int op;
             int type;
-        } expected[] = {{L"pubdate", 1, 1, 2}, {L"recommend", 0, 0, 4}, {L"title", 0, 0, 1},
-                        {L"title1", 2, 5, 1},  {L"body", 0, 7, 7}};
+        } expected[] = {{L"pubdate", 1, 1, 2}, {L"title", 0, 0, 1}, {L"title1", 2, 5, 1}, {L"body", 0, 7, 7}};
         for (std::size_t i = 0; i < stored.size(); ++i) {
             EXPECT_EQ(stored[i].parameterName, expected[i].parameterName) << i;
             EXPECT_EQ(stored[i].source, expected[i].source) << i;
             EXPECT_EQ(stored[i].op, expected[i].op) << i;
             EXPECT_EQ(stored[i].columnType, expected[i].type) << i;
         }
-        EXPECT_TRUE(stored[4].value.empty());
+        EXPECT_TRUE(stored[3].value.empty());
     });
 }
