@@ -8,9 +8,13 @@
 #include "platform/os/WindowApi.h"
 #include "editors/panes/CUIFileProperty.h"
 #include "editors/panes/CUILayer.h"
+#include "editors/panes/CUIPageModule.h"
+#include "editors/panes/CUITagModule.h"
 #include "shell/CDialogLogin.h"
 #include "shell/CFilePaneLink.h"
 #include "shell/CLayerPaneLink.h"
+#include "shell/CPageModulePaneLink.h"
+#include "shell/CTagModuleSlot.h"
 #include "shell/CHubFunction.h"
 #include "shell/CNDialogLoading.h"
 #include "shell/CProjectOpenRequest.h"
@@ -58,9 +62,13 @@ CTAVROSoftDlg::~CTAVROSoftDlg()
     TheApp().SetHubPanel(HubPanel::ToolColumn, nullptr);
     TheApp().SetHubPanel(HubPanel::FileProperty, nullptr);
     TheApp().SetHubPanel(HubPanel::Layer, nullptr);
+    TheApp().SetHubPanel(HubPanel::PageModule, nullptr);
+    TheApp().SetHubPanel(HubPanel::TagModule, nullptr);
     TheApp().SetPane(CUIToolChild::kId, nullptr);
     TheApp().SetPane(CUIFileProperty::kPaneId, nullptr);
     TheApp().SetPane(CUILayer::kPaneId, nullptr);
+    TheApp().SetPane(CUIPageModule::kPaneId, nullptr);
+    TheApp().SetPane(CUITagModule::kPaneId, nullptr);
     TheApp().SetNoticeBar(nullptr);
     if (TheApp().mainWindow == this) {
         TheApp().mainWindow = nullptr;
@@ -183,6 +191,7 @@ void CTAVROSoftDlg::ShowProjectPanels()
     CreateDockPanes();
     ShowPanels(true);
     fileProperty_->LoadProject(TheApp().GetCurrentProject());
+    tagModule_->Reload();
     UpdateCaption();
     toolBar_.Redraw();
     for (os::HWND pane : std::set<os::HWND>(TheApp().floatingPanes))

@@ -20,9 +20,13 @@
 
 class CFilePaneLink;
 class CLayerPaneLink;
+class CPageModulePaneLink;
+class CTagModuleSlot;
 class CHubFunction;
 class CUIFileProperty;
 class CUILayer;
+class CUIPageModule;
+class CUITagModule;
 
 class CTAVROSoftDlg : public os::CDialogEx, public CUIMainHost {
 public:
@@ -58,6 +62,7 @@ public:
     // its pane id and its hub slot. Later panes plug in here.
     void CreateDockPanes();
     void CreateLayerPane();
+    void CreatePageModulePane();
     // Places berths and document area for the current sizes.
     void ArrangeBerths();
     void ShowPanels(bool show);
@@ -104,6 +109,8 @@ public:
     // Null until a project has loaded.
     CUIFileProperty* GetFileProperty() const { return fileProperty_.get(); }
     CUILayer* GetLayer() const { return layer_.get(); }
+    CUIPageModule* GetPageModule() const { return pageModule_.get(); }
+    CUITagModule* GetTagModule() const { return tagModule_.get(); }
 
 private:
     void OnSize(int cx, int cy);
@@ -133,6 +140,10 @@ private:
     std::unique_ptr<CFilePaneLink> fileLink_;
     std::unique_ptr<CUILayer> layer_;
     std::unique_ptr<CLayerPaneLink> layerLink_;
+    std::unique_ptr<CUIPageModule> pageModule_;
+    std::unique_ptr<CPageModulePaneLink> pageModuleLink_;
+    std::unique_ptr<CUITagModule> tagModule_;
+    std::unique_ptr<CTagModuleSlot> tagModuleSlot_;
     std::unique_ptr<CHubFunction> toolBarSlot_;
     std::unique_ptr<CHubFunction> toolBoxSlot_;
     int clientWidth_ = 0;

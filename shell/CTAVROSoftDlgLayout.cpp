@@ -4,11 +4,15 @@
 
 #include "editors/panes/CUIFileProperty.h"
 #include "editors/panes/CUILayer.h"
+#include "editors/panes/CUIPageModule.h"
+#include "editors/panes/CUITagModule.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CFilePaneLink.h"
 #include "shell/CHubFunction.h"
 #include "shell/CLayerPaneLink.h"
+#include "shell/CPageModulePaneLink.h"
+#include "shell/CTagModuleSlot.h"
 #include "shell/CTAVROSoftApp.h"
 
 #include <cstdint>
@@ -87,6 +91,11 @@ void CTAVROSoftDlg::CreateDockPanes()
     fileLink_ = std::make_unique<CFilePaneLink>(*fileProperty_);
     TheApp().SetPane(CUIFileProperty::kPaneId, fileProperty_.get());
     TheApp().SetHubPanel(HubPanel::FileProperty, fileLink_.get());
+    tagModule_ = std::make_unique<CUITagModule>();
+    tagModule_->AttachToBerth(&leftBerth_, CUITagModule::kPaneId, L"TagModule", false);
+    tagModuleSlot_ = std::make_unique<CTagModuleSlot>(*tagModule_);
+    TheApp().SetPane(CUITagModule::kPaneId, tagModule_.get());
+    TheApp().SetHubPanel(HubPanel::TagModule, tagModuleSlot_.get());
     leftBerth_.Relayout();
     CreateLayerPane();
 }
@@ -99,7 +108,18 @@ void CTAVROSoftDlg::CreateLayerPane()
     TheApp().SetPane(CUILayer::kPaneId, layer_.get());
     TheApp().SetHubPanel(HubPanel::Layer, layerLink_.get());
     layer_->LoadPage(TheApp().GetCurrentView());
+    CreatePageModulePane();
     bottomBerth_.Relayout();
+}
+
+void CTAVROSoftDlg::CreatePageModulePane()
+{
+    pageModule_ = std::make_unique<CUIPageModule>();
+    pageModule_->AttachToBerth(&bottomBerth_, CUIPageModule::kPaneId, L"PageModule", false);
+    pageModuleLink_ = std::make_unique<CPageModulePaneLink>(*pageModule_);
+    TheApp().SetPane(CUIPageModule::kPaneId, pageModule_.get());
+    TheApp().SetHubPanel(HubPanel::PageModule, pageModuleLink_.get());
+    pageModule_->SetPage(TheApp().GetCurrentView());
 }
 
 void CTAVROSoftDlg::SetUpBerth(CUIBerth& berth, os::UINT id, const wchar_t* name, const os::RECT& rect)

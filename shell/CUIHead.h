@@ -62,8 +62,7 @@ public:
     };
     // Items whose editors (style, events, animation, transition) are not
     // built yet: always disabled.
-    static constexpr int kUnbuiltItems[] = {kItemBackground, kItemBorder,   kItemPadding, kItemMargin, kItemPosition,
-                                            kItemAnimation,  kItemRadius,   kItemRotate,  kItemScale};
+    static constexpr int kUnbuiltItems[] = {kItemAnimation};
 
     CUIHead();
     ~CUIHead() override;

@@ -22,6 +22,14 @@ constexpr int kModeScript = 5;
 constexpr int kModeShadow = 7;
 constexpr int kModeTranslate = 11;
 constexpr int kModeSkew = 12;
+constexpr int kModeBorder = 4;
+constexpr int kModeRadius = 8;
+constexpr int kModePadding = 0;
+constexpr int kModeMargin = 1;
+constexpr int kModePosition = 6;
+constexpr int kModeBackground = 2;
+constexpr int kModeScale = 9;
+constexpr int kModeRotate = 10;
 
 }
 
@@ -64,6 +72,30 @@ void CUIHead::RunItemAction(int id)
     case kItemSkew:
         OpenStyleEditor(kModeSkew, kOnSelection);
         break;
+    case kItemBorder:
+        OpenStyleEditor(kModeBorder, kOnSelection);
+        break;
+    case kItemRadius:
+        OpenStyleEditor(kModeRadius, kOnSelection);
+        break;
+    case kItemBackground:
+        OpenStyleEditor(kModeBackground, kOnSelection);
+        break;
+    case kItemScale:
+        OpenStyleEditor(kModeScale, kOnSelection);
+        break;
+    case kItemRotate:
+        OpenStyleEditor(kModeRotate, kOnSelection);
+        break;
+    case kItemPadding:
+        OpenStyleEditor(kModePadding, kOnSelection);
+        break;
+    case kItemMargin:
+        OpenStyleEditor(kModeMargin, kOnSelection);
+        break;
+    case kItemPosition:
+        OpenStyleEditor(kModePosition, kOnSelection);
+        break;
     default:
         // "新建" and "排版" open their lists on hover.
         break;
@@ -94,8 +126,32 @@ void CUIHead::RunCommand(int id)
     case kCmdSkew:
         OpenStyleEditor(kModeSkew, kOnSelection);
         break;
+    case kCmdStyleBorder:
+        OpenStyleEditor(kModeBorder, kOnSelection);
+        break;
+    case kCmdBorderRadius:
+        OpenStyleEditor(kModeRadius, kOnSelection);
+        break;
+    case kCmdStyleBackground:
+        OpenStyleEditor(kModeBackground, kOnSelection);
+        break;
+    case kCmdScale:
+        OpenStyleEditor(kModeScale, kOnSelection);
+        break;
+    case kCmdRotate:
+        OpenStyleEditor(kModeRotate, kOnSelection);
+        break;
+    case kCmdStylePadding:
+        OpenStyleEditor(kModePadding, kOnSelection);
+        break;
+    case kCmdStyleMargin:
+        OpenStyleEditor(kModeMargin, kOnSelection);
+        break;
+    case kCmdStylePosition:
+        OpenStyleEditor(kModePosition, kOnSelection);
+        break;
     default:
-        // The other style modes come with their tabs.
+        // Not an element command.
         break;
     }
 }

@@ -47,6 +47,7 @@ constexpr unsigned kOkCancel = 1;
 constexpr int kOk = 1;
 constexpr float kTemplateVersionStep = 0.001f;
 constexpr int kStyleFontMode = 3;
+constexpr int kStyleBackgroundMode = 2;
 constexpr int kOnSelection = 3;
 constexpr int kOnProject = 2;
 // The font catalogue's first row stands for the default face, not a font.
@@ -240,6 +241,12 @@ void CUITopSysEnum::ExecuteCommand(int id)
         break;
     case kCmdProjectStyleFont:
         OpenStyleEditor(kStyleFontMode, kOnProject);
+        break;
+    case kCmdPageStyleBackground:
+        OpenStyleEditor(kStyleBackgroundMode, kOnSelection);
+        break;
+    case kCmdProjectStyleBackground:
+        OpenStyleEditor(kStyleBackgroundMode, kOnProject);
         break;
     case kCmdPageCommonStyles:
         OpenPublicStyle(false);

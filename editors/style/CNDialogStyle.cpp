@@ -2,7 +2,15 @@
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
+#include "editors/style/CNTabStyleBackGround.h"
+#include "editors/style/CNTabStyleBorder.h"
+#include "editors/style/CNTabStyleBorderRadius.h"
 #include "editors/style/CNTabStyleFont.h"
+#include "editors/style/CNTabStyleMargin.h"
+#include "editors/style/CNTabStylePadding.h"
+#include "editors/style/CNTabStylePosition.h"
+#include "editors/style/CNTabStyleRotate.h"
+#include "editors/style/CNTabStyleScale.h"
 #include "editors/style/CNTabStyleScript.h"
 #include "editors/style/CNTabStyleShadow.h"
 #include "editors/style/CNTabStyleSkew.h"
@@ -56,22 +64,21 @@ std::unique_ptr<CNTabStyleBase> MakeTab()
 
 struct Mode {
     const wchar_t* caption;
-    // Null while the mode's tab is not part of the program yet.
     std::unique_ptr<CNTabStyleBase> (*makeTab)();
 };
 
 constexpr std::array<Mode, CNDialogStyle::kModeCount> kModes{{
-    {L"内边框", nullptr},
-    {L"外边框", nullptr},
-    {L"背景样式", nullptr},
+    {L"内边框", &MakeTab<CNTabStylePadding>},
+    {L"外边框", &MakeTab<CNTabStyleMargin>},
+    {L"背景样式", &MakeTab<CNTabStyleBackGround>},
     {L"字体样式", &MakeTab<CNTabStyleFont>},
-    {L"边框", nullptr},
+    {L"边框", &MakeTab<CNTabStyleBorder>},
     {L"脚本", &MakeTab<CNTabStyleScript>},
-    {L"定位", nullptr},
+    {L"定位", &MakeTab<CNTabStylePosition>},
     {L"阴影", &MakeTab<CNTabStyleShadow>},
-    {L"弧度", nullptr},
-    {L"缩放", nullptr},
-    {L"旋转", nullptr},
+    {L"弧度", &MakeTab<CNTabStyleBorderRadius>},
+    {L"缩放", &MakeTab<CNTabStyleScale>},
+    {L"旋转", &MakeTab<CNTabStyleRotate>},
     {L"平移", &MakeTab<CNTabStyleTranslate>},
     {L"倾斜", &MakeTab<CNTabStyleSkew>},
 }};
@@ -194,7 +201,7 @@ std::unique_ptr<CStyleHandle> CNDialogStyle::MakeHandle(const std::wstring& even
 void CNDialogStyle::CreateStyleTab()
 {
     const Mode* entry = ModeOf(mode_);
-    if (!entry || !entry->makeTab)
+    if (!entry)
         return;
     tab_ = entry->makeTab();
     handle_.reset();

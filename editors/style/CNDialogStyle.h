@@ -19,9 +19,17 @@ struct CPageData;
 class CNDialogStyle : public CUIDialogShadow {
 public:
     static constexpr int kModeCount = 13;
+    static constexpr int kModePadding = 0;
+    static constexpr int kModeMargin = 1;
+    static constexpr int kModeBackground = 2;
     static constexpr int kModeFont = 3;
+    static constexpr int kModeBorder = 4;
     static constexpr int kModeScript = 5;
+    static constexpr int kModePosition = 6;
     static constexpr int kModeShadow = 7;
+    static constexpr int kModeRadius = 8;
+    static constexpr int kModeScale = 9;
+    static constexpr int kModeRotate = 10;
     static constexpr int kModeTranslate = 11;
     static constexpr int kModeSkew = 12;
     // Target kinds: the project's default style, or the current selection.

@@ -1,6 +1,7 @@
 #include "editors/style/CNTabStyleBase.h"
 
 #include "canvas/CCanvasServices.h"
+#include "platform/gfx/StringFormat.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIImageTextButton.h"
@@ -77,8 +78,8 @@ void CNTabStyleBase::PlaceSideItem(CStyleSideItem& item)
 {
     CTabUpdateSideItem(item);
     os::SIZE measured{};
-    UIToolkit().MeasureText(m_hWnd, item.label, textFont_.face, int(textFont_.size), &measured, true,
-                            textFont_.style == 1);
+    // Measured at the size the labels are drawn at.
+    UIToolkit().MeasureText(m_hWnd, item.label, textFont_.face, kLabelSize, &measured, true, textFont_.style == 1);
     const int w = measured.cx + kLabelMargin;
     const int h = measured.cy + kLabelMargin;
     const int middleY = (boxRect_.top + boxRect_.bottom) / 2;
@@ -128,6 +129,39 @@ void CNTabStyleBase::HitTestSideLabel(os::POINT point)
         Invalidate(false);
     hoverIndex_ = kNoHover;
     SetCursorKind(kCursorArrow, false);
+}
+
+void CNTabStyleBase::DrawSideLabel(gfx::Graphics* g, const CStyleSideItem& item, int index) const
+{
+    const os::RECT& r = item.labelRect;
+    const gfx::RectF rect{float(r.left), float(r.top), float(r.right - r.left), float(r.bottom - r.top)};
+    if ((item.side == CStyleSideItem::kLeft || item.side == CStyleSideItem::kRight) && labelBackBrush_)
+        g->FillRectangle(*labelBackBrush_, rect);
+    if (!labelFont_)
+        return;
+    const gfx::SolidBrush normal(gfx::Color::FromColorRef(kTextColour));
+    const gfx::SolidBrush disabled(gfx::Color::FromColorRef(kDisabledText));
+    const gfx::Brush* brush = &normal;
+    if (!item.enabled)
+        brush = &disabled;
+    else if (index == hoverIndex_ && hoverTextBrush_)
+        brush = hoverTextBrush_.get();
+    else if (textBrush_)
+        brush = textBrush_.get();
+    gfx::StringFormat format;
+    format.SetAlignment(gfx::StringAlignment::Center);
+    format.SetLineAlignment(gfx::StringAlignment::Center);
+    format.SetFormatFlags(gfx::StringFormatFlagsNoWrap);
+    g->DrawString(item.label, *labelFont_, rect, format, *brush);
+}
+
+void CNTabStyleBase::OnMouseLeave()
+{
+    // The pointer left the tab: no label stays lit.
+    if (hoverIndex_ == kNoHover)
+        return;
+    hoverIndex_ = kNoHover;
+    Invalidate(false);
 }
 
 os::LRESULT CNTabStyleBase::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)

@@ -8,6 +8,7 @@
 #include "uikit/base/CUControls.h"
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/gfx/SolidBrush.h"
 
 #include <memory>
@@ -59,6 +60,10 @@ public:
     // The side label under the mouse becomes the hover item (hand cursor);
     // none restores the arrow.
     void HitTestSideLabel(os::POINT point);
+    // Draws an item's label centred in its rectangle, the left and right
+    // ones over the translucent back: grey when disabled, the hover colour
+    // under the mouse.
+    void DrawSideLabel(gfx::Graphics* g, const CStyleSideItem& item, int index) const;
 
     CStyleSideItem& AddSideItem(int side);
     const std::vector<std::unique_ptr<CStyleSideItem>>& SideItems() const { return sideItems_; }
@@ -68,6 +73,7 @@ public:
 
     void CreateResources() override;
     void FreeResources();
+    void OnMouseLeave() override;
 
 protected:
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;

@@ -213,6 +213,12 @@ int ParsePositionKey(const std::wstring& text)
     return 0;
 }
 
+std::wstring RepeatCodeName(int code)
+{
+    static const wchar_t* const kNames[] = {L"no-repeat", L"repeat", L"repeat-x", L"repeat-y", L"inherit"};
+    return code >= BackgroundRepeat::NoRepeat && code <= BackgroundRepeat::Inherit ? kNames[code - 1] : L"";
+}
+
 void FontWeightToCss(int weight, std::wstring& text)
 {
     switch (weight) {

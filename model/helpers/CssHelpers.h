@@ -63,6 +63,9 @@ std::wstring BorderStyleName(int code);
 std::wstring PositionKeyName(int code);
 // 0 for any other text.
 int ParsePositionKey(const std::wstring& text);
+// The background repeat codes as the style editor lists them: "no-repeat",
+// "repeat", "repeat-x", "repeat-y", "inherit"; empty for other codes.
+std::wstring RepeatCodeName(int code);
 // Bold, normal and inherit by name, a number as itself; the unset weight
 // leaves the text as it was.
 void FontWeightToCss(int weight, std::wstring& text);

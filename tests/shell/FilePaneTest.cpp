@@ -4,8 +4,10 @@
 #include "support/MainWindowRun.h"
 
 #include "editors/panes/CUIFileProperty.h"
+#include "canvas/CPageView.h"
 #include "model/CPageData.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMainView.h"
@@ -276,4 +278,32 @@ TEST_F(FilePaneTest, GenerateAsksFirstAndCancelWritesNothing)
         EXPECT_TRUE(fs::exists(site_ / "HTML" / "a.html"));
         EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>(2, L"生成数据需要等待很长时间，确定要重新生成？")));
     });
+}
+
+TEST_F(FilePaneTest, ADoubleClickOpensThePageAndADamagedPageOpensWithoutACrash)
+{
+    tavrotest::WriteFileBytes(Bin("bad.qel"), std::string("\x01\x02not a page file\xff\xfe", 19));
+    struct Case {
+        const wchar_t* file;
+        bool damaged;
+    };
+    for (const Case& c : {Case{L"a.qel", false}, Case{L"bad.qel", true}}) {
+        Run([&](CTAVROSoftDlg&, Pane& pane) {
+            TreeItem* item = Child(pane.Root(), c.file);
+            ASSERT_NE(item, nullptr) << os::ToUtf8(c.file);
+            const std::size_t asked = prompts_.Asked().size();
+            Select(pane, {item});
+            pane.Tree().Redraw();
+            harness_.Pump();
+            harness_.Advance(1000);
+            harness_.DoubleClick(pane.Tree().m_hWnd,
+                                 os::POINT{item->rowRect.left + 40, (item->rowRect.top + item->rowRect.bottom) / 2});
+            harness_.Pump();
+            CPageView* view = TheApp().GetCurrentView();
+            ASSERT_NE(view, nullptr) << os::ToUtf8(c.file);
+            EXPECT_TRUE(IsSameTextNoCase(view->GetPageData().filePath, pane.Project()->folder + L"\\BIN\\" + c.file));
+            // The loader tells what it could not read.
+            EXPECT_EQ(prompts_.Asked().size() > asked, c.damaged) << os::ToUtf8(c.file);
+        });
+    }
 }

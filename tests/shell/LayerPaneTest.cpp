@@ -18,6 +18,7 @@
 #include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMainView.h"
+#include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CUIHead.h"
 #include "shell/CUITopSysEnum.h"
@@ -25,6 +26,8 @@
 #include "store/CConfigStore.h"
 #include "support/ScreenPicture.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/docking/CUIMenu.h"
+#include "uikit/docking/CUIMenuItem.h"
 
 #include <gtest/gtest.h>
 
@@ -372,4 +375,45 @@ TEST_F(LayerPaneTest, PictureOfTheBottomBerthWithBadgesAndASelection)
         const os::RECT berth = window.BottomBerth().GetWindowRect();
         EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "layer-pane", kTolerance, berth));
     });
+}
+
+TEST_F(LayerPaneTest, TheLayerMenuRunsItsCommandsOnTheCanvas)
+{
+    struct Case {
+        const wchar_t* label;
+        std::function<bool(const CElemeBaseAttrModel&)> done;
+        int badge;
+    };
+    const std::vector<Case> cases = {
+        {L"隐藏(H)", [](const CElemeBaseAttrModel& e) { return e.visible == 0; }, Pane::kBadgeHidden},
+        {L"锁定(L)", [](const CElemeBaseAttrModel& e) { return e.locked != 0; }, Pane::kBadgeLocked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.label)));
+        Run([&](CTAVROSoftDlg&, Pane& pane, CPageView& view) {
+            CElemeBaseAttrModel* box = Box(view, 1);
+            Show(view);
+            pane.Tree().Redraw();
+            harness_.Pump();
+            const os::POINT row = RowCentre(pane.ItemOf(box->GetId()));
+            harness_.Advance(kApartMs);
+            harness_.Click(pane.Tree().m_hWnd, row, os::MouseButton::Right);
+            harness_.Pump();
+            const CUIMenu* menu = TheApp().GetMenuTools().OpenMenu(view.GetWorkView());
+            ASSERT_NE(menu, nullptr);
+            const CUIMenuItem* chosen = nullptr;
+            for (const CUIMenuItem* item : menu->Items())
+                if (!item->IsSeparator() && item->label == c.label)
+                    chosen = item;
+            ASSERT_NE(chosen, nullptr);
+            const os::POINT at{60, (chosen->rect.top + chosen->rect.bottom) / 2};
+            harness_.Advance(kApartMs);
+            harness_.ClickAt(harness_.ScreenPoint(menu->m_hWnd, at));
+            harness_.Pump();
+            EXPECT_TRUE(c.done(*box));
+            const TreeItem* item = pane.ItemOf(box->GetId());
+            ASSERT_TRUE(item->extraIcons);
+            EXPECT_EQ(*item->extraIcons, std::vector<int>{c.badge});
+        });
+    }
 }

@@ -8,10 +8,16 @@
 #include "editors/dialogs/CNDialogSetValue.h"
 #include "editors/dialogs/CUIDialogText.h"
 #include "editors/style/CNDialogStyle.h"
+#include "editors/style/CNTabStyleBackGround.h"
+#include "editors/style/CNTabStyleBorder.h"
+#include "editors/style/CNTabStyleRotate.h"
+#include "editors/style/CStyleProjectHandle.h"
+#include "editors/style/CNTabStylePadding.h"
 #include "editors/style/CNTabStyleShadow.h"
 #include "editors/style/CNTabStyleSkew.h"
 #include "editors/style/CNTabStyleTranslate.h"
 #include "editors/style/CUBorderPanle.h"
+#include "editors/style/CUElemeSizePanle.h"
 #include "model/CActionHistory.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
@@ -116,6 +122,23 @@ protected:
         CUITxtIcoButtom& strip = head.Strip(place.strip);
         harness_.Advance(kApartMs);
         harness_.Click(strip.m_hWnd, Centre(strip.GetItem(place.index)->rect));
+    }
+
+    // Clicks a client point of the style tab and runs `step` in the pop-up
+    // of that class once it shows.
+    template <class Panel>
+    bool ClickOpensPanel(CNTabStyleBase& tab, os::POINT at, const std::function<void(Panel&)>& step)
+    {
+        const os::POINT screen = harness_.ScreenPoint(tab.m_hWnd, at);
+        harness_.MoveTo(screen);
+        return Opens<Panel>(step, [&] { harness_.ClickAt(screen); });
+    }
+
+    void EnterLength(CUElemeSizePanle& panel, const wchar_t* text)
+    {
+        panel.ValueBox().ValueEdit().SetText(text, false);
+        os::SetFocus(panel.ValueBox().ValueEdit().m_hWnd);
+        harness_.PressKey(os::VK_RETURN);
     }
 
     os::TestHarness harness_;
@@ -241,6 +264,102 @@ TEST_F(StyleTabsReach, PictureOfTheBorderPanelWithDashedChosen)
             },
             [&] { return panel.m_hWnd && panel.IsWindowVisible(); });
         EXPECT_EQ(panel.DoModal(), os::IDCANCEL);
+    });
+}
+
+TEST_F(StyleTabsReach, BorderItemOpensTheBorderTabWhoseLabelOpensTheSidePanel)
+{
+    OnPage([&](CTAVROSoftDlg& window, CPageView& view) {
+        CElemeBaseAttrModel* div = AddSelected(view, ElemeKind::Div);
+        harness_.Pump();
+        window.RepaintAfterReopen();
+        harness_.Pump();
+        const int steps = view.GetHistory().GetCount();
+        int mode = -1;
+        EXPECT_TRUE(Opens<CNDialogStyle>(
+            [&](CNDialogStyle& dialog) {
+                mode = dialog.GetMode();
+                auto& tab = dynamic_cast<CNTabStyleBorder&>(*dialog.GetTab());
+                const CStyleSideItem& top = *tab.SideItems()[1];
+                EXPECT_TRUE(ClickOpensPanel<CUBorderPanle>(tab, Centre(top.labelRect), [&](CUBorderPanle& panel) {
+                    panel.StyleBox().SelectOptionByValue(1, false);
+                    panel.WidthBox().ValueEdit().SetText(L"1", false);
+                    panel.ColourButton().SetColor(CColorRGBA::FromRGBA(255, 0, 0, 255));
+                    os::SetFocus(panel.WidthBox().ValueEdit().m_hWnd);
+                    harness_.PressKey(os::VK_RETURN);
+                }));
+                EXPECT_EQ(top.label, L"1px Solid #ff0000");
+                harness_.MoveTo(harness_.ScreenPoint(tab.m_hWnd, Centre(tab.SideItems()[0]->labelRect)));
+                harness_.Pump();
+                EXPECT_EQ(tab.HoverIndex(), 0);
+                EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "style-border", kTolerance));
+                os::SendMessage(dialog.m_hWnd, os::WM_COMMAND, os::IDOK, 0);
+            },
+            [&] { ClickHeadItem(window, CUIHead::kItemBorder); }));
+        EXPECT_EQ(mode, CNDialogStyle::kModeBorder);
+        EXPECT_EQ(view.GetHistory().GetCount(), steps + 1);
+        const CStyleTable* style = static_cast<const CElemeBaseAttrModel*>(div)->GetStyleTable();
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->border.top.style, BorderLine::Solid);
+        EXPECT_TRUE(style->border.left.IsNone());
+    });
+}
+
+TEST_F(StyleTabsReach, PaddingCommandOpensThePaddingTabAndItsPanelsSetTheSides)
+{
+    OnPage([&](CTAVROSoftDlg& window, CPageView& view) {
+        CElemeBaseAttrModel* div = AddSelected(view, ElemeKind::Div);
+        harness_.Pump();
+        window.RepaintAfterReopen();
+        harness_.Pump();
+        int mode = -1;
+        EXPECT_TRUE(Opens<CNDialogStyle>(
+            [&](CNDialogStyle& dialog) {
+                mode = dialog.GetMode();
+                auto& tab = dynamic_cast<CNTabStylePadding&>(*dialog.GetTab());
+                EXPECT_TRUE(ClickOpensPanel<CUElemeSizePanle>(tab, Centre(tab.BoxRect()),
+                                                              [&](CUElemeSizePanle& panel) { EnterLength(panel, L"10"); }));
+                const CStyleSideItem& left = *tab.SideItems()[0];
+                EXPECT_TRUE(ClickOpensPanel<CUElemeSizePanle>(tab, Centre(left.labelRect),
+                                                              [&](CUElemeSizePanle& panel) { EnterLength(panel, L"5"); }));
+                EXPECT_EQ(left.label, L"Padding-Left: 5px");
+                EXPECT_EQ(tab.SideItems()[1]->label, L"Padding-Top: 10px");
+                harness_.MoveTo({5, 5});
+                harness_.Pump();
+                EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "style-padding", kTolerance));
+                os::SendMessage(dialog.m_hWnd, os::WM_COMMAND, os::IDOK, 0);
+            },
+            [&] { CUITopSysEnum().ExecuteCommand(kCmdStylePadding); }));
+        EXPECT_EQ(mode, CNDialogStyle::kModePadding);
+        ASSERT_NE(div->padding, nullptr);
+        EXPECT_EQ(div->padding->left.value, 5.0f);
+        EXPECT_EQ(div->padding->bottom.value, 10.0f);
+    });
+}
+
+TEST_F(StyleTabsReach, ProjectBackgroundCommandAndRotateItemOpenTheirTabs)
+{
+    OnPage([&](CTAVROSoftDlg& window, CPageView& view) {
+        AddSelected(view, ElemeKind::Div);
+        int mode = -1;
+        EXPECT_TRUE(Opens<CNDialogStyle>(
+            [&](CNDialogStyle& dialog) {
+                mode = dialog.GetMode();
+                EXPECT_NE(dynamic_cast<CNTabStyleBackGround*>(dialog.GetTab()), nullptr);
+                EXPECT_NE(dynamic_cast<CStyleProjectHandle*>(dialog.GetHandle()), nullptr);
+                EXPECT_EQ(dialog.GetTargetElement(), nullptr);
+                Close(dialog);
+            },
+            [&] { CUITopSysEnum().ExecuteCommand(kCmdProjectStyleBackground); }));
+        EXPECT_EQ(mode, CNDialogStyle::kModeBackground);
+        EXPECT_TRUE(Opens<CNDialogStyle>(
+            [&](CNDialogStyle& dialog) {
+                mode = dialog.GetMode();
+                EXPECT_NE(dynamic_cast<CNTabStyleRotate*>(dialog.GetTab()), nullptr);
+                Close(dialog);
+            },
+            [&] { ClickHeadItem(window, CUIHead::kItemRotate); }));
+        EXPECT_EQ(mode, CNDialogStyle::kModeRotate);
     });
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "editors/style/CNTabStyleRotate.h"
+#include "editors/style/CNTabStyleScale.h"
 #include "editors/style/CNTabStyleShadow.h"
 #include "editors/style/CNTabStyleSkew.h"
 #include "editors/style/CNTabStyleTranslate.h"
@@ -76,6 +78,8 @@ protected:
 using SkewTab = TabOnBox<CNTabStyleSkew>;
 using TranslateTab = TabOnBox<CNTabStyleTranslate>;
 using ShadowTab = TabOnBox<CNTabStyleShadow>;
+using RotateTab = TabOnBox<CNTabStyleRotate>;
+using ScaleTab = TabOnBox<CNTabStyleScale>;
 
 std::wstring BoxText(CUWndElemeValue& box)
 {
@@ -263,6 +267,92 @@ TEST_F(ShadowTab, NoShadowOkStoresNothingAndTypedValuesAreStored)
     // Loaded again, nothing has changed.
     tab_.CTabLoad();
     EXPECT_TRUE(tab_.CTabIsModified());
+}
+
+TEST_F(ScaleTab, TypedFactorsBecomeTheStoredScale)
+{
+    struct Case {
+        const wchar_t* x;
+        const wchar_t* y;
+        std::optional<CFloatPair> stored;
+    };
+    const Case cases[] = {
+        {L"", L"", std::nullopt},
+        {L"1", L"1", std::nullopt},
+        {L"-3", L"", std::nullopt},
+        {L"2", L"", CFloatPair{2, 1}},
+        {L"-3", L"0.5", CFloatPair{1, 0.5f}},
+        {L"x", L"3", CFloatPair{1, 3}},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << os::ToUtf8(c.x) << " y " << os::ToUtf8(c.y));
+        CTransformStyle start;
+        start.scale = std::make_unique<CFloatPair>(CFloatPair{4, 4});
+        Store(start);
+        tab_.CTabLoad();
+        EXPECT_EQ(tab_.ScaleXBox().GetText(), L"4");
+        tab_.ScaleXBox().SetText(c.x, false);
+        tab_.ScaleYBox().SetText(c.y, false);
+        const int steps = View().GetHistory().GetCount();
+        ASSERT_TRUE(Ok());
+        EXPECT_EQ(View().GetHistory().GetCount(), steps + 1);
+        if (!c.stored) {
+            EXPECT_TRUE(!Transform() || !Transform()->scale);
+            continue;
+        }
+        ASSERT_NE(Transform(), nullptr);
+        ASSERT_NE(Transform()->scale, nullptr);
+        EXPECT_EQ(Transform()->scale->x, c.stored->x);
+        EXPECT_EQ(Transform()->scale->y, c.stored->y);
+    }
+}
+
+TEST_F(ScaleTab, EmptyBoxesOnABoxWithoutScaleStoreNothing)
+{
+    Open();
+    EXPECT_EQ(tab_.ScaleXBox().GetText(), L"");
+    EXPECT_TRUE(tab_.CTabIsModified());
+    EXPECT_EQ(Transform(), nullptr);
+}
+
+TEST_F(RotateTab, AnglesAreShownAndStoredAndAnOriginChangeGoesWithThem)
+{
+    struct Case {
+        float stored;
+        const wchar_t* shown;
+        const wchar_t* typed;  // null: left as shown
+        float saved;
+    };
+    const Case cases[] = {
+        {45, L"45", nullptr, 45},
+        {-30, L"", nullptr, 0},
+        {-30, L"", L"12.5", 12.5f},
+        {10, L"10", L"abc", 0},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored);
+        CTransformStyle start;
+        start.rotate = c.stored;
+        Store(start);
+        tab_.CTabLoad();
+        EXPECT_EQ(tab_.RotateBox().GetText(), c.shown);
+        if (c.typed)
+            tab_.RotateBox().SetText(c.typed, false);
+        tab_.OriginXBox().ValueEdit().SetText(L"left", false);
+        const int steps = View().GetHistory().GetCount();
+        ASSERT_TRUE(Ok());
+        EXPECT_EQ(View().GetHistory().GetCount(), steps + 1);
+        // An origin without a transform is no transform.
+        if (c.saved == 0) {
+            EXPECT_TRUE(!Transform() || Transform()->rotate == 0);
+            continue;
+        }
+        ASSERT_NE(Transform(), nullptr);
+        EXPECT_EQ(Transform()->rotate, c.saved);
+        EXPECT_EQ(Transform()->origin.x.keyword, PositionKey::Left);
+    }
 }
 
 }
