@@ -6,6 +6,7 @@
 #include "dynamic/BindingPreviewRows.h"
 #include "editors/dynamic/CDialogDataDBAdvanced.h"
 #include "editors/dynamic/CDialogDataDBOrder.h"
+#include "editors/dynamic/CDialogDataDBWhere.h"
 #include "editors/dynamic/CNDialogDataDBAdminShowFields.h"
 #include "editors/dynamic/CNDialogDataDBNew.h"
 #include "editors/dynamic/CNDialogShowSign.h"
@@ -321,6 +322,7 @@ bool CNDialogDataDBSetting::IsCommandEnabled(int command) const
     case kCmdSourceEdit:
     case kCmdSourceDelete:
     case kCmdSourceIdentifier: return editable;
+    case kCmdSourceConditions:
     case kCmdSourceOrder:
     case kCmdSourceAdvanced: return shapesQuery;
     case kCmdSourceShownInAdmin: return browseOnly_ != 0;
@@ -333,6 +335,7 @@ void CNDialogDataDBSetting::RunCommand(int command)
     switch (command) {
     case kCmdSourceEdit: EditSource(); break;
     case kCmdSourceDelete: DeleteSource(); break;
+    case kCmdSourceConditions: OpenWhereDialog(); break;
     case kCmdSourceOrder: OpenOrderDialog(); break;
     case kCmdSourceAdvanced: OpenAdvancedDialog(); break;
     case kCmdSourceShownInAdmin: OpenAdminShowFields(); break;
@@ -421,6 +424,12 @@ void CNDialogDataDBSetting::ShowSourceIdentifier()
 {
     CNDialogShowSign dialog(fmt::format(L"@{{Table:{}}}", SourceOf(menuItem_)->guid));
     dialog.RunModal(false);
+}
+
+void CNDialogDataDBSetting::OpenWhereDialog()
+{
+    CDialogDataDBWhere dialog(menuItem_->id, &working_, this);
+    dialog.DoModal();
 }
 
 void CNDialogDataDBSetting::OpenOrderDialog()

@@ -72,8 +72,9 @@ private:
     void EditSource();
     void DeleteSource();
     void ShowSourceIdentifier();
-    // The order and paging dialogs work on the working copy: nothing
+    // The query dialogs work on the working copy: nothing
     // reaches the target before OK here.
+    void OpenWhereDialog();
     void OpenOrderDialog();
     void OpenAdvancedDialog();
     void OpenAdminShowFields();

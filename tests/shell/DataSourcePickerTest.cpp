@@ -1,10 +1,12 @@
 // The data-source list over the running main window, on a PHP project whose
 // "news" table lives on the tests' private MariaDB server: binding a source
 // and its columns with sample rows, browse mode reached by command 42 with
-// its popup and the dialogs it opens, and deleting a source.
+// its popup and the dialogs it opens, the query dialogs with conditions
+// made as a user makes them, and deleting a source.
 #include "canvas/draw/CGridViewWnd.h"
 #include "editors/dynamic/CDialogDataDBAdvanced.h"
 #include "editors/dynamic/CDialogDataDBOrder.h"
+#include "editors/dynamic/CDialogDataDBWhere.h"
 #include "editors/dynamic/CGridItemMenu.h"
 #include "editors/dynamic/CNDialogDataDBAdminShowFields.h"
 #include "editors/dynamic/CNDialogDataDBField.h"
@@ -211,6 +213,40 @@ protected:
         return -1;
     }
 
+    // One condition made as a user makes it: the column, the operator, the
+    // source (none for the null tests), the value and default typed, "添 加".
+    struct Condition {
+        std::wstring column;
+        std::wstring op;
+        std::wstring source;
+        std::wstring value;
+        std::wstring defaultValue;
+    };
+    void AddCondition(CDialogDataDBWhere& d, const Condition& c)
+    {
+        d.ChooseColumn(IndexOf(d.Columns(), c.column));
+        d.ChooseOperator(IndexOf(d.Operators(), c.op));
+        if (!c.source.empty()) {
+            d.ChooseSource(IndexOf(d.Sources(), c.source));
+            harness.TypeInto(d.Value().m_hWnd, c.value);
+            if (!c.defaultValue.empty())
+                harness.TypeInto(d.Default().m_hWnd, c.defaultValue);
+        }
+        PressButton(d, CDialogDataDBWhere::kAddId);
+    }
+
+    // The conditions dialog over "news" from the popup; the conditions are
+    // added and the dialog confirmed. Whether it opened.
+    bool SetConditions(Picker& p, const std::vector<Condition>& conditions)
+    {
+        return RunFrameworkDialog<CDialogDataDBWhere>(p, L"news", kCmdSourceConditions, L"条件选项",
+                                                      [&](CDialogDataDBWhere& d) {
+                                                          for (const Condition& c : conditions)
+                                                              AddCondition(d, c);
+                                                          PressButton(d, os::IDOK);
+                                                      });
+    }
+
     // Runs the picker on the binding; the step, then OK, then Cancel when OK
     // is expected to leave it open. The picker's result.
     int Pick(CDataSourceBinding& binding, const std::function<void(Picker&)>& step, bool staysOpen = false)
@@ -378,8 +414,7 @@ TEST_F(DataSourcePickerTest, ValuesAreBoundSoQuotesAndWildcardsMatchOnlyThemselv
                            [&](Picker& p) {
                                ClickItem(p, L"news");
                                Tick(p, {L"title"});
-                               p.GetWorkingCopy().script.where = {{.column = L"title", .value = c.value,
-                                                                   .columnType = 1, .parameterName = L"title"}};
+                               EXPECT_TRUE(SetConditions(p, {{L"title", L"=", L"None", c.value}}));
                            }),
                       os::IDOK);
             std::vector<std::wstring> titles;
@@ -592,8 +627,7 @@ TEST_F(DataSourcePickerTest, OrderAndRowLimitFromTheirDialogsShapeTheStoredRows)
                        [&](Picker& p) {
                            ClickItem(p, L"news");
                            Tick(p, {L"title"});
-                           p.GetWorkingCopy().script.where = {
-                               {.column = L"id", .op = 1, .value = L"5", .parameterName = L"id"}};
+                           EXPECT_TRUE(SetConditions(p, {{L"id", L">", L"None", L"5"}}));
                            orderOpened = RunFrameworkDialog<CDialogDataDBOrder>(
                                p, L"news", kCmdSourceOrder, L"添加排序", [&](CDialogDataDBOrder& d) {
                                    d.ChooseColumn(0, IndexOf(d.Column(0), L"hits"));
@@ -694,5 +728,88 @@ TEST_F(DataSourcePickerTest, TheOrderAndPagingDialogsRefuseBadInputAndKeepWhatTh
         EXPECT_EQ(paged.pageSizeName, L"size");
         EXPECT_EQ(paged.pageSize, 10);
         EXPECT_TRUE(binding.script.order.empty());
+    });
+}
+
+TEST_F(DataSourcePickerTest, TheConditionsDialogOffersOperatorsByTypeAndChecksDefaults)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataSourceBinding binding;
+        const std::vector<std::wstring> numeric = {L"=", L">", L"<", L"<=", L">=", L"<>", L"IS NULL", L"IS Not NULL"};
+        const std::vector<std::wstring> text = {L"=", L"<>", L"Like", L"IS NULL", L"IS Not NULL"};
+        const std::map<std::wstring, std::vector<std::wstring>> expectedOperators{
+            {L"id", numeric}, {L"hits", numeric}, {L"pubdate", numeric}, {L"title", text},
+            {L"body", text},  {L"recommend", {L"="}}};
+        std::map<std::wstring, std::vector<std::wstring>> operators;
+        std::vector<std::vector<std::wstring>> rows;
+        std::vector<SQLWhere> stored;
+        bool opened = false;
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           ClickItem(p, L"news");
+                           Tick(p, {L"title"});
+                           opened = RunFrameworkDialog<CDialogDataDBWhere>(
+                               p, L"news", kCmdSourceConditions, L"条件选项", [&](CDialogDataDBWhere& d) {
+                                   for (const auto& [column, unused] : expectedOperators) {
+                                       d.ChooseColumn(IndexOf(d.Columns(), column));
+                                       for (int i = 0; i < d.Operators().GetCount(); ++i)
+                                           operators[column].push_back(d.Operators().GetLBText(i));
+                                   }
+                                   const Condition tries[] = {
+                                       {L"pubdate", L">", L"Form", L"d", L"NOW"},
+                                       {L"pubdate", L">", L"Form", L"d", L"2015-13-40"},
+                                       {L"recommend", L"=", L"None", L"是"},
+                                       {L"recommend", L"=", L"None", L"maybe"},
+                                       {L"title", L"=", L"None", L"a"},
+                                       {L"title", L"<>", L"QueryString", L"t", L"b"},
+                                       {L"body", L"IS NULL", L"", L""},
+                                   };
+                                   for (const Condition& c : tries)
+                                       AddCondition(d, c);
+                                   // "移 除" drops the clicked row and its condition.
+                                   harness.Advance(kApartMs);
+                                   harness.Click(d.Conditions().m_hWnd, Centre(d.Conditions().GetRowRect(1)));
+                                   PressButton(d, CDialogDataDBWhere::kRemoveId);
+                                   harness.Pump();
+                                   EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "query-where", {8, 400}));
+                                   for (int row = 0; row < d.Conditions().GetItemCount(); ++row)
+                                       rows.push_back({d.Conditions().GetItemText(row, 0),
+                                                       d.Conditions().GetItemText(row, 1),
+                                                       d.Conditions().GetItemText(row, 2)});
+                                   PressButton(d, os::IDOK);
+                               });
+                           stored = p.GetWorkingCopy().script.where;
+                           // The request sources have no values at design time: the picker's
+                           // own query over bound conditions is proved by the tests above.
+                           p.GetWorkingCopy().script.where.clear();
+                       }),
+                  os::IDOK);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(operators, expectedOperators);
+        EXPECT_EQ(prompts_.Texts(), (std::vector<std::wstring>{L"无法将\"2015-13-40\"转化为日期类型",
+                                                               L"无法将\"maybe\"转化为热门/推荐类型",
+                                                               L"确定要保存数据配置？"}));
+        const std::vector<std::vector<std::wstring>> expectedRows{
+            {L"pubdate > @pubdate", L"Form(\"d\")", L"NOW"},
+            {L"title = @title", L"a", L"a"},
+            {L"title != @title", L"QueryString(\"t\")", L"b"},
+            {L"body IS NULL", L"", L""},
+        };
+        EXPECT_EQ(rows, expectedRows);
+        ASSERT_EQ(stored.size(), 4u);
+        const struct {
+            std::wstring parameterName;
+            int source;
+            int op;
+            int type;
+        } expected[] = {{L"pubdate", 1, 1, 2}, {L"title", 0, 0, 1}, {L"title1", 2, 5, 1}, {L"body", 0, 7, 7}};
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(stored[i].parameterName, expected[i].parameterName) << i;
+            EXPECT_EQ(stored[i].source, expected[i].source) << i;
+            EXPECT_EQ(stored[i].op, expected[i].op) << i;
+            EXPECT_EQ(stored[i].columnType, expected[i].type) << i;
+        }
+        EXPECT_TRUE(stored[3].value.empty());
     });
 }

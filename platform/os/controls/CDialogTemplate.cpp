@@ -3,6 +3,7 @@
 #include "platform/os/controls/CButton.h"
 #include "platform/os/controls/CColorButton.h"
 #include "platform/os/controls/CComboBox.h"
+#include "platform/os/controls/CListCtrl.h"
 #include "platform/os/controls/CEdit.h"
 #include "platform/os/controls/CSliderCtrl.h"
 #include "platform/os/controls/CStatic.h"
@@ -84,6 +85,10 @@ bool CDialogTemplate::CreateItem(CWnd& dialog, const Item& item, const RECT& rec
     }
     case Kind::Tree: {
         auto* control = ControlFor<CTreeCtrl>(bound_, owned_, item.id);
+        return control && control->Create(kTab, rect, &dialog, id);
+    }
+    case Kind::ReportList: {
+        auto* control = ControlFor<CListCtrl>(bound_, owned_, item.id);
         return control && control->Create(kTab, rect, &dialog, id);
     }
     }

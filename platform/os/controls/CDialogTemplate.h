@@ -16,7 +16,7 @@ namespace os {
 
 class CDialogTemplate {
 public:
-    enum class Kind { Static, Rule, CheckBox, PushButton, DefPushButton, ColorButton, Slider, DropList, Edit, Tree };
+    enum class Kind { Static, Rule, CheckBox, PushButton, DefPushButton, ColorButton, Slider, DropList, Edit, Tree, ReportList };
 
     struct Item {
         int id;
