@@ -1,8 +1,6 @@
 #include "shell/DataDialogHost.h"
 
 #include "editors/dynamic/CNDialogDataDBAdminShowFields.h"
-#include "editors/dynamic/CNDialogDataDBInfo.h"
-#include "editors/dynamic/CNDialogDataDBList.h"
 #include "editors/dynamic/CNDialogDataDBNew.h"
 #include "editors/dynamic/CNDialogDataDBSetting.h"
 #include "editors/dynamic/CNDialogDataDBSourceSetting.h"
@@ -106,20 +104,3 @@ void BrowseDataSources()
     dialog.RunModal(true);
 }
 
-int PickDataSource(CDataSourceBinding& binding)
-{
-    CNDialogDataDBSetting dialog(&binding);
-    return dialog.RunModal(true);
-}
-
-int ShowBindingDetail(CDataSourceBinding& binding)
-{
-    CNDialogDataDBInfo dialog(&binding);
-    return dialog.RunModal(true);
-}
-
-int ShowBindingList(IBindingOwner& owner)
-{
-    CNDialogDataDBList dialog(owner);
-    return dialog.RunModal(true);
-}

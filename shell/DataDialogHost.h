@@ -5,8 +5,6 @@
 #include <string>
 
 class CTAVROSoftApp;
-struct CDataSourceBinding;
-class IBindingOwner;
 
 void InstallDataDialogHost(CTAVROSoftApp& app);
 
@@ -27,13 +25,3 @@ int EditAdminShowFields(const std::wstring& name);
 // made, edited, deleted and shown, no binding is touched.
 void BrowseDataSources();
 
-// The data-source picker on a binding of a page or element: 1 when OK
-// stored the chosen source, columns and fresh sample rows into it, 2 for
-// every other end (nothing changed).
-int PickDataSource(CDataSourceBinding& binding);
-
-// The viewers of a binding's sample rows: the detail viewer (1 when OK
-// stored freshly queried rows into the binding, else 2) and the list viewer
-// of the owner's list binding (stores nothing).
-int ShowBindingDetail(CDataSourceBinding& binding);
-int ShowBindingList(IBindingOwner& owner);

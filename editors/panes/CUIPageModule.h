@@ -119,7 +119,9 @@ private:
     int Tell(const std::wstring& text, bool withCancel) const;
 
     void OpenItem();
+    void AddBinding(int mode);
     void EditItem();
+    void EditBinding(TreeItem& item);
     void OpenEvent(TreeItem& item);
     void OpenBinding(TreeItem& item);
     void DeleteSelected();

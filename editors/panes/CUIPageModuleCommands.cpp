@@ -3,8 +3,12 @@
 #include "editors/panes/CUIPageModule.h"
 
 #include "canvas/CPageView.h"
+#include "editors/dynamic/CNDialogDataDBInfo.h"
+#include "editors/dynamic/CNDialogDataDBList.h"
+#include "editors/dynamic/CNDialogDataDBSetting.h"
 #include "editors/dynamic/CNDialogEventProperty.h"
 #include "editors/dynamic/CNDialogJsEventList.h"
+#include "editors/dynamic/IBindingOwner.h"
 #include "model/CAppServices.h"
 #include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -56,6 +60,18 @@ bool EraseReference(std::vector<EventPropertyRecord>& references, const std::wst
     return true;
 }
 
+// The list viewer asks its item for the binding each time: the page's
+// list may have moved it meanwhile.
+class ItemBinding : public IBindingOwner {
+public:
+    ItemBinding(const CUIPageModule& pane, const TreeItem& item) : pane_(pane), item_(item) {}
+    CDataSourceBinding* GetBinding() override { return pane_.BindingOf(item_); }
+
+private:
+    const CUIPageModule& pane_;
+    const TreeItem& item_;
+};
+
 }
 
 // ---- Enabling ----
@@ -92,6 +108,10 @@ bool CUIPageModule::IsCommandEnabled(int command) const
 void CUIPageModule::RunCommand(int command)
 {
     switch (command) {
+    case kAddSource: AddBinding(BindingMode::Source); break;
+    case kAddDetail: AddBinding(BindingMode::Detail); break;
+    case kAddSingle: AddBinding(BindingMode::Single); break;
+    case kAddList: AddBinding(BindingMode::List); break;
     case kShowData: ShowData(); break;
     case kHideData: HideData(); break;
     case kEdit: EditItem(); break;
@@ -118,6 +138,16 @@ std::unique_ptr<CDataSourceBinding> CUIPageModule::BeginBinding(int mode)
     binding->guid = NewGuidId();
     binding->mode = mode;
     return binding;
+}
+
+void CUIPageModule::AddBinding(int mode)
+{
+    std::unique_ptr<CDataSourceBinding> binding = BeginBinding(mode);
+    if (!binding)
+        return;
+    CNDialogDataDBSetting picker(binding.get());
+    if (picker.RunModal(true) == kAnswerOk)
+        AttachBinding(std::move(binding));
 }
 
 void CUIPageModule::AttachBinding(std::unique_ptr<CDataSourceBinding> binding)
@@ -179,8 +209,25 @@ void CUIPageModule::EditItem()
     case kTagPageEvent:
     case kTagElementEvent:
     case kTagScriptEvent: OpenEvent(*sel); break;
-    default: break;
+    case kTagPresetFields:
+    case kTagGlobalFields: break;
+    default: EditBinding(*sel); break;
     }
+}
+
+void CUIPageModule::EditBinding(TreeItem& item)
+{
+    CDataSourceBinding* binding = BindingOf(item);
+    if (!binding || !view_)
+        return;
+    CNDialogDataDBSetting picker(binding);
+    if (picker.RunModal(true) != kAnswerOk)
+        return;
+    MarkModified();
+    SetProjectChanged();
+    if (binding->mode != BindingMode::Source)
+        view_->GetDocument().AddPendingDataSourceChange(BindingKey(*binding), *binding, kBindingAdded);
+    tree_.SetItemText(&item, BindingLabel(*binding, Project()));
 }
 
 void CUIPageModule::OpenEvent(TreeItem& item)
@@ -213,14 +260,30 @@ void CUIPageModule::OpenEvent(TreeItem& item)
 
 void CUIPageModule::OpenBinding(TreeItem& item)
 {
-    const CDataSourceBinding* binding = item.sortKey == kTagBinding ? BindingOf(item) : nullptr;
+    CDataSourceBinding* binding = item.sortKey == kTagBinding ? BindingOf(item) : nullptr;
     if (!binding) {
         Tell(kNoBindingText, false);
         return;
     }
     const CProjectModel* project = Project();
-    if (!project || !project->FindDataSource(binding->script.tableId))
+    if (!project || !project->FindDataSource(binding->script.tableId)) {
         Tell(kSourceGoneText, false);
+        return;
+    }
+    int answer = 0;
+    if (binding->mode == BindingMode::List) {
+        ItemBinding owner(*this, item);
+        CNDialogDataDBList viewer(owner);
+        answer = viewer.RunModal(true);
+    } else {
+        CNDialogDataDBInfo viewer(binding);
+        answer = viewer.RunModal(true);
+    }
+    if (answer != kAnswerOk || !view_)
+        return;
+    // The preview starts again from the rows just stored.
+    view_->GetHistory().Clear();
+    MarkModified();
 }
 
 // ---- Delete ----

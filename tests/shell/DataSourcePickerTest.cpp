@@ -11,7 +11,13 @@
 #include "editors/dynamic/CNDialogDataDBAdminShowFields.h"
 #include "editors/dynamic/CNDialogDataDBField.h"
 #include "editors/dynamic/CNDialogDataDBNew.h"
+#include "editors/dynamic/CNDialogDataDBList.h"
 #include "editors/dynamic/CNDialogDataDBSetting.h"
+#include "editors/panes/CUIPageModule.h"
+#include "canvas/CPageView.h"
+#include "model/CPageData.h"
+#include "shell/CMainView.h"
+#include "shell/CTAVROSoftDlg.h"
 #include "editors/dynamic/CNDialogShowSign.h"
 #include "editors/dynamic/DataDialogServices.h"
 #include "editors/dynamic/EventDialogServices.h"
@@ -77,9 +83,9 @@ protected:
 
     // The project, with "news", a list source "items" and a source of a
     // template component; made inside the running main window.
-    void MakeProject()
+    void MakeProject(const std::vector<std::wstring>& pages = {})
     {
-        project_ = std::make_unique<tavrotest::PageProject>(std::vector<std::wstring>{});
+        project_ = std::make_unique<tavrotest::PageProject>(pages);
         CProjectModel& model = project_->Model();
         model.kind = 2;
         model.connection = {server_->Server(), server_->User(), server_->Password(), database_};
@@ -247,12 +253,12 @@ protected:
                                                       });
     }
 
-    // Runs the picker on the binding; the step, then OK, then Cancel when OK
-    // is expected to leave it open. The picker's result.
-    int Pick(CDataSourceBinding& binding, const std::function<void(Picker&)>& step, bool staysOpen = false)
+    // Once the picker opens: the step, then OK, then Cancel when OK is
+    // expected to leave it open.
+    void WhenPickerOpens(const std::function<void(Picker&)>& step, bool staysOpen = false)
     {
         harness.WhenIdle(
-            [&] {
+            [step, staysOpen, this] {
                 auto* picker = dynamic_cast<Picker*>(os::CWnd::FromHandlePermanent(harness.Active()));
                 ASSERT_NE(picker, nullptr);
                 step(*picker);
@@ -263,8 +269,15 @@ protected:
                     harness.Click(picker->m_hWnd, Centre(picker->CancelRect()));
                 }
             },
-            [&] { return dynamic_cast<Picker*>(os::CWnd::FromHandlePermanent(harness.Active())) != nullptr; });
-        return PickDataSource(binding);
+            [this] { return dynamic_cast<Picker*>(os::CWnd::FromHandlePermanent(harness.Active())) != nullptr; });
+    }
+
+    // Runs the picker on the binding as above. The picker's result.
+    int Pick(CDataSourceBinding& binding, const std::function<void(Picker&)>& step, bool staysOpen = false)
+    {
+        WhenPickerOpens(step, staysOpen);
+        Picker dialog(&binding);
+        return dialog.RunModal(true);
     }
 
     // The design-time query of the binding as the picker runs it.
@@ -811,5 +824,55 @@ TEST_F(DataSourcePickerTest, TheConditionsDialogOffersOperatorsByTypeAndChecksDe
             EXPECT_EQ(stored[i].columnType, expected[i].type) << i;
         }
         EXPECT_TRUE(stored[3].value.empty());
+    });
+}
+
+TEST_F(DataSourcePickerTest, ThePageComponentPaneBindsThroughThePickerAndShowsTheRowsInTheListViewer)
+{
+    constexpr os::UINT kMenuExecute = os::WM_USER + 101;
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        MakeProject({L"page.qel"});
+        window.ShowProjectPanels();
+        auto page = std::make_unique<CPageData>();
+        page->filePath = project_->PagePath(L"page.qel");
+        window.GetMainView().OpenDocument(std::move(page), false);
+        harness.Pump();
+        CUIPageModule* pane = window.GetPageModule();
+        ASSERT_NE(pane, nullptr);
+        CPageData& shown = TheApp().GetCurrentView()->GetPageData();
+        pane->Tree().ClearSelection();
+        pane->Tree().SelectItem(pane->PageRoot(), false);
+
+        // 添加列表数据: the picker binds news with two columns.
+        WhenPickerOpens([&](Picker& p) {
+            ClickItem(p, L"news");
+            Tick(p, {L"id", L"title"});
+        });
+        pane->SendMessage(kMenuExecute, CUIPageModule::kAddList, 0);
+        harness.Pump();
+        ASSERT_EQ(shown.dataLists.size(), 1u);
+        EXPECT_EQ(shown.dataLists.front().script.columns, (std::vector<std::wstring>{L"id", L"title"}));
+        EXPECT_EQ(shown.dataLists.front().sampleRows.size(), 12u);
+        ASSERT_EQ(pane->PageRoot()->children.size(), 1u);
+        TreeItem* item = pane->PageRoot()->children.front();
+        EXPECT_EQ(pane->BindingOf(*item), &shown.dataLists.front());
+
+        // Opening the item shows its rows in the list viewer.
+        int rows = -1;
+        harness.WhenIdle(
+            [&] {
+                auto* viewer = dynamic_cast<CNDialogDataDBList*>(os::CWnd::FromHandlePermanent(harness.Active()));
+                ASSERT_NE(viewer, nullptr);
+                rows = viewer->GetGrid().GetRowCount();
+                harness.Advance(kApartMs);
+                harness.Click(viewer->m_hWnd, Centre(viewer->OkRect()));
+            },
+            [&] { return dynamic_cast<CNDialogDataDBList*>(os::CWnd::FromHandlePermanent(harness.Active())) != nullptr; });
+        pane->Tree().ClearSelection();
+        pane->Tree().SelectItem(item, false);
+        pane->SendMessage(kMenuExecute, CUIPageModule::kOpen, 0);
+        harness.Pump();
+        EXPECT_EQ(rows, 12);
+        window.GetMainView().CloseAllDocuments();
     });
 }

@@ -23,6 +23,18 @@
 
 namespace {
 
+int ShowDetail(CDataSourceBinding& binding)
+{
+    CNDialogDataDBInfo dialog(&binding);
+    return dialog.RunModal(true);
+}
+
+int ShowList(IBindingOwner& owner)
+{
+    CNDialogDataDBList dialog(owner);
+    return dialog.RunModal(true);
+}
+
 constexpr std::uint64_t kApartMs = 1000;
 
 os::POINT Centre(const os::RECT& r)
@@ -123,14 +135,14 @@ TEST_F(DataViewersTest, TheDetailViewerStoresRefreshedRowsOnlyWhenTheyChanged)
         CDataSourceBinding binding = NewsBinding(1, 1);
         Grid empty, unchanged, refreshed;
         // Without sample rows: one empty row per column; OK stores nothing.
-        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowBindingDetail(binding); },
+        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowDetail(binding); },
                                            [&](CNDialogDataDBInfo& v) { empty = Cells(v.GetGrid()); }),
                   os::IDCANCEL);
         EXPECT_EQ(empty, (Grid{{L"title", L""}, {L"body", L""}}));
         EXPECT_TRUE(binding.sampleRows.empty());
 
         ASSERT_EQ(RequeryPreviewRows(binding.script, binding), L"");
-        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowBindingDetail(binding); },
+        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowDetail(binding); },
                                            [&](CNDialogDataDBInfo& v) {
                                                Refresh(v);
                                                unchanged = Cells(v.GetGrid());
@@ -139,7 +151,7 @@ TEST_F(DataViewersTest, TheDetailViewerStoresRefreshedRowsOnlyWhenTheyChanged)
         EXPECT_EQ(unchanged, (Grid{{L"body", L"a\r\nb\r\n"}, {L"title", L"first"}}));
 
         server_->Execute(database_, "UPDATE news SET title = 'changed' WHERE id = 1");
-        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowBindingDetail(binding); },
+        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowDetail(binding); },
                                            [&](CNDialogDataDBInfo& v) {
                                                Refresh(v);
                                                refreshed = Cells(v.GetGrid());
@@ -160,7 +172,7 @@ TEST_F(DataViewersTest, AFailingRefreshIsShownAndKeepsTheGrid)
         binding.sampleRows = {{{L"title", L"kept"}}};
         binding.script.tableName = L"gone";
         Grid before, after;
-        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowBindingDetail(binding); },
+        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowDetail(binding); },
                                            [&](CNDialogDataDBInfo& v) {
                                                before = Cells(v.GetGrid());
                                                Refresh(v);
@@ -185,7 +197,7 @@ TEST_F(DataViewersTest, TheListViewerShowsClippedRowsAndStoresNothing)
         server_->Execute(database_, "UPDATE news SET title = 'changed' WHERE id = 1");
         std::vector<std::wstring> columns;
         Grid shown, refreshed;
-        EXPECT_EQ(View<CNDialogDataDBList>([&] { return ShowBindingList(item); },
+        EXPECT_EQ(View<CNDialogDataDBList>([&] { return ShowList(item); },
                                            [&](CNDialogDataDBList& v) {
                                                for (const GridCell& column : v.GetGrid().Columns())
                                                    columns.push_back(column.text);
@@ -218,7 +230,7 @@ TEST_F(DataViewersTest, AColumnCarryingOneOfThePagesEventsIsMarkedWithIt)
         binding.sampleRows = {{{L"title", L"first"}, {L"body", L"b"}}};
         binding.valueMap = {{L"title", L"onclick"}, {L"body", L"onblur"}};
         Grid shown;
-        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowBindingDetail(binding); },
+        EXPECT_EQ(View<CNDialogDataDBInfo>([&] { return ShowDetail(binding); },
                                            [&](CNDialogDataDBInfo& v) { shown = Cells(v.GetGrid()); }),
                   os::IDCANCEL);
         EXPECT_EQ(shown, (Grid{{L"body", L"b"}, {L"title[onclick]", L"first"}}));
