@@ -82,8 +82,8 @@ std::wstring CPageWrite::GetStyleSheetPath(const std::wstring& name) const
 {
     const CProjectModel* project = Project();
     const std::wstring folder = project ? project->folder : std::wstring();
-    EnsureFolderPath(folder, L"html\\styles");
-    return folder + L"\\html\\styles\\" + name + L".css";
+    EnsureFolderPath(folder, L"HTML\\styles");
+    return folder + L"\\HTML\\styles\\" + name + L".css";
 }
 
 std::wstring CPageWrite::GetStyleSheetName(const CPageData& page)

@@ -25,7 +25,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drawings  # noqa: E402
 
 FOLDERS = ("png", "cursor", "icon")
-STATES = ("normal", "white", "disabled")
+STATES = ("normal", "white", "accent", "disabled")
+# The accent shown by a tool under the pointer on a light bar.
+ACCENT = (34, 64, 255)
 # Glyph sizes for cells smaller than 64 pixels: the largest that leaves a
 # margin of at least one pixel on each side. Larger cells are filled.
 GLYPH_SIZES = (16, 20, 32, 48)
@@ -165,13 +167,18 @@ def render_source(cell, theme, rsvg):
 
 def apply_state(image, state):
     """white: the shape in white, for cells shown on the dark highlight
-    (hovered rows, selected tools); disabled: greyed and lightened."""
+    (hovered rows, selected tools); accent: the shape in the accent colour,
+    for a tool under the pointer on a light bar; disabled: greyed and
+    lightened."""
     if state == "normal":
         return image
     alpha = image.getchannel("A")
     if state == "white":
         white = Image.new("L", image.size, 255)
         return Image.merge("RGBA", (white, white, white, alpha))
+    if state == "accent":
+        r, g, b = (Image.new("L", image.size, c) for c in ACCENT)
+        return Image.merge("RGBA", (r, g, b, alpha))
     grey = image.convert("L").point(lambda v: round(v * 0.35 + 140))
     return Image.merge("RGBA", (grey, grey, grey, alpha))
 
