@@ -290,6 +290,39 @@ protected:
         Click(kChooserOk);
     }
 
+    // The root's menu "添加(A)" → "新建文件(F)" in the file pane.
+    void OpenAddPageDialog()
+    {
+        Click(kFileRoot, 3);
+        Settle();
+        Desk().MoveTo(kAddMenuItem.x, kAddMenuItem.y);
+        Settle();
+        Desk().MoveTo(kNewFileItem.x - 50, kNewFileItem.y);
+        Click(kNewFileItem);
+    }
+
+    void DrawBoxAndTextField()
+    {
+        Click(kDivTool);
+        Drag(kDivDrag);
+        Click(kTextFieldTool);
+        Drag(kTextFieldDrag);
+    }
+
+    // The box and the text field in the browser within 1 px of where they
+    // were drawn.
+    static void ExpectWhereDrawn(const std::vector<std::vector<double>>& places)
+    {
+        ASSERT_EQ(places.size(), 2u) << "the probe found no boxes";
+        const Area drawn[] = {PagePlace(kDivDrag), PagePlace(kTextFieldDrag)};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(places[i][0], drawn[i].left, 1.0) << i;
+            EXPECT_NEAR(places[i][1], drawn[i].top, 1.0) << i;
+            EXPECT_NEAR(places[i][2], drawn[i].right, 1.0) << i;
+            EXPECT_NEAR(places[i][3], drawn[i].bottom, 1.0) << i;
+        }
+    }
+
     void Quit(Designer& designer)
     {
         Click(kFileMenuTitle);
@@ -352,22 +385,14 @@ TEST_F(Journey, ANewProjectGetsAPageWithTwoBoxesThatTheBuiltSiteShowsWhereTheyWe
     EXPECT_TRUE(Shows("03-main-window"));
 
     // A page through the file pane: the root's 添加 → 新建文件, then OK.
-    Click(kFileRoot, 3);
-    Settle();
-    Desk().MoveTo(kAddMenuItem.x, kAddMenuItem.y);
-    Settle();
-    Desk().MoveTo(kNewFileItem.x - 50, kNewFileItem.y);
-    Click(kNewFileItem);
+    OpenAddPageDialog();
     EXPECT_TRUE(Shows("04-add-page"));
     Click(kAddPageOk);
     ASSERT_TRUE(WaitForFile(project / "BIN" / "index.qel"));
     EXPECT_TRUE(Shows("05-page-open"));
 
     // A box and a text field, then text typed into the box.
-    Click(kDivTool);
-    Drag(kDivDrag);
-    Click(kTextFieldTool);
-    Drag(kTextFieldDrag);
+    DrawBoxAndTextField();
     Desk().DoubleClick((kDivDrag.left + kDivDrag.right) / 2, (kDivDrag.top + kDivDrag.bottom) / 2);
     Desk().Type("Hello 你好");
     EXPECT_TRUE(Shows("06-drawn"));
@@ -393,14 +418,7 @@ TEST_F(Journey, ANewProjectGetsAPageWithTwoBoxesThatTheBuiltSiteShowsWhereTheyWe
 
     // In a browser the boxes are where they were drawn, within 1 px.
     const std::vector<std::vector<double>> places = PlacesInBrowser(project / "HTML");
-    ASSERT_EQ(places.size(), 2u) << "the probe found no boxes";
-    const Area drawn[] = {PagePlace(kDivDrag), PagePlace(kTextFieldDrag)};
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_NEAR(places[i][0], drawn[i].left, 1.0) << i;
-        EXPECT_NEAR(places[i][1], drawn[i].top, 1.0) << i;
-        EXPECT_NEAR(places[i][2], drawn[i].right, 1.0) << i;
-        EXPECT_NEAR(places[i][3], drawn[i].bottom, 1.0) << i;
-    }
+    ExpectWhereDrawn(places);
     Quit(*designer);
 
     // Started again: the project is in the recent list, and the page comes
@@ -527,20 +545,12 @@ TEST_F(Journey, APhpProjectConnectsToItsDataSource)
               std::string::npos);
 
     // A page through the file pane, a box and a text field drawn on it.
-    Click(kFileRoot, 3);
-    Settle();
-    Desk().MoveTo(kAddMenuItem.x, kAddMenuItem.y);
-    Settle();
-    Desk().MoveTo(kNewFileItem.x - 50, kNewFileItem.y);
-    Click(kNewFileItem);
+    OpenAddPageDialog();
     EXPECT_TRUE(Shows("php-05-add-page"));
     Click(kAddPageOk);
     ASSERT_TRUE(WaitForFile(project / "BIN" / "index.qel"));
     EXPECT_TRUE(Shows("php-06-page-open"));
-    Click(kDivTool);
-    Drag(kDivDrag);
-    Click(kTextFieldTool);
-    Drag(kTextFieldDrag);
+    DrawBoxAndTextField();
     EXPECT_TRUE(Shows("php-07-drawn"));
 
     // Saved, then the whole site built: every server file parses, and the
@@ -560,13 +570,6 @@ TEST_F(Journey, APhpProjectConnectsToItsDataSource)
             EXPECT_EQ(status, 0) << out;
         }
     const std::vector<std::vector<double>> places = PlacesInBrowser(project / "HTML", "index.php");
-    ASSERT_EQ(places.size(), 2u) << "the probe found no boxes";
-    const Area drawn[] = {PagePlace(kDivDrag), PagePlace(kTextFieldDrag)};
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_NEAR(places[i][0], drawn[i].left, 1.0) << i;
-        EXPECT_NEAR(places[i][1], drawn[i].top, 1.0) << i;
-        EXPECT_NEAR(places[i][2], drawn[i].right, 1.0) << i;
-        EXPECT_NEAR(places[i][3], drawn[i].bottom, 1.0) << i;
-    }
+    ExpectWhereDrawn(places);
     Quit(*designer);
 }
