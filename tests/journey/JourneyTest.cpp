@@ -437,6 +437,9 @@ TEST_F(Journey, ANewProjectGetsAPageWithTwoBoxesThatTheBuiltSiteShowsWhereTheyWe
     EXPECT_TRUE(Shows("10-page-again"));
     EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", "07-saved-canvas", {0, 0}, savedCanvas));
     EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", "07-saved-canvas", {0, 0}, Cut(last_, kCanvasArea)));
+    // Keys reach the reopened page without a click first: D takes the box tool.
+    Desk().Key("d");
+    EXPECT_TRUE(Shows("11-box-tool-by-key"));
     Quit(*designer);
 }
 
