@@ -266,6 +266,14 @@ TEST_F(TemplateExportTest, TheComponentCarriesRenamedCodeAndItsInfoInOrder)
         CPageView& view = OpenTemplate(window, 2);
         Command(window, kCmdTemplateExport);
         CExportTemplate component(&view);
+        // An image element carries its picture, trimmed of "/".
+        CElemeBaseAttrModel image;
+        image.kind = ElemeKind::Image;
+        image.imageAttr = std::make_unique<CImageAttr>();
+        image.imageAttr->path = L"/Images/a.png";
+        std::vector<std::wstring> pictures;
+        component.CollectElementDependencies(CElementList{&image}, pictures);
+        EXPECT_EQ(pictures, Texts{L"Images/a.png"});
         component.SetDescription(std::wstring(150, L'x'));
         component.SetVersion(2.5f);
         ASSERT_TRUE(component.ExportPackage()) << os::ToUtf8(Said().back());
