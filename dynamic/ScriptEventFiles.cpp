@@ -1,15 +1,14 @@
 #include "dynamic/ScriptEventFiles.h"
 
-#include <cwctype>
 #include <vector>
 
+#include "dynamic/PackageChecks.h"
 #include "model/ScriptEventRecord.h"
 #include "model/helpers/TextHelpers.h"
 
 namespace {
 
 const wchar_t kLineEnd[] = L";\r\n";
-constexpr size_t kIdLength = 32;
 
 void AppendLines(std::wstring& text, const std::vector<std::wstring>& paths)
 {
@@ -32,16 +31,6 @@ bool IsPictureExtension(const std::wstring& extension)
         if (extension == known)
             return true;
     return false;
-}
-
-bool IsHexId(const std::wstring& id)
-{
-    if (id.size() != kIdLength)
-        return false;
-    for (wchar_t ch : id)
-        if (!std::iswxdigit(ch) || ch > 0x7F)
-            return false;
-    return true;
 }
 
 bool IsPlainAddress(const std::wstring& site)
@@ -106,7 +95,7 @@ bool IsSameLibraryEvent(const ScriptEventRecord& a, const ScriptEventRecord& b)
 
 std::wstring PluginPageAddress(const std::wstring& site, const std::wstring& id)
 {
-    if (!IsPlainAddress(site) || !IsHexId(id))
+    if (!IsPlainAddress(site) || !IsPackageId(id))
         return L"";
     return site + L"/plugin/" + id;
 }

@@ -116,8 +116,6 @@ public:
     // The main window as the designer's own class; null before it exists.
     CTAVROSoftDlg* GetMainWindow() const;
 
-    // $Tmp\ + 32 hex digits + ".tmp"; the folder is made when missing.
-    std::wstring GetTempFilePath();
     // A negative size stands for the project's default, 12.
     float ResolveFontSize(float size) const;
     // The dock panes, filled by the main window as it creates them (ids

@@ -1,13 +1,11 @@
-// Services of the application object beside paths and views: temporary file
-// names, font sizes, the dock panes by id and the exit request.
+// Services of the application object beside paths and views: font sizes,
+// the dock panes by id and the exit request.
 #include "shell/CTAVROSoftApp.h"
 
 #include "canvas/CPageView.h"
 #include "generate/CSQLVersionLog.h"
 #include "model/CPageData.h"
 #include "model/NotifyIds.h"
-#include "model/helpers/IdHelpers.h"
-#include "model/helpers/PathHelpers.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "store/CProjectModel.h"
@@ -17,13 +15,6 @@ namespace {
 constexpr int kFirstPaneId = 15610;
 constexpr int kLastPaneId = 15617;
 
-}
-
-std::wstring CTAVROSoftApp::GetTempFilePath()
-{
-    std::wstring folder = GetDataPath(L"$Tmp");
-    EnsureFolder(folder);
-    return folder + L"\\" + NewGuidId() + L".tmp";
 }
 
 float CTAVROSoftApp::ResolveFontSize(float size) const

@@ -13,6 +13,8 @@
 #include "editors/dialogs/CUIDialogText.h"
 #include "editors/dialogs/CNDialogSaveImage.h"
 #include "editors/dialogs/CNDialogTemplateSize.h"
+#include "editors/dynamic/CExportTemplate.h"
+#include "editors/dynamic/CNDialogExport.h"
 #include "editors/dynamic/CNDialogJsEventList.h"
 #include "model/CActionInsertRemoveFather.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -31,6 +33,7 @@
 #include "shell/DataDialogHost.h"
 #include "shell/StyleEditorOpeners.h"
 #include "store/CConfigStore.h"
+#include "store/CPageLoader.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CommandMessages.h"
@@ -279,9 +282,14 @@ bool CUITopSysEnum::ValidateTemplate(CPageView& view)
 
 void CUITopSysEnum::SaveTemplate()
 {
-    // The export itself follows once the page passes.
-    if (CPageView* view = TheApp().GetCurrentView())
-        ValidateTemplate(*view);
+    CPageView* view = TheApp().GetCurrentView();
+    if (!view || !ValidateTemplate(*view))
+        return;
+    CPageLoader loader(view);
+    CExportTemplate(view).RegisterTemplate(loader);
+    std::wstring title = view->GetTitle();
+    std::erase(title, L'*');
+    view->SetTitle(title);
 }
 
 void CUITopSysEnum::PublishTemplate()
@@ -298,6 +306,10 @@ void CUITopSysEnum::PublishTemplate()
     CPageData& page = view->GetPageData();
     // Kept to three decimals so that repeated steps do not drift.
     page.version = std::round((page.version + kTemplateVersionStep) * 1000.0f) / 1000.0f;
+    CNDialogExport wizard;
+    wizard.SetPackageInfo(page.description, page.version);
+    if (wizard.RunModal(true) == os::IDOK)
+        CPageLoader(view).SavePage();
 }
 
 void CUITopSysEnum::OpenProject()

@@ -1,5 +1,6 @@
 #include "store/CStoreServices.h"
 
+#include "model/helpers/IdHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
@@ -44,6 +45,13 @@ void CStoreServices::CreateDataFolders()
     EnsureFolder(path + L"\\data\\sqlscript");
     std::lock_guard<std::mutex> guard(dataFolderLock_);
     dataFolder_ = path;
+}
+
+std::wstring CStoreServices::GetTempFilePath()
+{
+    std::wstring folder = GetDataPath(L"$Tmp");
+    EnsureFolder(folder);
+    return folder + L"\\" + NewGuidId() + L".tmp";
 }
 
 std::wstring CStoreServices::EnsureDataFile(const std::wstring& name, bool& present)

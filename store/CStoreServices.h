@@ -30,6 +30,8 @@ public:
     // cannot be made, GetAppFilePath(key). Never fails; the file need not
     // exist. Safe on worker threads.
     std::wstring GetDataPath(const std::wstring& key);
+    // $Tmp\ + 32 hex digits + ".tmp"; the folder is made when missing.
+    std::wstring GetTempFilePath();
     // Makes the per-user data folder (with its parents) and its "data",
     // "plugins" and "data\sqlscript" sub-folders; the folder is remembered
     // only once it exists.

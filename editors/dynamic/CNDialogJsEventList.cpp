@@ -1,5 +1,6 @@
 #include "editors/dynamic/CNDialogJsEventList.h"
 
+#include "dynamic/CScriptEventPackage.h"
 #include "dynamic/ScriptEventFiles.h"
 #include "editors/dynamic/CNDialogJsEventAdd.h"
 #include "editors/dynamic/DialogGridStyle.h"
@@ -9,6 +10,7 @@
 #include "model/ScriptEventRecord.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/NumberHelpers.h"
+#include "platform/os/FileChooser.h"
 #include "platform/os/ShellLauncher.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUILine.h"
@@ -30,6 +32,7 @@ const wchar_t kSelectedMark[] = L"已选";
 const wchar_t kAskSelect[] = L"确定要选择事件？";
 const wchar_t kAskDeselect[] = L"确定要取消选择的事件？";
 const wchar_t kAskDelete[] = L"确定要删除事件？";
+const wchar_t kAskExport[] = L"确定要导出的JavaScript事件？";
 const wchar_t* const kDetailHeads[] = {L"作者：", L"版本：", L"时间：", L"描述："};
 
 constexpr os::RECT kSourceRect{10, 40, 210, 65};
@@ -191,16 +194,15 @@ bool CNDialogJsEventList::IsCommandEnabled(int command) const
     const ScriptEventRecord* event = RowEvent();
     const bool selected = event && selected_.contains(event->identifier);
     switch (command) {
-    case kNew: return true;
+    case kNew:
+    case kImport: return true;
     case kSelect: return event && selectionMode_ && !selected;
     case kDeselect: return event && selectionMode_ && selected;
-    case kEdit: return event && event->origin == EventOrigin::Designer;
+    case kEdit:
+    case kExport: return event && event->origin == EventOrigin::Designer;
     case kDelete: return event != nullptr;
     case kDetails: return event && event->origin == EventOrigin::Imported;
-    default:
-        // Package import and export come with the package files; until
-        // then their entries stay shown but disabled.
-        return false;
+    default: return false;
     }
 }
 
@@ -216,6 +218,8 @@ void CNDialogJsEventList::RunCommand(int command)
     case kEdit: EditEvent(*event); break;
     case kDelete: DeleteEvent(*event); break;
     case kDetails: OpenDetailsPage(*event); break;
+    case kExport: ExportPackage(*event); break;
+    case kImport: ImportPackage(); break;
     default: break;
     }
 }
@@ -273,6 +277,34 @@ void CNDialogJsEventList::OpenDetailsPage(const ScriptEventRecord& event)
     const std::wstring address = PluginPageAddress(StoreServices().GetConfig().pluginSite, event.identifier);
     if (!address.empty())
         os::ShellOpen(address);
+}
+
+void CNDialogJsEventList::ExportPackage(const ScriptEventRecord& event)
+{
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project || AppServices().ShowAlert(kAskExport, kOkCancel) != os::IDOK)
+        return;
+    AppServices().ShowAlert(CScriptEventPackage::Export(*project, event).message, 0);
+}
+
+void CNDialogJsEventList::ImportPackage()
+{
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project)
+        return;
+    os::FileChoice choice;
+    choice.filters = {{L"plugins format(*.exjqel)", L"*.exjqel"}};
+    choice.owner = m_hWnd;
+    const std::optional<std::wstring> chosen = os::ChooseFile(choice);
+    if (!chosen)
+        return;
+    // The rows point into the library, which the import may change.
+    grid_.DeleteAllRows();
+    row_ = nullptr;
+    ShowDetails(nullptr);
+    const CScriptEventPackage::Outcome outcome = CScriptEventPackage::Import(*project, *chosen);
+    Refill();
+    AppServices().ShowAlert(outcome.message, 0);
 }
 
 void CNDialogJsEventList::OnOK()

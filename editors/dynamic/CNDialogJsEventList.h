@@ -1,7 +1,7 @@
 #pragma once
 // The project's JavaScript event library: the events of a source in a grid,
-// the details of the clicked one, and a popup to add, edit, delete and
-// open the maker's page of an imported event. In selection mode (a page's
+// the details of the clicked one, and a popup to add, edit, delete, export
+// and import events and open the maker's page of an imported event. In selection mode (a page's
 // references given) the user also marks which events the page uses; each
 // change is told to the panes at once (hub ids 24 and 25 with the record).
 #include <memory>
@@ -79,6 +79,10 @@ private:
     void DeselectEvent(ScriptEventRecord& event);
     void DeleteEvent(ScriptEventRecord& event);
     void OpenDetailsPage(const ScriptEventRecord& event);
+    // The event as "<id>.exjqel" in the project's Export folder, after a
+    // question; a chosen package into the site and the library.
+    void ExportPackage(const ScriptEventRecord& event);
+    void ImportPackage();
     void Refill();
 
     bool selectionMode_;

@@ -20,6 +20,7 @@
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "support/MainWindowRun.h"
+#include "support/ScriptedChooser.h"
 #include "uikit/base/CUITextArea.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/base/ToolkitMessages.h"
@@ -306,17 +307,17 @@ TEST_F(JsEventLibraryTest, SourcesPopupSelectionDeleteAndDetailsInSelectionMode)
 
             using L = CNDialogJsEventList;
             RightClick(d, 0);
-            EXPECT_EQ(EnabledCommands(d), (Ids{L::kNew, L::kSelect, L::kEdit, L::kDelete}));
+            EXPECT_EQ(EnabledCommands(d), (Ids{L::kNew, L::kImport, L::kSelect, L::kEdit, L::kDelete, L::kExport}));
             EXPECT_EQ(d.DetailText(0), L"作者：甲");
             EXPECT_EQ(d.DetailText(1), L"版本：1.001");
             EXPECT_EQ(d.DetailText(2), L"时间：2026/01/02 03:04:05");
             EXPECT_EQ(d.DetailText(3), L"描述：说明");
             RightClick(d, 1);
-            EXPECT_EQ(EnabledCommands(d), (Ids{L::kNew, L::kSelect, L::kDelete, L::kDetails}));
+            EXPECT_EQ(EnabledCommands(d), (Ids{L::kNew, L::kImport, L::kSelect, L::kDelete, L::kDetails}));
             RightClick(d, 2);
-            EXPECT_EQ(EnabledCommands(d), (Ids{L::kNew, L::kDeselect, L::kEdit, L::kDelete}));
+            EXPECT_EQ(EnabledCommands(d), (Ids{L::kNew, L::kImport, L::kDeselect, L::kEdit, L::kDelete, L::kExport}));
             RightClick(d, -1);
-            EXPECT_EQ(EnabledCommands(d), (Ids{L::kNew}));
+            EXPECT_EQ(EnabledCommands(d), (Ids{L::kNew, L::kImport}));
             EXPECT_EQ(d.DetailText(0), L"作者：甲") << "below the rows the details stay";
 
             RightClick(d, 0);
@@ -343,6 +344,43 @@ TEST_F(JsEventLibraryTest, SourcesPopupSelectionDeleteAndDetailsInSelectionMode)
         EXPECT_EQ(dialog.SelectedIds(), std::set<std::wstring>{a});
         EXPECT_EQ(Project().FindJsEvent(b), nullptr);
         EXPECT_TRUE(fs::exists(ProjectFile()));
+    });
+}
+
+TEST_F(JsEventLibraryTest, ThePopupExportsAnEventAndImportsItsPackageBack)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        project_ = std::make_unique<tavrotest::PageProject>(std::vector<std::wstring>{});
+        const std::wstring id = L"0123456789abcdef0123456789abcdef";
+        ScriptEventRecord event = LibraryEvent(id, L"Menu", EventOrigin::Designer);
+        event.scripts = {L"/scripts/menu.js"};
+        Project().SetJsEvent(event);
+        fs::create_directories(SiteFolder() / "scripts");
+        std::ofstream(SiteFolder() / "scripts" / "menu.js") << "menu();";
+        const fs::path package = fs::path(os::ToUtf8(Project().folder)) / "Export" / (os::ToUtf8(id) + ".exjqel");
+        tavrotest::ScriptedChooser chooser;
+        chooser.Choose(os::FromUtf8(package.string()));
+        Probe<CNDialogJsEventList> dialog(nullptr);
+        Run<CNDialogJsEventList>(dialog, [&](CNDialogJsEventList& d) {
+            RightClick(d, 0);
+            Command(d, CNDialogJsEventList::kExport);
+            EXPECT_TRUE(fs::exists(package));
+            Command(d, CNDialogJsEventList::kDelete);
+            fs::remove(SiteFolder() / "scripts" / "menu.js");
+            RightClick(d, -1);
+            Command(d, CNDialogJsEventList::kImport);
+            EXPECT_EQ(RowNames(d), (Names{L"Menu"}));
+            EXPECT_EQ(d.Grid().GetRows()->at(0).cells.at(1).text, L"导入");
+        });
+        const std::vector<std::wstring> said = Said();
+        EXPECT_NE(std::find(said.begin(), said.end(), L"确定要导出的JavaScript事件？"), said.end());
+        EXPECT_NE(std::find(said.begin(), said.end(), L"导出JavaScript事件成功！"), said.end());
+        EXPECT_EQ(said.back(), L"导入JavaScript事件成功！");
+        ASSERT_EQ(chooser.Asked().size(), 1u);
+        EXPECT_EQ(chooser.Asked()[0].filters.at(0).pattern, L"*.exjqel");
+        EXPECT_EQ(Project().FindJsEvent(id)->origin, EventOrigin::Imported);
+        std::ifstream copied(SiteFolder() / "scripts" / "menu.js");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "menu();");
     });
 }
 

@@ -1,0 +1,125 @@
+#include "dynamic/CScriptEventPackage.h"
+
+#include "dynamic/PackageChecks.h"
+#include "dynamic/PackageFolder.h"
+#include "model/ScriptEventRecord.h"
+#include "model/helpers/DateHelpers.h"
+#include "model/helpers/PathHelpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "store/CProjectLoader.h"
+#include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
+#include "store/CRecord.h"
+#include "store/CRecordFile.h"
+#include "store/CStoreServices.h"
+
+namespace {
+
+const wchar_t kExported[] = L"导出JavaScript事件成功！";
+const wchar_t kExportFailed[] = L"导出文件失败！";
+const wchar_t kImported[] = L"导入JavaScript事件成功！";
+const wchar_t kNotPackage[] = L"无效JavaScript组件！";
+const wchar_t kDamaged[] = L"文件已经损坏！";
+const wchar_t kNoInfoFile[] = L"无法找到文件到：";
+const wchar_t kCopyFailed[] = L"无法复制文件到：";
+const wchar_t kInfoFile[] = L"info.b";
+const wchar_t kTimeKey[] = L"time";
+const wchar_t kPackageExtension[] = L".exjqel";
+
+std::vector<std::wstring> ListedFiles(const ScriptEventRecord& event)
+{
+    std::vector<std::wstring> files = event.stylesheets;
+    files.insert(files.end(), event.scripts.begin(), event.scripts.end());
+    files.insert(files.end(), event.images.begin(), event.images.end());
+    return files;
+}
+
+std::wstring SiteFolder(const CProjectModel& project)
+{
+    return project.JoinProjectPath(L"HTML", false);
+}
+
+}
+
+void CScriptEventPackage::CopyReferencedFiles(const CProjectModel& project, const ScriptEventRecord& event,
+                                              const std::wstring& workFolder)
+{
+    ListedFileCopy copy;
+    CopyListedFiles(SiteFolder(project), ListedFiles(event), workFolder, copy);
+}
+
+bool CScriptEventPackage::WriteInfoFile(const std::wstring& path, const ScriptEventRecord& event)
+{
+    CRecordFile file(path, false);
+    CRecord(file).SetString(kTimeKey, FormatNowDateTime()).Commit();
+    CProjectSerializer().WriteJsEvent(file, event);
+    return file.Save();
+}
+
+bool CScriptEventPackage::ReadInfoFile(const std::wstring& path, ScriptEventRecord& event)
+{
+    CRecordFile file(path, true);
+    std::wstring time;
+    CRecord(file).GetString(kTimeKey, time);
+    if (!file.ExpectRecord())
+        return false;
+    CProjectLoader().ReadJsEvent(file, event);
+    if (file.HasError())
+        return false;
+    event.time = time;
+    return true;
+}
+
+CScriptEventPackage::Outcome CScriptEventPackage::Export(const CProjectModel& project, const ScriptEventRecord& event)
+{
+    const std::wstring id = LowerCaseAZ(event.identifier);
+    const std::wstring work = MakeExportWorkFolder(project, id);
+    if (work.empty())
+        return {false, kExportFailed};
+    CopyReferencedFiles(project, event, work);
+    if (!WriteInfoFile(work + L"\\" + kInfoFile, event)) {
+        DeleteFolder(work);
+        return {false, kExportFailed};
+    }
+    const std::wstring package = project.JoinProjectPath(L"Export", false) + L"\\" + id + kPackageExtension;
+    if (!PackWorkFolder(work, package, id))
+        return {false, kExportFailed};
+    return {true, kExported};
+}
+
+CScriptEventPackage::Outcome CScriptEventPackage::Import(CProjectModel& project, const std::wstring& packagePath)
+{
+    std::wstring id;
+    std::wstring out;
+    switch (UnpackPackage(packagePath, StoreServices().GetDataPath(L"plugins"), id, out)) {
+    case PackageUnpack::NotPackage: return {false, kNotPackage};
+    case PackageUnpack::Damaged: return {false, kDamaged};
+    case PackageUnpack::Unpacked: break;
+    }
+    const std::wstring info = out + L"\\" + kInfoFile;
+    if (!PathExists(info)) {
+        DeleteFolder(out);
+        return {false, kNoInfoFile + info};
+    }
+    ScriptEventRecord event;
+    if (!ReadInfoFile(info, event)) {
+        DeleteFolder(out);
+        return {false, kDamaged};
+    }
+    // The id names the library entry: it must be the package's own.
+    if (!IsSamePackageId(event.identifier, id)) {
+        DeleteFolder(out);
+        return {false, kNotPackage};
+    }
+    ListedFileCopy copy;
+    copy.carriedKindsOnly = true;
+    CopyListedFiles(out, ListedFiles(event), SiteFolder(project), copy);
+    if (!copy.failedTarget.empty())
+        return {false, kCopyFailed + copy.failedTarget};
+    DeleteFolder(out);
+    event.origin = EventOrigin::Imported;
+    event.images.clear();
+    project.SetJsEvent(event);
+    project.Save();
+    return {true, kImported};
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The folder work the package exports and imports share: the work folder
+// under the project's Export folder, copying listed site files between the
+// site and a package's folder without ever leaving either, packing a work
+// folder into a package, and unpacking a package into its own folder below
+// the plug-in folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CProjectModel;
+
+// "<project>\Export\<id>" emptied and made again; empty when the id is not
+// a package id or the folder cannot be made (nothing is deleted then).
+std::wstring MakeExportWorkFolder(const CProjectModel& project, const std::wstring& id);
+
+struct ListedFileCopy {
+    // Only the kinds a package may carry into a site (IsCarriedSiteFile).
+    bool carriedKindsOnly = false;
+    // The destination of the first copy that failed; empty when none did.
+    std::wstring failedTarget;
+};
+// Copies each listed file (site-relative, "/" or "\") from below source to
+// the same path below target, once each ignoring letter case, making the
+// folders on the way. A path that leaves its folder after normalisation, a
+// file that is missing, a link or lies behind a link out of the source, and
+// a target folder that a link leads out of the target are skipped. The
+// first failed copy stops the rest.
+void CopyListedFiles(const std::wstring& source, const std::vector<std::wstring>& paths, const std::wstring& target,
+                     ListedFileCopy& copy);
+
+// Packs the work folder into "<packagePath>_", deletes the work folder, and
+// wraps the archive as the package at packagePath under the header text;
+// the archive file goes in any case. False when no package was written.
+bool PackWorkFolder(const std::wstring& workFolder, const std::wstring& packagePath, const std::wstring& headerId);
+
+enum class PackageUnpack { Unpacked, NotPackage, Damaged };
+// Checks the package's size and header id and unpacks its payload into
+// "<pluginsFolder>\<id>" (the lower-case header id), which is emptied
+// first. The payload goes through the package caps and must hold nothing
+// but the one folder named after the id; it is inflated into a staging
+// folder under the temporary folder first, so a refused payload writes
+// nothing below the plug-in folder. NotPackage: too large, no magic or no
+// package id; Damaged: the payload would not unpack as one id folder.
+PackageUnpack UnpackPackage(const std::wstring& packagePath, const std::wstring& pluginsFolder, std::wstring& id,
+                            std::wstring& outFolder);
+
+// Removes a file (not a folder); a missing file is fine.
+void RemoveFileIfPresent(const std::wstring& path);

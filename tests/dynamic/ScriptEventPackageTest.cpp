@@ -1,0 +1,268 @@
+// JavaScript event packages: the bytes an export writes, what an import
+// brings into a second project, and hostile packages refused without a
+// trace in the site, the library or beside the package's own folder.
+#include "dynamic/CScriptEventPackage.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "model/ScriptEventRecord.h"
+#include "platform/os/CodePage.h"
+#include "store/CPackageFile.h"
+#include "store/CProjectModel.h"
+#include "store/CStoreServices.h"
+#include "support/ScriptedPrompts.h"
+#include "support/StoreTestSupport.h"
+#include "support/TempDir.h"
+#include "support/ZipFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::wstring kId = L"0123456789abcdef0123456789abcdef";
+const std::string kIdText = os::ToUtf8(kId);
+using Tree = std::map<std::string, std::string>;
+
+ScriptEventRecord MenuEvent()
+{
+    ScriptEventRecord event;
+    event.identifier = kId;
+    event.name = L"Menu";
+    event.script = L"menu();";
+    event.version = 1.002f;
+    event.time = L"2026/01/02 03:04:05";
+    event.stylesheets = {L"/styles/a.css"};
+    event.scripts = {L"/scripts/a.js"};
+    event.images = {L"/images/a.png"};
+    return event;
+}
+
+std::vector<std::string> ZipNames(const fs::path& archive)
+{
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+    std::vector<std::string> names;
+    if (!zip)
+        return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i)
+        names.push_back(zip_get_name(zip, zip_uint64_t(i), 0));
+    zip_discard(zip);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ZipEntryBytes(const fs::path& archive, const std::string& name)
+{
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+    zip_stat_t stat;
+    std::string bytes;
+    if (zip && zip_stat(zip, name.c_str(), 0, &stat) == 0) {
+        bytes.resize(stat.size);
+        zip_file_t* file = zip_fopen(zip, name.c_str(), 0);
+        zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file);
+    }
+    if (zip)
+        zip_discard(zip);
+    return bytes;
+}
+
+class ScriptEventPackageTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        data_ = new tavrotest::TempDir;
+        env_ = new tavrotest::ScopedEnv("TAVRO_DATA_DIR", data_->Path().string());
+    }
+    static void TearDownTestSuite()
+    {
+        delete env_;
+        delete data_;
+    }
+
+    ScriptEventPackageTest()
+    {
+        for (auto [project, name] : {std::pair{&from_, "from"}, std::pair{&to_, "to"}}) {
+            const fs::path folder = dir_ / name;
+            fs::create_directories(folder / "HTML");
+            project->folder = os::FromUtf8(folder.string());
+            project->projectFilePath = project->folder + L"\\site.tpro";
+            project->kind = 0;
+        }
+        WriteSite(dir_ / "from" / "HTML");
+    }
+
+    static void WriteSite(const fs::path& html)
+    {
+        for (const char* file : {"styles/a.css", "scripts/a.js", "images/a.png"}) {
+            fs::create_directories((html / file).parent_path());
+            tavrotest::WriteFileBytes(html / file, std::string("bytes of ") + file);
+        }
+    }
+    fs::path ExportFolder() const { return dir_ / "from" / "Export"; }
+    fs::path Plugins() const { return fs::path(os::ToUtf8(StoreServices().GetDataPath(L"plugins"))); }
+
+    // A package of the header and a payload archive of the entries.
+    fs::path Package(const std::wstring& header, const std::vector<tavrotest::ZipEntry>& entries,
+                     const std::function<void(const fs::path&)>& patch = {})
+    {
+        const fs::path archive = dir_ / "hostile.exjqel_";
+        tavrotest::WriteArchive(archive, entries);
+        if (patch)
+            patch(archive);
+        EXPECT_TRUE(CPackageFile::Write(os::FromUtf8(archive.string()), header));
+        return dir_ / "hostile.exjqel";
+    }
+    std::string InfoBytes(const std::wstring& id)
+    {
+        const fs::path info = dir_ / "info.b";
+        ScriptEventRecord event = MenuEvent();
+        event.identifier = id;
+        EXPECT_TRUE(CScriptEventPackage::WriteInfoFile(os::FromUtf8(info.string()), event));
+        return tavrotest::ReadFileBytes(info);
+    }
+
+    tavrotest::TempDir dir_;
+    tavrotest::ScriptedPrompts prompts_;
+    CProjectModel from_;
+    CProjectModel to_;
+    static tavrotest::TempDir* data_;
+    static tavrotest::ScopedEnv* env_;
+};
+
+tavrotest::TempDir* ScriptEventPackageTest::data_ = nullptr;
+tavrotest::ScopedEnv* ScriptEventPackageTest::env_ = nullptr;
+
+}
+
+TEST_F(ScriptEventPackageTest, ExportWritesTheHeaderAndTheIdFolderWithInfoAndListedFiles)
+{
+    ScriptEventRecord event = MenuEvent();
+    event.identifier = L"0123456789ABCDEF0123456789ABCDEF";
+    event.scripts.push_back(L"/../outside.js");
+    tavrotest::WriteFileBytes(dir_ / "from" / "outside.js", "secret");
+    const auto outcome = CScriptEventPackage::Export(from_, event);
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(outcome.message, L"导出JavaScript事件成功！");
+
+    const fs::path package = ExportFolder() / (kIdText + ".exjqel");
+    EXPECT_EQ(tavrotest::ReadTree(ExportFolder()).size(), 1u) << "the Export folder holds only the package";
+    const std::string bytes = tavrotest::ReadFileBytes(package);
+    ASSERT_GT(bytes.size(), 37u);
+    EXPECT_EQ(bytes.substr(0, 5), std::string("\x4B\x7B\x38\x62\x20", 5));
+    EXPECT_EQ(bytes.substr(5, 32), kIdText) << "the id in lower case";
+    const fs::path payload = dir_ / "payload.zip";
+    tavrotest::WriteFileBytes(payload, bytes.substr(37));
+    std::vector<std::string> files;
+    for (const std::string& name : ZipNames(payload))
+        if (name.back() != '/')
+            files.push_back(name);
+    EXPECT_EQ(files, (std::vector<std::string>{kIdText + "/images/a.png", kIdText + "/info.b",
+                                               kIdText + "/scripts/a.js", kIdText + "/styles/a.css"}));
+    const auto records = storetest::RecordKeys(ZipEntryBytes(payload, kIdText + "/info.b"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], std::vector<std::string>{"time"});
+    EXPECT_EQ(records[1].front(), "gs") << "record 2 is the event's record";
+
+    EXPECT_TRUE(CScriptEventPackage::Export(from_, event).done) << "a second export replaces the package";
+    EXPECT_EQ(tavrotest::ReadTree(ExportFolder()).size(), 1u);
+}
+
+TEST_F(ScriptEventPackageTest, ImportBringsTheEventAndItsFilesAndASecondImportReplacesIt)
+{
+    ASSERT_TRUE(CScriptEventPackage::Export(from_, MenuEvent()).done);
+    const std::wstring package = os::FromUtf8((ExportFolder() / (kIdText + ".exjqel")).string());
+    for (int round = 0; round < 2; ++round) {
+        const auto outcome = CScriptEventPackage::Import(to_, package);
+        EXPECT_EQ(outcome.message, L"导入JavaScript事件成功！");
+        ASSERT_EQ(to_.GetJsEvents().size(), 1u);
+        const ScriptEventRecord& event = to_.GetJsEvents().at(kId);
+        EXPECT_EQ(event.origin, EventOrigin::Imported);
+        EXPECT_NE(event.time, MenuEvent().time) << "the export time";
+        EXPECT_FLOAT_EQ(event.version, 1.002f);
+        EXPECT_TRUE(event.images.empty());
+        EXPECT_EQ(event.scripts, MenuEvent().scripts);
+    }
+    EXPECT_EQ(tavrotest::ReadTree(dir_ / "to" / "HTML"), tavrotest::ReadTree(dir_ / "from" / "HTML"));
+    EXPECT_FALSE(fs::exists(Plugins() / kIdText)) << "the unpacked folder goes";
+    EXPECT_TRUE(fs::exists(dir_ / "to" / "site.tpro"));
+}
+
+TEST_F(ScriptEventPackageTest, HostilePackagesAreRefusedLeavingNoTrace)
+{
+    const std::string id = kIdText + "/";
+    const std::string info = InfoBytes(kId);
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make;
+        std::wstring message;
+    } cases[] = {
+        {"no magic", [&] { tavrotest::WriteFileBytes(dir_ / "x.exjqel", "PK\x03\x04 not a package");
+                           return dir_ / "x.exjqel"; }, L"无效JavaScript组件！"},
+        {"header id climbing", [&] { return Package(L"..\\..\\x", {{"..\\..\\x/info.b", info}}); },
+         L"无效JavaScript组件！"},
+        {"header id of 31 digits", [&] { return Package(kId.substr(1), {{kIdText.substr(1) + "/info.b", info}}); },
+         L"无效JavaScript组件！"},
+        {"climbing entry", [&] { return Package(kId, {{id + "info.b", info}, {id + "../../x.js", "x"}}); },
+         L"文件已经损坏！"},
+        {"absolute entry", [&] { return Package(kId, {{id + "info.b", info}, {"/tmp/x.js", "x"}}); },
+         L"文件已经损坏！"},
+        {"symlink entry", [&] {
+             return Package(kId, {{id + "info.b", info}, {id + "styles/a.css", "/etc/passwd", false, S_IFLNK | 0777u}});
+         }, L"文件已经损坏！"},
+        {"entry outside the id folder", [&] { return Package(kId, {{id + "info.b", info}, {"styles/a.css", "x"}}); },
+         L"文件已经损坏！"},
+        {"1 GB bomb", [&] {
+             return Package(kId, {{id + "info.b", info, false, {}, ZIP_FL_ENC_UTF_8, true},
+                                  {id + "scripts/a.js", "zeros", false, {}, ZIP_FL_ENC_UTF_8, true}},
+                            [](const fs::path& archive) { tavrotest::PatchDeclaredSizes(archive, 1u << 30); });
+         }, L"文件已经损坏！"},
+        {"100,000 entries", [&] {
+             const fs::path archive = dir_ / "many.exjqel_";
+             tavrotest::WriteManyEmptyEntries(archive, 100'000, id);
+             EXPECT_TRUE(CPackageFile::Write(os::FromUtf8(archive.string()), kId));
+             return dir_ / "many.exjqel";
+         }, L"文件已经损坏！"},
+        {"info.b of another id", [&] {
+             return Package(kId, {{id + "info.b", InfoBytes(L"fedcba9876543210fedcba9876543210")}});
+         }, L"无效JavaScript组件！"},
+    };
+    fs::create_directories(Plugins());
+    fs::create_directories(data_->Path() / "$Tmp");
+    const Tree dataBefore = tavrotest::ReadTree(data_->Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path package = c.make();
+        const auto outcome = CScriptEventPackage::Import(to_, os::FromUtf8(package.string()));
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_TRUE(to_.GetJsEvents().empty());
+        EXPECT_EQ(tavrotest::ReadTree(dir_ / "to"), (Tree{{"HTML", "<dir>"}})) << "site and project untouched";
+        EXPECT_EQ(tavrotest::ReadTree(data_->Path()), dataBefore) << "nothing left in the data folder";
+        EXPECT_FALSE(fs::exists("/tmp/x.js"));
+    }
+}
+
+TEST_F(ScriptEventPackageTest, OnlyTheListedFilesOfCarriedKindsReachTheSite)
+{
+    const std::string id = kIdText + "/";
+    const fs::path package = Package(kId, {{id + "info.b", InfoBytes(kId)},
+                                           {id + "styles/a.css", "css"},
+                                           {id + "scripts/a.js", "js"},
+                                           {id + "images/a.png", "png"},
+                                           {id + "scripts/unlisted.js", "unlisted"},
+                                           {id + "App_Code/x.cs", "class X {}"},
+                                           {id + "x.php", "<?php"}});
+    const auto outcome = CScriptEventPackage::Import(to_, os::FromUtf8(package.string()));
+    EXPECT_TRUE(outcome.done) << os::ToUtf8(outcome.message);
+    EXPECT_EQ(tavrotest::ReadTree(dir_ / "to" / "HTML"),
+              (Tree{{"images", "<dir>"}, {"images/a.png", "png"}, {"scripts", "<dir>"}, {"scripts/a.js", "js"},
+                    {"styles", "<dir>"}, {"styles/a.css", "css"}}));
+    EXPECT_EQ(to_.GetJsEvents().count(kId), 1u);
+}
