@@ -13,7 +13,9 @@
 #include "editors/dialogs/CUIDialogText.h"
 #include "editors/dialogs/CNDialogSaveImage.h"
 #include "editors/dialogs/CNDialogTemplateSize.h"
+#include "editors/dynamic/CNDialogEventList.h"
 #include "editors/dynamic/CNDialogJsEventList.h"
+#include "editors/dynamic/CNDialogPlugins.h"
 #include "model/CActionInsertRemoveFather.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
@@ -187,6 +189,14 @@ void CUITopSysEnum::ExecuteCommand(int id)
     case kCmdJavaScriptEvents:
         if (TheApp().GetCurrentProject())
             RunDialog<CNDialogJsEventList>(nullptr);
+        break;
+    case kCmdPageScriptEvents:
+        if (TheApp().GetCurrentProject())
+            RunDialog<CNDialogEventList>(nullptr);
+        break;
+    case kCmdTemplateComponents:
+        if (TheApp().GetCurrentProject())
+            RunDialog<CNDialogPlugins>();
         break;
     case kCmdScriptReferences:
         if (TheApp().GetCurrentProject())
