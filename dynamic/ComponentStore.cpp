@@ -8,6 +8,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "packwell/CZipUtils.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
 #include "store/CPackageFile.h"
 #include "store/CProjectLoader.h"
@@ -49,6 +50,11 @@ bool MoveStagedComponent(const std::wstring& staging, const std::wstring& id, co
     return RenamePath(entries[0].fullPath, target);
 }
 
+std::wstring NativePath(const std::wstring& path)
+{
+    return os::FromUtf8(os::ResolveWinPath(path).string());
+}
+
 ComponentUnpack Refuse(const std::wstring& folder, ComponentUnpack outcome)
 {
     DeleteFolder(folder);
@@ -80,15 +86,19 @@ ComponentUnpack UnpackComponent(const std::wstring& packagePath, const std::wstr
 {
     const std::wstring folder = ComponentFolder(id);
     DeleteFolder(folder);
-    std::wstring payload = folder + L".exmqel";
+    const std::wstring payload = folder + L".exmqel";
     RemoveFile(payload);
     if (!CPackageFile::ExtractPayload(packagePath, payload, headerLength))
         return ComponentUnpack::NotAComponent;
-    std::wstring staging = folder + L".unpack";
+    const std::wstring staging = folder + L".unpack";
     DeleteFolder(staging);
     EnsureFolder(staging);
+    // The zip library takes file-system paths.
+    std::wstring archive = NativePath(payload);
+    std::wstring destination = NativePath(staging);
     CZipUtils zip(PackageUnpackLimits());
-    const bool unpacked = zip.Zip_UnPackFiles(payload, staging, "") != 0 && MoveStagedComponent(staging, id, folder);
+    const bool unpacked =
+        zip.Zip_UnPackFiles(archive, destination, "") != 0 && MoveStagedComponent(staging, id, folder);
     RemoveFile(payload);
     DeleteFolder(staging);
     const std::wstring info = folder + L"\\" + kInfoFile;

@@ -427,6 +427,11 @@ void CNDialogPlugins::InstallTemplateCode(const std::wstring& componentFolder, c
     const std::wstring target = writer_->WriteTemplatePageFile();
     if (target.empty())
         return;
+    // The site's code folders may not have been generated yet.
+    const std::wstring folder = target.substr(0, target.rfind(L'\\'));
+    const std::wstring& projectFolder = StoreServices().GetCurrentProject()->folder;
+    if (StartsWith(folder, projectFolder + L"\\", true))
+        EnsureFolderPath(projectFolder, folder.substr(projectFolder.size() + 1));
     const std::wstring source = componentFolder + L"\\tmp.code";
     std::wstring code;
     ReadUtf8File(source, code);

@@ -3,6 +3,7 @@
 // made with the program's own writers in the layout the exporters write:
 // the fixtures of the import and load tests.
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ struct ComponentFixture {
     std::wstring author = L"作者";
     float version = 1.5f;
     int kind = 0;                // "sv"
-    std::filesystem::path page;  // the page file packed as `name`
+    std::filesystem::path page;  // the page file packed as `name`, with a preview beside it
     std::string code = "<?php\nclass PluginsNewsTemplatePage {}\n";
     SourceMap sources;
     EventMap events;
@@ -44,8 +45,27 @@ struct ComponentFixture {
     std::map<std::filesystem::path, std::string> files;
 };
 
+// PNG bytes of a picture in one colour.
+std::string PngBytes(int width, int height, std::uint32_t argb);
+// A template page file with the page id, a list binding of id "b1" on the
+// page and an element "e1" bound the same way, both with a sample row and
+// both referencing the server event.
+void WriteComponentPage(const std::filesystem::path& path, const std::wstring& pageId,
+                        const std::wstring& eventName);
+
 // The component folder "<work>/<id>" packed and wrapped into "<work>/<id>.exmqel".
 std::filesystem::path WriteComponentPackage(const std::filesystem::path& work, const ComponentFixture& fixture);
+// A stored (uncompressed) zip archive written byte by byte, for archives
+// the packer never makes: entries outside the folder, links, absolute
+// names, sizes that lie.
+struct ZipEntry {
+    std::string name;
+    std::string data;
+    bool link = false;
+    // The size the headers declare; the data's own size when 0.
+    std::uint32_t declaredSize = 0;
+};
+void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries);
 // Wraps an archive already made into a package with that header id.
 std::filesystem::path WrapPackage(const std::filesystem::path& archive, const std::wstring& headerId);
 
