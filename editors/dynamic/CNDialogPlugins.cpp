@@ -1,7 +1,6 @@
 #include "editors/dynamic/CNDialogPlugins.h"
 
 #include "dynamic/ComponentStore.h"
-#include "dynamic/PackageChecks.h"
 #include "dynamic/ScriptEventFiles.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
@@ -377,7 +376,6 @@ bool CNDialogPlugins::LoadComponent(CProjectModel& project, const PluginEntry& e
     CPageData& page = *record->pageData;
     page.componentPage = true;
     page.templateNumber = 0;
-    writer_ = CLanBaseWrite::Create(&project);
     writer_->BeginPage(&page);
     DataSourceMap sources;
     ServerEventMap events;
@@ -455,7 +453,7 @@ void CNDialogPlugins::RegisterBindings(CProjectModel& project, CTemplateRecord& 
     RegisterElementBindings(project, record.elements, eventRenames);
 }
 
-void CNDialogPlugins::RegisterElementBindings(CProjectModel& project, const std::list<CElemeBaseAttrModel*>& elements,
+void CNDialogPlugins::RegisterElementBindings(CProjectModel& project, const CElementList& elements,
                                               const RenameMap& eventRenames)
 {
     for (CElemeBaseAttrModel* element : elements) {

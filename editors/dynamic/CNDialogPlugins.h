@@ -3,19 +3,18 @@
 // listed with their state in the current project, loaded into the project
 // (template page, resource folders, template code, data sources, server
 // events and bindings) and unloaded from it, or deleted from the store.
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "canvas/draw/CGridViewWnd.h"
 #include "dynamic/ComponentInstaller.h"
+#include "model/CElementList.h"
 #include "platform/gfx/Bitmap.h"
 #include "uikit/base/CUIDialogShadow.h"
 
 struct CTemplateRecord;
 struct PluginEntry;
-class CElemeBaseAttrModel;
 class CLanBaseWrite;
 class CProjectModel;
 class CUIEdit;
@@ -82,7 +81,7 @@ private:
                           ServerEventMap& events);
     void InstallTemplateCode(const std::wstring& componentFolder, const CComponentInstaller& installer);
     void RegisterBindings(CProjectModel& project, CTemplateRecord& record, const RenameMap& eventRenames);
-    void RegisterElementBindings(CProjectModel& project, const std::list<CElemeBaseAttrModel*>& elements,
+    void RegisterElementBindings(CProjectModel& project, const CElementList& elements,
                                  const RenameMap& eventRenames);
     void OnUnloadPlugin(CGridViewWnd::TR& row, PluginEntry& entry);
     void OnDeletePlugin(CGridViewWnd::TR& row, PluginEntry& entry);

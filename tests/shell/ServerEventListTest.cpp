@@ -18,7 +18,6 @@
 #include "store/CProjectModel.h"
 #include "support/MainWindowRun.h"
 #include "support/MariaDbServer.h"
-#include "support/NewsTable.h"
 #include "support/PackageFixtures.h"
 #include "support/ScriptedChooser.h"
 #include "uikit/base/CommandMessages.h"
