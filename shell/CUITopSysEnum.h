@@ -62,8 +62,8 @@ public:
     void OnMouseLeave() override;
 
     // Commands whose dialogs or editors are not built yet: shown, disabled.
-    static constexpr int kUnbuiltCommands[] = {21,  32,  33,  35,  45,   145,  147,
-                                               150, 153, 182, 391, 394, 1523, 1524};
+    static constexpr int kUnbuiltCommands[] = {21,  32,  33,  35,   145,  147,
+                                               150, 153, 182, 394, 1523, 1524};
     static bool IsUnbuiltCommand(int id);
     // The new-project dialog; on OK the main window follows the new project.
     // Also the header's "新建项目".

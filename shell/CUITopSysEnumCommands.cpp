@@ -14,8 +14,10 @@
 #include "editors/dialogs/CNDialogSaveImage.h"
 #include "editors/dialogs/CNDialogTemplateSize.h"
 #include "editors/dynamic/CExportTemplate.h"
+#include "editors/dynamic/CNDialogEventList.h"
 #include "editors/dynamic/CNDialogExport.h"
 #include "editors/dynamic/CNDialogJsEventList.h"
+#include "editors/dynamic/CNDialogPlugins.h"
 #include "model/CActionInsertRemoveFather.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
@@ -190,6 +192,14 @@ void CUITopSysEnum::ExecuteCommand(int id)
     case kCmdJavaScriptEvents:
         if (TheApp().GetCurrentProject())
             RunDialog<CNDialogJsEventList>(nullptr);
+        break;
+    case kCmdPageScriptEvents:
+        if (TheApp().GetCurrentProject())
+            RunDialog<CNDialogEventList>(nullptr);
+        break;
+    case kCmdTemplateComponents:
+        if (TheApp().GetCurrentProject())
+            RunDialog<CNDialogPlugins>();
         break;
     case kCmdScriptReferences:
         if (TheApp().GetCurrentProject())

@@ -28,6 +28,9 @@ void InstallEventDialogHost(CTAVROSoftApp& app)
     host.showAnimationTimeMenu = [&app](os::CWnd* owner, os::POINT screen) {
         app.GetMenuTools().ShowAnimationMenu(owner, screen);
     };
+    host.showComponentMenu = [&app](os::CWnd* owner, os::POINT screen) {
+        app.GetMenuTools().ShowComponentMenu(owner, screen);
+    };
     host.menuQuery = os::WM_USER + CMenuTools::kQueryOffset;
     host.menuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
     host.menuClosed = CMenuTools::kMenuClosed;

@@ -64,6 +64,12 @@ void ShowAnimationTimeMenu(os::CWnd* owner, os::POINT screen)
         Installed().showAnimationTimeMenu(owner, screen);
 }
 
+void ShowComponentMenu(os::CWnd* owner, os::POINT screen)
+{
+    if (Installed().showComponentMenu)
+        Installed().showComponentMenu(owner, screen);
+}
+
 os::UINT MenuQuery()
 {
     return Installed().menuQuery;

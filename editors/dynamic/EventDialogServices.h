@@ -29,6 +29,7 @@ struct Host {
     std::function<void(os::CWnd* owner, os::POINT screen)> showDeleteMenu;
     std::function<void(os::CWnd* owner, os::POINT screen, bool withIdentifier)> showEventListMenu;
     std::function<void(os::CWnd* owner, os::POINT screen)> showAnimationTimeMenu;
+    std::function<void(os::CWnd* owner, os::POINT screen)> showComponentMenu;
     os::UINT menuQuery = 0;
     os::UINT menuExecute = 0;
     os::UINT menuClosed = 0;
@@ -58,6 +59,9 @@ void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier);
 // The animation time line's popup ("新建(C)" 33152, "删除(D)" 33153,
 // "预览选择动画(S)" 33155, "定位动画(L)" 33156), same protocol.
 void ShowAnimationTimeMenu(os::CWnd* owner, os::POINT screen);
+// The template component list's popup ("载入(S)" 33125, "卸载(R)" 33126,
+// "删除(D)" 33127, "详情(I)" 33128), same protocol.
+void ShowComponentMenu(os::CWnd* owner, os::POINT screen);
 os::UINT MenuQuery();
 os::UINT MenuExecute();
 os::UINT MenuClosed();

@@ -129,6 +129,7 @@ private:
     void DeleteBindingItem(TreeItem& item);
     void ShowData();
     void HideData();
+    void ChooseServerEvents();
     void ChooseScriptEvents();
 
     CUITreeCtrl tree_;

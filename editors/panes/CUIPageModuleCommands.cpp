@@ -7,6 +7,7 @@
 #include "editors/dynamic/CNDialogDataDBList.h"
 #include "editors/dynamic/CNDialogDataDBSetting.h"
 #include "editors/dynamic/CNDialogEventProperty.h"
+#include "editors/dynamic/CNDialogEventList.h"
 #include "editors/dynamic/CNDialogJsEventList.h"
 #include "editors/dynamic/IBindingOwner.h"
 #include "model/CAppServices.h"
@@ -117,6 +118,7 @@ void CUIPageModule::RunCommand(int command)
     case kEdit: EditItem(); break;
     case kDelete: DeleteSelected(); break;
     case kOpen: OpenItem(); break;
+    case kServerEvents: ChooseServerEvents(); break;
     case kScriptEvents: ChooseScriptEvents(); break;
     default: break;
     }
@@ -381,6 +383,18 @@ void CUIPageModule::HideData()
     if (Tell(kHideQuestion, true) != kAnswerOk || !view_)
         return;
     view_->GetHistory().Clear();
+}
+
+void CUIPageModule::ChooseServerEvents()
+{
+    if (!element_ && !page_)
+        return;
+    std::vector<std::wstring> names;
+    for (const EventPropertyRecord& reference : element_ ? element_->eventProperties : page_->eventProperties1)
+        names.push_back(reference.name);
+    // Choices come back through the hub as they are made.
+    CNDialogEventList dialog(&names);
+    dialog.RunModal(true);
 }
 
 void CUIPageModule::ChooseScriptEvents()

@@ -1,0 +1,178 @@
+#include "dynamic/ComponentStore.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "dynamic/HeldPrompts.h"
+#include "dynamic/PackageChecks.h"
+#include "model/helpers/PathHelpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "packwell/CZipUtils.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/WinPath.h"
+#include "store/CPackageFile.h"
+#include "store/CProjectLoader.h"
+#include "store/CRecord.h"
+#include "store/CRecordFile.h"
+#include "store/CStoreServices.h"
+
+namespace {
+
+const wchar_t kPageExtension[] = L".tqel";
+const wchar_t kInfoFile[] = L"info.b";
+// Server code reaches the site only as the template code; these folders of
+// a package are never copied.
+const wchar_t* const kServerFolders[] = {L"app_code", L"appcode", L"bin", L"app_data"};
+
+bool IsServerFolder(const std::wstring& name)
+{
+    const std::wstring lower = LowerCaseAZ(name);
+    for (const wchar_t* folder : kServerFolders)
+        if (lower == folder)
+            return true;
+    return false;
+}
+
+void RemoveFile(const std::wstring& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(os::ResolveWinPath(path), ignored);
+}
+
+// The staging folder must hold exactly the folder of the id (any letter
+// case), which then becomes the component folder.
+bool MoveStagedComponent(const std::wstring& staging, const std::wstring& id, const std::wstring& target)
+{
+    std::vector<FolderEntryInfo> entries;
+    EnumFolderEntries(staging, entries, false);
+    if (entries.size() != 1 || !entries[0].isFolder || entries[0].isLink || !IsSameTextNoCase(entries[0].name, id))
+        return false;
+    return RenamePath(entries[0].fullPath, target);
+}
+
+std::wstring NativePath(const std::wstring& path)
+{
+    return os::FromUtf8(os::ResolveWinPath(path).string());
+}
+
+ComponentUnpack Refuse(const std::wstring& folder, ComponentUnpack outcome)
+{
+    DeleteFolder(folder);
+    return outcome;
+}
+
+}
+
+bool ReadComponentId(const std::wstring& packagePath, std::wstring& id, std::int32_t& headerLength)
+{
+    return IsPackageSizeAllowed(packagePath) && CPackageFile::ReadHeader(packagePath, id, headerLength) &&
+           IsPackageId(id);
+}
+
+std::wstring ComponentStoreFolder()
+{
+    const std::wstring folder = StoreServices().GetDataPath(L"plugins");
+    EnsureFolder(folder);
+    return folder;
+}
+
+std::wstring ComponentFolder(const std::wstring& id)
+{
+    return ComponentStoreFolder() + L"\\" + id;
+}
+
+ComponentUnpack UnpackComponent(const std::wstring& packagePath, const std::wstring& id, std::int32_t headerLength,
+                                PluginEntry& entry)
+{
+    const std::wstring folder = ComponentFolder(id);
+    DeleteFolder(folder);
+    const std::wstring payload = folder + L".exmqel";
+    RemoveFile(payload);
+    if (!CPackageFile::ExtractPayload(packagePath, payload, headerLength))
+        return ComponentUnpack::NotAComponent;
+    const std::wstring staging = folder + L".unpack";
+    DeleteFolder(staging);
+    EnsureFolder(staging);
+    // The zip library takes file-system paths.
+    std::wstring archive = NativePath(payload);
+    std::wstring destination = NativePath(staging);
+    CZipUtils zip(PackageUnpackLimits());
+    const bool unpacked =
+        zip.Zip_UnPackFiles(archive, destination, "") != 0 && MoveStagedComponent(staging, id, folder);
+    RemoveFile(payload);
+    DeleteFolder(staging);
+    const std::wstring info = folder + L"\\" + kInfoFile;
+    if (!unpacked || !PathExists(info) || !ReadPluginInfo(info, entry))
+        return Refuse(folder, ComponentUnpack::Damaged);
+    if (!IsPlainPackageName(entry.fileName, kPageExtension) || !IsSamePackageId(entry.key, id))
+        return Refuse(folder, ComponentUnpack::Damaged);
+    if (!PathExists(folder + L"\\" + entry.fileName))
+        return Refuse(folder, ComponentUnpack::NoPage);
+    entry.key = LowerCaseAZ(entry.key);
+    entry.path = L"plugins\\" + id + L"\\" + entry.fileName;
+    return ComponentUnpack::Unpacked;
+}
+
+bool ReadPluginInfo(const std::wstring& infoPath, PluginEntry& entry)
+{
+    const HeldPrompts held;
+    CRecordFile file(infoPath, true);
+    if (file.HasError() || !file.ExpectRecord())
+        return false;
+    CRecord record(file);
+    record.GetString(L"n", entry.fileName).GetString(L"t", entry.title).GetString(L"g", entry.key);
+    record.GetFloat(L"ver", entry.version).GetString(L"desc", entry.description);
+    record.GetString(L"au", entry.author).GetInt(L"sv", entry.projectKind);
+    return !file.HasError();
+}
+
+bool ReadPackageContents(const std::wstring& infoPath, DataSourceMap& sources, ServerEventMap& events)
+{
+    const HeldPrompts held;
+    CRecordFile file(infoPath, true);
+    const std::int32_t bytes = file.GetUnreadBytes();
+    if (file.HasError() || !file.ExpectRecord())
+        return false;
+    CProjectLoader loader;
+    std::int32_t eventCount = 0;
+    std::int32_t sourceCount = 0;
+    {
+        CRecord record(file);
+        record.GetInt(L"eC", eventCount).GetInt(L"tC", sourceCount);
+        // A definition takes more than a byte of the file.
+        if (eventCount < 0 || sourceCount < 0 || eventCount > bytes || sourceCount > bytes)
+            return false;
+        loader.ReadDbTables(record, sources, sourceCount);
+        record.Commit();
+    }
+    loader.ReadAjaxMethods(file, events, eventCount);
+    // A definition the loader dropped counts as damage too.
+    return !file.HasError() && int(sources.size()) == sourceCount && int(events.size()) == eventCount;
+}
+
+bool CopyResourceFolders(const std::wstring& componentFolder, const std::wstring& siteFolder,
+                         std::wstring& failedTarget)
+{
+    std::vector<FolderEntryInfo> entries;
+    EnumFolderEntries(componentFolder, entries, false);
+    for (const FolderEntryInfo& entry : entries) {
+        if (!entry.isFolder || entry.isLink || IsServerFolder(entry.name))
+            continue;
+        const std::wstring target = siteFolder + L"\\" + entry.name;
+        if (!CopyFolder(entry.fullPath, target)) {
+            failedTarget = target;
+            return false;
+        }
+    }
+    return true;
+}
+
+void DeleteStoredComponent(const PluginEntry& entry)
+{
+    const std::wstring page = StoreServices().GetDataPath(entry.path);
+    if (PathExists(page))
+        RemoveFile(page);
+    // The folder of a key that names no package id is not ours to delete.
+    if (IsPackageId(entry.key))
+        DeleteFolder(GetParentFolder(page));
+}

@@ -1,0 +1,431 @@
+#include "editors/dynamic/CNDialogEventList.h"
+
+#include "dynamic/ComponentInstaller.h"
+#include "dynamic/EventPackageReader.h"
+#include "dynamic/ScriptEventFiles.h"
+#include "editors/dynamic/CNDialogEventAdd.h"
+#include "editors/dynamic/CNDialogShowSign.h"
+#include "editors/dynamic/DialogGridStyle.h"
+#include "editors/dynamic/EventDialogServices.h"
+#include "editors/dynamic/RecordGridRows.h"
+#include "model/CAppServices.h"
+#include "model/NotifyIds.h"
+#include "model/helpers/Catalogues.h"
+#include "model/helpers/NumberHelpers.h"
+#include "platform/os/FileChooser.h"
+#include "platform/os/ShellLauncher.h"
+#include "platform/os/UserPrompt.h"
+#include "store/CConfigStore.h"
+#include "store/CProjectModel.h"
+#include "store/CStoreServices.h"
+#include "uikit/base/CUILine.h"
+#include "uikit/base/CUIText.h"
+#include "uikit/base/CUITheme.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
+#include "uikit/controls/CUIEdit.h"
+#include "uikit/docking/CUIMenuItemState.h"
+
+namespace {
+
+const wchar_t kTitle[] = L"事件列表";
+const wchar_t kCloseText[] = L"关闭";
+const wchar_t kSelectedMark[] = L"已选";
+const wchar_t kAskSelect[] = L"确定要选择事件？";
+const wchar_t kAskDeselect[] = L"确定要取消选择事件？";
+const wchar_t kAskDelete[] = L"确定要删除事件？";
+const wchar_t kOnlyLoad[] = L"请选择LOAD 事件";
+const wchar_t kDamaged[] = L"文件已经损坏！";
+const wchar_t kOtherKind[] = L"项目类型不一样，不能导入到当前项目！";
+const wchar_t kNotImported[] = L"无法导入事件！";
+const wchar_t kNoClass[] = L"SysEvent";
+// An import records this after the event's key as the owner of the data
+// sources it brought.
+const wchar_t kImportTagSuffix[] = L"Event";
+const wchar_t* const kDetailHeads[] = {L"作者：", L"版本：", L"对象：", L"描述："};
+
+constexpr os::RECT kSourceRect{10, 40, 210, 65};
+constexpr os::RECT kTypeRect{230, 40, 430, 65};
+constexpr os::RECT kLineRect{5, 74, 915, 75};
+constexpr os::RECT kGridRect{10, 76, 650, 440};
+constexpr os::RECT kHeaderRect{660, 45, 910, 65};
+constexpr int kDetailLeft = 660;
+constexpr int kDetailRight = 910;
+constexpr int kDetailTop = 81;
+constexpr int kDetailHeight = 25;
+constexpr int kDescriptionBottom = 440;
+constexpr int kLabelGap = 5;
+constexpr int kDetailSize = 12;
+constexpr int kStatusWidth = 50;
+constexpr int kSourceWidth = 100;
+constexpr int kMethodWidth = 100;
+constexpr unsigned kOkCancel = 1;
+constexpr unsigned kOkOnly = 0;
+
+bool Passes(const ServerEventRecord& event, int source, int type, bool selected)
+{
+    const bool sourcePasses = source == CNDialogEventList::kAllSources ||
+                              (source == CNDialogEventList::kSelectedSource ? selected : event.origin == source);
+    return sourcePasses && (type == CNDialogEventList::kAllTypes || event.requestType == type);
+}
+
+void TellPlain(const std::wstring& text)
+{
+    os::AskUser({text, L"", os::kPromptOk, os::PromptStyle::Plain});
+}
+
+}
+
+CNDialogEventList::CNDialogEventList(const std::vector<std::wstring>* referencedNames)
+    : selectionMode_(referencedNames != nullptr)
+{
+    if (referencedNames)
+        selected_.insert(referencedNames->begin(), referencedNames->end());
+}
+
+CNDialogEventList::~CNDialogEventList() = default;
+
+bool CNDialogEventList::OnInitDialog()
+{
+    SetTitle(kTitle);
+    SetContentSize(kBodyWidth, kBodyHeight);
+    SetButtonMode(kOkOnly);
+    ok_.caption = kCloseText;
+    const bool result = CUIDialogShadow::OnInitDialog();
+    CreateFilters();
+    line_ = std::make_unique<CUILine>();
+    line_->Create(this, kLineRect, kLineId, UIToolkit().GetTheme().separatorLine);
+    CreateGrid();
+    CreateDetails();
+    // Selection mode opens on the selected LOAD events.
+    FillList(selectionMode_ ? kSelectedSource : kAllSources, selectionMode_ ? EventMethod::Load : kAllTypes);
+    grid_.Relayout();
+    ShowDetails(nullptr);
+    return result;
+}
+
+void CNDialogEventList::CreateFilters()
+{
+    eventdlg::MakeEdit(source_, this, L"来源：", kSourceRect, kSourceId, CUIEdit::kPickList);
+    source_->SetLabel(L"来源：", kLabelGap, CUIEdit::kLabelLeft);
+    source_->AddOption(L"全部", kAllSources, -1, -1);
+    source_->AddOption(L"系统", EventOrigin::Designer, -1, -1);
+    source_->AddOption(L"导入", EventOrigin::Imported, -1, -1);
+    source_->AddOption(L"组件", EventOrigin::Component, -1, -1);
+    if (selectionMode_)
+        source_->AddOption(L"选择", kSelectedSource, -1, -1);
+    source_->SelectOptionByValue(selectionMode_ ? kSelectedSource : kAllSources, false);
+
+    eventdlg::MakeEdit(type_, this, L"类型：", kTypeRect, kTypeId, CUIEdit::kPickList);
+    type_->SetLabel(L"类型：", kLabelGap, CUIEdit::kLabelLeft);
+    type_->AddOption(L"全部", kAllTypes, -1, -1);
+    for (int method : {EventMethod::Get, EventMethod::Post, EventMethod::Load})
+        type_->AddOption(EventMethodName(method), method, -1, -1);
+    type_->SelectOptionByValue(kAllTypes, false);
+}
+
+void CNDialogEventList::CreateGrid()
+{
+    grid_.Create(this, kGridRect, kGridId);
+    ApplyDialogGridStyle(grid_);
+    const int width = kGridRect.right - kGridRect.left;
+    const int fixed = kSourceWidth + kMethodWidth + (selectionMode_ ? kStatusWidth : 0);
+    grid_.AddColumn(L"事件名称", width - fixed);
+    if (selectionMode_)
+        grid_.AddColumn(L"状态", kStatusWidth);
+    grid_.AddColumn(L"来源", kSourceWidth);
+    grid_.AddColumn(L"请求方式", kMethodWidth);
+    grid_.SetHotTrack(true);
+    grid_.SetRowClickCallback([this](int, CGridViewWnd::TR* row) {
+        ShowDetails(row ? static_cast<const ServerEventRecord*>(row->data) : nullptr);
+    });
+    grid_.SetContextMenuCallback([this](int, CGridViewWnd::TR* row, os::POINT screen) { OpenMenu(row, screen); });
+}
+
+void CNDialogEventList::CreateDetails()
+{
+    header_ = std::make_unique<CUIText>();
+    header_->Create(this, kHeaderRect, kDetailId);
+    header_->SetText(L"事件详情", kDetailSize, false);
+    detailTexts_.assign(std::size(kDetailHeads), L"");
+    for (size_t i = 0; i < std::size(kDetailHeads); ++i) {
+        const int top = kDetailTop + int(i) * kDetailHeight;
+        const bool last = i + 1 == std::size(kDetailHeads);
+        auto& label = details_.emplace_back(std::make_unique<CUIText>());
+        label->Create(this, {kDetailLeft, top, kDetailRight, last ? kDescriptionBottom : top + kDetailHeight},
+                      kDetailId);
+        label->SetWrap(last);
+    }
+}
+
+int CNDialogEventList::CurrentSource() const
+{
+    const CUIDropOption* option = source_->GetSelectedOption();
+    return option ? option->value : kAllSources;
+}
+
+int CNDialogEventList::CurrentType() const
+{
+    const CUIDropOption* option = type_->GetSelectedOption();
+    return option ? option->value : kAllTypes;
+}
+
+std::vector<std::wstring> CNDialogEventList::RowTexts(const ServerEventRecord& event) const
+{
+    std::vector<std::wstring> cells{event.name};
+    if (selectionMode_)
+        cells.push_back(selected_.contains(event.name) ? kSelectedMark : L"");
+    cells.push_back(PluginGroupName(event.origin));
+    cells.push_back(EventMethodName(event.requestType));
+    return cells;
+}
+
+void CNDialogEventList::FillList(int source, int type)
+{
+    grid_.DeleteAllRows();
+    row_ = nullptr;
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project)
+        return;
+    for (auto& [name, event] : project->GetServerEvents())
+        if (Passes(event, source, type, selected_.contains(event.name)))
+            AddRecordRow(grid_, &event, RowTexts(event));
+}
+
+void CNDialogEventList::Refill()
+{
+    FillList(CurrentSource(), CurrentType());
+    grid_.RelayoutAndRedraw();
+}
+
+void CNDialogEventList::ShowDetails(const ServerEventRecord* event)
+{
+    std::wstring object;
+    if (event)
+        object = (event->className.empty() ? std::wstring(kNoClass) : event->className) + L"." + event->mainFunction;
+    const std::wstring values[] = {event ? event->author : L"", event ? FormatFloatKeepDecimal(event->version) : L"",
+                                   object, event ? event->description : L""};
+    for (size_t i = 0; i < details_.size(); ++i) {
+        detailTexts_[i] = kDetailHeads[i] + values[i];
+        details_[i]->SetText(detailTexts_[i], kDetailSize, true);
+    }
+}
+
+const std::wstring& CNDialogEventList::DetailText(int index) const
+{
+    return detailTexts_.at(size_t(index));
+}
+
+void CNDialogEventList::OpenMenu(CGridViewWnd::TR* row, os::POINT screen)
+{
+    row_ = row;
+    if (row)
+        ShowDetails(static_cast<const ServerEventRecord*>(row->data));
+    grid_.SetHotTrack(false);
+    eventdlg::ShowEventListMenu(this, screen, true);
+}
+
+ServerEventRecord* CNDialogEventList::RowEvent() const
+{
+    return row_ ? static_cast<ServerEventRecord*>(row_->data) : nullptr;
+}
+
+bool CNDialogEventList::IsCommandEnabled(int command) const
+{
+    const ServerEventRecord* event = RowEvent();
+    if (command == kNew || command == kImport)
+        return true;
+    if (!event)
+        return false;
+    const int group = event->origin;
+    const bool selected = selected_.contains(event->name);
+    switch (command) {
+    case kSelect: return selectionMode_ && group != EventOrigin::Component && !selected;
+    case kDeselect: return group != EventOrigin::Component && selected;
+    case kEdit: return group != EventOrigin::Imported && group != EventOrigin::Component;
+    case kDelete: return group != EventOrigin::Component && !selected;
+    case kDetails: return group == EventOrigin::Imported;
+    case kIdentifier: return group != EventOrigin::Component;
+    default:
+        // Export comes with the export wizard; until then its entry stays
+        // shown but disabled.
+        return false;
+    }
+}
+
+void CNDialogEventList::RunCommand(int command)
+{
+    if (!IsCommandEnabled(command))
+        return;
+    ServerEventRecord* event = RowEvent();
+    switch (command) {
+    case kNew: AddEvent(); break;
+    case kImport: OnImportPackage(); break;
+    case kSelect: SelectEvent(*event); break;
+    case kDeselect: DeselectEvent(*event); break;
+    case kEdit: EditEvent(*event); break;
+    case kDelete: DeleteEvent(*event); break;
+    case kDetails: OpenDetailsPage(*event); break;
+    case kIdentifier: {
+        CNDialogShowSign dialog(event->identifier);
+        dialog.RunModal(true);
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- Commands on events ----
+
+void CNDialogEventList::AddEvent()
+{
+    CNDialogEventAdd dialog(nullptr);
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (dialog.RunModal(true) != os::IDOK || !project)
+        return;
+    // The new event is listed whatever the filters; the next refill
+    // applies them.
+    if (ServerEventRecord* added = project->FindServerEvent(dialog.GetEventName())) {
+        ShowDetails(added);
+        // Adding may move the rows: no pointer to one survives it.
+        row_ = nullptr;
+        AddRecordRow(grid_, added, RowTexts(*added));
+        grid_.RelayoutAndRedraw();
+    }
+}
+
+void CNDialogEventList::EditEvent(ServerEventRecord& event)
+{
+    CNDialogEventAdd dialog(&event);
+    CGridViewWnd::TR* row = row_;
+    if (dialog.RunModal(true) != os::IDOK)
+        return;
+    // A rename stores the event anew; the row follows the stored record.
+    ServerEventRecord* edited = dialog.GetEditedEvent();
+    if (!edited)
+        return Refill();
+    row->data = edited;
+    SetRowCells(grid_, *row, RowTexts(*edited));
+    ShowDetails(edited);
+    grid_.RelayoutAndRedraw();
+}
+
+void CNDialogEventList::SelectEvent(ServerEventRecord& event)
+{
+    if (AppServices().ShowAlert(kAskSelect, kOkCancel) != os::IDOK)
+        return;
+    if (event.requestType != EventMethod::Load) {
+        AppServices().ShowAlert(kOnlyLoad, kOkOnly);
+        return;
+    }
+    selected_.insert(event.name);
+    AppServices().Notify(kNotifyServerEventAdded, &event);
+    SetRowCells(grid_, *row_, RowTexts(event));
+    grid_.RelayoutAndRedraw();
+}
+
+void CNDialogEventList::DeselectEvent(ServerEventRecord& event)
+{
+    if (AppServices().ShowAlert(kAskDeselect, kOkCancel) != os::IDOK)
+        return;
+    selected_.erase(event.name);
+    if (CurrentSource() == kSelectedSource) {
+        grid_.DeleteRow(row_);
+        row_ = nullptr;
+    } else {
+        SetRowCells(grid_, *row_, RowTexts(event));
+    }
+    grid_.RelayoutAndRedraw();
+    AppServices().Notify(kNotifyServerEventRemoved, &event);
+}
+
+void CNDialogEventList::DeleteEvent(ServerEventRecord& event)
+{
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project || AppServices().ShowAlert(kAskDelete, kOkCancel) != os::IDOK)
+        return;
+    const ServerEventRecord taken = event;
+    // The row points into the event map: it goes before the record.
+    grid_.DeleteRow(row_);
+    row_ = nullptr;
+    project->RemoveServerEvent(taken.name);
+    // An imported event's data sources stay only while another package
+    // still owns them; their tables stay in the database.
+    if (taken.origin == EventOrigin::Imported)
+        ReleaseDataSources(*project, taken.identifier + kImportTagSuffix);
+    project->Save();
+    ShowDetails(nullptr);
+    grid_.RelayoutAndRedraw();
+}
+
+void CNDialogEventList::OpenDetailsPage(const ServerEventRecord& event)
+{
+    const std::wstring address = PluginPageAddress(StoreServices().GetConfig().pluginSite, event.identifier);
+    if (!address.empty())
+        os::ShellOpen(address);
+}
+
+// ---- Event package import ----
+
+void CNDialogEventList::OnImportPackage()
+{
+    os::FileChoice choice;
+    choice.filters = {{L"plugins format(*.exeqel)", L"*.exeqel"}};
+    choice.owner = m_hWnd;
+    const std::optional<std::wstring> path = os::ChooseFile(choice);
+    if (path && !path->empty())
+        ImportPackage(*path);
+}
+
+void CNDialogEventList::ImportPackage(const std::wstring& path)
+{
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project)
+        return;
+    EventPackage package;
+    switch (ReadEventPackage(path, package)) {
+    case EventPackageRead::Damaged: return TellPlain(kDamaged);
+    case EventPackageRead::Refused: return void(AppServices().ShowAlert(kNotImported, kOkOnly));
+    case EventPackageRead::Read: break;
+    }
+    if (package.kind != project->kind)
+        return TellPlain(kOtherKind);
+    ServerEventRecord& first = package.events.begin()->second;
+    first.origin = EventOrigin::Imported;
+    CComponentInstaller installer(*project);
+    installer.SetOwnerTag(first.identifier + kImportTagSuffix);
+    if (!installer.InstallDataSources(package.sources) || !installer.InstallServerEvents(package.events, true)) {
+        AppServices().ShowAlert(kNotImported, kOkOnly);
+        return;
+    }
+    source_->SelectOptionByValue(EventOrigin::Imported, false);
+    Refill();
+    project->Save();
+}
+
+void CNDialogEventList::OnOK()
+{
+    // The one button "关闭" closes the dialog as Cancel does.
+    OnCancel();
+}
+
+os::LRESULT CNDialogEventList::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message == eventdlg::MenuQuery() && message != 0) {
+        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = IsCommandEnabled(int(wParam)) ? 1 : 0;
+        return 1;
+    }
+    if (message == eventdlg::MenuExecute() && message != 0) {
+        RunCommand(int(wParam));
+        return 1;
+    }
+    if (message == eventdlg::MenuClosed() && message != 0) {
+        grid_.SetHotTrack(true);
+        return 1;
+    }
+    if (message == ToolkitMsg::EditChanged && wParam == 2) {
+        Refill();
+        return 1;
+    }
+    return CUIDialogShadow::OnUserMessage(message, wParam, lParam);
+}

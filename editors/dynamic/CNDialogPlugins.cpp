@@ -1,0 +1,527 @@
+#include "editors/dynamic/CNDialogPlugins.h"
+
+#include "dynamic/ComponentStore.h"
+#include "dynamic/ScriptEventFiles.h"
+#include "editors/dynamic/DialogGridStyle.h"
+#include "editors/dynamic/EventDialogServices.h"
+#include "editors/dynamic/RecordGridRows.h"
+#include "generate/CLanBaseWrite.h"
+#include "model/CAppServices.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/NotifyIds.h"
+#include "model/helpers/Catalogues.h"
+#include "model/helpers/FileHelpers.h"
+#include "model/helpers/PathHelpers.h"
+#include "model/helpers/TextHelpers.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/ImageFile.h"
+#include "platform/os/FileChooser.h"
+#include "platform/os/ShellLauncher.h"
+#include "platform/os/WinPath.h"
+#include "store/CConfigStore.h"
+#include "store/CPageLoader.h"
+#include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
+#include "store/CStoreServices.h"
+#include "store/PluginList.h"
+#include "uikit/base/CUILine.h"
+#include "uikit/base/CUIText.h"
+#include "uikit/base/CUITheme.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
+#include "uikit/controls/CUIEdit.h"
+#include "uikit/controls/CUIImageTextButton.h"
+#include "uikit/docking/CUIMenuItemState.h"
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+namespace {
+
+const wchar_t kTitle[] = L"模板组件列表";
+const wchar_t kCloseText[] = L"关闭";
+const wchar_t kImportText[] = L"导入模板";
+const wchar_t kLoadedText[] = L"已载入";
+const wchar_t kUnloadedText[] = L"未载入";
+const wchar_t kNotAComponent[] = L"无效模板组件！";
+const wchar_t kDamaged[] = L"文件已经损坏！";
+const wchar_t kNoPage[] = L"无法找到tqel文件！";
+const wchar_t kAskOverwrite[] = L"组件已经存在确定要覆盖？";
+const wchar_t kAskDelete[] = L"确定要删除选择组件？";
+const wchar_t kAskLoad[] = L"确定要载入选择组件模板？";
+const wchar_t kAskUnload[] = L"确定要卸载选择组件？";
+const wchar_t kOtherKind[] = L"当前项目的类型与选择的组件模板类型不一样，不能载入！";
+const wchar_t kNotLoaded[] = L"无法导入组件！";
+const wchar_t kFileMissing[] = L"无法找到文件到：";
+const wchar_t kCopyFailed[] = L"无法复制文件夹到：";
+// Bindings a component brings are registered under this prefix.
+const wchar_t kBindingPrefix[] = L"PLUGINS";
+const wchar_t* const kDetailHeads[] = {L"作者：", L"组件版本：", L"要求："};
+
+constexpr os::RECT kTypeRect{10, 40, 210, 65};
+constexpr os::RECT kLineRect{5, 74, 895, 75};
+constexpr os::RECT kGridRect{10, 76, 600, 440};
+constexpr os::RECT kHeaderRect{610, 48, 890, 68};
+constexpr gfx::RectF kPreviewArea{610, 156, 280, 284};
+constexpr int kDetailLeft = 610;
+constexpr int kDetailRight = 890;
+constexpr int kDetailTop = 81;
+constexpr int kDetailHeight = 25;
+constexpr int kLabelGap = 5;
+constexpr int kDetailSize = 12;
+constexpr int kNameWidth = 200;
+constexpr int kStateWidth = 100;
+constexpr int kButtonLeft = 10;
+constexpr int kButtonTextSize = 13;
+constexpr int kButtonExtraWidth = 30;
+// "<name>.tqel": the page file name's extension, replaced for the preview.
+constexpr size_t kPageExtensionLength = 5;
+constexpr unsigned kOkCancel = 1;
+constexpr unsigned kOkOnly = 0;
+constexpr int kAnyKind = 0;
+
+bool Ask(const std::wstring& text)
+{
+    return AppServices().ShowAlert(text, kOkCancel) == os::IDOK;
+}
+
+void Tell(const std::wstring& text)
+{
+    AppServices().ShowAlert(text, kOkOnly);
+}
+
+std::wstring WithoutExtension(const std::wstring& name)
+{
+    return name.size() > kPageExtensionLength ? name.substr(0, name.size() - kPageExtensionLength) : std::wstring();
+}
+
+void RenameReferences(std::vector<EventPropertyRecord>& references, const RenameMap& renames)
+{
+    for (EventPropertyRecord& reference : references)
+        if (const auto renamed = renames.find(reference.name); renamed != renames.end())
+            reference.name = renamed->second;
+}
+
+}
+
+CNDialogPlugins::CNDialogPlugins() : writer_(CLanBaseWrite::Create(nullptr)) {}
+
+CNDialogPlugins::~CNDialogPlugins() = default;
+
+bool CNDialogPlugins::OnInitDialog()
+{
+    SetTitle(kTitle);
+    SetContentSize(kBodyWidth, kBodyHeight);
+    SetButtonMode(kOkOnly);
+    ok_.caption = kCloseText;
+    const bool result = CUIDialogShadow::OnInitDialog();
+    CreateControls();
+    CreateDetails();
+    FillList(kAllComponents);
+    grid_.Relayout();
+    ShowDetails(nullptr);
+    return result;
+}
+
+void CNDialogPlugins::CreateControls()
+{
+    eventdlg::MakeEdit(type_, this, L"类型：", kTypeRect, kTypeId, CUIEdit::kPickList);
+    type_->SetLabel(L"类型：", kLabelGap, CUIEdit::kLabelLeft);
+    type_->AddOption(L"全部", kAllComponents, -1, -1);
+    type_->AddOption(L"已经载入当前项目", kLoadedComponents, -1, -1);
+    type_->AddOption(L"尚未载入当前项目", kUnloadedComponents, -1, -1);
+    type_->SelectOptionByValue(kAllComponents, false);
+
+    line_ = std::make_unique<CUILine>();
+    line_->Create(this, kLineRect, kLineId, UIToolkit().GetTheme().separatorLine);
+
+    grid_.Create(this, kGridRect, kGridId);
+    ApplyDialogGridStyle(grid_);
+    grid_.AddColumn(L"组件名称", kNameWidth);
+    grid_.AddColumn(L"状态", kStateWidth);
+    grid_.AddColumn(L"描述", kGridRect.right - kGridRect.left - kNameWidth - kStateWidth);
+    grid_.SetHotTrack(true);
+    grid_.SetRowClickCallback([this](int, CGridViewWnd::TR* row) {
+        ShowDetails(row ? static_cast<const PluginEntry*>(row->data) : nullptr);
+    });
+    grid_.SetContextMenuCallback([this](int, CGridViewWnd::TR* row, os::POINT screen) { OpenMenu(row, screen); });
+
+    os::SIZE measured{};
+    UIToolkit().MeasureText(m_hWnd, kImportText, eventdlg::UiFace(), kButtonTextSize, &measured, true, false);
+    const os::RECT ok = OkRect();
+    import_ = std::make_unique<CUIImageTextButton>();
+    import_->SetText(kImportText);
+    import_->Create(this, {kButtonLeft, ok.top, kButtonLeft + measured.cx + kButtonExtraWidth, ok.bottom}, kImportId);
+}
+
+void CNDialogPlugins::CreateDetails()
+{
+    header_ = std::make_unique<CUIText>();
+    header_->Create(this, kHeaderRect, kDetailId);
+    header_->SetText(L"组件详情", kDetailSize, false);
+    detailTexts_.assign(std::size(kDetailHeads), L"");
+    for (size_t i = 0; i < std::size(kDetailHeads); ++i) {
+        const int top = kDetailTop + int(i) * kDetailHeight;
+        auto& label = details_.emplace_back(std::make_unique<CUIText>());
+        label->Create(this, {kDetailLeft, top, kDetailRight, top + kDetailHeight}, kDetailId);
+    }
+}
+
+int CNDialogPlugins::CurrentType() const
+{
+    const CUIDropOption* option = type_->GetSelectedOption();
+    return option ? option->value : kAllComponents;
+}
+
+bool CNDialogPlugins::IsLoaded(const PluginEntry& entry) const
+{
+    const CProjectModel* project = StoreServices().GetCurrentProject();
+    return project && project->FindPlugin(entry.key) != nullptr;
+}
+
+void CNDialogPlugins::AddEntryRow(PluginEntry& entry)
+{
+    row_ = nullptr;
+    const std::wstring cells[] = {entry.title, IsLoaded(entry) ? kLoadedText : kUnloadedText, entry.description};
+    AddRecordRow(grid_, &entry, cells);
+}
+
+void CNDialogPlugins::FillList(int type)
+{
+    grid_.DeleteAllRows();
+    row_ = nullptr;
+    for (auto& [key, entry] : ThePluginList()) {
+        const bool loaded = IsLoaded(entry);
+        if (type == kAllComponents || (type == kLoadedComponents) == loaded)
+            AddEntryRow(entry);
+    }
+    grid_.RelayoutAndRedraw();
+}
+
+void CNDialogPlugins::ShowDetails(const PluginEntry* entry)
+{
+    preview_.reset();
+    const std::wstring values[] = {entry ? entry->author : L"",
+                                   entry ? fmt::format(L"{:.3f}", entry->version) : L"",
+                                   entry ? ProjectKindName(entry->projectKind) : L""};
+    for (size_t i = 0; i < details_.size(); ++i) {
+        detailTexts_[i] = kDetailHeads[i] + values[i];
+        details_[i]->SetText(detailTexts_[i], kDetailSize, true);
+    }
+    if (entry) {
+        const std::wstring picture = StoreServices().GetDataPath(WithoutExtension(entry->path)) + L".png";
+        if (PathExists(picture)) {
+            gfx::Bitmap image = gfx::ImageFile::Load(os::ResolveWinPath(picture));
+            if (image.IsValid())
+                preview_ = std::make_unique<gfx::Bitmap>(std::move(image));
+        }
+    }
+    if (m_hWnd)
+        os::InvalidateRect(m_hWnd, nullptr, false);
+}
+
+const std::wstring& CNDialogPlugins::DetailText(int index) const
+{
+    return detailTexts_.at(size_t(index));
+}
+
+void CNDialogPlugins::DrawContent(gfx::Graphics* g)
+{
+    if (!preview_ || preview_->Width() <= 0 || preview_->Height() <= 0)
+        return;
+    float width = float(preview_->Width());
+    float height = float(preview_->Height());
+    // The preview keeps its shape: a wide picture fits the area's width, a
+    // tall one its height.
+    if (width > height && width > kPreviewArea.width) {
+        height = height * kPreviewArea.width / width;
+        width = kPreviewArea.width;
+    } else if (height > kPreviewArea.height) {
+        width = width * kPreviewArea.height / height;
+        height = kPreviewArea.height;
+    }
+    g->DrawImage(*preview_, gfx::RectF{kPreviewArea.x, kPreviewArea.y, width, height});
+}
+
+void CNDialogPlugins::OpenMenu(CGridViewWnd::TR* row, os::POINT screen)
+{
+    row_ = row;
+    if (row)
+        ShowDetails(static_cast<const PluginEntry*>(row->data));
+    grid_.SetHotTrack(false);
+    eventdlg::ShowComponentMenu(this, screen);
+}
+
+PluginEntry* CNDialogPlugins::RowEntry() const
+{
+    return row_ ? static_cast<PluginEntry*>(row_->data) : nullptr;
+}
+
+bool CNDialogPlugins::IsCommandEnabled(int command) const
+{
+    const PluginEntry* entry = RowEntry();
+    if (!entry)
+        return false;
+    switch (command) {
+    case kLoad:
+    case kDelete: return !IsLoaded(*entry);
+    case kUnload: return IsLoaded(*entry);
+    case kDetails: return true;
+    default: return false;
+    }
+}
+
+void CNDialogPlugins::RunCommand(int command)
+{
+    if (!IsCommandEnabled(command))
+        return;
+    CGridViewWnd::TR& row = *row_;
+    PluginEntry& entry = *RowEntry();
+    switch (command) {
+    case kLoad: OnLoadPlugin(row, entry); break;
+    case kUnload: OnUnloadPlugin(row, entry); break;
+    case kDelete: OnDeletePlugin(row, entry); break;
+    case kDetails: OpenDetailsPage(entry); break;
+    default: break;
+    }
+}
+
+void CNDialogPlugins::DeleteRow(CGridViewWnd::TR& row)
+{
+    grid_.DeleteRow(&row);
+    row_ = nullptr;
+}
+
+// ---- Import into the store ----
+
+void CNDialogPlugins::OnImportPackage()
+{
+    os::FileChoice choice;
+    choice.filters = {{L"plugins format(*.exmqel)", L"*.exmqel"}};
+    choice.owner = m_hWnd;
+    const std::optional<std::wstring> path = os::ChooseFile(choice);
+    if (path && !path->empty())
+        ImportPackage(*path);
+}
+
+void CNDialogPlugins::ImportPackage(const std::wstring& path)
+{
+    std::wstring id;
+    std::int32_t headerLength = 0;
+    if (!ReadComponentId(path, id, headerLength))
+        return Tell(kNotAComponent);
+    if (ThePluginList().count(LowerCaseAZ(id)) && !Ask(kAskOverwrite))
+        return;
+    PluginEntry entry;
+    switch (UnpackComponent(path, id, headerLength, entry)) {
+    case ComponentUnpack::NotAComponent: return Tell(kNotAComponent);
+    case ComponentUnpack::Damaged: return Tell(kDamaged);
+    case ComponentUnpack::NoPage: return Tell(kNoPage);
+    case ComponentUnpack::Unpacked: break;
+    }
+    const std::wstring key = entry.key;
+    ThePluginList()[key] = std::move(entry);
+    CProjectSerializer().WritePluginList();
+    for (const CGridViewWnd::TR& row : *grid_.GetRows())
+        if (static_cast<const PluginEntry*>(row.data)->key == key)
+            return grid_.RelayoutAndRedraw();
+    AddEntryRow(ThePluginList()[key]);
+    grid_.RelayoutAndRedraw();
+}
+
+// ---- Delete from the store ----
+
+void CNDialogPlugins::OnDeletePlugin(CGridViewWnd::TR& row, PluginEntry& entry)
+{
+    if (!Ask(kAskDelete))
+        return;
+    DeleteRow(row);
+    const PluginEntry taken = entry;
+    DeleteStoredComponent(taken);
+    ShowDetails(nullptr);
+    if (ThePluginList().erase(taken.key))
+        CProjectSerializer().WritePluginList();
+    grid_.RelayoutAndRedraw();
+}
+
+// ---- Load into the project ----
+
+void CNDialogPlugins::OnLoadPlugin(CGridViewWnd::TR& row, PluginEntry& entry)
+{
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project || !Ask(kAskLoad))
+        return;
+    if (entry.projectKind != kAnyKind && entry.projectKind != project->kind)
+        return Tell(kOtherKind);
+    if (!LoadComponent(*project, entry))
+        return;
+    if (CurrentType() == kUnloadedComponents)
+        DeleteRow(row);
+    else
+        SetRowCells(grid_, row, std::vector<std::wstring>{entry.title, kLoadedText, entry.description});
+    grid_.RelayoutAndRedraw();
+}
+
+bool CNDialogPlugins::LoadComponent(CProjectModel& project, const PluginEntry& entry)
+{
+    auto record = std::make_unique<CTemplateRecord>();
+    record->name = entry.fileName;
+    if (!CPageLoader().LoadPluginPage(*record, entry) || !record->pageData) {
+        Tell(kNotLoaded);
+        return false;
+    }
+    // Every load starts with renames of its own.
+    CComponentInstaller installer(project);
+    installer.SetOwnerTag(entry.key);
+    CPageData& page = *record->pageData;
+    page.componentPage = true;
+    page.templateNumber = 0;
+    writer_->BeginPage(&page);
+    DataSourceMap sources;
+    ServerEventMap events;
+    if (!PrepareComponent(project, *record, sources, events))
+        return false;
+    if (!installer.InstallServerEvents(events, false))
+        return false;
+    installer.InstallDataSources(sources);
+    InstallTemplateCode(GetParentFolder(page.filePath), installer);
+    RegisterBindings(project, *record, installer.EventRenames());
+    page.title = entry.title;
+    record->name = entry.fileName;
+    project.AddPlugin(entry.key, std::move(record));
+    std::wstring key = entry.key;
+    AppServices().Notify(kNotifyPluginLoaded, &key);
+    project.Save();
+    return true;
+}
+
+bool CNDialogPlugins::PrepareComponent(CProjectModel& project, CTemplateRecord& record, DataSourceMap& sources,
+                                       ServerEventMap& events)
+{
+    const std::wstring folder = GetParentFolder(record.pageData->filePath);
+    for (const wchar_t* file : {L"tmp.code", L"info.b"}) {
+        const std::wstring path = folder + L"\\" + file;
+        if (!PathExists(path)) {
+            Tell(kFileMissing + PathForDisplay(path));
+            return false;
+        }
+    }
+    // Everything the component names is checked before anything is copied
+    // or merged.
+    if (!ReadPackageContents(folder + L"\\info.b", sources, events) || !CheckPackageContents(sources, events)) {
+        Tell(kNotLoaded);
+        return false;
+    }
+    std::wstring failed;
+    if (!CopyResourceFolders(folder, project.JoinProjectPath(L"HTML", true), failed)) {
+        Tell(kCopyFailed + PathForDisplay(failed));
+        return false;
+    }
+    return true;
+}
+
+void CNDialogPlugins::InstallTemplateCode(const std::wstring& componentFolder, const CComponentInstaller& installer)
+{
+    const std::wstring target = writer_->WriteTemplatePageFile();
+    if (target.empty())
+        return;
+    // The site's code folders may not have been generated yet.
+    const std::wstring folder = target.substr(0, target.rfind(L'\\'));
+    const std::wstring& projectFolder = StoreServices().GetCurrentProject()->folder;
+    if (StartsWith(folder, projectFolder + L"\\", true))
+        EnsureFolderPath(projectFolder, folder.substr(projectFolder.size() + 1));
+    const std::wstring source = componentFolder + L"\\tmp.code";
+    std::wstring code;
+    ReadUtf8File(source, code);
+    // The code names the data sources' and the events' classes: renamed
+    // ones are followed.
+    writer_->GetClassRefName(code, installer.DataSourceRenames(), installer.ClassRenames());
+    WriteUtf8File(target, code, false);
+}
+
+void CNDialogPlugins::RegisterBindings(CProjectModel& project, CTemplateRecord& record, const RenameMap& eventRenames)
+{
+    CPageData& page = *record.pageData;
+    for (const CDataSourceBinding& binding : page.dataLists) {
+        if (binding.mode == BindingMode::Source)
+            continue;
+        CDataSourceBinding copy = binding;
+        copy.sampleRows.clear();
+        project.dataLists[kBindingPrefix + page.guid + binding.guid] = copy;
+    }
+    RenameReferences(page.eventProperties1, eventRenames);
+    RegisterElementBindings(project, record.elements, eventRenames);
+}
+
+void CNDialogPlugins::RegisterElementBindings(CProjectModel& project, const CElementList& elements,
+                                              const RenameMap& eventRenames)
+{
+    for (CElemeBaseAttrModel* element : elements) {
+        if (element->dataBinding) {
+            CDataSourceBinding copy = *element->dataBinding;
+            copy.sampleRows.clear();
+            project.dataLists[kBindingPrefix + element->GetId()] = copy;
+        }
+        RenameReferences(element->eventProperties, eventRenames);
+        RegisterElementBindings(project, element->children, eventRenames);
+    }
+}
+
+// ---- Unload from the project ----
+
+void CNDialogPlugins::OnUnloadPlugin(CGridViewWnd::TR& row, PluginEntry& entry)
+{
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project || !Ask(kAskUnload))
+        return;
+    if (CurrentType() == kLoadedComponents)
+        DeleteRow(row);
+    else
+        SetRowCells(grid_, row, std::vector<std::wstring>{entry.title, kUnloadedText, entry.description});
+    grid_.RelayoutAndRedraw();
+    std::wstring key = entry.key;
+    AppServices().Notify(kNotifyPluginUnloaded, &key);
+    project->RemovePlugin(key);
+    // Files, code, tables and registered bindings stay.
+    ReleaseDataSources(*project, key);
+    ReleaseServerEvents(*project, key);
+    project->Save();
+}
+
+void CNDialogPlugins::OpenDetailsPage(const PluginEntry& entry)
+{
+    const std::wstring address = PluginPageAddress(StoreServices().GetConfig().pluginSite, entry.key);
+    if (!address.empty())
+        os::ShellOpen(address);
+}
+
+void CNDialogPlugins::OnOK()
+{
+    // The one button "关闭" closes the dialog as Cancel does.
+    OnCancel();
+}
+
+os::LRESULT CNDialogPlugins::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message == eventdlg::MenuQuery() && message != 0) {
+        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = IsCommandEnabled(int(wParam)) ? 1 : 0;
+        return 1;
+    }
+    if (message == eventdlg::MenuExecute() && message != 0) {
+        RunCommand(int(wParam));
+        return 1;
+    }
+    if (message == eventdlg::MenuClosed() && message != 0) {
+        grid_.SetHotTrack(true);
+        return 1;
+    }
+    if (message == ToolkitMsg::EditChanged && wParam == 2) {
+        FillList(CurrentType());
+        return 1;
+    }
+    if (message == ToolkitMsg::ButtonClicked) {
+        OnImportPackage();
+        return 1;
+    }
+    return CUIDialogShadow::OnUserMessage(message, wParam, lParam);
+}

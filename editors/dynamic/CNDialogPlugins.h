@@ -1,0 +1,102 @@
+#pragma once
+// The template components of the per-user store: imported from packages,
+// listed with their state in the current project, loaded into the project
+// (template page, resource folders, template code, data sources, server
+// events and bindings) and unloaded from it, or deleted from the store.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "canvas/draw/CGridViewWnd.h"
+#include "dynamic/ComponentInstaller.h"
+#include "model/CElementList.h"
+#include "platform/gfx/Bitmap.h"
+#include "uikit/base/CUIDialogShadow.h"
+
+struct CTemplateRecord;
+struct PluginEntry;
+class CLanBaseWrite;
+class CProjectModel;
+class CUIEdit;
+class CUIImageTextButton;
+class CUILine;
+class CUIText;
+
+class CNDialogPlugins : public CUIDialogShadow {
+public:
+    static constexpr os::UINT kTypeId = 1651;
+    static constexpr os::UINT kLineId = 1652;
+    static constexpr os::UINT kGridId = 1653;
+    static constexpr os::UINT kDetailId = 1654;
+    static constexpr os::UINT kImportId = 1655;
+    static constexpr int kBodyWidth = 900;
+    static constexpr int kBodyHeight = 500;
+    // Type filter values.
+    static constexpr int kAllComponents = 0;
+    static constexpr int kLoadedComponents = 1;
+    static constexpr int kUnloadedComponents = 2;
+    enum Command : int {
+        kLoad = 33125,
+        kUnload = 33126,
+        kDelete = 33127,
+        kDetails = 33128,
+    };
+
+    CNDialogPlugins();
+    ~CNDialogPlugins() override;
+
+    void FillList(int type);
+    // The details and the preview of the entry, or empty ones for none.
+    void ShowDetails(const PluginEntry* entry);
+    bool IsCommandEnabled(int command) const;
+    void RunCommand(int command);
+    void OpenMenu(CGridViewWnd::TR* row, os::POINT screen);
+    // Imports the package at the path into the store (the import button
+    // after the file was chosen).
+    void ImportPackage(const std::wstring& path);
+
+    CUIEdit* TypeEdit() const { return type_.get(); }
+    CUIImageTextButton* ImportButton() const { return import_.get(); }
+    CGridViewWnd& Grid() { return grid_; }
+    const std::wstring& DetailText(int index) const;
+    bool HasPreview() const { return preview_ != nullptr; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void DrawContent(gfx::Graphics* g) override;
+    os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+
+private:
+    void CreateControls();
+    void CreateDetails();
+    int CurrentType() const;
+    PluginEntry* RowEntry() const;
+    bool IsLoaded(const PluginEntry& entry) const;
+    void AddEntryRow(PluginEntry& entry);
+    void OnImportPackage();
+    void OnLoadPlugin(CGridViewWnd::TR& row, PluginEntry& entry);
+    bool LoadComponent(CProjectModel& project, const PluginEntry& entry);
+    bool PrepareComponent(CProjectModel& project, CTemplateRecord& record, DataSourceMap& sources,
+                          ServerEventMap& events);
+    void InstallTemplateCode(const std::wstring& componentFolder, const CComponentInstaller& installer);
+    void RegisterBindings(CProjectModel& project, CTemplateRecord& record, const RenameMap& eventRenames);
+    void RegisterElementBindings(CProjectModel& project, const CElementList& elements,
+                                 const RenameMap& eventRenames);
+    void OnUnloadPlugin(CGridViewWnd::TR& row, PluginEntry& entry);
+    void OnDeletePlugin(CGridViewWnd::TR& row, PluginEntry& entry);
+    void OpenDetailsPage(const PluginEntry& entry);
+    // Drops the row: no pointer to a row survives it.
+    void DeleteRow(CGridViewWnd::TR& row);
+
+    std::unique_ptr<CUIEdit> type_;
+    std::unique_ptr<CUIText> header_;
+    std::vector<std::unique_ptr<CUIText>> details_;
+    std::vector<std::wstring> detailTexts_;
+    std::unique_ptr<CUIImageTextButton> import_;
+    CGridViewWnd grid_;
+    std::unique_ptr<CUILine> line_;
+    std::unique_ptr<gfx::Bitmap> preview_;
+    CGridViewWnd::TR* row_ = nullptr;
+    std::unique_ptr<CLanBaseWrite> writer_;
+};
