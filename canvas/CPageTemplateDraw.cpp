@@ -9,6 +9,7 @@
 #include "canvas/CPageView.h"
 #include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CFunCallRecord.h"
 #include "model/CPageData.h"
 #include "model/CTChangeInfo.h"
 #include "model/CTEventQueue.h"
@@ -212,6 +213,9 @@ void CPageTemplateDraw::CopyTree(const CElementList& source, CElementList& desti
     for (const CElemeBaseAttrModel* from : source) {
         CElemeBaseAttrModel* copy = AdoptElement(std::make_unique<CElemeBaseAttrModel>(), destination);
         CopyElementAttrs(copy, from, true);
+        // The data calls show the instance's test data in the copy.
+        if (from->calls)
+            copy->calls = std::make_unique<CFunCallRecord>(*from->calls);
         copy->masterCopy = 1;
         // A container keeps the template's id: the instance's slot is found
         // by it on reload, and the page writer fills the container by it.
