@@ -37,6 +37,7 @@
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/docking/CUIMenu.h"
 #include "uikit/docking/CUIMenuItem.h"
+#include "uikit/docking/CUIMenuItemState.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,9 @@ protected:
         const int y = int(grid.GetHeaderHeight()) + grid.GetRowHeight() * row + 5;
         harness_.Click(grid.m_hWnd, os::POINT{60, y}, os::MouseButton::Right);
         harness_.ClickAt(harness_.ScreenPoint(d.m_hWnd, os::POINT{5, 5}));
+        CUIMenuItemState state;
+        os::SendMessage(d.m_hWnd, eventdlg::MenuQuery(), CGridItemMenu::kEdit, os::LPARAM(&state));
+        ASSERT_EQ(state.enabled, 1) << "no row under the right-click at " << y;
     }
     // Runs the dialog: act works in it, then OK is clicked; a dialog still
     // open is cancelled.
@@ -157,7 +161,7 @@ protected:
             harness_.Click(dialog.m_hWnd, os::POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
             if (!EndedFlag::Of(dialog))
                 dialog.EndDialog(os::IDCANCEL);
-        });
+        }, [&] { return dialog.m_hWnd && os::GetActiveWindow() == dialog.m_hWnd; });
         return dialog.RunModal(true);
     }
     // The element menu as the canvas opens it on a right-click, and a click
@@ -247,6 +251,7 @@ TEST_F(DesignData, ChangesAreJudgedOnTheNamesAndValuesRunTogether)
         SCOPED_TRACE(c.name);
         Run([&](CTAVROSoftDlg&, CPageView& view) {
             CElemeBaseAttrModel* instance = Instance(view, {{L"ab", L"c"}});
+            const int askedBefore = AskedCount(kAskSave);
             CNDialogTempleteSetData dialog(&view, instance);
             const int result = RunDialog<CNDialogTempleteSetData>(dialog, [&](CNDialogTempleteSetData& d) {
                 if (!c.newName)
@@ -257,7 +262,7 @@ TEST_F(DesignData, ChangesAreJudgedOnTheNamesAndValuesRunTogether)
             });
             EXPECT_EQ(result, os::IDOK);
             const bool saved = c.stored != DataMap{{L"ab", L"c"}};
-            EXPECT_EQ(AskedCount(kAskSave), saved ? 1 : 0);
+            EXPECT_EQ(AskedCount(kAskSave) - askedBefore, saved ? 1 : 0);
             EXPECT_EQ(instance->dataValues, c.stored);
         });
     }
@@ -267,6 +272,7 @@ TEST_F(DesignData, TheCommandStripOpensThePagesTestDataOnATemplatePage)
 {
     Run(
         [&](CTAVROSoftDlg&, CPageView& view) {
+            view.GetPageData().pageType = PageType::Template;
             bool opened = false;
             harness_.WhenIdle(
                 [&] {
@@ -341,6 +347,7 @@ TEST_F(DesignDataPane, PresetFieldsAreTrimmedLowerCasedLinesAndOnlyRealChangesAs
         SCOPED_TRACE(c.name);
         Run([&](CTAVROSoftDlg& window, CPageView& view) {
             CElemeBaseAttrModel* bound = BoundBox(view, BindingMode::Single, c.before);
+            const int askedBefore = AskedCount(L"确定要保存预设置字段？");
             int result = 0;
             harness_.WhenIdle(
                 [&] {
@@ -365,7 +372,7 @@ TEST_F(DesignDataPane, PresetFieldsAreTrimmedLowerCasedLinesAndOnlyRealChangesAs
             Send(pane, c.before.empty() ? Pane::kPresetFields : Pane::kOpen);
             ASSERT_EQ(result, 1);
             EXPECT_EQ(bound->dataBinding->extraTexts, c.after);
-            EXPECT_EQ(AskedCount(L"确定要保存预设置字段？"), c.result == os::IDOK ? 1 : 0);
+            EXPECT_EQ(AskedCount(L"确定要保存预设置字段？") - askedBefore, c.result == os::IDOK ? 1 : 0);
         });
     }
 }
@@ -395,6 +402,7 @@ TEST_F(DesignDataPane, GlobalFieldsOfferRecordBindingsNamesAndAreJudgedRunTogeth
                 page.dataLists.push_back(binding);
             }
             page.globalFields = {L"ab", L"c"};
+            const int askedBefore = AskedCount(L"确定要保存页面全局字段？");
             std::vector<std::wstring> rows;
             CNDialogGlobalFields dialog(&page);
             RunDialog<CNDialogGlobalFields>(dialog, [&](CNDialogGlobalFields& d) {
@@ -406,7 +414,7 @@ TEST_F(DesignDataPane, GlobalFieldsOfferRecordBindingsNamesAndAreJudgedRunTogeth
             });
             EXPECT_EQ(rows, (std::vector<std::wstring>{L"ab", L"c", L"a", L"bc"}));
             EXPECT_EQ(page.globalFields, c.after);
-            EXPECT_EQ(AskedCount(L"确定要保存页面全局字段？"), c.asked ? 1 : 0);
+            EXPECT_EQ(AskedCount(L"确定要保存页面全局字段？") - askedBefore, c.asked ? 1 : 0);
         });
     }
 }
@@ -434,7 +442,9 @@ TEST_F(DesignDataPane, ThePaneShowsAFlowingListAndHidesItAgain)
         harness_.Pump();
         ASSERT_EQ(list->children.size(), 7u);
         EXPECT_EQ(list->children.back()->GetText(), L"row6");
-        EXPECT_EQ(list->children.back()->GetTop(), 30 + 80);
+        // Seven rows three to a line: the last starts the third line.
+        EXPECT_EQ(list->children.back()->GetTop(), list->GetTop() + 80);
+        EXPECT_EQ(list->children.back()->GetLeft(), list->GetLeft());
         constexpr tavrotest::PictureTolerance kTolerance{8, 400};
         window.RepaintAfterReopen();
         harness_.Pump();
