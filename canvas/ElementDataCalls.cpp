@@ -1,7 +1,6 @@
 #include "canvas/ElementDataCalls.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <memory>
 #include <vector>
 
@@ -54,7 +53,7 @@ bool ReadComponent(const std::wstring& text, std::size_t& pos, wchar_t end, int&
 {
     std::size_t digits = 0;
     value = 0;
-    while (pos < text.size() && std::iswdigit(text[pos]) && digits < 3) {
+    while (pos < text.size() && text[pos] >= L'0' && text[pos] <= L'9' && digits < 3) {
         value = value * 10 + (text[pos] - L'0');
         ++pos;
         ++digits;
