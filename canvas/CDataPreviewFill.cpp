@@ -196,6 +196,8 @@ CDataPreviewFill::Measures CDataPreviewFill::Measure(const CElemeBaseAttrModel& 
 
 void CDataPreviewFill::DropAllButFirst(CElemeBaseAttrModel& list)
 {
+    if (list.children.size() > 1)
+        SettleQueue();
     while (list.children.size() > 1) {
         CElemeBaseAttrModel* extra = list.children.back();
         list.children.pop_back();
@@ -242,8 +244,17 @@ void CDataPreviewFill::ResetText(CElemeBaseAttrModel& element)
         view_->GetQueue().PostTextChangeIfContentSized(&element, false);
 }
 
+// Events still queued for elements about to be deleted would run on freed
+// elements: the queue runs first.
+void CDataPreviewFill::SettleQueue()
+{
+    if (view_)
+        view_->GetQueue().Run();
+}
+
 void CDataPreviewFill::RestoreList(CElemeBaseAttrModel& list)
 {
+    SettleQueue();
     CElementList kept;
     for (CElemeBaseAttrModel* child : list.children) {
         if (child->IsPreviewCopy()) {

@@ -54,6 +54,7 @@ private:
     CElemeBaseAttrModel& AppendCopy(CElemeBaseAttrModel& list, const CElemeBaseAttrModel& first);
     void ResetText(CElemeBaseAttrModel& element);
     void DeleteCopy(CElemeBaseAttrModel* copy);
+    void SettleQueue();
 
     CPageView* view_;
     CElemeLayoutCalc layout_;

@@ -154,3 +154,18 @@ TEST_F(DataPreviewFill, WithoutRowsTheFirstChildStaysAlone)
 }
 
 }
+
+namespace {
+
+TEST_F(DataPreviewFill, ARestoreBeforeTheLayoutRanLeavesNoEventForADeletedCopy)
+{
+    CElemeBaseAttrModel* list = List(3, false);
+    CDataPreviewFill(View()).FillList(*list, {}, false);
+    CDataPreviewFill(View()).RestoreList(*list);
+    CDataPreviewFill(View()).FillList(*list, {}, false);
+    CDataPreviewFill(View()).FillList(*list, {}, false);
+    Settle();
+    EXPECT_EQ(list->children.size(), 3u);
+}
+
+}
