@@ -7,8 +7,6 @@ namespace {
 
 constexpr int kLabelGap = 10;
 constexpr int kPadding = 2;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 
 }
 
@@ -20,8 +18,7 @@ void MakeDialogEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wcha
     CUIEdit* edit = slot.get();
     edit->SetLabel(label, kLabelGap, CUIEdit::kLabelLeft);
     edit->SetPadding(kPadding, kPadding, kPadding, kPadding);
-    edit->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    edit->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    edit->SetLineBorders(theme.editBorder, theme.editBorderFocused);
     edit->SetBorderAroundLabel(false);
     edit->Create(parent, rect, id, editType);
 }

@@ -12,6 +12,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "platform/os/WindowApi.h"
 #include "store/CConfigStore.h"
 #include "store/CStoreServices.h"
@@ -39,8 +40,6 @@ constexpr os::COLORREF kLineColour = os::RGB(21, 74, 147);
 constexpr os::RECT kToolbarRect{5, 5, 205, 30};
 constexpr int kToolbarRim = 1;
 constexpr int kIdColumns = 10;
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
 constexpr int kKeyZ = 'Z';
 constexpr int kKeyY = 'Y';
 
@@ -63,7 +62,7 @@ bool IsOnload(const std::wstring& name)
 
 bool Yes(const wchar_t* question)
 {
-    return AppServices().ShowAlert(question, kOkCancel) == os::IDOK;
+    return AppServices().ShowAlert(question, os::kPromptOkCancel) == os::IDOK;
 }
 
 GridCellStyle CellStyle(const wchar_t* face, int size, int weight, os::COLORREF text, float vertical)
@@ -374,7 +373,7 @@ void CAnimationContainer::OnSave()
     SetModified(false);
     if (CPageView* view = GetPageView())
         view->SetModified(true);
-    AppServices().ShowAlert(kSaved, kOkOnly);
+    AppServices().ShowAlert(kSaved, os::kPromptOk);
 }
 
 void CAnimationContainer::OnDelete()

@@ -7,6 +7,7 @@
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/controls/CUIEdit.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr const wchar_t* kNames[] = {L"background-color", L"opacity", L"translat
 constexpr os::RECT kNameRect{20, 40, 250, 95};
 constexpr os::RECT kValueRect{20, 105, 250, 160};
 constexpr int kLabelGap = 5;
-constexpr unsigned kOkOnly = 0;
 
 bool SameName(const std::wstring& a, const std::wstring& b)
 {
@@ -124,17 +124,17 @@ void CNDialogAnKeyFrameValues::OnOK()
     const std::wstring name = TrimText(name_->GetText());
     const std::wstring valueText = TrimText(value_->GetText());
     if (name.empty()) {
-        AppServices().ShowAlert(kNoName, kOkOnly);
+        AppServices().ShowAlert(kNoName, os::kPromptOk);
         name_->SetFocus();
         return;
     }
     if (valueText.empty()) {
-        AppServices().ShowAlert(kNoValue, kOkOnly);
+        AppServices().ShowAlert(kNoValue, os::kPromptOk);
         value_->SetFocus();
         return;
     }
     if (NameTakenByOther(name)) {
-        AppServices().ShowAlert(kNameExists, kOkOnly);
+        AppServices().ShowAlert(kNameExists, os::kPromptOk);
         name_->SetFocus();
         return;
     }
@@ -144,7 +144,7 @@ void CNDialogAnKeyFrameValues::OnOK()
     }
     const BuiltValue built = BuildValue(name, valueText);
     if (!built.ok) {
-        AppServices().ShowAlert(built.error.empty() ? kBadValue : built.error, kOkOnly);
+        AppServices().ShowAlert(built.error.empty() ? kBadValue : built.error, os::kPromptOk);
         value_->SetFocus();
         return;
     }
@@ -162,7 +162,7 @@ void CNDialogAnKeyFrameValues::ApplyEdit(const std::wstring& name, const std::ws
 {
     const BuiltValue built = BuildValue(name, valueText);
     if (!built.ok) {
-        AppServices().ShowAlert(built.error.empty() ? kBadValue : built.error, kOkOnly);
+        AppServices().ShowAlert(built.error.empty() ? kBadValue : built.error, os::kPromptOk);
         value_->SetFocus();
         return;
     }

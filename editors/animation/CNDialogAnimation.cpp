@@ -2,13 +2,12 @@
 
 #include "canvas/CPageView.h"
 #include "model/CAppServices.h"
+#include "platform/os/UserPrompt.h"
 
 namespace {
 
 const wchar_t kAskDropChanges[] = L"当前动画尚未保存！确定不用保存动画？";
 const wchar_t kStillRunning[] = L"当前动画尚未结束！不能关闭当前窗口！";
-constexpr unsigned kNoticeOnly = 0;
-constexpr unsigned kOkCancel = 1;
 
 }
 
@@ -36,10 +35,10 @@ void CNDialogAnimation::OnOK()
 
 void CNDialogAnimation::OnCancel()
 {
-    if (editor_.IsModified() && AppServices().ShowAlert(kAskDropChanges, kOkCancel) != os::IDOK)
+    if (editor_.IsModified() && AppServices().ShowAlert(kAskDropChanges, os::kPromptOkCancel) != os::IDOK)
         return;
     if (!editor_.IsRunnerIdle()) {
-        AppServices().ShowAlert(kStillRunning, kNoticeOnly);
+        AppServices().ShowAlert(kStillRunning, os::kPromptOk);
         return;
     }
     if (editor_.IsActivated() && view_) {

@@ -6,6 +6,7 @@
 #include "model/CAppServices.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/controls/CUIEdit.h"
 
@@ -27,7 +28,6 @@ constexpr int kShortRight = 240;
 constexpr int kUnitLeft = 250;
 constexpr int kLabelGap = 5;
 constexpr int kUnitSize = 12;
-constexpr unsigned kOkOnly = 0;
 
 struct Field {
     os::UINT id;
@@ -154,7 +154,7 @@ void CNDialogAnimationAdd::LoadValues()
 
 bool CNDialogAnimationAdd::Refuse(const wchar_t* text, CUIEdit& field)
 {
-    AppServices().ShowAlert(text, kOkOnly);
+    AppServices().ShowAlert(text, os::kPromptOk);
     field.SetFocus();
     return false;
 }

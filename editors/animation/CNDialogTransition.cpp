@@ -12,6 +12,7 @@
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "model/CAppServices.h"
+#include "platform/os/UserPrompt.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ const wchar_t kAskDelete[] = L"确定要删除过渡？";
 const wchar_t kAskChange[] = L"确定要修改过渡？";
 
 constexpr os::RECT kGridRect{0, 30, 550, 330};
-constexpr unsigned kOkCancel = 1;
 
 std::wstring Seconds(float value)
 {
@@ -131,7 +131,7 @@ void CNDialogTransition::EditTransition(size_t index)
 
 void CNDialogTransition::DeleteTransition(size_t index)
 {
-    if (index >= working_.size() || AppServices().ShowAlert(kAskDelete, kOkCancel) != os::IDOK)
+    if (index >= working_.size() || AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::IDOK)
         return;
     working_.erase(working_.begin() + std::ptrdiff_t(index));
     Refill();
@@ -143,7 +143,7 @@ void CNDialogTransition::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (AppServices().ShowAlert(kAskChange, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskChange, os::kPromptOkCancel) != os::IDOK)
         return;
     element_->transitions.reset();
     if (!working_.empty())

@@ -2,6 +2,7 @@
 
 #include "editors/dynamic/EventDialogServices.h"
 #include "model/helpers/NumberHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/controls/CUIEdit.h"
 #include "model/CAppServices.h"
@@ -22,8 +23,6 @@ constexpr os::RECT kDelayLabelRect{10, 280, 290, 300};
 constexpr os::RECT kDelayRect{10, 300, 90, 330};
 constexpr int kLabelGap = 5;
 constexpr int kLabelSize = 12;
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
 
 struct OfferedProperty {
     const wchar_t* name;
@@ -160,16 +159,16 @@ void CNDialogTransitionAdd::OnOK()
         return;
     }
     if (result_->title.empty()) {
-        AppServices().ShowAlert(kNoTitle, kOkOnly);
+        AppServices().ShowAlert(kNoTitle, os::kPromptOk);
         name_->SetFocus();
         return;
     }
     if (result_->property.empty()) {
-        AppServices().ShowAlert(kNoProperty, kOkOnly);
+        AppServices().ShowAlert(kNoProperty, os::kPromptOk);
         property_->SetFocus();
         return;
     }
-    if (AppServices().ShowAlert(kAskSave, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != os::IDOK)
         return;
     CUIDialogShadow::OnOK();
 }

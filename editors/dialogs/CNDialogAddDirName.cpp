@@ -20,8 +20,6 @@ const wchar_t kForbidden[] = L"\\/:*?\"<>|";
 constexpr os::RECT kEditRect{10, 40, 390, 95};
 constexpr int kLabelGap = 10;
 constexpr int kPadding = 2;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 
 // "." and ".." (and any name of dots only) name the folder itself or its
 // parent, never a new folder.
@@ -64,8 +62,7 @@ bool CNDialogAddDirName::OnInitDialog()
     edit_ = std::make_unique<CUIEdit>();
     edit_->SetLabel(kLabel, kLabelGap, CUIEdit::kLabelAbove);
     edit_->SetPadding(kPadding, kPadding, kPadding, kPadding);
-    edit_->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    edit_->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    edit_->SetLineBorders(theme.editBorder, theme.editBorderFocused);
     edit_->SetBorderAroundLabel(false);
     edit_->Create(this, kEditRect, kNameId, CUIEdit::kText);
     edit_->SetText(MakeDefaultName(kDefaultBase), true);

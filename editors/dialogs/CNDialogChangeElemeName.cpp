@@ -19,8 +19,6 @@ const wchar_t kAskChange[] = L"确定要修改元素名称？";
 constexpr os::RECT kEditRect{10, 40, 390, 95};
 constexpr int kLabelGap = 10;
 constexpr int kPadding = 2;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 
 }
 
@@ -40,8 +38,7 @@ bool CNDialogChangeElemeName::OnInitDialog()
     edit_ = std::make_unique<CUIEdit>();
     edit_->SetLabel(kLabel, kLabelGap, CUIEdit::kLabelAbove);
     edit_->SetPadding(kPadding, kPadding, kPadding, kPadding);
-    edit_->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    edit_->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    edit_->SetLineBorders(theme.editBorder, theme.editBorderFocused);
     edit_->SetBorderAroundLabel(false);
     edit_->Create(this, kEditRect, kNameId, CUIEdit::kText);
     edit_->SetText(shown_, false);

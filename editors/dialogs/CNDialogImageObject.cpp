@@ -47,10 +47,6 @@ constexpr int kIconSize = 20;
 constexpr int kUploadIconRow = 40;
 constexpr int kUploadOffIcon = 0;
 constexpr int kUploadOnIcon = 1;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
 constexpr int kOk = 1;
 constexpr int kResultUnchanged = 2;
 
@@ -71,8 +67,7 @@ void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* l
     slot = std::make_unique<CUIEdit>();
     slot->SetLabel(label, kLabelGap, CUIEdit::kLabelLeft);
     slot->SetPadding(2, 2, 2, 2);
-    slot->SetBorder(1, kBorder, kSolid, kWholeRectangle);
-    slot->SetFocusBorder(1, kBorder, kSolid, kWholeRectangle);
+    slot->SetLineBorders(kBorder, kBorder);
     slot->SetBorderAroundLabel(false);
     slot->Create(parent, rect, id, type);
 }
@@ -191,7 +186,7 @@ void CNDialogImageObject::OnSelectImage()
                 fileSize_ = int(std::min<std::uintmax_t>(*size, INT_MAX));
             if (!LoadPreview(fullPath_)) {
                 fullPath_.clear();
-                CanvasServices().ShowAlert(kBadPictureText, kOkOnly);
+                CanvasServices().ShowAlert(kBadPictureText, os::kPromptOk);
             }
             Invalidate(false);
         }
@@ -260,7 +255,7 @@ void CNDialogImageObject::OnOK()
         EndDialog(kResultUnchanged);
         return;
     }
-    if (CanvasServices().ShowAlert(kQuestion, kOkCancel) != kOk)
+    if (CanvasServices().ShowAlert(kQuestion, os::kPromptOkCancel) != kOk)
         return;
     view_->GetHistory().AddImage(element_);
     if (!element_->imageAttr)

@@ -19,8 +19,6 @@ constexpr os::RECT kValueLabelRect{10, 105, 490, 125};
 constexpr os::RECT kValueRect{10, 130, 490, 240};
 constexpr int kLabelGap = 10;
 constexpr int kLabelSize = 12;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 
 }
 
@@ -40,8 +38,7 @@ bool CNDialogKeyValue::OnInitDialog()
     nameEdit_ = std::make_unique<CUIEdit>();
     nameEdit_->SetLabel(kNameLabel, kLabelGap, CUIEdit::kLabelAbove);
     nameEdit_->SetPadding(2, 5, 2, 2);
-    nameEdit_->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    nameEdit_->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    nameEdit_->SetLineBorders(theme.editBorder, theme.editBorderFocused);
     nameEdit_->SetBorderAroundLabel(false);
     nameEdit_->Create(this, kNameRect, kNameId, CUIEdit::kCombo);
     for (const std::wstring& suggestion : suggestions_)

@@ -7,6 +7,7 @@
 #include "model/CPageData.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUITheme.h"
@@ -38,10 +39,6 @@ constexpr int kLabelGap = 10;
 constexpr int kIconSize = 20;
 constexpr int kSwitchIconRow = 60;
 constexpr int kIconGap = 5;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
 constexpr int kOk = 1;
 
 bool IsNameChar(wchar_t ch)
@@ -55,8 +52,7 @@ void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* l
     slot = std::make_unique<CUIEdit>();
     slot->SetLabel(label, kLabelGap, CUIEdit::kLabelLeft);
     slot->SetPadding(5, 5, 0, 0);
-    slot->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    slot->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    slot->SetLineBorders(theme.editBorder, theme.editBorderFocused);
     slot->SetBorderAroundLabel(false);
     slot->Create(parent, rect, CNDialogPageProperty::kEditId, CUIEdit::kText);
 }
@@ -134,7 +130,7 @@ void CNDialogPageProperty::MakeSwitch(std::unique_ptr<CUIImageTextButton>& slot,
 
 void CNDialogPageProperty::Refuse(const std::wstring& text, CUIEdit* focus)
 {
-    CanvasServices().ShowAlert(text, kOkOnly);
+    CanvasServices().ShowAlert(text, os::kPromptOk);
     if (focus)
         focus->SetFocus();
 }
@@ -165,7 +161,7 @@ void CNDialogPageProperty::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (CanvasServices().ShowAlert(kQuestion, kOkCancel) != kOk)
+    if (CanvasServices().ShowAlert(kQuestion, os::kPromptOkCancel) != kOk)
         return;
     // Names that differ in letter case only are one name to the site's users.
     const std::set<std::wstring> taken = ListFolder(GetParentFolder(page_->filePath), false);
@@ -214,7 +210,7 @@ bool CNDialogPageProperty::Rename(const std::wstring& newFileName, const std::ws
                                                                      page_->pageType, project->kind);
             // The page is renamed already; the user is told and can build it again.
             if (PathExists(oldOutput) && !RenamePath(oldOutput, newOutput))
-                CanvasServices().ShowAlert(kOutputMoveFailedText + PathForDisplay(oldOutput), kOkOnly);
+                CanvasServices().ShowAlert(kOutputMoveFailedText + PathForDisplay(oldOutput), os::kPromptOk);
         }
     }
     // The loader tells the user when it cannot write; the mark then stays.

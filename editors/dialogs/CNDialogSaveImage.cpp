@@ -9,6 +9,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/FileChooser.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
@@ -37,13 +38,9 @@ constexpr int kIconSize = 20;
 constexpr int kYesNoIconRow = 60;
 constexpr int kBrowseWidth = 80;
 constexpr int kLabelGap = 10;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 constexpr os::COLORREF kText = os::RGB(57, 57, 57);
 constexpr os::COLORREF kSelectedText = os::RGB(255, 255, 255);
 constexpr os::COLORREF kSelectedBack = os::RGB(238, 83, 21);
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
 constexpr int kOk = 1;
 constexpr int kYes = 1;
 constexpr int kNo = 0;
@@ -68,8 +65,7 @@ void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* l
     slot = std::make_unique<CUIEdit>();
     slot->SetLabel(label, kLabelGap, CUIEdit::kLabelLeft);
     slot->SetPadding(5, 2, 2, 2);
-    slot->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    slot->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    slot->SetLineBorders(theme.editBorder, theme.editBorderFocused);
     slot->SetBorderAroundLabel(false);
     slot->Create(parent, rect, id, CUIEdit::kText);
 }
@@ -188,14 +184,14 @@ void CNDialogSaveImage::OnOK()
     const std::wstring name = TrimText(name_->GetText());
     const std::wstring folder = TrimText(folder_->GetText());
     if (name.empty() || folder.empty()) {
-        CanvasServices().ShowAlert(kEmptyText, kOkOnly);
+        CanvasServices().ShowAlert(kEmptyText, os::kPromptOk);
         return;
     }
     if (!IsExistingFolder(folder)) {
-        CanvasServices().ShowAlert(kBadFolderText, kOkOnly);
+        CanvasServices().ShowAlert(kBadFolderText, os::kPromptOk);
         return;
     }
-    if (CanvasServices().ShowAlert(kQuestion, kOkCancel) != kOk)
+    if (CanvasServices().ShowAlert(kQuestion, os::kPromptOkCancel) != kOk)
         return;
     CWorkView* canvas = view_ ? view_->GetWorkView() : nullptr;
     if (!canvas) {
@@ -215,7 +211,7 @@ void CNDialogSaveImage::OnOK()
     // An empty page, one over the size the canvas renders, or a refused
     // write leaves no file: the user can change the choices and try again.
     if (!canvas->ExportPageImage(*settings, GetExtension(settings->imageType))) {
-        CanvasServices().ShowAlert(kNotWrittenText, kOkOnly);
+        CanvasServices().ShowAlert(kNotWrittenText, os::kPromptOk);
         return;
     }
     CUIDialogShadow::OnOK();

@@ -9,8 +9,6 @@ const wchar_t kLabelEnd[] = L"：";
 constexpr os::RECT kEditRect{10, 40, 390, 95};
 constexpr int kLabelGap = 10;
 constexpr int kPadding = 2;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 
 }
 
@@ -31,8 +29,7 @@ bool CNDialogSetValue::OnInitDialog()
     edit_ = std::make_unique<CUIEdit>();
     edit_->SetLabel(label_, kLabelGap, CUIEdit::kLabelAbove);
     edit_->SetPadding(kPadding, kPadding, kPadding, kPadding);
-    edit_->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    edit_->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    edit_->SetLineBorders(theme.editBorder, theme.editBorderFocused);
     edit_->SetBorderAroundLabel(false);
     edit_->Create(this, kEditRect, kValueId, editType_);
     edit_->SetText(value_, true);

@@ -3,6 +3,7 @@
 #include "canvas/CCanvasServices.h"
 #include "editors/dialogs/CNDialogSelectFile.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/CUITextArea.h"
@@ -21,7 +22,6 @@ constexpr os::RECT kAddRect{432, 40, 532, 70};
 constexpr os::RECT kTextRect{10, 80, 532, 305};
 constexpr os::COLORREF kTextBorder = os::RGB(184, 184, 184);
 constexpr int kLabelSize = 13;
-constexpr unsigned kOkCancel = 1;
 constexpr int kOk = 1;
 
 }
@@ -131,7 +131,7 @@ void CNDialogUsingBase::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (CanvasServices().ShowAlert(question_, kOkCancel) != kOk)
+    if (CanvasServices().ShowAlert(question_, os::kPromptOkCancel) != kOk)
         return;
     if (StoreList(std::move(list)))
         CUIDialogShadow::OnOK();

@@ -35,8 +35,6 @@ const wchar_t kExcludeSuffix[] = L".exclude";
 // The menu's state query and command, with the pane as their target.
 constexpr os::UINT kMenuQuery = os::WM_USER + 100;
 constexpr os::UINT kMenuExecute = os::WM_USER + 101;
-constexpr unsigned kOkOnly = os::kPromptOk;
-constexpr unsigned kOkCancel = os::kPromptOkCancel;
 constexpr int kIconSize = 20;
 constexpr int kIconRow = 20;
 constexpr int kTreeTop = 35;
@@ -414,7 +412,7 @@ void CUIFileProperty::NewPage()
 
 void CUIFileProperty::Regenerate()
 {
-    if (Tell(kRegenerateQuestion, kOkCancel) == os::kAnswerOk && host_)
+    if (Tell(kRegenerateQuestion, os::kPromptOkCancel) == os::kAnswerOk && host_)
         host_->RunBuildAll();
 }
 
@@ -433,25 +431,25 @@ void CUIFileProperty::ImportPage()
         return;
     const std::wstring name = LowerCaseAZ(GetFileNameOfPath(*chosen));
     if (os::IsSameEntry(os::ResolveWinPath(GetParentFolder(*chosen)), os::ResolveWinPath(folder))) {
-        Tell(kSameFolderText, kOkOnly);
+        Tell(kSameFolderText, os::kPromptOk);
         SetFocus();
         return;
     }
     const std::wstring targetPath = folder + L"\\" + name;
     if (PathExists(targetPath)) {
-        Tell(L"文件“" + name + L"”已经存在，不能添加！", kOkOnly);
+        Tell(L"文件“" + name + L"”已经存在，不能添加！", os::kPromptOk);
         return;
     }
     // Only page files come in; anything else is refused before a copy is
     // made.
     const int kind = PageKindOfName(name);
     if (kind < 0) {
-        Tell(kInvalidFileText, kOkOnly);
+        Tell(kInvalidFileText, os::kPromptOk);
         return;
     }
     // The copy becomes the page file only once it is whole.
     if (!os::CopyFileOver(os::ResolveWinPath(*chosen), os::ResolveWinPath(targetPath))) {
-        Tell(L"不能添加“" + name + L"”到指定的目录中！", kOkOnly);
+        Tell(L"不能添加“" + name + L"”到指定的目录中！", os::kPromptOk);
         return;
     }
     CPageData page;
@@ -505,7 +503,7 @@ void CUIFileProperty::OpenItem(const TreeItem* item)
 
 void CUIFileProperty::DeleteSelected(bool remove)
 {
-    if (Tell(remove ? kRemoveQuestion : kDeleteQuestion, kOkCancel) != os::kAnswerOk)
+    if (Tell(remove ? kRemoveQuestion : kDeleteQuestion, os::kPromptOkCancel) != os::kAnswerOk)
         return;
     // An item inside a folder that is taken too goes with that folder.
     std::vector<TreeItem*> taken;
@@ -580,13 +578,13 @@ void CUIFileProperty::StartIISExpress()
     if (!host_)
         return;
     if (host_->IsIISExpressRunning()) {
-        if (Tell(kIISRestartQuestion, kOkCancel) != os::kAnswerOk)
+        if (Tell(kIISRestartQuestion, os::kPromptOkCancel) != os::kAnswerOk)
             return;
         SetFocus();
         host_->StopIISExpress();
     }
     if (!host_->StartIISExpress()) {
-        Tell(kIISFailedText, kOkOnly);
+        Tell(kIISFailedText, os::kPromptOk);
         SetFocus();
     }
 }

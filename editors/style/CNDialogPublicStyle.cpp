@@ -3,6 +3,7 @@
 #include "canvas/CCanvasServices.h"
 #include "model/CAppServices.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIText.h"
@@ -39,7 +40,6 @@ constexpr int kLoadValue = 0;
 constexpr int kHoverValue = 1;
 constexpr int kDefaultKind = 1;
 constexpr unsigned kTellOk = 0;
-constexpr unsigned kAskOkCancel = 1;
 constexpr int kAnswerOk = 1;
 constexpr os::COLORREF kSeparator = os::RGB(184, 184, 184);
 constexpr os::COLORREF kStateText = os::RGB(57, 57, 57);
@@ -233,7 +233,7 @@ void CNDialogPublicStyle::DeleteCurrent()
 {
     if (!current_ || !IsMarked(*current_))
         return;
-    if (AppServices().ShowAlert(kAskDelete, kAskOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != kAnswerOk)
         return;
     handle_.DeletePublicFont();
     MarkCurrent(false);
@@ -250,7 +250,7 @@ void CNDialogPublicStyle::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (AppServices().ShowAlert(kAskSave, kAskOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != kAnswerOk)
         return;
     fontTab_.CTabCommit();
     // The project file's writer has told the user; the edits stay to retry.

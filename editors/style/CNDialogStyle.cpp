@@ -21,6 +21,7 @@
 #include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIText.h"
@@ -38,8 +39,6 @@ const wchar_t kEventLabel[] = L"事件：";
 const wchar_t kNewEventText[] = L"新建事件";
 const wchar_t kStatusPrefix[] = L"当前事件名称为：";
 constexpr int kEventLabelGap = 5;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 constexpr int kButtonTextSize = 12;
 constexpr int kStatusTextSize = 12;
 constexpr int kMargin = 20;
@@ -51,7 +50,6 @@ constexpr int kBoxRightGap = 110;
 constexpr int kButtonWidth = 80;
 constexpr int kStatusGap = 10;
 constexpr os::COLORREF kBarBack = os::RGB(246, 246, 246);
-constexpr unsigned kAskOkCancel = 1;
 constexpr int kAnswerOk = 1;
 // The event box says an option was chosen.
 constexpr os::WPARAM kOptionChosen = 2;
@@ -133,8 +131,7 @@ void CNDialogStyle::CreateEventRow()
     const CUITheme theme;
     eventBox_ = std::make_unique<CUIEdit>();
     eventBox_->SetLabel(kEventLabel, kEventLabelGap, CUIEdit::kLabelLeft);
-    eventBox_->SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    eventBox_->SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    eventBox_->SetLineBorders(theme.editBorder, theme.editBorderFocused);
     eventBox_->SetBorderAroundLabel(false);
     eventBox_->Create(this, {kMargin, kRowTop, Width() - kBoxRightGap, kRowBottom}, kEventBoxId, CUIEdit::kCombo);
     eventBox_->SetText(kOnLoad, false);
@@ -262,7 +259,7 @@ void CNDialogStyle::OnOK()
     GetEventName(name);
     // The typed name is an argument of the question, never its format.
     const std::wstring question = L"确定要保存事件源 \"" + name + L"\" 中的 " + CaptionOfMode(mode_) + L" ?";
-    if (AppServices().ShowAlert(question, kAskOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(question, os::kPromptOkCancel) != kAnswerOk)
         return;
     tab_->CTabCommit();
     // The project file's writer has told the user; the edits stay to retry.

@@ -44,8 +44,6 @@ constexpr int kTextSize = 12;
 constexpr int kIconSize = 20;
 constexpr int kIconGap = 5;
 constexpr int kCheckIconRow = 60;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 constexpr int kFirstValueRow = 1;
 constexpr int kLastValueRow = 6;
 constexpr os::COLORREF kWarningText = os::RGB(238, 83, 21);
@@ -128,8 +126,7 @@ void CNTabStyleBackGround::CTabBuild()
 
     repeat_.SetLabel(kRepeatCaption, kCaptionGap, CUIEdit::kLabelLeft);
     repeat_.SetCaptionWidth(kCaptionWidth, 1);
-    repeat_.SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    repeat_.SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    repeat_.SetLineBorders(theme.editBorder, theme.editBorderFocused);
     repeat_.SetBorderAroundLabel(false);
     repeat_.Create(this, Row(1), kRepeatId, CUIEdit::kPickList);
     repeat_.AddOption(kNoneOption, BackgroundRepeat::Unset, -1, -1);
@@ -138,8 +135,7 @@ void CNTabStyleBackGround::CTabBuild()
 
     attachment_.SetLabel(kAttachmentCaption, kCaptionGap, CUIEdit::kLabelLeft);
     attachment_.SetCaptionWidth(kCaptionWidth, 1);
-    attachment_.SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    attachment_.SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    attachment_.SetLineBorders(theme.editBorder, theme.editBorderFocused);
     attachment_.SetBorderAroundLabel(false);
     attachment_.Create(this, Row(2), kAttachmentId, CUIEdit::kCombo);
     int value = 0;

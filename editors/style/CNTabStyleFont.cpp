@@ -31,8 +31,6 @@ constexpr int kIconSize = 20;
 constexpr int kAlignSelectedOffset = 3;
 constexpr int kCaptionGap = 0;
 constexpr int kCaptionSize = 12;
-constexpr int kBottomSide = 3;
-constexpr int kSolid = 0;
 constexpr os::COLORREF kLine = os::RGB(243, 243, 243);
 constexpr os::COLORREF kLineFocused = os::RGB(57, 57, 57);
 constexpr os::COLORREF kSelectedBack = os::RGB(238, 83, 21);
@@ -70,8 +68,7 @@ void StyleEdit(CUIEdit& edit, const wchar_t* caption)
 {
     edit.SetLabel(caption, kCaptionGap, CUIEdit::kLabelLeft);
     edit.SetCaptionWidth(kCaptionWidth, 1);
-    edit.SetBorder(1, kLine, kSolid, kBottomSide);
-    edit.SetFocusBorder(1, kLineFocused, kSolid, kBottomSide);
+    edit.SetLineBorders(kLine, kLineFocused, CUIEdit::kBottomSide);
     edit.SetBorderAroundLabel(false);
 }
 

@@ -20,8 +20,6 @@ constexpr int kCaptionWidth = 90;
 constexpr int kCaptionGap = 10;
 constexpr int kColourTextSize = 12;
 constexpr int kOuterValue = 0;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 
 os::RECT Row(int row)
 {
@@ -41,8 +39,7 @@ void CNTabStyleShadow::CTabBuild()
     kind_.SetLabel(kKindCaption, kCaptionGap, CUIEdit::kLabelLeft);
     kind_.SetCaptionWidth(kCaptionWidth, 1);
     kind_.SetPadding(5, 2, 0, 0);
-    kind_.SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    kind_.SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    kind_.SetLineBorders(theme.editBorder, theme.editBorderFocused);
     kind_.SetBorderAroundLabel(false);
     kind_.Create(this, Row(0), kKindId, CUIEdit::kPickList);
     kind_.AddOption(kOuterShadow, kOuterValue, -1, -1);

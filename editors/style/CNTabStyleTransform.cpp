@@ -19,8 +19,6 @@ const wchar_t* const kOriginYWords[] = {L"center", L"top", L"bottom", nullptr};
 constexpr os::COLORREF kSeparator = os::RGB(160, 160, 160);
 constexpr int kTimePadTop = 3;
 constexpr int kPadLeft = 5;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 constexpr int kCommonRows = 3;
 
 os::RECT RowRect(int top)
@@ -53,8 +51,7 @@ void CNTabStyleTransform::BuildNumberRow(CUIEdit& edit, const wchar_t* caption, 
     edit.SetLabel(caption, kCaptionGap, CUIEdit::kLabelLeft);
     edit.SetCaptionWidth(kCaptionWidth, 1);
     edit.SetPadding(kPadLeft, padTop, 0, 0);
-    edit.SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    edit.SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    edit.SetLineBorders(theme.editBorder, theme.editBorderFocused);
     edit.SetBorderAroundLabel(false);
     edit.Create(this, rect, id, CUIEdit::kNumber);
 }

@@ -14,8 +14,6 @@ const wchar_t kColourCaption[] = L"颜色：";
 constexpr int kCaptionWidth = 50;
 constexpr int kCaptionGap = 10;
 constexpr int kColourTextSize = 12;
-constexpr int kWholeRectangle = 4;
-constexpr int kSolid = 0;
 constexpr int kHoverIconOffset = 4;
 // Enter in a box.
 constexpr os::WPARAM kEnterPressed = 1;
@@ -41,8 +39,7 @@ void CUBorderPanle::CreateContent()
     style_.SetLabel(kStyleCaption, kCaptionGap, CUIEdit::kLabelLeft);
     style_.SetCaptionWidth(kCaptionWidth, 1);
     style_.SetPadding(5, 2, 0, 0);
-    style_.SetBorder(1, theme.editBorder, kSolid, kWholeRectangle);
-    style_.SetFocusBorder(1, theme.editBorderFocused, kSolid, kWholeRectangle);
+    style_.SetLineBorders(theme.editBorder, theme.editBorderFocused);
     style_.SetBorderAroundLabel(false);
     style_.SetBackColor(panelrows::kBack);
     style_.SetSheetIcon20(kIconRow);

@@ -16,7 +16,6 @@ namespace {
 constexpr os::COLORREF kBack = os::RGB(243, 243, 243);
 constexpr os::COLORREF kFieldLine = os::RGB(203, 203, 203);
 constexpr os::COLORREF kFieldLineFocused = os::RGB(57, 57, 57);
-constexpr int kBottomSide = 3;
 constexpr int kFieldTop = 240;
 constexpr int kFieldBottom = 290;
 constexpr int kLabelGap = 5;
@@ -124,8 +123,7 @@ void CUIColorSelector::CreateFields()
         const FieldSpec& spec = kFields[i];
         CUIEdit& field = fields_[i];
         field.SetBackColor(kBack);
-        field.SetBorder(1, kFieldLine, 0, kBottomSide);
-        field.SetFocusBorder(1, kFieldLineFocused, 0, kBottomSide);
+        field.SetLineBorders(kFieldLine, kFieldLineFocused, CUIEdit::kBottomSide);
         field.SetLabel(spec.caption, kLabelGap, CUIEdit::kLabelAbove);
         if (i == kHexField) {
             field.SetPadding(0, 5, 5, 5);

@@ -106,6 +106,12 @@ void CUIEdit::SetFocusBorder(int width, os::COLORREF colour, int dashStyle, int 
     SetBorderLine(focusBorder_, width, colour, dashStyle, side);
 }
 
+void CUIEdit::SetLineBorders(os::COLORREF normal, os::COLORREF focused, int side)
+{
+    SetBorder(1, normal, kSolidLine, side);
+    SetFocusBorder(1, focused, kSolidLine, side);
+}
+
 int CUIEdit::Measure(const std::wstring& text, const CUIFontSpec& font)
 {
     os::SIZE size;

@@ -43,9 +43,13 @@ public:
     void SetLabelText(const std::wstring& text, bool redraw);
     void SetTextFont(const std::wstring& face, os::COLORREF colour, float size, int style);
     void SetLabelFont(const std::wstring& face, os::COLORREF colour, float size, int style);
-    // side 0 left, 1 top, 2 right, 3 bottom, anything else the whole rectangle.
+    // The side a border is drawn on: one of four, or the whole rectangle.
+    enum BorderSide : int { kLeftSide = 0, kTopSide = 1, kRightSide = 2, kBottomSide = 3, kWholeRectangle = 4 };
+    static constexpr int kSolidLine = 0;
     void SetBorder(int width, os::COLORREF colour, int dashStyle, int side);
     void SetFocusBorder(int width, os::COLORREF colour, int dashStyle, int side);
+    // The common case: one-pixel solid lines, unfocused and focused.
+    void SetLineBorders(os::COLORREF normal, os::COLORREF focused, int side = kWholeRectangle);
     void SetBorderAroundLabel(bool on) { borderAroundLabel_ = on; }
     void SetPasswordMode(bool on) { password_ = on; }
     void SetFocusAfterChoice(bool on) { focusAfterChoice_ = on; }

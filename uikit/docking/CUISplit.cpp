@@ -13,8 +13,6 @@ namespace {
 constexpr std::uint8_t kHaloAlpha = 100;
 constexpr int kTrackEndGap = 10;
 constexpr os::COLORREF kFocusedLine = os::RGB(57, 57, 57);
-constexpr int kBottomSide = 3;
-constexpr int kSolid = 0;
 constexpr int kEditPaddingY = 5;
 
 }
@@ -33,8 +31,7 @@ bool CUISplit::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id)
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     edit_ = std::make_unique<CUIEdit>();
-    edit_->SetBorder(1, backColour_, kSolid, kBottomSide);
-    edit_->SetFocusBorder(1, kFocusedLine, kSolid, kBottomSide);
+    edit_->SetLineBorders(backColour_, kFocusedLine, CUIEdit::kBottomSide);
     edit_->SetPadding(0, kEditPaddingY, 0, kEditPaddingY);
     edit_->SetBackColor(backColour_);
     edit_->Create(this,
