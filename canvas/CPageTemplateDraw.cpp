@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CImageCache.h"
 #include "canvas/CPageView.h"
+#include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CFunCallRecord.h"
+#include "model/CPageData.h"
 #include "model/CTChangeInfo.h"
 #include "model/CTEventQueue.h"
 #include "model/NotifyIds.h"
@@ -127,6 +131,7 @@ void CPageTemplateDraw::LoadTemplate(const std::wstring& name, CElemeBaseAttrMod
     }
     missing_ = false;
     instance->layerName = found->name.empty() ? name : found->name;
+    MakeDataList(*found);
     slotList_ = &instance->instanceContent;
     BuildContent(found->elements);
     const std::int32_t version = found->pageData ? found->pageData->contentVersion : 0;
@@ -165,6 +170,41 @@ void CPageTemplateDraw::BuildContent(const CElementList& templateElements)
     AdoptRoot(*root);
     MergeSlots();
     SyncSize(*root);
+    if (!instance_->dataValues.empty())
+        ApplyTestData(instance_->children);
+}
+
+void CPageTemplateDraw::ApplyTestData(const CElementList& elements)
+{
+    for (CElemeBaseAttrModel* element : elements) {
+        // The slots and what the user put in them are not the template's.
+        if (element->masterCopy == 0)
+            continue;
+        if (pageView)
+            pageView->ApplyDataCalls(instance_->GetId(), *element, instance_->dataValues);
+        ApplyTestData(element->children);
+    }
+}
+
+// The template page's global fields are the data fields its instances
+// carry. A binding the user gave the instance (one that names a table) is
+// kept; only the record made from the template is made again.
+void CPageTemplateDraw::MakeDataList(const CTemplateRecord& found)
+{
+    if (instance_->dataBinding && !instance_->dataBinding->script.tableId.empty())
+        return;
+    instance_->dataBinding.reset();
+    if (!found.pageData || found.pageData->globalFields.empty())
+        return;
+    auto binding = std::make_unique<CDataSourceBinding>();
+    binding->mode = BindingMode::Single;
+    std::set<std::wstring> seen;
+    const std::vector<std::wstring>& fields = found.pageData->globalFields;
+    for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
+        if (seen.insert(LowerCaseAZ(*field)).second)
+            binding->script.columns.push_back(*field);
+    }
+    instance_->dataBinding = std::move(binding);
 }
 
 void CPageTemplateDraw::CopyTree(const CElementList& source, CElementList& destination,
@@ -173,6 +213,9 @@ void CPageTemplateDraw::CopyTree(const CElementList& source, CElementList& desti
     for (const CElemeBaseAttrModel* from : source) {
         CElemeBaseAttrModel* copy = AdoptElement(std::make_unique<CElemeBaseAttrModel>(), destination);
         CopyElementAttrs(copy, from, true);
+        // The data calls show the instance's test data in the copy.
+        if (from->calls)
+            copy->calls = std::make_unique<CFunCallRecord>(*from->calls);
         copy->masterCopy = 1;
         // A container keeps the template's id: the instance's slot is found
         // by it on reload, and the page writer fills the container by it.

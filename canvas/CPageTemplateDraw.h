@@ -36,6 +36,9 @@ private:
     void ShowMissing();
     bool IsOnBuildChain(const std::wstring& name, bool plugin) const;
     void BuildContent(const CElementList& templateElements);
+    // The instance's test data shown in the template's copies.
+    void ApplyTestData(const CElementList& elements);
+    void MakeDataList(const CTemplateRecord& found);
     void CopyTree(const CElementList& source, CElementList& destination, CElemeBaseAttrModel* copyParent, int dx,
         int dy);
     void RegisterCopyImages(CElemeBaseAttrModel& element);

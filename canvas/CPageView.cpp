@@ -1,5 +1,7 @@
 #include "canvas/CPageView.h"
 
+#include "canvas/ElementDataCalls.h"
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -126,6 +128,17 @@ std::unique_ptr<gfx::Bitmap> CPageView::RenderElementImage(const std::wstring& p
 void CPageView::NotifyPage(NotifyId id)
 {
     AppServices().Notify(id, this);
+}
+
+void CPageView::ApplyDataCalls(const std::wstring& ownerKey, CElemeBaseAttrModel& element,
+                               const std::map<std::wstring, std::wstring>& row)
+{
+    ApplyElementDataCalls(ownerKey, element, row, this);
+}
+
+void CPageView::ForgetDataClasses(const std::wstring& ownerKey)
+{
+    GetClassMap().HasClass(ownerKey);
 }
 
 void CPageView::NotifySelection(int what)

@@ -84,6 +84,9 @@ public:
     // itself is shown) or changed (2: the last selected element is shown).
     void NotifySelection(int what) override;
     void NotifyPage(NotifyId id) override;
+    void ApplyDataCalls(const std::wstring& ownerKey, CElemeBaseAttrModel& element,
+                        const std::map<std::wstring, std::wstring>& row) override;
+    void ForgetDataClasses(const std::wstring& ownerKey) override;
 
     // Marks the element as the master page's one container (on) or removes
     // the mark; false, with a message and nothing changed, when another

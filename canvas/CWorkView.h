@@ -160,6 +160,7 @@ public:
     void OpenImageObject(CPageView* view);
     // The element's text in the text dialog; a changed text is one undo step.
     void EditText(CPageView* view);
+    void OpenTemplateData(CPageView* view);
     // The link's "href" in the one-value dialog.
     void EditHyperlink(CPageView* view);
     // Asks first; the element leaves its parent for the container under it

@@ -164,6 +164,7 @@ void CWorkView::RunCommand(int id)
     case kCmdImageObject: OpenImageObject(view); break;
     case kCmdEditText: EditText(view); break;
     case kCmdHyperlink: EditHyperlink(view); break;
+    case kCmdAssignData: OpenTemplateData(view); break;
     default: break;
     }
 }
@@ -180,6 +181,13 @@ void CWorkView::OpenImageObject(CPageView* view)
     CElemeBaseAttrModel* element = view->GetSelection().GetFirst();
     if (element && element->kind == ElemeKind::Image)
         CanvasServices().OpenElementDialog(ElementDialog::ImageObject, *view);
+}
+
+void CWorkView::OpenTemplateData(CPageView* view)
+{
+    const CElemeBaseAttrModel* element = view->GetSelection().GetFirst();
+    if (element && element->kind == ElemeKind::Template)
+        CanvasServices().OpenElementDialog(ElementDialog::TemplateData, *view);
 }
 
 void CWorkView::EditText(CPageView* view)

@@ -207,8 +207,9 @@ bool CWorkView::HitTestElements(CElementList& list, os::POINT q, os::POINT p)
             continue;
         if (!element->children.empty() && element->prioritySelect == 0 && HitTestElements(element->children, q, p))
             return true;
-        // A rotated element is hit through its outline on the window.
-        if (element->masterCopy != 0 || !element->HitTest(element->GetRect(), q.x, q.y, p.x, p.y))
+        // A rotated element is hit through its outline on the window. A data
+        // preview's copies are not the user's to select.
+        if (element->masterCopy != 0 || element->IsPreviewCopy() || !element->HitTest(element->GetRect(), q.x, q.y, p.x, p.y))
             continue;
         GetPageView()->GetSelection().Add(element, shiftDown_ != 0);
         return true;

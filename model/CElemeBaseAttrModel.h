@@ -141,7 +141,7 @@ public:
     // A template instance's own content (its container slots with what the
     // user put in them), owned by the instance.
     CElementList instanceContent;
-    std::int32_t preview = 0;
+    std::int32_t preview = 0;  // the copy mark
     std::int32_t word15 = 0;
     std::map<std::wstring, std::wstring> dataValues;
     std::int32_t word16 = 0;
@@ -171,6 +171,7 @@ public:
     std::unique_ptr<std::vector<TransitionRecord>> transitions;
     std::unique_ptr<CAnimationData> animation;
     std::int32_t displayBits = 1;
+    bool dataMark = false;  // not saved
     std::unique_ptr<CIntPair> firstSizingPair;   // (value, mode), parent side
     std::unique_ptr<CIntPair> secondSizingPair;  // (value, mode), child side
     std::unique_ptr<CFunCallRecord> calls;
@@ -305,8 +306,14 @@ public:
     CColorRGBA GetBackgroundColor() const;
     const std::wstring& GetId() const { return elementId; }
     const std::wstring& GetLayerName() const { return layerName; }
-    // Set while the data preview fills the element from rows.
-    bool HasDataMark() const { return preview != 0; }
+    // A copy the data preview made for a row; the preview's restore deletes
+    // it. Stored with the page, so a page saved during the preview keeps it.
+    bool IsPreviewCopy() const { return preview != 0; }
+    void SetPreviewCopy(bool copy) { preview = copy ? 1 : 0; }
+    // Set while the data preview shows rows in the element (a list's row
+    // template, its descendants and every copy); never stored.
+    bool HasDataMark() const { return dataMark; }
+    void SetDataMark(bool marked) { dataMark = marked; }
     std::map<std::wstring, std::wstring>& GetEnvMap() { return envMap; }
     std::wstring GetTagName() const;
     void AssignSerialName(CSerialCounter& counter);

@@ -691,3 +691,28 @@ void CElementResizer::SetHref(const std::wstring& text)
         element_->attributes[kHrefKey] = text;
     view->SetTitle(L"*");
 }
+
+void CElementResizer::ReapplyData(bool repaint)
+{
+    CPageSide* view = GetView();
+    if (!view)
+        return;
+    view->ForgetDataClasses(element_->GetId());
+    CSelectionSide& selection = view->GetSelection();
+    selection.Clear(false);
+    ApplyDataTree(*view, *element_);
+    selection.Add(element_, false);
+    CTEventQueue& queue = view->GetQueue();
+    if (queue.Run())
+        view->SetModifiedRect(UnionDirtyRect(selection.GetBounds(), queue.GetDirtyRect()), false);
+    else if (repaint)
+        view->SetModifiedRect(selection.GetBounds(), false);
+}
+
+void CElementResizer::ApplyDataTree(CPageSide& view, CElemeBaseAttrModel& element)
+{
+    if (!element.dataTextTemplate.empty() || !element.imageDataTemplate.empty())
+        view.ApplyDataCalls(element_->GetId(), element, element_->dataValues);
+    for (CElemeBaseAttrModel* child : element.children)
+        ApplyDataTree(view, *child);
+}

@@ -64,8 +64,13 @@ public:
     // page's layout queue; false (nothing done) for any other element.
     bool RelayoutAndRedraw(bool reselect, bool repaint);
     void SetHref(const std::wstring& text);
+    // Shows the element's test data: the data calls of the element and of
+    // every descendant with a data template run against the element's data
+    // values, its generated classes made anew. The element ends selected.
+    void ReapplyData(bool repaint);
 
 private:
+    void ApplyDataTree(CPageSide& view, CElemeBaseAttrModel& element);
     // An auto width (height) held by both offsets of a positioned element:
     // the left (top) edit moves it and the size follows so that its far edge
     // stays. False when the edit is not of that kind.

@@ -7,6 +7,7 @@
 // was modified. The canvas implements it (CPageView); a build-all run uses a
 // page without a canvas.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,15 @@ public:
     virtual void NotifySelection(int what) = 0;
     // Sends a hub id whose argument is the page view (NotifyIds.h: "view").
     virtual void NotifyPage(NotifyId id) = 0;
+    // Shows the element as the data row makes it (its data calls, else its
+    // picture and text templates), recording its generated classes under
+    // the owner key. A page without a canvas shows no data.
+    virtual void ApplyDataCalls(const std::wstring& ownerKey, CElemeBaseAttrModel& element,
+                                const std::map<std::wstring, std::wstring>& row)
+    {
+    }
+    // Forgets the generated classes recorded under the owner key.
+    virtual void ForgetDataClasses(const std::wstring& ownerKey) {}
 
     // The page's top-level elements, in paint and flow order.
     CElementList& GetElements();

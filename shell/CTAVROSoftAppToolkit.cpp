@@ -11,6 +11,7 @@
 #include "editors/dialogs/CNDialogSetValue.h"
 #include "editors/dialogs/CNDialogSplit.h"
 #include "editors/dialogs/CUIDialogText.h"
+#include "editors/dynamic/CNDialogTempleteSetData.h"
 #include "model/NotifyIds.h"
 #include "shell/CIISExpressHost.h"
 #include "shell/CMenuTools.h"
@@ -64,6 +65,11 @@ void CTAVROSoftApp::OpenElementDialog(ElementDialog which, CPageView& view)
     }
     case ElementDialog::ImageObject: {
         CNDialogImageObject dialog(view.GetSelection().GetFirst());
+        dialog.RunModal(true);
+        break;
+    }
+    case ElementDialog::TemplateData: {
+        CNDialogTempleteSetData dialog(&view, view.GetSelection().GetFirst());
         dialog.RunModal(true);
         break;
     }

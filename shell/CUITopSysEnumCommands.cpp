@@ -18,6 +18,8 @@
 #include "editors/dynamic/CNDialogExport.h"
 #include "editors/dynamic/CNDialogJsEventList.h"
 #include "editors/dynamic/CNDialogPlugins.h"
+#include "editors/dynamic/CNDialogTempleteSetData.h"
+#include "model/CPageData.h"
 #include "model/CActionInsertRemoveFather.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
@@ -217,6 +219,12 @@ void CUITopSysEnum::ExecuteCommand(int id)
     case kCmdTemplateDataSource:
         if (CPageView* view = TheApp().GetCurrentView())
             os::SendMessage(view->GetOwnerHandle(), kCanvasCommand, kCanvasTemplateDataSource, 0);
+        break;
+    case kCmdTemplateTestData:
+        if (CPageView* view = TheApp().GetCurrentView(); view && view->GetPageData().pageType == PageType::Template) {
+            CNDialogTempleteSetData dialog(view, view->GetPageData().stringMap);
+            dialog.RunModal(true);
+        }
         break;
     case kCmdTemplateExport:
         SaveTemplate();

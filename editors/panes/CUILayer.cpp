@@ -382,7 +382,7 @@ void CUILayer::RefreshElements(const ElementVector* list)
     tree_.ClearSelection();
     for (CElemeBaseAttrModel* element : elements) {
         // A data preview's rows are not layers.
-        if (element->HasDataMark())
+        if (element->IsPreviewCopy())
             break;
         InsertElement(*element, SiblingsOf(*element));
     }

@@ -207,6 +207,26 @@ TreeItem* CUIPageModule::AddBindingItem(TreeItem* root, const CDataSourceBinding
     return AddItem(root, kTagBinding, BindingLabel(binding, Project()), BindingIcon(binding.mode), binding.guid);
 }
 
+void CUIPageModule::AddPresetFieldsItem()
+{
+    AddItem(elementRoot_, kTagPresetFields, kPresetFieldsText, kIconPresetFields, L"");
+}
+
+void CUIPageModule::AddGlobalFieldsItem()
+{
+    AddItem(pageRoot_, kTagGlobalFields, kGlobalFieldsText, kIconGlobalFields, L"");
+}
+
+TreeItem* CUIPageModule::FindTagItem(TreeItem* root, int tag) const
+{
+    if (root) {
+        for (TreeItem* child : root->children)
+            if (child->sortKey == tag)
+                return child;
+    }
+    return nullptr;
+}
+
 void CUIPageModule::DeleteItem(TreeItem* item)
 {
     pageItems_.erase(item);
@@ -298,8 +318,8 @@ void CUIPageModule::AddElementItems(CElemeBaseAttrModel& element)
     if (!element.dataBinding)
         return;
     AddBindingItem(elementRoot_, *element.dataBinding);
-    if (!element.dataBinding->valueMap.empty())
-        AddItem(elementRoot_, kTagPresetFields, kPresetFieldsText, kIconPresetFields, L"");
+    if (!element.dataBinding->extraTexts.empty())
+        AddPresetFieldsItem();
     CProjectModel* project = Project();
     auto& references = element.eventProperties;
     // References whose event left the project are dropped as they show.
@@ -349,7 +369,7 @@ void CUIPageModule::AddPageItems(CPageData& page)
     for (const CDataSourceBinding& binding : page.dataLists)
         AddBindingItem(pageRoot_, binding);
     if (!page.globalFields.empty())
-        AddItem(pageRoot_, kTagGlobalFields, kGlobalFieldsText, kIconGlobalFields, L"");
+        AddGlobalFieldsItem();
     CProjectModel* project = Project();
     std::erase_if(page.eventProperties1,
                   [&](const EventPropertyRecord& r) { return !project || !project->FindServerEvent(r.name); });

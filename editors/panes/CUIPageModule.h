@@ -7,6 +7,7 @@
 #include "uikit/controls/CUITreeCtrl.h"
 #include "uikit/docking/CUIDockPane.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -108,6 +109,9 @@ private:
     void AddPageItems(CPageData& page);
     void AddElementItems(CElemeBaseAttrModel& element);
     void DeleteItem(TreeItem* item);
+    void AddPresetFieldsItem();
+    void AddGlobalFieldsItem();
+    TreeItem* FindTagItem(TreeItem* root, int tag) const;
     TreeItem* FirstItemOf(const TreeItem* root, int tag, const std::wstring& key) const;
     bool IsRoot(const TreeItem* item) const;
     bool IsPageItem(const TreeItem* item) const { return pageItems_.count(const_cast<TreeItem*>(item)) != 0; }
@@ -130,6 +134,11 @@ private:
     void ShowData();
     void HideData();
     void ChooseServerEvents();
+    // The preview's values: the first sample row of every page binding,
+    // later bindings winning.
+    std::map<std::wstring, std::wstring> PreviewMap() const;
+    void EditPresetFields(bool addItem);
+    void EditGlobalFields(bool fromItem);
     void ChooseScriptEvents();
 
     CUITreeCtrl tree_;

@@ -2,10 +2,13 @@
 // item, and what they do to the page, the element and their bindings.
 #include "editors/panes/CUIPageModule.h"
 
+#include "canvas/CDataPreviewFill.h"
 #include "canvas/CPageView.h"
 #include "editors/dynamic/CNDialogDataDBInfo.h"
 #include "editors/dynamic/CNDialogDataDBList.h"
 #include "editors/dynamic/CNDialogDataDBSetting.h"
+#include "editors/dynamic/CNDialogEventBeforehand.h"
+#include "editors/dynamic/CNDialogGlobalFields.h"
 #include "editors/dynamic/CNDialogEventProperty.h"
 #include "editors/dynamic/CNDialogEventList.h"
 #include "editors/dynamic/CNDialogJsEventList.h"
@@ -99,7 +102,7 @@ bool CUIPageModule::IsCommandEnabled(int command) const
     case kDelete:
     case kOpen: return !IsRoot(sel) && (pageMode || !IsPageItem(sel));
     case kServerEvents: return (pageMode && onPageRoot) || (onElementRoot && bound);
-    case kPresetFields: return onElementRoot && bound && element_->dataBinding->valueMap.empty();
+    case kPresetFields: return onElementRoot && bound && element_->dataBinding->extraTexts.empty();
     case kGlobalFields: return onPageRoot && pageMode && !page_->dataLists.empty() && page_->globalFields.empty();
     case kScriptEvents: return pageMode && onPageRoot;
     default: return false;
@@ -120,6 +123,8 @@ void CUIPageModule::RunCommand(int command)
     case kOpen: OpenItem(); break;
     case kServerEvents: ChooseServerEvents(); break;
     case kScriptEvents: ChooseScriptEvents(); break;
+    case kPresetFields: EditPresetFields(true); break;
+    case kGlobalFields: EditGlobalFields(false); break;
     default: break;
     }
 }
@@ -196,8 +201,8 @@ void CUIPageModule::OpenItem()
     case kTagPageEvent:
     case kTagElementEvent:
     case kTagScriptEvent: OpenEvent(*sel); break;
-    case kTagPresetFields:
-    case kTagGlobalFields: break;
+    case kTagPresetFields: EditPresetFields(false); break;
+    case kTagGlobalFields: EditGlobalFields(true); break;
     default: OpenBinding(*sel); break;
     }
 }
@@ -211,8 +216,8 @@ void CUIPageModule::EditItem()
     case kTagPageEvent:
     case kTagElementEvent:
     case kTagScriptEvent: OpenEvent(*sel); break;
-    case kTagPresetFields:
-    case kTagGlobalFields: break;
+    case kTagPresetFields: EditPresetFields(false); break;
+    case kTagGlobalFields: EditGlobalFields(true); break;
     default: EditBinding(*sel); break;
     }
 }
@@ -302,7 +307,7 @@ void CUIPageModule::DeleteSelected()
     case kTagElementEvent: DeleteEventItem(*sel); break;
     case kTagPresetFields:
         if (CDataSourceBinding* binding = BindingOf(*sel))
-            binding->valueMap.clear();
+            binding->extraTexts.clear();
         DeleteItem(sel);
         MarkModified();
         break;
@@ -376,12 +381,25 @@ void CUIPageModule::ShowData()
         return;
     view_->SendSetFocus();
     view_->GetHistory().Clear();
+    const std::map<std::wstring, std::wstring> map = PreviewMap();
+    CDataPreviewFill fill(view_);
+    if (!element_)
+        fill.FillPage(view_->GetElements(), map);
+    else if (element_->dataBinding && element_->dataBinding->mode == BindingMode::List)
+        fill.FillList(*element_, map, true);
+    else if (element_->dataBinding)
+        fill.FillRecord(*element_, map);
 }
 
 void CUIPageModule::HideData()
 {
     if (Tell(kHideQuestion, true) != kAnswerOk || !view_)
         return;
+    CDataPreviewFill fill(view_);
+    if (element_)
+        fill.RestoreElement(*element_);
+    else
+        fill.RestorePage();
     view_->GetHistory().Clear();
 }
 
@@ -395,6 +413,51 @@ void CUIPageModule::ChooseServerEvents()
     // Choices come back through the hub as they are made.
     CNDialogEventList dialog(&names);
     dialog.RunModal(true);
+}
+
+std::map<std::wstring, std::wstring> CUIPageModule::PreviewMap() const
+{
+    std::map<std::wstring, std::wstring> map;
+    const CPageData& page = page_ ? *page_ : view_->GetPageData();
+    for (const CDataSourceBinding& binding : page.dataLists) {
+        if (binding.sampleRows.empty())
+            continue;
+        for (const auto& [name, value] : binding.sampleRows.front())
+            map[name] = value;
+    }
+    return map;
+}
+
+void CUIPageModule::EditPresetFields(bool addItem)
+{
+    if (view_)
+        view_->SendSetFocus();
+    if (!element_ || !element_->dataBinding)
+        return;
+    CNDialogEventBeforehand dialog(element_->dataBinding.get());
+    if (dialog.RunModal(true) != kAnswerOk)
+        return;
+    MarkModified();
+    if (addItem)
+        AddPresetFieldsItem();
+    Relayout();
+}
+
+void CUIPageModule::EditGlobalFields(bool fromItem)
+{
+    if (!page_)
+        return;
+    CNDialogGlobalFields dialog(page_);
+    if (dialog.RunModal(true) != kAnswerOk)
+        return;
+    MarkModified();
+    TreeItem* item = FindTagItem(pageRoot_, kTagGlobalFields);
+    if (page_->globalFields.empty() && item && fromItem) {
+        DeleteItem(item);
+    } else if (!page_->globalFields.empty() && !item) {
+        AddGlobalFieldsItem();
+    }
+    Relayout();
 }
 
 void CUIPageModule::ChooseScriptEvents()

@@ -14,6 +14,9 @@
 #include "editors/dynamic/CNDialogDataDBList.h"
 #include "editors/dynamic/CNDialogDataDBSetting.h"
 #include "editors/panes/CUIPageModule.h"
+#include "PlacedBox.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/NotifyIds.h"
 #include "canvas/CPageView.h"
 #include "model/CPageData.h"
 #include "shell/CMainView.h"
@@ -873,6 +876,61 @@ TEST_F(DataSourcePickerTest, ThePageComponentPaneBindsThroughThePickerAndShowsTh
         pane->SendMessage(kMenuExecute, CUIPageModule::kOpen, 0);
         harness.Pump();
         EXPECT_EQ(rows, 12);
+        window.GetMainView().CloseAllDocuments();
+    });
+}
+
+TEST_F(DataSourcePickerTest, AListBoundThroughThePaneShowsItsRowsOnTheCanvasAndHidesThemAgain)
+{
+    constexpr os::UINT kMenuExecute = os::WM_USER + 101;
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        MakeProject({L"page.qel"});
+        window.ShowProjectPanels();
+        auto page = std::make_unique<CPageData>();
+        page->filePath = project_->PagePath(L"page.qel");
+        window.GetMainView().OpenDocument(std::move(page), false);
+        harness.Pump();
+        CPageView& view = *TheApp().GetCurrentView();
+        CElemeBaseAttrModel* list = tavrotest::PlaceBox(view, {.elementId = L"0123456789abcdef0123456789ab5001",
+                                                               .left = 10, .top = 10, .width = 300, .height = 400,
+                                                               .rowId = L"r1"});
+        auto* first = new CElemeBaseAttrModel();
+        first->SetRect(10, 10, 210, 40);
+        first->offsetInParent = {0.0f, 0.0f};
+        first->page = &view.GetPageData();
+        first->dataTextTemplate = L"@title";
+        first->SetText(L"@title");
+        first->AttachAsChild(list);
+        view.GetDrawObject(*first);
+        TheApp().Notify(kNotifyElementSelected, list);
+        CUIPageModule* pane = window.GetPageModule();
+        ASSERT_NE(pane, nullptr);
+        pane->Tree().ClearSelection();
+        pane->Tree().SelectItem(pane->ElementRoot(), false);
+        WhenPickerOpens([&](Picker& p) {
+            ClickItem(p, L"news");
+            Tick(p, {L"title"});
+        });
+        pane->SendMessage(kMenuExecute, CUIPageModule::kAddList, 0);
+        harness.Pump();
+        ASSERT_NE(list->dataBinding, nullptr);
+        ASSERT_EQ(list->dataBinding->sampleRows.size(), 12u);
+
+        pane->SendMessage(kMenuExecute, CUIPageModule::kShowData, 0);
+        harness.Pump();
+        ASSERT_EQ(list->children.size(), 12u);
+        std::vector<std::wstring> texts;
+        for (const CElemeBaseAttrModel* row : list->children)
+            texts.push_back(row->GetText());
+        EXPECT_EQ(texts.front(), L"O'Brien");
+        EXPECT_EQ(texts[4], L"中文");
+        EXPECT_EQ(texts.back(), L"t12");
+
+        pane->SendMessage(kMenuExecute, CUIPageModule::kHideData, 0);
+        harness.Pump();
+        ASSERT_EQ(list->children.size(), 1u);
+        EXPECT_EQ(first->GetText(), L"@title");
+        view.SetTitle(L"page.qel");
         window.GetMainView().CloseAllDocuments();
     });
 }

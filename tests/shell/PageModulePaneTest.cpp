@@ -361,7 +361,7 @@ TEST_F(PageModulePaneTest, EventReferencesWhoseEventIsGoneAreDroppedAsTheyShow)
 
         CElemeBaseAttrModel* element = Box(view, 1);
         element->dataBinding = std::make_unique<CDataSourceBinding>(Binding(BindingMode::Detail, L"e1"));
-        element->dataBinding->valueMap[L"id"] = L"1";
+        element->dataBinding->extraTexts = {L"id"};
         element->eventProperties = {Reference(L"x1", L"gone", L"gone"), Reference(L"x2", L"list", L"list")};
         ShowElement(element);
         EXPECT_EQ(Texts(pane.ElementRoot()), (std::vector<std::wstring>{L"详情数据", L"预设置字段", L"事件(list)"}));
