@@ -1,0 +1,423 @@
+// The element property host on a real canvas: the stack of its three panes,
+// and what each pane's edits, buttons and slider make of the selected
+// element: the stored values, the undo steps, the messages and the text put
+// back when a value is refused.
+#include "editors/panes/CUIElemeProperty.h"
+
+#include "canvas/CCanvasServices.h"
+#include "canvas/CPageSelection.h"
+#include "model/CActionHistory.h"
+#include "model/CBoxSides.h"
+#include "model/CElementDraw.h"
+#include "model/CElementResizer.h"
+#include "model/CFunCallRecord.h"
+#include "model/CPageData.h"
+#include "model/CPageDocument.h"
+#include "model/ElemeKind.h"
+#include "model/NotifyIds.h"
+#include "model/helpers/CssHelpers.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/WindowApi.h"
+#include "store/CProjectModel.h"
+#include "support/CanvasFixture.h"
+#include "support/ScriptedPrompts.h"
+#include "uikit/base/CUIToolkit.h"
+#include "uikit/base/ToolkitMessages.h"
+#include "uikit/docking/CUIBerth.h"
+#include "uikit/docking/CUILayoutSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The application's hub as far as the panes reach it: the selection goes to
+// the host, Enter's focus request to the canvas; every id is recorded.
+class PaneServices : public CCanvasServices {
+public:
+    int Notify(NotifyId id, void* data) override
+    {
+        std::wstring text;
+        if (id == kNotifyElementRenamed && data)
+            text = *static_cast<const std::wstring*>(data);
+        notified.push_back({int(id), text});
+        if (route)
+            route(id, data);
+        return 1;
+    }
+
+    std::function<void(NotifyId, void*)> route;
+    std::vector<std::pair<int, std::wstring>> notified;
+};
+
+class PropertyPanesTest : public tavrotest::CanvasFixture {
+protected:
+    PropertyPanesTest()
+    {
+        SetAppServices(&services_);
+        services_.route = [this](NotifyId id, void* data) {
+            if (!props_)
+                return;
+            switch (id) {
+            case kNotifyElementSelected: props_->SetElement(static_cast<CElemeBaseAttrModel*>(data)); break;
+            case kNotifySelectionEmpty: props_->SetPage(static_cast<CPageView*>(data)); break;
+            case kNotifyFontChanged: props_->ShowSelectionFont(static_cast<CPageView*>(data)); break;
+            case kNotifyValueCommitted: canvas_->SetFocus(); break;
+            default: break;
+            }
+        };
+    }
+
+    ~PropertyPanesTest() override
+    {
+        props_.reset();
+        if (canvas_ && canvas_->GetPageView())
+            canvas_->GetPageView()->GetHistory().Clear();
+        services_.SetActiveView(nullptr);
+        canvas_.reset();
+        SetAppServices(nullptr);
+    }
+
+    // A page of 800 x 600 built by `build`, and the host in a berth that
+    // leaves it `width` pixels.
+    void OpenPage(const std::function<void()>& build = {}, int width = 300)
+    {
+        Open(800, 600, 100, build);
+        services_.SetActiveView(canvas_->GetPageView());
+        MakeHost(width);
+    }
+
+    void MakeHost(int width)
+    {
+        props_.reset();
+        berth_ = std::make_unique<CUIBerth>();
+        berth_->SetType(CUIBerth::kRight);
+        berth_->Create(&side_, {0, 0, width + CUIBerth::kBarSize, 880}, 900);
+        props_ = std::make_unique<CUIElemeProperty>();
+        props_->Create(berth_.get(), CUIElemeProperty::kId);
+        berth_->Relayout();
+        harness_.Pump();
+    }
+
+    CPageView& View() { return *canvas_->GetPageView(); }
+    CUICommonProperty& Common() { return props_->Common(); }
+    CUIObjectProperty& Object() { return props_->Object(); }
+    CUIFontProperty& Font() { return props_->Font(); }
+
+    void Select(CElemeBaseAttrModel* element)
+    {
+        Selection().Clear(false);
+        Selection().Add(element, false);
+        View().NotifySelection(CPageSide::kSelectionChanged);
+        harness_.Pump();
+    }
+
+    // As the edit does when it loses the focus after the user typed.
+    static void Commit(CUIDockPane& pane, CUIEdit& edit, const std::wstring& text)
+    {
+        edit.SetText(text, true);
+        pane.SendMessage(ToolkitMsg::EditFocusLost, 0, os::LPARAM(&edit));
+    }
+
+    // As a list choice does: the option selected, then the edit's notice.
+    static void Choose(CUIDockPane& pane, CUIEdit& edit, int value)
+    {
+        edit.SelectOptionByValue(value, true);
+        pane.SendMessage(ToolkitMsg::EditChanged, 2, os::LPARAM(&edit));
+    }
+
+    // A click on the button of that index, as the control reports it.
+    void Click(CUISelectButtom& buttons, int index)
+    {
+        const ButtonItem* item = buttons.GetItem(index);
+        ASSERT_NE(item, nullptr);
+        const os::POINT at{(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2};
+        harness_.Advance(1000);
+        harness_.Click(buttons.m_hWnd, at);
+        harness_.Pump();
+    }
+
+    std::vector<std::wstring> Renamed() const
+    {
+        std::vector<std::wstring> ids;
+        for (const auto& [id, text] : services_.notified)
+            if (id == kNotifyElementRenamed)
+                ids.push_back(text);
+        return ids;
+    }
+
+    // The window's rectangle in its parent's client coordinates.
+    static os::RECT PaneRect(os::CWnd& window)
+    {
+        const os::RECT screen = window.GetWindowRect();
+        os::POINT topLeft{screen.left, screen.top};
+        os::ScreenToClient(window.GetParent()->m_hWnd, &topLeft);
+        return {topLeft.x, topLeft.y, topLeft.x + screen.Width(), topLeft.y + screen.Height()};
+    }
+
+    PaneServices services_;
+    tavrotest::CanvasHost side_{os::RECT{800, 0, 1400, 900}};
+    std::unique_ptr<CUIBerth> berth_;
+    std::unique_ptr<CUIElemeProperty> props_;
+    tavrotest::ScriptedPrompts prompts_{os::kAnswerOk};
+};
+
+}
+
+// ---- The host ----
+
+TEST_F(PropertyPanesTest, HostStacksTheDockedPanes)
+{
+    OpenPage();
+    struct Expect {
+        CUIDockPane* pane;
+        int top;
+        int height;
+    };
+    for (const Expect& e : {Expect{&Common(), 0, 401}, Expect{&Object(), 401, 362}, Expect{&Font(), 763, 256}}) {
+        const os::RECT rect = PaneRect(*e.pane);
+        EXPECT_EQ(rect.top, e.top);
+        EXPECT_EQ(rect.Height(), e.height);
+        EXPECT_EQ(rect.Width(), 300);
+    }
+    // Collapsing the object pane by its caption moves the font pane up.
+    harness_.Click(Object().m_hWnd, os::POINT{40, 15});
+    harness_.Pump();
+    EXPECT_EQ(PaneRect(Object()).Height(), 35);
+    EXPECT_EQ(PaneRect(Font()).top, 436);
+    harness_.Advance(1000);
+    harness_.Click(Object().m_hWnd, os::POINT{40, 15});
+    harness_.Pump();
+    EXPECT_EQ(PaneRect(Font()).top, 763);
+    // 1019 px of panes in an 880-px berth: the vertical bar only.
+    EXPECT_NE(props_->ScrollBars().VerticalBar(), nullptr);
+    EXPECT_EQ(props_->ScrollBars().HorizontalBar(), nullptr);
+}
+
+TEST_F(PropertyPanesTest, HostWidthDecidesTheBars)
+{
+    OpenPage({}, 200);
+    EXPECT_EQ(PaneRect(Common()).Width(), 230);
+    EXPECT_NE(props_->ScrollBars().HorizontalBar(), nullptr);
+    MakeHost(400);
+    for (CUIDockPane* pane : std::initializer_list<CUIDockPane*>{&Common(), &Object(), &Font()})
+        EXPECT_EQ(PaneRect(*pane).Width(), 400);
+    EXPECT_EQ(props_->ScrollBars().HorizontalBar(), nullptr);
+}
+
+TEST_F(PropertyPanesTest, AllPanesFloatingLeaveAnEmptyStack)
+{
+    CUILayoutSettings& layout = UIToolkit().GetLayoutSettings();
+    for (const wchar_t* name : {L"CommonProperty", L"ObjectProperty", L"FontProperty"}) {
+        CUILayoutSettings::PaneRecord* record = layout.GetPaneRecord(name, true);
+        record->Type = CUIDockPane::kFloating;
+        record->rect = {100, 100, 330, 400};
+        record->W = 230;
+        record->H = 300;
+    }
+    OpenPage();
+    for (const wchar_t* name : {L"CommonProperty", L"ObjectProperty", L"FontProperty"})
+        layout.GetPaneRecord(name, true)->Type = CUIDockPane::kExpanded;
+    for (CUIDockPane* pane : std::initializer_list<CUIDockPane*>{&Common(), &Object(), &Font()}) {
+        EXPECT_EQ(pane->GetState(), CUIDockPane::kFloating);
+        EXPECT_EQ(pane->GetDockHost(), props_.get());
+    }
+    EXPECT_EQ(props_->ScrollBars().VerticalBar(), nullptr);
+    EXPECT_EQ(props_->ScrollBars().HorizontalBar(), nullptr);
+}
+
+TEST_F(PropertyPanesTest, SelectionPageAndFontFollowTheHub)
+{
+    CElemeBaseAttrModel* first = nullptr;
+    CElemeBaseAttrModel* second = nullptr;
+    OpenPage([&] {
+        first = AddBox(10, 10, 100, 50);
+        second = AddBox(10, 100, 100, 50);
+    });
+    View().GetPageData().font = std::make_unique<CFontStyle>();
+    View().GetPageData().font->size = 17;
+    Select(first);
+    EXPECT_TRUE(Common().WidthEdit().IsEnabled());
+    EXPECT_EQ(Common().WidthEdit().GetText(), first->GetWidthText());
+
+    props_->SetElement(nullptr);
+    for (CUIBaseWnd* control : std::initializer_list<CUIBaseWnd*>{&Common().WidthEdit(), &Object().HrefEdit(),
+                                                                   &Font().SizeEdit()})
+        EXPECT_FALSE(control->IsEnabled());
+
+    Selection().Clear(false);
+    View().NotifySelection(CPageSide::kSelectionEmptied);
+    EXPECT_FALSE(Common().WidthEdit().IsEnabled());
+    EXPECT_FALSE(Object().DataValueEdit().IsEnabled());
+    EXPECT_TRUE(Font().SizeEdit().IsEnabled());
+    EXPECT_EQ(Font().GetText(), L"页面字体");
+
+    // Hub 13: the page font without a selection, else the last selected
+    // element's, also after the panes showed another one.
+    Select(first);
+    Selection().Add(second, false);
+    CanvasServices().Notify(kNotifyFontChanged, &View());
+    EXPECT_EQ(Font().GetText(), L"元素字体");
+    Selection().Clear(false);
+    CanvasServices().Notify(kNotifyFontChanged, &View());
+    EXPECT_TRUE(Font().IsPageMode());
+}
+
+// ---- The common pane ----
+
+TEST_F(PropertyPanesTest, CommonPaneEditsFollowTheWidth)
+{
+    OpenPage();
+    EXPECT_EQ(PaneRect(Common().WidthEdit()).left, 10);
+    EXPECT_EQ(PaneRect(Common().WidthEdit()).right, 145);
+    EXPECT_EQ(PaneRect(Common().HeightEdit()).left, 155);
+    EXPECT_EQ(PaneRect(Common().HeightEdit()).right, 290);
+    EXPECT_EQ(PaneRect(Common().WidthEdit()).top, 40);
+    EXPECT_EQ(PaneRect(Common().WidthEdit()).bottom, 65);
+    MakeHost(220);
+    EXPECT_EQ(PaneRect(Common().WidthEdit()).Width(), 100);
+    EXPECT_EQ(PaneRect(Common().HeightEdit()).Width(), 100);
+}
+
+TEST_F(PropertyPanesTest, EnterCommitsAsTheFocusGoesBackToTheDocument)
+{
+    CElemeBaseAttrModel* box = nullptr;
+    OpenPage([&] { box = AddBox(10, 10, 100, 50); });
+    Select(box);
+    CUIEdit& width = Common().WidthEdit();
+    harness_.Click(width.m_hWnd);
+    harness_.Pump();
+    width.SetText(L"", true);
+    harness_.Type(L"120");
+    harness_.PressKey(os::VK_RETURN);
+    harness_.Pump();
+    EXPECT_EQ(box->width.ToCssText(), L"120px");
+    EXPECT_EQ(width.GetText(), L"120px");
+    EXPECT_EQ(History().GetCount(), 1);
+}
+
+namespace {
+
+enum class Placement { Flow, Positioned, Centred, Floated, TemplateRoot };
+
+struct GeometryCase {
+    const char* what;
+    Placement placement;
+    int key;
+    std::wstring typed;
+    // What the element's text for the key reads afterwards (none: unchanged).
+    std::optional<std::wstring> stored;
+    // The edit's text afterwards (none: the element's text for the key).
+    std::optional<std::wstring> shown;
+    std::wstring message;
+    int steps;
+};
+
+}
+
+TEST_F(PropertyPanesTest, GeometryEditsTakeOrRefuseTheTypedText)
+{
+    using K = CElementResizer::EditKey;
+    const std::wstring kCentred = L"当前元素已经设置为“居中”，不能设置为Max(Min)!";
+    const std::wstring kTemplate = L"模板文件的根元素的属性（Left,Width）不能设置为 '%'或'Auto'";
+    const std::vector<GeometryCase> cases = {
+        {"bare number is px", Placement::Flow, K::Width, L"20", L"20px", L"20px", L"", 1},
+        {"percent top in flow", Placement::Flow, K::Top, L"50%", std::nullopt, std::nullopt,
+         L"Margin-Top 暂不能设置%！", 0},
+        {"percent height in flow", Placement::Flow, K::Height, L"50%", std::nullopt, std::nullopt,
+         L" Height,暂不能设置%！", 0},
+        {"percent top when positioned", Placement::Positioned, K::Top, L"50%", L"50%", L"50%", L"", 1},
+        {"max height becomes min", Placement::Flow, K::Height, L"max", L"min", L"min", L"", 1},
+        {"max width when centred", Placement::Centred, K::Width, L"max", std::nullopt, std::nullopt, kCentred, 0},
+        {"max width when floated", Placement::Floated, K::Width, L"max", std::nullopt, std::nullopt, L"", 0},
+        {"auto width in flow", Placement::Flow, K::Width, L"auto", std::nullopt, std::nullopt, L"", 0},
+        {"auto width when positioned", Placement::Positioned, K::Width, L"auto", L"auto", L"auto", L"", 1},
+        {"letters are put back", Placement::Flow, K::Left, L"abc", std::nullopt, std::nullopt, L"", 0},
+        {"percent width of a template root", Placement::TemplateRoot, K::Width, L"50%", std::nullopt, std::nullopt,
+         kTemplate, 0},
+        {"percent top of a template root", Placement::TemplateRoot, K::Top, L"50%", std::nullopt, std::nullopt,
+         kTemplate, 0},
+        {"same value in other case", Placement::Flow, K::Width, L"100PX", std::nullopt, L"100PX", L"", 0},
+    };
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CElemeBaseAttrModel* box = nullptr;
+        CElemeBaseAttrModel* parent = nullptr;
+        OpenPage([&] {
+            parent = AddBox(0, 0, 600, 400);
+            box = AddBox(10, 10, 100, 50, c.placement == Placement::TemplateRoot ? nullptr : parent);
+            if (c.placement == Placement::TemplateRoot)
+                canvas_->GetPageData()->pageType = PageType::Template;
+            if (c.placement == Placement::Positioned) {
+                box->positioned = 1;
+                box->position = std::make_unique<CBoxSides>();
+            }
+            box->centred = c.placement == Placement::Centred;
+            if (c.placement == Placement::Floated)
+                box->arrangement = Arrangement::FloatRight;
+        });
+        box->width = ParseUnitValue(L"100px");
+        Select(box);
+        CUIEdit* edits[] = {&Common().LeftEdit(), &Common().TopEdit(), &Common().WidthEdit(),
+                            &Common().HeightEdit()};
+        CUIEdit& edit = *edits[c.key == K::Left ? 0 : c.key == K::Top ? 1 : c.key == K::Width ? 2 : 3];
+        const auto text = [&] {
+            switch (c.key) {
+            case K::Left: return box->GetLeftText();
+            case K::Top: return box->GetTopText();
+            case K::Width: return box->GetWidthText();
+            default: return box->GetHeightText();
+            }
+        };
+        const std::wstring before = text();
+        const std::size_t asked = prompts_.Asked().size();
+        Commit(Common(), edit, c.typed);
+        EXPECT_EQ(text(), c.stored.value_or(before));
+        EXPECT_EQ(edit.GetText(), c.shown.value_or(text()));
+        EXPECT_EQ(History().GetCount(), c.steps);
+        const std::vector<std::wstring> texts = prompts_.Texts();
+        if (c.message.empty())
+            EXPECT_EQ(texts.size(), asked);
+        else
+            EXPECT_TRUE(texts.size() == asked + 1 && texts.back() == c.message) << os::ToUtf8(texts.back());
+    }
+}
+
+TEST_F(PropertyPanesTest, NoneAsLeftAnchorsAPositionedBoxRight)
+{
+    CElemeBaseAttrModel* box = nullptr;
+    OpenPage([&] {
+        box = AddBox(10, 10, 100, 50);
+        box->positioned = 1;
+        box->position = std::make_unique<CBoxSides>();
+    });
+    Select(box);
+    const int left = box->GetLeft();
+    Commit(Common(), Common().LeftEdit(), L"none");
+    EXPECT_EQ(box->position->left.unit, UnitCode::None);
+    EXPECT_NE(box->position->right.unit, UnitCode::Unset);
+    EXPECT_EQ(box->GetLeft(), left);
+    EXPECT_EQ(History().GetCount(), 1);
+    // "none" in the width edit does nothing.
+    Commit(Common(), Common().WidthEdit(), L"none");
+    EXPECT_EQ(History().GetCount(), 1);
+}
+
+TEST_F(PropertyPanesTest, FloatRightElementIsLabelledRight)
+{
+    CElemeBaseAttrModel* box = nullptr;
+    OpenPage([&] {
+        box = AddBox(10, 10, 100, 50);
+        box->arrangement = Arrangement::FloatRight;
+    });
+    Select(box);
+    std::wstring label;
+    Common().LeftEdit().GetLabelText(label);
+    EXPECT_EQ(label, L"右边");
+    EXPECT_EQ(Common().LeftEdit().GetText(), box->GetMarginRightText());
+}
