@@ -7,6 +7,7 @@
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageSelection.h"
 #include "model/CActionHistory.h"
+#include "model/CActionCenter.h"
 #include "model/CBoxSides.h"
 #include "model/CElementDraw.h"
 #include "model/CElementResizer.h"
@@ -375,7 +376,7 @@ TEST_F(PropertyPanesTest, GeometryEditsTakeOrRefuseTheTypedText)
             }
         };
         const std::wstring before = text();
-        const std::size_t asked = prompts_.Asked().size();
+        const std::size_t asked = prompts_.Texts().size();
         Commit(Common(), edit, c.typed);
         EXPECT_EQ(text(), c.stored.value_or(before));
         EXPECT_EQ(edit.GetText(), c.shown.value_or(text()));
@@ -420,4 +421,240 @@ TEST_F(PropertyPanesTest, FloatRightElementIsLabelledRight)
     Common().LeftEdit().GetLabelText(label);
     EXPECT_EQ(label, L"右边");
     EXPECT_EQ(Common().LeftEdit().GetText(), box->GetMarginRightText());
+}
+
+// ---- Identity and tag ----
+
+namespace {
+
+constexpr int kNoParent = -1;
+
+struct TagCase {
+    const char* what;
+    int parentKind;  // kNoParent: at the top of the page
+    std::vector<int> childKinds;
+    int newKind;
+    int answer;
+    std::wstring question;  // empty: none asked
+    bool changed;
+};
+
+}
+
+TEST_F(PropertyPanesTest, TagChangeAsksAboutParentAndChildren)
+{
+    using E = ElemeKind;
+    const std::vector<TagCase> cases = {
+        {"div with list items to UL", kNoParent, {E::Li, E::Li}, E::Ul, os::kAnswerOk, L"", true},
+        {"div with list items to DL, cancelled", kNoParent, {E::Li, E::Li}, E::Dl, os::kAnswerCancel,
+         L"不能设置为'DL'，因为它点子节点包含'LI'！确定要设置？", false},
+        {"inside a UL to DIV", E::Ul, {}, E::Div, os::kAnswerOk, L"不能设置为'DIV'，因为它父节点是'UL'！确定要设置？",
+         true},
+        {"inside a SPAN to DIV, cancelled", E::Span, {}, E::Div, os::kAnswerCancel,
+         L"不能设置为'DIV'，因为它父节点是'SPAN'！确定要设置？", false},
+        {"top of the page to DIV", kNoParent, {}, E::Div, os::kAnswerOk, L"", true},
+        {"SPAN takes a link child", kNoParent, {E::Link}, E::Span, os::kAnswerOk, L"", true},
+        {"I asks about a link child", kNoParent, {E::Link}, E::I, os::kAnswerOk,
+         L"不能设置为'I'，因为它点子节点包含'A'！确定要设置？", true},
+        {"LI outside a UL, cancelled", E::Div, {}, E::Li, os::kAnswerCancel,
+         L"不能设置为'LI'，因为它父节点不是'UL'！确定要设置？", false},
+    };
+    for (const TagCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CElemeBaseAttrModel* box = nullptr;
+        OpenPage([&] {
+            CElemeBaseAttrModel* parent = nullptr;
+            if (c.parentKind != kNoParent) {
+                parent = AddBox(0, 0, 600, 400);
+                parent->kind = c.parentKind;
+            }
+            box = AddBox(10, 10, 300, 200, parent);
+            int y = 20;
+            for (int kind : c.childKinds) {
+                AddBox(20, y, 50, 20, box)->kind = kind;
+                y += 30;
+            }
+        });
+        Select(box);
+        services_.notified.clear();
+        const std::size_t asked = prompts_.Texts().size();
+        if (!c.question.empty())
+            prompts_.Queue(c.answer);
+        Choose(Common(), Common().TypeEdit(), c.newKind);
+        const std::vector<std::wstring> texts = prompts_.Texts();
+        if (c.question.empty()) {
+            EXPECT_EQ(texts.size(), asked);
+        } else {
+            ASSERT_EQ(texts.size(), asked + 1);
+            EXPECT_EQ(texts.back(), c.question) << os::ToUtf8(texts.back());
+        }
+        EXPECT_EQ(box->kind, c.changed ? c.newKind : int(E::Div));
+        EXPECT_EQ(History().GetCount(), c.changed ? 1 : 0);
+        if (c.changed) {
+            EXPECT_EQ(Renamed(), std::vector<std::wstring>{box->GetId()});
+            EXPECT_EQ(box->GetDrawObject()->kind, c.newKind);
+        } else {
+            EXPECT_EQ(Common().TypeEdit().GetText(), L"div");
+            EXPECT_TRUE(Renamed().empty());
+        }
+    }
+}
+
+TEST_F(PropertyPanesTest, IdentityEditsStoreTheTextOnce)
+{
+    struct Case {
+        const char* what;
+        int edit;  // 0 id, 1 class, 2 name
+        std::wstring typed;
+        std::wstring stored;
+        std::wstring secondClass;
+    };
+    const std::vector<Case> cases = {
+        {"class with a plus", 1, L"+base extra", L"+base extra", L"base"},
+        {"plus alone", 1, L"+", L"+", L""},
+        {"plain class", 1, L" main ", L"main", L""},
+        {"html id as typed", 0, L"Top Bar", L"Top Bar", L""},
+        {"layer name", 2, L"导航", L"导航", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CElemeBaseAttrModel* box = nullptr;
+        OpenPage([&] { box = AddBox(10, 10, 100, 50); });
+        Select(box);
+        services_.notified.clear();
+        CUIEdit* edits[] = {&Common().HtmlIdEdit(), &Common().ClassEdit(), &Common().NameEdit()};
+        std::wstring* fields[] = {&box->htmlId, &box->className, &box->layerName};
+        Commit(Common(), *edits[c.edit], c.typed);
+        EXPECT_EQ(*fields[c.edit], c.stored);
+        EXPECT_EQ(box->otherClassName, c.secondClass);
+        EXPECT_EQ(History().GetCount(), 1);
+        EXPECT_EQ(Renamed(), std::vector<std::wstring>{box->GetId()});
+        // The stored text again records nothing.
+        Commit(Common(), *edits[c.edit], c.stored);
+        EXPECT_EQ(History().GetCount(), 1);
+    }
+}
+
+// ---- Positioning, float and centre ----
+
+TEST_F(PropertyPanesTest, AbsoluteTakesTheMarginsAndUndoRestoresThePageFile)
+{
+    CElemeBaseAttrModel* box = nullptr;
+    OpenPage([&] { box = AddBox(10, 20, 100, 50); });
+    box->margins.left = ParseUnitValue(L"10px");
+    box->margins.top = ParseUnitValue(L"20px");
+    Select(box);
+    const auto record = [&] {
+        return std::vector<std::wstring>{box->margins.left.ToCssText(), box->margins.top.ToCssText(),
+                                         box->position ? box->position->left.ToCssText() : L"-",
+                                         box->position ? box->position->top.ToCssText() : L"-",
+                                         std::to_wstring(box->positioned), box->width.ToCssText()};
+    };
+    const std::vector<std::wstring> before = record();
+    Click(Common().PositioningButtons(), 1);
+    ASSERT_TRUE(box->IsPositioned());
+    EXPECT_EQ(box->position->left.ToCssText(), L"10px");
+    EXPECT_EQ(box->position->top.ToCssText(), L"20px");
+    EXPECT_TRUE(box->margins.left.IsUnset());
+    EXPECT_TRUE(box->margins.top.IsUnset());
+    EXPECT_FALSE(Common().FloatButtons().IsEnabled());
+    EXPECT_EQ(History().GetCount(), 1);
+
+    Click(Common().PositioningButtons(), 0);
+    EXPECT_FALSE(box->IsPositioned());
+    EXPECT_EQ(box->position, nullptr);
+    EXPECT_EQ(box->margins.left.ToCssText(), L"10px");
+    EXPECT_EQ(box->margins.top.ToCssText(), L"20px");
+    EXPECT_EQ(History().GetCount(), 2);
+
+    History().Undo();
+    History().Undo();
+    EXPECT_EQ(record(), before);
+}
+
+TEST_F(PropertyPanesTest, RightFloatTurnsTheRowAndUndoesInOneStep)
+{
+    std::vector<CElemeBaseAttrModel*> row;
+    CElemeBaseAttrModel* parent = nullptr;
+    OpenPage([&] {
+        parent = AddBox(0, 0, 700, 300);
+        for (int i = 0; i < 3; ++i) {
+            CElemeBaseAttrModel* box = AddBox(10 + 110 * i, 10, 100, 50, parent);
+            box->rowId = L"row";
+            row.push_back(box);
+        }
+    });
+    row[0]->width.unit = UnitCode::Max;
+    row[1]->width.unit = UnitCode::Auto;
+
+    Select(row[0]);
+    const std::size_t asked = prompts_.Texts().size();
+    Click(Common().FloatButtons(), 2);
+    EXPECT_EQ(prompts_.Texts().size(), asked + 1);
+    for (CElemeBaseAttrModel* box : row)
+        EXPECT_EQ(box->arrangement, Arrangement::FloatRight);
+    // The max and the auto width became pixels.
+    EXPECT_EQ(row[0]->width.unit, UnitCode::Px);
+    EXPECT_EQ(row[1]->width.unit, UnitCode::Px);
+    std::wstring label;
+    Common().LeftEdit().GetLabelText(label);
+    EXPECT_EQ(label, L"右边");
+    EXPECT_EQ(History().GetCount(), 1);
+    History().Undo();
+    for (CElemeBaseAttrModel* box : row)
+        EXPECT_EQ(box->arrangement, Arrangement::Flow);
+    EXPECT_EQ(row[0]->width.unit, UnitCode::Max);
+}
+
+TEST_F(PropertyPanesTest, CentreNeedsAParentAndRecordsItsMove)
+{
+    CElemeBaseAttrModel* top = nullptr;
+    CElemeBaseAttrModel* parent = nullptr;
+    CElemeBaseAttrModel* middle = nullptr;
+    OpenPage([&] {
+        top = AddBox(10, 10, 100, 50);
+        parent = AddBox(0, 100, 600, 300);
+        middle = AddBox(250, 120, 100, 50, parent);
+    });
+    Select(top);
+    Click(Common().FloatButtons(), 1);
+    EXPECT_EQ(prompts_.Texts().back(), L"没有父元素，无法设置为居中。");
+    EXPECT_TRUE(Common().FloatButtons().GetItem(0)->selected);
+    EXPECT_FALSE(top->centred);
+    EXPECT_EQ(History().GetCount(), 0);
+
+    Select(middle);
+    const int left = middle->GetLeft();
+    ASSERT_EQ(left - parent->GetContentLeft(), parent->GetContentRight() - middle->GetRight());
+    Click(Common().FloatButtons(), 1);
+    EXPECT_TRUE(middle->centred);
+    EXPECT_EQ(middle->GetLeft(), left);
+    ASSERT_EQ(History().GetCount(), 1);
+    EXPECT_NE(dynamic_cast<CActionCenter*>(History().GetAction(0)), nullptr);
+}
+
+TEST_F(PropertyPanesTest, OpacityAndBackgroundRecordOneStepPerChange)
+{
+    CElemeBaseAttrModel* box = nullptr;
+    OpenPage([&] { box = AddBox(10, 10, 100, 50); });
+    Select(box);
+    ASSERT_EQ(box->GetFont(), nullptr);
+    CUISplit& slider = Common().OpacitySlider();
+    for (int percent : {50, 40}) {
+        slider.SetValue(percent);
+        Common().SendMessage(ToolkitMsg::SliderValue, percent, os::LPARAM(&slider));
+    }
+    ASSERT_NE(box->GetFont(), nullptr);
+    EXPECT_EQ(box->GetFont()->opacity, 40);
+    EXPECT_EQ(History().GetCount(), 2);
+
+    CUIColorButtom& colour = Common().ColourButton();
+    const CColorRGBA red = box->GetBackgroundColor();
+    colour.SetColor(red);
+    Common().SendMessage(ToolkitMsg::ColorChosen, 0, os::LPARAM(&colour));
+    EXPECT_EQ(History().GetCount(), 2);
+    colour.SetColor(CColorRGBA::FromRGBA(0, 128, 0, 255));
+    Common().SendMessage(ToolkitMsg::ColorChosen, 0, os::LPARAM(&colour));
+    EXPECT_EQ(History().GetCount(), 3);
+    EXPECT_TRUE(box->GetBackgroundColor().Equals(CColorRGBA::FromRGBA(0, 128, 0, 255)));
 }
