@@ -6,17 +6,20 @@
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageSelection.h"
+#include "canvas/draw/CD2DImageHolder.h"
 #include "model/CActionHistory.h"
 #include "model/CActionCenter.h"
 #include "model/CBoxSides.h"
 #include "model/CElementDraw.h"
 #include "model/CElementResizer.h"
 #include "model/CFunCallRecord.h"
+#include "model/CImageAttr.h"
 #include "model/CPageData.h"
 #include "model/CPageDocument.h"
 #include "model/ElemeKind.h"
 #include "model/NotifyIds.h"
 #include "model/helpers/CssHelpers.h"
+#include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
 #include "store/CProjectModel.h"
@@ -132,14 +135,16 @@ protected:
         pane.SendMessage(ToolkitMsg::EditChanged, 2, os::LPARAM(&edit));
     }
 
-    // A click on the button of that index, as the control reports it.
+    // A press and release on the button of that index (sent to the control,
+    // so that a pane below the screen's edge is reached as well).
     void Click(CUISelectButtom& buttons, int index)
     {
         const ButtonItem* item = buttons.GetItem(index);
         ASSERT_NE(item, nullptr);
-        const os::POINT at{(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2};
-        harness_.Advance(1000);
-        harness_.Click(buttons.m_hWnd, at);
+        const os::LPARAM at =
+            os::MAKELPARAM((item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2);
+        buttons.SendMessage(os::WM_LBUTTONDOWN, os::MK_LBUTTON, at);
+        buttons.SendMessage(os::WM_LBUTTONUP, 0, at);
         harness_.Pump();
     }
 
@@ -657,4 +662,305 @@ TEST_F(PropertyPanesTest, OpacityAndBackgroundRecordOneStepPerChange)
     Common().SendMessage(ToolkitMsg::ColorChosen, 0, os::LPARAM(&colour));
     EXPECT_EQ(History().GetCount(), 3);
     EXPECT_TRUE(box->GetBackgroundColor().Equals(CColorRGBA::FromRGBA(0, 128, 0, 255)));
+}
+
+// ---- The font pane ----
+
+namespace {
+
+struct FontCase {
+    const char* what;
+    bool parentWeight;  // the parent's font sets bold
+    std::function<void(CFontStyle&)> own;  // the element's own record before
+    std::function<void(PropertyPanesTest&)> act;
+    std::function<bool(const CFontStyle&)> stored;
+    int steps;
+};
+
+}
+
+class FontPaneTest : public PropertyPanesTest {
+public:
+    void Size(const std::wstring& text) { Commit(Font(), Font().SizeEdit(), text); }
+    void LineHeight(const std::wstring& text) { Commit(Font(), Font().LineHeightEdit(), text); }
+    void ClickStyle(int index) { Click(Font().StyleButtons(), index); }
+    void ClickAlign(int index) { Click(Font().AlignButtons(), index); }
+    void Face(const std::wstring& face)
+    {
+        Font().FaceBox().SetFontName(face);
+        Font().SendMessage(ToolkitMsg::FontChosen, 0, os::LPARAM(&Font().FaceBox()));
+    }
+};
+
+TEST_F(FontPaneTest, ValuesEqualToTheParentsAreStoredAsInherited)
+{
+    const auto size = [](int v) { return [v](const CFontStyle& f) { return f.size == v; }; };
+    const std::vector<FontCase> cases = {
+        {"parent's size", true, {}, [](auto& t) { static_cast<FontPaneTest&>(t).Size(L"14"); }, size(-1), 1},
+        {"size in px", true, {}, [](auto& t) { static_cast<FontPaneTest&>(t).Size(L"18px"); }, size(18), 1},
+        {"bare size", true, {}, [](auto& t) { static_cast<FontPaneTest&>(t).Size(L"18"); }, size(18), 1},
+        {"em is refused", true, {}, [](auto& t) { static_cast<FontPaneTest&>(t).Size(L"9em"); }, size(-1), 0},
+        {"below -1", true, [](CFontStyle& f) { f.size = 20; },
+         [](auto& t) { static_cast<FontPaneTest&>(t).Size(L"-5"); }, size(-1), 1},
+        {"bold off under a bold parent", true, {},
+         [](auto& t) { static_cast<FontPaneTest&>(t).ClickStyle(CUIFontProperty::kBold); },
+         [](const CFontStyle& f) { return f.weight == FontWeight::Normal; }, 1},
+        {"bold off under a parent without weight", false, [](CFontStyle& f) { f.weight = FontWeight::Bold; },
+         [](auto& t) { static_cast<FontPaneTest&>(t).ClickStyle(CUIFontProperty::kBold); },
+         [](const CFontStyle& f) { return f.weight == FontWeight::Unset; }, 1},
+        {"selected alignment clicked", true, [](CFontStyle& f) { f.alignment = TextAlign::Center; },
+         [](auto& t) { static_cast<FontPaneTest&>(t).ClickAlign(1); },
+         [](const CFontStyle& f) { return f.alignment == TextAlign::None; }, 1},
+        {"empty line height", true, [](CFontStyle& f) { f.lineHeight = ParseUnitValue(L"20px"); },
+         [](auto& t) { static_cast<FontPaneTest&>(t).LineHeight(L""); },
+         [](const CFontStyle& f) { return f.lineHeight.IsUnset(); }, 1},
+        {"negative line height", true, {}, [](auto& t) { static_cast<FontPaneTest&>(t).LineHeight(L"-3"); },
+         [](const CFontStyle& f) { return f.lineHeight.value == 0 && !f.lineHeight.IsUnset(); }, 1},
+        {"default face", true, [](CFontStyle& f) { f.family = L"Arial"; },
+         [](auto& t) { static_cast<FontPaneTest&>(t).Face(L"(默认)"); },
+         [](const CFontStyle& f) { return f.family.empty(); }, 1},
+    };
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CElemeBaseAttrModel* box = nullptr;
+        OpenPage([&] {
+            CElemeBaseAttrModel* parent = AddBox(0, 0, 600, 400);
+            auto font = std::make_unique<CFontStyle>();
+            font->size = 14;
+            if (c.parentWeight)
+                font->weight = FontWeight::Bold;
+            parent->SetFont(std::move(font));
+            box = AddBox(10, 10, 200, 50, parent);
+            if (c.own) {
+                box->SetFont(std::make_unique<CFontStyle>());
+                c.own(*box->GetFont());
+            }
+        });
+        canvas_->Invalidate(false);
+        harness_.Pump();
+        Select(box);
+        c.act(*this);
+        harness_.Pump();
+        const CFontStyle none;
+        EXPECT_TRUE(c.stored(box->GetFont() ? *box->GetFont() : none));
+        EXPECT_EQ(History().GetCount(), c.steps);
+    }
+}
+
+TEST_F(FontPaneTest, InheritedSizeReadsDefaultNextTime)
+{
+    CElemeBaseAttrModel* box = nullptr;
+    CElemeBaseAttrModel* other = nullptr;
+    OpenPage([&] {
+        CElemeBaseAttrModel* parent = AddBox(0, 0, 600, 400);
+        parent->SetFont(std::make_unique<CFontStyle>());
+        parent->GetFont()->size = 14;
+        box = AddBox(10, 10, 200, 50, parent);
+        other = AddBox(10, 100, 200, 50, parent);
+    });
+    harness_.Pump();
+    Select(box);
+    Size(L"14");
+    Select(other);
+    Select(box);
+    EXPECT_EQ(Font().SizeEdit().GetText(), L"(默认)");
+}
+
+TEST_F(FontPaneTest, PageModeStoresWhatIsChosen)
+{
+    OpenPage();
+    View().GetPageData().font = std::make_unique<CFontStyle>();
+    View().NotifySelection(CPageSide::kSelectionEmptied);
+    ASSERT_TRUE(Font().IsPageMode());
+    Size(L"14");
+    ClickStyle(CUIFontProperty::kBold);
+    ClickStyle(CUIFontProperty::kBold);
+    ASSERT_NE(View().GetPageData().font, nullptr);
+    EXPECT_EQ(View().GetPageData().font->size, 14);
+    EXPECT_EQ(View().GetPageData().font->weight, FontWeight::Normal);
+    EXPECT_EQ(History().GetCount(), 3);
+}
+
+TEST_F(FontPaneTest, ImagesDisableAndCollapsingHidesTheControls)
+{
+    CElemeBaseAttrModel* image = nullptr;
+    OpenPage([&] {
+        image = AddBox(10, 10, 100, 50);
+        image->kind = ElemeKind::Image;
+    });
+    Select(image);
+    EXPECT_FALSE(Font().SizeEdit().IsEnabled());
+    EXPECT_TRUE(Font().SizeEdit().IsWindowVisible());
+    harness_.Click(Font().m_hWnd, os::POINT{40, 15});
+    harness_.Pump();
+    EXPECT_FALSE(Font().SizeEdit().IsWindowVisible());
+}
+
+// ---- The object pane ----
+
+namespace {
+
+std::wstring UpperAZ(std::wstring text)
+{
+    for (wchar_t& c : text)
+        if (c >= L'a' && c <= L'z')
+            c = wchar_t(c - L'a' + L'A');
+    return text;
+}
+
+}
+
+TEST_F(PropertyPanesTest, ObjectControlsFollowTheElement)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        int pageType;
+        bool child;
+        // border, input type, hyperlink, data value, container, picture
+        std::array<bool, 6> enabled;
+    };
+    const std::vector<Case> cases = {
+        {"image", ElemeKind::Image, PageType::Normal, false, {false, false, false, false, false, true}},
+        {"link", ElemeKind::Link, PageType::Normal, false, {false, false, true, false, false, false}},
+        {"input", ElemeKind::TextInput, PageType::Normal, false, {false, true, false, false, false, false}},
+        {"div with a child", ElemeKind::Div, PageType::Normal, true, {true, false, false, false, false, false}},
+        {"div on a master page", ElemeKind::Div, PageType::Master, false, {false, false, false, false, true, false}},
+        {"div on a template page", ElemeKind::Div, PageType::Template, false,
+         {false, false, false, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CElemeBaseAttrModel* box = nullptr;
+        OpenPage([&] {
+            canvas_->GetPageData()->pageType = c.pageType;
+            box = AddBox(10, 10, 200, 100);
+            box->kind = c.kind;
+            if (c.kind == ElemeKind::Image) {
+                box->imageAttr = std::make_unique<CImageAttr>();
+                box->imageAttr->width = 64;
+                box->imageAttr->height = 48;
+                box->imageAttr->length = 2048;
+                box->imageHolder = std::make_shared<CD2DImageHolder>();
+                box->imageHolder->gdiImage = std::make_unique<gfx::Bitmap>(64, 48);
+            }
+            if (c.child)
+                AddBox(20, 20, 20, 20, box);
+        });
+        Select(box);
+        const std::array<bool, 6> enabled{Object().BorderButtons().IsEnabled(), Object().InputTypeEdit().IsEnabled(),
+                                          Object().HrefEdit().IsEnabled(), Object().DataValueEdit().IsEnabled(),
+                                          Object().ContainerButtons().IsEnabled(), Object().Picture().IsEnabled()};
+        EXPECT_EQ(enabled, c.enabled);
+        if (c.kind == ElemeKind::Image) {
+            EXPECT_EQ(Object().Picture().WidthText(), L"宽度：64px");
+            EXPECT_EQ(Object().Picture().SizeText(), L"大小：2.00KB");
+        }
+    }
+}
+
+TEST_F(PropertyPanesTest, DataValueIsStoredInLowerCaseWithItsCall)
+{
+    struct Case {
+        const char* what;
+        std::wstring typed;
+        std::wstring stored;
+        bool parsed;
+        std::wstring message;
+    };
+    const std::vector<Case> cases = {
+        {"plain value", L"MyValue", L"myvalue", false, L""},
+        {"malformed call", L"@fun(ft_show", L"@fun(ft_show", false, L"无效函数！"},
+        {"well-formed call", L"@fun(ft_show,Price)", L"@fun(ft_show,price)", true, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CElemeBaseAttrModel* box = nullptr;
+        OpenPage([&] {
+            canvas_->GetPageData()->pageType = PageType::Template;
+            box = AddBox(10, 10, 200, 100);
+        });
+        Select(box);
+        const std::size_t asked = prompts_.Texts().size();
+        Commit(Object(), Object().DataValueEdit(), c.typed);
+        EXPECT_EQ(box->dataTextTemplate, c.stored);
+        EXPECT_EQ(box->calls != nullptr, c.parsed);
+        EXPECT_EQ(History().GetCount(), 1);
+        const std::vector<std::wstring> texts = prompts_.Texts();
+        EXPECT_EQ(texts.size(), asked + (c.message.empty() ? 0 : 1));
+        if (!c.message.empty() && !texts.empty())
+            EXPECT_EQ(texts.back(), c.message);
+        // The same text in another case records nothing.
+        Commit(Object(), Object().DataValueEdit(), UpperAZ(c.typed));
+        EXPECT_EQ(History().GetCount(), 1);
+    }
+}
+
+TEST_F(PropertyPanesTest, ContainerIsADivWithoutContent)
+{
+    struct Case {
+        const char* what;
+        int pageType;
+        int kind;
+        std::wstring text;
+        std::wstring message;
+        bool container;
+    };
+    const std::vector<Case> cases = {
+        {"span", PageType::Master, ElemeKind::Span, L"", L"容器元素名称必须为DIV！", false},
+        {"div with text", PageType::Master, ElemeKind::Div, L"hello", L"容器不能拥有子节点或文本", false},
+        {"template page", PageType::Template, ElemeKind::Div, L"", L"", false},
+        {"empty div on a master page", PageType::Master, ElemeKind::Div, L"", L"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CElemeBaseAttrModel* box = nullptr;
+        OpenPage([&] {
+            canvas_->GetPageData()->pageType = c.pageType;
+            box = AddBox(10, 10, 200, 100);
+            box->kind = c.kind;
+            box->SetText(c.text);
+        });
+        Select(box);
+        const std::size_t asked = prompts_.Texts().size();
+        Click(Object().ContainerButtons(), 0);
+        const std::vector<std::wstring> texts = prompts_.Texts();
+        EXPECT_EQ(texts.size(), asked + (c.message.empty() ? 0 : 1));
+        if (!c.message.empty() && !texts.empty())
+            EXPECT_EQ(texts.back(), c.message);
+        EXPECT_EQ(box->masterContainer != 0, c.container);
+        EXPECT_EQ(Object().ContainerButtons().GetItem(c.container ? 0 : 1)->selected, 1);
+        if (c.container) {
+            // The container takes no text.
+            Commit(Object(), Object().DataValueEdit(), L"x");
+            EXPECT_EQ(prompts_.Texts().back(), L"容器节点不能添加文本！");
+            EXPECT_EQ(Object().DataValueEdit().GetText(), L"");
+            EXPECT_TRUE(box->dataTextTemplate.empty());
+        }
+    }
+}
+
+TEST_F(PropertyPanesTest, HyperlinkAndInputTypeCommits)
+{
+    CElemeBaseAttrModel* link = nullptr;
+    CElemeBaseAttrModel* input = nullptr;
+    OpenPage([&] {
+        link = AddBox(10, 10, 200, 30);
+        link->kind = ElemeKind::Link;
+        link->attributes[L"href"] = L"a.html";
+        input = AddBox(10, 100, 200, 30);
+        input->kind = ElemeKind::TextInput;
+    });
+    Select(link);
+    EXPECT_EQ(Object().HrefEdit().GetText(), L"a.html");
+    Commit(Object(), Object().HrefEdit(), L"");
+    EXPECT_FALSE(link->attributes.contains(L"href"));
+    EXPECT_EQ(History().GetCount(), 1);
+
+    Select(input);
+    services_.notified.clear();
+    Choose(Object(), Object().InputTypeEdit(), 2);
+    EXPECT_EQ(input->GetInputType(), 2);
+    EXPECT_EQ(Renamed(), std::vector<std::wstring>{input->GetId()});
+    EXPECT_EQ(History().GetCount(), 2);
 }
