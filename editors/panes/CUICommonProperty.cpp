@@ -294,7 +294,10 @@ void CUICommonProperty::SetElement(CElemeBaseAttrModel* element)
     type_.SetValueText(element->GetTagName());
     positioning_.SetSelected(element->IsPositioned() ? 1 : 0, true, true);
     ShowFloatState();
-    if (const CElementDraw* draw = element->GetDrawObject())
+    // The element's own record first: the draw object takes it at its next paint.
+    if (const CFontStyle* own = element->GetFont())
+        opacity_.SetValue(own->opacity);
+    else if (const CElementDraw* draw = element->GetDrawObject())
         opacity_.SetValue(draw->GetOpacity(true));
     colour_.SetColor(element->GetBackgroundColor());
 }

@@ -13,6 +13,7 @@
 #include "model/ElemeKind.h"
 #include "model/NotifyIds.h"
 #include "model/helpers/CssHelpers.h"
+#include "model/helpers/StyleMerge.h"
 #include "model/helpers/TextHelpers.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/ToolkitMessages.h"
@@ -36,6 +37,7 @@ constexpr int kContentHeight = 251;
 constexpr int kRowGap = 5;
 constexpr int kAfterStyles = 43;
 constexpr int kLabelGap = 5;
+constexpr int kFaceCaptionWidth = 26;
 constexpr int kIconSize = 20;
 constexpr int kBottomSide = 3;
 constexpr int kSolid = 0;
@@ -130,9 +132,11 @@ void CUIFontProperty::CreateContent()
         return;
     const os::RECT none{0, 0, 0, 0};
     face_.SetText(L"字体", kLabelGap, L"", kTextColour, 12);
+    face_.SetCaptionWidth(kFaceCaptionWidth, 1);
     face_.SetUnderlineColors(kLine, kLineFocused);
     face_.SetFont(kDefaultFace, CUIFontText::kNameSize, os::RGB(0x39, 0x39, 0x39));
     face_.Create(this, none, kFaceId);
+    face_.UpdateTextMetrics();
 
     StyleEdit(size_, L"大小");
     size_.Create(this, none, kSizeId, CUIEdit::kCombo);
@@ -245,10 +249,15 @@ void CUIFontProperty::SetElement(CElemeBaseAttrModel* element)
     }
     view_ = CanvasServices().GetCurrentView();
     EnableControls(view_ != nullptr);
-    if (CElementDraw* draw = element->GetDrawObject())
-        ShowFont(*draw->GetFont());
-    // An inherited size reads as the list's "(默认)", not as the parent's number.
+    // The font the element is drawn with; its own record is merged over it
+    // here as well, so a change shows before the canvas paints again.
     const CFontStyle* own = element->GetFont();
+    if (CElementDraw* draw = element->GetDrawObject()) {
+        CFontStyle shown = *draw->GetFont();
+        MergeFontStyleInto(draw->GetFont(), own, shown, false);
+        ShowFont(shown);
+    }
+    // An inherited size reads as the list's "(默认)", not as the parent's number.
     if (!own || own->size < 0)
         size_.SetValueText(kDefaultText);
 }
