@@ -22,9 +22,11 @@
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
+#include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "support/CanvasFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUIBerth.h"
@@ -32,9 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -544,18 +549,26 @@ TEST_F(PropertyPanesTest, IdentityEditsStoreTheTextOnce)
 
 TEST_F(PropertyPanesTest, AbsoluteTakesTheMarginsAndUndoRestoresThePageFile)
 {
+    tavrotest::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "BIN");
+    auto project = std::make_unique<CProjectModel>();
+    project->folder = os::FromUtf8(dir.Path().string());
+    const std::wstring pagePath = project->folder + L"\\BIN\\page.qel";
+    CanvasServices().SetCurrentProject(std::move(project));
     CElemeBaseAttrModel* box = nullptr;
     OpenPage([&] { box = AddBox(10, 20, 100, 50); });
+    View().GetPageData().filePath = pagePath;
+    View().GetPageData().name = L"page.qel";
     box->margins.left = ParseUnitValue(L"10px");
     box->margins.top = ParseUnitValue(L"20px");
     Select(box);
-    const auto record = [&] {
-        return std::vector<std::wstring>{box->margins.left.ToCssText(), box->margins.top.ToCssText(),
-                                         box->position ? box->position->left.ToCssText() : L"-",
-                                         box->position ? box->position->top.ToCssText() : L"-",
-                                         std::to_wstring(box->positioned), box->width.ToCssText()};
+    const auto saved = [&] {
+        EXPECT_TRUE(CPageLoader(&View()).SavePage());
+        std::ifstream in(dir.Path() / "BIN" / "page.qel", std::ios::binary);
+        // A box put back into its row gets a new random row id.
+        return std::regex_replace(std::string(std::istreambuf_iterator<char>(in), {}),
+                                  std::regex("(rd|rk[0-9]+|rv[0-9]+g)[0-9A-Za-z]{32}"), "$1<row>");
     };
-    const std::vector<std::wstring> before = record();
     Click(Common().PositioningButtons(), 1);
     ASSERT_TRUE(box->IsPositioned());
     EXPECT_EQ(box->position->left.ToCssText(), L"10px");
@@ -572,9 +585,13 @@ TEST_F(PropertyPanesTest, AbsoluteTakesTheMarginsAndUndoRestoresThePageFile)
     EXPECT_EQ(box->margins.top.ToCssText(), L"20px");
     EXPECT_EQ(History().GetCount(), 2);
 
+    // Now laid out in its row as a loaded page's box is: one step undone
+    // writes the page file of before it.
+    const std::string before = saved();
+    Click(Common().PositioningButtons(), 1);
     History().Undo();
-    History().Undo();
-    EXPECT_EQ(record(), before);
+    EXPECT_EQ(saved(), before);
+    CanvasServices().SetCurrentProject(nullptr);
 }
 
 TEST_F(PropertyPanesTest, RightFloatTurnsTheRowAndUndoesInOneStep)
