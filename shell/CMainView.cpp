@@ -541,6 +541,12 @@ int CMainView::OnHubAction(HubAction action, void* argument)
         active_->SetCreateTool(std::unique_ptr<ToolChoice>(static_cast<ToolChoice*>(argument)));
         return CHubRecord::kTaken;
     case HubAction::DestroyDiscardedCanvases: DestroyDiscardedCanvases(); return 0;
+    case HubAction::RefreshPropertyPanes:
+        // The property panes show the newly active page's selection, or the page.
+        if (CPageView* view = TheApp().GetCurrentView())
+            view->NotifySelection(view->GetSelection().HasSelection() ? CPageSide::kSelectionChanged
+                                                                      : CPageSide::kSelectionEmptied);
+        return 0;
     default: return 0;
     }
 }

@@ -6,6 +6,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/Resources.h"
 #include "platform/os/WindowApi.h"
+#include "editors/panes/CUIElemeProperty.h"
 #include "editors/panes/CUIFileProperty.h"
 #include "editors/panes/CUILayer.h"
 #include "editors/panes/CUIPageModule.h"
@@ -64,6 +65,9 @@ CTAVROSoftDlg::~CTAVROSoftDlg()
     TheApp().SetHubPanel(HubPanel::Layer, nullptr);
     TheApp().SetHubPanel(HubPanel::PageModule, nullptr);
     TheApp().SetHubPanel(HubPanel::TagModule, nullptr);
+    TheApp().SetHubPanel(HubPanel::ElementProperty, nullptr);
+    for (int pane : {CUICommonProperty::kPaneId, CUIObjectProperty::kPaneId, CUIFontProperty::kPaneId})
+        TheApp().SetPane(pane, nullptr);
     TheApp().SetPane(CUIToolChild::kId, nullptr);
     TheApp().SetPane(CUIFileProperty::kPaneId, nullptr);
     TheApp().SetPane(CUILayer::kPaneId, nullptr);
@@ -236,6 +240,8 @@ bool CTAVROSoftDlg::CanClose()
     toolColumn_.SaveLayout();
     if (fileProperty_)
         fileProperty_->SaveLayout();
+    if (elemeProperty_)
+        elemeProperty_->SaveLayout();
     leftBerth_.SaveLayout();
     bottomBerth_.SaveLayout();
     rightBerth_.SaveLayout();
@@ -252,6 +258,8 @@ bool CTAVROSoftDlg::CanClose()
 void CTAVROSoftDlg::EndSessionWithoutQuestions()
 {
     toolColumn_.SaveLayout();
+    if (elemeProperty_)
+        elemeProperty_->SaveLayout();
     leftBerth_.SaveLayout();
     bottomBerth_.SaveLayout();
     rightBerth_.SaveLayout();

@@ -25,6 +25,7 @@ class CTagModuleSlot;
 class CHubFunction;
 class CUIFileProperty;
 class CUILayer;
+class CUIElemeProperty;
 class CUIPageModule;
 class CUITagModule;
 
@@ -63,6 +64,7 @@ public:
     void CreateDockPanes();
     void CreateLayerPane();
     void CreatePageModulePane();
+    void CreateElementPropertyHost();
     // Places berths and document area for the current sizes.
     void ArrangeBerths();
     void ShowPanels(bool show);
@@ -111,6 +113,7 @@ public:
     CUILayer* GetLayer() const { return layer_.get(); }
     CUIPageModule* GetPageModule() const { return pageModule_.get(); }
     CUITagModule* GetTagModule() const { return tagModule_.get(); }
+    CUIElemeProperty* GetElemeProperty() const { return elemeProperty_.get(); }
 
 private:
     void OnSize(int cx, int cy);
@@ -146,6 +149,8 @@ private:
     std::unique_ptr<CTagModuleSlot> tagModuleSlot_;
     std::unique_ptr<CHubFunction> toolBarSlot_;
     std::unique_ptr<CHubFunction> toolBoxSlot_;
+    std::unique_ptr<CUIElemeProperty> elemeProperty_;
+    std::unique_ptr<CHubFunction> elemePropertySlot_;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     int toolInset_ = 0;

@@ -2,6 +2,7 @@
 // for every client size, and the berths' drag, resize and limit callbacks.
 #include "shell/CTAVROSoftDlg.h"
 
+#include "editors/panes/CUIElemeProperty.h"
 #include "editors/panes/CUIFileProperty.h"
 #include "editors/panes/CUILayer.h"
 #include "editors/panes/CUIPageModule.h"
@@ -98,6 +99,30 @@ void CTAVROSoftDlg::CreateDockPanes()
     TheApp().SetHubPanel(HubPanel::TagModule, tagModuleSlot_.get());
     leftBerth_.Relayout();
     CreateLayerPane();
+    CreateElementPropertyHost();
+}
+
+void CTAVROSoftDlg::CreateElementPropertyHost()
+{
+    elemeProperty_ = std::make_unique<CUIElemeProperty>();
+    elemeProperty_->Create(&rightBerth_, CUIElemeProperty::kId);
+    CUIElemeProperty& host = *elemeProperty_;
+    elemePropertySlot_ = std::make_unique<CHubFunction>(host.m_hWnd, [&host](HubAction action, void* argument) {
+        switch (action) {
+        case HubAction::SetElement: host.SetElement(static_cast<CElemeBaseAttrModel*>(argument)); break;
+        case HubAction::SetPage: host.SetPage(static_cast<CPageView*>(argument)); break;
+        case HubAction::ShowFont: host.ShowSelectionFont(static_cast<CPageView*>(argument)); break;
+        case HubAction::RefreshPicture: host.RefreshObject(); break;
+        default: break;
+        }
+        return 1;
+    });
+    TheApp().SetHubPanel(HubPanel::ElementProperty, elemePropertySlot_.get());
+    TheApp().SetPane(CUICommonProperty::kPaneId, &host.Common());
+    TheApp().SetPane(CUIObjectProperty::kPaneId, &host.Object());
+    TheApp().SetPane(CUIFontProperty::kPaneId, &host.Font());
+    rightBerth_.Relayout();
+    host.SetPage(TheApp().GetCurrentView());
 }
 
 void CTAVROSoftDlg::CreateLayerPane()
