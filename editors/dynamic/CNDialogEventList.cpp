@@ -4,6 +4,7 @@
 #include "dynamic/EventPackageReader.h"
 #include "dynamic/ScriptEventFiles.h"
 #include "editors/dynamic/CNDialogEventAdd.h"
+#include "editors/dynamic/CNDialogExport.h"
 #include "editors/dynamic/CNDialogShowSign.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
@@ -246,10 +247,8 @@ bool CNDialogEventList::IsCommandEnabled(int command) const
     case kDelete: return group != EventOrigin::Component && !selected;
     case kDetails: return group == EventOrigin::Imported;
     case kIdentifier: return group != EventOrigin::Component;
-    default:
-        // Export comes with the export wizard; until then its entry stays
-        // shown but disabled.
-        return false;
+    case kExport: return group == EventOrigin::Designer;
+    default: return false;
     }
 }
 
@@ -266,6 +265,7 @@ void CNDialogEventList::RunCommand(int command)
     case kEdit: EditEvent(*event); break;
     case kDelete: DeleteEvent(*event); break;
     case kDetails: OpenDetailsPage(*event); break;
+    case kExport: CNDialogExport::RunForEvent(*event); break;
     case kIdentifier: {
         CNDialogShowSign dialog(event->identifier);
         dialog.RunModal(true);

@@ -8,6 +8,7 @@
 #include "canvas/draw/CGridViewWnd.h"
 #include "editors/dynamic/CNDialogEventAdd.h"
 #include "editors/dynamic/CNDialogEventList.h"
+#include "editors/dynamic/CNDialogExport.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
@@ -172,9 +173,9 @@ TEST_F(ServerEventListTest, FiltersAndThePopupFollowTheGroupAndTheSelection)
                 int row;
                 Ids enabled;
             } popups[] = {
-                {0, {L::kNew, L::kImport, L::kSelect, L::kEdit, L::kDelete, L::kIdentifier}},
+                {0, {L::kNew, L::kImport, L::kSelect, L::kEdit, L::kDelete, L::kExport, L::kIdentifier}},
                 {1, {L::kNew, L::kImport, L::kSelect, L::kDelete, L::kDetails, L::kIdentifier}},
-                {2, {L::kNew, L::kImport, L::kDeselect, L::kEdit, L::kIdentifier}},
+                {2, {L::kNew, L::kImport, L::kDeselect, L::kEdit, L::kExport, L::kIdentifier}},
                 {3, {L::kNew, L::kImport}},
                 {-1, {L::kNew, L::kImport}},
             };
@@ -215,7 +216,7 @@ TEST_F(ServerEventListTest, SelectingTellsThePaneAndOnlyLoadEventsAreTaken)
             Command(d, L::kSelect);
             EXPECT_EQ(Said().back(), L"确定要选择事件？");
             EXPECT_EQ(d.Grid().GetRows()->at(1).cells.at(1).text, L"已选");
-            EXPECT_EQ(EnabledCommands(d), (Ids{L::kNew, L::kImport, L::kDeselect, L::kEdit, L::kIdentifier}))
+            EXPECT_EQ(EnabledCommands(d), (Ids{L::kNew, L::kImport, L::kDeselect, L::kEdit, L::kExport, L::kIdentifier}))
                 << "a selected event cannot be deleted";
 
             Filter(d, L::kSelectedSource, L::kAllTypes);
@@ -228,6 +229,28 @@ TEST_F(ServerEventListTest, SelectingTellsThePaneAndOnlyLoadEventsAreTaken)
         EXPECT_EQ(pane.told, (std::vector<std::pair<HubAction, std::wstring>>{{HubAction::AddServerEvent, L"delta"},
                                                                              {HubAction::RemoveServerEvent, L"delta"}}));
         EXPECT_NE(Project().FindServerEvent(L"delta"), nullptr);
+    });
+}
+
+TEST_F(ServerEventListTest, ExportRunsTheWizardInEventModeForTheRowsEvent)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject(kPhp);
+        Project().SetServerEvent(L"alpha", Event(L"alpha", EventOrigin::Designer, EventMethod::Load, 'a'));
+        int wizardPages = 0;
+        tavrotest::DialogProbe<L> dialog(nullptr);
+        Run(dialog, [&](L& d) {
+            harness.WhenIdle(
+                [&] {
+                    auto* wizard = tavrotest::ActiveDialog<CNDialogExport>();
+                    wizardPages = wizard->PageCount();
+                    wizard->EndDialog(os::IDCANCEL);
+                },
+                [] { return tavrotest::ActiveDialog<CNDialogExport>() != nullptr; });
+            RightClick(d, 0);
+            Command(d, L::kExport);
+        });
+        EXPECT_EQ(wizardPages, 2) << "event mode: the information and data pages";
     });
 }
 
