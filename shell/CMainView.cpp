@@ -367,6 +367,12 @@ void CMainView::AfterTabChange()
     TheApp().Notify(kNotifyInsertToolChanged, reinterpret_cast<void*>(std::intptr_t(-1)));
 }
 
+void CMainView::FocusActivePage()
+{
+    if (active_)
+        active_->SetFocus();
+}
+
 // ---- Titles, keys and zoom ----
 
 void CMainView::OnSetTitle(const CWorkView* canvas, const std::wstring& title)
@@ -521,10 +527,7 @@ int CMainView::OnHubAction(HubAction action, void* argument)
     case HubAction::SetHorizontalRulerOffset: SetRulerOffset(1, value); return 0;
     case HubAction::SetVerticalRulerOffset: SetRulerOffset(2, value); return 0;
     case HubAction::RefreshRulers: RefreshRulers(); return 0;
-    case HubAction::TakeFocus:
-        if (active_)
-            active_->SetFocus();
-        return 0;
+    case HubAction::TakeFocus: FocusActivePage(); return 0;
     case HubAction::CloseAllDocuments: CloseAllDocuments(); return 0;
     case HubAction::BeginDragToCanvas:
         // The active canvas runs the drag and owns the record from here.

@@ -70,6 +70,8 @@ public:
     // Writes every modified page to its recovery copy beside its file.
     void WriteRecoveryCopies();
     void InvalidateFrame();
+    // Keys go to the active page's canvas, if a page is open.
+    void FocusActivePage();
     void ShowToolsPalette(bool show);
     void SetRulerOffset(int which, int offset);
     void RefreshRulers();

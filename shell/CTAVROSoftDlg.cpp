@@ -127,6 +127,8 @@ void CTAVROSoftDlg::ShowOpenedProject()
     TheApp().Notify(kNotifyProjectLoaded, nullptr);
     TheApp().Notify(kNotifyViewActivated, TheApp().GetCurrentView());
     RepaintAfterReopen();
+    // The pages reopened while the loading dialog had the focus.
+    mainView_.FocusActivePage();
 }
 
 os::LRESULT CTAVROSoftDlg::WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)

@@ -93,6 +93,9 @@ constexpr Point kTextFieldTool{275, 440};
 // part right of the tool box, above the scroll bar.
 constexpr Point kPageOrigin{219, 139};
 constexpr Area kCanvasArea{302, 140, 770, 555};
+// The header's "新建", and the first row "新建文件" of the list it opens.
+constexpr Point kHeaderNew{278, 55};
+constexpr Point kNewFileInList{300, 96};
 // The header's "生成" and the OK of a question box.
 constexpr Point kBuildButton{390, 55};
 constexpr Point kQuestionOk{574, 443};
@@ -434,6 +437,9 @@ TEST_F(Journey, ANewProjectGetsAPageWithTwoBoxesThatTheBuiltSiteShowsWhereTheyWe
     EXPECT_TRUE(Shows("10-page-again"));
     EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", "07-saved-canvas", {0, 0}, savedCanvas));
     EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", "07-saved-canvas", {0, 0}, Cut(last_, kCanvasArea)));
+    // Keys reach the reopened page without a click first: D takes the box tool.
+    Desk().Key("d");
+    EXPECT_TRUE(Shows("11-box-tool-by-key"));
     Quit(*designer);
 }
 
@@ -544,8 +550,22 @@ TEST_F(Journey, APhpProjectConnectsToItsDataSource)
     EXPECT_NE(tavrotest::ReadFileBytes(project / "HTML" / "config" / "dbconfig.php").find(kDatabase),
               std::string::npos);
 
-    // A page through the file pane, a box and a text field drawn on it.
-    OpenAddPageDialog();
+    // A page through the header's 新建, whose list opens on hover. A click
+    // on the item itself closes the list and leaves nothing of it behind.
+    Desk().MoveTo(kHeaderNew.x, kHeaderNew.y);
+    EXPECT_TRUE(Shows("php-04-new-list"));
+    Click(kHeaderNew);
+    Desk().MoveTo(kCanvasArea.left + 100, kCanvasArea.top + 100);
+    Settle();
+    EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", "php-04-main-window", kTolerance, last_));
+    // Hovered again, the pointer goes down into the list the way a hand
+    // moves, not in one jump (leaving the item upwards closes the list),
+    // and 新建文件 opens the add-page dialog; then a box and a text field.
+    Desk().MoveTo(kHeaderNew.x, kHeaderNew.y);
+    Settle();
+    for (int y = kHeaderNew.y + 8; y < kNewFileInList.y; y += 8)
+        Desk().MoveTo(kHeaderNew.x, y);
+    Click(kNewFileInList);
     EXPECT_TRUE(Shows("php-05-add-page"));
     Click(kAddPageOk);
     ASSERT_TRUE(WaitForFile(project / "BIN" / "index.qel"));

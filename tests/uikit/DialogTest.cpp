@@ -117,6 +117,29 @@ TEST_F(DialogTest, AttachedPopupFollowsACaptionDrag)
     EXPECT_EQ(UIToolkit().attachedWindows.count(dialog.m_hWnd), 0u);
 }
 
+TEST_F(DialogTest, HidingAPopupHidesItsShadow)
+{
+    // Owners hide their drop lists with a plain ShowWindow; a shadow left
+    // behind would frame an empty spot on the screen.
+    SizedDialog dialog;
+    CUIWndShadow popup;
+    harness_.WhenIdle(
+        [&] {
+            ASSERT_TRUE(popup.Create(&dialog, SW_HIDE));
+            popup.MoveTo(RECT{100, 100, 150, 140}, true);
+            popup.ShowPopup(SW_SHOW);
+            const HWND shadow = UIToolkit().shadows.at(popup.m_hWnd);
+            EXPECT_TRUE(IsWindowVisible(shadow));
+            popup.ShowWindow(SW_HIDE);
+            EXPECT_FALSE(IsWindowVisible(shadow));
+            popup.ShowPopup(SW_SHOW);
+            EXPECT_TRUE(IsWindowVisible(shadow));
+            harness_.Click(dialog.m_hWnd, Centre(dialog.CancelRect()));
+        },
+        [&] { return Running(dialog); });
+    EXPECT_EQ(dialog.RunModal(false), IDCANCEL);
+}
+
 TEST_F(DialogTest, MessageBoxLayout)
 {
     struct Case {

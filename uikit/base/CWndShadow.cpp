@@ -127,6 +127,12 @@ os::LRESULT CWndShadow::HookProc(os::HWND hwnd, os::UINT message, os::WPARAM wPa
             os::SetWindowPos(shadow->second, nullptr, owner.left - kExtent, owner.top - kExtent, 0, 0,
                              os::SWP_NOSIZE | os::SWP_NOZORDER | os::SWP_NOACTIVATE);
         }
+    } else if (message == os::WM_SHOWWINDOW && wParam == 0) {
+        // A hidden owner takes its shadow with it, however it was hidden;
+        // showing it again is the owner's choice (some show without one).
+        auto shadow = app.shadows.find(hwnd);
+        if (shadow != app.shadows.end())
+            os::ShowWindow(shadow->second, os::SW_HIDE);
     } else if (message == os::WM_NCDESTROY) {
         // The owner's window ends: put its own procedure back and forget it.
         os::SetWindowLongPtr(hwnd, os::GWLP_WNDPROC, reinterpret_cast<os::LONG_PTR>(previous));

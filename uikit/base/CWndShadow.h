@@ -3,8 +3,8 @@
 // that frames the owner 10 pixels beyond its edges, transparent inside,
 // painted from the shadow picture. It follows the owner through a hook on
 // the owner's window procedure, which also tells the owner that it moved
-// (ToolkitMsg::ShadowOwnerMoved). The hook removes itself when the owner's
-// window ends.
+// (ToolkitMsg::ShadowOwnerMoved) and hides the shadow when the owner is
+// hidden. The hook removes itself when the owner's window ends.
 #include "platform/gfx/Bitmap.h"
 #include "platform/os/WinTypes.h"
 #include "uikit/base/ToolkitMessages.h"
