@@ -2,6 +2,7 @@
 
 #include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/QueryDialogFrame.h"
+#include "model/helpers/ShellHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/controls/ControlMessages.h"
 
@@ -9,8 +10,7 @@ namespace {
 
 using Kind = os::CDialogTemplate::Kind;
 constexpr int kNoId = os::CDialogTemplate::kNoId;
-constexpr int kWidth = 220;
-constexpr int kHeight = 142;
+constexpr QueryDialogFrame kFrame{L"高级", 220, 142, true};
 const char kNamePattern[] = "^[a-zA-Z]\\w+$";
 
 constexpr os::CDialogTemplate::Item kTemplate[] = {
@@ -54,7 +54,7 @@ bool CDialogDataDBAdvanced::OnInitDialog()
     template_.Bind(kTotalNameId, totalName_);
     template_.Bind(kSizeNameId, sizeName_);
     template_.Bind(kPageSizeId, pageSize_);
-    PlaceQueryDialog(*this, L"高级", kWidth, kHeight, template_, kTemplate);
+    PlaceQueryDialog(*this, kFrame, caption_, template_, kTemplate);
     if (!binding_)
         return true;
     if (pagingCopy_.rowLimit > 0)
@@ -127,5 +127,7 @@ os::LRESULT CDialogDataDBAdvanced::WindowProc(os::UINT message, os::WPARAM wPara
     if (message == os::WM_COMMAND && os::LOWORD(wParam) == unsigned(kPagingId) &&
         os::HIWORD(wParam) == os::BN_CLICKED)
         EnablePagingEdits();
+    else if (message == os::WM_NCLBUTTONDOWN)
+        OpenHelpPage(int(wParam), kHelpPage);
     return os::CDialogEx::WindowProc(message, wParam, lParam);
 }

@@ -4,6 +4,7 @@
 #include "model/CDataSourceBinding.h"
 #include "platform/os/CDialogEx.h"
 #include "platform/os/controls/CButton.h"
+#include "platform/os/controls/CCaptionBar.h"
 #include "platform/os/controls/CDialogTemplate.h"
 #include "platform/os/controls/CEdit.h"
 
@@ -15,11 +16,14 @@ public:
     static constexpr int kTotalNameId = 1291;
     static constexpr int kSizeNameId = 1292;
     static constexpr int kPageSizeId = 1293;
+    // The online help's page of this dialog, opened by the caption's help box.
+    static constexpr int kHelpPage = 103;
 
     explicit CDialogDataDBAdvanced(CDataSourceBinding* binding, os::CWnd* parent = nullptr);
 
     os::CEdit& Edit(int id);
     os::CButton& Paging() { return paging_; }
+    os::CCaptionBar& Caption() { return caption_; }
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -33,6 +37,7 @@ private:
 
     CDataSourceBinding* binding_;
     SQLScript pagingCopy_;
+    os::CCaptionBar caption_;
     os::CDialogTemplate template_;
     os::CEdit rowLimit_;
     os::CButton paging_;

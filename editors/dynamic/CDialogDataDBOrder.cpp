@@ -12,8 +12,7 @@ namespace {
 
 using Kind = os::CDialogTemplate::Kind;
 constexpr int kNoId = os::CDialogTemplate::kNoId;
-constexpr int kWidth = 220;
-constexpr int kHeight = 122;
+constexpr QueryDialogFrame kFrame{L"添加排序", 220, 122, false};
 constexpr int kDropHeight = 100;
 const wchar_t kKeyColumn[] = L"id";
 
@@ -45,7 +44,7 @@ bool CDialogDataDBOrder::OnInitDialog()
         template_.Bind(kColumnIds[level], columns_[level]);
         template_.Bind(kDirectionIds[level], directions_[level]);
     }
-    PlaceQueryDialog(*this, L"添加排序", kWidth, kHeight, template_, kTemplate);
+    PlaceQueryDialog(*this, kFrame, caption_, template_, kTemplate);
     const CProjectModel* project = StoreServices().GetCurrentProject();
     const auto found = project ? project->GetTables().find(source_) : CProjectModel::TableMap::const_iterator{};
     if (!project || found == project->GetTables().end()) {

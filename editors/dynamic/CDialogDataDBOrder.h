@@ -6,6 +6,7 @@
 
 #include "model/CDataSourceBinding.h"
 #include "platform/os/CDialogEx.h"
+#include "platform/os/controls/CCaptionBar.h"
 #include "platform/os/controls/CComboBox.h"
 #include "platform/os/controls/CDialogTemplate.h"
 
@@ -23,6 +24,7 @@ public:
 
     os::CComboBox& Column(int level) { return columns_[level]; }
     os::CComboBox& Direction(int level) { return directions_[level]; }
+    os::CCaptionBar& Caption() { return caption_; }
     // As a choice of the user in that level's column list.
     void ChooseColumn(int level, int index);
 
@@ -41,6 +43,7 @@ private:
     std::wstring source_;
     CDataSourceBinding* binding_;
     std::vector<std::wstring> entries_;
+    os::CCaptionBar caption_;
     os::CDialogTemplate template_;
     os::CComboBox columns_[kLevels];
     os::CComboBox directions_[kLevels];

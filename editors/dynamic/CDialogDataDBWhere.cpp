@@ -6,6 +6,7 @@
 #include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/QueryDialogFrame.h"
 #include "model/helpers/Catalogues.h"
+#include "model/helpers/ShellHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/controls/ControlMessages.h"
 #include "store/CDataTableInfo.h"
@@ -16,34 +17,32 @@ namespace {
 
 using Kind = os::CDialogTemplate::Kind;
 constexpr int kNoId = os::CDialogTemplate::kNoId;
-constexpr int kWidth = 330;
-constexpr int kHeight = 226;
-constexpr int kDropHeight = 100;
+constexpr QueryDialogFrame kFrame{L"条件选项", 330, 291, true};
+constexpr int kListHeight = 72;
 constexpr const wchar_t* kSourceNames[] = {L"None", L"Form", L"QueryString", L"Session", L"Cookies"};
 
 constexpr os::CDialogTemplate::Item kTemplate[] = {
     {kNoId, Kind::Static, L"列(&C):", 10, 8, 100, 8},
-    {CDialogDataDBWhere::kColumnId, Kind::DropList, nullptr, 10, 19, 100, kDropHeight},
+    {CDialogDataDBWhere::kColumnId, Kind::ListBox, nullptr, 10, 19, 100, kListHeight},
     {kNoId, Kind::Static, L"运算符(&P):", 117, 8, 90, 8},
-    {CDialogDataDBWhere::kOperatorId, Kind::DropList, nullptr, 117, 19, 90, kDropHeight},
+    {CDialogDataDBWhere::kOperatorId, Kind::ListBox, nullptr, 117, 19, 90, kListHeight},
     {kNoId, Kind::Static, L"源(&S):", 214, 8, 106, 8},
-    {CDialogDataDBWhere::kSourceId, Kind::DropList, nullptr, 214, 19, 106, kDropHeight},
-    {kNoId, Kind::Static, L"参数属性", 10, 38, 60, 8},
-    {kNoId, Kind::Rule, nullptr, 50, 42, 270, 1},
-    {CDialogDataDBWhere::kValueCaptionId, Kind::Static, nullptr, 10, 54, 70, 8},
-    {CDialogDataDBWhere::kValueId, Kind::Edit, nullptr, 80, 51, 90, 14},
-    {CDialogDataDBWhere::kDefaultCaptionId, Kind::Static, L"默认值:", 180, 54, 40, 8},
-    {CDialogDataDBWhere::kDefaultId, Kind::Edit, nullptr, 220, 51, 100, 14},
-    {kNoId, Kind::Static, L"SQL表达式:", 10, 78, 50, 8},
-    {CDialogDataDBWhere::kExpressionId, Kind::Edit, nullptr, 60, 75, 150, 14},
-    {kNoId, Kind::Static, L"值:", 218, 78, 20, 8},
-    {CDialogDataDBWhere::kValueShownId, Kind::Edit, nullptr, 238, 75, 82, 14},
-    {kNoId, Kind::Static, L"条件 语句(&W):", 10, 96, 100, 8},
-    {CDialogDataDBWhere::kConditionsId, Kind::ReportList, nullptr, 10, 107, 310, 88},
-    {CDialogDataDBWhere::kAddId, Kind::PushButton, L"添 加", 10, 202, 50, 16},
-    {CDialogDataDBWhere::kRemoveId, Kind::PushButton, L"移 除", 65, 202, 50, 16},
-    {os::IDOK, Kind::DefPushButton, L"确定", 215, 202, 50, 16},
-    {os::IDCANCEL, Kind::PushButton, L"取消", 270, 202, 50, 16},
+    {CDialogDataDBWhere::kSourceId, Kind::ListBox, nullptr, 214, 19, 106, kListHeight},
+    {kNoId, Kind::GroupBox, L"参数属性", 10, 97, 310, 34},
+    {CDialogDataDBWhere::kValueCaptionId, Kind::Static, nullptr, 18, 113, 62, 8},
+    {CDialogDataDBWhere::kValueId, Kind::Edit, nullptr, 80, 110, 90, 14},
+    {CDialogDataDBWhere::kDefaultCaptionId, Kind::Static, L"默认值:", 180, 113, 40, 8},
+    {CDialogDataDBWhere::kDefaultId, Kind::Edit, nullptr, 220, 110, 92, 14},
+    {kNoId, Kind::Static, L"SQL表达式:", 10, 143, 50, 8},
+    {CDialogDataDBWhere::kExpressionId, Kind::Edit, nullptr, 60, 140, 150, 14},
+    {kNoId, Kind::Static, L"值:", 218, 143, 20, 8},
+    {CDialogDataDBWhere::kValueShownId, Kind::Edit, nullptr, 238, 140, 82, 14},
+    {kNoId, Kind::Static, L"条件 语句(&W):", 10, 161, 100, 8},
+    {CDialogDataDBWhere::kConditionsId, Kind::ReportList, nullptr, 10, 172, 310, 88},
+    {CDialogDataDBWhere::kAddId, Kind::PushButton, L"添 加", 10, 267, 50, 16},
+    {CDialogDataDBWhere::kRemoveId, Kind::PushButton, L"移 除", 65, 267, 50, 16},
+    {os::IDOK, Kind::DefPushButton, L"确定", 215, 267, 50, 16},
+    {os::IDCANCEL, Kind::PushButton, L"取消", 270, 267, 50, 16},
 };
 
 }
@@ -67,7 +66,7 @@ bool CDialogDataDBWhere::OnInitDialog()
     template_.Bind(kValueId, value_);
     template_.Bind(kDefaultCaptionId, defaultCaption_);
     template_.Bind(kDefaultId, default_);
-    PlaceQueryDialog(*this, L"条件选项", kWidth, kHeight, template_, kTemplate);
+    PlaceQueryDialog(*this, kFrame, caption_, template_, kTemplate);
     const CProjectModel* project = StoreServices().GetCurrentProject();
     const auto found = project ? project->GetTables().find(source_) : CProjectModel::TableMap::const_iterator{};
     if (!project || found == project->GetTables().end()) {
@@ -99,10 +98,10 @@ bool CDialogDataDBWhere::OnInitDialog()
     return true;
 }
 
-std::wstring CDialogDataDBWhere::SelectedText(const os::CComboBox& list) const
+std::wstring CDialogDataDBWhere::SelectedText(const os::CListBox& list) const
 {
     const int index = list.GetCurSel();
-    return index < 0 ? std::wstring() : list.GetLBText(index);
+    return index < 0 ? std::wstring() : list.GetText(index);
 }
 
 void CDialogDataDBWhere::AddRow(const SQLWhere& where)
@@ -118,24 +117,6 @@ void CDialogDataDBWhere::ShowParameterEdits(bool value, bool withDefault)
     value_.ShowWindow(value ? os::SW_SHOW : os::SW_HIDE);
     defaultCaption_.ShowWindow(withDefault ? os::SW_SHOW : os::SW_HIDE);
     default_.ShowWindow(withDefault ? os::SW_SHOW : os::SW_HIDE);
-}
-
-void CDialogDataDBWhere::ChooseColumn(int index)
-{
-    columns_.SetCurSel(index);
-    OnColumnChosen();
-}
-
-void CDialogDataDBWhere::ChooseOperator(int index)
-{
-    operators_.SetCurSel(index);
-    OnOperatorChosen();
-}
-
-void CDialogDataDBWhere::ChooseSource(int index)
-{
-    sources_.SetCurSel(index);
-    OnSourceChosen();
 }
 
 void CDialogDataDBWhere::OnColumnChosen()
@@ -241,11 +222,11 @@ os::LRESULT CDialogDataDBWhere::WindowProc(os::UINT message, os::WPARAM wParam, 
     if (message == os::WM_COMMAND) {
         const unsigned id = os::LOWORD(wParam);
         const unsigned code = os::HIWORD(wParam);
-        if (code == os::CBN_SELCHANGE && id == unsigned(kColumnId))
+        if (code == os::LBN_SELCHANGE && id == unsigned(kColumnId))
             OnColumnChosen();
-        else if (code == os::CBN_SELCHANGE && id == unsigned(kOperatorId))
+        else if (code == os::LBN_SELCHANGE && id == unsigned(kOperatorId))
             OnOperatorChosen();
-        else if (code == os::CBN_SELCHANGE && id == unsigned(kSourceId))
+        else if (code == os::LBN_SELCHANGE && id == unsigned(kSourceId))
             OnSourceChosen();
         else if (code == os::EN_CHANGE && id == unsigned(kValueId))
             OnValueChanged();
@@ -253,6 +234,8 @@ os::LRESULT CDialogDataDBWhere::WindowProc(os::UINT message, os::WPARAM wParam, 
             OnAdd();
         else if (code == os::BN_CLICKED && id == unsigned(kRemoveId))
             OnRemove();
+    } else if (message == os::WM_NCLBUTTONDOWN) {
+        OpenHelpPage(int(wParam), kHelpPage);
     }
     return os::CDialogEx::WindowProc(message, wParam, lParam);
 }

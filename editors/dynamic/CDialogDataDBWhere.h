@@ -9,9 +9,10 @@
 #include "model/CDataSourceBinding.h"
 #include "platform/os/CDialogEx.h"
 #include "platform/os/controls/CButton.h"
-#include "platform/os/controls/CComboBox.h"
+#include "platform/os/controls/CCaptionBar.h"
 #include "platform/os/controls/CDialogTemplate.h"
 #include "platform/os/controls/CEdit.h"
+#include "platform/os/controls/CListBox.h"
 #include "platform/os/controls/CListCtrl.h"
 #include "platform/os/controls/CStatic.h"
 #include "store/CDataFieldInfo.h"
@@ -31,27 +32,26 @@ public:
     static constexpr int kValueId = 1286;
     static constexpr int kDefaultCaptionId = 1287;
     static constexpr int kDefaultId = 1288;
+    // The online help's page of this dialog, opened by the caption's help box.
+    static constexpr int kHelpPage = 100;
 
     CDialogDataDBWhere(const std::wstring& source, CDataSourceBinding* binding, os::CWnd* parent = nullptr);
 
-    os::CComboBox& Columns() { return columns_; }
-    os::CComboBox& Operators() { return operators_; }
-    os::CComboBox& Sources() { return sources_; }
+    os::CListBox& Columns() { return columns_; }
+    os::CListBox& Operators() { return operators_; }
+    os::CListBox& Sources() { return sources_; }
     os::CEdit& Value() { return value_; }
     os::CEdit& Default() { return default_; }
     os::CEdit& Expression() { return expression_; }
     os::CListCtrl& Conditions() { return conditions_; }
-    // As a choice of the user in that list (an index into its entries).
-    void ChooseColumn(int index);
-    void ChooseOperator(int index);
-    void ChooseSource(int index);
+    os::CCaptionBar& Caption() { return caption_; }
 
     bool OnInitDialog() override;
     void OnOK() override;
     os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
-    std::wstring SelectedText(const os::CComboBox& list) const;
+    std::wstring SelectedText(const os::CListBox& list) const;
     void OnColumnChosen();
     void OnOperatorChosen();
     void OnSourceChosen();
@@ -66,10 +66,11 @@ private:
     std::map<std::wstring, CDataFieldInfo> fields_;
     std::vector<SQLWhere> working_;
     int chosenSource_ = 0;
+    os::CCaptionBar caption_;
     os::CDialogTemplate template_;
-    os::CComboBox columns_;
-    os::CComboBox operators_;
-    os::CComboBox sources_;
+    os::CListBox columns_;
+    os::CListBox operators_;
+    os::CListBox sources_;
     os::CEdit expression_;
     os::CEdit valueShown_;
     os::CListCtrl conditions_;

@@ -150,6 +150,7 @@ constexpr int HTCLIENT = 1;
 constexpr int HTCAPTION = 2;
 constexpr int HTHSCROLL = 6;
 constexpr int HTVSCROLL = 7;
+constexpr int HTHELP = 21;
 
 // WM_SIZE kinds
 constexpr int SIZE_RESTORED = 0;

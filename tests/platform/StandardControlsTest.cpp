@@ -5,6 +5,8 @@
 #include "platform/os/controls/CColorButton.h"
 #include "platform/os/controls/CComboBox.h"
 #include "platform/os/controls/CEdit.h"
+#include "platform/os/controls/CGroupBox.h"
+#include "platform/os/controls/CListBox.h"
 #include "platform/os/controls/CPropertyGridCtrl.h"
 #include "platform/os/controls/CSliderCtrl.h"
 #include "platform/os/controls/CTreeCtrl.h"
@@ -120,6 +122,34 @@ TEST_F(StandardControlsTest, DropDownListChoosesFromItsList)
     harness.PressKey(VK_DOWN);
     EXPECT_EQ(list.GetCurSel(), 3);
     EXPECT_EQ(parent.notices, (std::vector<Notice>(2, {WM_COMMAND, 9, int(CBN_SELCHANGE)})));
+}
+
+TEST_F(StandardControlsTest, ListBoxSelectsByClickAndKeysAndScrollsToTheSelection)
+{
+    // Room for four entries, under a group box made after it: the box takes no clicks.
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LBS_NOTIFY, {10, 20, 150, 22 + 4 * CListBox::kItemHeight}, &parent, 10));
+    CGroupBox group;
+    ASSERT_TRUE(group.Create(L"参数属性", WS_VISIBLE, {5, 5, 200, 120}, &parent, 11));
+    for (const wchar_t* text : {L"id", L"title", L"body", L"hits", L"pubdate", L"recommend"})
+        list.AddString(text);
+    EXPECT_EQ(list.GetCurSel(), -1);
+    harness.Click(list.m_hWnd, POINT{20, 1 + CListBox::kItemHeight + 5});
+    EXPECT_EQ(list.GetCurSel(), 1);
+    harness.Click(list.m_hWnd, POINT{20, 1 + CListBox::kItemHeight + 5});
+    harness.PressKey(VK_END);
+    harness.PressKey(VK_END);
+    EXPECT_EQ(list.GetCurSel(), 5);
+    EXPECT_EQ(list.GetText(5), L"recommend");
+    EXPECT_EQ(list.GetTopIndex(), 2) << "the selection scrolls into view";
+    harness.Click(list.m_hWnd, POINT{20, 1 + 5});
+    EXPECT_EQ(list.GetCurSel(), 2) << "a click picks the entry shown there";
+    EXPECT_EQ(list.SetCurSel(9), LB_ERR);
+    EXPECT_EQ(list.GetCurSel(), -1);
+    list.ResetContent();
+    EXPECT_EQ(list.GetCount(), 0);
+    // Each click tells, the selected entry's too; a key only when it moves the selection.
+    EXPECT_EQ(parent.notices, (std::vector<Notice>(4, {WM_COMMAND, 10, int(LBN_SELCHANGE)})));
 }
 
 TEST_F(StandardControlsTest, SliderReportsEveryMove)

@@ -29,6 +29,7 @@
 #include "generate/CSiteServices.h"
 #include "model/helpers/Md5Helpers.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/ShellLauncher.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftApp.h"
@@ -222,6 +223,26 @@ protected:
         return -1;
     }
 
+    // Clicks the entry of that text in the list box, brought into view first.
+    void Choose(os::CListBox& list, const std::wstring& text)
+    {
+        int index = 0;
+        while (index < list.GetCount() && list.GetText(index) != text)
+            ++index;
+        ASSERT_LT(index, list.GetCount()) << os::ToUtf8(text);
+        list.SetTopIndex(index);
+        harness.Advance(kApartMs);
+        harness.Click(list.m_hWnd, Centre(list.GetItemRect(index)));
+    }
+
+    // A click on a box of the dialog's caption bar.
+    void ClickCaption(os::CCaptionBar& caption, const os::RECT& box)
+    {
+        harness.Advance(kApartMs);
+        harness.Click(caption.m_hWnd, Centre(box));
+        harness.Pump();
+    }
+
     // One condition made as a user makes it: the column, the operator, the
     // source (none for the null tests), the value and default typed, "添 加".
     struct Condition {
@@ -233,10 +254,10 @@ protected:
     };
     void AddCondition(CDialogDataDBWhere& d, const Condition& c)
     {
-        d.ChooseColumn(IndexOf(d.Columns(), c.column));
-        d.ChooseOperator(IndexOf(d.Operators(), c.op));
+        Choose(d.Columns(), c.column);
+        Choose(d.Operators(), c.op);
         if (!c.source.empty()) {
-            d.ChooseSource(IndexOf(d.Sources(), c.source));
+            Choose(d.Sources(), c.source);
             harness.TypeInto(d.Value().m_hWnd, c.value);
             if (!c.defaultValue.empty())
                 harness.TypeInto(d.Default().m_hWnd, c.defaultValue);
@@ -768,9 +789,9 @@ TEST_F(DataSourcePickerTest, TheConditionsDialogOffersOperatorsByTypeAndChecksDe
                            opened = RunFrameworkDialog<CDialogDataDBWhere>(
                                p, L"news", kCmdSourceConditions, L"条件选项", [&](CDialogDataDBWhere& d) {
                                    for (const auto& [column, unused] : expectedOperators) {
-                                       d.ChooseColumn(IndexOf(d.Columns(), column));
+                                       Choose(d.Columns(), column);
                                        for (int i = 0; i < d.Operators().GetCount(); ++i)
-                                           operators[column].push_back(d.Operators().GetLBText(i));
+                                           operators[column].push_back(d.Operators().GetText(i));
                                    }
                                    const Condition tries[] = {
                                        {L"pubdate", L">", L"Form", L"d", L"NOW"},
@@ -827,6 +848,58 @@ TEST_F(DataSourcePickerTest, TheConditionsDialogOffersOperatorsByTypeAndChecksDe
             EXPECT_EQ(stored[i].columnType, expected[i].type) << i;
         }
         EXPECT_TRUE(stored[3].value.empty());
+    });
+}
+
+TEST_F(DataSourcePickerTest, TheCaptionHelpBoxOpensTheQueryDialogsHelpPagesAndTheCloseBoxCancels)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataSourceBinding binding;
+        binding.script.where = {{.column = L"title", .value = L"a", .columnType = 1, .parameterName = L"title"}};
+        binding.script.rowLimit = 7;
+        os::RecordingLauncher launcher;
+        std::map<std::wstring, bool> helpBoxes;
+        CDataSourceBinding afterClose;
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           ClickItem(p, L"news");
+                           const auto helpThenClose = [&](const std::wstring& title, os::CCaptionBar& caption) {
+                               helpBoxes[title] = caption.HasHelp();
+                               if (caption.HasHelp())
+                                   ClickCaption(caption, caption.HelpRect());
+                               ClickCaption(caption, caption.CloseRect());
+                           };
+                           RunFrameworkDialog<CDialogDataDBWhere>(
+                               p, L"news", kCmdSourceConditions, L"条件选项", [&](CDialogDataDBWhere& d) {
+                                   // Closing drops what was done, as Cancel does.
+                                   harness.Advance(kApartMs);
+                                   harness.Click(d.Conditions().m_hWnd, Centre(d.Conditions().GetRowRect(0)));
+                                   PressButton(d, CDialogDataDBWhere::kRemoveId);
+                                   EXPECT_EQ(d.Conditions().GetItemCount(), 0);
+                                   helpThenClose(L"条件选项", d.Caption());
+                               });
+                           RunFrameworkDialog<CDialogDataDBAdvanced>(
+                               p, L"news", kCmdSourceAdvanced, L"高级", [&](CDialogDataDBAdvanced& d) {
+                                   d.Edit(CDialogDataDBAdvanced::kRowLimitId).SetWindowText(L"9");
+                                   helpBoxes[L"高级"] = d.Caption().HasHelp();
+                                   ClickCaption(d.Caption(), d.Caption().HelpRect());
+                                   // The pointer still rests on the help box.
+                                   EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "query-paging", {8, 200}));
+                                   ClickCaption(d.Caption(), d.Caption().CloseRect());
+                               });
+                           RunFrameworkDialog<CDialogDataDBOrder>(
+                               p, L"news", kCmdSourceOrder, L"添加排序",
+                               [&](CDialogDataDBOrder& d) { helpThenClose(L"添加排序", d.Caption()); });
+                           afterClose = p.GetWorkingCopy();
+                       },
+                       true),
+                  os::IDCANCEL);
+        EXPECT_EQ(helpBoxes, (std::map<std::wstring, bool>{{L"条件选项", true}, {L"高级", true}, {L"添加排序", false}}));
+        EXPECT_EQ(launcher.Opened(), (std::vector<std::wstring>{L"https://help.tavrosoft.example/help/100",
+                                                                L"https://help.tavrosoft.example/help/103"}));
+        EXPECT_EQ(afterClose.script.where.size(), 1u);
+        EXPECT_EQ(afterClose.script.rowLimit, 7);
     });
 }
 

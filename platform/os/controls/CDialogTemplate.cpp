@@ -3,6 +3,8 @@
 #include "platform/os/controls/CButton.h"
 #include "platform/os/controls/CColorButton.h"
 #include "platform/os/controls/CComboBox.h"
+#include "platform/os/controls/CGroupBox.h"
+#include "platform/os/controls/CListBox.h"
 #include "platform/os/controls/CListCtrl.h"
 #include "platform/os/controls/CEdit.h"
 #include "platform/os/controls/CSliderCtrl.h"
@@ -38,9 +40,18 @@ void CDialogTemplate::Bind(int id, CWnd& control)
 
 bool CDialogTemplate::Create(CWnd& dialog, std::span<const Item> items, const DialogUnits& units)
 {
-    for (const Item& item : items)
-        if (!CreateItem(dialog, item, units.ToPixels(item.x, item.y, item.width, item.height)))
+    return Create(dialog, items, units, 0);
+}
+
+bool CDialogTemplate::Create(CWnd& dialog, std::span<const Item> items, const DialogUnits& units, int top)
+{
+    for (const Item& item : items) {
+        RECT rect = units.ToPixels(item.x, item.y, item.width, item.height);
+        rect.top += top;
+        rect.bottom += top;
+        if (!CreateItem(dialog, item, rect))
             return false;
+    }
     return true;
 }
 
@@ -90,6 +101,14 @@ bool CDialogTemplate::CreateItem(CWnd& dialog, const Item& item, const RECT& rec
     case Kind::ReportList: {
         auto* control = ControlFor<CListCtrl>(bound_, owned_, item.id);
         return control && control->Create(kTab, rect, &dialog, id);
+    }
+    case Kind::ListBox: {
+        auto* control = ControlFor<CListBox>(bound_, owned_, item.id);
+        return control && control->Create(kTab | LBS_NOTIFY, rect, &dialog, id);
+    }
+    case Kind::GroupBox: {
+        auto* control = ControlFor<CGroupBox>(bound_, owned_, item.id);
+        return control && control->Create(text, kVisible, rect, &dialog, id);
     }
     }
     return false;

@@ -16,7 +16,7 @@ namespace os {
 
 class CDialogTemplate {
 public:
-    enum class Kind { Static, Rule, CheckBox, PushButton, DefPushButton, ColorButton, Slider, DropList, Edit, Tree, ReportList };
+    enum class Kind { Static, Rule, CheckBox, PushButton, DefPushButton, ColorButton, Slider, DropList, Edit, Tree, ReportList, ListBox, GroupBox };
 
     struct Item {
         int id;
@@ -33,6 +33,8 @@ public:
     void Bind(int id, CWnd& control);
     // False when a control could not be made (a bound member of the wrong kind included).
     bool Create(CWnd& dialog, std::span<const Item> items, const DialogUnits& units = DialogUnits());
+    // The same with the template's origin that far down the client area (below a caption bar).
+    bool Create(CWnd& dialog, std::span<const Item> items, const DialogUnits& units, int top);
 
 private:
     bool CreateItem(CWnd& dialog, const Item& item, const RECT& rect);

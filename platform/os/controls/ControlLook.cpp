@@ -80,6 +80,19 @@ void ControlLook::CheckMark(cairo_t* cr, const RECT& box, COLORREF color)
     cairo_restore(cr);
 }
 
+void ControlLook::Cross(cairo_t* cr, const RECT& rect, int inset, COLORREF color)
+{
+    cairo_save(cr);
+    SetColor(cr, color);
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, rect.left + inset, rect.top + inset);
+    cairo_line_to(cr, rect.right - inset, rect.bottom - inset);
+    cairo_move_to(cr, rect.right - inset, rect.top + inset);
+    cairo_line_to(cr, rect.left + inset, rect.bottom - inset);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void ControlLook::DropArrow(cairo_t* cr, const RECT& rect, COLORREF color)
 {
     double cx = (rect.left + rect.right) / 2.0;

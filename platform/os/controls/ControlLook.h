@@ -49,6 +49,8 @@ public:
     static void FocusFrame(cairo_t* cr, const RECT& rect);
     // A tick inside the box of a check box or a ticked property.
     static void CheckMark(cairo_t* cr, const RECT& box, COLORREF color);
+    // The thin cross of a close box, inset in the rectangle.
+    static void Cross(cairo_t* cr, const RECT& rect, int inset, COLORREF color);
     // A small filled triangle pointing down, centred in the rectangle.
     static void DropArrow(cairo_t* cr, const RECT& rect, COLORREF color);
     // Draws the text in the rectangle (clipped to it) with the dialog font.

@@ -63,6 +63,19 @@ constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 constexpr UINT CBN_SELCHANGE = 1;
 constexpr LRESULT CB_ERR = -1;
 
+// List box; LBS_NOTIFY asks for LBN_SELCHANGE.
+constexpr DWORD LBS_NOTIFY = 0x0001;
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_GETTOPINDEX = 0x018E;
+constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr UINT LBN_SELCHANGE = 1;
+constexpr LRESULT LB_ERR = -1;
+
 // Track bar (slider); it reports to its parent with WM_HSCROLL.
 constexpr UINT TBM_GETPOS = WM_USER;
 constexpr UINT TBM_GETRANGEMIN = WM_USER + 1;
