@@ -43,20 +43,13 @@ const wchar_t kNoClass[] = L"SysEvent";
 // An import records this after the event's key as the owner of the data
 // sources it brought.
 const wchar_t kImportTagSuffix[] = L"Event";
-const wchar_t* const kDetailHeads[] = {L"作者：", L"版本：", L"对象：", L"描述："};
 
 constexpr os::RECT kSourceRect{10, 40, 210, 65};
 constexpr os::RECT kTypeRect{230, 40, 430, 65};
 constexpr os::RECT kLineRect{5, 74, 915, 75};
 constexpr os::RECT kGridRect{10, 76, 650, 440};
-constexpr os::RECT kHeaderRect{660, 45, 910, 65};
-constexpr int kDetailLeft = 660;
-constexpr int kDetailRight = 910;
-constexpr int kDetailTop = 81;
-constexpr int kDetailHeight = 25;
-constexpr int kDescriptionBottom = 440;
+const CDetailColumn::Layout kDetailLayout{{660, 45, 910, 65}, 660, 910, 81, 25, 440};
 constexpr int kLabelGap = 5;
-constexpr int kDetailSize = 12;
 constexpr int kStatusWidth = 50;
 constexpr int kSourceWidth = 100;
 constexpr int kMethodWidth = 100;
@@ -145,18 +138,7 @@ void CNDialogEventList::CreateGrid()
 
 void CNDialogEventList::CreateDetails()
 {
-    header_ = std::make_unique<CUIText>();
-    header_->Create(this, kHeaderRect, kDetailId);
-    header_->SetText(L"事件详情", kDetailSize, false);
-    detailTexts_.assign(std::size(kDetailHeads), L"");
-    for (size_t i = 0; i < std::size(kDetailHeads); ++i) {
-        const int top = kDetailTop + int(i) * kDetailHeight;
-        const bool last = i + 1 == std::size(kDetailHeads);
-        auto& label = details_.emplace_back(std::make_unique<CUIText>());
-        label->Create(this, {kDetailLeft, top, kDetailRight, last ? kDescriptionBottom : top + kDetailHeight},
-                      kDetailId);
-        label->SetWrap(last);
-    }
+    details_.Create(this, kDetailId, kDetailLayout, L"事件详情", {L"作者：", L"版本：", L"对象：", L"描述："});
 }
 
 int CNDialogEventList::CurrentSource() const
@@ -206,15 +188,12 @@ void CNDialogEventList::ShowDetails(const ServerEventRecord* event)
         object = (event->className.empty() ? std::wstring(kNoClass) : event->className) + L"." + event->mainFunction;
     const std::wstring values[] = {event ? event->author : L"", event ? FormatFloatKeepDecimal(event->version) : L"",
                                    object, event ? event->description : L""};
-    for (size_t i = 0; i < details_.size(); ++i) {
-        detailTexts_[i] = kDetailHeads[i] + values[i];
-        details_[i]->SetText(detailTexts_[i], kDetailSize, true);
-    }
+    details_.Show({std::begin(values), std::end(values)});
 }
 
 const std::wstring& CNDialogEventList::DetailText(int index) const
 {
-    return detailTexts_.at(size_t(index));
+    return details_.Text(index);
 }
 
 void CNDialogEventList::OpenMenu(CGridViewWnd::TR* row, os::POINT screen)

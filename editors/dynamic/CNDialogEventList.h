@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "canvas/draw/CGridViewWnd.h"
+#include "editors/dynamic/CDetailColumn.h"
 #include "uikit/base/CUIDialogShadow.h"
 
 struct ServerEventRecord;
 class CUIEdit;
 class CUILine;
-class CUIText;
 
 class CNDialogEventList : public CUIDialogShadow {
 public:
@@ -96,8 +96,6 @@ private:
     std::unique_ptr<CUIEdit> type_;
     std::unique_ptr<CUILine> line_;
     CGridViewWnd grid_;
-    std::unique_ptr<CUIText> header_;
-    std::vector<std::unique_ptr<CUIText>> details_;
-    std::vector<std::wstring> detailTexts_;
+    CDetailColumn details_;
     CGridViewWnd::TR* row_ = nullptr;
 };

@@ -33,19 +33,12 @@ const wchar_t kAskSelect[] = L"确定要选择事件？";
 const wchar_t kAskDeselect[] = L"确定要取消选择的事件？";
 const wchar_t kAskDelete[] = L"确定要删除事件？";
 const wchar_t kAskExport[] = L"确定要导出的JavaScript事件？";
-const wchar_t* const kDetailHeads[] = {L"作者：", L"版本：", L"时间：", L"描述："};
 
 constexpr os::RECT kSourceRect{10, 40, 210, 65};
 constexpr os::RECT kLineRect{5, 74, 815, 75};
 constexpr os::RECT kGridRect{10, 76, 550, 440};
-constexpr os::RECT kHeaderRect{560, 45, 810, 65};
-constexpr int kDetailLeft = 560;
-constexpr int kDetailRight = 810;
-constexpr int kDetailTop = 81;
-constexpr int kDetailHeight = 25;
-constexpr int kDescriptionBottom = 440;
+const CDetailColumn::Layout kDetailLayout{{560, 45, 810, 65}, 560, 810, 81, 25, 440};
 constexpr int kSourceLabelGap = 5;
-constexpr int kDetailSize = 12;
 constexpr int kStatusWidth = 50;
 constexpr int kTypeWidth = 100;
 constexpr int kAuthorWidth = 150;
@@ -113,18 +106,7 @@ void CNDialogJsEventList::CreateGrid()
 
 void CNDialogJsEventList::CreateDetails()
 {
-    header_ = std::make_unique<CUIText>();
-    header_->Create(this, kHeaderRect, kDetailId);
-    header_->SetText(L"事件详情", kDetailSize, false);
-    detailTexts_.assign(std::size(kDetailHeads), L"");
-    for (size_t i = 0; i < std::size(kDetailHeads); ++i) {
-        const int top = kDetailTop + int(i) * kDetailHeight;
-        const bool last = i + 1 == std::size(kDetailHeads);
-        auto& label = details_.emplace_back(std::make_unique<CUIText>());
-        label->Create(this, {kDetailLeft, top, kDetailRight, last ? kDescriptionBottom : top + kDetailHeight},
-                      kDetailId);
-        label->SetWrap(last);
-    }
+    details_.Create(this, kDetailId, kDetailLayout, L"事件详情", {L"作者：", L"版本：", L"时间：", L"描述："});
 }
 
 int CNDialogJsEventList::CurrentSource()
@@ -164,15 +146,12 @@ void CNDialogJsEventList::ShowDetails(const ScriptEventRecord* event)
 {
     const std::wstring values[] = {event ? event->author : L"", event ? FormatFloatKeepDecimal(event->version) : L"",
                                    event ? event->time : L"", event ? event->description : L""};
-    for (size_t i = 0; i < details_.size(); ++i) {
-        detailTexts_[i] = kDetailHeads[i] + values[i];
-        details_[i]->SetText(detailTexts_[i], kDetailSize, true);
-    }
+    details_.Show({std::begin(values), std::end(values)});
 }
 
 const std::wstring& CNDialogJsEventList::DetailText(int index) const
 {
-    return detailTexts_.at(size_t(index));
+    return details_.Text(index);
 }
 
 void CNDialogJsEventList::OpenMenu(CGridViewWnd::TR* row, os::POINT screen)

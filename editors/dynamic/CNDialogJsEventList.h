@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "canvas/draw/CGridViewWnd.h"
+#include "editors/dynamic/CDetailColumn.h"
 #include "uikit/base/CUIDialogShadow.h"
 
 struct ScriptEventRecord;
 class CUIEdit;
 class CUILine;
-class CUIText;
 
 class CNDialogJsEventList : public CUIDialogShadow {
 public:
@@ -90,8 +90,6 @@ private:
     std::unique_ptr<CUIEdit> source_;
     std::unique_ptr<CUILine> line_;
     CGridViewWnd grid_;
-    std::unique_ptr<CUIText> header_;
-    std::vector<std::unique_ptr<CUIText>> details_;
-    std::vector<std::wstring> detailTexts_;
+    CDetailColumn details_;
     CGridViewWnd::TR* row_ = nullptr;
 };

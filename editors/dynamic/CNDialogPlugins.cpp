@@ -56,19 +56,13 @@ const wchar_t kFileMissing[] = L"无法找到文件到：";
 const wchar_t kCopyFailed[] = L"无法复制文件夹到：";
 // Bindings a component brings are registered under this prefix.
 const wchar_t kBindingPrefix[] = L"PLUGINS";
-const wchar_t* const kDetailHeads[] = {L"作者：", L"组件版本：", L"要求："};
 
 constexpr os::RECT kTypeRect{10, 40, 210, 65};
 constexpr os::RECT kLineRect{5, 74, 895, 75};
 constexpr os::RECT kGridRect{10, 76, 600, 440};
-constexpr os::RECT kHeaderRect{610, 48, 890, 68};
+const CDetailColumn::Layout kDetailLayout{{610, 48, 890, 68}, 610, 890, 81, 25, 0};
 constexpr gfx::RectF kPreviewArea{610, 156, 280, 284};
-constexpr int kDetailLeft = 610;
-constexpr int kDetailRight = 890;
-constexpr int kDetailTop = 81;
-constexpr int kDetailHeight = 25;
 constexpr int kLabelGap = 5;
-constexpr int kDetailSize = 12;
 constexpr int kNameWidth = 200;
 constexpr int kStateWidth = 100;
 constexpr int kButtonLeft = 10;
@@ -156,15 +150,7 @@ void CNDialogPlugins::CreateControls()
 
 void CNDialogPlugins::CreateDetails()
 {
-    header_ = std::make_unique<CUIText>();
-    header_->Create(this, kHeaderRect, kDetailId);
-    header_->SetText(L"组件详情", kDetailSize, false);
-    detailTexts_.assign(std::size(kDetailHeads), L"");
-    for (size_t i = 0; i < std::size(kDetailHeads); ++i) {
-        const int top = kDetailTop + int(i) * kDetailHeight;
-        auto& label = details_.emplace_back(std::make_unique<CUIText>());
-        label->Create(this, {kDetailLeft, top, kDetailRight, top + kDetailHeight}, kDetailId);
-    }
+    details_.Create(this, kDetailId, kDetailLayout, L"组件详情", {L"作者：", L"组件版本：", L"要求："});
 }
 
 int CNDialogPlugins::CurrentType() const
@@ -204,10 +190,7 @@ void CNDialogPlugins::ShowDetails(const PluginEntry* entry)
     const std::wstring values[] = {entry ? entry->author : L"",
                                    entry ? fmt::format(L"{:.3f}", entry->version) : L"",
                                    entry ? ProjectKindName(entry->projectKind) : L""};
-    for (size_t i = 0; i < details_.size(); ++i) {
-        detailTexts_[i] = kDetailHeads[i] + values[i];
-        details_[i]->SetText(detailTexts_[i], kDetailSize, true);
-    }
+    details_.Show({std::begin(values), std::end(values)});
     if (entry) {
         const std::wstring picture = StoreServices().GetDataPath(WithoutExtension(entry->path)) + L".png";
         if (PathExists(picture)) {
@@ -222,7 +205,7 @@ void CNDialogPlugins::ShowDetails(const PluginEntry* entry)
 
 const std::wstring& CNDialogPlugins::DetailText(int index) const
 {
-    return detailTexts_.at(size_t(index));
+    return details_.Text(index);
 }
 
 void CNDialogPlugins::DrawContent(gfx::Graphics* g)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "canvas/draw/CGridViewWnd.h"
+#include "editors/dynamic/CDetailColumn.h"
 #include "dynamic/ComponentInstaller.h"
 #include "model/CElementList.h"
 #include "platform/gfx/Bitmap.h"
@@ -20,7 +21,6 @@ class CProjectModel;
 class CUIEdit;
 class CUIImageTextButton;
 class CUILine;
-class CUIText;
 
 class CNDialogPlugins : public CUIDialogShadow {
 public:
@@ -90,9 +90,7 @@ private:
     void DeleteRow(CGridViewWnd::TR& row);
 
     std::unique_ptr<CUIEdit> type_;
-    std::unique_ptr<CUIText> header_;
-    std::vector<std::unique_ptr<CUIText>> details_;
-    std::vector<std::wstring> detailTexts_;
+    CDetailColumn details_;
     std::unique_ptr<CUIImageTextButton> import_;
     CGridViewWnd grid_;
     std::unique_ptr<CUILine> line_;

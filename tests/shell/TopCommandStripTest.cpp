@@ -238,7 +238,9 @@ TEST_F(TopCommandStripTest, TemplateValidationNamesWhatIsWrong)
     }
 }
 
-TEST_F(TopCommandStripTest, PublishingWantsASavedPageAndStepsTheVersion)
+// The version step and the wizard that follows a saved page are shown
+// through the main window in TemplateExportTest.
+TEST_F(TopCommandStripTest, PublishingWantsASavedPage)
 {
     ScriptedPrompts prompts;
     PageScene page(canvas_);
@@ -249,13 +251,6 @@ TEST_F(TopCommandStripTest, PublishingWantsASavedPageAndStepsTheVersion)
     strip_->ExecuteCommand(162);
     EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{L"请先保存模板文件！"}));
     EXPECT_EQ(data.version, 1.0f);
-
-    page.view.SetTitle(L"卡片");
-    for (int step = 1; step <= 3; ++step) {
-        strip_->SendMessage(CUITopSysEnum::kExecute, 162);
-        EXPECT_NEAR(data.version, 1.0f + 0.001f * float(step), 1e-6) << step;
-    }
-    EXPECT_EQ(prompts.Texts().size(), 1u);
 }
 
 TEST_F(TopCommandStripTest, RemovingAParentAsksAccordingToItsChildren)
