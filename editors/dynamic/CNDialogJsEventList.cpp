@@ -19,7 +19,6 @@
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
-#include "uikit/docking/CUIMenuItemState.h"
 #include "model/CAppServices.h"
 #include "store/CConfigStore.h"
 #include "store/CStoreServices.h"
@@ -294,18 +293,10 @@ void CNDialogJsEventList::OnOK()
 
 os::LRESULT CNDialogJsEventList::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    if (message == eventdlg::MenuQuery() && message != 0) {
-        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = IsCommandEnabled(int(wParam)) ? 1 : 0;
+    if (eventdlg::AnswerMenuMessage(
+            message, wParam, lParam, [this](int command) { return IsCommandEnabled(command); },
+            [this](int command) { RunCommand(command); }, [this] { grid_.SetHotTrack(true); }))
         return 1;
-    }
-    if (message == eventdlg::MenuExecute() && message != 0) {
-        RunCommand(int(wParam));
-        return 1;
-    }
-    if (message == eventdlg::MenuClosed() && message != 0) {
-        grid_.SetHotTrack(true);
-        return 1;
-    }
     if (message == ToolkitMsg::EditChanged && wParam == 2) {
         Refill();
         return 1;

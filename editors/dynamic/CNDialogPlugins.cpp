@@ -31,7 +31,6 @@
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUIImageTextButton.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
@@ -486,18 +485,10 @@ void CNDialogPlugins::OnOK()
 
 os::LRESULT CNDialogPlugins::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    if (message == eventdlg::MenuQuery() && message != 0) {
-        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = IsCommandEnabled(int(wParam)) ? 1 : 0;
+    if (eventdlg::AnswerMenuMessage(
+            message, wParam, lParam, [this](int command) { return IsCommandEnabled(command); },
+            [this](int command) { RunCommand(command); }, [this] { grid_.SetHotTrack(true); }))
         return 1;
-    }
-    if (message == eventdlg::MenuExecute() && message != 0) {
-        RunCommand(int(wParam));
-        return 1;
-    }
-    if (message == eventdlg::MenuClosed() && message != 0) {
-        grid_.SetHotTrack(true);
-        return 1;
-    }
     if (message == ToolkitMsg::EditChanged && wParam == 2) {
         FillList(CurrentType());
         return 1;

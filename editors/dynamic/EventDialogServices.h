@@ -65,5 +65,10 @@ void ShowComponentMenu(os::CWnd* owner, os::POINT screen);
 os::UINT MenuQuery();
 os::UINT MenuExecute();
 os::UINT MenuClosed();
+// A popup owner's answer to the three messages of that protocol: the
+// state query, the chosen command, the close. False for any other message.
+bool AnswerMenuMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam,
+                       const std::function<bool(int)>& enabled, const std::function<void(int)>& run,
+                       const std::function<void()>& closed);
 
 }
