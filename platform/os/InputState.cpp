@@ -35,11 +35,6 @@ void InputState::Inject(InputEvent event)
     pending_.push_back(std::move(event));
 }
 
-void InputState::QueueFromDriver(InputEvent event)
-{
-    pending_.push_back(std::move(event));
-}
-
 std::optional<InputEvent> InputState::TakeNext()
 {
     if (pending_.empty())

@@ -27,10 +27,10 @@ public:
         int hideCount = 1;
     };
 
-    // Raw input. Injected input counts for the asynchronous key state at
-    // once; what the driver delivers counts when it becomes a message.
+    // Raw input, from the driver or a test: it counts for the asynchronous
+    // key state as it arrives (the keys as they are now), for the
+    // synchronous one when it becomes a message.
     void Inject(InputEvent event);
-    void QueueFromDriver(InputEvent event);
     bool HasPending() const { return !pending_.empty(); }
     std::optional<InputEvent> TakeNext();
 

@@ -86,7 +86,7 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait)
     const auto idleSince = std::chrono::steady_clock::now();
     for (;;) {
         RunCrossThreadWork();
-        driver_->PollInput([this](InputEvent e) { input_.QueueFromDriver(std::move(e)); });
+        driver_->PollInput([this](InputEvent e) { input_.Inject(std::move(e)); });
         FollowScreenSize();
         if (queue_.TakePosted(msg, driver_->NowMs(), input_.CursorPos()))
             return true;

@@ -106,6 +106,9 @@ constexpr Area kLoadingBelowQuestion{430, 468, 600, 482};
 constexpr Point kFileMenuTitle{30, 15};
 constexpr Point kExitItem{66, 224};
 
+// The property pane's width field.
+constexpr Point kWidthField{858, 140};
+
 // The two boxes, drawn with these drags; their page places follow.
 constexpr Area kDivDrag{350, 200, 500, 296};
 constexpr Area kTextFieldDrag{550, 200, 700, 230};
@@ -453,6 +456,31 @@ TEST_F(Journey, AProjectMadeElsewhereOpensThroughTheChooserAndItsPageFromTheFile
     EXPECT_TRUE(Shows("open-02-main-window"));
     Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
     EXPECT_TRUE(Shows("open-03-page"));
+    Quit(*designer);
+}
+
+// Ctrl held while a letter is pressed reaches a field as its control
+// character: Ctrl+A selects the whole width, so the typed one replaces it.
+TEST_F(Journey, AWidthTypedOverTheWholeFieldResizesTheDrawnBox)
+{
+    const fs::path folder = home_ / "site";
+    tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
+    std::unique_ptr<Designer> designer = Start();
+    OpenThroughChooser();
+    ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
+    Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
+    EXPECT_TRUE(Shows("open-03-page"));
+    Click(kDivTool);
+    Drag(kDivDrag);
+    EXPECT_TRUE(Shows("term-00-box-drawn"));
+    Click(kWidthField);
+    Desk().Key("ctrl+a");
+    Desk().Type("300");
+    Desk().Key("Return");
+    EXPECT_TRUE(Shows("edit-01-width-typed"));
+    Desk().Key("ctrl+s");
+    ASSERT_TRUE(WaitForPage(folder / "HTML" / "a.html"));
+    EXPECT_NE(tavrotest::ReadFileBytes(folder / "HTML" / "styles" / "a.css").find("width:300px"), std::string::npos);
     Quit(*designer);
 }
 
