@@ -284,6 +284,20 @@ protected:
 
     // The project through 打开项目: the chooser starts in the home folder,
     // which holds only the project's folder.
+    // The project at folder, opened through the chooser; its page opened
+    // from the file pane and a box drawn on it.
+    void DrawABoxOnTheOpenedPage(const fs::path& folder)
+    {
+        OpenThroughChooser();
+        ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
+        Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
+        EXPECT_TRUE(Shows("open-03-page"));
+        Click(kDivTool);
+        Drag(kDivDrag);
+        // What comes next must not overtake the drag still queued as X input.
+        EXPECT_TRUE(Shows("term-00-box-drawn"));
+    }
+
     void OpenThroughChooser()
     {
         Click(kOpenProjectAction);
@@ -466,13 +480,7 @@ TEST_F(Journey, AWidthTypedOverTheWholeFieldResizesTheDrawnBox)
     const fs::path folder = home_ / "site";
     tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
     std::unique_ptr<Designer> designer = Start();
-    OpenThroughChooser();
-    ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
-    Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
-    EXPECT_TRUE(Shows("open-03-page"));
-    Click(kDivTool);
-    Drag(kDivDrag);
-    EXPECT_TRUE(Shows("term-00-box-drawn"));
+    ASSERT_NO_FATAL_FAILURE(DrawABoxOnTheOpenedPage(folder));
     Click(kWidthField);
     Desk().Key("ctrl+a");
     Desk().Type("300");
@@ -493,14 +501,7 @@ TEST_F(Journey, ASessionEndedByTheDesktopKeepsTheEditForTheNextOpening)
     tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
     const fs::path recovery = folder / "BIN" / "a.qel.recovery";
     std::unique_ptr<Designer> designer = Start();
-    OpenThroughChooser();
-    ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
-    Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
-    EXPECT_TRUE(Shows("open-03-page"));
-    Click(kDivTool);
-    Drag(kDivDrag);
-    // The signal must not overtake the drag still queued as X input.
-    EXPECT_TRUE(Shows("term-00-box-drawn"));
+    ASSERT_NO_FATAL_FAILURE(DrawABoxOnTheOpenedPage(folder));
     designer->Signal(SIGTERM);
     const std::optional<int> status = designer->WaitForExit(kStepLimit);
     ASSERT_TRUE(status) << "the designer did not end";
