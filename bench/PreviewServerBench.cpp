@@ -4,8 +4,10 @@
 // 1 and 4 clients, 100 MB throughput (with this program's peak memory for
 // ours), and the first byte of a request while an idle connection is held.
 // BM_LoadTool: requests per second that ab (apache2-utils) measures for
-// 1 KB, 10 KB and 1 MB at 1, 10 and 100 concurrent clients, nginx first and
-// then ours, whose row carries its ratio to nginx's (aim: 0.8 or more).
+// 1 KB, 10 KB and 1 MB at 1, 10 and 100 concurrent clients, nginx and ours
+// back to back on each row so that both meet the same load on the machine;
+// the row carries our ratio to nginx's (aim: 0.8 or more) and each
+// server's CPU time per request.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,11 +16,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <netinet/in.h>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -100,6 +103,7 @@ public:
         fs::remove_all(folder_);
     }
     int Port(Server server) const { return ports_[server]; }
+    pid_t Pid(Server server) const { return pids_[server]; }
     bool Running(Server server) const { return ports_[server] > 0; }
 
 private:
@@ -148,6 +152,7 @@ private:
         if (!process)
             return;
         children_.push_back(process->pid);
+        pids_[server] = process->pid;
         ports_[server] = WaitForPort(port) ? port : -1;
     }
 
@@ -156,6 +161,7 @@ private:
     std::thread oursThread_;
     std::vector<pid_t> children_;
     int ports_[3] = {-1, -1, -1};
+    pid_t pids_[3] = {-1, -1, -1};
 };
 
 Servers& TheServers()
@@ -254,13 +260,49 @@ std::optional<double> AbRequestsPerSecond(int port, const std::string& file, int
     return std::stod(rate[1]);
 }
 
+// CPU seconds (user and system) a server has used so far: nginx's process,
+// or this one for ours, whose benchmark thread only waits for ab meanwhile.
+double CpuSeconds(Server server)
+{
+    if (server == kOurs) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    std::ifstream stat("/proc/" + std::to_string(TheServers().Pid(server)) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // utime and stime are the 12th and 13th fields after the command's ")".
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 0; i < 11; ++i)
+        fields >> field;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    fields >> user >> system;
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+struct LoadRun {
+    double requestsPerSecond = 0;
+    double cpuMicrosecondsPerRequest = 0;
+};
+
+std::optional<LoadRun> MeasureLoad(Server server, const std::string& file, int requests, int concurrency)
+{
+    const double cpuBefore = CpuSeconds(server);
+    const std::optional<double> rate = AbRequestsPerSecond(TheServers().Port(server), file, requests, concurrency);
+    if (!rate)
+        return std::nullopt;
+    return LoadRun{*rate, (CpuSeconds(server) - cpuBefore) * 1e6 / requests};
+}
+
 void BM_LoadTool(benchmark::State& state)
 {
-    static std::map<std::pair<long, long>, double> nginxRates;
     const long kilobytes = state.range(0);
-    const long concurrency = state.range(1);
-    const Server server = Server(state.range(2));
-    if (!Ready(state, server))
+    const int concurrency = int(state.range(1));
+    if (!Ready(state, kNginx) || !Ready(state, kOurs))
         return;
     if (!std::filesystem::exists("/usr/bin/ab")) {
         state.SkipWithError("ab (apache2-utils) is not installed");
@@ -268,24 +310,26 @@ void BM_LoadTool(benchmark::State& state)
     }
     const std::string file = kilobytes == 1 ? "1k.html" : kilobytes == 10 ? "10k.html" : "1m.html";
     const int requests = kilobytes >= 1024 ? 2000 : 10000;
-    double rate = 0;
+    LoadRun nginx;
+    LoadRun ours;
     for (auto _ : state) {
-        const std::optional<double> measured = AbRequestsPerSecond(TheServers().Port(server), file, requests, int(concurrency));
-        if (!measured) {
+        const std::optional<LoadRun> nginxRun = MeasureLoad(kNginx, file, requests, concurrency);
+        const std::optional<LoadRun> oursRun = MeasureLoad(kOurs, file, requests, concurrency);
+        if (!nginxRun || !oursRun) {
             state.SkipWithError("ab failed or a request failed");
             return;
         }
-        rate = *measured;
+        nginx = *nginxRun;
+        ours = *oursRun;
     }
-    state.counters["requests_per_s"] = rate;
-    if (server == kNginx)
-        nginxRates[{kilobytes, concurrency}] = rate;
-    else if (nginxRates.count({kilobytes, concurrency}))
-        state.counters["ratio_to_nginx"] = rate / nginxRates[{kilobytes, concurrency}];
-    state.SetLabel(kServerNames[server]);
+    state.counters["nginx_per_s"] = nginx.requestsPerSecond;
+    state.counters["ours_per_s"] = ours.requestsPerSecond;
+    state.counters["ratio_to_nginx"] = ours.requestsPerSecond / nginx.requestsPerSecond;
+    state.counters["nginx_cpu_us"] = nginx.cpuMicrosecondsPerRequest;
+    state.counters["ours_cpu_us"] = ours.cpuMicrosecondsPerRequest;
 }
 BENCHMARK(BM_LoadTool)
-    ->ArgsProduct({{1, 10, 1024}, {1, 10, 100}, {kNginx, kOurs}})
+    ->ArgsProduct({{1, 10, 1024}, {1, 10, 100}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

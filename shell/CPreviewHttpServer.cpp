@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "model/helpers/TextHelpers.h"
@@ -27,6 +29,10 @@ constexpr rlim_t kReservedDescriptors = 128;
 constexpr rlim_t kMinConnections = 16;
 constexpr rlim_t kMaxConnections = 8192;
 constexpr char kNotFoundBody[] = "404 Not Found";
+// The library's default of 32 KB per connection churned the heap at a
+// hundred clients; 8 KB would refuse the request heads of a browser with a
+// full cookie jar (over about 4 KB).
+constexpr std::size_t kConnectionMemoryBytes = 16 * 1024;
 
 std::string TrimBlanks(const std::string& text)
 {
@@ -84,6 +90,18 @@ std::string RealPath(const std::string& path)
 {
     char resolved[PATH_MAX];
     return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+// The path opened for reading when no symbolic link lies anywhere on it;
+// -1 otherwise, and on kernels without openat2.
+int OpenWithoutLinks(const std::string& path)
+{
+    open_how how{};
+    // Non-blocking, so a pipe or device named like a file cannot stall the
+    // server in open; the caller refuses what is not a regular file.
+    how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    return int(syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
 }
 
 unsigned ConnectionLimit()
@@ -296,6 +314,7 @@ void CPreviewHttpServer::Run()
                            MHD_OPTION_LISTEN_SOCKET, listener,
                            MHD_OPTION_CONNECTION_LIMIT, ConnectionLimit(),
                            MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds,
+                           MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
                            MHD_OPTION_UNESCAPE_CALLBACK, &KeepTargetAsSent, nullptr,
                            MHD_OPTION_END);
     if (!daemon) {
@@ -327,10 +346,8 @@ CPreviewHttpServer::Reply CPreviewHttpServer::Answer(const std::string& method, 
         path = "/index.html";
     if (path.find('.') == std::string::npos)
         return reply;
-    const std::string file = ResolveFile(path);
-    // Non-blocking, so a pipe or device named like a file cannot stall the
-    // server in open; the check below refuses it.
-    os::UniqueFd opened(file.empty() ? -1 : open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    std::string file;
+    os::UniqueFd opened = OpenFile(path, file);
     struct stat info {};
     if (!opened.IsOpen() || fstat(opened.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return reply;
@@ -471,6 +488,28 @@ std::string CPreviewHttpServer::RealRoot(bool fresh) const
     return realRoot_;
 }
 
+os::UniqueFd CPreviewHttpServer::OpenFile(const std::string& path, std::string& file) const
+{
+    if (!IsServablePath(path))
+        return os::UniqueFd();
+    // The common case in one call: the real root and the path, with no link
+    // on the way. The path has no "." or ".." segment, so a file reached
+    // that way lies under the root by its own name.
+    const std::string realRoot = RealRoot(false);
+    if (!realRoot.empty()) {
+        os::UniqueFd direct(OpenWithoutLinks(realRoot + path));
+        if (direct.IsOpen()) {
+            file = realRoot + path;
+            return direct;
+        }
+    }
+    // A link on the way, other letter case, a missing file or an older
+    // kernel: the full look-up.
+    file = ResolveFile(path);
+    // Non-blocking, as in OpenWithoutLinks.
+    return os::UniqueFd(file.empty() ? -1 : open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+}
+
 std::string CPreviewHttpServer::ResolveFile(const std::string& path) const
 {
     std::string root;
@@ -478,7 +517,7 @@ std::string CPreviewHttpServer::ResolveFile(const std::string& path) const
         std::lock_guard lock(rootLock_);
         root = root_;
     }
-    if (root.empty() || !IsServablePath(path))
+    if (root.empty())
         return {};
     // Letter case is matched as the Windows file system would.
     const std::string found = os::ResolveWinPath(os::FromUtf8(root + path)).string();

@@ -93,7 +93,11 @@ public:
 
 private:
     bool HostAllowed(const std::optional<std::string>& host) const;
-    // The file the request path names under the root, or empty.
+    // The file the request path names under the root, opened for reading,
+    // with its real path in file; not open when there is none.
+    os::UniqueFd OpenFile(const std::string& path, std::string& file) const;
+    // The real path of the file a servable request path names under the
+    // root, matching letter case as Windows does, or empty.
     std::string ResolveFile(const std::string& path) const;
     // The real path of the root, worked out once per root; empty while the
     // root does not exist. Fresh asks again instead of using the last one.

@@ -97,9 +97,13 @@ public:
         WriteFileBytes(Html() / "News.HTML", "case");
         WriteFileBytes(dir_ / "s", "secret");
         fs::create_symlink(dir_ / "s", Html() / "out.html");
+        fs::create_directories(dir_ / "outside");
+        WriteFileBytes(dir_ / "outside" / "s.html", "secret");
+        fs::create_symlink(dir_ / "outside", Html() / "outdir");
         mkfifo((Html() / "pipe.html").c_str(), 0600);
     }
     fs::path Html() const { return dir_ / "HTML"; }
+    fs::path Beside(const std::string& name) const { return dir_ / name; }
     std::wstring Folder() const { return dir_.Path().wstring(); }
 
 private:
@@ -149,6 +153,8 @@ TEST_F(PreviewServer, RepliesWithTheFileItsTypeAndItsCharsetOrNotFound)
         {"GET /news.html HTTP/1.1\r\n\r\n", Ok("text/html", "ANSI", "case")},
         {"GET /INDEX.HTML HTTP/1.1\r\nHost: localhost:" + port + "\r\n\r\n", Ok("text/html", "ANSI", kIndex)},
         {"GET /index.html HTTP/1.1\r\nX-Long: " + std::string(2000, 'a') + "\r\n\r\n", Ok("text/html", "ANSI", kIndex)},
+        // A browser with a full cookie jar.
+        {"GET /index.html HTTP/1.1\r\nCookie: " + std::string(5000, 'c') + "\r\n\r\n", Ok("text/html", "ANSI", kIndex)},
         {"POST /index.html HTTP/1.1\r\n\r\n", kNotFound},
         {"get /index.html HTTP/1.1\r\n\r\n", kNotFound},
         {"GET /noext HTTP/1.1\r\n\r\n", kNotFound},
@@ -193,13 +199,38 @@ TEST_F(PreviewServer, RefusesEverythingOutsideTheSiteAndKeepsServing)
 {
     server_->SetRoot(site_.Html().string());
     const std::string refused[] = {"/../s", "/%2e%2e/s", "/a/..%2f..%2fs", "/..%5cs", "/x%00.html", "/%zz.html",
-        "/%ff%fe.html", "//etc/passwd", "/out.html", "/pipe.html", "/d.html", "/./index.html", "/a\\b.png"};
+        "/%ff%fe.html", "//etc/passwd", "/out.html", "/outdir/s.html", "/pipe.html", "/d.html", "/./index.html", "/a\\b.png"};
     for (const std::string& path : refused) {
         EXPECT_EQ(Get(path), kNotFound) << path;
         EXPECT_EQ(Get("/index.html"), Ok("text/html", "ANSI", kIndex)) << "after " << path;
     }
     EXPECT_EQ(Get("/index.html", "evil.example:" + std::to_string(port_)), kNotFound);
     EXPECT_EQ(Get("/index.html", "127.0.0.1:1"), kNotFound);
+}
+
+TEST_F(PreviewServer, ServesThroughLinksThatStayInsideTheSite)
+{
+    fs::create_symlink(site_.Html() / "index.html", site_.Html() / "again.html");
+    fs::create_symlink("index.html", site_.Html() / "near.html");
+    fs::create_symlink(site_.Html() / "a", site_.Html() / "pictures");
+    fs::create_symlink(site_.Html(), site_.Beside("linked-site"));
+    for (const fs::path& root : {site_.Html(), site_.Beside("linked-site")}) {
+        server_->SetRoot(root.string());
+        struct Case {
+            const char* path;
+            std::string reply;
+        } cases[] = {
+            {"/again.html", Ok("text/html", "ANSI", kIndex)},
+            {"/near.html", Ok("text/html", "ANSI", kIndex)},
+            {"/pictures/b.png", Ok("image/jpeg", "ANSI", kPng)},
+            {"/PICTURES/B.PNG", Ok("image/jpeg", "ANSI", kPng)},
+            {"/a/b.png", Ok("image/jpeg", "ANSI", kPng)},
+            {"/out.html", kNotFound},
+            {"/outdir/s.html", kNotFound},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(Get(c.path), c.reply) << root << c.path;
+    }
 }
 
 TEST_F(PreviewServer, ServesNothingBeforeARootIsSetAndListensOnLoopbackOnly)
