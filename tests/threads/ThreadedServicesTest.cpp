@@ -10,11 +10,13 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/os/ClockWait.h"
 #include "platform/os/HttpClient.h"
 #include "platform/os/SessionEndSignals.h"
 #include "platform/os/TestHarness.h"
@@ -140,6 +142,40 @@ TEST(ThreadedServices, ALoopOnTheRealClockEndsWhenAWorkersTaskOrCallEndsIt)
         });
         EXPECT_TRUE(system.RunLoopWhile([] { return !g_loopEnded; }, 10s)) << c.name;
         worker.join();
+    }
+}
+
+TEST(ThreadedServices, AWaitOnTheRealClockEndsWhenItsCancelIsSet)
+{
+    using namespace std::chrono_literals;
+    tavrotest::RealClockWindowSystem system;
+    struct Case {
+        const char* name;
+        std::optional<std::chrono::milliseconds> setAfter;  // none: never set
+        std::chrono::milliseconds wait;
+        bool wholeTime;
+    };
+    const Case cases[] = {
+        {"set before", 0ms, 10s, false},
+        {"set during", 50ms, 10s, false},
+        {"never set", std::nullopt, 30ms, true},
+    };
+    for (const Case& c : cases) {
+        os::ClockCancel cancel(c.setAfter == 0ms);
+        std::thread setter([&] {
+            if (!c.setAfter || *c.setAfter == 0ms)
+                return;
+            std::this_thread::sleep_for(*c.setAfter);
+            cancel.Set();
+        });
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(os::WaitOnClock(std::uint64_t(c.wait.count()), cancel), c.wholeTime) << c.name;
+        const auto took = std::chrono::steady_clock::now() - started;
+        setter.join();
+        if (c.wholeTime)
+            EXPECT_GE(took, c.wait) << c.name;
+        else
+            EXPECT_LT(took, 5s) << c.name;
     }
 }
 
