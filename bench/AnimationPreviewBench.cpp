@@ -4,7 +4,8 @@
 // values; a live frame (one element turning, scaled, with a shadow, drawn
 // over the page's snapshot) on pages of 20, 200 and 2,000 elements against
 // a full frame of the same page, on both back-ends, with frames per second
-// as a counter.
+// as a counter; a whole 1 s run at 70 frames per second on the real clock
+// on pages of 1 and 200 boxes, its process CPU time against its wall time.
 #include "canvas/CD2DWorkView.h"
 #include "canvas/CGDIWorkView.h"
 #include "canvas/CPageView.h"
@@ -24,11 +25,15 @@
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
 
+#include "support/RealClockWindowSystem.h"
+
 #include "BuiltLumenor.h"
 #include "CanvasBenchHost.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -126,9 +131,24 @@ void BM_PlainInterpolation(benchmark::State& state)
 }
 BENCHMARK(BM_PlainInterpolation)->Arg(1)->Arg(9);
 
+// The window system a scene's windows live in: the test harness's virtual
+// clock, where a benchmark moves time itself, or the real clock.
+struct SceneClock {
+    explicit SceneClock(bool real)
+    {
+        if (real)
+            realClock = std::make_unique<tavrotest::RealClockWindowSystem>(os::SIZE{kWidth, kHeight});
+        else
+            harness = std::make_unique<os::TestHarness>(os::SIZE{kWidth, kHeight});
+    }
+
+    std::unique_ptr<os::TestHarness> harness;
+    std::unique_ptr<tavrotest::RealClockWindowSystem> realClock;
+};
+
 // A page of count boxes; the first turns, is scaled and casts a shadow.
 struct Scene {
-    Scene(bool direct, int count)
+    Scene(bool direct, int count, bool realClock = false) : clock(realClock)
     {
         if (direct) {
             UseBuiltLumenor();
@@ -163,7 +183,7 @@ struct Scene {
         style->shadow->offsetY.value = style->shadow->offsetY.pixel = 6.0f;
         style->shadow->blur.value = style->shadow->blur.pixel = 8.0f;
         style->shadow->color = CColorRGBA::FromRGBA(0, 0, 0, 128);
-        ShowBenchPage(*canvas, harness);
+        ShowBenchPage(*canvas);
     }
     ~Scene()
     {
@@ -179,7 +199,7 @@ struct Scene {
         canvas->Redraw();
     }
 
-    os::TestHarness harness{os::SIZE{kWidth, kHeight}};
+    SceneClock clock;
     CanvasBenchHost host{kWidth, kHeight};
     std::unique_ptr<CWorkView> canvas;
     std::unique_ptr<CD2DLoader> previous;
@@ -207,5 +227,80 @@ BENCHMARK(BM_LiveFrameGdi)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMilli
 BENCHMARK(BM_FullFrameGdi)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveFrameD2D)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullFrameD2D)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Frames the preview reported to its progress window (the time panel's
+// place), on the user-interface thread.
+int g_previewFrames = 0;
+
+os::LRESULT CountFramesProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message == CAnimationRun::kProgressMessage && wParam)
+        ++g_previewFrames;
+    return os::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+os::HWND FrameCounterWindow()
+{
+    if (!os::IsClassRegistered(L"PreviewFrameCounter")) {
+        os::WNDCLASS cls;
+        cls.lpfnWndProc = CountFramesProc;
+        cls.lpszClassName = L"PreviewFrameCounter";
+        os::RegisterClass(cls);
+    }
+    return os::CreateWindowEx(0, L"PreviewFrameCounter", L"", os::WS_POPUP, 0, 0, 1, 1, nullptr, 0);
+}
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// A whole 1 s run at 70 frames per second on the real clock, on a GDI
+// canvas of count boxes: the worker waits to each frame's deadline and the
+// user-interface thread sleeps between frames, so the process's CPU time
+// stays a small share of the wall time. Each run is bounded by 10 s.
+void BM_PreviewRunRealClock(benchmark::State& state)
+{
+    constexpr int kFps = 70;
+    constexpr std::chrono::seconds kBound{10};
+    Scene scene(false, int(state.range(0)), true);
+    const os::HWND counter = FrameCounterWindow();
+    CAnimationData animation = Animation(7, 1.0f, L"ease");
+    CAnimationRun run;
+    run.Init(scene.canvas->GetPageView(), scene.moving, &animation, counter);
+    run.SetFps(kFps);
+    g_previewFrames = 0;
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        if (!run.Start(true)) {
+            state.SkipWithError("the preview did not start");
+            break;
+        }
+        if (!scene.clock.realClock->RunLoopWhile([&] { return !run.IsIdle(); }, kBound)) {
+            run.Stop();
+            state.SkipWithError("the preview did not end within 10 s");
+            break;
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        cpuSeconds += ProcessCpuSeconds() - cpuBefore;
+    }
+    os::DestroyWindow(counter);
+    if (wallSeconds <= 0)
+        return;
+    state.counters["fps"] = double(g_previewFrames) / wallSeconds;
+    state.counters["cpu_per_wall"] = cpuSeconds / wallSeconds;
+}
+BENCHMARK(BM_PreviewRunRealClock)
+    ->Arg(1)
+    ->Arg(200)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }

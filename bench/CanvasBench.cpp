@@ -68,7 +68,7 @@ struct Scene {
                 element->SetRect(10, 10, 990, 690);
             canvas->GetElements()->push_back(element);
         }
-        ShowBenchPage(*canvas, harness);
+        ShowBenchPage(*canvas);
     }
     ~Scene()
     {
@@ -192,7 +192,7 @@ struct RichScene {
             style.shadow->color = CColorRGBA::FromRGBA(0, 0, 0, 96);
             canvas->GetElements()->push_back(element);
         }
-        ShowBenchPage(*canvas, harness);
+        ShowBenchPage(*canvas);
     }
     ~RichScene()
     {

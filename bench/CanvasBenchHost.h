@@ -5,9 +5,9 @@
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
 #include "model/CPageData.h"
-#include "platform/os/TestHarness.h"
 #include "platform/os/TypedWnd.h"
 #include "platform/os/WindowApi.h"
+#include "platform/os/WindowSystem.h"
 
 class CanvasBenchHost : public os::TypedWnd<os::CWnd> {
 public:
@@ -40,11 +40,11 @@ inline CPageData& OpenBenchPage(CWorkView& canvas, CanvasBenchHost& host, int wi
 }
 
 // Shows the page once its elements are in, and paints it.
-inline void ShowBenchPage(CWorkView& canvas, os::TestHarness& harness)
+inline void ShowBenchPage(CWorkView& canvas)
 {
     canvas.AttachPage();
     canvas.UpdateExtents(true);
     canvas.Show(true);
     canvas.ReloadPage(0);
-    harness.Pump();
+    os::WindowSystem::Instance().PumpPending();
 }

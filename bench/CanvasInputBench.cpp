@@ -51,7 +51,7 @@ struct Scene {
             canvas->GetElements()->push_back(element);
             rects.push_back(element->GetRect());
         }
-        ShowBenchPage(*canvas, harness);
+        ShowBenchPage(*canvas);
     }
     ~Scene()
     {

@@ -15,6 +15,15 @@ Bitmap::Bitmap(d2d::SizeU size, const void* pixels, std::uint32_t stride, bool a
     else if (alphaIgnored_)
         for (std::size_t i = 3; i < pixels_.size(); i += 4)
             pixels_[i] = 255;
+    opaque_ = alphaIgnored_ || (pixels && EveryAlphaFull());
+}
+
+bool Bitmap::EveryAlphaFull() const
+{
+    for (std::size_t i = 3; i < pixels_.size(); i += 4)
+        if (pixels_[i] != 255)
+            return false;
+    return true;
 }
 
 void Bitmap::CopyRows(const std::uint8_t* source, std::uint32_t stride, int sourceX, int sourceY, int destX, int destY,
@@ -52,6 +61,7 @@ bool Bitmap::CopyFromRenderTarget(const d2d::PointF* destPoint, ID2D1RenderTarge
     if (width <= 0 || height <= 0)
         return true;
     CopyRows(source, stride, sx, sy, dx, dy, width, height);
+    opaque_ = alphaIgnored_ || EveryAlphaFull();
     return true;
 }
 

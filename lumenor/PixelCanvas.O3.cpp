@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lumenor {
 namespace {
@@ -91,12 +92,18 @@ void PixelCanvas::Resize(int width, int height)
     pixels_.assign(std::size_t(width_) * height_ * 4, 0);
 }
 
+// One row is filled and copied to the others: a copy runs at memory speed.
 void PixelCanvas::Clear(const d2d::ColorF& color)
 {
+    if (pixels_.empty())
+        return;
     agg::rgba8 c = Premultiplied(color);
     const std::uint8_t bgra[4] = {c.b, c.g, c.r, c.a};
-    for (std::size_t i = 0; i < pixels_.size(); i += 4)
+    const std::size_t row = std::size_t(Stride());
+    for (std::size_t i = 0; i < row; i += 4)
         std::copy(bgra, bgra + 4, pixels_.data() + i);
+    for (std::size_t offset = row; offset < pixels_.size(); offset += row)
+        std::memcpy(pixels_.data() + offset, pixels_.data(), row);
 }
 
 void PixelCanvas::SetClip(const d2d::RectF* deviceRect)
@@ -123,25 +130,81 @@ void PixelCanvas::FillPixels(int left, int top, int right, int bottom, const d2d
     renderer.blend_bar(left, top, right - 1, bottom - 1, Premultiplied(color), agg::cover_full);
 }
 
+bool PixelCanvas::ClipToPixels(int& left, int& top, int& right, int& bottom) const
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_);
+    bottom = std::min(bottom, height_);
+    if (clipped_) {
+        left = std::max(left, clip_[0]);
+        top = std::max(top, clip_[1]);
+        right = std::min(right, clip_[2] + 1);
+        bottom = std::min(bottom, clip_[3] + 1);
+    }
+    return left < right && top < bottom;
+}
+
+// A full-opacity pixel blended at full cover is the pixel itself and a
+// transparent one changes nothing, so only the rest needs the blend.
+void PixelCanvas::BlendRow(const std::uint8_t* from, int x, int y, int count)
+{
+    constexpr int kAlpha = 3;
+    std::uint8_t* to = pixels_.data() + std::ptrdiff_t(y) * Stride() + std::ptrdiff_t(x) * 4;
+    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
+    PixFmt format(buffer);
+    std::vector<agg::rgba8> span;
+    for (int i = 0; i < count;) {
+        const std::uint8_t alpha = from[i * 4 + kAlpha];
+        int end = i + 1;
+        if (alpha == 255 || alpha == 0) {
+            while (end < count && from[end * 4 + kAlpha] == alpha)
+                ++end;
+            if (alpha == 255)
+                std::memcpy(to + i * 4, from + i * 4, std::size_t(end - i) * 4);
+            i = end;
+            continue;
+        }
+        while (end < count && from[end * 4 + kAlpha] != 255 && from[end * 4 + kAlpha] != 0)
+            ++end;
+        span.resize(std::size_t(end - i));
+        for (int k = i; k < end; ++k)
+            span[std::size_t(k - i)] = agg::rgba8(from[k * 4 + 2], from[k * 4 + 1], from[k * 4], from[k * 4 + kAlpha]);
+        format.blend_color_hspan(x + i, y, unsigned(end - i), span.data(), nullptr, agg::cover_full);
+        i = end;
+    }
+}
+
 void PixelCanvas::BlitImage(const ImageView& image, int sourceX, int sourceY, int x, int y, int width, int height,
                             float opacity)
 {
-    if (!image.data || width_ == 0 || height_ == 0 || width <= 0 || height <= 0)
+    int left = x, top = y, right = x + width, bottom = y + height;
+    if (!image.data || width <= 0 || height <= 0 || !ClipToPixels(left, top, right, bottom))
         return;
+    const int count = right - left;
+    const auto sourceRow = [&](int row) {
+        return image.data + std::ptrdiff_t(sourceY + row - y) * image.stride + std::ptrdiff_t(sourceX + left - x) * 4;
+    };
+    const OpacitySpan fade(opacity);
+    if (!fade.Changes()) {
+        for (int row = top; row < bottom; ++row) {
+            if (image.opaque)
+                std::memcpy(pixels_.data() + std::ptrdiff_t(row) * Stride() + std::ptrdiff_t(left) * 4, sourceRow(row),
+                            std::size_t(count) * 4);
+            else
+                BlendRow(sourceRow(row), left, row, count);
+        }
+        return;
+    }
     agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
     PixFmt format(buffer);
-    RendererBase renderer(format);
-    if (clipped_)
-        renderer.clip_box(clip_[0], clip_[1], clip_[2], clip_[3]);
-    const OpacitySpan fade(opacity);
-    std::vector<agg::rgba8> span(static_cast<std::size_t>(width));
-    for (int row = 0; row < height; ++row) {
-        const std::uint8_t* from = image.data + std::ptrdiff_t(sourceY + row) * image.stride + std::ptrdiff_t(sourceX) * 4;
-        for (int i = 0; i < width; ++i, from += 4)
+    std::vector<agg::rgba8> span(static_cast<std::size_t>(count));
+    for (int row = top; row < bottom; ++row) {
+        const std::uint8_t* from = sourceRow(row);
+        for (int i = 0; i < count; ++i, from += 4)
             span[std::size_t(i)] = agg::rgba8(from[2], from[1], from[0], from[3]);
-        if (fade.Changes())
-            fade.generate(span.data(), 0, 0, unsigned(width));
-        renderer.blend_color_hspan(x, y + row, width, span.data(), nullptr, agg::cover_full);
+        fade.generate(span.data(), 0, 0, unsigned(count));
+        format.blend_color_hspan(left, row, unsigned(count), span.data(), nullptr, agg::cover_full);
     }
 }
 

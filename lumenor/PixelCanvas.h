@@ -23,12 +23,13 @@ struct StrokeParams {
     double dashStart = 0;
 };
 
-// Borrowed premultiplied BGRA rows.
+// Borrowed premultiplied BGRA rows; opaque when every alpha is 255.
 struct ImageView {
     const std::uint8_t* data = nullptr;
     int width = 0;
     int height = 0;
     int stride = 0;
+    bool opaque = false;
 };
 
 class PixelCanvas {
@@ -59,6 +60,12 @@ public:
 private:
     template <class Source>
     void Rasterize(Source& source, bool evenOdd, const d2d::ColorF& color);
+    // [left, right) x [top, bottom) cut to the pixels and the clip; false
+    // when nothing is left.
+    bool ClipToPixels(int& left, int& top, int& right, int& bottom) const;
+    // One row of count image pixels onto the row from x: opaque runs copied,
+    // the rest blended as the rasteriser's spans would.
+    void BlendRow(const std::uint8_t* from, int x, int y, int count);
 
     int width_ = 0;
     int height_ = 0;

@@ -45,7 +45,7 @@ CAnimationRun::CAnimationRun() : inbox_(std::make_shared<Inbox>())
 
 CAnimationRun::~CAnimationRun()
 {
-    stop_ = true;
+    stop_.Set();
     Resume();
     JoinWorker();
     inbox_.reset();
@@ -109,7 +109,7 @@ bool CAnimationRun::Prepare()
     BuildSegments();
     segmentIndex_ = 0;
     idle_ = false;
-    stop_ = false;
+    stop_.Reset();
     easing_ = CAnimationEasing::BuildTable(animation_->timing, total_);
     return true;
 }
@@ -279,7 +279,7 @@ bool CAnimationRun::Start(bool prepare)
     if (idle_)
         return false;
     JoinWorker();
-    stop_ = false;
+    stop_.Reset();
     thread_ = std::thread([this] { RunThreadProc(); });
     return true;
 }
@@ -298,7 +298,7 @@ void CAnimationRun::RunThreadProc()
         currentTime_ += step.advanceMs;
         if (paused_)
             WaitWhilePaused();
-        if (stop_)
+        if (stop_.IsSet())
             break;
         if (float(currentTime_) >= endTime_) {
             Deliver(std::nullopt, RunEndType::RangeEnd);
@@ -339,7 +339,7 @@ void CAnimationRun::Stop()
 {
     if (idle_)
         return;
-    stop_ = true;
+    stop_.Set();
     Resume();
     if (positioned_ && !thread_.joinable())
         Finish(true);
@@ -401,7 +401,7 @@ void CAnimationRun::DrainInbox()
             continue;
         JoinWorker();
         // A Stop that came while the range end was on its way ends the run.
-        if (*item.end == RunEndType::RangeEnd && !stop_) {
+        if (*item.end == RunEndType::RangeEnd && !stop_.IsSet()) {
             positioned_ = true;
             if (endCallback_)
                 endCallback_(RunEndType::RangeEnd);
@@ -431,7 +431,7 @@ void CAnimationRun::Finish(bool notify)
     rangeEnd_ = 1.0f;
     positioned_ = false;
     idle_ = true;
-    stop_ = true;
+    stop_.Set();
     RepaintView();
     if (notify && endCallback_)
         endCallback_(RunEndType::Finished);

@@ -20,6 +20,7 @@
 #include "canvas/animation/RunEndType.h"
 #include "canvas/animation/RunFrame.h"
 #include "canvas/animation/RunSegment.h"
+#include "platform/os/ClockWait.h"
 #include "platform/os/NamedMutex.h"
 #include "platform/os/WinTypes.h"
 
@@ -109,7 +110,8 @@ private:
     int fps_ = kDefaultFps;
     bool idle_ = true;
     std::atomic<bool> paused_{false};
-    std::atomic<bool> stop_{true};
+    // The worker's waits end as soon as it is set.
+    os::ClockCancel stop_{true};
     bool positioned_ = false;
     float total_ = 0.0f;
     std::atomic<int> currentTime_{0};

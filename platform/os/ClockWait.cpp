@@ -2,7 +2,6 @@
 
 #include "platform/os/WindowSystem.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -10,18 +9,38 @@ namespace os {
 
 namespace {
 
-// How often a wait on the virtual clock looks at it again.
+// How often a wait on the virtual clock looks at it again: only the test's
+// loop moves that clock, and nothing tells the waiter when it does.
 constexpr std::chrono::milliseconds kVirtualPoll{1};
-// How long a cancellable wait on the real clock sleeps at most before it
-// looks at its cancel flag.
-constexpr std::chrono::milliseconds kCancelSlice{10};
 
+bool OnRealClock(WindowSystem* system)
+{
+    return !system || !system->Driver().HasVirtualClock();
+}
+
+}
+
+// The flag is changed under the lock so that a waiter between looking at it
+// and going to sleep cannot miss the wake.
+void ClockCancel::Set()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        set_ = true;
+    }
+    woken_.notify_all();
+}
+
+void ClockCancel::Reset()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    set_ = false;
 }
 
 void WaitOnClock(std::uint64_t ms)
 {
     WindowSystem* system = WindowSystem::Existing();
-    if (!system || !system->Driver().HasVirtualClock()) {
+    if (OnRealClock(system)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return;
     }
@@ -30,22 +49,17 @@ void WaitOnClock(std::uint64_t ms)
         std::this_thread::sleep_for(kVirtualPoll);
 }
 
-
-bool WaitOnClock(std::uint64_t ms, const std::atomic<bool>& cancel)
+bool WaitOnClock(std::uint64_t ms, const ClockCancel& cancel)
 {
     WindowSystem* system = WindowSystem::Existing();
-    if (!system || !system->Driver().HasVirtualClock()) {
+    if (OnRealClock(system)) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
-            if (cancel)
-                return false;
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, kCancelSlice));
-        }
-        return true;
+        std::unique_lock<std::mutex> guard(cancel.lock_);
+        return !cancel.woken_.wait_until(guard, until, [&] { return cancel.set_.load(); });
     }
     const std::uint64_t until = system->Now() + ms;
     while (system->Now() < until) {
-        if (cancel)
+        if (cancel.IsSet())
             return false;
         std::this_thread::sleep_for(kVirtualPoll);
     }

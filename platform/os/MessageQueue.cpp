@@ -142,9 +142,10 @@ bool MessageQueue::QueueTask(std::function<void()> task)
     return true;
 }
 
-void MessageQueue::RunCrossThreadWork(const Deliver& deliver)
+bool MessageQueue::RunCrossThreadWork(const Deliver& deliver)
 {
-    for (;;) {
+    bool ran = false;
+    for (;; ran = true) {
         std::shared_ptr<PendingSend> send;
         std::function<void()> task;
         {
@@ -156,7 +157,7 @@ void MessageQueue::RunCrossThreadWork(const Deliver& deliver)
                 task = std::move(tasks_.front());
                 tasks_.pop_front();
             } else {
-                return;
+                return ran;
             }
         }
         if (task) {

@@ -54,8 +54,9 @@ public:
     LRESULT CallFromWorker(std::function<LRESULT()> call);
     // False when shutting down: the task will never run. Wakes the UI thread.
     bool QueueTask(std::function<void()> task);
-    // UI thread: runs what workers handed over, sends first.
-    void RunCrossThreadWork(const Deliver& deliver);
+    // UI thread: runs what workers handed over, sends first. True when it
+    // ran anything.
+    bool RunCrossThreadWork(const Deliver& deliver);
     // Releases every waiting worker and returns once none is left inside,
     // so nothing waits on a queue that is going away.
     void ShutDown();

@@ -256,7 +256,7 @@ private:
     void FollowScreenSize();
 
     // WindowSystemMessages.cpp
-    void RunCrossThreadWork();
+    bool RunCrossThreadWork();
     bool NextMessage(MSG* msg, bool wait);
     std::optional<std::uint64_t> NextDeadline() const;
     void WaitForWork(std::chrono::steady_clock::time_point idleSince);

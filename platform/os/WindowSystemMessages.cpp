@@ -53,9 +53,9 @@ void WindowSystem::RunOnUiThread(std::function<void()> task)
     queue_.QueueTask(std::move(task));
 }
 
-void WindowSystem::RunCrossThreadWork()
+bool WindowSystem::RunCrossThreadWork()
 {
-    queue_.RunCrossThreadWork([this](const MSG& msg) { return Send(msg.hwnd, msg.message, msg.wParam, msg.lParam); });
+    return queue_.RunCrossThreadWork([this](const MSG& msg) { return Send(msg.hwnd, msg.message, msg.wParam, msg.lParam); });
 }
 
 UINT_PTR WindowSystem::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs)
@@ -84,8 +84,9 @@ std::optional<std::uint64_t> WindowSystem::NextDeadline() const
 bool WindowSystem::NextMessage(MSG* msg, bool wait)
 {
     const auto idleSince = std::chrono::steady_clock::now();
+    bool ranWorkersWork = false;
     for (;;) {
-        RunCrossThreadWork();
+        ranWorkersWork |= RunCrossThreadWork();
         driver_->PollInput([this](InputEvent e) { input_.Inject(std::move(e)); });
         FollowScreenSize();
         if (queue_.TakePosted(msg, driver_->NowMs(), input_.CursorPos()))
@@ -108,8 +109,11 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait)
         PresentIfDirty();
         if (!wait)
             return false;
-        // After an idle step the loop looks at its end condition again.
-        if (testHooks_.idle && testHooks_.idle()) {
+        // After an idle step, or a worker's task or call that may have ended
+        // the caller's loop, the loop looks at its end condition again
+        // instead of sleeping past it.
+        const bool idleStepRan = testHooks_.idle && testHooks_.idle();
+        if (idleStepRan || ranWorkersWork) {
             *msg = {nullptr, WM_NULL, 0, 0, Now(), input_.CursorPos()};
             return true;
         }

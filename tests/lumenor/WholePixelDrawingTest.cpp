@@ -85,3 +85,95 @@ TEST_F(WholePixelDrawingTest, GivesTheRasterisersPixels)
         EXPECT_NE(direct[std::size_t((20 - int(shift.y)) * kWidth + 20 + int(shift.x))], 0xFFFFFFFFu);
     }
 }
+
+namespace {
+
+constexpr int kColumnsWidth = 48;
+constexpr int kColumnsHeight = 24;
+
+// Columns of 12 pixels: transparent, translucent, opaque, then single
+// pixels taking turns (runs of one).
+std::vector<std::uint8_t> ColumnPixels()
+{
+    std::vector<std::uint8_t> pixels(std::size_t(kColumnsWidth) * kColumnsHeight * 4);
+    for (int y = 0; y < kColumnsHeight; ++y)
+        for (int x = 0; x < kColumnsWidth; ++x) {
+            const int band = x < 36 ? x / 12 : x % 3;
+            const int alpha = band == 0 ? 0 : band == 1 ? 90 + y * 4 : 255;
+            std::uint8_t* p = &pixels[std::size_t(y * kColumnsWidth + x) * 4];
+            p[0] = std::uint8_t((40 + x * 4) * alpha / 255);
+            p[1] = std::uint8_t((200 - y * 5) * alpha / 255);
+            p[2] = std::uint8_t(150 * alpha / 255);
+            p[3] = std::uint8_t(alpha);
+        }
+    return pixels;
+}
+
+class OpaqueRunsTest : public LumenorFixture {
+protected:
+    void SetUp() override
+    {
+        LumenorFixture::SetUp();
+        const std::vector<std::uint8_t> pixels = ColumnPixels();
+        const d2d::SizeU size{kColumnsWidth, kColumnsHeight};
+        ASSERT_TRUE(target_->CreateBitmap(size, pixels.data(), kColumnsWidth * 4, false, &columns_));
+        ASSERT_TRUE(target_->CreateBitmap(size, pixels.data(), kColumnsWidth * 4, true, &alphaIgnored_));
+        ASSERT_TRUE(target_->CreateSolidColorBrush({0.2f, 0.6f, 0.3f, 1.0f}, &ground_));
+    }
+    void TearDown() override
+    {
+        for (LumenorUnknown* object : std::initializer_list<LumenorUnknown*>{columns_, alphaIgnored_, ground_})
+            if (object)
+                object->Release();
+        LumenorFixture::TearDown();
+    }
+
+    // Each image at full and part opacity over white and over a coloured
+    // ground, and partly outside the target on every side.
+    std::vector<std::uint32_t> Frame(const d2d::Matrix3x2F& transform)
+    {
+        Begin();
+        target_->SetTransform(transform);
+        target_->FillRectangle({0, 100, 200, 200}, ground_);
+        const float placements[][2] = {{10, 10}, {10, 110}, {-20, 50}, {170, 60}, {80, -10}, {120, 185}};
+        for (ID2D1Bitmap* image : {columns_, alphaIgnored_})
+            for (const float opacity : {1.0f, 0.6f})
+                for (const auto& at : placements) {
+                    const float x = at[0] + (image == alphaIgnored_ ? 60.0f : 0.0f);
+                    const float y = at[1] + (opacity < 1.0f ? 30.0f : 0.0f);
+                    target_->DrawBitmap(image, {x, y, x + kColumnsWidth, y + kColumnsHeight}, opacity,
+                                        d2d::Interpolation::Linear, nullptr);
+                }
+        End();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    }
+
+    ID2D1Bitmap* columns_ = nullptr;
+    ID2D1Bitmap* alphaIgnored_ = nullptr;
+    ID2D1SolidColorBrush* ground_ = nullptr;
+};
+
+}
+
+TEST_F(OpaqueRunsTest, CopiedAndBlendedRunsGiveTheRasterisersPixels)
+{
+    const std::vector<std::uint32_t> direct = Frame(d2d::Matrix3x2F::Translation(0, 0));
+    const std::vector<std::uint32_t> rasterised = Frame({1, 1e-7f, 0, 1, 0, 0});
+    int differing = 0;
+    for (std::size_t i = 0; i < direct.size(); ++i)
+        differing += direct[i] != rasterised[i];
+    EXPECT_EQ(differing, 0);
+    const auto at = [&](int x, int y) { return direct[std::size_t(y * kWidth + x)]; };
+    // Transparent leaves the ground, opaque is the image's own pixel, and
+    // the alpha-ignored copy is opaque throughout.
+    EXPECT_EQ(at(10 + 5, 110 + 5), at(5, 190));
+    const std::vector<std::uint8_t> pixels = ColumnPixels();
+    const std::uint8_t* opaque = &pixels[std::size_t(5 * kColumnsWidth + 30) * 4];
+    EXPECT_EQ(at(10 + 30, 110 + 5), 0xFF000000u | std::uint32_t(opaque[2]) << 16 | std::uint32_t(opaque[1]) << 8 | opaque[0]);
+    EXPECT_EQ(at(70 + 5, 110 + 5) >> 24, 0xFFu);
+    EXPECT_NE(at(70 + 5, 110 + 5), at(5, 190));
+}

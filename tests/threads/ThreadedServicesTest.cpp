@@ -9,11 +9,14 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/os/ClockWait.h"
 #include "platform/os/HttpClient.h"
 #include "platform/os/SessionEndSignals.h"
 #include "platform/os/TestHarness.h"
@@ -21,6 +24,7 @@
 #include "shell/CPreviewHttpServer.h"
 #include "support/LoopbackClient.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RealClockWindowSystem.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +44,18 @@ std::string Fetch(int port, const std::string& path)
         reply.append(buffer, std::size_t(got));
     close(client);
     return reply;
+}
+
+constexpr os::UINT kEndLoopMessage = os::WM_USER + 1;
+// Set and read on the user-interface thread only.
+bool g_loopEnded = false;
+
+os::LRESULT EndLoopProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message != kEndLoopMessage)
+        return os::DefWindowProc(hwnd, message, wParam, lParam);
+    g_loopEnded = true;
+    return 1;
 }
 
 }
@@ -94,6 +110,73 @@ TEST(ThreadedServices, WorkersFeedTheUserInterfaceThread)
         worker.join();
     harness.Pump();
     EXPECT_EQ(ran.load(), 400);
+}
+
+TEST(ThreadedServices, ALoopOnTheRealClockEndsWhenAWorkersTaskOrCallEndsIt)
+{
+    using namespace std::chrono_literals;
+    tavrotest::RealClockWindowSystem system;
+    os::WNDCLASS cls;
+    cls.lpfnWndProc = EndLoopProc;
+    cls.lpszClassName = L"EndLoop";
+    os::RegisterClass(cls);
+    const os::HWND window = os::CreateWindowEx(0, L"EndLoop", L"", os::WS_POPUP, 0, 0, 1, 1, nullptr, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> fromWorker;
+    };
+    const Case cases[] = {
+        {"task", [] { os::WindowSystem::Existing()->RunOnUiThread([] { g_loopEnded = true; }); }},
+        {"call", [] { os::WindowSystem::Existing()->CallOnUiThread([] {
+                     g_loopEnded = true;
+                     return os::LRESULT(1);
+                 }); }},
+        {"sent message", [window] { os::SendMessage(window, kEndLoopMessage, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        g_loopEnded = false;
+        // The loop is asleep by the time the worker hands its work over.
+        std::thread worker([&c] {
+            std::this_thread::sleep_for(50ms);
+            c.fromWorker();
+        });
+        EXPECT_TRUE(system.RunLoopWhile([] { return !g_loopEnded; }, 10s)) << c.name;
+        worker.join();
+    }
+}
+
+TEST(ThreadedServices, AWaitOnTheRealClockEndsWhenItsCancelIsSet)
+{
+    using namespace std::chrono_literals;
+    tavrotest::RealClockWindowSystem system;
+    struct Case {
+        const char* name;
+        std::optional<std::chrono::milliseconds> setAfter;  // none: never set
+        std::chrono::milliseconds wait;
+        bool wholeTime;
+    };
+    const Case cases[] = {
+        {"set before", 0ms, 10s, false},
+        {"set during", 50ms, 10s, false},
+        {"never set", std::nullopt, 30ms, true},
+    };
+    for (const Case& c : cases) {
+        os::ClockCancel cancel(c.setAfter == 0ms);
+        std::thread setter([&] {
+            if (!c.setAfter || *c.setAfter == 0ms)
+                return;
+            std::this_thread::sleep_for(*c.setAfter);
+            cancel.Set();
+        });
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(os::WaitOnClock(std::uint64_t(c.wait.count()), cancel), c.wholeTime) << c.name;
+        const auto took = std::chrono::steady_clock::now() - started;
+        setter.join();
+        if (c.wholeTime)
+            EXPECT_GE(took, c.wait) << c.name;
+        else
+            EXPECT_LT(took, 5s) << c.name;
+    }
 }
 
 TEST(ThreadedServices, TheSessionEndSignalReachesTheUserInterfaceThreadOnce)
