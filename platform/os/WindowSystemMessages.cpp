@@ -53,6 +53,21 @@ void WindowSystem::RunOnUiThread(std::function<void()> task)
     queue_.QueueTask(std::move(task));
 }
 
+void WindowSystem::RunWhenIdle(std::function<void()> task)
+{
+    idleTasks_.push_back(std::move(task));
+}
+
+bool WindowSystem::RunIdleTask()
+{
+    if (idleTasks_.empty())
+        return false;
+    std::function<void()> task = std::move(idleTasks_.front());
+    idleTasks_.pop_front();
+    task();
+    return true;
+}
+
 void WindowSystem::RunCrossThreadWork()
 {
     queue_.RunCrossThreadWork([this](const MSG& msg) { return Send(msg.hwnd, msg.message, msg.wParam, msg.lParam); });
@@ -109,7 +124,7 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait)
         if (!wait)
             return false;
         // After an idle step the loop looks at its end condition again.
-        if (testHooks_.idle && testHooks_.idle()) {
+        if (RunIdleTask() || (testHooks_.idle && testHooks_.idle())) {
             *msg = {nullptr, WM_NULL, 0, 0, Now(), input_.CursorPos()};
             return true;
         }
