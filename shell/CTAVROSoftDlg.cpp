@@ -4,6 +4,7 @@
 #include "model/NotifyIds.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
+#include "platform/os/IdleTask.h"
 #include "platform/os/Resources.h"
 #include "platform/os/WindowApi.h"
 #include "editors/panes/CUIElemeProperty.h"
@@ -86,11 +87,9 @@ bool CTAVROSoftDlg::OnInitDialog()
     SetWindowText(kProductTitle);
     os::SetDesktopIcon(icon_.get());
     ShowWindow(os::SW_MAXIMIZE);
-    // The font lists fill while the user is at the start page.
-    TheApp().GetResourceManager().StartFontThread(m_hWnd);
+    StartFontCatalogWhenShown();
     UpdateCaption();
     LayoutPanels();
-    CProjectLoader().ReadPluginList();
     // The window itself is set up: from here on trees lay out their scroll
     // bars and floating panes show when asked.
     TheApp().ready = 1;
@@ -105,6 +104,7 @@ bool CTAVROSoftDlg::OnInitDialog()
             SendMessage(os::WM_CLOSE);
             return false;
         }
+        ReadPluginListOnce();
         const CProjectOpenRequest* request = login.GetOpenRequest();
         if (!request)
             break;
@@ -119,6 +119,29 @@ bool CTAVROSoftDlg::OnInitDialog()
     // could be opened.
     TheApp().GetUpdate().NoteStartupDone();
     return true;
+}
+
+// The font lists fill while the user is at the start page, once its first
+// frame is on the screen: measuring every face holds the shared text lock,
+// which the first frame's own text would wait for.
+void CTAVROSoftDlg::StartFontCatalogWhenShown()
+{
+    const os::HWND window = m_hWnd;
+    os::RunWhenIdle([window] {
+        if (os::IsWindow(window))
+            TheApp().GetResourceManager().StartFontThread(window);
+    });
+}
+
+// Read before any project loads and whatever the start page chose: the
+// plug-in dialog saves the whole list, so an unread one would overwrite the
+// user's.
+void CTAVROSoftDlg::ReadPluginListOnce()
+{
+    if (pluginListRead_)
+        return;
+    CProjectLoader().ReadPluginList();
+    pluginListRead_ = true;
 }
 
 void CTAVROSoftDlg::ShowOpenedProject()

@@ -130,6 +130,8 @@ private:
     int BerthWidth(const CUIBerth& berth) const;
     int BerthHeight(const CUIBerth& berth) const;
     void RunPendingInstaller();
+    void StartFontCatalogWhenShown();
+    void ReadPluginListOnce();
 
     CUIToolBar toolBar_;
     CUIHead head_;
@@ -155,4 +157,5 @@ private:
     int clientHeight_ = 0;
     int toolInset_ = 0;
     os::SurfacePtr icon_;
+    bool pluginListRead_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/gfx/TextContext.h"
 
+#include <malloc.h>
 #include <pango/pangocairo.h>
 
 namespace gfx {
@@ -27,6 +28,9 @@ public:
         auto guard = TextContext::Guard();
         g_object_unref(context_);
         g_object_unref(fontMap_);
+        // A thread's font map holds megabytes of freed glyph and face data;
+        // without a trim the heap keeps those pages for good.
+        malloc_trim(0);
     }
     ThreadContext(const ThreadContext&) = delete;
     ThreadContext& operator=(const ThreadContext&) = delete;

@@ -33,6 +33,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -117,6 +118,9 @@ public:
     bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void PostQuit(int code);
     void RunOnUiThread(std::function<void()> task);
+    // Runs task on the UI thread once a loop has handled what was waiting and
+    // shown the frame: one task per idle turn, in the order they came.
+    void RunWhenIdle(std::function<void()> task);
     // Runs call on the UI thread, in whatever loop it is, and waits for it.
     LRESULT CallOnUiThread(std::function<LRESULT()> call);
     bool GetMessage(MSG* msg);
@@ -257,6 +261,7 @@ private:
 
     // WindowSystemMessages.cpp
     bool RunCrossThreadWork();
+    bool RunIdleTask();
     bool NextMessage(MSG* msg, bool wait);
     std::optional<std::uint64_t> NextDeadline() const;
     void WaitForWork(std::chrono::steady_clock::time_point idleSince);
@@ -313,6 +318,7 @@ private:
     SIZE screenSize_;
     RECT taskBar_;
     TestHooks testHooks_;
+    std::deque<std::function<void()>> idleTasks_;
 };
 
 }

@@ -53,6 +53,21 @@ void WindowSystem::RunOnUiThread(std::function<void()> task)
     queue_.QueueTask(std::move(task));
 }
 
+void WindowSystem::RunWhenIdle(std::function<void()> task)
+{
+    idleTasks_.push_back(std::move(task));
+}
+
+bool WindowSystem::RunIdleTask()
+{
+    if (idleTasks_.empty())
+        return false;
+    std::function<void()> task = std::move(idleTasks_.front());
+    idleTasks_.pop_front();
+    task();
+    return true;
+}
+
 bool WindowSystem::RunCrossThreadWork()
 {
     return queue_.RunCrossThreadWork([this](const MSG& msg) { return Send(msg.hwnd, msg.message, msg.wParam, msg.lParam); });
@@ -109,10 +124,10 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait)
         PresentIfDirty();
         if (!wait)
             return false;
-        // After an idle step, or a worker's task or call that may have ended
-        // the caller's loop, the loop looks at its end condition again
-        // instead of sleeping past it.
-        const bool idleStepRan = testHooks_.idle && testHooks_.idle();
+        // After an idle task or step, or a worker's task or call that may
+        // have ended the caller's loop, the loop looks at its end condition
+        // again instead of sleeping past it.
+        const bool idleStepRan = RunIdleTask() || (testHooks_.idle && testHooks_.idle());
         if (idleStepRan || ranWorkersWork) {
             *msg = {nullptr, WM_NULL, 0, 0, Now(), input_.CursorPos()};
             return true;
