@@ -90,7 +90,7 @@ std::shared_ptr<CD2DImageHolder> CUOleDropTarget::MakePicture() const
     auto copy = [this] { return std::make_unique<gfx::Bitmap>(component_->thumbnail->Clone()); };
     CImageCache* cache = view_ ? view_->GetPictures() : nullptr;
     if (cache)
-        return cache->GetTemplateImage(copy, L"#drag:" + component_->name);
+        return cache->GetTemplateImage(copy, CProjectModel::TemplateImageKey(component_->key));
     BaseDraw* draw = canvas_.GetDraw();
     std::shared_ptr<CD2DImageHolder> holder = draw ? draw->ImageFromGdiplus(copy(), true) : nullptr;
     return holder && holder->IsValid() ? holder : nullptr;

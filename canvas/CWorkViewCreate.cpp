@@ -178,7 +178,9 @@ void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool 
     instance->page = &view->GetPageData();
     instance->canvasLink = this;
     instance->kind = ElemeKind::Template;
-    TemplateNameOf(*instance) = component.name;
+    // The project, the page writer and the saved-page updates find a
+    // template by its key and a component by its id, never by base name.
+    TemplateNameOf(*instance) = component.key;
     instance->componentInstance = plugin;
     const CIntRect rootRect = root->GetRect();
     instance->SetRect(q.x, q.y, q.x + rootRect.right - rootRect.left, q.y + rootRect.bottom - rootRect.top);

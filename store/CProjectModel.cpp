@@ -225,6 +225,16 @@ void CProjectModel::RemoveImageRef(const std::wstring& owner, const std::wstring
         holders->second.erase(LowerCaseAZ(key));
 }
 
+std::wstring CProjectModel::TemplateImageKey(const std::wstring& templateKey)
+{
+    return L"#drag:" + LowerCaseAZ(templateKey);
+}
+
+void CProjectModel::DropCachedImage(const std::wstring& viewKey, const std::wstring& templateKey)
+{
+    RemoveImageRef(viewKey, TemplateImageKey(templateKey));
+}
+
 void CProjectModel::RemoveImageOwner(const std::wstring& owner)
 {
     imageRefs_.erase(LowerCaseAZ(owner));

@@ -142,6 +142,12 @@ public:
     void RemoveImageOwner(const std::wstring& owner);
     // A map already stored under the new key is replaced.
     void RenameImageOwner(const std::wstring& oldOwner, const std::wstring& newOwner);
+    // The key under which a view's image cache keeps the drag picture of a
+    // template (by its key) or a component (by its id).
+    static std::wstring TemplateImageKey(const std::wstring& templateKey);
+    // Forgets the view's drag picture of the template, so its next drag
+    // shows the template's current preview.
+    void DropCachedImage(const std::wstring& viewKey, const std::wstring& templateKey);
 
     // --- Generated template code ---------------------------------------------------
     TemplateCacheEntry* FindTemplateCode(const std::wstring& key) const;

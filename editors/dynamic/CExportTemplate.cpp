@@ -1,6 +1,7 @@
 #include "editors/dynamic/CExportTemplate.h"
 
 #include "canvas/CCanvasServices.h"
+#include "canvas/CImageCache.h"
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
 #include "canvas/draw/BaseDraw.h"
@@ -80,7 +81,10 @@ void CExportTemplate::RegisterTemplate(CPageLoader& loader)
     if (key.empty())
         return;
     SaveTemplate(key);
-    loader.SavePage();
+    // The project's copy of the template, and the instances on other pages,
+    // take the saved content as after the canvas's own save.
+    if (loader.SavePage())
+        view_->PropagateSavedPage(page_);
 }
 
 void CExportTemplate::SaveTemplate(const std::wstring& key)
@@ -103,11 +107,23 @@ void CExportTemplate::SaveTemplate(const std::wstring& key)
         canvas->SaveTemplatePreview(page_);
     if (isNew)
         CProjectSerializer().WriteProject(*project_);
+    DropOtherViewsPictures(key);
     CanvasServices().ShowAlert(kSaved, 0);
     std::wstring told = key;
     if (!isNew)
         CanvasServices().Notify(kNotifyTemplateReplaced, &told);
     CanvasServices().Notify(kNotifyTemplateExported, &told);
+}
+
+// The other pages' drag pictures still show the old preview.
+void CExportTemplate::DropOtherViewsPictures(const std::wstring& key)
+{
+    CanvasServices().ForEachView([&](CPageView* view, bool active) {
+        CImageCache* cache = view->GetPictures();
+        if (!active && cache)
+            project_->DropCachedImage(cache->GetOwnerKey(), key);
+        return false;
+    });
 }
 
 bool CExportTemplate::WriteTemplateCode(const std::wstring& workFolder)

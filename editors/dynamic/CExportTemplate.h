@@ -65,6 +65,7 @@ public:
     const std::map<std::wstring, CDataTableInfo>& GetDataSources() const { return dataSources_; }
 
 private:
+    void DropOtherViewsPictures(const std::wstring& key);
     void AddKnownSource(const std::wstring& name);
     void AddKnownEvent(const std::wstring& name);
 

@@ -4,6 +4,7 @@
 #include "canvas/CDragRecord.h"
 #include "canvas/CPageAuxiliaryLines.h"
 #include "canvas/CPageSelectNode.h"
+#include "canvas/CPageTemplateDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/CRulerDragRecord.h"
 #include "canvas/CUOleDropTarget.h"
@@ -11,6 +12,8 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/ElemeKind.h"
+#include "model/helpers/TemplateFields.h"
+#include "platform/os/CodePage.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/os/DataObject.h"
 #include "platform/os/WinConstants.h"
@@ -195,26 +198,35 @@ protected:
         CanvasServices().SetCurrentProject(nullptr);
     }
 
-    void AddTemplate(const std::wstring& name, bool withPicture)
+    // A template page under its key (its path below BIN), or a plug-in under
+    // its component id, as the project keeps them.
+    CTemplateRecord* AddTemplate(const std::wstring& key, bool withPicture, bool plugin = false)
     {
         auto record = std::make_unique<CTemplateRecord>();
-        record->name = name;
+        const std::wstring file = key.substr(key.rfind(L'\\') + 1);
+        record->name = file.substr(0, file.find(L'.'));
+        record->key = key;
         record->pageData = std::make_shared<CPageData>();
-        record->pageData->name = name;
+        record->pageData->name = file;
         record->pageData->pageType = PageType::Template;
         auto* root = new CElemeBaseAttrModel();
         root->SetRect(0, 0, 120, 80);
         record->elements.push_back(root);
         if (withPicture)
             record->thumbnail = std::make_unique<gfx::Bitmap>(16, 16);
-        project_->SetTemplate(name, std::move(record));
+        CTemplateRecord* added = record.get();
+        if (plugin)
+            project_->AddPlugin(key, std::move(record));
+        else
+            project_->SetTemplate(key, std::move(record));
+        return added;
     }
 
     // Gives the target a drag of this kind and the data that drag carries.
-    DataObject Arm(int kind, const std::wstring& name = L"")
+    DataObject Arm(int kind, const std::wstring& name = L"", int source = CDragRecord::kTemplateSource)
     {
-        canvas_->GetDropTarget()->SetPayload(
-            std::make_unique<CDragRecord>(CDragRecord::kTemplateSource, name, kind), canvas_->GetPageView(), 7);
+        canvas_->GetDropTarget()->SetPayload(std::make_unique<CDragRecord>(source, name, kind),
+                                             canvas_->GetPageView(), 7);
         DataObject data;
         data.SetData(CUOleDropTarget::PrivateFormat(), CUOleDropTarget::MakeBlock(kind, 7));
         return data;
@@ -263,9 +275,9 @@ TEST_F(CanvasDrop, DataTheProgramDidNotStartIsRefused)
 
 TEST_F(CanvasDrop, ATemplateOnItsOwnPageIsRefused)
 {
-    AddTemplate(L"banner", true);
-    Open(400, 300, 100, [&] { canvas_->GetPageData()->name = L"banner"; });
-    const DataObject data = Arm(CDragRecord::kComponent, L"banner");
+    AddTemplate(L"banner.tqel", true);
+    Open(400, 300, 100, [&] { canvas_->GetPageData()->name = L"banner.tqel"; });
+    const DataObject data = Arm(CDragRecord::kComponent, L"banner.tqel");
     EXPECT_EQ(Target().DragEnter(data, 0, ScreenOf(50, 50), DROPEFFECT_MOVE), DROPEFFECT_NONE);
     EXPECT_EQ(Target().DragOver(0, ScreenOf(60, 60), DROPEFFECT_MOVE), DROPEFFECT_NONE);
     EXPECT_EQ(Target().Drop(data, 0, ScreenOf(60, 60), DROPEFFECT_MOVE), DROPEFFECT_NONE);
@@ -274,32 +286,79 @@ TEST_F(CanvasDrop, ATemplateOnItsOwnPageIsRefused)
 
 TEST_F(CanvasDrop, AComponentWithoutPreviewCannotBeDropped)
 {
-    AddTemplate(L"plain", false);
+    AddTemplate(L"plain.tqel", false);
     Open(400, 300);
-    const DataObject data = Arm(CDragRecord::kComponent, L"plain");
+    const DataObject data = Arm(CDragRecord::kComponent, L"plain.tqel");
     EXPECT_EQ(Target().DragEnter(data, 0, ScreenOf(50, 50), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
     EXPECT_EQ(Target().DragOver(0, ScreenOf(60, 60), DROPEFFECT_MOVE), DROPEFFECT_NONE);
     EXPECT_EQ(Target().Drop(data, 0, ScreenOf(60, 60), DROPEFFECT_MOVE), DROPEFFECT_NONE);
     EXPECT_TRUE(Elements().empty());
 }
 
+// The instance names its template by the key the project finds it under
+// (a plug-in by its component id), so it draws the template's content.
 TEST_F(CanvasDrop, ADroppedComponentBecomesASelectedInstanceOfItsRootsSizeAtThePoint)
 {
-    AddTemplate(L"card", true);
+    const std::wstring componentId = L"0123456789abcdef0123456789abcdef";
+    AddTemplate(L"blocks\\card.tqel", true);
+    AddTemplate(componentId, true, true);
     Open(400, 300);
-    const DataObject data = Arm(CDragRecord::kComponent, L"card");
-    EXPECT_EQ(Target().DragEnter(data, 0, ScreenOf(40, 40), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
-    EXPECT_EQ(Target().DragOver(0, ScreenOf(50, 60), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
-    EXPECT_EQ(Target().Drop(data, 0, ScreenOf(50, 60), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
-    ASSERT_EQ(Elements().size(), 1u);
-    CElemeBaseAttrModel* instance = Elements().front();
-    EXPECT_EQ(instance->kind, ElemeKind::Template);
-    const CIntRect r = instance->GetRect();
-    EXPECT_EQ((std::array<int, 4>{r.left, r.top, r.right, r.bottom}), (std::array<int, 4>{50, 60, 170, 140}));
-    EXPECT_EQ(Selection().GetList(), (CElementList{instance}));
-    EXPECT_EQ(instance->elementId.size(), 32u);
-    EXPECT_EQ(History().GetCount(), 1);
-    harness_.Pump();
+    const struct {
+        std::wstring key;
+        int source;
+        bool plugin;
+    } cases[] = {{L"blocks\\card.tqel", CDragRecord::kTemplateSource, false}, {componentId, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(os::ToUtf8(c.key));
+        const size_t before = Elements().size();
+        const DataObject data = Arm(CDragRecord::kComponent, c.key, c.source);
+        EXPECT_EQ(Target().DragEnter(data, 0, ScreenOf(40, 40), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+        EXPECT_EQ(Target().DragOver(0, ScreenOf(50, 60), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+        EXPECT_EQ(Target().Drop(data, 0, ScreenOf(50, 60), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+        ASSERT_EQ(Elements().size(), before + 1);
+        CElemeBaseAttrModel* instance = Elements().back();
+        EXPECT_EQ(instance->kind, ElemeKind::Template);
+        EXPECT_EQ(TemplateNameOf(*instance), c.key);
+        EXPECT_EQ(IsPluginInstance(*instance), c.plugin);
+        const auto* draw = dynamic_cast<const CPageTemplateDraw*>(instance->GetDrawObject());
+        ASSERT_NE(draw, nullptr);
+        EXPECT_FALSE(draw->IsMissing()) << "the instance finds its template";
+        const CIntRect r = instance->GetRect();
+        EXPECT_EQ((std::array<int, 4>{r.left, r.top, r.right, r.bottom}), (std::array<int, 4>{50, 60, 170, 140}));
+        EXPECT_EQ(Selection().GetList(), (CElementList{instance}));
+        EXPECT_EQ(instance->elementId.size(), 32u);
+        EXPECT_EQ(History().GetCount(), int(before) + 1);
+        harness_.Pump();
+    }
+}
+
+// Two templates of one base name in different folders keep a drag picture
+// each on the page.
+TEST_F(CanvasDrop, TemplatesOfOneBaseNameShowTheirOwnDragPicture)
+{
+    constexpr std::uint32_t kGreen = 0xFF20A040u;
+    constexpr std::uint32_t kBlue = 0xFF2040C0u;
+    const struct {
+        std::wstring key;
+        std::uint32_t colour;
+    } cases[] = {{L"card.tqel", kGreen}, {L"shop\\card.tqel", kBlue}};
+    for (const auto& c : cases) {
+        CTemplateRecord* record = AddTemplate(c.key, true);
+        record->thumbnail = std::make_unique<gfx::Bitmap>(60, 40, gfx::PixelFormat::Argb32);
+        record->thumbnail->Fill(c.colour);
+    }
+    Open(400, 300);
+    const POINT at = WindowOf(60, 60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(os::ToUtf8(c.key));
+        const DataObject data = Arm(CDragRecord::kComponent, c.key);
+        ASSERT_EQ(Target().DragEnter(data, 0, ScreenOfWindow(at), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+        ASSERT_EQ(Target().DragOver(0, ScreenOfWindow(at), DROPEFFECT_MOVE), DROPEFFECT_MOVE);
+        harness_.Pump();
+        EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, at.x + 5, at.y + 5), c.colour);
+        Target().DragLeave();
+        harness_.Pump();
+    }
 }
 
 // The preview picture follows the pointer at its own size, under the guides
@@ -308,8 +367,7 @@ TEST_F(CanvasDrop, ADroppedComponentBecomesASelectedInstanceOfItsRootsSizeAtTheP
 TEST_F(CanvasDrop, TheDragImageShowsUnderGuidesAndHandlesAndRepaintsWhereItWasAndIs)
 {
     constexpr std::uint32_t kGreen = 0xFF20A040u;
-    AddTemplate(L"card", true);
-    CTemplateRecord* card = project_->FindTemplate(L"card");
+    CTemplateRecord* card = AddTemplate(L"card.tqel", true);
     card->thumbnail = std::make_unique<gfx::Bitmap>(60, 40, gfx::PixelFormat::Argb32);
     card->thumbnail->Fill(kGreen);
     CElemeBaseAttrModel* box = nullptr;
@@ -319,7 +377,7 @@ TEST_F(CanvasDrop, TheDragImageShowsUnderGuidesAndHandlesAndRepaintsWhereItWasAn
     canvas_->InvalidatePage();
     harness_.Pump();
 
-    const DataObject data = Arm(CDragRecord::kComponent, L"card");
+    const DataObject data = Arm(CDragRecord::kComponent, L"card.tqel");
     const POINT first = WindowOf(60, 60);
     const POINT second = WindowOf(80, 90);
     ASSERT_EQ(Target().DragEnter(data, 0, ScreenOfWindow(first), DROPEFFECT_MOVE), DROPEFFECT_MOVE);

@@ -53,6 +53,7 @@ protected:
     {
         auto record = std::make_unique<CTemplateRecord>();
         record->name = key.substr(0, key.find(L'.'));
+        record->key = key;
         CTemplateRecord& added = *record;
         project.SetTemplate(key, std::move(record));
         WritePicture(GetPluginPngPath(project.folder, key), width, height);

@@ -13,9 +13,11 @@
 #include "editors/dynamic/CNTabExportEvent.h"
 #include "editors/dynamic/CNTabExportImage.h"
 #include "editors/dynamic/CNTabExportInfo.h"
+#include "editors/panes/CUITagModule.h"
 #include "generate/CLanBaseWrite.h"
 #include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CColorRGBA.h"
 #include "model/CImageAttr.h"
 #include "model/CPageData.h"
 #include "model/CStyleTable.h"
@@ -55,6 +57,8 @@ namespace {
 const std::wstring kPageId = L"ABCDEF0123456789abcdef0123456789";
 const std::string kPageIdText = os::ToUtf8(kPageId);
 constexpr std::uint64_t kApartMs = 1000;
+// Pixels from a picture's corner to a point well inside it.
+constexpr int kInside = 20;
 using Texts = std::vector<std::wstring>;
 
 // Stands where the tag-component pane hears of templates.
@@ -163,6 +167,47 @@ protected:
     {
         harness.Advance(kApartMs);
         harness.Click(button->m_hWnd);
+    }
+
+    // Opens the page, or shows its tab when it is open, as the file pane does.
+    CPageView& ShowPage(CTAVROSoftDlg& window, const std::wstring& name)
+    {
+        auto opened = std::make_unique<CPageData>();
+        opened->filePath = project_->PagePath(name);
+        window.GetMainView().OpenDocument(std::move(opened), false);
+        harness.Pump();
+        return *TheApp().GetCurrentView();
+    }
+
+    // Presses the template in the tag-component pane and drags it over the
+    // active page, where it is dropped at the point; the colour under the
+    // drag picture just before the drop.
+    std::uint32_t DragTemplateOnto(CTAVROSoftDlg& window, const std::wstring& key, os::POINT to)
+    {
+        CUITagModule& pane = *window.GetTagModule();
+        pane.List().ResetLayout(true);
+        harness.Pump();
+        const CUIImageDropItem* item = pane.ItemOf(project_->Model().FindTemplate(key));
+        EXPECT_NE(item, nullptr);
+        if (!item)
+            return 0;
+        const os::RECT rect = item->rect;
+        const os::POINT from = harness.ScreenPoint(
+            pane.List().m_hWnd, os::POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        std::uint32_t underPicture = 0;
+        harness.MoveTo(from);
+        harness.Advance(kApartMs);
+        harness.WhenIdle([&] {
+            harness.MoveTo(os::POINT{to.x, to.y - 10});
+            harness.MoveTo(to);
+        });
+        harness.WhenIdle([&] {
+            underPicture = harness.ScreenPixel(to.x + kInside, to.y + kInside);
+            harness.Release(to);
+        });
+        harness.Press(from);
+        harness.Pump();
+        return underPicture;
     }
 
     fs::path Folder() const { return fs::path(os::ToUtf8(project_->Model().folder)); }
@@ -380,5 +425,51 @@ TEST_F(TemplateExportTest, EventModeHasTwoPagesAndChecksVersionAndDescription)
         EXPECT_EQ(CNDialogExport::RunForEvent(event), os::IDOK);
         EXPECT_EQ(Said().back(), L"导出事件完成");
         EXPECT_TRUE(fs::exists(Folder() / "Export" / "00112233445566778899aabbccddeeff.exeqel"));
+    });
+}
+
+// Registering a changed template again reaches a page that already holds an
+// instance of it: the instance takes the new content when the page is shown
+// again, and the page's next drag shows the new preview, not the one it kept.
+TEST_F(TemplateExportTest, ReRegisteringShowsTheChangedTemplateOnTheOtherOpenPage)
+{
+    constexpr std::uint32_t kRed = 0xFFFF0000u;
+    constexpr std::uint32_t kBlue = 0xFF0000FFu;
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        project_ = std::make_unique<tavrotest::PageProject>(std::vector<std::wstring>{L"card.tqel", L"home.qel"});
+        window.ShowProjectPanels();
+        CPageView& card = ShowPage(window, L"card.tqel");
+        card.GetPageData().name = L"card.tqel";
+        card.GetPageData().pageType = PageType::Template;
+        card.GetPageData().guid = kPageId;
+        CElemeBaseAttrModel* root = tavrotest::PlaceBox(
+            card, {.elementId = L"root", .left = 0, .top = 0, .width = 160, .height = 60, .rowId = L"row1"});
+        // The coloured box is the template's content, which instances show.
+        CElemeBaseAttrModel* inner = tavrotest::PlaceBox(
+            card, {.elementId = L"inner", .left = 10, .top = 10, .width = 100, .height = 40, .rowId = L"row2"});
+        std::erase(card.GetElements(), inner);
+        inner->AttachToParent(root);
+        inner->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(255, 0, 0, 255);
+        card.RefreshElement(false, nullptr, true);
+        Command(window, kCmdTemplateExport);
+
+        CPageView& home = ShowPage(window, L"home.qel");
+        CWorkView& canvas = *home.GetWorkView();
+        const os::POINT dropAt = harness.ScreenPoint(canvas.m_hWnd, os::POINT{300, 200});
+        const os::POINT dragAt = harness.ScreenPoint(canvas.m_hWnd, os::POINT{300, 320});
+        EXPECT_EQ(DragTemplateOnto(window, L"card.tqel", dropAt), kRed);
+        ASSERT_EQ(home.GetElements().size(), 1u);
+        EXPECT_EQ(harness.ScreenPixel(dropAt.x + kInside, dropAt.y + kInside), kRed);
+
+        ShowPage(window, L"card.tqel");
+        inner->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(0, 0, 255, 255);
+        card.RefreshElement(false, inner, true);
+        Command(window, kCmdTemplateExport);
+        EXPECT_EQ(Said().back(), L"保存模板成功！");
+
+        ShowPage(window, L"home.qel");
+        EXPECT_EQ(harness.ScreenPixel(dropAt.x + kInside, dropAt.y + kInside), kBlue) << "the instance";
+        EXPECT_EQ(DragTemplateOnto(window, L"card.tqel", dragAt), kBlue) << "the drag picture";
+        EXPECT_EQ(home.GetElements().size(), 2u);
     });
 }
