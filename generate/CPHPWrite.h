@@ -44,6 +44,12 @@ public:
     void EndControlIf(std::wstring& out) override;
     void GetAttrExpr(std::wstring& out, const std::wstring& name, const std::wstring& valueExpr) override;
     std::wstring WriteTemplatePageFile() override;
+    // The base's renames, then the forms PHP code names the same classes
+    // in: a data source's "\BLL\<Name>::" and "BLL/<Name>.php", an event
+    // class's "BLLEvents\<Class>(" and "BLL/Events/<Class>.php". Each form
+    // ends the name, so a longer name that starts alike stays.
+    void GetClassRefName(std::wstring& text, const std::map<std::wstring, std::wstring>& classRenames,
+                         const std::map<std::wstring, std::wstring>& eventRenames) override;
     std::wstring GetHeadScriptExpr() override;
     void GetRowIndexExpr(std::wstring& out, const std::wstring& sourceName) override;
     void WriteVersionScripts(std::int64_t version, std::wstring& versionFile, std::wstring& scriptFile) override;

@@ -232,6 +232,22 @@ void CPHPWrite::WriteEventCalls(const std::vector<EventPropertyRecord>& calls, s
         WriteCommonEventClass(appCode);
 }
 
+void CPHPWrite::GetClassRefName(std::wstring& text, const std::map<std::wstring, std::wstring>& classRenames,
+                                const std::map<std::wstring, std::wstring>& eventRenames)
+{
+    CLanBaseWrite::GetClassRefName(text, classRenames, eventRenames);
+    for (const auto& [oldName, newName] : classRenames) {
+        const std::wstring from = Capitalize(oldName);
+        const std::wstring to = Capitalize(newName);
+        ReplaceAll(text, L"\\BLL\\" + from + L"::", L"\\BLL\\" + to + L"::");
+        ReplaceAll(text, L"BLL/" + from + L".php", L"BLL/" + to + L".php");
+    }
+    for (const auto& [oldName, newName] : eventRenames) {
+        ReplaceAll(text, L"BLLEvents\\" + oldName + L"(", L"BLLEvents\\" + newName + L"(");
+        ReplaceAll(text, L"BLL/Events/" + oldName + L".php", L"BLL/Events/" + newName + L".php");
+    }
+}
+
 void CPHPWrite::WritePageEventsCode()
 {
     if (page && !page->eventProperties1.empty())

@@ -441,3 +441,24 @@ TEST(PhpWrite, ProjectRunCountsFivePerTableAndWritesTheImageMap)
     EXPECT_EQ(s.site.Read("HTML/Config/ImageObject.php"), "<?php\n?>");
     EXPECT_TRUE(fs::is_directory(s.site.Resolve("HTML/AppCode/DAL/Events")));
 }
+
+TEST(PhpWrite, ClassRenamesFollowThePhpReferencesOfTheWholeName)
+{
+    PhpSite s;
+    CPHPWrite writer(&s.site.Project());
+    std::wstring code = L"require_once (ROOT .'AppCode/BLL/News.php');\n"
+                        L"require_once (ROOT .'AppCode/BLL/NewsFeed.php');\n"
+                        L"require_once (ROOT .'AppCode/BLL/Events/Lister.php');\n"
+                        L"\t\t$_AAAAAAinfo = \\BLL\\News::GetInfo();\n"
+                        L"\t\t$_BBBBBBinfo = \\BLL\\NewsFeed::GetInfo();\n"
+                        L"\t\t$event_a = new QVServers\\BLLEvents\\Lister();\n"
+                        L"\t\t$event_b = new QVServers\\BLLEvents\\ListerOld();\n";
+    writer.GetClassRefName(code, {{L"news", L"news1"}}, {{L"Lister", L"Lister1"}});
+    EXPECT_EQ(os::ToUtf8(code), "require_once (ROOT .'AppCode/BLL/News1.php');\n"
+                                "require_once (ROOT .'AppCode/BLL/NewsFeed.php');\n"
+                                "require_once (ROOT .'AppCode/BLL/Events/Lister1.php');\n"
+                                "\t\t$_AAAAAAinfo = \\BLL\\News1::GetInfo();\n"
+                                "\t\t$_BBBBBBinfo = \\BLL\\NewsFeed::GetInfo();\n"
+                                "\t\t$event_a = new QVServers\\BLLEvents\\Lister1();\n"
+                                "\t\t$event_b = new QVServers\\BLLEvents\\ListerOld();\n");
+}

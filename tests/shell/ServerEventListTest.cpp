@@ -2,15 +2,19 @@
 // filters, the popup's states by group, selecting LOAD events for the page
 // (hub 22/23), deleting an imported event with its data sources, the event
 // package import into a PHP project with its own database, and the command
-// strip's "页面脚本事件(E)" with its "新建(N)".
+// strip's "页面脚本事件(E)" with its "新建(N)". The packages that import are
+// written by the product's exporter from a first project; the test writes
+// only the damaged and refused ones.
 #include "ActiveDialog.h"
 #include "DialogProbe.h"
 #include "canvas/draw/CGridViewWnd.h"
+#include "dynamic/CEventPackageExport.h"
 #include "editors/dynamic/CNDialogEventAdd.h"
 #include "editors/dynamic/CNDialogEventList.h"
 #include "editors/dynamic/CNDialogExport.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CHubPanel.h"
 #include "shell/CTAVROSoftApp.h"
@@ -120,6 +124,23 @@ protected:
     {
         project_ = std::make_unique<tavrotest::PageProject>(std::vector<std::wstring>{});
         Project().kind = kind;
+    }
+    // The event package the exporter writes from a first project of that
+    // kind holding the event and the sources, kept in the work folder
+    // before the first project goes.
+    fs::path ExportEvent(int kind, const ServerEventRecord& event, const tavrotest::SourceMap& sources,
+                         const std::string& name)
+    {
+        project_.reset();
+        tavrotest::PageProject first({});
+        first.Model().kind = kind;
+        first.Model().SetServerEvent(event.name, event);
+        first.Model().GetTables().insert(sources.begin(), sources.end());
+        EXPECT_TRUE(CEventPackageExport(event, event.version, event.description, sources).Write(first.Model()));
+        const fs::path kept = Work() / name;
+        fs::copy_file(os::ResolveWinPath(CEventPackageExport::PackagePath(first.Model(), event.identifier)), kept,
+                      fs::copy_options::overwrite_existing);
+        return kept;
     }
     CProjectModel& Project() { return project_->Model(); }
     std::vector<std::wstring> Said() const { return prompts_.Texts(); }
@@ -288,18 +309,15 @@ TEST_F(ServerEventListTest, DeletingAnImportedEventDropsItsTagAndItsOwnerlessDat
 
 TEST_F(ServerEventListTest, AnEventPackageImportsOnceIntoAProjectOfItsKindWithItsTable)
 {
-    tavrotest::MariaDbServer* server = tavrotest::MariaDbServer::Shared();
-    if (!server)
-        GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled;
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
     const std::wstring database = server->NewDatabase();
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        const ServerEventRecord getnews = tavrotest::PackagedEvent(L"getnews", L"News", 'a');
+        const fs::path package = ExportEvent(kPhp, getnews, {{L"news", tavrotest::NewsSource()}}, "getnews.exeqel");
+        const fs::path aspPackage = ExportEvent(kAspNet, getnews, {}, "asp.exeqel");
         MakeProject(kPhp);
         Project().connection = {server->Server(), server->User(), server->Password(), database};
-        const ServerEventRecord getnews = tavrotest::PackagedEvent(L"getnews", L"News", 'a');
-        const fs::path package = Work() / "getnews.exeqel";
-        tavrotest::WriteEventPackage(package, kPhp, {{L"news", tavrotest::NewsSource()}}, getnews);
-        const fs::path aspPackage = Work() / "asp.exeqel";
-        tavrotest::WriteEventPackage(aspPackage, kAspNet, {}, getnews);
 
         tavrotest::ScriptedChooser chooser;
         chooser.Choose(os::FromUtf8(package.string()));

@@ -3,24 +3,37 @@
 // component into a PHP project with its own database, sharing data sources
 // between components, renaming clashing events and classes, unloading and
 // deleting; the command strip's "模板组件(M)" and the list's picture.
+// The packages that load are written by the product's exporter from a
+// first project; the test's own packages are the hostile ones and those of
+// the picture.
 #include "ActiveDialog.h"
 #include "DialogProbe.h"
+#include "PlacedBox.h"
+#include "canvas/CPageView.h"
+#include "canvas/CWorkView.h"
 #include "canvas/draw/CGridViewWnd.h"
+#include "editors/dynamic/CExportTemplate.h"
 #include "editors/dynamic/CNDialogPlugins.h"
 #include "editors/dynamic/EventDialogServices.h"
+#include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CPageData.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CHubPanel.h"
+#include "shell/CMainView.h"
 #include "shell/CTAVROSoftApp.h"
 #include "shell/CUITopSysEnum.h"
 #include "shell/CUIToolBar.h"
+#include "store/CConfigStore.h"
+#include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/PluginList.h"
 #include "support/ExternalTools.h"
 #include "support/MainWindowRun.h"
 #include "support/MariaDbServer.h"
+#include "support/NewsTable.h"
 #include "support/PackageFixtures.h"
 #include "support/ScreenPicture.h"
 #include "support/ScriptedChooser.h"
@@ -85,8 +98,19 @@ struct HubListener : CHubPanel {
     std::vector<std::pair<HubAction, std::wstring>> told;
 };
 
+// What a first project holds for the component it exports.
+struct FirstProject {
+    std::wstring id;
+    std::wstring title;
+    ServerEventRecord event;
+    int kind = kPhp;
+};
+
 class TemplateComponentsTest : public tavrotest::MainWindowFixture {
 protected:
+    TemplateComponentsTest() { TheApp().GetConfig().authorName = L"作者"; }
+    ~TemplateComponentsTest() override { TheApp().GetConfig().authorName.clear(); }
+
     void Run(tavrotest::DialogProbe<P>& dialog, const std::function<void(P&)>& step)
     {
         harness.WhenIdle(
@@ -153,11 +177,6 @@ protected:
         if (server_ && !database.empty())
             Project().connection = {server_->Server(), server_->User(), server_->Password(), database};
     }
-    bool WithDatabase()
-    {
-        server_ = tavrotest::MariaDbServer::Shared();
-        return server_ != nullptr;
-    }
     std::string TableCount(const std::wstring& database, const std::string& table)
     {
         return server_
@@ -189,7 +208,76 @@ protected:
     {
         return tavrotest::WriteComponentPackage(Work(), fixture);
     }
+    // A first project with the news source, the event and the site files,
+    // and its template page "news.tqel" of the first project's id: a list
+    // "b1" bound to news with a sample row and calling the event, inside
+    // one box "e1" bound and calling the same way. The canvas saves it
+    // (preview and the server code at the writer's path), the exporter
+    // registers and exports it; the package is kept in the work folder
+    // before the first project goes.
+    fs::path ExportComponent(CTAVROSoftDlg& window, const FirstProject& first)
+    {
+        project_.reset();
+        project_ = std::make_unique<tavrotest::PageProject>(std::vector<std::wstring>{L"news.tqel"});
+        CProjectModel& project = Project();
+        project.kind = first.kind;
+        if (server_)
+            project.connection = {server_->Server(), server_->User(), server_->Password(), server_->NewDatabase()};
+        project.GetTables()[L"news"] = tavrotest::NewsSource();
+        project.SetServerEvent(first.event.name, first.event);
+        fs::create_directories(Site() / "images");
+        fs::create_directories(Site() / "scripts");
+        std::ofstream(Site() / "images" / "logo.png", std::ios::binary) << tavrotest::PngBytes(8, 8, 0xFF00FF00);
+        std::ofstream(Site() / "scripts" / "a.js", std::ios::binary) << "go();";
+        window.ShowProjectPanels();
+        auto opened = std::make_unique<CPageData>();
+        opened->filePath = project_->PagePath(L"news.tqel");
+        window.GetMainView().OpenDocument(std::move(opened), false);
+        harness.Pump();
+        CPageView& view = *TheApp().GetCurrentView();
+        CPageData& page = view.GetPageData();
+        page.name = L"news.tqel";
+        page.pageType = PageType::Template;
+        page.guid = first.id;
+        page.title = first.title;
+        CDataSourceBinding list;
+        list.guid = L"b1";
+        list.mode = BindingMode::List;
+        list.script.tableName = L"news";
+        list.script.tableId = tavrotest::kNewsTableGuid;
+        list.script.columns = {L"title"};
+        list.sampleRows = {{{L"title", L"甲"}}};
+        page.dataLists = {list};
+        page.eventProperties1 = {{L"r1", first.event.name, first.event.name, {}}};
+        CElemeBaseAttrModel* box = tavrotest::PlaceBox(
+            view, {.elementId = L"e1", .left = 0, .top = 0, .width = 160, .height = 60, .rowId = L"row1", .htmlId = L"news"});
+        box->dataBinding = std::make_unique<CDataSourceBinding>(list);
+        box->eventProperties = {{L"r2", first.event.name, first.event.name, {}}};
+        EXPECT_TRUE(view.GetWorkView()->SavePage());
 
+        CExportTemplate component(&view);
+        component.SetVersion(1.5f);
+        component.SetDescription(L"新闻列表");
+        component.SetFiles({L"images/logo.png", L"scripts\\a.js"});
+        CPageLoader loader(&view);
+        component.RegisterTemplate(loader);
+        EXPECT_TRUE(component.ExportPackage()) << (Said().empty() ? std::string() : os::ToUtf8(Said().back()));
+        const fs::path kept = Work() / (os::ToUtf8(first.id) + ".exmqel");
+        fs::copy_file(Folder() / "Export" / (os::ToUtf8(first.id) + ".exmqel"), kept,
+                      fs::copy_options::overwrite_existing);
+        window.GetMainView().CloseAllDocuments();
+        project_.reset();
+        return kept;
+    }
+
+    // The component's server code where the PHP writer keeps it.
+    fs::path InstalledCode(const std::wstring& id)
+    {
+        std::wstring upper = id;
+        for (wchar_t& c : upper)
+            c = wchar_t(towupper(c));
+        return Site() / "AppCode" / "Pages" / ("PluginsNews_" + os::ToUtf8(upper) + "TemplatePage.php");
+    }
     CProjectModel& Project() { return project_->Model(); }
     fs::path Folder() { return fs::path(os::ToUtf8(Project().folder)); }
     // The site folder as the program made it (names are matched without
@@ -216,14 +304,12 @@ protected:
 TEST_F(TemplateComponentsTest, AComponentIsImportedAndLoadedWithItsPageCodeFoldersTableEventAndBindings)
 {
     SITE_REQUIRE_TOOL("php");
-    if (!WithDatabase())
-        GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled;
+    SITE_REQUIRE_MARIADB(server_);
     const std::wstring database = server_->NewDatabase();
-    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        const fs::path package =
+            ExportComponent(window, {kFirstId, L"新闻组件", tavrotest::PackagedEvent(L"getnews", L"News", 'a')});
         MakeProject(kPhp, database);
-        tavrotest::ComponentFixture fixture = Component(kFirstId, L"新闻组件", tavrotest::PackagedEvent(L"getnews", L"News", 'a'));
-        fixture.kind = kPhp;
-        const fs::path package = Package(fixture);
         HubListener pane;
         TheApp().SetHubPanel(HubPanel::TagModule, &pane);
         tavrotest::DialogProbe<P> dialog;
@@ -255,11 +341,7 @@ TEST_F(TemplateComponentsTest, AComponentIsImportedAndLoadedWithItsPageCodeFolde
         ASSERT_NE(record, nullptr);
         EXPECT_TRUE(record->pageData->componentPage);
 
-        std::wstring upper = kFirstId;
-        for (wchar_t& c : upper)
-            c = wchar_t(towupper(c));
-        const fs::path code =
-            Site() / "AppCode" / "Pages" / ("PluginsNews_" + os::ToUtf8(upper) + "TemplatePage.php");
+        const fs::path code = InstalledCode(kFirstId);
         ASSERT_TRUE(fs::exists(code));
         int status = -1;
         tavrotest::RunTool("php -l '" + code.string() + "'", &status);
@@ -285,30 +367,28 @@ TEST_F(TemplateComponentsTest, AComponentIsImportedAndLoadedWithItsPageCodeFolde
 
 TEST_F(TemplateComponentsTest, SharedSourcesRenamesKindsAndReimportsFollowTheOwners)
 {
-    if (!WithDatabase())
-        GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled;
+    SITE_REQUIRE_TOOL("php");
+    SITE_REQUIRE_MARIADB(server_);
     const std::wstring database = server_->NewDatabase();
-    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        // The second component's event has the class News with the code of
+        // the project's own News: the class is shared, not renamed.
+        ServerEventRecord sameClass = tavrotest::PackagedEvent(L"shownews", L"News", 'e');
+        sameClass.logicScript += L"// other code\n";
+        ServerEventRecord sharedClass = tavrotest::PackagedEvent(L"listnews", L"News", 'b');
+        sharedClass.logicScript = sameClass.logicScript;
+        const fs::path firstPackage =
+            ExportComponent(window, {kFirstId, L"第一", tavrotest::PackagedEvent(L"getnews", L"News", 'a')});
+        const fs::path secondPackage = ExportComponent(window, {kSecondId, L"第二", sharedClass});
+        const fs::path aspPackage = ExportComponent(
+            window, {L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", L"ASP", tavrotest::PackagedEvent(L"aspnews", L"Asp", 'c'), kAspNet});
+
         MakeProject(kPhp, database);
         // Already in the project: another event named getnews and another
         // class News.
         ServerEventRecord own = tavrotest::PackagedEvent(L"getnews", L"Own", 'f');
         Project().SetServerEvent(own.name, own);
-        ServerEventRecord sameClass = tavrotest::PackagedEvent(L"shownews", L"News", 'e');
-        sameClass.logicScript += L"// other code\n";
         Project().SetServerEvent(sameClass.name, sameClass);
-
-        tavrotest::ComponentFixture first =
-            Component(kFirstId, L"第一", tavrotest::PackagedEvent(L"getnews", L"News", 'a'));
-        tavrotest::ComponentFixture second =
-            Component(kSecondId, L"第二", tavrotest::PackagedEvent(L"listnews", L"Lister", 'b'));
-        second.code = "<?php\nclass X { function Load() { return BLLEvents.News::Run(); } }\n";
-        tavrotest::ComponentFixture asp = Component(L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", L"ASP",
-                                                    tavrotest::PackagedEvent(L"aspnews", L"Asp", 'c'));
-        asp.kind = kAspNet;
-        const fs::path firstPackage = Package(first);
-        const fs::path secondPackage = Package(second);
-        const fs::path aspPackage = Package(asp);
 
         tavrotest::DialogProbe<P> dialog;
         Run(dialog, [&](P& d) {
@@ -341,12 +421,19 @@ TEST_F(TemplateComponentsTest, SharedSourcesRenamesKindsAndReimportsFollowTheOwn
         ASSERT_NE(firstRecord, nullptr);
         EXPECT_EQ(firstRecord->pageData->eventProperties1.at(0).name, L"getnews1");
         EXPECT_EQ(firstRecord->elements.front()->eventProperties.at(0).name, L"getnews1");
-        std::wstring upper = kSecondId;
-        for (wchar_t& c : upper)
-            c = wchar_t(towupper(c));
-        const std::string secondCode =
-            Read(Site() / "AppCode" / "Pages" / ("PluginsNews_" + os::ToUtf8(upper) + "TemplatePage.php"));
-        EXPECT_NE(secondCode.find("BLLEvents.News::"), std::string::npos) << "the second load keeps its own names";
+        // The installed code calls the renamed class; the second load keeps
+        // its own names.
+        const std::string firstCode = Read(InstalledCode(kFirstId));
+        EXPECT_NE(firstCode.find(R"(new QVServers\BLLEvents\News1())"), std::string::npos) << firstCode;
+        EXPECT_EQ(firstCode.find(R"(BLLEvents\News()"), std::string::npos) << firstCode;
+        const std::string secondCode = Read(InstalledCode(kSecondId));
+        EXPECT_NE(secondCode.find(R"(new QVServers\BLLEvents\News())"), std::string::npos) << secondCode;
+        EXPECT_EQ(secondCode.find("News1"), std::string::npos) << secondCode;
+        for (const std::wstring& id : {kFirstId, kSecondId}) {
+            int status = -1;
+            tavrotest::RunTool("php -l '" + InstalledCode(id).string() + "'", &status);
+            EXPECT_EQ(status, 0) << os::ToUtf8(id);
+        }
 
         // The news source is shared: one table, both owners.
         ASSERT_TRUE(Project().HasTable(L"news"));
@@ -470,9 +557,10 @@ TEST_F(TemplateComponentsTest, HostilePackagesChangeNothingOutsideTheirFolder)
 
 TEST_F(TemplateComponentsTest, DeletingRemovesTheStoreFolderAndTheListEntry)
 {
-    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        const fs::path package =
+            ExportComponent(window, {kFirstId, L"新闻组件", tavrotest::PackagedEvent(L"getnews", L"News", 'a')});
         MakeProject(kPhp);
-        const fs::path package = Package(Component(kFirstId, L"新闻组件", tavrotest::PackagedEvent(L"getnews", L"News", 'a')));
         tavrotest::DialogProbe<P> dialog;
         Run(dialog, [&](P& d) {
             Import(d, package);

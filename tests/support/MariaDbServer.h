@@ -2,12 +2,15 @@
 // A private MariaDB server for one test program: its own data folder, a
 // loopback port, and a user with a password made for the run. Started at
 // first use, stopped when the program ends.
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/types.h>
 
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 namespace tavrotest {
 
@@ -50,3 +53,15 @@ private:
 };
 
 }
+
+// Sets server to the program's server; without one the test is skipped,
+// and fails under CI=true.
+#define SITE_REQUIRE_MARIADB(server)                                       \
+    do {                                                                   \
+        (server) = ::tavrotest::MariaDbServer::Shared();                   \
+        if (!(server)) {                                                   \
+            if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") \
+                FAIL() << ::tavrotest::MariaDbServer::kNotInstalled;       \
+            GTEST_SKIP() << ::tavrotest::MariaDbServer::kNotInstalled;     \
+        }                                                                  \
+    } while (0)

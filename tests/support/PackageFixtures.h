@@ -1,7 +1,9 @@
 #pragma once
 // Event packages (".exeqel") and template component packages (".exmqel")
-// made with the program's own writers in the layout the exporters write:
-// the fixtures of the import and load tests.
+// made with the program's own record writers in the layout the exporters
+// write, for what no exporter makes: damaged, refused and hostile packages,
+// and components whose look a picture fixes. Packages that round-trip come
+// from the exporters themselves.
 #include <filesystem>
 #include <cstdint>
 #include <map>
