@@ -289,7 +289,7 @@ TEST_F(FilePaneTest, AGeneratedFolderThatCannotBeFlushedIsNamedInTheReport)
         os::SetFileFaultHook(nullptr);
         // The run's report, after the question, names the folder.
         ASSERT_GE(prompts.Texts().size(), 2u);
-        const std::wstring& report = prompts.Texts().back();
+        const std::wstring report = prompts.Texts().back();
         EXPECT_EQ(report.rfind(L"以下页面未能生成：", 0), 0u);
         const std::wstring line = L"\r\n未能写入磁盘的文件夹：" + os::FromUtf8((site_ / "HTML").string());
         EXPECT_NE(report.find(line), std::wstring::npos) << os::ToUtf8(report);
