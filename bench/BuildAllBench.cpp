@@ -3,6 +3,9 @@
 // the pause after each page set to 0, against Debian's hugo building the same
 // number of pages from front matter with one layout, each page written as
 // many HTML bytes as ours (all cores for both; hugo also with GOMAXPROCS=1).
+// The built pages are removed before each run, so that every file is
+// written, as hugo writes every file; the dialog runs on the wall clock, as
+// on the desktop.
 // Goals: per page within 1.2x hugo's, and 200 pages within 4.4x 50 pages.
 // Also the template-cache save for 5, 20 and 100 templates.
 #include "canvas/CPageView.h"
@@ -10,7 +13,6 @@
 #include "model/CPageData.h"
 #include "model/helpers/ElementList.h"
 #include "platform/os/CodePage.h"
-#include "platform/os/TestHarness.h"
 #include "shell/CNDilaogBuildAllFile.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CPageLoader.h"
@@ -18,6 +20,7 @@
 #include "store/CTemplateRecord.h"
 #include "store/TemplateCacheEntry.h"
 
+#include "RealClockDisplay.h"
 #include "ScratchFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -141,9 +144,12 @@ std::map<int, std::uintmax_t>& OurPageBytes()
 
 void BM_BuildAll(benchmark::State& state)
 {
-    os::TestHarness harness;
+    RealClockDisplay display;
     BuildSite site(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(site.folder + "/html");
+        state.ResumeTiming();
         CNDilaogBuildAllFile dialog;
         dialog.SetPagePause(std::chrono::milliseconds(0));
         dialog.RunModal(false);
@@ -217,7 +223,7 @@ void BM_Hugo(benchmark::State& state)
     }
     if (OurPageBytes().empty()) {
         // Ours has not run in this process: one small run gives the size.
-        os::TestHarness harness;
+        RealClockDisplay display;
         BuildSite site(1);
         CNDilaogBuildAllFile dialog;
         dialog.SetPagePause(std::chrono::milliseconds(0));

@@ -4,9 +4,13 @@
 // generated pages' bodies as raw HTML content in one layout with the same
 // head). The growth benchmark times both sizes in one iteration and reports
 // how many times longer 200 page files take than 50 (linear would be 4).
+// The built pages are removed before each run, so that every file is
+// written, as hugo writes every file; the dialog runs on the wall clock, as
+// on the desktop.
 #include "platform/os/TestHarness.h"
 #include "support/FidelitySite.h"
 
+#include "RealClockDisplay.h"
 #include "ScratchFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -47,10 +51,19 @@ const fs::path& SavedSite(int pageFiles)
     return sites.emplace(pageFiles, folder).first->second;
 }
 
+// Everything the last build wrote below html/; the site's own picture stays.
+void RemoveBuiltPages(const fs::path& site)
+{
+    for (const auto& entry : fs::directory_iterator(site / "html"))
+        if (entry.path().filename() != "images")
+            fs::remove_all(entry.path());
+}
+
 double TimeBuildAll(int pageFiles)
 {
     const fs::path& folder = SavedSite(pageFiles);
-    os::TestHarness harness;
+    RemoveBuiltPages(folder);
+    RealClockDisplay display;
     FidelitySite site(folder, FidelitySite::Reopen{});
     const auto start = std::chrono::steady_clock::now();
     site.BuildAll();

@@ -20,6 +20,7 @@ namespace {
 
 const wchar_t kElementLeftOutText[] = L" 中无法生成的元素：";
 const wchar_t kSharedSheetText[] = L" 与已生成的页面共用样式表：";
+const wchar_t kFolderNotFlushedText[] = L"未能写入磁盘的文件夹：";
 
 }
 
@@ -27,6 +28,7 @@ void CBuildAllWorker::Run()
 {
     CSiteServices& services = SiteServices();
     services.SetBuildRunning(true);
+    services.BeginFolderBatch();
     failed_.clear();
     CProjectModel* project = services.GetCurrentProject();
     std::set<std::wstring> pages;
@@ -73,6 +75,10 @@ void CBuildAllWorker::Run()
             }
         }
     }
+    // The run's files are whole already; their new names last once their
+    // folders are flushed.
+    for (const std::wstring& folder : services.EndFolderBatch())
+        failed_.push_back(kFolderNotFlushedText + folder);
     services.SetBuildRunning(false);
 }
 

@@ -28,11 +28,14 @@ public:
     // The pause after each page from a file (100 ms unless set).
     void SetPagePause(std::chrono::milliseconds pause) { pagePause_ = pause; }
     // Runs the whole build; the build-running flag is set for its length.
+    // Each written file is flushed as it is renamed into place; each folder
+    // written into is flushed once, at the end.
     void Run();
     // The pages that could not be generated in the last run; a page whose
     // stylesheet another page of the run already writes is listed with
     // that page's path, a page written without some of its elements with
-    // each of their names.
+    // each of their names, and a folder of written files that could not be
+    // flushed to the disk.
     const std::vector<std::wstring>& GetFailedPages() const { return failed_; }
 
     // The generated file of a page below binFolder.

@@ -71,8 +71,39 @@ bool CSiteServices::WriteTextFile(const std::wstring& path, const std::wstring& 
     std::string bytes = utf8 ? os::ToUtf8(text) : os::ToAnsi(text);
     if (utf8 && withBom)
         bytes.insert(0, "\xEF\xBB\xBF");
-    std::filesystem::path resolved = os::ResolveWinPath(path);
-    return !resolved.empty() && os::WriteFileAtomic(resolved, bytes);
+    const std::filesystem::path resolved = os::ResolveWinPath(path);
+    if (resolved.empty())
+        return false;
+    if (os::FileHoldsBytes(resolved, bytes))
+        return true;
+    std::lock_guard lock(batchLock_);
+    if (!batching_)
+        return os::WriteFileAtomic(resolved, bytes);
+    if (!os::WriteFileAtomicFolderLater(resolved, bytes))
+        return false;
+    batchFolders_.insert(resolved.parent_path());
+    return true;
+}
+
+void CSiteServices::BeginFolderBatch()
+{
+    std::lock_guard lock(batchLock_);
+    batching_ = true;
+}
+
+std::vector<std::wstring> CSiteServices::EndFolderBatch()
+{
+    std::set<std::filesystem::path> folders;
+    {
+        std::lock_guard lock(batchLock_);
+        batching_ = false;
+        folders.swap(batchFolders_);
+    }
+    std::vector<std::wstring> unflushed;
+    for (const std::filesystem::path& folder : folders)
+        if (!os::SyncFolder(folder))
+            unflushed.push_back(os::FromUtf8(folder.string()));
+    return unflushed;
 }
 
 const CSiteServices::SysVariable* CSiteServices::FindSysVariable(const std::wstring& name)

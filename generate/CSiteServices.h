@@ -4,8 +4,11 @@
 // stylesheet and writing a text file in the project's character set. The
 // application derives from these (see model/CAppServices.h); the build-all
 // worker runs on them alone. SiteServices() reaches them.
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +36,16 @@ public:
     // Writes in the current project's character set (UTF-8 when it names
     // "utf-8", else the system code page, never with a mark) through a
     // temporary file renamed over the target; an empty text makes an empty
-    // file. False when it failed.
+    // file. A file already holding exactly those bytes is left as it is,
+    // its modification time too. False when it failed.
     bool WriteTextFile(const std::wstring& path, const std::wstring& text, bool withBom);
+    // Between these, WriteTextFile still writes each file whole, flushed and
+    // renamed, but leaves the folders it wrote into to be flushed once each
+    // by EndFolderBatch, which gives the folders that could not be flushed.
+    // A run writing hundreds of files then waits on the disk once per folder
+    // rather than once per file.
+    void BeginFolderBatch();
+    std::vector<std::wstring> EndFolderBatch();
     // The variable of the name in the current project's server language
     // (the name with 0, 1 or 2 appended), or null. The table is read from
     // "Data\var.tc" on first use, again while it stays empty.
@@ -52,6 +63,10 @@ private:
     std::unique_ptr<CSQLVersionLog> versionLog_;
     SysVariableTable sysVariables_;
     std::wstring baseStyleSheet_;
+    // Any thread may write while a build's batch is open.
+    std::mutex batchLock_;
+    bool batching_ = false;
+    std::set<std::filesystem::path> batchFolders_;
 };
 
 inline CSiteServices& SiteServices()

@@ -247,6 +247,41 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes)
     return file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
+bool WriteFileAtomicFolderLater(const std::filesystem::path& path, std::string_view bytes)
+{
+    PendingFile file(path);
+    return file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.CommitFolderLater();
+}
+
+bool FileHoldsBytes(const std::filesystem::path& path, std::string_view bytes)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::uintmax_t(info.st_size) == bytes.size();
+    char buffer[65536];
+    size_t at = 0;
+    while (same) {
+        if (Faulted(FileOp::Read)) {
+            same = false;
+            break;
+        }
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            same = got == 0 && at == bytes.size();
+            break;
+        }
+        const std::string_view chunk(buffer, size_t(got));
+        same = chunk.size() <= bytes.size() - at && bytes.compare(at, chunk.size(), chunk) == 0;
+        at += size_t(got);
+    }
+    close(fd);
+    return same;
+}
+
 std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path)
 {
     struct stat info;

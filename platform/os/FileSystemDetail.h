@@ -15,7 +15,5 @@ bool Faulted(FileOp op);
 bool WriteAll(int fd, const char* data, size_t size);
 // A random hidden name for a temporary file beside `target` (a file name).
 std::string TempName(const std::string& target);
-// Makes a rename in the folder survive a power cut.
-bool SyncFolder(const std::filesystem::path& folder);
 
 }

@@ -42,11 +42,21 @@ void PendingFile::StartWriteBack()
 
 bool PendingFile::Commit()
 {
+    return Replace() && SyncFolder(folder_);
+}
+
+bool PendingFile::CommitFolderLater()
+{
+    return Replace();
+}
+
+bool PendingFile::Replace()
+{
     bool flushed = !Faulted(FileOp::Flush) && fsync(fd_) == 0;
     bool closed = close(fd_) == 0;
     fd_ = -1;
     if (flushed && closed && !Faulted(FileOp::Rename) && rename(temp_.c_str(), target_.c_str()) == 0)
-        return SyncFolder(folder_);
+        return true;
     unlink(temp_.c_str());
     return false;
 }

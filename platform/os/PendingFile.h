@@ -22,8 +22,14 @@ public:
     // flush less to wait for.
     void StartWriteBack();
     bool Commit();
+    // Commit without the folder's flush, which the caller does once for
+    // many files.
+    bool CommitFolderLater();
 
 private:
+    // Flushes, closes and renames the temporary file over the target.
+    bool Replace();
+
     std::filesystem::path folder_;
     std::filesystem::path target_;
     std::filesystem::path temp_;

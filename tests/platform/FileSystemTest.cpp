@@ -111,17 +111,30 @@ TEST(FileSystem, RenameRefusesToReplaceAnotherEntryButAllowsACaseChange)
 
 TEST(FileSystem, AtomicWriteFlushesTheFolderAfterTheRename)
 {
-    tavrotest::TempDir dir;
-    std::vector<os::FileOp> ops;
-    os::FileFaultHook previous = os::SetFileFaultHook([&ops](os::FileOp op) {
-        ops.push_back(op);
-        return false;
-    });
-    const bool written = os::WriteFileAtomic(dir / "f.txt", "new");
-    os::SetFileFaultHook(std::move(previous));
-    ASSERT_TRUE(written);
-    EXPECT_EQ(ops, (std::vector<os::FileOp>{os::FileOp::Write, os::FileOp::Flush, os::FileOp::Rename,
-                                             os::FileOp::SyncFolder}));
+    using os::FileOp;
+    struct Case {
+        bool (*write)(const std::filesystem::path&, std::string_view);
+        std::vector<FileOp> ops;
+    };
+    const Case cases[] = {
+        {os::WriteFileAtomic, {FileOp::Write, FileOp::Flush, FileOp::Rename, FileOp::SyncFolder}},
+        // The caller flushes the folder once after many files.
+        {os::WriteFileAtomicFolderLater, {FileOp::Write, FileOp::Flush, FileOp::Rename}},
+    };
+    for (const Case& c : cases) {
+        tavrotest::TempDir dir;
+        std::vector<FileOp> ops;
+        os::FileFaultHook previous = os::SetFileFaultHook([&ops](FileOp op) {
+            ops.push_back(op);
+            return false;
+        });
+        const bool written = c.write(dir / "f.txt", "new");
+        os::SetFileFaultHook(std::move(previous));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(ops, c.ops);
+        EXPECT_EQ(tavrotest::ReadFileBytes(dir / "f.txt"), "new");
+        EXPECT_EQ(CountEntries(dir.Path()), 1u);
+    }
 }
 
 TEST(FileSystem, AtomicWriteSavesFilesWithNamesUpToTheNameLimit)

@@ -280,6 +280,24 @@ TEST_F(FilePaneTest, GenerateAsksFirstAndCancelWritesNothing)
     });
 }
 
+TEST_F(FilePaneTest, AGeneratedFolderThatCannotBeFlushedIsNamedInTheReport)
+{
+    Run([&](CTAVROSoftDlg&, Pane&) {
+        tavrotest::ScriptedPrompts prompts;
+        os::SetFileFaultHook([](os::FileOp op) { return op == os::FileOp::SyncFolder; });
+        TheApp().Notify(kNotifyRegenerate, nullptr);
+        os::SetFileFaultHook(nullptr);
+        // The run's report, after the question, names the folder.
+        ASSERT_GE(prompts.Texts().size(), 2u);
+        const std::wstring report = prompts.Texts().back();
+        EXPECT_EQ(report.rfind(L"以下页面未能生成：", 0), 0u);
+        const std::wstring line = L"\r\n未能写入磁盘的文件夹：" + os::FromUtf8((site_ / "HTML").string());
+        EXPECT_NE(report.find(line), std::wstring::npos) << os::ToUtf8(report);
+        // The page itself is written all the same.
+        EXPECT_NE(tavrotest::ReadFileBytes(site_ / "HTML" / "a.html"), "<p></p>");
+    });
+}
+
 TEST_F(FilePaneTest, ADoubleClickOpensThePageAndADamagedPageOpensWithoutACrash)
 {
     tavrotest::WriteFileBytes(Bin("bad.qel"), std::string("\x01\x02not a page file\xff\xfe", 19));

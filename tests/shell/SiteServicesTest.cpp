@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,6 +56,42 @@ TEST_F(SiteServices, TextFilesFollowTheProjectCharset)
         EXPECT_EQ(tavrotest::ReadFileBytes(root / "out.txt"), c.bytes) << os::ToUtf8(c.charset);
     }
     EXPECT_FALSE(app.WriteTextFile(Target("missing/out.txt"), L"x", false));
+}
+
+TEST_F(SiteServices, AFileHoldingTheSameBytesIsLeftAsItIs)
+{
+    // Longer than one read of the comparison, so that a difference in a
+    // later piece counts.
+    const std::string longBytes(100000, 'a');
+    const std::wstring longText(100000, L'a');
+    struct Case {
+        std::wstring charset;
+        std::string old;
+        std::wstring text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {L"utf-8", "same text", L"same text", true},
+        {L"gb2312", "\xD6\xD0\xCE\xC4", L"中文", true},  // compared in the bytes written
+        {L"utf-8", "", L"", true},
+        {L"utf-8", longBytes, longText, true},
+        {L"utf-8", "same texT", L"same text", false},
+        {L"utf-8", "same", L"same text", false},
+        {L"utf-8", "same text and more", L"same text", false},
+        {L"utf-8", longBytes, longText.substr(1) + L"b", false},
+        {L"gb2312", "\xE4\xB8\xAD\xE6\x96\x87", L"中文", false},
+    };
+    const fs::path file = root / "out.txt";
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(os::ToUtf8(c.charset) + " " + c.old.substr(0, 20));
+        OpenProject(0, c.charset);
+        tavrotest::WriteFileBytes(file, c.old);
+        fs::last_write_time(file, longAgo);
+        EXPECT_TRUE(app.WriteTextFile(Target("out.txt"), c.text, false));
+        EXPECT_EQ(fs::last_write_time(file) == longAgo, c.kept);
+        EXPECT_EQ(tavrotest::ReadFileBytes(file) == c.old, c.kept);
+    }
 }
 
 TEST_F(SiteServices, SystemVariablesByServerLanguage)
