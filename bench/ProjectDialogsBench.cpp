@@ -113,7 +113,7 @@ struct ExportScene {
             element->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(40 + i % 200, 90, 160, 255);
             canvas->GetElements()->push_back(element);
         }
-        ShowBenchPage(*canvas, harness);
+        ShowBenchPage(*canvas);
         settings.folder = os::FromUtf8(out.string());
         settings.fileName = L"page";
         fs::create_directories(out);

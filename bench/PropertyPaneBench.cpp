@@ -10,6 +10,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementResizer.h"
 #include "model/helpers/CssHelpers.h"
+#include "platform/os/TestHarness.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUIBerth.h"
 
@@ -43,7 +44,7 @@ public:
                 row_.push_back(Add(i * 90, r * 40 + 5, 80, 30, parent, L"row" + std::to_wstring(r)));
         }
         (void)page;
-        ShowBenchPage(canvas_, harness_);
+        ShowBenchPage(canvas_);
         CanvasServices().SetActiveView(canvas_.GetPageView());
         berth_.SetType(CUIBerth::kRight);
         berth_.Create(&host_, {kCanvasWidth, 0, kCanvasWidth + kBerthWidth, kHeight}, 900);
