@@ -3,15 +3,17 @@
 // platform's fault hook.
 #include "platform/os/FileSystem.h"
 
+#include <memory>
+
 namespace recordtest {
 
 class FailNthFileOp {
 public:
     FailNthFileOp(os::FileOp op, int nth)
     {
-        previous_ = os::SetFileFaultHook([op, left = nth](os::FileOp asked) mutable {
-            return asked == op && --left == 0;
-        });
+        // The count is shared: the platform calls a copy of the hook each time.
+        auto left = std::make_shared<int>(nth);
+        previous_ = os::SetFileFaultHook([op, left](os::FileOp asked) { return asked == op && --*left == 0; });
     }
     ~FailNthFileOp() { os::SetFileFaultHook(std::move(previous_)); }
     FailNthFileOp(const FailNthFileOp&) = delete;
