@@ -12,6 +12,7 @@
 #include "model/CTransformStyle.h"
 #include "model/animation/AnimPropertyKind.h"
 #include "model/animation/CAnimationData.h"
+#include "support/KeyFrameProperties.h"
 #include "support/RealClockWindowSystem.h"
 
 namespace {
@@ -21,14 +22,7 @@ using namespace std::chrono_literals;
 // Only a bound for a loop that would otherwise sleep for ever.
 constexpr auto kBound = 10s;
 
-KeyFrameProperty Property(const wchar_t* name, float value)
-{
-    KeyFrameProperty property;
-    property.name = name;
-    property.kind = GetAnimPropertyKind(name);
-    property.value.value = value;
-    return property;
-}
+using tavrotest::Property;
 
 TEST(AnimationRunRealClock, AWholeRunAndAPausedRunThatIsStoppedEndOnTheirOwn)
 {

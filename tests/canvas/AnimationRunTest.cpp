@@ -18,6 +18,7 @@
 #include "model/animation/CAnimationData.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
+#include "support/KeyFrameProperties.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ os::LRESULT ProgressProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os:
     return os::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-KeyFrameProperty Property(const wchar_t* name, float value)
-{
-    KeyFrameProperty property;
-    property.name = name;
-    property.kind = GetAnimPropertyKind(name);
-    property.value.value = value;
-    return property;
-}
+using tavrotest::Property;
 
 KeyFrames Frame(float position, std::vector<KeyFrameProperty> properties)
 {

@@ -13,19 +13,13 @@
 #include "model/animation/AnimPropertyKind.h"
 #include "model/animation/CAnimationData.h"
 #include "support/CanvasFixture.h"
+#include "support/KeyFrameProperties.h"
 
 namespace {
 
 class AnimationPreviewThreads : public tavrotest::CanvasFixture {};
 
-KeyFrameProperty Property(const wchar_t* name, float value)
-{
-    KeyFrameProperty property;
-    property.name = name;
-    property.kind = GetAnimPropertyKind(name);
-    property.value.value = value;
-    return property;
-}
+using tavrotest::Property;
 
 TEST_F(AnimationPreviewThreads, AWholeRunWhileTheCanvasPaintsLeavesTheElementAsItWas)
 {
