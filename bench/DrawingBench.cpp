@@ -2,7 +2,8 @@
 // aliased rectangles, anti-aliased rounded paths and one-line text (goal:
 // gfx within 1.1x of the raw calls); and the cost of a text-measure cache
 // hit against an uncached measure; and a whole drawing session on a
-// 1024 x 768 32-bit bitmap (ten rectangles) against the same calls on Cairo.
+// 1024 x 768 32-bit bitmap (ten rectangles), opaque, transparent and
+// translucent, against the same calls on Cairo.
 #include "canvas/draw/GDIDraw.h"
 #include "model/CFontStyle.h"
 #include "platform/gfx/Bitmap.h"
@@ -14,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <iterator>
 #include <pango/pangocairo.h>
+#include <vector>
 
 namespace {
 
@@ -158,17 +161,43 @@ float SessionCoordinate(int i, int salt, int limit)
     return float((i * 97 + salt * 31) % (limit - 80));
 }
 
-// An opaque picture, as a page drawn into a 32-bit bitmap is.
-gfx::Bitmap SessionBitmap()
+// The bitmap under the session: opaque, as a page drawn into a 32-bit
+// bitmap is; transparent, as a new bitmap is; or translucent white, as a
+// shadow or a faded layer is.
+constexpr uint32_t kSessionFills[] = {0xFFFFFFFFu, 0x00000000u, 0x80FFFFFFu};
+
+gfx::Bitmap SessionBitmap(const benchmark::State& state)
 {
     gfx::Bitmap bitmap(kSessionWidth, kSessionHeight, gfx::PixelFormat::Argb32);
-    bitmap.Fill(0xFFFFFFFFu);
+    bitmap.Fill(kSessionFills[state.range(0)]);
     return bitmap;
+}
+
+// Cairo draws on premultiplied pixels: the same picture in its own form.
+std::vector<uint32_t> PremultipliedPixels(const gfx::Bitmap& bitmap)
+{
+    std::vector<uint32_t> pixels(size_t(kSessionWidth) * kSessionHeight);
+    for (int y = 0; y < kSessionHeight; ++y)
+        for (int x = 0; x < kSessionWidth; ++x) {
+            const uint32_t argb = bitmap.Row(y)[x];
+            const uint32_t a = argb >> 24;
+            const auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
+            pixels[size_t(y) * kSessionWidth + x] = (a << 24) | (scale((argb >> 16) & 0xFF) << 16)
+                | (scale((argb >> 8) & 0xFF) << 8) | scale(argb & 0xFF);
+        }
+    return pixels;
+}
+
+void SessionArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("fill");
+    for (int fill = 0; fill < int(std::size(kSessionFills)); ++fill)
+        b->Arg(fill);
 }
 
 void BM_SessionGfx(benchmark::State& state)
 {
-    gfx::Bitmap bitmap = SessionBitmap();
+    gfx::Bitmap bitmap = SessionBitmap(state);
     gfx::SolidBrush brush(gfx::Color(255, 40, 90, 200));
     for (auto _ : state) {
         gfx::Graphics g(bitmap);
@@ -176,13 +205,13 @@ void BM_SessionGfx(benchmark::State& state)
             g.FillRectangle(brush, SessionCoordinate(i, 1, kSessionWidth), SessionCoordinate(i, 2, kSessionHeight), 60, 40);
     }
 }
-BENCHMARK(BM_SessionGfx);
+BENCHMARK(BM_SessionGfx)->Apply(SessionArgs);
 
 void BM_SessionCairo(benchmark::State& state)
 {
-    gfx::Bitmap bitmap = SessionBitmap();
+    std::vector<uint32_t> pixels = PremultipliedPixels(SessionBitmap(state));
     for (auto _ : state) {
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap.Row(0)),
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
             CAIRO_FORMAT_ARGB32, kSessionWidth, kSessionHeight, kSessionWidth * 4);
         cairo_t* cr = cairo_create(surface);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -196,7 +225,7 @@ void BM_SessionCairo(benchmark::State& state)
         cairo_surface_destroy(surface);
     }
 }
-BENCHMARK(BM_SessionCairo);
+BENCHMARK(BM_SessionCairo)->Apply(SessionArgs);
 
 // A measure-cache hit against measuring the same text with Pango.
 void BM_MeasureCacheHit(benchmark::State& state)

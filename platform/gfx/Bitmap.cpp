@@ -9,8 +9,10 @@ namespace gfx {
 
 Bitmap::Bitmap(int width, int height, PixelFormat format) : format_(format)
 {
-    if (Allocate(width, height))
+    if (Allocate(width, height)) {
         std::fill(pixels_.begin(), pixels_.end(), 0u);
+        knownSettled_ = true;
+    }
 }
 
 Bitmap Bitmap::Unfilled(int width, int height, PixelFormat format)
@@ -57,7 +59,8 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept
     drawSurface_ = std::exchange(other.drawSurface_, nullptr);
     drawDepth_ = std::exchange(other.drawDepth_, 0);
     knownOpaque_ = other.knownOpaque_;
-    preparedTiles_ = std::exchange(other.preparedTiles_, 0);
+    knownSettled_ = other.knownSettled_;
+    preparedTiles_ = std::move(other.preparedTiles_);
     tiles_ = std::move(other.tiles_);
     straightTiles_ = std::move(other.straightTiles_);
     source_ = std::exchange(other.source_, nullptr);
@@ -75,10 +78,12 @@ Bitmap Bitmap::Clone() const
         cairo_surface_flush(drawSurface_);
     copy.pixels_ = pixels_;
     copy.knownOpaque_ = knownOpaque_;
-    if (drawDepth_ > 0 && preparedTiles_ > 0)
-        for (int row = 0; row < TileRows(); ++row)
-            for (int column = 0; column < TileColumns(); ++column)
-                RestoreTile(copy.pixels_.data(), column, row);
+    copy.knownSettled_ = knownSettled_;
+    if (drawDepth_ > 0) {
+        const Restored restored = RestoreAll(copy.pixels_.data());
+        copy.knownOpaque_ = knownOpaque_ && restored.opaque;
+        copy.knownSettled_ = knownSettled_ && restored.settled;
+    }
     return copy;
 }
 
@@ -96,6 +101,7 @@ uint32_t* Bitmap::Row(int y)
     DropSourceCache();
     // The caller may write anything.
     knownOpaque_ = false;
+    knownSettled_ = false;
     return pixels_.data() + size_t(y) * width_;
 }
 
@@ -115,6 +121,8 @@ void Bitmap::SetPixel(int x, int y, uint32_t argb)
     pixels_[size_t(y) * width_ + x] = argb;
     if ((argb >> 24) != 0xFF)
         knownOpaque_ = false;
+    if ((argb >> 24) != 0xFF && argb != 0)
+        knownSettled_ = false;
 }
 
 void Bitmap::Fill(uint32_t argb)
@@ -122,6 +130,7 @@ void Bitmap::Fill(uint32_t argb)
     DropSourceCache();
     std::fill(pixels_.begin(), pixels_.end(), argb);
     knownOpaque_ = (argb >> 24) == 0xFF;
+    knownSettled_ = knownOpaque_ || argb == 0;
 }
 
 cairo_surface_t* Bitmap::WrapPixels(uint32_t* data) const
@@ -151,7 +160,6 @@ cairo_surface_t* Bitmap::BeginAreaDraw()
 cairo_surface_t* Bitmap::OpenDraw()
 {
     DropSourceCache();
-    preparedTiles_ = 0;
     drawSurface_ = WrapPixels(pixels_.data());
     return drawSurface_;
 }
@@ -162,10 +170,8 @@ void Bitmap::PrepareArea(int left, int top, int right, int bottom, bool mayClear
     // opaque pixel changes nothing.
     if (!NeedsPreparing(mayClearAlpha))
         return;
-    if (tiles_.empty()) {
-        tiles_.assign(size_t(TileColumns()) * size_t(TileRows()), TileState::Untouched);
-        straightTiles_.resize(tiles_.size());
-    }
+    if (tiles_.empty())
+        tiles_.assign(size_t(TileColumns()) * size_t(TileRows()), Tile{});
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, width_);
@@ -175,29 +181,38 @@ void Bitmap::PrepareArea(int left, int top, int right, int bottom, bool mayClear
     // Cairo may still hold drawing for tiles about to change under it.
     cairo_surface_flush(drawSurface_);
     for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row)
-        for (int column = left / kTile; column <= (right - 1) / kTile; ++column)
-            PrepareTile(column, row);
+        for (int column = left / kTile; column <= (right - 1) / kTile; ++column) {
+            const int x = column * kTile, y = row * kTile;
+            PrepareTile(size_t(row) * size_t(TileColumns()) + size_t(column), std::max(left - x, 0),
+                std::max(top - y, 0), std::min(right - x, kTile), std::min(bottom - y, kTile));
+        }
     cairo_surface_mark_dirty(drawSurface_);
 }
 
-void Bitmap::PrepareTile(int column, int row)
+void Bitmap::PrepareTile(size_t index, int left, int top, int right, int bottom)
 {
-    const size_t index = size_t(row) * size_t(TileColumns()) + size_t(column);
-    if (tiles_[index] != TileState::Untouched)
+    Tile& tile = tiles_[index];
+    tile.left = uint8_t(std::min(int(tile.left), left));
+    tile.top = uint8_t(std::min(int(tile.top), top));
+    tile.right = uint8_t(std::max(int(tile.right), right));
+    tile.bottom = uint8_t(std::max(int(tile.bottom), bottom));
+    if (tile.state != TileState::Untouched)
         return;
-    const int x = column * kTile;
+    preparedTiles_.push_back(index);
+    const int x = int(index % size_t(TileColumns())) * kTile;
     const int tileWidth = std::min(kTile, width_ - x);
-    const int firstRow = row * kTile;
+    const int firstRow = int(index / size_t(TileColumns())) * kTile;
     const int endRow = std::min(firstRow + kTile, height_);
-    ++preparedTiles_;
     bool settled = true;
-    for (int y = firstRow; y < endRow && settled && !knownOpaque_; ++y)
+    for (int y = firstRow; y < endRow && settled && !knownSettled_; ++y)
         settled = pixels::AllSettled(pixels_.data() + size_t(y) * width_ + x, size_t(tileWidth));
     if (settled) {
         // Opaque and transparent black pixels are their own premultiplied form.
-        tiles_[index] = TileState::Settled;
+        tile.state = TileState::Settled;
         return;
     }
+    if (straightTiles_.empty())
+        straightTiles_.resize(tiles_.size());
     std::vector<uint32_t>& straight = straightTiles_[index];
     straight.resize(size_t(tileWidth) * size_t(endRow - firstRow));
     for (int y = firstRow; y < endRow; ++y) {
@@ -205,32 +220,47 @@ void Bitmap::PrepareTile(int column, int row)
         std::copy_n(line, tileWidth, straight.data() + size_t(y - firstRow) * tileWidth);
         pixels::Premultiply(line, size_t(tileWidth));
     }
-    tiles_[index] = TileState::Translucent;
+    tile.state = TileState::Translucent;
 }
 
-bool Bitmap::RestoreTile(uint32_t* pixels, int column, int row) const
+Bitmap::Restored Bitmap::RestoreTile(uint32_t* pixels, size_t index) const
 {
-    const size_t index = size_t(row) * size_t(TileColumns()) + size_t(column);
-    const TileState state = tiles_[index];
-    if (state == TileState::Untouched)
-        return false;
-    bool translucent = false;
-    const int x = column * kTile;
-    const int tileWidth = std::min(kTile, width_ - x);
-    const int firstRow = row * kTile;
-    const int endRow = std::min(firstRow + kTile, height_);
-    for (int y = firstRow; y < endRow; ++y) {
-        uint32_t* line = pixels + size_t(y) * width_ + x;
-        if (state == TileState::Settled) {
-            // Drawing mostly leaves opaque pixels opaque and others untouched.
-            if (!pixels::AllSettled(line, size_t(tileWidth)))
-                pixels::Unpremultiply(line, size_t(tileWidth));
-        }
-        else
-            pixels::RestoreStraight(line, straightTiles_[index].data() + size_t(y - firstRow) * tileWidth, size_t(tileWidth));
-        translucent = translucent || !pixels::AllOpaque(line, size_t(tileWidth));
+    const Tile& tile = tiles_[index];
+    const int x = int(index % size_t(TileColumns())) * kTile;
+    const int firstRow = int(index / size_t(TileColumns())) * kTile;
+    if (tile.state == TileState::Translucent) {
+        const int tileWidth = std::min(kTile, width_ - x);
+        const int endRow = std::min(firstRow + kTile, height_);
+        for (int y = firstRow; y < endRow; ++y)
+            pixels::RestoreStraight(pixels + size_t(y) * width_ + x,
+                straightTiles_[index].data() + size_t(y - firstRow) * tileWidth, size_t(tileWidth));
+        return {false, false};
     }
-    return translucent;
+    // A settled tile changed only where it was drawn, and drawing mostly
+    // leaves opaque pixels opaque and others untouched.
+    Restored restored;
+    const size_t count = size_t(tile.right - tile.left);
+    for (int y = firstRow + tile.top; y < firstRow + tile.bottom; ++y) {
+        uint32_t* line = pixels + size_t(y) * width_ + x + tile.left;
+        if (!pixels::AllSettled(line, count)) {
+            pixels::Unpremultiply(line, count);
+            restored = {false, false};
+        }
+        else if (knownOpaque_ && restored.opaque)
+            restored.opaque = pixels::AllOpaque(line, count);
+    }
+    return restored;
+}
+
+Bitmap::Restored Bitmap::RestoreAll(uint32_t* pixels) const
+{
+    Restored all;
+    for (size_t index : preparedTiles_) {
+        const Restored restored = RestoreTile(pixels, index);
+        all.settled = all.settled && restored.settled;
+        all.opaque = all.opaque && restored.opaque;
+    }
+    return all;
 }
 
 void Bitmap::EndDraw()
@@ -241,14 +271,11 @@ void Bitmap::EndDraw()
     cairo_surface_finish(drawSurface_);
     cairo_surface_destroy(drawSurface_);
     drawSurface_ = nullptr;
-    if (preparedTiles_ > 0) {
-        bool translucent = false;
-        for (int row = 0; row < TileRows(); ++row)
-            for (int column = 0; column < TileColumns(); ++column)
-                translucent = RestoreTile(pixels_.data(), column, row) || translucent;
-        knownOpaque_ = knownOpaque_ && !translucent;
-    }
+    const Restored restored = RestoreAll(pixels_.data());
+    knownOpaque_ = knownOpaque_ && restored.opaque;
+    knownSettled_ = knownSettled_ && restored.settled;
     tiles_.clear();
+    preparedTiles_.clear();
     straightTiles_.clear();
     DropSourceCache();
 }

@@ -115,22 +115,38 @@ private:
     // Settled: every pixel opaque or transparent black, the same premultiplied.
     enum class TileState : uint8_t { Untouched, Settled, Translucent };
     static constexpr int kTile = 32;
+    // A prepared tile, and the part of it named by PrepareArea (tile
+    // coordinates): only that part of a settled tile can have changed.
+    struct Tile {
+        TileState state = TileState::Untouched;
+        uint8_t left = kTile, top = kTile, right = 0, bottom = 0;
+    };
+    // What a restored tile holds.
+    struct Restored {
+        bool settled = true;
+        bool opaque = true;
+    };
     cairo_surface_t* OpenDraw();
-    void PrepareTile(int column, int row);
-    // Back to straight alpha in `pixels`, this bitmap's or a copy of them;
-    // true when the tile holds translucent pixels.
-    bool RestoreTile(uint32_t* pixels, int column, int row) const;
+    void PrepareTile(size_t index, int left, int top, int right, int bottom);
+    // Back to straight alpha in `pixels`, this bitmap's or a copy of them.
+    Restored RestoreTile(uint32_t* pixels, size_t index) const;
+    Restored RestoreAll(uint32_t* pixels) const;
     int TileColumns() const { return (width_ + kTile - 1) / kTile; }
     int TileRows() const { return (height_ + kTile - 1) / kTile; }
 
-    // Prepared tiles of the drawing going on; a translucent tile keeps its
-    // straight pixels, so untouched pixels come back exactly.
-    std::vector<TileState> tiles_;
+    // Prepared tiles of the drawing going on, and their indices; a
+    // translucent tile keeps its straight pixels, so untouched pixels come
+    // back exactly.
+    std::vector<Tile> tiles_;
+    std::vector<size_t> preparedTiles_;
     std::vector<std::vector<uint32_t>> straightTiles_;
-    int preparedTiles_ = 0;
     // Every pixel is opaque, as far as Fill and SetPixel tell; writes
     // through Row forget it.
     bool knownOpaque_ = false;
+    // Every pixel is opaque or transparent black, as far as construction,
+    // Fill and SetPixel tell; writes through Row forget it. Such tiles need
+    // no premultiplying, and only their drawn part a restore.
+    bool knownSettled_ = false;
     mutable cairo_surface_t* source_ = nullptr;
     mutable PixelStore sourcePixels_;
 };

@@ -11,6 +11,8 @@ class Brush {
 public:
     virtual ~Brush() = default;
     virtual void ApplyTo(cairo_t* cr, double pixelShift) const = 0;
+    // Every pixel it paints is opaque.
+    virtual bool IsOpaque() const { return false; }
 };
 
 }

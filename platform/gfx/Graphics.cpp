@@ -91,18 +91,26 @@ void Graphics::PrepareUserBox(double x0, double y0, double x1, double y1, bool m
         pixel(std::ceil(right), width) + 1, pixel(std::ceil(bottom), height) + 1, mayClearAlpha);
 }
 
-void Graphics::PrepareFill()
+// An opaque source painted without anti-aliasing (clips are aliased too)
+// leaves each pixel as it was or opaque: nothing to premultiply or restore.
+bool Graphics::CoversOpaquely(bool opaqueSource) const
 {
-    if (!bitmap_ || !bitmap_->NeedsPreparing(false))
+    return opaqueSource && cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE
+        && cairo_get_operator(cr_) == CAIRO_OPERATOR_OVER;
+}
+
+void Graphics::PrepareFill(bool opaqueSource)
+{
+    if (!bitmap_ || !bitmap_->NeedsPreparing(false) || CoversOpaquely(opaqueSource))
         return;
     double x0, y0, x1, y1;
     cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
     PrepareUserBox(x0, y0, x1, y1, false);
 }
 
-void Graphics::PrepareStroke()
+void Graphics::PrepareStroke(bool opaqueSource)
 {
-    if (!bitmap_ || !bitmap_->NeedsPreparing(false))
+    if (!bitmap_ || !bitmap_->NeedsPreparing(false) || CoversOpaquely(opaqueSource))
         return;
     double x0, y0, x1, y1;
     cairo_stroke_extents(cr_, &x0, &y0, &x1, &y1);
@@ -238,7 +246,7 @@ void Graphics::StrokeCurrentPath(const Pen& pen)
     } else {
         pen.ApplyTo(cr_, pen.GetWidth());
     }
-    PrepareStroke();
+    PrepareStroke(pen.GetColor().A() == 255);
     cairo_stroke(cr_);
 }
 
@@ -246,7 +254,7 @@ void Graphics::FillCurrentPath(const Brush& brush, FillMode mode)
 {
     cairo_set_fill_rule(cr_, mode == FillMode::Alternate ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     brush.ApplyTo(cr_, kPixelShift);
-    PrepareFill();
+    PrepareFill(brush.IsOpaque());
     cairo_fill(cr_);
 }
 

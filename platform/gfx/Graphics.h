@@ -100,8 +100,9 @@ private:
     // a box in user space, or the current path's fill or stroke, or the clip;
     // mayClearAlpha for a call that replaces pixels instead of painting over.
     void PrepareUserBox(double x0, double y0, double x1, double y1, bool mayClearAlpha);
-    void PrepareFill();
-    void PrepareStroke();
+    void PrepareFill(bool opaqueSource);
+    void PrepareStroke(bool opaqueSource);
+    bool CoversOpaquely(bool opaqueSource) const;
     void PrepareClip(bool mayClearAlpha);
     void StrokeCurrentPath(const Pen& pen);
     void FillCurrentPath(const Brush& brush, FillMode mode);

@@ -125,15 +125,16 @@ bool AllOpaque(const uint32_t* row, size_t count)
     return (all & 0xFF000000u) == 0xFF000000u;
 }
 
+// Wider vectors where the processor has them: a drawing session checks
+// every drawn pixel with this at its end.
+__attribute__((target_clones("avx2", "default")))
 bool AllSettled(const uint32_t* row, size_t count)
 {
-    // Counted as words whose top byte is 255 or that are 0: no branch, so
-    // the loop vectorises.
+    // A word is 0 or has top byte 255 exactly when one less is at least
+    // 0xFEFFFFFF (0 wraps to the largest). No branch, so the loop vectorises.
     uint32_t unsettled = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = row[i];
-        unsettled |= uint32_t(p < 0xFF000000u) & uint32_t(p != 0);
-    }
+    for (size_t i = 0; i < count; ++i)
+        unsettled |= uint32_t(row[i] - 1u < 0xFEFFFFFFu);
     return unsettled == 0;
 }
 

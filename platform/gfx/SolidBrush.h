@@ -10,6 +10,7 @@ public:
     void SetColor(Color color) { color_ = color; }
     Color GetColor() const { return color_; }
     void ApplyTo(cairo_t* cr, double pixelShift) const override;
+    bool IsOpaque() const override { return color_.A() == 255; }
 
 private:
     Color color_;

@@ -438,6 +438,15 @@ TEST(BitmapAlpha, AreaDrawingLeavesThePixelsOfAWholeBitmapDrawing)
              g.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
              g.FillEllipse(gfx::SolidBrush(gfx::Color(90, 0, 0, 255)), 120.3f, 70.6f, 70, 50);
          }},
+        {"opaque fill, rotated and clipped", [](gfx::Graphics& g) {
+             g.RotateTransform(15);
+             g.SetClip({80, 40, 120, 90});
+             g.FillRectangle(gfx::SolidBrush(gfx::Color(255, 30, 60, 90)), 70.4f, 30.7f, 110, 60);
+         }},
+        {"opaque smooth fill", [](gfx::Graphics& g) {
+             g.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+             g.FillEllipse(gfx::SolidBrush(gfx::Color(255, 200, 100, 0)), 40.5f, 30.2f, 90, 70);
+         }},
         {"rotated stroke", [](gfx::Graphics& g) {
              g.RotateTransform(20);
              g.DrawLine(gfx::Pen(gfx::Color(255, 0, 255, 0), 5), 50, 10, 250, 90);
@@ -470,6 +479,44 @@ TEST(BitmapAlpha, AreaDrawingLeavesThePixelsOfAWholeBitmapDrawing)
                 same = std::equal(whole.Row(y), whole.Row(y) + whole.Width(), area.Row(y));
             EXPECT_TRUE(same) << c.name << " on ground " << int(ground);
         }
+    }
+}
+
+// A drawing session skips premultiplying a bitmap it knows to hold only
+// opaque and transparent black pixels. Translucent pixels written through
+// Row, or left by an earlier session's drawing, must end that knowledge:
+// half-transparent blue over half-transparent red blends to straight
+// (192, 85, 0, 170) either way.
+TEST(BitmapAlpha, TranslucentPixelsFromRowsOrAnEarlierSessionAreBlendedAsTheyAre)
+{
+    const gfx::SolidBrush red(gfx::Color(128, 255, 0, 0));
+    const gfx::SolidBrush blue(gfx::Color(128, 0, 0, 255));
+    const struct {
+        const char* name;
+        void (*ground)(gfx::Bitmap& bitmap, const gfx::SolidBrush& red);
+    } cases[] = {
+        {"written through Row", [](gfx::Bitmap& bitmap, const gfx::SolidBrush&) {
+             for (int y = 0; y < bitmap.Height(); ++y)
+                 std::fill_n(bitmap.Row(y), bitmap.Width(), 0x80FF0000u);
+         }},
+        {"drawn in an earlier session", [](gfx::Bitmap& bitmap, const gfx::SolidBrush& brush) {
+             gfx::Graphics g(bitmap);
+             g.FillRectangle(brush, 0, 0, float(bitmap.Width()), float(bitmap.Height()));
+         }},
+    };
+    for (const auto& c : cases) {
+        gfx::Bitmap bitmap(64, 48, gfx::PixelFormat::Argb32);
+        c.ground(bitmap, red);
+        {
+            gfx::Graphics g(bitmap);
+            g.FillRectangle(blue, 10, 10, 30, 20);
+        }
+        const gfx::Color blended(bitmap.GetPixel(20, 20));
+        EXPECT_NEAR(blended.A(), 192, 2) << c.name;
+        EXPECT_NEAR(blended.R(), 85, 2) << c.name;
+        EXPECT_EQ(blended.G(), 0) << c.name;
+        EXPECT_NEAR(blended.B(), 170, 2) << c.name;
+        EXPECT_EQ(bitmap.GetPixel(5, 5), 0x80FF0000u) << c.name;
     }
 }
 
