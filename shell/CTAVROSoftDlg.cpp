@@ -4,6 +4,7 @@
 #include "model/NotifyIds.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
+#include "platform/os/IdleTask.h"
 #include "platform/os/Resources.h"
 #include "platform/os/WindowApi.h"
 #include "editors/panes/CUIElemeProperty.h"
@@ -86,8 +87,7 @@ bool CTAVROSoftDlg::OnInitDialog()
     SetWindowText(kProductTitle);
     os::SetDesktopIcon(icon_.get());
     ShowWindow(os::SW_MAXIMIZE);
-    // The font lists fill while the user is at the start page.
-    TheApp().GetResourceManager().StartFontThread(m_hWnd);
+    StartFontCatalogWhenShown();
     UpdateCaption();
     LayoutPanels();
     // The window itself is set up: from here on trees lay out their scroll
@@ -119,6 +119,18 @@ bool CTAVROSoftDlg::OnInitDialog()
     // could be opened.
     TheApp().GetUpdate().NoteStartupDone();
     return true;
+}
+
+// The font lists fill while the user is at the start page, once its first
+// frame is on the screen: measuring every face holds the shared text lock,
+// which the first frame's own text would wait for.
+void CTAVROSoftDlg::StartFontCatalogWhenShown()
+{
+    const os::HWND window = m_hWnd;
+    os::RunWhenIdle([window] {
+        if (os::IsWindow(window))
+            TheApp().GetResourceManager().StartFontThread(window);
+    });
 }
 
 // Read before any project loads and whatever the start page chose: the

@@ -130,6 +130,7 @@ private:
     int BerthWidth(const CUIBerth& berth) const;
     int BerthHeight(const CUIBerth& berth) const;
     void RunPendingInstaller();
+    void StartFontCatalogWhenShown();
     void ReadPluginListOnce();
 
     CUIToolBar toolBar_;

@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <random>
 
 namespace {
 
 constexpr uint32_t kRgbMask = 0x00FFFFFF;
+constexpr std::minstd_rand::result_type kKeySeed = 1;
 
 float PixelsOf(const CUnitValue& length)
 {
@@ -41,10 +42,15 @@ gfx::Color Opaque(gfx::Color key)
 CBoxShadowImage::CBoxShadowImage(CStyleTable* style)
     : shadow_(style ? style->shadow.get() : nullptr), style_(style)
 {
+    // The key tints the anti-aliased pixels along the element's edge, so it
+    // comes from a generator of the renderer's own: the C library's is shared
+    // with cairo's caches on every thread, and the same shadow would come out
+    // differently from one paint to the next.
+    std::minstd_rand generator(kKeySeed);
     for (gfx::Color& candidate : candidates_) {
-        const int red = std::rand() % 255;
-        const int green = std::rand() % 255;
-        const int blue = std::rand() % 255;
+        const int red = int(generator() % 255);
+        const int green = int(generator() % 255);
+        const int blue = int(generator() % 255);
         candidate = gfx::Color(0, uint8_t(red), uint8_t(green), uint8_t(blue));
     }
 }

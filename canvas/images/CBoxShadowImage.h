@@ -19,8 +19,9 @@ public:
     static constexpr int kCandidateCount = 10;
     static constexpr int kKeyThreadCount = 4;
 
-    // Ten candidate key colours, alpha 0, each of red, green and blue
-    // rand() % 255. The style record is borrowed.
+    // Ten candidate key colours, alpha 0, each of red, green and blue drawn
+    // % 255 from a generator with a fixed seed: the same ten for every
+    // shadow. The style record is borrowed.
     explicit CBoxShadowImage(CStyleTable* style);
 
     void SetSize(float x, float y, float elementWidth, float elementHeight);

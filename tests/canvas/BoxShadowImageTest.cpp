@@ -110,19 +110,36 @@ TEST(BoxShadowImage, RoundedElementLeavesShadowInItsCorners)
 
 TEST(BoxShadowImage, KeyColourAvoidsTheShadowColour)
 {
-    std::srand(1234);
-    const int r = std::rand() % 255, g = std::rand() % 255, b = std::rand() % 255;
-    const int r2 = std::rand() % 255, g2 = std::rand() % 255, b2 = std::rand() % 255;
-
-    Shadow same;
-    same.color = CColorRGBA::FromRGBA(r, g, b, 255);
-    auto style = ShadowStyle(same);
-    std::srand(1234);
+    auto style = ShadowStyle({});
     CBoxShadowImage shadow(style.get());
-    EXPECT_EQ(shadow.PickKeyColour(), gfx::Color(0, uint8_t(r2), uint8_t(g2), uint8_t(b2)));
+    const gfx::Color first = shadow.PickKeyColour();
 
-    style->shadow->color = CColorRGBA::FromRGBA(r2, g2, b2, 255);
-    EXPECT_EQ(shadow.PickKeyColour(), gfx::Color(0, uint8_t(r), uint8_t(g), uint8_t(b)));
+    style->shadow->color = CColorRGBA::FromRGBA(first.R(), first.G(), first.B(), 255);
+    const gfx::Color second = shadow.PickKeyColour();
+    EXPECT_NE(second.argb & 0x00FFFFFFu, first.argb & 0x00FFFFFFu);
+
+    style->shadow->color = CColorRGBA::FromRGBA(second.R(), second.G(), second.B(), 255);
+    EXPECT_EQ(shadow.PickKeyColour(), first);
+}
+
+// The key tints the element's anti-aliased edge; other code drawing text
+// uses the C library's generator at any time, from any thread.
+TEST(BoxShadowImage, TheSameShadowWhateverTheCLibraryGeneratorDid)
+{
+    auto style = ShadowStyle({8, 8, 6, 0}, L"12px");
+    std::srand(1);
+    auto before = Render(*style, 240, 140);
+    std::srand(2);
+    for (int i = 0; i < 7; ++i)
+        std::rand();
+    auto after = Render(*style, 240, 140);
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(before->Width(), after->Width());
+    ASSERT_EQ(before->Height(), after->Height());
+    for (int y = 0; y < before->Height(); ++y) {
+        for (int x = 0; x < before->Width(); ++x)
+            ASSERT_EQ(before->GetPixel(x, y), after->GetPixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST(BoxShadowImage, SizesFromDataNeverBreakTheRenderer)
