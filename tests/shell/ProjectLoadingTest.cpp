@@ -46,14 +46,21 @@ std::set<std::string> TreeOf(const fs::path& folder)
 }
 
 // A private data folder and program folder for each test, the previous
-// project of the application dropped afterwards.
+// project of the application and the recent list dropped afterwards. The
+// application resolves its data folder once, so each test points it at its
+// own: a test program may run them all in one process.
 class ProjectLoadingTest : public testing::Test {
 protected:
     ProjectLoadingTest()
     {
+        TheApp().CreateDataFolders();
         TheApp().GetConfig().startPreviewService = 0;
     }
-    ~ProjectLoadingTest() override { TheApp().SetCurrentProject(nullptr); }
+    ~ProjectLoadingTest() override
+    {
+        TheApp().SetCurrentProject(nullptr);
+        TheApp().GetConfig().recentProjects.clear();
+    }
 
     // Runs the box with whatever the setup gave it.
     int Run(CNDialogLoading& dialog, std::function<void()> whileOpen = {})
