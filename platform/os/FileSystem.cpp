@@ -73,6 +73,29 @@ bool WriteAll(int fd, const char* data, size_t size)
     return true;
 }
 
+namespace {
+
+// Reads the file to its end in chunks, handing each to `take`; false on a
+// read error or when `take` refuses a chunk.
+template <class Take>
+bool ReadChunks(int fd, Take&& take)
+{
+    char buffer[65536];
+    while (true) {
+        if (Faulted(FileOp::Read))
+            return false;
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!take(std::string_view(buffer, size_t(got))))
+            return false;
+    }
+}
+
+}
+
 // "." + the target's name + "." + 16 random hex digits + ".tmp", the name cut
 // (at a character boundary) so the whole stays within the name limit.
 std::string TempName(const std::string& target)
@@ -204,22 +227,8 @@ bool CopyFileOver(const std::filesystem::path& source, const std::filesystem::pa
     struct stat info;
     bool regular = fstat(in, &info) == 0 && S_ISREG(info.st_mode);
     PendingFile out(target);
-    bool ok = regular && out.IsOpen();
-    char buffer[65536];
-    while (ok) {
-        if (Faulted(FileOp::Read)) {
-            ok = false;
-            break;
-        }
-        ssize_t got = read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        ok = out.Write(buffer, size_t(got));
-    }
+    bool ok = regular && out.IsOpen()
+        && ReadChunks(in, [&](std::string_view chunk) { return out.Write(chunk.data(), chunk.size()); });
     close(in);
     return ok && out.Commit();
 }
@@ -259,25 +268,14 @@ bool FileHoldsBytes(const std::filesystem::path& path, std::string_view bytes)
     if (fd < 0)
         return false;
     struct stat info;
-    bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::uintmax_t(info.st_size) == bytes.size();
-    char buffer[65536];
     size_t at = 0;
-    while (same) {
-        if (Faulted(FileOp::Read)) {
-            same = false;
-            break;
-        }
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            same = got == 0 && at == bytes.size();
-            break;
-        }
-        const std::string_view chunk(buffer, size_t(got));
-        same = chunk.size() <= bytes.size() - at && bytes.compare(at, chunk.size(), chunk) == 0;
-        at += size_t(got);
-    }
+    const auto matches = [&](std::string_view chunk) {
+        const bool fits = chunk.size() <= bytes.size() - at && bytes.compare(at, chunk.size(), chunk) == 0;
+        at += chunk.size();
+        return fits;
+    };
+    const bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::uintmax_t(info.st_size) == bytes.size()
+        && ReadChunks(fd, matches) && at == bytes.size();
     close(fd);
     return same;
 }
@@ -302,26 +300,12 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool n
     }
     std::string content;
     content.reserve(size_t(info.st_size));
-    char buffer[65536];
-    bool ok = true;
-    while (true) {
-        if (Faulted(FileOp::Read)) {
-            ok = false;
-            break;
-        }
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        if (content.size() + size_t(got) > maxBytes) {
-            ok = false;
-            break;
-        }
-        content.append(buffer, size_t(got));
-    }
+    const bool ok = ReadChunks(fd, [&](std::string_view chunk) {
+        if (content.size() + chunk.size() > maxBytes)
+            return false;
+        content.append(chunk);
+        return true;
+    });
     close(fd);
     if (ok)
         bytes = std::move(content);

@@ -6,11 +6,20 @@
 
 #include "lumenor/ID2D1Bitmap.h"
 
+#include <initializer_list>
 #include <vector>
 
 using tavrotest::LumenorFixture;
 
 namespace {
+
+// Objects a fixture made in SetUp, some perhaps never made.
+void ReleaseAll(std::initializer_list<LumenorUnknown*> objects)
+{
+    for (LumenorUnknown* object : objects)
+        if (object)
+            object->Release();
+}
 
 class WholePixelDrawingTest : public LumenorFixture {
 protected:
@@ -34,9 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        for (LumenorUnknown* object : std::initializer_list<LumenorUnknown*>{image_, translucent_, opaque_})
-            if (object)
-                object->Release();
+        ReleaseAll({image_, translucent_, opaque_});
         LumenorFixture::TearDown();
     }
 
@@ -122,9 +129,7 @@ protected:
     }
     void TearDown() override
     {
-        for (LumenorUnknown* object : std::initializer_list<LumenorUnknown*>{columns_, alphaIgnored_, ground_})
-            if (object)
-                object->Release();
+        ReleaseAll({columns_, alphaIgnored_, ground_});
         LumenorFixture::TearDown();
     }
 
