@@ -352,8 +352,7 @@ void CPageSelection::RelayoutMoved()
         if (element->IsPositioned())
             continue;
         view->GetDocument().GetRows().RemoveRowMember(*element);
-        // An element sits once in its list: the walk ends where it is.
-        if (auto at = std::find(list.begin(), list.end(), element); at != list.end())
+        if (auto at = list.Find(element); at != list.end())
             list.erase(at);
         element->InsertIntoList(&list);
     }
