@@ -3,8 +3,9 @@
 // redo, against the reference of moving one element directly (the bare
 // edit without the drag engine and the recorded state). The undo and redo
 // of a flowed move near the end of a long list of flowed siblings, at
-// 1,000 and 5,000 siblings, shows whether finding the moved element in its
-// list grows with the list.
+// 1,000 and 5,000 siblings: the moved element is found in its list at once,
+// but putting it back by flow scans the rows before its place and the flow
+// pass walks the siblings, so the time still grows with the list.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
