@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -87,9 +88,12 @@ bool CElemeAlign::CollectSorted(Direction direction, CElementList& out) const
         return false;
     }
     const bool horizontal = direction == Direction::Horizontal;
-    out.sort([horizontal](const CElemeBaseAttrModel* a, const CElemeBaseAttrModel* b) {
-        return horizontal ? a->GetLeft() < b->GetLeft() : a->GetTop() < b->GetTop();
-    });
+    std::vector<CElemeBaseAttrModel*> sorted(out.begin(), out.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [horizontal](const CElemeBaseAttrModel* a, const CElemeBaseAttrModel* b) {
+            return horizontal ? a->GetLeft() < b->GetLeft() : a->GetTop() < b->GetTop();
+        });
+    out = CElementList(sorted.begin(), sorted.end());
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageDraw.h"
@@ -347,17 +349,19 @@ void CPageSelection::RelayoutMoved()
     if (GetCount() == 1 && first->IsPositioned())
         return;
     CElementList& list = view->GetHoldingList(first);
-    CanvasServices().Notify(kNotifyElementsRemoved, &list);
-    for (CElemeBaseAttrModel* element : elements_) {
-        if (element->IsPositioned())
-            continue;
+    // The panes take the moved elements out and put them back where they
+    // now sit; they are told of the moved elements, not the whole list.
+    std::vector<CElemeBaseAttrModel*> moved;
+    std::copy_if(elements_.begin(), elements_.end(), std::back_inserter(moved),
+        [](const CElemeBaseAttrModel* element) { return !element->IsPositioned(); });
+    CanvasServices().Notify(kNotifyElementsRemoved, &moved);
+    for (CElemeBaseAttrModel* element : moved) {
         view->GetDocument().GetRows().RemoveRowMember(*element);
-        // An element sits once in its list: the walk ends where it is.
-        if (auto at = std::find(list.begin(), list.end(), element); at != list.end())
+        if (auto at = list.Find(element); at != list.end())
             list.erase(at);
         element->InsertIntoList(&list);
     }
-    CanvasServices().Notify(kNotifyElementMoved, &list);
+    CanvasServices().Notify(kNotifyElementMoved, &moved);
 }
 
 void CPageSelection::ApplyMoveToAll()

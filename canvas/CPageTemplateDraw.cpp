@@ -1,6 +1,5 @@
 #include "canvas/CPageTemplateDraw.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -383,7 +382,7 @@ void CPageTemplateDraw::MergeSlots()
                 const int top = kept->GetTop() + static_cast<int>(child->GetOffsetInParent().y);
                 child->MoveBy(left - child->GetLeft(), top - child->GetTop());
             }
-            insertAfter = std::find(slotList_->begin(), slotList_->end(), kept);
+            insertAfter = slotList_->Find(kept);
         } else {
             auto made = std::make_unique<CElemeBaseAttrModel>();
             kept = made.get();
@@ -416,7 +415,7 @@ void CPageTemplateDraw::ReplaceInParent(CElemeBaseAttrModel* replacement, CEleme
     if (!parent)
         return;
     CElementList& siblings = parent->children;
-    auto at = std::find(siblings.begin(), siblings.end(), old);
+    auto at = siblings.Find(old);
     if (at == siblings.end()) {
         siblings.push_back(replacement);
     } else {

@@ -125,7 +125,7 @@ public:
     CWorkView* canvasLink = nullptr;
     // Owned, except for a template instance whose children are the
     // template's.
-    CElementList children;
+    CElementList children{CElementList::Holding{}};
     std::unique_ptr<CImageAttr> imageAttr;
     CPageData* page = nullptr;
     // Shared with the project's image store: a later load that replaces
@@ -140,7 +140,7 @@ public:
     std::int32_t writerWord = 0;
     // A template instance's own content (its container slots with what the
     // user put in them), owned by the instance.
-    CElementList instanceContent;
+    CElementList instanceContent{CElementList::Holding{}};
     std::int32_t preview = 0;  // the copy mark
     std::int32_t word15 = 0;
     std::map<std::wstring, std::wstring> dataValues;
@@ -372,6 +372,11 @@ public:
     void MapOutlineToView(bool withBounds);
 
 private:
+    // Where the element sits in the holding list that took it last; only
+    // that list writes it.
+    friend class CElementList;
+    CElementList::Place listPlace_;
+
     std::wstring OffsetText(CUnitValue CBoxSides::*side);
     int SideBorderWidth(const CBorderSide CBorderStyle::*side) const;
     float PaddingSide(const CUnitValue CBoxSides::*side) const;

@@ -439,7 +439,7 @@ bool CElementResizer::ApplyAnchored(CPageSide& view, const Edit& edit, int v, in
 int CElementResizer::FreeSpaceRight(CPageSide& view) const
 {
     const CElementList& siblings = element_->parent ? element_->parent->children : view.GetElements();
-    auto at = std::find(siblings.begin(), siblings.end(), element_);
+    auto at = siblings.Find(element_);
     if (at != siblings.end() && std::next(at) != siblings.end()) {
         const CElemeBaseAttrModel* next = *std::next(at);
         if (next->rowId == element_->rowId)

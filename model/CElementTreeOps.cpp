@@ -234,7 +234,7 @@ bool CElementTreeOps::ScanRows(int code)
             target_->erase(it);
             CElementTreeOps reinsert(GetView(), buildRows_);
             reinsert.InsertByFlow(target_, first, 0);
-            it = std::find(target_->begin(), target_->end(), first);
+            it = target_->Find(first);
             row = FindRow(*first);
             reinserted = true;
             memo.Forget();

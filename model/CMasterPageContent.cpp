@@ -96,8 +96,9 @@ void CMasterPageContent::Detach()
     // Only the clones go: the page's own elements never die with a master.
     for (auto it = pageElements_->begin(); it != pageElements_->end();) {
         if ((*it)->masterCopy != 0) {
-            DeleteElement(*it);
+            CElemeBaseAttrModel* clone = *it;
             it = pageElements_->erase(it);
+            DeleteElement(clone);
         } else {
             ++it;
         }
@@ -214,7 +215,7 @@ void CMasterPageContent::PutInPlaceOf(CElemeBaseAttrModel& holder, CElemeBaseAtt
     holder.parent = container.parent;
     holder.parentId = container.parentId;
     CElementList& list = ListOf(container);
-    std::replace(list.begin(), list.end(), &container, &holder);
+    list.Replace(&container, &holder);
     container.parent = nullptr;
 }
 

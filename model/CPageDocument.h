@@ -90,7 +90,7 @@ private:
     CRowTable rows_;
     CPageData* pageData_ = nullptr;
     std::shared_ptr<CPageData> sharedPageData_;
-    CElementList viewElements_;
+    CElementList viewElements_{CElementList::Holding{}};
     CMasterPageContent masterContent_;
     std::vector<PendingImageChange> pendingImages_;
     std::vector<PendingDataSourceChange> pendingDataSources_;

@@ -115,7 +115,7 @@ void CPageSide::NoteRemovals(const CElementList& removed)
 
 CElemeBaseAttrModel* CPageSide::FindFollower(const CElementList& list, const CElementList& removed)
 {
-    auto place = std::find(list.begin(), list.end(), removed.front());
+    auto place = list.Find(removed.front());
     if (place == list.end())
         return nullptr;
     for (++place; place != list.end(); ++place) {

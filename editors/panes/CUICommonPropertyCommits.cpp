@@ -255,7 +255,7 @@ void CUICommonProperty::SetPositioning()
             if (side->unit == UnitCode::None)
                 side->unit = UnitCode::Px;
     }
-    const auto found = std::find(siblings.begin(), siblings.end(), element_);
+    const auto found = siblings.Find(element_);
     if (found == siblings.end())
         return;
     view_->GetDocument().GetRows().RemoveRowMember(*element_);
@@ -286,7 +286,7 @@ void CUICommonProperty::SetFloat()
     CElementList& siblings = element_->parent ? element_->parent->children : view_->GetElements();
     CElementList changed;
     const CIntRect oldBounds = view_->GetSelection().GetBounds();
-    const auto self = std::find(siblings.begin(), siblings.end(), element_);
+    const auto self = siblings.Find(element_);
     if (self == siblings.end())
         return;
     const auto sameRow = [&](const CElemeBaseAttrModel* other) { return other->rowId == element_->rowId; };

@@ -357,7 +357,7 @@ void CUILayer::InsertElement(CElemeBaseAttrModel& element, const CElementList& s
         ForgetSubtree(element);
     }
     // An element outside its list gets no item (none left outside the tree).
-    const auto at = std::find(siblings.begin(), siblings.end(), &element);
+    const auto at = siblings.Find(&element);
     if (at == siblings.end())
         return;
     TreeItem* item = AddItem(element, int(siblings.size()) - 1);

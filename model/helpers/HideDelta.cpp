@@ -69,7 +69,7 @@ CIntPair ComputeHideDelta(const CElemeBaseAttrModel& element, CPageSide* view)
 {
     static const CElementList kNone;
     const CElementList& siblings = element.parent ? element.parent->children : (view ? view->GetElements() : kNone);
-    const auto at = std::find(siblings.begin(), siblings.end(), &element);
+    const auto at = siblings.Find(&element);
     const CElemeBaseAttrModel* before = at != siblings.end() && at != siblings.begin() ? *std::prev(at) : nullptr;
     const CElemeBaseAttrModel* after = at != siblings.end() && std::next(at) != siblings.end() ? *std::next(at) : nullptr;
     const int gap = element.arrangement == Arrangement::FloatRight

@@ -1,6 +1,7 @@
 // Loading pages into open page views and saving them back, with their master
 // and template registrations and the pictures of their elements.
 #include "support/FailNthFileOp.h"
+#include "support/KeptPlaces.h"
 #include "support/StoreTestSupport.h"
 
 #include "canvas/CCanvasServices.h"
@@ -179,6 +180,24 @@ TEST_F(PageLoadSaveTest, ASavedPageReloadsAndSavesAgainToTheSameBytes)
 
     ASSERT_TRUE(reloaded->Save());
     EXPECT_EQ(tavrotest::ReadFileBytes(BinFile("index.qel")), first);
+}
+
+// A page loaded into an open view: every element read sits at the place
+// its list keeps for it.
+TEST_F(PageLoadSaveTest, EveryLoadedElementIsAtItsKeptPlace)
+{
+    auto written = NewPage(L"index.qel", PageType::Normal);
+    for (int i = 0; i < 3; ++i) {
+        CElemeBaseAttrModel* root = Box(L"root" + std::to_wstring(i), nullptr, 0, i * 50);
+        for (int j = 0; j < 3; ++j)
+            Box(L"child" + std::to_wstring(i) + std::to_wstring(j), root, j * 20, i * 50);
+        written->view.GetElements().push_back(root);
+    }
+    ASSERT_TRUE(written->Save());
+
+    auto reloaded = Open(L"index.qel");
+    ASSERT_EQ(reloaded->view.GetElements().size(), 3u);
+    EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(reloaded->view.GetElements()));
 }
 
 TEST_F(PageLoadSaveTest, APageWithAMasterPageSavesItsContentWithMNames)

@@ -29,7 +29,9 @@
 #include "model/CElementTreeOps.h"
 #include "model/helpers/PositionReplay.h"
 #include "support/FixedMetricsDraw.h"
+#include "support/KeptPlaces.h"
 
+using tavrotest::EveryElementAtItsKeptPlace;
 using tavrotest::Px;
 
 namespace {
@@ -563,6 +565,24 @@ TEST_P(UndoActionsTest, UndoGivesTheBytesBeforeAndRedoTheBytesAfter)
     undo();
     EXPECT_TRUE(SameBytes(scene.page.Dump(), before));
     EXPECT_TRUE(scene.page.view.IsModified());
+}
+
+// The elements' kept places in their lists stay right through the edit, its
+// undo and its redo, whatever the edit put in, took out or moved.
+TEST_P(UndoActionsTest, EveryElementStaysAtItsKeptPlaceThroughTheEditUndoAndRedo)
+{
+    Scene scene;
+    GetParam().prepare(scene);
+    const CElementList& top = scene.page.view.GetElements();
+    ASSERT_TRUE(EveryElementAtItsKeptPlace(top));
+    GetParam().edit(scene);
+    EXPECT_TRUE(EveryElementAtItsKeptPlace(top)) << "after the edit";
+    for (int i = 0; i < GetParam().steps; ++i)
+        scene.page.History().Undo();
+    EXPECT_TRUE(EveryElementAtItsKeptPlace(top)) << "after the undo";
+    for (int i = 0; i < GetParam().steps; ++i)
+        scene.page.History().Redo();
+    EXPECT_TRUE(EveryElementAtItsKeptPlace(top)) << "after the redo";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAction, UndoActionsTest, ::testing::ValuesIn(kEditCases),

@@ -236,7 +236,7 @@ TEST(HtmlWrite, MissingRowIsReportedAndEndsTheListWhenFirst)
     EXPECT_EQ(prompts.Texts()[0], L"无法找到对应的ROWID");
 
     // Later: the element joins the previous row and the list goes on.
-    s.page.elements.reverse();
+    s.page.elements = CElementList(s.page.elements.rbegin(), s.page.elements.rend());
     std::wstring markup = s.Writer().WriteElements(s.page.elements);
     EXPECT_NE(markup.find(L"kept"), std::wstring::npos);
     EXPECT_NE(markup.find(L"lost"), std::wstring::npos);

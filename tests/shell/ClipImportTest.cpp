@@ -14,6 +14,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WinPath.h"
+#include "support/KeptPlaces.h"
 
 namespace {
 
@@ -101,6 +102,29 @@ TEST_P(PastePlacement, TwoPastesMakeTwoSetsWithNewIdsAfterTheLastElement)
     // Each paste is one step.
     EXPECT_EQ(Undo(), 1);
     EXPECT_EQ(Elements().size(), 2u);
+}
+
+// Pasting with Ctrl+V, undoing with Ctrl+Z and redoing: the pasted copies,
+// their children and the elements already there sit at the places their
+// lists keep for them.
+TEST_F(ClipImport, PastedElementsAndTheirChildrenAreAtTheirKeptPlaces)
+{
+    Open();
+    CElemeBaseAttrModel* box = AddBox(nullptr, 0, 0, 100, 50);
+    AddBox(box, 10, 10, 20, 20);
+    AddBox(box, 40, 10, 20, 20);
+    AddBox(nullptr, 0, 100, 100, 50);
+    Select({box});
+    Key('C', true);
+    Paste();
+    Paste();
+    ASSERT_EQ(Elements().size(), 4u);
+    EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(Elements())) << "after the pastes";
+    EXPECT_EQ(Undo(), 1);
+    EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(Elements())) << "after the undo";
+    Key('Y', true);
+    ASSERT_EQ(Elements().size(), 4u);
+    EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(Elements())) << "after the redo";
 }
 
 INSTANTIATE_TEST_SUITE_P(Room, PastePlacement,

@@ -447,7 +447,7 @@ TEST_F(TemplateExportTest, ReRegisteringShowsTheChangedTemplateOnTheOtherOpenPag
         // The coloured box is the template's content, which instances show.
         CElemeBaseAttrModel* inner = tavrotest::PlaceBox(
             card, {.elementId = L"inner", .left = 10, .top = 10, .width = 100, .height = 40, .rowId = L"row2"});
-        std::erase(card.GetElements(), inner);
+        card.GetElements().remove(inner);
         inner->AttachToParent(root);
         inner->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(255, 0, 0, 255);
         card.RefreshElement(false, nullptr, true);

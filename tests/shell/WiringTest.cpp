@@ -24,6 +24,7 @@
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "support/ExternalTools.h"
+#include "support/KeptPlaces.h"
 #include "support/LoopbackClient.h"
 #include "support/ScreenPicture.h"
 #include "uikit/base/CommandMessages.h"
@@ -36,6 +37,8 @@
 #include "uikit/docking/CUITools.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -161,6 +164,43 @@ TEST_F(WiringTest, CtrlTTogglesTheToolBoxAndCtrlSKeepsTheTabTitle)
         EXPECT_EQ(tab->title, L"a*");
         ctrl('S');
         EXPECT_EQ(tab->title, L"a");
+    });
+}
+
+// Three boxes drawn side by side flow in one row; the first, dragged past
+// the others with the mouse, changes its place in the page's list, and
+// Ctrl+Z and Ctrl+Y take it back and again, every element staying at the
+// place its list keeps for it.
+TEST_F(WiringTest, AFlowedBoxDraggedPastItsNeighboursIsUndoneAndRedoneAtItsKeptPlace)
+{
+    RunWithPage([&](CTAVROSoftDlg& window, CWorkView& canvas) {
+        for (int left : {20, 140, 260}) {
+            PickTool(window, 2);
+            DrawOnPage(canvas, {left, 20}, {left + 100, 80});
+        }
+        const CElementList& elements = canvas.GetPageView()->GetElements();
+        ASSERT_EQ(elements.size(), 3u);
+        const std::vector<CElemeBaseAttrModel*> drawn(elements.begin(), elements.end());
+        ASSERT_FALSE(drawn.front()->IsPositioned());
+        const auto order = [&] { return std::vector<CElemeBaseAttrModel*>(elements.begin(), elements.end()); };
+        const auto ctrl = [&](int vk) {
+            canvas.SetFocus();
+            harness_.KeyDown(os::VK_CONTROL);
+            harness_.PressKey(vk);
+            harness_.KeyUp(os::VK_CONTROL);
+            harness_.Pump();
+        };
+
+        DrawOnPage(canvas, {70, 50}, {400, 50});
+        const std::vector<CElemeBaseAttrModel*> moved = order();
+        EXPECT_EQ(moved.back(), drawn.front());
+        EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(elements)) << "after the drag";
+        ctrl('Z');
+        EXPECT_EQ(order(), drawn);
+        EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(elements)) << "after Ctrl+Z";
+        ctrl('Y');
+        EXPECT_EQ(order(), moved);
+        EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(elements)) << "after Ctrl+Y";
     });
 }
 
