@@ -64,6 +64,9 @@ protected:
         server_ = tavrotest::MariaDbServer::Shared();
         if (!server_)
             GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled;
+        // The dialog lists the server's databases; the pictures show only
+        // the test's own.
+        server_->DropTestDatabases();
         TheApp().GetConfig().startPreviewService = 0;
     }
 

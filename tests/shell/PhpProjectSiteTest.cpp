@@ -97,6 +97,9 @@ class PhpProject {
 public:
     explicit PhpProject(tavrotest::MariaDbServer& server) : server_(server), database_(server.NewDatabase())
     {
+        // The application keeps the data folder it first resolved, an
+        // earlier test's; this test's own folder replaces it.
+        TheApp().CreateDataFolders();
         TheApp().GetConfig().startPreviewService = 0;
         folder_ = sitetest::BuildDir() / "generated-sites" / ("PhpProject." + std::string(Current()->name()));
         fs::remove_all(folder_);

@@ -10,8 +10,10 @@
 #include "support/ScriptedChooser.h"
 #include "uikit/controls/CUITxtIcoButtom.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
+#include "store/PluginList.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,17 @@ std::wstring WriteHtmlProject(const std::filesystem::path& folder, const std::ws
     }
     EXPECT_TRUE(CProjectSerializer().WriteProject(model));
     return model.projectFilePath;
+}
+
+MainWindowFixture::MainWindowFixture()
+{
+    // The application resolves its data folder once and keeps the settings
+    // and the plug-in list read from it for the life of the process; an
+    // earlier test of the process left them those of its own, deleted,
+    // folder.
+    TheApp().CreateDataFolders();
+    TheApp().GetConfig() = CConfigStore();
+    ThePluginList().clear();
 }
 
 MainWindowFixture::~MainWindowFixture()

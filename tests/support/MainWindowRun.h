@@ -37,9 +37,12 @@ std::wstring WriteHtmlProject(const std::filesystem::path& folder, const std::ws
                               const std::vector<std::wstring>& pages = {});
 
 // A private data folder and scripted answers (OK unless queued); the
-// profile loaded from that folder is dropped afterwards.
+// application starts on that folder with default settings and no plug-ins,
+// as a freshly started designer would, and the profile loaded from it is
+// dropped afterwards.
 class MainWindowFixture : public testing::Test {
 protected:
+    MainWindowFixture();
     ~MainWindowFixture() override;
 
     TempDir data_;

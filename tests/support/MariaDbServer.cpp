@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -208,6 +209,23 @@ std::wstring MariaDbServer::NewDatabase()
     const std::string name = "test_" + std::to_string(++databases_);
     Execute(L"", "CREATE DATABASE `" + name + "`");
     return os::FromUtf8(name);
+}
+
+void MariaDbServer::DropTestDatabases()
+{
+    const std::string names =
+        QueryValue(L"", "SELECT IFNULL(GROUP_CONCAT(SCHEMA_NAME SEPARATOR '/'), '') FROM information_schema.SCHEMATA "
+                        "WHERE SCHEMA_NAME NOT IN ('mysql', 'information_schema', 'performance_schema', 'sys')")
+            .value_or("");
+    std::size_t start = 0;
+    while (start < names.size()) {
+        const std::size_t end = std::min(names.find('/', start), names.size());
+        std::string quoted;
+        for (char c : names.substr(start, end - start))
+            quoted += c == '`' ? std::string("``") : std::string(1, c);
+        Execute(L"", "DROP DATABASE `" + quoted + "`");
+        start = end + 1;
+    }
 }
 
 std::optional<std::string> MariaDbServer::QueryValue(const std::wstring& database, const std::string& sql)

@@ -33,6 +33,9 @@ public:
 
     // A new empty database whose name no test used before.
     std::wstring NewDatabase();
+    // Drops every database but the server's own: a test that sees the
+    // server's list sees no earlier test's databases.
+    void DropTestDatabases();
     // The first field of the first row; nothing when there is no row.
     // Throws when the statement fails.
     std::optional<std::string> QueryValue(const std::wstring& database, const std::string& sql);
