@@ -7,6 +7,7 @@
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CShadowPicture.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/CWndShadow.h"
 
@@ -78,10 +79,10 @@ constexpr int kFrameHeight = kOwnerHeight + 2 * CWndShadow::kExtent;
 
 void BM_ShadowFrame(benchmark::State& state)
 {
-    const gfx::Bitmap* picture = TheApp().GetResourceManager().GetPng(CWndShadow::kPictureId);
+    const CShadowPicture picture(*TheApp().GetResourceManager().GetPng(CWndShadow::kPictureId));
     for (auto _ : state) {
         gfx::Bitmap frame(kFrameWidth, kFrameHeight);
-        CWndShadow::DrawFrame(frame, *picture, CWndShadow::kAllSides, CWndShadow::kExtent, CWndShadow::kExtent,
+        CWndShadow::DrawFrame(frame, picture, CWndShadow::kAllSides, CWndShadow::kExtent, CWndShadow::kExtent,
                               CWndShadow::kExtent);
         benchmark::DoNotOptimize(frame.Row(0));
     }

@@ -27,7 +27,9 @@ Bitmap PngCodec::Decode(const uint8_t* data, size_t size)
     bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     // BGRA bytes in memory are 0xAARRGGBB words on this little-endian machine.
     image.format = PNG_FORMAT_BGRA;
-    Bitmap bitmap(int(image.width), int(image.height), hasAlpha ? PixelFormat::Argb32 : PixelFormat::Rgb24);
+    // The decoder writes every row, so the pixels need not be cleared first.
+    Bitmap bitmap =
+        Bitmap::Unfilled(int(image.width), int(image.height), hasAlpha ? PixelFormat::Argb32 : PixelFormat::Rgb24);
     if (!bitmap.IsValid() || !png_image_finish_read(&image, nullptr, bitmap.Row(0), int(image.width) * 4, nullptr)) {
         png_image_free(&image);
         return {};

@@ -3,6 +3,7 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIBaseWnd.h"
+#include "uikit/base/CShadowPicture.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
@@ -13,6 +14,14 @@ namespace {
 
 const std::wstring kClassName = L"CWndShadow";
 constexpr os::COLORREF kOutline = os::RGB(204, 206, 219);
+
+// Every shadow draws from the same picture, cut into its bands when the
+// first shadow is made; null when the picture cannot be loaded.
+const CShadowPicture* SharedPicture()
+{
+    static const CShadowPicture picture(CUIResourceManager::LoadPngResource(CWndShadow::kPictureId));
+    return picture.IsValid() ? &picture : nullptr;
+}
 
 }
 
@@ -32,7 +41,7 @@ void CWndShadow::Create(os::HWND owner, bool show)
     CUIToolkit& app = UIToolkit();
     app.shadows[owner] = shadow_;
     owner_ = owner;
-    picture_ = app.GetResourceManager().GetPng(kPictureId);
+    picture_ = SharedPicture();
     if (picture_)
         leftExtent_ = topExtent_ = thickness_ = kExtent;
     Show(show);
@@ -80,7 +89,7 @@ void CWndShadow::Render()
     os::UpdateLayeredWindow(shadow_, &at, &size, frame.SourceSurface(), &origin, 255);
 }
 
-void CWndShadow::DrawFrame(gfx::Bitmap& target, const gfx::Bitmap& picture, int style, int leftExtent,
+void CWndShadow::DrawFrame(gfx::Bitmap& target, const CShadowPicture& picture, int style, int leftExtent,
                            int topExtent, int thickness)
 {
     const float w = float(target.Width());
@@ -97,7 +106,7 @@ void CWndShadow::DrawFrame(gfx::Bitmap& target, const gfx::Bitmap& picture, int 
     }
     auto piece = [&](gfx::RectF dest, gfx::RectF source) {
         if (dest.width > 0 && dest.height > 0 && source.width > 0 && source.height > 0)
-            g.DrawImage(picture, dest, source);
+            picture.Draw(g, dest, source);
     };
     const float edgeW = std::min(w - 2 * c, pw - 2 * c);
     const float edgeH = std::min(h - 2 * c, ph - 2 * c);

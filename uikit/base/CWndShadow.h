@@ -9,6 +9,8 @@
 #include "platform/os/WinTypes.h"
 #include "uikit/base/ToolkitMessages.h"
 
+class CShadowPicture;
+
 class CWndShadow {
 public:
     static constexpr os::UINT kPictureId = 131;
@@ -32,8 +34,8 @@ public:
 
     // Draws the shadow frame for an owner of (W - extents) x (H - extents)
     // from the picture into target (W x H, transparent).
-    static void DrawFrame(gfx::Bitmap& target, const gfx::Bitmap& picture, int style, int leftExtent, int topExtent,
-                          int thickness);
+    static void DrawFrame(gfx::Bitmap& target, const CShadowPicture& picture, int style, int leftExtent,
+                          int topExtent, int thickness);
 
 private:
     static os::LRESULT HookProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam);
@@ -45,6 +47,6 @@ private:
     int thickness_ = 0;
     int style_ = kAllSides;
     os::HWND owner_ = nullptr;
-    const gfx::Bitmap* picture_ = nullptr;
+    const CShadowPicture* picture_ = nullptr;
     bool visible_ = false;
 };
