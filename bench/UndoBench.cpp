@@ -1,11 +1,7 @@
 // The undo history of a page of 2,000 elements: memory held by 150 recorded
 // moves and 150 recorded style changes, and the time of one undo and one
 // redo, against the reference of moving one element directly (the bare
-// edit without the drag engine and the recorded state). The undo and redo
-// of a flowed move near the end of a long list of flowed siblings, at
-// 1,000 and 5,000 siblings: the moved element is found in its list at once,
-// but putting it back by flow scans the rows before its place and the flow
-// pass walks the siblings, so the time still grows with the list.
+// edit without the drag engine and the recorded state).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,7 +10,6 @@
 #include <new>
 #include <vector>
 
-#include "canvas/CCanvasServices.h"
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -28,7 +23,6 @@ std::atomic<long long> liveBytes{0};
 constexpr int kElements = 2000;
 constexpr int kRecordedMoves = 150;
 constexpr int kRecordedStyles = 150;
-constexpr int kFlowPerRow = 10;
 
 }
 
@@ -151,59 +145,6 @@ void BM_UndoRedoStyle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UndoRedoStyle);
-
-// Flowed siblings in rows of ten at the top of the page, each put into the
-// list by flow as the canvas does, with the page as the current view.
-struct FlowBenchPage {
-    CPageView view;
-    std::vector<CElemeBaseAttrModel*> elements;
-
-    explicit FlowBenchPage(int count)
-    {
-        view.GetPageData().width = 2000;
-        view.GetPageData().height = (count / kFlowPerRow + 1) * 100;
-        CanvasServices().SetActiveView(&view);
-        for (int i = 0; i < count; ++i) {
-            const int x = (i % kFlowPerRow) * 100;
-            const int y = (i / kFlowPerRow) * 100;
-            auto* element = new CElemeBaseAttrModel();
-            element->kind = ElemeKind::Div;
-            element->page = &view.GetPageData();
-            element->SetRect(x, y, x + 90, y + 90);
-            auto draw = std::make_unique<CPageDraw>();
-            draw->SetBounds(x, y, x + 90, y + 90);
-            draw->kind = ElemeKind::Div;
-            element->SetDrawObject(std::move(draw));
-            element->ResetLocalRect();
-            element->UpdateOffsetInParent();
-            element->InsertIntoList(&view.GetElements());
-            elements.push_back(element);
-        }
-        view.GetQueue().Run();
-    }
-    ~FlowBenchPage()
-    {
-        view.GetHistory().Clear();
-        CanvasServices().RemoveView(&view);
-    }
-};
-
-void BM_UndoRedoFlowMoveLongList(benchmark::State& state)
-{
-    FlowBenchPage page(static_cast<int>(state.range(0)));
-    CPageSelection& selection = page.view.GetSelection();
-    selection.Add(page.elements[page.elements.size() - 5], false);
-    selection.MoveBy(30.0f, 0.0f);
-    CIntRect moved;
-    selection.EndDrag(moved, true);
-    page.view.GetQueue().Run();
-    for (auto _ : state) {
-        page.view.GetHistory().Undo();
-        page.view.GetHistory().Redo();
-    }
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_UndoRedoFlowMoveLongList)->Arg(1000)->Arg(5000)->Complexity();
 
 // Reference: the bare move of one element there and back.
 void BM_ReferenceDirectMove(benchmark::State& state)

@@ -58,6 +58,16 @@ protected:
     }
     ~WiringTest() override { TheApp().SetCurrentProject(nullptr); }
 
+    // Ctrl with a key, typed on the canvas.
+    void PressCtrl(CWorkView& canvas, int vk)
+    {
+        canvas.SetFocus();
+        harness_.KeyDown(os::VK_CONTROL);
+        harness_.PressKey(vk);
+        harness_.KeyUp(os::VK_CONTROL);
+        harness_.Pump();
+    }
+
     // The body runs with page a.qel open in the main window.
     void RunWithPage(const std::function<void(CTAVROSoftDlg&, CWorkView&)>& body)
     {
@@ -142,18 +152,11 @@ TEST_F(WiringTest, CtrlTTogglesTheToolBoxAndCtrlSKeepsTheTabTitle)
     RunWithPage([&](CTAVROSoftDlg& window, CWorkView& canvas) {
         CUIToolChild* tools = window.GetToolBox();
         ASSERT_TRUE(tools->IsShown());
-        const auto ctrl = [&](int vk) {
-            canvas.SetFocus();
-            harness_.KeyDown(os::VK_CONTROL);
-            harness_.PressKey(vk);
-            harness_.KeyUp(os::VK_CONTROL);
-            harness_.Pump();
-        };
         // The palette goes and comes back with the tool box.
-        ctrl('T');
+        PressCtrl(canvas, 'T');
         EXPECT_FALSE(tools->IsShown());
         EXPECT_FALSE(window.GetMainView().ToolsPalette().IsWindowVisible());
-        ctrl('T');
+        PressCtrl(canvas, 'T');
         EXPECT_TRUE(tools->IsShown());
         EXPECT_TRUE(window.GetMainView().ToolsPalette().IsWindowVisible());
 
@@ -162,7 +165,7 @@ TEST_F(WiringTest, CtrlTTogglesTheToolBoxAndCtrlSKeepsTheTabTitle)
         const CUITabTitles::Tab* tab = window.GetMainView().Tabs().ActiveTab();
         ASSERT_NE(tab, nullptr);
         EXPECT_EQ(tab->title, L"a*");
-        ctrl('S');
+        PressCtrl(canvas, 'S');
         EXPECT_EQ(tab->title, L"a");
     });
 }
@@ -183,22 +186,15 @@ TEST_F(WiringTest, AFlowedBoxDraggedPastItsNeighboursIsUndoneAndRedoneAtItsKeptP
         const std::vector<CElemeBaseAttrModel*> drawn(elements.begin(), elements.end());
         ASSERT_FALSE(drawn.front()->IsPositioned());
         const auto order = [&] { return std::vector<CElemeBaseAttrModel*>(elements.begin(), elements.end()); };
-        const auto ctrl = [&](int vk) {
-            canvas.SetFocus();
-            harness_.KeyDown(os::VK_CONTROL);
-            harness_.PressKey(vk);
-            harness_.KeyUp(os::VK_CONTROL);
-            harness_.Pump();
-        };
 
         DrawOnPage(canvas, {70, 50}, {400, 50});
         const std::vector<CElemeBaseAttrModel*> moved = order();
         EXPECT_EQ(moved.back(), drawn.front());
         EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(elements)) << "after the drag";
-        ctrl('Z');
+        PressCtrl(canvas, 'Z');
         EXPECT_EQ(order(), drawn);
         EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(elements)) << "after Ctrl+Z";
-        ctrl('Y');
+        PressCtrl(canvas, 'Y');
         EXPECT_EQ(order(), moved);
         EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(elements)) << "after Ctrl+Y";
     });
