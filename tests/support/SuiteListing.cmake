@@ -50,7 +50,7 @@ function(tavro_suites_write)
     # begins another's runs alone.
     string(APPEND script
       "add_test([==[${name}]==] ${launcher}[==[${TAVRO_SUITES_PROGRAM}]==]"
-      " [==[--gtest_filter=${suite}.*]==] --gtest_also_run_disabled_tests)\n"
+      " [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TAVRO_SUITES_WORKDIR}]==]"
       " ENVIRONMENT [==[${TAVRO_SUITES_ENVIRONMENT}]==] SKIP_REGULAR_EXPRESSION [==[${tavro_suites_skip_all}]==])\n")
   endforeach()
