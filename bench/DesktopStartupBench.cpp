@@ -4,8 +4,20 @@
 // the same way and watched by this program through the X server (goal: the
 // designer within 1.2x). Then each program's resident memory once it has
 // been idle for a few seconds (goal: at most 40 MB more than the empty
-// window).
+// window). Last, the designer started until a project of 200 pages is open
+// on the screen, opened as a person does it: a click on its entry in the
+// start page's recent list (timed against the same empty window's first
+// frame; no goal).
+#include "model/CPageData.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/ProcessSpawn.h"
+#include "shell/CDialogLogin.h"
+#include "shell/CMainView.h"
+#include "shell/CTAVROSoftApp.h"
+#include "shell/CTAVROSoftDlg.h"
+#include "store/CConfigStore.h"
+#include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
 #include "support/TempDir.h"
 #include "support/XvfbDisplay.h"
 
@@ -13,9 +25,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -29,6 +43,25 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned long kRootColour = 0x123456;
 constexpr auto kFrameTimeout = std::chrono::seconds(60);
 constexpr auto kIdleSettle = std::chrono::seconds(4);
+constexpr int kProjectPages = 200;
+constexpr unsigned kLeftButton = 1;
+
+// Where the start page shows, from the top left of the start-up dialog
+// (centred on the work area, which is the whole screen here): the grey line
+// under the "最近" title, there only once the page has slid in, and the
+// first entry of the recent list.
+constexpr int kRecentLineX = 12;
+constexpr int kRecentLineY = 209;
+constexpr unsigned long kRecentLineColour = 0xA0A4A7;
+constexpr int kFirstEntryX = 60;
+constexpr int kFirstEntryY = 250;
+// The opened project's active document tab, dark, at the left of the tab
+// strip under the header bar; the document area starts beside the left
+// berth's default width. Neither the start page nor the loading box nor the
+// main window without a project paints it.
+constexpr int kActiveTabX = 208;
+constexpr int kActiveTabY = CTAVROSoftDlg::kHeaderBottom + CMainView::kTabHeight / 2;
+constexpr unsigned long kActiveTabColour = 0x393939;
 
 enum Program { kDesigner, kEmptyWindow };
 
@@ -47,8 +80,8 @@ public:
         XSetWindowBackground(connection_, root, kRootColour);
         XClearWindow(connection_, root);
         XSync(connection_, False);
-        x_ = DisplayWidth(connection_, DefaultScreen(connection_)) / 2;
-        y_ = DisplayHeight(connection_, DefaultScreen(connection_)) / 2;
+        width_ = DisplayWidth(connection_, DefaultScreen(connection_));
+        height_ = DisplayHeight(connection_, DefaultScreen(connection_));
     }
     ~Screen()
     {
@@ -58,39 +91,51 @@ public:
     bool Ready() const { return connection_ != nullptr; }
     const std::string& Name() const { return display_.Name(); }
 
-    unsigned long MiddlePixel() const
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    unsigned long Pixel(int x, int y) const
     {
-        XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), x_, y_, 1, 1, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), x, y, 1, 1, AllPlanes, ZPixmap);
         if (!image)
             return kRootColour;
         const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
         XDestroyImage(image);
         return pixel;
     }
-    // Until the middle of the screen shows something else than the root.
-    std::optional<Clock::time_point> WaitForFrame() const
+    // Until the pixel is of the colour (or, with shows false, of another).
+    std::optional<Clock::time_point> WaitForPixel(int x, int y, unsigned long colour, bool shows) const
     {
         const Clock::time_point limit = Clock::now() + kFrameTimeout;
         while (Clock::now() < limit) {
-            if (MiddlePixel() != kRootColour)
+            if ((Pixel(x, y) == colour) == shows)
                 return Clock::now();
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         return std::nullopt;
     }
-    // Until no window covers the middle of the screen any more.
-    void WaitForRoot() const
+    // Until the middle of the screen shows something else than the root.
+    std::optional<Clock::time_point> WaitForFrame() const
     {
-        const Clock::time_point limit = Clock::now() + kFrameTimeout;
-        while (Clock::now() < limit && MiddlePixel() != kRootColour)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return WaitForPixel(width_ / 2, height_ / 2, kRootColour, false);
+    }
+    // Until no window covers the middle of the screen any more.
+    void WaitForRoot() const { WaitForPixel(width_ / 2, height_ / 2, kRootColour, true); }
+
+    // A left click as the X server gets it from a mouse.
+    void Click(int x, int y) const
+    {
+        XTestFakeMotionEvent(connection_, DefaultScreen(connection_), x, y, CurrentTime);
+        XTestFakeButtonEvent(connection_, kLeftButton, True, CurrentTime);
+        XTestFakeButtonEvent(connection_, kLeftButton, False, CurrentTime);
+        XFlush(connection_);
     }
 
 private:
     tavrotest::XvfbDisplay display_;
     Display* connection_ = nullptr;
-    int x_ = 0;
-    int y_ = 0;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 Screen& TheScreen()
@@ -163,9 +208,94 @@ void StartToFirstFrame(benchmark::State& state, Program program)
     state.SetLabel(program == kDesigner ? "designer" : "empty SDL window");
 }
 
+// A plain-HTML project whose pages were all open when it was last closed,
+// first in the recent list of a data folder, both written by the
+// designer's own writers.
+class RecentProject {
+public:
+    explicit RecentProject(int pages)
+    {
+        tavrotest::ScopedEnv dataEnv("TAVRO_DATA_DIR", data_.Path().string());
+        TheApp().CreateDataFolders();
+        const std::filesystem::path folder = site_.Path();
+        for (const char* sub : {"BIN", "HTML/Images", "HTML/scripts", "HTML/styles", "Cache"})
+            std::filesystem::create_directories(folder / sub);
+        CProjectModel model;
+        model.name = L"bench";
+        model.title = model.name;
+        model.folder = os::FromUtf8(folder.string());
+        model.projectFileName = model.name + L".snx";
+        model.projectFilePath = model.folder + L"\\" + model.projectFileName;
+        for (int i = 0; i < pages; ++i) {
+            CPageData page;
+            page.name = L"p" + std::to_wstring(i);
+            page.title = page.name;
+            page.width = 800;
+            page.height = 600;
+            page.filePath = model.folder + L"\\BIN\\" + page.name + L".qel";
+            written_ = CProjectSerializer().CreatePageFile(page) && written_;
+            model.lastOpenPages.push_back(L"\\BIN\\" + page.name + L".qel");
+        }
+        if (pages > 0)
+            model.lastActivePage = model.lastOpenPages.front();
+        written_ = CProjectSerializer().WriteProject(model) && written_;
+        CConfigStore config;
+        config.recentProjects.push_back({model.title, model.name, model.folder, model.projectFileName, 0, 1});
+        written_ = config.Save() && written_;
+    }
+    bool Written() const { return written_; }
+    std::string DataFolder() const { return data_.Path().string(); }
+
+private:
+    tavrotest::TempDir data_;
+    tavrotest::TempDir site_;
+    bool written_ = true;
+};
+
+// From the start until the project's window is painted: the first entry of
+// the recent list is clicked once the start page has slid in.
+std::optional<Clock::time_point> OpenFromRecentList(const Run& run)
+{
+    const Screen& screen = TheScreen();
+    const int left = (screen.Width() - CDialogLogin::kWidth) / 2;
+    const int top = (screen.Height() - CDialogLogin::kHeight) / 2;
+    if (!run.Started() || !screen.WaitForPixel(left + kRecentLineX, top + kRecentLineY, kRecentLineColour, true))
+        return std::nullopt;
+    screen.Click(left + kFirstEntryX, top + kFirstEntryY);
+    return screen.WaitForPixel(kActiveTabX, kActiveTabY, kActiveTabColour, true);
+}
+
+void BM_DesignerToOpenedProject(benchmark::State& state)
+{
+    if (!TheScreen().Ready()) {
+        state.SkipWithError("no private X server (Xvfb)");
+        return;
+    }
+    const RecentProject project(int(state.range(0)));
+    if (!project.Written()) {
+        state.SkipWithError("the project could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        Run run(kDesigner, project.DataFolder());
+        const std::optional<Clock::time_point> opened = OpenFromRecentList(run);
+        if (!opened) {
+            state.SkipWithError("the project's window was not shown");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*opened - run.StartedAt()).count());
+    }
+    state.SetLabel("designer, project of " + std::to_string(state.range(0)) + " pages opened from the recent list");
+}
+
 void BM_DesignerToFirstFrame(benchmark::State& state) { StartToFirstFrame(state, kDesigner); }
 void BM_EmptySdlWindowToFirstFrame(benchmark::State& state) { StartToFirstFrame(state, kEmptyWindow); }
 BENCHMARK(BM_EmptySdlWindowToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesignerToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignerToOpenedProject)
+    ->Arg(kProjectPages)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }

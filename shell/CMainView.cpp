@@ -48,7 +48,6 @@ CMainView::~CMainView()
         TheApp().SetActiveView(nullptr);
     for (auto& [key, canvas] : views_)
         TheApp().RemoveView(canvas->GetPageView());
-    std::erase(TheApp().mainFollowers, palette_);
 }
 
 bool CMainView::Create(os::CWnd* parent, const os::RECT& rect)
@@ -62,13 +61,10 @@ bool CMainView::Create(os::CWnd* parent, const os::RECT& rect)
     vRuler_.SetVerticalRange(0, kRulerLength);
     hRuler_.Create(this, {kRulerSize, kTabHeight, cx, kCanvasTop}, CUIMeasurementView::kHorizontal);
     vRuler_.Create(this, {0, kCanvasTop, kRulerSize, cy}, CUIMeasurementView::kVertical);
+    // The palette is made when the tools first show, with a project.
     os::POINT offset;
     tools_.GetSavedOffset(&offset);
-    os::ClientToScreen(m_hWnd, &offset);
-    tools_.ShowAt(this, offset.x, offset.y, kPaletteWidth, kPaletteHeight);
-    palette_ = tools_.m_hWnd;
-    if (palette_)
-        TheApp().mainFollowers.push_back(palette_);
+    tools_.PlaceWhenNeeded(this, offset, kPaletteWidth, kPaletteHeight);
     tabs_.SetPadding(5, 0, 5, 1);
     return tabs_.Create(this, {0, 0, cx, kTabHeight}, kTabStripId);
 }

@@ -136,7 +136,6 @@ private:
     std::vector<std::unique_ptr<CWorkView>> prepared_;
     std::vector<std::unique_ptr<CWorkView>> discarded_;
     os::HWND toolBar_ = nullptr;
-    os::HWND palette_ = nullptr;
     int nextKey_ = 1;
     // Set while a close already asked the unsaved-page question.
     bool closeConfirmed_ = false;

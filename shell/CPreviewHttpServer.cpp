@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
-#include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -19,6 +18,7 @@
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
+#include "shell/MicroHttpdLibrary.h"
 
 namespace {
 
@@ -114,6 +114,13 @@ unsigned ConnectionLimit()
     return unsigned(std::min(room, kMaxConnections));
 }
 
+// The library once the server runs: nothing below runs before Run has
+// found it loaded.
+const MicroHttpdLibrary& Mhd()
+{
+    return *MicroHttpdLibrary::Get();
+}
+
 // The target is decoded by the server's own rules, not the library's.
 size_t KeepTargetAsSent(void*, MHD_Connection*, char* text)
 {
@@ -122,7 +129,7 @@ size_t KeepTargetAsSent(void*, MHD_Connection*, char* text)
 
 std::optional<std::string> HeaderOf(MHD_Connection* connection, const char* name)
 {
-    const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+    const char* value = Mhd().lookupConnectionValue(connection, MHD_HEADER_KIND, name);
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
@@ -179,9 +186,9 @@ RangeAsked ParseRange(const std::optional<std::string>& header, std::uint64_t si
 MHD_Response* NotFoundResponse()
 {
     MHD_Response* response =
-        MHD_create_response_from_buffer(sizeof kNotFoundBody - 1, const_cast<char*>(kNotFoundBody), MHD_RESPMEM_PERSISTENT);
+        Mhd().createResponseFromBuffer(sizeof kNotFoundBody - 1, const_cast<char*>(kNotFoundBody), MHD_RESPMEM_PERSISTENT);
     if (response)
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8");
+        Mhd().addResponseHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8");
     return response;
 }
 
@@ -189,27 +196,27 @@ MHD_Response* FileResponse(CPreviewHttpServer::Reply& reply, unsigned& status)
 {
     if (reply.kind == CPreviewHttpServer::Reply::kRangeNotSatisfiable) {
         status = MHD_HTTP_RANGE_NOT_SATISFIABLE;
-        MHD_Response* response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+        MHD_Response* response = Mhd().createResponseFromBuffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
         if (response)
-            MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_RANGE,
+            Mhd().addResponseHeader(response, MHD_HTTP_HEADER_CONTENT_RANGE,
                                     ("bytes */" + std::to_string(reply.size)).c_str());
         return response;
     }
     // The response owns the descriptor from here on.
     const int fd = reply.opened.Get();
-    MHD_Response* response = MHD_create_response_from_fd_at_offset64(reply.length, fd, reply.offset);
+    MHD_Response* response = Mhd().createResponseFromFdAtOffset64(reply.length, fd, reply.offset);
     if (!response)
         return nullptr;
     reply.opened.Release();
     const std::string type = reply.contentType + "; charset=" + reply.charset;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type.c_str());
-    MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
+    Mhd().addResponseHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, type.c_str());
+    Mhd().addResponseHeader(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
     status = MHD_HTTP_OK;
     if (reply.kind == CPreviewHttpServer::Reply::kPartial) {
         status = MHD_HTTP_PARTIAL_CONTENT;
         const std::string range = "bytes " + std::to_string(reply.offset) + "-"
             + std::to_string(reply.offset + reply.length - 1) + "/" + std::to_string(reply.size);
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_RANGE, range.c_str());
+        Mhd().addResponseHeader(response, MHD_HTTP_HEADER_CONTENT_RANGE, range.c_str());
     }
     return response;
 }
@@ -229,11 +236,11 @@ MHD_Result AnswerConnection(void* server, MHD_Connection* connection, const char
     }
     if (!response)
         return MHD_NO;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "private");
+    Mhd().addResponseHeader(response, MHD_HTTP_HEADER_CACHE_CONTROL, "private");
     // One reply per connection.
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
-    const MHD_Result queued = MHD_queue_response(connection, status, response);
-    MHD_destroy_response(response);
+    Mhd().addResponseHeader(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued = Mhd().queueResponse(connection, status, response);
+    Mhd().destroyResponse(response);
     return queued;
 }
 
@@ -305,12 +312,12 @@ std::optional<int> CPreviewHttpServer::WaitUntilListening()
 
 void CPreviewHttpServer::Run()
 {
-    const int listener = BindFrom(port_);
+    const int listener = MicroHttpdLibrary::Get() ? BindFrom(port_) : -1;
     // One event loop serves every connection, as one web-server worker
     // does: loops sharing the listening socket all wake for each new
     // connection, which cost more than the files took to send.
     MHD_Daemon* daemon = listener < 0 ? nullptr
-        : MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, nullptr, nullptr, &AnswerConnection, this,
+        : Mhd().startDaemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, nullptr, nullptr, &AnswerConnection, this,
                            MHD_OPTION_LISTEN_SOCKET, listener,
                            MHD_OPTION_CONNECTION_LIMIT, ConnectionLimit(),
                            MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds,
@@ -330,7 +337,7 @@ void CPreviewHttpServer::Run()
     }
     // Closes the listening socket and every connection, and joins the
     // serving thread.
-    MHD_stop_daemon(daemon);
+    Mhd().stopDaemon(daemon);
 }
 
 CPreviewHttpServer::Reply CPreviewHttpServer::Answer(const std::string& method, const std::string& target,

@@ -1,23 +1,24 @@
 #include "platform/os/HttpClient.h"
 
-#include <curl/curl.h>
+#include "platform/os/CurlLibrary.h"
+
 #include <memory>
-#include <mutex>
 
 namespace os {
 namespace {
 
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
-void InitOnce()
+// The library once a session is open: nothing below runs before
+// OpenSession has found it loaded.
+const CurlLibrary& Curl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return *CurlLibrary::Get();
 }
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { Curl().easyCleanup(curl); }
+    void operator()(CURLU* url) const { Curl().urlCleanup(url); }
+    void operator()(curl_slist* list) const { Curl().slistFreeAll(list); }
+};
 
 bool IsLoopbackHost(const std::string& host)
 {
@@ -27,17 +28,17 @@ bool IsLoopbackHost(const std::string& host)
 // The scheme and host decide whether the URL may be used at all.
 std::string CheckUrl(const std::string& text)
 {
-    std::unique_ptr<CURLU, CurlDeleter> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+    std::unique_ptr<CURLU, CurlDeleter> url(Curl().url());
+    if (!url || Curl().urlSet(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
         return "the address cannot be read";
     char* scheme = nullptr;
     char* host = nullptr;
-    curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(url.get(), CURLUPART_HOST, &host, 0);
+    Curl().urlGet(url.get(), CURLUPART_SCHEME, &scheme, 0);
+    Curl().urlGet(url.get(), CURLUPART_HOST, &host, 0);
     std::string schemeText = scheme ? scheme : "";
     std::string hostText = host ? host : "";
-    curl_free(scheme);
-    curl_free(host);
+    Curl().free(scheme);
+    Curl().free(host);
     if (hostText.empty())
         return "the address has no host";
     if (schemeText == "https")
@@ -61,11 +62,14 @@ int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 // A session for an address that may be used, or null with the reason.
 std::unique_ptr<CURL, CurlDeleter> OpenSession(const std::string& url, std::string& error)
 {
+    if (!CurlLibrary::Get()) {
+        error = "no HTTP library (libcurl)";
+        return nullptr;
+    }
     error = CheckUrl(url);
     if (!error.empty())
         return nullptr;
-    InitOnce();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    std::unique_ptr<CURL, CurlDeleter> curl(Curl().easyInit());
     if (!curl)
         error = "no HTTP session";
     return curl;
@@ -75,15 +79,15 @@ std::unique_ptr<CURL, CurlDeleter> OpenSession(const std::string& url, std::stri
 // certificate checks and the cancel flag.
 void SetCommonOptions(CURL* c, const std::string& url, long connectTimeoutMs, const std::atomic<bool>* cancel)
 {
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+    Curl().easySetopt(c, CURLOPT_URL, url.c_str());
+    Curl().easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    Curl().easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    Curl().easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    Curl().easySetopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+    Curl().easySetopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
 }
 
 struct GetTransfer {
@@ -99,7 +103,7 @@ size_t DeliverBody(char* data, size_t size, size_t count, void* user)
     auto* transfer = static_cast<GetTransfer*>(user);
     const size_t bytes = size * count;
     long status = 0;
-    curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easyGetinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status);
     // Bodies of redirects and error answers are nobody's business.
     if (status != 200)
         return bytes;
@@ -124,7 +128,7 @@ HttpPostResult HttpPost(const HttpPostRequest& request)
     lines.push_back("Expect:");
     std::unique_ptr<curl_slist, CurlDeleter> headers;
     for (const std::string& header : lines) {
-        curl_slist* grown = curl_slist_append(headers.get(), header.c_str());
+        curl_slist* grown = Curl().slistAppend(headers.get(), header.c_str());
         if (!grown) {
             result.error = "out of memory";
             return result;
@@ -134,19 +138,19 @@ HttpPostResult HttpPost(const HttpPostRequest& request)
     }
     CURL* c = curl.get();
     SetCommonOptions(c, request.url, request.connectTimeoutMs, request.cancel);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(request.body.data()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &DiscardBody);
-    CURLcode code = curl_easy_perform(c);
+    Curl().easySetopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easySetopt(c, CURLOPT_POST, 1L);
+    Curl().easySetopt(c, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(request.body.data()));
+    Curl().easySetopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    Curl().easySetopt(c, CURLOPT_HTTPHEADER, headers.get());
+    Curl().easySetopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    Curl().easySetopt(c, CURLOPT_WRITEFUNCTION, &DiscardBody);
+    CURLcode code = Curl().easyPerform(c);
     if (code != CURLE_OK) {
-        result.error = curl_easy_strerror(code);
+        result.error = Curl().easyStrerror(code);
         return result;
     }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    Curl().easyGetinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
     return result;
 }
 
@@ -159,23 +163,23 @@ HttpGetResult HttpGet(const HttpGetRequest& request, const std::function<bool(co
     CURL* c = curl.get();
     GetTransfer transfer{c, &sink, request.maxBytes};
     SetCommonOptions(c, request.url, request.connectTimeoutMs, request.cancel);
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, request.maxRedirects);
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    Curl().easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    Curl().easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easySetopt(c, CURLOPT_MAXREDIRS, request.maxRedirects);
+    Curl().easySetopt(c, CURLOPT_HTTPGET, 1L);
     // A fresh copy from the server, never one a cache kept.
-    std::unique_ptr<curl_slist, CurlDeleter> headers(curl_slist_append(nullptr, "Cache-Control: no-cache"));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, request.stallBytes);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &DeliverBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    CURLcode code = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    std::unique_ptr<curl_slist, CurlDeleter> headers(Curl().slistAppend(nullptr, "Cache-Control: no-cache"));
+    Curl().easySetopt(c, CURLOPT_HTTPHEADER, headers.get());
+    Curl().easySetopt(c, CURLOPT_LOW_SPEED_LIMIT, request.stallBytes);
+    Curl().easySetopt(c, CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
+    Curl().easySetopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
+    Curl().easySetopt(c, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    Curl().easySetopt(c, CURLOPT_WRITEFUNCTION, &DeliverBody);
+    Curl().easySetopt(c, CURLOPT_WRITEDATA, &transfer);
+    CURLcode code = Curl().easyPerform(c);
+    Curl().easyGetinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
     if (code != CURLE_OK) {
-        result.error = transfer.refused ? "the body was refused" : curl_easy_strerror(code);
+        result.error = transfer.refused ? "the body was refused" : Curl().easyStrerror(code);
         return result;
     }
     if (result.status != 200 && result.error.empty())

@@ -98,6 +98,46 @@ TEST_F(MainWindowTest, PinningTheToolBoxMakesTheColumnAndTheInset)
     });
 }
 
+// The floating tool palette is made when the tools first show, never for
+// the start page: then at the saved offset from the document area, and as a
+// window that follows the main window.
+TEST_F(MainWindowTest, TheToolPaletteIsMadeWhenTheToolsFirstShow)
+{
+    os::TestHarness harness;
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        CUITools& palette = window.GetMainView().ToolsPalette();
+        EXPECT_EQ(palette.m_hWnd, nullptr);
+        window.ShowPanels(true);
+        ASSERT_NE(palette.m_hWnd, nullptr);
+        EXPECT_TRUE(palette.IsWindowVisible());
+        os::POINT at = window.GetToolBox()->GetPosition();
+        os::ClientToScreen(window.GetMainView().m_hWnd, &at);
+        EXPECT_EQ(palette.GetWindowRect().left, at.x);
+        EXPECT_EQ(palette.GetWindowRect().top, at.y);
+        EXPECT_EQ(std::count(TheApp().mainFollowers.begin(), TheApp().mainFollowers.end(), palette.m_hWnd), 1);
+    });
+}
+
+// A column pinned before any project showed the tools still floats: the
+// palette it moves into is made then, with no "无法浮动！".
+TEST_F(MainWindowTest, APinnedColumnFloatsIntoAPaletteNotMadeYet)
+{
+    os::TestHarness harness;
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        CUIToolChild* column = window.GetToolBox();
+        column->PinToMainWindow();
+        CUITools& palette = window.GetMainView().ToolsPalette();
+        ASSERT_EQ(palette.m_hWnd, nullptr);
+        column->FloatTools();
+        ASSERT_NE(palette.m_hWnd, nullptr);
+        EXPECT_TRUE(palette.IsWindowVisible());
+        ASSERT_NE(column->GetParent(), nullptr);
+        EXPECT_EQ(column->GetParent()->m_hWnd, palette.m_hWnd);
+        EXPECT_EQ(window.ToolInset(), 0);
+    });
+    EXPECT_TRUE(prompts_.Texts().empty());
+}
+
 TEST_F(MainWindowTest, ASmallDesktopStillGetsTheMinimumWindow)
 {
     os::TestHarness harness(os::SIZE{800, 600});

@@ -1,5 +1,9 @@
-# Fails when the shared library named by LIBRARY needs any library of the
-# Cairo stack or of the window system.
+# Fails when the shared library or program named by LIBRARY needs a library
+# whose name matches FORBIDDEN (by default any of the Cairo stack or of the
+# window system).
+if(NOT FORBIDDEN)
+  set(FORBIDDEN "cairo|pango|pixman|SDL")
+endif()
 execute_process(COMMAND objdump -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "objdump could not read ${LIBRARY}")
@@ -9,7 +13,7 @@ if(NOT needed)
   message(FATAL_ERROR "no needed list in ${LIBRARY}")
 endif()
 foreach(entry IN LISTS needed)
-  if(entry MATCHES "cairo|pango|pixman|SDL")
+  if(entry MATCHES "${FORBIDDEN}")
     message(FATAL_ERROR "${LIBRARY} must not need: ${entry}")
   endif()
 endforeach()

@@ -208,7 +208,9 @@ void CUIToolChild::OnMoreResult(os::WPARAM chosen)
 
 void CUIToolChild::TellPalette(os::WPARAM show, os::LPARAM layOut) const
 {
-    if (palette_ && palette_->m_hWnd)
+    // A palette not made yet is made to be shown; one to hide can wait.
+    const bool made = palette_ && (show ? palette_->MakeIfPlaced() : palette_->m_hWnd != nullptr);
+    if (made)
         palette_->SendMessage(ToolkitMsg::ToolPaletteShow, show, layOut);
 }
 
@@ -265,7 +267,7 @@ void CUIToolChild::PinToMainWindow()
 void CUIToolChild::MoveToPalette(int type, const wchar_t* failure)
 {
     if (type_ == kPinned) {
-        if (!palette_ || !palette_->m_hWnd)
+        if (!palette_ || !palette_->MakeIfPlaced())
             throw std::runtime_error(os::ToUtf8(failure));
         if (CUIMainHost* host = CUIMainHost::Find())
             host->SetLeftMargin(0);

@@ -1,9 +1,12 @@
 #include "uikit/docking/CUITools.h"
 
 #include "platform/os/WindowApi.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/docking/CUIMainHost.h"
 #include "uikit/docking/CUIToolChild.h"
+
+#include <vector>
 
 namespace {
 
@@ -16,6 +19,8 @@ CUITools::CUITools() = default;
 
 CUITools::~CUITools()
 {
+    if (following_)
+        std::erase(UIToolkit().mainFollowers, m_hWnd);
     if (m_hWnd)
         DestroyWindow();
 }
@@ -41,11 +46,36 @@ void CUITools::ShowAt(os::CWnd* owner, int x, int y, int cx, int cy)
     MoveTo({x, y, x + cx, y + cy}, false);
 }
 
+void CUITools::PlaceWhenNeeded(os::CWnd* owner, os::POINT offset, int cx, int cy)
+{
+    owner_ = owner;
+    offset_ = offset;
+    size_ = {cx, cy};
+    if (CUIToolChild* toolBox = ToolBox())
+        toolBox->SetPalette(this);
+}
+
+bool CUITools::MakeIfPlaced()
+{
+    if (m_hWnd || !owner_ || !owner_->m_hWnd)
+        return m_hWnd != nullptr;
+    os::POINT at = offset_;
+    os::ClientToScreen(owner_->m_hWnd, &at);
+    ShowAt(owner_, at.x, at.y, size_.cx, size_.cy);
+    if (m_hWnd) {
+        UIToolkit().mainFollowers.push_back(m_hWnd);
+        following_ = true;
+    }
+    return m_hWnd != nullptr;
+}
+
 void CUITools::Restore()
 {
     CUIToolChild* toolBox = ToolBox();
     if (!toolBox || !toolBox->IsShown())
         return;
+    if (toolBox->GetDockType() != CUIToolChild::kPinned)
+        MakeIfPlaced();
     if (toolBox->m_hWnd)
         toolBox->ShowWindow(os::SW_SHOW);
     if (toolBox->GetDockType() != CUIToolChild::kPinned)

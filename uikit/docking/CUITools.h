@@ -14,6 +14,13 @@ public:
     ~CUITools() override;
 
     void ShowAt(os::CWnd* owner, int x, int y, int cx, int cy);
+    // Where the palette goes once it is first needed: its owner, its top
+    // left in the owner's client area and its size. Until then nothing is
+    // made, so a start without the tools shows sooner.
+    void PlaceWhenNeeded(os::CWnd* owner, os::POINT offset, int cx, int cy);
+    // Makes the placed palette, hidden, following the main window, unless
+    // it is made already; false when there is none.
+    bool MakeIfPlaced();
     void Restore();
     void GetSavedOffset(os::POINT* out);
     void FollowOwner(os::POINT oldPoint, os::POINT newPoint);
@@ -32,4 +39,8 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     CUIToolChild* toolBox_ = nullptr;
+    os::CWnd* owner_ = nullptr;
+    os::POINT offset_{};
+    os::SIZE size_{};
+    bool following_ = false;
 };
