@@ -563,11 +563,15 @@ TEST_F(D2DRepaintTest, AnEditRepaintsItsRectangleAsAWholeRepaintWould)
 }
 
 // Ctrl+arrows resize the selected box: the old and the new area are both
-// repainted, growing and shrinking.
+// repainted, growing and shrinking, with the shadow it casts well past the
+// selection's handles.
 TEST_F(D2DRepaintTest, AResizedBoxRepaintsItsOldAndNewArea)
 {
     OpenDecorated(150);
     CElemeBaseAttrModel& box = *canvas_->GetElements()->front();
+    box.style->shadow->blur = Px(12);
+    box.style->shadow->offsetX = Px(6);
+    box.style->shadow->offsetY = Px(-4);
     const POINT page = PageInWindow();
     harness_.Click(canvas_->m_hWnd, POINT{page.x + 45, page.y + 45});
     harness_.Pump();
