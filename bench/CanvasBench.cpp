@@ -249,7 +249,6 @@ void RichOneChange(benchmark::State& state, bool direct)
     int round = 0;
     for (auto _ : state) {
         box->SetText(L"改" + std::to_wstring(++round % 100));
-        // The Direct2D canvas repaints all of it whatever changed.
         scene.canvas->InvalidatePageRect(changed->GetRect());
         UpdateWindow(scene.canvas->m_hWnd);
     }

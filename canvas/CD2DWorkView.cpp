@@ -16,6 +16,9 @@
 namespace {
 
 constexpr float kDpi = 96.0f;
+constexpr d2d::ColorF kWorkArea{float(os::GetRValue(CWorkView::kWorkAreaColour)) / 255.0f,
+                                float(os::GetGValue(CWorkView::kWorkAreaColour)) / 255.0f,
+                                float(os::GetBValue(CWorkView::kWorkAreaColour)) / 255.0f, 1.0f};
 const wchar_t* const kTargetFailedText = L"无法创建GPU硬件加速接口！";
 const wchar_t* const kNoRendererText = L"初始化画布失败！";
 
@@ -36,16 +39,6 @@ void CD2DWorkView::InvalidatePage()
 {
     if (m_hWnd)
         InvalidateRect(nullptr, false);
-}
-
-void CD2DWorkView::InvalidatePageRect(const CIntRect&)
-{
-    InvalidatePage();
-}
-
-void CD2DWorkView::InvalidateSelection(int, int)
-{
-    InvalidatePage();
 }
 
 void CD2DWorkView::CreateRenderTarget()
@@ -90,10 +83,23 @@ void CD2DWorkView::PaintView()
     draw->SetScale(GetZoomFactor());
     const int width = std::max(clientWidth_, extentWidth_);
     const int height = std::max(clientHeight_, extentHeight_);
+    // A frame that may take a snapshot of the page draws all of it, since
+    // the snapshot is the whole target.
+    const bool partial = !painter_.IsInSnapshotMode();
+    const os::RECT& area = ps.rcPaint;
     target_->BeginDraw();
-    target_->Clear({207.0f / 255.0f, 207.0f / 255.0f, 207.0f / 255.0f, 1.0f});
+    if (partial) {
+        target_->PushAxisAlignedClip(
+            {float(area.left), float(area.top), float(area.right), float(area.bottom)}, d2d::AntialiasMode::Aliased);
+        painter_.SetPaintClip({area.left, area.top, area.right, area.bottom});
+    }
+    target_->Clear(kWorkArea);
     draw->BeginScene();
     DrawPage(width, height, true);
+    if (partial) {
+        painter_.ClearPaintClip();
+        target_->PopAxisAlignedClip();
+    }
     target_->EndDraw();
     CWorkView::PaintView();
     os::EndPaint(m_hWnd, &ps);

@@ -1,7 +1,8 @@
 #pragma once
-// The canvas that paints through DirectDraw on a window render target. It
-// always repaints the whole window; pictures are rendered through a
-// temporary GDIDraw because the target cannot draw off-screen.
+// The canvas that paints through DirectDraw on a window render target. The
+// target keeps its picture between frames, so a repaint draws only its own
+// rectangle; pictures are rendered through a temporary GDIDraw because the
+// target cannot draw off-screen.
 #include <memory>
 
 #include "canvas/CWorkView.h"
@@ -16,8 +17,6 @@ public:
     ~CD2DWorkView() override;
 
     void InvalidatePage() override;
-    void InvalidatePageRect(const CIntRect& rect) override;
-    void InvalidateSelection(int dx, int dy) override;
     void CreateRenderTarget() override;
     void ResizeRenderTarget(int width, int height) override;
     bool ExportPageImage(const CImageExportSettings& options, const std::wstring& extension) override;

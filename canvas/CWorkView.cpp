@@ -1,6 +1,7 @@
 #include "canvas/CWorkView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "canvas/CCanvasServices.h"
@@ -282,11 +283,12 @@ void CWorkView::InvalidatePageRect(const CIntRect& rect)
     }
     if (!m_hWnd)
         return;
+    // Out to whole pixels: a zoomed edge inside a pixel still paints it.
     const float zoom = GetZoomFactor();
-    const os::RECT window{int(float(pageRect_.left) + float(rect.left) * zoom),
-                          int(float(pageRect_.top) + float(rect.top) * zoom),
-                          int(float(pageRect_.left) + float(rect.right) * zoom),
-                          int(float(pageRect_.top) + float(rect.bottom) * zoom)};
+    const os::RECT window{int(std::floor(float(pageRect_.left) + float(rect.left) * zoom)),
+                          int(std::floor(float(pageRect_.top) + float(rect.top) * zoom)),
+                          int(std::ceil(float(pageRect_.left) + float(rect.right) * zoom)),
+                          int(std::ceil(float(pageRect_.top) + float(rect.bottom) * zoom))};
     InvalidateRect(&window, true);
 }
 

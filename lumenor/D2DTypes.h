@@ -87,6 +87,8 @@ struct ArcSegment {
 };
 
 enum class Interpolation { NearestNeighbor, Linear };
+// How the edges of a pushed clip meet the pixel grid.
+enum class AntialiasMode { PerPrimitive, Aliased };
 enum class TextAlignment { Leading, Trailing, Center };
 enum class WordWrapping { Wrap, NoWrap };
 enum class FontStyle { Normal, Oblique, Italic };

@@ -26,9 +26,22 @@ public:
     virtual bool CreateBitmapFromWicBitmap(IWICBitmapSource* source, ID2D1Bitmap** bitmap) = 0;
 
     virtual void BeginDraw() = 0;
-    // Presents what was drawn (a window target) and reports success.
+    // Presents what was drawn (a window target) and reports success: false
+    // when a clip pushed in the frame was not popped (the frame is still
+    // presented and its clips are dropped). The pixels stay from frame to
+    // frame, so a frame may repaint one clipped area and present.
     virtual bool EndDraw() = 0;
+    // Sets every pixel inside the pushed clips (all of them without one).
     virtual void Clear(const d2d::ColorF& color) = 0;
+    // Limits every drawing call, Clear included, to the rectangle (user
+    // space, under the current transform) intersected with the clips pushed
+    // before it, until the matching pop. A rotated or skewed transform
+    // clips to the rectangle's device bounds. Both modes keep the device
+    // pixels whose centres lie inside: the same pixels either way for a
+    // rectangle on pixel edges, the only kind the program pushes.
+    virtual void PushAxisAlignedClip(const d2d::RectF& rect, d2d::AntialiasMode mode) = 0;
+    // Restores the clip of before the last push; nothing without one.
+    virtual void PopAxisAlignedClip() = 0;
     virtual void SetTransform(const d2d::Matrix3x2F& transform) = 0;
     virtual d2d::Matrix3x2F GetTransform() const = 0;
     virtual void SetDpi(float dpiX, float dpiY) = 0;

@@ -83,27 +83,53 @@ private:
     unsigned scale_;
 };
 
+// The renderer's clip box takes inclusive edges and swaps reversed ones,
+// so an empty box must never reach it.
+void ClipRenderer(RendererBase& renderer, const PixelBox& box)
+{
+    renderer.clip_box(box.left, box.top, box.right - 1, box.bottom - 1);
+}
+
+}
+
+PixelBox PixelBox::Intersect(const PixelBox& other) const
+{
+    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+            std::min(bottom, other.bottom)};
 }
 
 void PixelCanvas::Resize(int width, int height)
 {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_)
+        return;
+    width_ = width;
+    height_ = height;
     pixels_.assign(std::size_t(width_) * height_ * 4, 0);
 }
 
 // One row is filled and copied to the others: a copy runs at memory speed.
 void PixelCanvas::Clear(const d2d::ColorF& color)
 {
-    if (pixels_.empty())
+    const PixelBox box = Drawable();
+    if (box.IsEmpty())
         return;
     agg::rgba8 c = Premultiplied(color);
     const std::uint8_t bgra[4] = {c.b, c.g, c.r, c.a};
-    const std::size_t row = std::size_t(Stride());
-    for (std::size_t i = 0; i < row; i += 4)
-        std::copy(bgra, bgra + 4, pixels_.data() + i);
-    for (std::size_t offset = row; offset < pixels_.size(); offset += row)
-        std::memcpy(pixels_.data() + offset, pixels_.data(), row);
+    const std::size_t rowBytes = std::size_t(box.right - box.left) * 4;
+    std::uint8_t* first = pixels_.data() + std::ptrdiff_t(box.top) * Stride() + std::ptrdiff_t(box.left) * 4;
+    for (std::size_t i = 0; i < rowBytes; i += 4)
+        std::copy(bgra, bgra + 4, first + i);
+    for (int row = box.top + 1; row < box.bottom; ++row)
+        std::memcpy(first + std::ptrdiff_t(row - box.top) * Stride(), first, rowBytes);
+}
+
+void PixelCanvas::SetArea(const PixelBox* area)
+{
+    hasArea_ = area != nullptr;
+    if (area)
+        area_ = *area;
 }
 
 void PixelCanvas::SetClip(const d2d::RectF* deviceRect)
@@ -111,38 +137,39 @@ void PixelCanvas::SetClip(const d2d::RectF* deviceRect)
     clipped_ = deviceRect != nullptr;
     if (!deviceRect)
         return;
-    clip_[0] = int(std::floor(deviceRect->left));
-    clip_[1] = int(std::floor(deviceRect->top));
-    clip_[2] = int(std::ceil(deviceRect->right)) - 1;
-    clip_[3] = int(std::ceil(deviceRect->bottom)) - 1;
+    clip_ = {int(std::floor(deviceRect->left)), int(std::floor(deviceRect->top)), int(std::ceil(deviceRect->right)),
+             int(std::ceil(deviceRect->bottom))};
+}
+
+PixelBox PixelCanvas::Drawable() const
+{
+    PixelBox box{0, 0, width_, height_};
+    if (hasArea_)
+        box = box.Intersect(area_);
+    if (clipped_)
+        box = box.Intersect(clip_);
+    return box;
 }
 
 void PixelCanvas::FillPixels(int left, int top, int right, int bottom, const d2d::ColorF& color)
 {
-    if (width_ == 0 || height_ == 0 || left >= right || top >= bottom)
+    if (!ClipToPixels(left, top, right, bottom))
         return;
     agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
     PixFmt format(buffer);
     RendererBase renderer(format);
-    if (clipped_)
-        renderer.clip_box(clip_[0], clip_[1], clip_[2], clip_[3]);
     // Full coverage: the blend the rasteriser's spans make inside a shape.
     renderer.blend_bar(left, top, right - 1, bottom - 1, Premultiplied(color), agg::cover_full);
 }
 
 bool PixelCanvas::ClipToPixels(int& left, int& top, int& right, int& bottom) const
 {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width_);
-    bottom = std::min(bottom, height_);
-    if (clipped_) {
-        left = std::max(left, clip_[0]);
-        top = std::max(top, clip_[1]);
-        right = std::min(right, clip_[2] + 1);
-        bottom = std::min(bottom, clip_[3] + 1);
-    }
-    return left < right && top < bottom;
+    const PixelBox box = PixelBox{left, top, right, bottom}.Intersect(Drawable());
+    left = box.left;
+    top = box.top;
+    right = box.right;
+    bottom = box.bottom;
+    return !box.IsEmpty();
 }
 
 // A full-opacity pixel blended at full cover is the pixel itself and a
@@ -211,13 +238,13 @@ void PixelCanvas::BlitImage(const ImageView& image, int sourceX, int sourceY, in
 template <class Source>
 void PixelCanvas::Rasterize(Source& source, bool evenOdd, const d2d::ColorF& color)
 {
-    if (width_ == 0 || height_ == 0)
+    const PixelBox box = Drawable();
+    if (box.IsEmpty())
         return;
     agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
     PixFmt format(buffer);
     RendererBase renderer(format);
-    if (clipped_)
-        renderer.clip_box(clip_[0], clip_[1], clip_[2], clip_[3]);
+    ClipRenderer(renderer, box);
     agg::rasterizer_scanline_aa<> rasterizer;
     rasterizer.filling_rule(evenOdd ? agg::fill_even_odd : agg::fill_non_zero);
     rasterizer.add_path(source);
@@ -263,7 +290,7 @@ void PixelCanvas::StrokePath(agg::path_storage& path, const agg::trans_affine& t
     agg::conv_stroke<decltype(dashed)> outline(dashed);
     configure(outline);
     agg::trans_affine matrix = transform;
-        agg::conv_transform<decltype(outline)> placed(outline, matrix);
+    agg::conv_transform<decltype(outline)> placed(outline, matrix);
     Rasterize(placed, false, color);
 }
 
@@ -274,8 +301,9 @@ void PixelCanvas::DrawImage(const ImageView& image, const d2d::RectF& source, co
     const double sh = source.bottom - source.top;
     const double dw = dest.right - dest.left;
     const double dh = dest.bottom - dest.top;
+    const PixelBox box = Drawable();
     if (!image.data || image.width <= 0 || image.height <= 0 || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 ||
-        width_ == 0 || height_ == 0)
+        box.IsEmpty())
         return;
 
     // Image space to device space, then inverted for the span interpolator.
@@ -305,8 +333,7 @@ void PixelCanvas::DrawImage(const ImageView& image, const d2d::RectF& source, co
     agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
     PixFmt format(buffer);
     RendererBase renderer(format);
-    if (clipped_)
-        renderer.clip_box(clip_[0], clip_[1], clip_[2], clip_[3]);
+    ClipRenderer(renderer, box);
     agg::rasterizer_scanline_aa<> rasterizer;
     rasterizer.add_path(placed);
     agg::scanline_u8 scanline;

@@ -32,16 +32,32 @@ struct ImageView {
     bool opaque = false;
 };
 
+// Device pixels [left, right) x [top, bottom).
+struct PixelBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+    PixelBox Intersect(const PixelBox& other) const;
+};
+
 class PixelCanvas {
 public:
+    // A new size starts transparent; the same size keeps the pixels.
     void Resize(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Stride() const { return width_ * 4; }
     const std::uint8_t* Data() const { return pixels_.data(); }
 
-    // Straight colour; the transform does not apply.
+    // Straight colour over the area; the transform does not apply.
     void Clear(const d2d::ColorF& color);
+    // The area every drawing call stays inside; null for the whole canvas.
+    void SetArea(const PixelBox* area);
+    // One call's own clip, the device bounds of a box, within the area;
+    // null to drop it.
     void SetClip(const d2d::RectF* deviceRect);
     void FillPath(agg::path_storage& path, const agg::trans_affine& transform, bool evenOdd, const d2d::ColorF& color);
     void StrokePath(agg::path_storage& path, const agg::trans_affine& transform, const StrokeParams& stroke,
@@ -60,8 +76,11 @@ public:
 private:
     template <class Source>
     void Rasterize(Source& source, bool evenOdd, const d2d::ColorF& color);
-    // [left, right) x [top, bottom) cut to the pixels and the clip; false
-    // when nothing is left.
+    // The pixels a drawing call may change: the canvas cut to the area and
+    // the call's clip; empty when none.
+    PixelBox Drawable() const;
+    // [left, right) x [top, bottom) cut to the drawable pixels; false when
+    // nothing is left.
     bool ClipToPixels(int& left, int& top, int& right, int& bottom) const;
     // One row of count image pixels onto the row from x: opaque runs copied,
     // the rest blended as the rasteriser's spans would.
@@ -70,8 +89,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    bool hasArea_ = false;
+    PixelBox area_;
     bool clipped_ = false;
-    int clip_[4] = {0, 0, 0, 0};
+    PixelBox clip_;
 };
 
 }

@@ -99,10 +99,34 @@ bool WindowRenderTarget::EndDraw()
     if (!drawing_)
         return false;
     drawing_ = false;
+    const bool balanced = clips_.empty();
+    clips_.clear();
+    canvas_.SetArea(nullptr);
     const LumenorHost* host = GetHost();
     if (host && host->present && canvas_.Width() > 0 && canvas_.Height() > 0)
         host->present(hwnd_, canvas_.Data(), canvas_.Width(), canvas_.Height(), canvas_.Stride());
-    return true;
+    return balanced;
+}
+
+// Pixels whose centres lie inside the bounds: an edge on a pixel edge
+// keeps exactly the pixels on its inner side.
+void WindowRenderTarget::PushAxisAlignedClip(const d2d::RectF& rect, d2d::AntialiasMode)
+{
+    const d2d::RectF bounds = DeviceBounds(rect);
+    const auto edge = [](float value) { return int(std::ceil(double(value) - 0.5)); };
+    PixelBox box{edge(bounds.left), edge(bounds.top), edge(bounds.right), edge(bounds.bottom)};
+    if (!clips_.empty())
+        box = box.Intersect(clips_.back());
+    clips_.push_back(box);
+    canvas_.SetArea(&clips_.back());
+}
+
+void WindowRenderTarget::PopAxisAlignedClip()
+{
+    if (clips_.empty())
+        return;
+    clips_.pop_back();
+    canvas_.SetArea(clips_.empty() ? nullptr : &clips_.back());
 }
 
 void WindowRenderTarget::SetDpi(float dpiX, float dpiY)
@@ -290,7 +314,12 @@ void WindowRenderTarget::DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* l
 
 void WindowRenderTarget::ClipToBox(const d2d::RectF& rect)
 {
-    // The clip is the box's device bounds.
+    const d2d::RectF bounds = DeviceBounds(rect);
+    canvas_.SetClip(&bounds);
+}
+
+d2d::RectF WindowRenderTarget::DeviceBounds(const d2d::RectF& rect) const
+{
     const agg::trans_affine m = Affine();
     double xs[4] = {rect.left, rect.right, rect.right, rect.left};
     double ys[4] = {rect.top, rect.top, rect.bottom, rect.bottom};
@@ -300,7 +329,7 @@ void WindowRenderTarget::ClipToBox(const d2d::RectF& rect)
         bounds = {std::min(bounds.left, float(xs[i])), std::min(bounds.top, float(ys[i])),
                   std::max(bounds.right, float(xs[i])), std::max(bounds.bottom, float(ys[i]))};
     }
-    canvas_.SetClip(&bounds);
+    return bounds;
 }
 
 const std::uint8_t* WindowRenderTarget::PixelData(std::uint32_t* stride) const

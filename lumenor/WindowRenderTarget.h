@@ -6,6 +6,8 @@
 #include "lumenor/PixelCanvas.h"
 #include "lumenor/RefCounted.h"
 
+#include <vector>
+
 namespace lumenor {
 
 class WindowRenderTarget : public RefCounted<ID2D1HwndRenderTarget> {
@@ -22,6 +24,8 @@ public:
     void BeginDraw() override { drawing_ = true; }
     bool EndDraw() override;
     void Clear(const d2d::ColorF& color) override { canvas_.Clear(color); }
+    void PushAxisAlignedClip(const d2d::RectF& rect, d2d::AntialiasMode mode) override;
+    void PopAxisAlignedClip() override;
     void SetTransform(const d2d::Matrix3x2F& transform) override { transform_ = transform; }
     d2d::Matrix3x2F GetTransform() const override { return transform_; }
     void SetDpi(float dpiX, float dpiY) override;
@@ -58,12 +62,16 @@ private:
     bool DevicePixels(const d2d::RectF& rect, double grow, int box[4]) const;
     void Stroke(agg::path_storage& path, ID2D1SolidColorBrush* brush, float width, ID2D1StrokeStyle* style);
     void Fill(agg::path_storage& path, ID2D1SolidColorBrush* brush, bool evenOdd);
-    // Clips drawing to the device bounds of a user-space box.
+    // The device bounds of a user-space box.
+    d2d::RectF DeviceBounds(const d2d::RectF& rect) const;
+    // Clips one drawing call to the device bounds of a user-space box.
     void ClipToBox(const d2d::RectF& rect);
 
     ID2D1Factory* factory_;
     void* hwnd_;
     PixelCanvas canvas_;
+    // The pushed clips, each already cut to the one below it.
+    std::vector<PixelBox> clips_;
     d2d::Matrix3x2F transform_;
     float dpiX_ = 96;
     float dpiY_ = 96;

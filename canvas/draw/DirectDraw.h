@@ -33,7 +33,6 @@ public:
     void DrawSnapshot(int width, int height, int x, int y) override;
     std::unique_ptr<CD2DImageHolder> LoadImageFile(const std::wstring& path) override;
     std::unique_ptr<CD2DImageHolder> ImageFromGdiplus(std::unique_ptr<gfx::Bitmap> image, bool discardSource) override;
-    bool SupportsPartialRedraw() override { return false; }
     CTextSize MeasureWrappedText(std::vector<CTextLine>& lines, const std::wstring& text, const std::wstring& cacheKey,
         int maxWidth, CFontStyle* font, int& lineHeight, int textAlign) override;
     bool MeasureText(const std::wstring& text, CFontStyle* font, float size[2], bool useCache) override;

@@ -160,14 +160,19 @@ TEST_F(SelectionSetTest, ARotatedElementWidensTheBoundsByItsTurnedHandleArea)
     EXPECT_EQ(bounds.right, 200 + 5 + 2);
 }
 
-TEST_F(SelectionSetTest, TheDirect2DCanvasHasNoHandleBounds)
+// Both canvases repaint the selection's rectangle, so both need its bounds.
+TEST_F(SelectionSetTest, TheDirect2DCanvasHasTheSameHandleBounds)
 {
-    DirectDraw wholeWindow(nullptr);
-    selection().SetDraw(&wholeWindow);
     selection().Add(Box(100, 100, 50, 50), false);
+    const CIntRect gdi = selection().GetBounds();
+    DirectDraw direct(nullptr);
+    selection().SetDraw(&direct);
     const CIntRect bounds = selection().GetBounds();
-    EXPECT_EQ(bounds.right, 0);
-    EXPECT_EQ(bounds.bottom, 0);
+    EXPECT_EQ(bounds.left, gdi.left);
+    EXPECT_EQ(bounds.top, gdi.top);
+    EXPECT_EQ(bounds.right, gdi.right);
+    EXPECT_EQ(bounds.bottom, gdi.bottom);
+    EXPECT_EQ(bounds.right, 150 + 5 + 2);
     selection().SetDraw(nullptr);
 }
 

@@ -28,12 +28,12 @@ TEST_F(DragEngineTest, HandleMarginFollowsTheZoom)
         EXPECT_EQ(bounds.left, 100 - c.margin - 2) << c.zoom;
         EXPECT_EQ(bounds.right, 150 + c.margin + 2) << c.zoom;
     }
-    // A renderer that always repaints the whole window needs no bounds.
-    DirectDraw wholeWindow(nullptr);
-    page.view.SetDraw(&wholeWindow);
-    const CIntRect whole = selection().GetBounds();
+    // The Direct2D renderer repaints rectangles too: the same margin.
+    DirectDraw direct(nullptr);
+    page.view.SetDraw(&direct);
+    const CIntRect bounds = selection().GetBounds();
     page.view.SetDraw(nullptr);
-    EXPECT_EQ(whole.right, 0);
+    EXPECT_EQ(bounds.right, 150 + 22 + 2);
 }
 
 TEST_F(DragEngineTest, TheLayerRuleRefusesAnotherParentAndToggles)

@@ -14,6 +14,8 @@
 #include "model/CPageData.h"
 #include "model/CTChangeInfo.h"
 #include "model/CUnitValue.h"
+#include "model/CShadowStyle.h"
+#include "model/CStyleTable.h"
 #include "model/ElemeKind.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
@@ -26,6 +28,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -427,14 +430,171 @@ protected:
     std::unique_ptr<CD2DLoader> previous_;
 };
 
-TEST_F(D2DWorkViewTest, AnEditRepaintsTheWholeWindow)
+// Boxes with text, a border and a soft shadow, the first one selected.
+class D2DRepaintTest : public D2DWorkViewTest {
+protected:
+    void OpenDecorated(int zoom)
+    {
+        boxes_ = {{20, 20}, {90, 30}, {200, 150}};
+        Open(400, 300, zoom, [this] {
+            for (CElemeBaseAttrModel* box : *canvas_->GetElements())
+                Decorate(*box);
+        });
+        harness_.Pump();
+    }
+
+    static CUnitValue Px(float value)
+    {
+        CUnitValue length;
+        length.unit = UnitCode::Px;
+        length.value = value;
+        length.pixel = value;
+        length.intPart = int(value);
+        return length;
+    }
+
+    static void Decorate(CElemeBaseAttrModel& box)
+    {
+        box.text = L"Ab 字";
+        CStyleTable& style = *box.GetStyleTable(true);
+        for (CBorderSide* side : {&style.border.top, &style.border.right, &style.border.bottom, &style.border.left}) {
+            side->width = Px(2);
+            side->style = BorderLine::Solid;
+            side->color = CColorRGBA::FromRGBA(20, 20, 20, 255);
+        }
+        style.border.allSides = 1;
+        style.shadow = std::make_unique<CShadowStyle>();
+        style.shadow->offsetX = Px(2);
+        style.shadow->offsetY = Px(2);
+        style.shadow->blur = Px(3);
+        style.shadow->color = CColorRGBA::FromRGBA(0, 0, 0, 96);
+    }
+
+    void Recolour(CElemeBaseAttrModel& box, std::uint8_t green)
+    {
+        box.GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(30, green, 200, 255);
+    }
+
+    gfx::Bitmap Shot(const char* name)
+    {
+        const std::filesystem::path path = dir_.Path() / name;
+        EXPECT_TRUE(harness_.SaveWindowPng(canvas_->m_hWnd, path));
+        return gfx::ImageFile::Load(path);
+    }
+
+    gfx::Bitmap WholeRepaint()
+    {
+        canvas_->InvalidatePage();
+        harness_.Pump();
+        return Shot("whole.png");
+    }
+
+    // Equal everywhere, or only outside the rectangle.
+    static void ExpectSame(const gfx::Bitmap& a, const gfx::Bitmap& b, const RECT* outside = nullptr)
+    {
+        ASSERT_TRUE(a.IsValid() && b.IsValid());
+        ASSERT_EQ(a.Width(), b.Width());
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) {
+                if (outside && x >= outside->left && x < outside->right && y >= outside->top && y < outside->bottom)
+                    continue;
+                ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y;
+            }
+    }
+
+    static bool Differ(const gfx::Bitmap& a, const gfx::Bitmap& b)
+    {
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (a.GetPixel(x, y) != b.GetPixel(x, y))
+                    return true;
+        return false;
+    }
+
+    // The selected box's area as an edit reports it.
+    void ReportEdit()
+    {
+        canvas_->GetPageView()->SetModifiedRect(canvas_->GetPageView()->GetSelection().GetBounds(), false);
+    }
+
+    tavrotest::TempDir dir_;
+};
+
+TEST_F(D2DRepaintTest, AnEditRepaintsItsRectangleAsAWholeRepaintWould)
 {
-    Open(400, 300);
-    ASSERT_TRUE(CD2DLoader::Current()->IsLoaded());
-    EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, PageInWindow().x + 30, PageInWindow().y + 30), kRed);
-    canvas_->GetPageView()->SetModifiedRect(CIntRect{10, 10, 50, 30}, false);
-    ASSERT_TRUE(harness_.InvalidRect(canvas_->m_hWnd).has_value());
-    EXPECT_EQ(*harness_.InvalidRect(canvas_->m_hWnd), (RECT{0, 0, 800, 600}));
+    for (const int zoom : {100, 150, 70}) {
+        SCOPED_TRACE(zoom);
+        OpenDecorated(zoom);
+        ASSERT_TRUE(CD2DLoader::Current()->IsLoaded());
+        CElementList& boxes = *canvas_->GetElements();
+        canvas_->GetPageView()->GetSelection().Add(boxes.front(), false);
+        canvas_->InvalidatePage();
+        harness_.Pump();
+        const gfx::Bitmap before = Shot("before.png");
+
+        Recolour(*boxes.front(), 200);
+        boxes.front()->text = L"改 Ab";
+        ReportEdit();
+        const std::optional<RECT> area = harness_.InvalidRect(canvas_->m_hWnd);
+        ASSERT_TRUE(area.has_value());
+        EXPECT_LT(area->Width() * area->Height(), 800 * 600 / 20);
+        harness_.Pump();
+        const gfx::Bitmap partial = Shot("partial.png");
+        EXPECT_TRUE(Differ(before, partial));
+        ExpectSame(before, partial, &*area);
+        ExpectSame(partial, WholeRepaint());
+
+        // A change nobody reported stays unpainted: the second box keeps
+        // its old colour while the first one's area is repainted.
+        const gfx::Bitmap shown = Shot("shown.png");
+        Recolour(**std::next(boxes.begin()), 10);
+        Recolour(*boxes.front(), 90);
+        ReportEdit();
+        const std::optional<RECT> second = harness_.InvalidRect(canvas_->m_hWnd);
+        ASSERT_TRUE(second.has_value());
+        harness_.Pump();
+        ExpectSame(shown, Shot("second.png"), &*second);
+        EXPECT_TRUE(Differ(shown, WholeRepaint()));
+        canvas_->GetPageView()->GetSelection().Clear(false);
+        canvas_->GetPageView()->GetHistory().Clear();
+        canvas_.reset();
+        count_ = 0;
+    }
+}
+
+// Ctrl+arrows resize the selected box: the old and the new area are both
+// repainted, growing and shrinking, with the shadow it casts well past the
+// selection's handles.
+TEST_F(D2DRepaintTest, AResizedBoxRepaintsItsOldAndNewArea)
+{
+    OpenDecorated(150);
+    CElemeBaseAttrModel& box = *canvas_->GetElements()->front();
+    box.style->shadow->blur = Px(12);
+    box.style->shadow->offsetX = Px(6);
+    box.style->shadow->offsetY = Px(-4);
+    const POINT page = PageInWindow();
+    harness_.Click(canvas_->m_hWnd, POINT{page.x + 45, page.y + 45});
+    harness_.Pump();
+    ASSERT_EQ(canvas_->GetPageView()->GetSelection().GetLast(), &box);
+    for (const int key : {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP}) {
+        SCOPED_TRACE(key);
+        const gfx::Bitmap before = WholeRepaint();
+        const CIntRect old = box.GetRect();
+        KeyDown(VK_CONTROL);
+        for (int i = 0; i < 6; ++i)
+            SendMessage(canvas_->m_hWnd, CUWrokEventView::kForwardedKeyDown, WPARAM(key), 0);
+        SendMessage(canvas_->m_hWnd, CUWrokEventView::kForwardedKeyUp, WPARAM(key), 0);
+        const std::optional<RECT> area = harness_.InvalidRect(canvas_->m_hWnd);
+        harness_.KeyUp(VK_CONTROL);
+        ASSERT_TRUE(area.has_value());
+        EXPECT_LT(area->Width() * area->Height(), 800 * 600 / 10);
+        harness_.Pump();
+        const gfx::Bitmap partial = Shot("partial.png");
+        EXPECT_TRUE(Differ(before, partial));
+        ExpectSame(partial, WholeRepaint());
+        const CIntRect now = box.GetRect();
+        EXPECT_TRUE(now.right != old.right || now.bottom != old.bottom);
+    }
 }
 
 TEST_F(D2DWorkViewTest, ResizingBeforeTheTargetOnlyStoresTheSize)

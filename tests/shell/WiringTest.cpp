@@ -6,12 +6,16 @@
 #include "ActiveDialog.h"
 #include "PlacedBox.h"
 
+#include "canvas/CD2DWorkView.h"
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
 #include "canvas/draw/BaseDraw.h"
+#include "canvas/draw/CD2DLoader.h"
 #include "editors/panes/CUIFileProperty.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/CStyleTable.h"
+#include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMainView.h"
@@ -198,6 +202,68 @@ TEST_F(WiringTest, AFlowedBoxDraggedPastItsNeighboursIsUndoneAndRedoneAtItsKeptP
         EXPECT_EQ(order(), moved);
         EXPECT_TRUE(tavrotest::EveryElementAtItsKeptPlace(elements)) << "after Ctrl+Y";
     });
+}
+
+// On the Direct2D canvas Ctrl+arrows grow the selected box and repaint only
+// its old and new area: another box recoloured without telling the canvas
+// keeps its old colour until a whole repaint, and every other pixel is the
+// one a whole repaint gives.
+TEST_F(WiringTest, ACtrlArrowResizeRepaintsOnlyTheResizedBoxsArea)
+{
+    // The back-end the designer picks at start-up when the library loads.
+    std::unique_ptr<CD2DLoader> previous = CD2DLoader::Install(std::make_unique<CD2DLoader>());
+    ASSERT_TRUE(CD2DLoader::Current()->IsLoaded());
+    RunWithPage([&](CTAVROSoftDlg& window, CWorkView& canvas) {
+        ASSERT_NE(dynamic_cast<CD2DWorkView*>(&canvas), nullptr);
+        PickTool(window, 2);
+        DrawOnPage(canvas, {20, 20}, {120, 80});
+        PickTool(window, 2);
+        DrawOnPage(canvas, {200, 150}, {300, 210});
+        const CElementList& elements = canvas.GetPageView()->GetElements();
+        ASSERT_EQ(elements.size(), 2u);
+        CElemeBaseAttrModel* other = elements.front();
+        CElemeBaseAttrModel* resized = elements.back();
+        ASSERT_EQ(canvas.GetPageView()->GetSelection().GetLast(), resized);
+        const CIntRect old = resized->GetRect();
+        tavrotest::TempDir shots;
+        const auto shot = [&](const char* name) {
+            EXPECT_TRUE(harness_.SaveWindowPng(canvas.m_hWnd, shots.Path() / name));
+            return gfx::ImageFile::Load(shots.Path() / name);
+        };
+        const gfx::Bitmap before = shot("before.png");
+        other->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(250, 200, 0, 255);
+
+        canvas.SetFocus();
+        harness_.KeyDown(os::VK_CONTROL);
+        for (int i = 0; i < 5; ++i) {
+            harness_.PressKey(os::VK_RIGHT);
+            harness_.PressKey(os::VK_DOWN);
+        }
+        harness_.KeyUp(os::VK_CONTROL);
+        harness_.Pump();
+        EXPECT_EQ(resized->GetRect().right, old.right + 5);
+        EXPECT_EQ(resized->GetRect().bottom, old.bottom + 5);
+        const gfx::Bitmap partial = shot("partial.png");
+        canvas.InvalidatePage();
+        harness_.Pump();
+        const gfx::Bitmap whole = shot("whole.png");
+
+        const os::POINT page{canvas.GetPageRect().left - canvas.GetScroll().x,
+                             canvas.GetPageRect().top - canvas.GetScroll().y};
+        const CIntRect unreported = other->GetRect();
+        const os::RECT stale{page.x + unreported.left - 2, page.y + unreported.top - 2, page.x + unreported.right + 2,
+                             page.y + unreported.bottom + 2};
+        const os::POINT inside = Centre(stale);
+        EXPECT_EQ(partial.GetPixel(inside.x, inside.y), before.GetPixel(inside.x, inside.y));
+        EXPECT_NE(whole.GetPixel(inside.x, inside.y), before.GetPixel(inside.x, inside.y));
+        ASSERT_EQ(partial.Width(), whole.Width());
+        ASSERT_EQ(partial.Height(), whole.Height());
+        for (int y = 0; y < whole.Height(); ++y)
+            for (int x = 0; x < whole.Width(); ++x)
+                if (x < stale.left || x >= stale.right || y < stale.top || y >= stale.bottom)
+                    ASSERT_EQ(partial.GetPixel(x, y), whole.GetPixel(x, y)) << x << "," << y;
+    });
+    CD2DLoader::Install(std::move(previous));
 }
 
 // The virtual directory set through the menu reaches the running preview
