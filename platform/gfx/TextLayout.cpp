@@ -4,10 +4,14 @@
 #include "platform/os/CodePage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <pango/pangocairo.h>
 
 namespace gfx {
 namespace {
+
+// Longer lines are drawn glyph by glyph, not kept as a mask.
+constexpr int kLargestLineMask = 1024 * 64;
 
 std::vector<std::string> SplitParagraphs(std::wstring_view text)
 {
@@ -61,8 +65,20 @@ TextLayout::TextLayout(std::wstring_view text, const Font& font, float wrapWidth
 TextLayout::~TextLayout()
 {
     auto guard = TextContext::Guard();
+    ReleaseGlyphs();
     for (Line& line : lines_)
         g_object_unref(line.layout);
+}
+
+void TextLayout::ReleaseGlyphs()
+{
+    for (LineGlyphs& line : glyphs_) {
+        for (GlyphRun& run : line.runs)
+            cairo_scaled_font_destroy(run.font);
+        if (line.mask)
+            cairo_surface_destroy(line.mask);
+    }
+    glyphs_.clear();
 }
 
 PangoLayout* TextLayout::MakeLayout(const std::string& utf8) const
@@ -105,6 +121,159 @@ void TextLayout::DrawLine(cairo_t* cr, int index, double x, double top) const
     double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     cairo_move_to(cr, x, top + ascent_ - baseline);
     pango_cairo_show_layout(cr, layout);
+}
+
+void TextLayout::TakeGlyphs(const Line& line, LineGlyphs& glyphs) const
+{
+    glyphs.taken = true;
+    if (font_.IsUnderline() || font_.IsStrikeout() || pango_layout_get_line_count(line.layout) != 1)
+        return;
+    PangoLayoutIter* iter = pango_layout_get_iter(line.layout);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    glyphs.layoutBaseline = double(pango_layout_get_baseline(line.layout)) / PANGO_SCALE;
+    glyphs.baseline = pango_layout_iter_get_baseline(iter);
+    PangoLayoutLine* layoutLine = pango_layout_iter_get_line_readonly(iter);
+    int runStart = logical.x;
+    bool drawable = true;
+    for (GSList* item = layoutLine->runs; item && drawable; item = item->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+        cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+        if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+            drawable = false;
+            break;
+        }
+        GlyphRun out;
+        out.font = cairo_scaled_font_reference(font);
+        out.start = runStart;
+        int position = 0;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
+            if ((glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0)
+                drawable = false;
+            if (glyph.glyph != PANGO_GLYPH_EMPTY) {
+                out.glyphs.push_back({glyph.glyph, 0, 0});
+                out.xs.push_back(position + glyph.geometry.x_offset);
+                out.ys.push_back(glyph.geometry.y_offset);
+            }
+            position += glyph.geometry.width;
+        }
+        runStart += position;
+        glyphs.runs.push_back(std::move(out));
+    }
+    pango_layout_iter_free(iter);
+    glyphs.drawable = drawable;
+}
+
+void TextLayout::PlaceGlyphs(LineGlyphs& glyphs, double x, double y)
+{
+    for (GlyphRun& run : glyphs.runs) {
+        const double baseX = x + double(run.start) / PANGO_SCALE;
+        for (size_t i = 0; i < run.glyphs.size(); ++i) {
+            run.glyphs[i].x = baseX + double(run.xs[i]) / PANGO_SCALE;
+            run.glyphs[i].y = run.ys[i] == 0 ? y : y + double(run.ys[i]) / PANGO_SCALE;
+        }
+    }
+}
+
+void TextLayout::ShowGlyphs(cairo_t* cr, LineGlyphs& glyphs)
+{
+    for (GlyphRun& run : glyphs.runs) {
+        cairo_set_scaled_font(cr, run.font);
+        cairo_show_glyphs(cr, run.glyphs.data(), int(run.glyphs.size()));
+    }
+}
+
+bool TextLayout::PaintMask(cairo_t* cr, LineGlyphs& glyphs, double x, double y)
+{
+    const double anchorX = std::floor(x);
+    const double anchorY = std::floor(y);
+    const double fractionX = x - anchorX;
+    const double fractionY = y - anchorY;
+    if (!glyphs.mask || fractionX != glyphs.maskFractionX || fractionY != glyphs.maskFractionY) {
+        if (glyphs.mask)
+            cairo_surface_destroy(glyphs.mask);
+        glyphs.mask = nullptr;
+        // The ink of every run, with a pixel of room for anti-aliasing.
+        PlaceGlyphs(glyphs, fractionX, fractionY);
+        double left = 0, top = 0, right = 0, bottom = 0;
+        for (const GlyphRun& run : glyphs.runs) {
+            cairo_text_extents_t ink;
+            cairo_scaled_font_glyph_extents(run.font, run.glyphs.data(), int(run.glyphs.size()), &ink);
+            if (ink.width <= 0 || ink.height <= 0 || run.glyphs.empty())
+                continue;
+            // The bearings are measured from the run's first glyph.
+            const double x0 = run.glyphs.front().x + ink.x_bearing;
+            const double y0 = run.glyphs.front().y + ink.y_bearing;
+            left = std::min(left, x0);
+            top = std::min(top, y0);
+            right = std::max(right, x0 + ink.width);
+            bottom = std::max(bottom, y0 + ink.height);
+        }
+        const int maskLeft = int(std::floor(left)) - 2;
+        const int maskTop = int(std::floor(top)) - 2;
+        const int width = int(std::ceil(right)) + 2 - maskLeft;
+        const int height = int(std::ceil(bottom)) + 2 - maskTop;
+        if (width * height > kLargestLineMask)
+            return false;
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(mask);
+            return false;
+        }
+        cairo_t* maskContext = cairo_create(mask);
+        cairo_translate(maskContext, -maskLeft, -maskTop);
+        cairo_set_source_rgba(maskContext, 0, 0, 0, 1);
+        ShowGlyphs(maskContext, glyphs);
+        cairo_destroy(maskContext);
+        cairo_surface_flush(mask);
+        glyphs.mask = mask;
+        glyphs.maskFractionX = fractionX;
+        glyphs.maskFractionY = fractionY;
+        glyphs.maskLeft = maskLeft;
+        glyphs.maskTop = maskTop;
+    }
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr, &saved);
+    cairo_identity_matrix(cr);
+    cairo_mask_surface(cr, glyphs.mask, anchorX + glyphs.maskLeft, anchorY + glyphs.maskTop);
+    cairo_set_matrix(cr, &saved);
+    return true;
+}
+
+void TextLayout::DrawLineGlyphs(cairo_t* cr, int index, double x, double top) const
+{
+    auto guard = TextContext::Guard();
+    if (glyphs_.size() != lines_.size())
+        glyphs_.resize(lines_.size());
+    const Line& line = lines_[size_t(index)];
+    LineGlyphs& glyphs = glyphs_[size_t(index)];
+    if (!glyphs.taken)
+        TakeGlyphs(line, glyphs);
+    if (!glyphs.drawable)
+        return DrawLine(cr, index, x, top);
+    // The positions the renderer gives, computed in its order so that
+    // they round alike: it starts from the current point, which the
+    // context keeps in fixed point.
+    cairo_move_to(cr, x, top + ascent_ - glyphs.layoutBaseline);
+    double originX = 0;
+    double originY = 0;
+    cairo_get_current_point(cr, &originX, &originY);
+    cairo_new_path(cr);
+    const double baseY = originY + double(glyphs.baseline) / PANGO_SCALE;
+    // Under a plain translation from a whole pixel across (as the canvas
+    // places text) the line is composited from its mask, which only a
+    // change of the offset's fraction renders again. Glyphs placed at a
+    // fraction of a pixel across come out otherwise in a mask.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const bool translated = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
+    const double deviceX = originX + m.x0;
+    if (translated && deviceX == std::floor(deviceX) && cairo_get_operator(cr) == CAIRO_OPERATOR_OVER
+        && PaintMask(cr, glyphs, deviceX, baseY + m.y0))
+        return;
+    PlaceGlyphs(glyphs, originX, baseY);
+    ShowGlyphs(cr, glyphs);
 }
 
 }
