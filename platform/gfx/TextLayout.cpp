@@ -4,14 +4,10 @@
 #include "platform/os/CodePage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <pango/pangocairo.h>
 
 namespace gfx {
 namespace {
-
-// Longer lines are drawn glyph by glyph, not kept as a mask.
-constexpr int kLargestLineMask = 1024 * 64;
 
 std::vector<std::string> SplitParagraphs(std::wstring_view text)
 {
@@ -72,12 +68,9 @@ TextLayout::~TextLayout()
 
 void TextLayout::ReleaseGlyphs()
 {
-    for (LineGlyphs& line : glyphs_) {
+    for (LineGlyphs& line : glyphs_)
         for (GlyphRun& run : line.runs)
             cairo_scaled_font_destroy(run.font);
-        if (line.mask)
-            cairo_surface_destroy(line.mask);
-    }
     glyphs_.clear();
 }
 
@@ -184,63 +177,6 @@ void TextLayout::ShowGlyphs(cairo_t* cr, LineGlyphs& glyphs)
     }
 }
 
-bool TextLayout::PaintMask(cairo_t* cr, LineGlyphs& glyphs, double x, double y)
-{
-    const double anchorX = std::floor(x);
-    const double anchorY = std::floor(y);
-    const double fractionX = x - anchorX;
-    const double fractionY = y - anchorY;
-    if (!glyphs.mask || fractionX != glyphs.maskFractionX || fractionY != glyphs.maskFractionY) {
-        if (glyphs.mask)
-            cairo_surface_destroy(glyphs.mask);
-        glyphs.mask = nullptr;
-        // The ink of every run, with a pixel of room for anti-aliasing.
-        PlaceGlyphs(glyphs, fractionX, fractionY);
-        double left = 0, top = 0, right = 0, bottom = 0;
-        for (const GlyphRun& run : glyphs.runs) {
-            cairo_text_extents_t ink;
-            cairo_scaled_font_glyph_extents(run.font, run.glyphs.data(), int(run.glyphs.size()), &ink);
-            if (ink.width <= 0 || ink.height <= 0 || run.glyphs.empty())
-                continue;
-            // The bearings are measured from the run's first glyph.
-            const double x0 = run.glyphs.front().x + ink.x_bearing;
-            const double y0 = run.glyphs.front().y + ink.y_bearing;
-            left = std::min(left, x0);
-            top = std::min(top, y0);
-            right = std::max(right, x0 + ink.width);
-            bottom = std::max(bottom, y0 + ink.height);
-        }
-        const int maskLeft = int(std::floor(left)) - 2;
-        const int maskTop = int(std::floor(top)) - 2;
-        const int width = int(std::ceil(right)) + 2 - maskLeft;
-        const int height = int(std::ceil(bottom)) + 2 - maskTop;
-        if (width * height > kLargestLineMask)
-            return false;
-        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-        if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(mask);
-            return false;
-        }
-        cairo_t* maskContext = cairo_create(mask);
-        cairo_translate(maskContext, -maskLeft, -maskTop);
-        cairo_set_source_rgba(maskContext, 0, 0, 0, 1);
-        ShowGlyphs(maskContext, glyphs);
-        cairo_destroy(maskContext);
-        cairo_surface_flush(mask);
-        glyphs.mask = mask;
-        glyphs.maskFractionX = fractionX;
-        glyphs.maskFractionY = fractionY;
-        glyphs.maskLeft = maskLeft;
-        glyphs.maskTop = maskTop;
-    }
-    cairo_matrix_t saved;
-    cairo_get_matrix(cr, &saved);
-    cairo_identity_matrix(cr);
-    cairo_mask_surface(cr, glyphs.mask, anchorX + glyphs.maskLeft, anchorY + glyphs.maskTop);
-    cairo_set_matrix(cr, &saved);
-    return true;
-}
-
 void TextLayout::DrawLineGlyphs(cairo_t* cr, int index, double x, double top) const
 {
     auto guard = TextContext::Guard();
@@ -261,17 +197,6 @@ void TextLayout::DrawLineGlyphs(cairo_t* cr, int index, double x, double top) co
     cairo_get_current_point(cr, &originX, &originY);
     cairo_new_path(cr);
     const double baseY = originY + double(glyphs.baseline) / PANGO_SCALE;
-    // Under a plain translation from a whole pixel across (as the canvas
-    // places text) the line is composited from its mask, which only a
-    // change of the offset's fraction renders again. Glyphs placed at a
-    // fraction of a pixel across come out otherwise in a mask.
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    const bool translated = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
-    const double deviceX = originX + m.x0;
-    if (translated && deviceX == std::floor(deviceX) && cairo_get_operator(cr) == CAIRO_OPERATOR_OVER
-        && PaintMask(cr, glyphs, deviceX, baseY + m.y0))
-        return;
     PlaceGlyphs(glyphs, originX, baseY);
     ShowGlyphs(cr, glyphs);
 }
