@@ -52,14 +52,6 @@ private:
         double layoutBaseline = 0;
         int baseline = 0;
         std::vector<GlyphRun> runs;
-        // The line's coverage at the fractional device offset it was last
-        // drawn at, the surface's top-left relative to the whole pixel of
-        // its first glyph origin.
-        cairo_surface_t* mask = nullptr;
-        double maskFractionX = 0;
-        double maskFractionY = 0;
-        int maskLeft = 0;
-        int maskTop = 0;
     };
     struct Line {
         PangoLayout* layout;
@@ -72,10 +64,6 @@ private:
     // Positions the glyphs with the line's origin at (x, y).
     static void PlaceGlyphs(LineGlyphs& glyphs, double x, double y);
     static void ShowGlyphs(cairo_t* cr, LineGlyphs& glyphs);
-    // Composites the line's coverage with its origin at device (x, y),
-    // rendering it first when the fraction of the offset changed; false
-    // when the line is too large for a mask.
-    static bool PaintMask(cairo_t* cr, LineGlyphs& glyphs, double x, double y);
     void ReleaseGlyphs();
 
     const Font& font_;
