@@ -162,6 +162,11 @@ struct RichScene {
             canvas->SetDraw(std::move(made));
         }
         CPageData& page = OpenBenchPage(*canvas, host, kWidth, kHeight, 1240, 780);
+        // The picture store a page loaded from a project gets, so the boxes
+        // draw their shadows as users see them.
+        CPageView& view = *canvas->GetPageView();
+        view.SetDraw(draw);
+        view.SetPictures(view.MakePictures());
         for (int i = 0; i < kRichBoxes; ++i) {
             auto* element = new CElemeBaseAttrModel();
             element->elementId = L"0123456789abcdef0123456789ab" + std::to_wstring(10000 + i);
@@ -190,6 +195,7 @@ struct RichScene {
             style.shadow->offsetY = Px(2);
             style.shadow->blur = Px(3);
             style.shadow->color = CColorRGBA::FromRGBA(0, 0, 0, 96);
+            element->shadowImageHolder = view.GetPictures()->RenderShadowImage(element, true, false);
             canvas->GetElements()->push_back(element);
         }
         ShowBenchPage(*canvas);
@@ -223,15 +229,18 @@ struct RichScene {
     std::unique_ptr<CD2DLoader> previous;
 };
 
-// range(0): 1 keeps each box's shaped text, 0 shapes every text each frame.
+// range(0): 1 the kept frame (shaped text, shape masks), 0 the reference
+// frame that shapes every text and fills and strokes every shape again.
 void RichFullFrames(benchmark::State& state, bool direct)
 {
     RichScene scene(direct);
-    scene.draw->SetKeepsShapedText(state.range(0) != 0);
+    if (!CPageDraw::Of(*scene.canvas->GetElements()->front())->shadowImage)
+        state.SkipWithError("the boxes have no shadow picture");
+    scene.draw->SetReferenceFrame(state.range(0) == 0);
     scene.FullFrame();
     for (auto _ : state)
         scene.FullFrame();
-    state.SetLabel(state.range(0) ? "kept shaped text" : "reshaped every frame");
+    state.SetLabel(state.range(0) ? "kept text and shapes" : "reference frame");
 }
 
 void BM_RichFrameGdi(benchmark::State& state) { RichFullFrames(state, false); }

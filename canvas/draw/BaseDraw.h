@@ -99,10 +99,12 @@ public:
     // What shaped text of this back-end is known by: no two back-ends of a
     // process share it.
     std::uint64_t GetSerial() const { return serial_; }
-    // Off: ShapeText gives nothing and every frame shapes its text again
-    // (the reference the canvas benchmark measures kept text against).
-    void SetKeepsShapedText(bool on) { keepsShapedText_ = on; }
-    bool KeepsShapedText() const { return keepsShapedText_; }
+    // On: every frame is drawn as it was before frames kept anything: text
+    // shaped again (ShapeText gives nothing), shapes filled and stroked
+    // afresh. The reference the canvas benchmark measures the kept frame
+    // against.
+    void SetReferenceFrame(bool on) { referenceFrame_ = on; }
+    bool DrawsReferenceFrame() const { return referenceFrame_; }
 
     void SetScale(float scale) { scale_ = scale; }
     float GetScale() const { return scale_; }
@@ -127,5 +129,5 @@ protected:
 private:
     std::unique_ptr<CDrawPen> stylePen_;
     std::uint64_t serial_;
-    bool keepsShapedText_ = true;
+    bool referenceFrame_ = false;
 };

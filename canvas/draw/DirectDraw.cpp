@@ -391,7 +391,7 @@ void DirectDraw::DrawText(CDrawBrush* brush, const std::wstring& text, float x, 
 std::unique_ptr<CShapedText> DirectDraw::ShapeText(const std::wstring& text, CFontStyle* font, float scale, float width,
     float height)
 {
-    if (!font || !loader_ || !KeepsShapedText())
+    if (!font || !loader_ || DrawsReferenceFrame())
         return nullptr;
     IDWriteTextFormat* format = loader_->GetTextFormat(font, scale);
     if (!format)

@@ -201,6 +201,8 @@ void GDIDraw::BeginScene()
         return;
     graphics_.reset();
     graphics_ = std::make_unique<gfx::Graphics>(*target_);
+    if (!DrawsReferenceFrame())
+        graphics_->SetMaskCache(&masks_);
     if (highQuality_) {
         graphics_->SetSmoothingMode(gfx::SmoothingMode::HighQuality);
         graphics_->SetCompositingQuality(gfx::CompositingQuality::HighQuality);
@@ -289,7 +291,7 @@ void GDIDraw::DrawText(CDrawBrush* brush, const std::wstring& text, float x, flo
 std::unique_ptr<CShapedText> GDIDraw::ShapeText(const std::wstring& text, CFontStyle* font, float scale, float width,
     float height)
 {
-    if (!font || !KeepsShapedText())
+    if (!font || DrawsReferenceFrame())
         return nullptr;
     return std::make_unique<GdiShapedText>(GetSerial(), *font, scale, width, height, text);
 }
@@ -299,7 +301,7 @@ void GDIDraw::DrawShapedText(CDrawBrush* brush, CShapedText& shaped, float x, fl
     if (!graphics_ || !brush || !brush->gdiBrush)
         return;
     const auto& ours = static_cast<const GdiShapedText&>(shaped);
-    graphics_->DrawTextLayout(ours.Lines(), {x, y, ours.Width(), ours.Height()}, LineFormat(alignment),
+    graphics_->DrawKeptText(ours.Lines(), {x, y, ours.Width(), ours.Height()}, LineFormat(alignment),
                               *brush->gdiBrush);
 }
 

@@ -66,5 +66,8 @@ private:
         float offsetX, float offsetY) const;
 
     std::unique_ptr<gfx::Graphics> graphics_;
+    // Kept across scenes: the rounded boxes of a page repeat their shapes
+    // frame after frame.
+    gfx::ShapeMaskCache masks_;
     std::unique_ptr<gfx::Bitmap> snapshot_;
 };

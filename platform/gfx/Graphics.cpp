@@ -28,6 +28,74 @@ bool IsWholePixelTranslation(const cairo_matrix_t& m)
     return IsTranslationOnly(m) && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
 }
 
+// The key of a path's mask: how it is drawn, then the outline as numbers.
+constexpr double kFillMask = 0;
+constexpr double kStrokeMask = 1;
+
+void SetShape(cairo_t* cr, const GraphicsPath& path, const Pen* pen, double strokeWidth, cairo_antialias_t antialias)
+{
+    cairo_set_antialias(cr, antialias);
+    if (pen)
+        pen->ApplyTo(cr, strokeWidth);
+    else
+        cairo_set_fill_rule(cr, path.GetFillMode() == FillMode::Alternate ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                          : CAIRO_FILL_RULE_WINDING);
+    path.AppendTo(cr);
+}
+
+// Shapes of more pixels are filled and stroked directly: their cost is in
+// the pixels, which a mask does not save, and their masks would crowd out
+// the small ones.
+constexpr double kLargestMask = 256.0 * 256.0;
+
+// The coverage of the path, whose numbers are device pixels from the
+// anchor; no surface for a shape larger than kLargestMask.
+ShapeMaskCache::Mask RenderMask(const GraphicsPath& path, const Pen* pen, double strokeWidth, cairo_antialias_t antialias)
+{
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* measure = cairo_create(scratch);
+    SetShape(measure, path, pen, strokeWidth, antialias);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (pen)
+        cairo_stroke_extents(measure, &x0, &y0, &x1, &y1);
+    else
+        cairo_fill_extents(measure, &x0, &y0, &x1, &y1);
+    cairo_destroy(measure);
+    cairo_surface_destroy(scratch);
+    if (!(x1 > x0 && y1 > y0))
+        x0 = y0 = x1 = y1 = 0;
+    ShapeMaskCache::Mask mask;
+    if ((x1 - x0) * (y1 - y0) > kLargestMask)
+        return mask;
+    // Anti-aliasing reaches a pixel past the exact extents.
+    mask.left = int(std::floor(x0)) - 1;
+    mask.top = int(std::floor(y0)) - 1;
+    const int width = int(std::ceil(x1)) + 1 - mask.left;
+    const int height = int(std::ceil(y1)) + 1 - mask.top;
+    mask.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    if (cairo_surface_status(mask.surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask.surface);
+        mask.surface = nullptr;
+        return mask;
+    }
+    cairo_t* cr = cairo_create(mask.surface);
+    cairo_translate(cr, -mask.left, -mask.top);
+    SetShape(cr, path, pen, strokeWidth, antialias);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    if (pen)
+        cairo_stroke(cr);
+    else
+        cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(mask.surface);
+    return mask;
+}
+
+bool AllFinite(const std::vector<double>& numbers)
+{
+    return std::all_of(numbers.begin(), numbers.end(), [](double value) { return std::isfinite(value); });
+}
+
 }
 
 Graphics::Graphics(DC& dc)
@@ -333,11 +401,60 @@ void Graphics::FillPolygon(const Brush& brush, const PointF* points, int count, 
     FillPath(brush, path);
 }
 
+bool Graphics::PaintMasked(const GraphicsPath& path, const Pen* pen, const Brush* brush)
+{
+    // A bitmap target readies its pixels per drawing call; masks serve the
+    // device contexts the canvas draws on.
+    if (!masks_ || bitmap_ || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (!IsTranslationOnly(m))
+        return false;
+    // Hairlines and thin aliased pens are widened to a device pixel.
+    if (pen && (pen->IsHairline() || (IsAliased() && pen->GetWidth() < 1.0)))
+        return false;
+    const double strokeWidth = pen ? pen->GetWidth() : 0.0;
+    const cairo_antialias_t antialias = cairo_get_antialias(cr_);
+    const PointF first = path.FirstPoint();
+    const double anchorX = std::floor(first.x + m.x0);
+    const double anchorY = std::floor(first.y + m.y0);
+    const GraphicsPath moved = path.Moved(m.x0 - anchorX, m.y0 - anchorY);
+    std::vector<double> key{pen ? kStrokeMask : kFillMask, double(antialias),
+                            pen ? strokeWidth : double(int(path.GetFillMode()))};
+    if (pen) {
+        const std::vector<float> dashes = pen->DashPattern();
+        key.push_back(double(dashes.size()));
+        key.insert(key.end(), dashes.begin(), dashes.end());
+    }
+    moved.AppendNumbers(key);
+    if (!AllFinite(key))
+        return false;
+    const ShapeMaskCache::Mask* mask = masks_->Find(key);
+    if (!mask) {
+        const ShapeMaskCache::Mask made = RenderMask(moved, pen, strokeWidth, antialias);
+        if (!made.surface)
+            return false;
+        mask = &masks_->Keep(std::move(key), made);
+    }
+    // The source is set in the path's user space, where it stays.
+    if (pen)
+        pen->ApplyTo(cr_, strokeWidth);
+    else
+        brush->ApplyTo(cr_, kPixelShift);
+    cairo_identity_matrix(cr_);
+    contextMatrix_ = ContextMatrix::Unknown;
+    cairo_mask_surface(cr_, mask->surface, anchorX + mask->left, anchorY + mask->top);
+    return true;
+}
+
 void Graphics::DrawPath(const Pen& pen, const GraphicsPath& path)
 {
     if (!cr_ || path.IsEmpty())
         return;
     BeginVector();
+    if (PaintMasked(path, &pen, nullptr))
+        return;
     path.AppendTo(cr_);
     StrokeCurrentPath(pen);
 }
@@ -347,6 +464,8 @@ void Graphics::FillPath(const Brush& brush, const GraphicsPath& path)
     if (!cr_ || path.IsEmpty())
         return;
     BeginVector();
+    if (PaintMasked(path, nullptr, &brush))
+        return;
     path.AppendTo(cr_);
     FillCurrentPath(brush, path.GetFillMode());
 }
@@ -429,6 +548,17 @@ void Graphics::DrawString(std::wstring_view text, const Font& font, const RectF&
 
 void Graphics::DrawTextLayout(const TextLayout& lines, const RectF& layout, const StringFormat& format, const Brush& brush)
 {
+    DrawLaidOutText(lines, layout, format, brush, false);
+}
+
+void Graphics::DrawKeptText(const TextLayout& lines, const RectF& layout, const StringFormat& format, const Brush& brush)
+{
+    DrawLaidOutText(lines, layout, format, brush, true);
+}
+
+void Graphics::DrawLaidOutText(const TextLayout& lines, const RectF& layout, const StringFormat& format,
+    const Brush& brush, bool fromGlyphs)
+{
     if (!cr_ || lines.LineCount() == 0)
         return;
     bool vertical = format.Has(StringFormatFlagsDirectionVertical);
@@ -464,7 +594,10 @@ void Graphics::DrawTextLayout(const TextLayout& lines, const RectF& layout, cons
     PrepareClip(false);
     for (int i = 0; i < lines.LineCount(); ++i) {
         float left = offset(format.GetAlignment(), box.width - lines.LineWidth(i));
-        lines.DrawLine(cr_, i, left, top + float(i) * lines.LineHeight());
+        if (fromGlyphs)
+            lines.DrawLineGlyphs(cr_, i, left, top + float(i) * lines.LineHeight());
+        else
+            lines.DrawLine(cr_, i, left, top + float(i) * lines.LineHeight());
     }
     cairo_restore(cr_);
 }

@@ -21,6 +21,7 @@
 #include "platform/gfx/ImageAttributes.h"
 #include "platform/gfx/Matrix.h"
 #include "platform/gfx/Pen.h"
+#include "platform/gfx/ShapeMaskCache.h"
 #include "platform/gfx/SmoothingMode.h"
 #include "platform/gfx/StringFormat.h"
 #include "platform/gfx/TextLayout.h"
@@ -46,6 +47,10 @@ public:
     void SetSmoothingMode(SmoothingMode mode) { smoothing_ = mode; }
     SmoothingMode GetSmoothingMode() const { return smoothing_; }
     void SetCompositingQuality(CompositingQuality quality) { compositing_ = quality; }
+    // Paths drawn under a plain translation go through the cache's masks
+    // (null: every path is filled or stroked afresh). The cache must
+    // outlive the graphics or the next call.
+    void SetMaskCache(ShapeMaskCache* masks) { masks_ = masks; }
     CompositingQuality GetCompositingQuality() const { return compositing_; }
 
     void SetTransform(const Matrix& m);
@@ -87,6 +92,9 @@ public:
     void DrawString(std::wstring_view text, const Font& font, const RectF& layout, const StringFormat& format, const Brush& brush);
     // Lines laid out before (and kept), drawn as DrawString draws its own.
     void DrawTextLayout(const TextLayout& lines, const RectF& layout, const StringFormat& format, const Brush& brush);
+    // The same for lines drawn frame after frame: from the glyphs each line
+    // keeps (TextLayout::DrawLineGlyphs).
+    void DrawKeptText(const TextLayout& lines, const RectF& layout, const StringFormat& format, const Brush& brush);
     // Width of the widest line (trailing spaces left out) and lines x font height.
     SizeF MeasureString(std::wstring_view text, const Font& font, const RectF& layout, const StringFormat& format) const;
 
@@ -106,12 +114,18 @@ private:
     void PrepareClip(bool mayClearAlpha);
     void StrokeCurrentPath(const Pen& pen);
     void FillCurrentPath(const Brush& brush, FillMode mode);
+    // Fills (no pen) or strokes the path by compositing its cached mask;
+    // false when the path must be drawn directly. BeginVector first.
+    bool PaintMasked(const GraphicsPath& path, const Pen* pen, const Brush* brush);
+    void DrawLaidOutText(const TextLayout& lines, const RectF& layout, const StringFormat& format, const Brush& brush,
+        bool fromGlyphs);
     bool IsAliased() const { return smoothing_ == SmoothingMode::Default || smoothing_ == SmoothingMode::None; }
 
     // Which transform the context holds, so repeated draws skip setting it.
     enum class ContextMatrix { Unknown, Vector, Unshifted };
 
     cairo_t* cr_ = nullptr;
+    ShapeMaskCache* masks_ = nullptr;
     ContextMatrix contextMatrix_ = ContextMatrix::Unknown;
     Bitmap* bitmap_ = nullptr;
     cairo_matrix_t base_ = {1, 0, 0, 1, 0, 0};

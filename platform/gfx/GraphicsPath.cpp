@@ -150,4 +150,41 @@ void GraphicsPath::AppendTo(cairo_t* cr) const
     }
 }
 
+GraphicsPath GraphicsPath::Moved(double dx, double dy) const
+{
+    GraphicsPath moved(*this);
+    for (Command& c : moved.commands_) {
+        if (c.op == Op::Close)
+            continue;
+        c.a += dx;
+        c.b += dy;
+    }
+    moved.last_ = {float(last_.x + dx), float(last_.y + dy)};
+    return moved;
+}
+
+PointF GraphicsPath::FirstPoint() const
+{
+    return commands_.empty() ? PointF{} : PointF{float(commands_.front().a), float(commands_.front().b)};
+}
+
+void GraphicsPath::AppendNumbers(std::vector<double>& out) const
+{
+    // Adding 0.0 turns a negative zero into the zero it equals.
+    for (const Command& c : commands_) {
+        out.push_back(double(int(c.op)) + (c.negative ? 0.5 : 0.0));
+        switch (c.op) {
+        case Op::Move:
+        case Op::Line:
+            out.insert(out.end(), {c.a + 0.0, c.b + 0.0});
+            break;
+        case Op::Arc:
+            out.insert(out.end(), {c.a + 0.0, c.b + 0.0, c.c + 0.0, c.d + 0.0, c.e + 0.0, c.f + 0.0});
+            break;
+        case Op::Close:
+            break;
+        }
+    }
+}
+
 }

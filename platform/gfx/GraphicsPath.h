@@ -33,6 +33,13 @@ public:
 
     // Replays the path into the context's current path.
     void AppendTo(cairo_t* cr) const;
+    // The same figures moved by (dx, dy).
+    GraphicsPath Moved(double dx, double dy) const;
+    // The start of the first figure; (0, 0) for an empty path.
+    PointF FirstPoint() const;
+    // Appends the figures as numbers: paths that append equal numbers
+    // trace the same outline.
+    void AppendNumbers(std::vector<double>& out) const;
 
 private:
     enum class Op { Move, Line, Arc, Close };

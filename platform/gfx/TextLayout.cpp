@@ -61,8 +61,17 @@ TextLayout::TextLayout(std::wstring_view text, const Font& font, float wrapWidth
 TextLayout::~TextLayout()
 {
     auto guard = TextContext::Guard();
+    ReleaseGlyphs();
     for (Line& line : lines_)
         g_object_unref(line.layout);
+}
+
+void TextLayout::ReleaseGlyphs()
+{
+    for (LineGlyphs& line : glyphs_)
+        for (GlyphRun& run : line.runs)
+            cairo_scaled_font_destroy(run.font);
+    glyphs_.clear();
 }
 
 PangoLayout* TextLayout::MakeLayout(const std::string& utf8) const
@@ -105,6 +114,91 @@ void TextLayout::DrawLine(cairo_t* cr, int index, double x, double top) const
     double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     cairo_move_to(cr, x, top + ascent_ - baseline);
     pango_cairo_show_layout(cr, layout);
+}
+
+void TextLayout::TakeGlyphs(const Line& line, LineGlyphs& glyphs) const
+{
+    glyphs.taken = true;
+    if (font_.IsUnderline() || font_.IsStrikeout() || pango_layout_get_line_count(line.layout) != 1)
+        return;
+    PangoLayoutIter* iter = pango_layout_get_iter(line.layout);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    glyphs.layoutBaseline = double(pango_layout_get_baseline(line.layout)) / PANGO_SCALE;
+    glyphs.baseline = pango_layout_iter_get_baseline(iter);
+    PangoLayoutLine* layoutLine = pango_layout_iter_get_line_readonly(iter);
+    int runStart = logical.x;
+    bool drawable = true;
+    for (GSList* item = layoutLine->runs; item && drawable; item = item->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+        cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+        if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+            drawable = false;
+            break;
+        }
+        GlyphRun out;
+        out.font = cairo_scaled_font_reference(font);
+        out.start = runStart;
+        int position = 0;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
+            if ((glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0)
+                drawable = false;
+            if (glyph.glyph != PANGO_GLYPH_EMPTY) {
+                out.glyphs.push_back({glyph.glyph, 0, 0});
+                out.xs.push_back(position + glyph.geometry.x_offset);
+                out.ys.push_back(glyph.geometry.y_offset);
+            }
+            position += glyph.geometry.width;
+        }
+        runStart += position;
+        glyphs.runs.push_back(std::move(out));
+    }
+    pango_layout_iter_free(iter);
+    glyphs.drawable = drawable;
+}
+
+void TextLayout::PlaceGlyphs(LineGlyphs& glyphs, double x, double y)
+{
+    for (GlyphRun& run : glyphs.runs) {
+        const double baseX = x + double(run.start) / PANGO_SCALE;
+        for (size_t i = 0; i < run.glyphs.size(); ++i) {
+            run.glyphs[i].x = baseX + double(run.xs[i]) / PANGO_SCALE;
+            run.glyphs[i].y = run.ys[i] == 0 ? y : y + double(run.ys[i]) / PANGO_SCALE;
+        }
+    }
+}
+
+void TextLayout::ShowGlyphs(cairo_t* cr, LineGlyphs& glyphs)
+{
+    for (GlyphRun& run : glyphs.runs) {
+        cairo_set_scaled_font(cr, run.font);
+        cairo_show_glyphs(cr, run.glyphs.data(), int(run.glyphs.size()));
+    }
+}
+
+void TextLayout::DrawLineGlyphs(cairo_t* cr, int index, double x, double top) const
+{
+    auto guard = TextContext::Guard();
+    if (glyphs_.size() != lines_.size())
+        glyphs_.resize(lines_.size());
+    const Line& line = lines_[size_t(index)];
+    LineGlyphs& glyphs = glyphs_[size_t(index)];
+    if (!glyphs.taken)
+        TakeGlyphs(line, glyphs);
+    if (!glyphs.drawable)
+        return DrawLine(cr, index, x, top);
+    // The positions the renderer gives, computed in its order so that
+    // they round alike: it starts from the current point, which the
+    // context keeps in fixed point.
+    cairo_move_to(cr, x, top + ascent_ - glyphs.layoutBaseline);
+    double originX = 0;
+    double originY = 0;
+    cairo_get_current_point(cr, &originX, &originY);
+    cairo_new_path(cr);
+    const double baseY = originY + double(glyphs.baseline) / PANGO_SCALE;
+    PlaceGlyphs(glyphs, originX, baseY);
+    ShowGlyphs(cr, glyphs);
 }
 
 }

@@ -28,19 +28,49 @@ public:
     float Height() const { return lineHeight_ * float(lines_.size()); }
     // Draws a line with its top-left at (x, top) using the context's source.
     void DrawLine(cairo_t* cr, int index, double x, double top) const;
+    // Draws the line as DrawLine does, from its glyphs taken out of the
+    // layout once, skipping the layout renderer: for lines drawn frame
+    // after frame. Lines the renderer decorates (underline, strike-out, a
+    // missing glyph's box) still go through it.
+    void DrawLineGlyphs(cairo_t* cr, int index, double x, double top) const;
 
 private:
+    // One font's glyphs of a line, as the layout renderer positions them:
+    // the run's start and each glyph's offset in Pango units.
+    struct GlyphRun {
+        cairo_scaled_font_t* font = nullptr;
+        int start = 0;
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<int> xs;
+        std::vector<int> ys;
+    };
+    struct LineGlyphs {
+        bool taken = false;
+        bool drawable = false;
+        // The layout's first baseline: in points, and as the renderer's
+        // line iterator gives it, in Pango units.
+        double layoutBaseline = 0;
+        int baseline = 0;
+        std::vector<GlyphRun> runs;
+    };
     struct Line {
         PangoLayout* layout;
         float width;
     };
     void AddLine(const std::string& utf8);
     PangoLayout* MakeLayout(const std::string& utf8) const;
+    // Under the text guard.
+    void TakeGlyphs(const Line& line, LineGlyphs& glyphs) const;
+    // Positions the glyphs with the line's origin at (x, y).
+    static void PlaceGlyphs(LineGlyphs& glyphs, double x, double y);
+    static void ShowGlyphs(cairo_t* cr, LineGlyphs& glyphs);
+    void ReleaseGlyphs();
 
     const Font& font_;
     float lineHeight_;
     float ascent_;
     std::vector<Line> lines_;
+    mutable std::vector<LineGlyphs> glyphs_;
 };
 
 }

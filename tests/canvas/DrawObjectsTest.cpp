@@ -279,7 +279,7 @@ TEST(TextLayout, LinesKeepTheirShapedTextUntilTheTextFontOrZoomChanges)
 {
     Surface kept;
     Surface reshaped;
-    reshaped.draw.SetKeepsShapedText(false);
+    reshaped.draw.SetReferenceFrame(true);
     std::unique_ptr<CPageDivDraw> boxes[2];
     for (int i = 0; i < 2; ++i) {
         boxes[i] = Place<CPageDivDraw>(i == 0 ? kept.draw : reshaped.draw, 10, 10, 150, 60);

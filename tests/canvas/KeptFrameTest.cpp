@@ -1,0 +1,217 @@
+// The kept frame of the GDI back-end (shapes composited from kept masks,
+// text drawn from kept glyphs) against the reference frame that fills,
+// strokes and shapes everything afresh: a page of rich boxes differs only
+// by a few levels in anti-aliased edge pixels, and each change of a box
+// shows in the next kept frame as in the reference one.
+#include "canvas/CPageDivDraw.h"
+#include "canvas/draw/GDIDraw.h"
+#include "canvas/images/CBoxShadowImage.h"
+#include "model/CStyleTable.h"
+#include "model/helpers/StyleCopy.h"
+#include "platform/gfx/MemoryDC.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+constexpr int kColumns = 10;
+constexpr int kBoxes = 60;
+// The most a channel of an edge pixel may differ between the two frames.
+constexpr int kEdgeLevels = 3;
+
+CUnitValue Px(float value)
+{
+    CUnitValue length;
+    length.unit = UnitCode::Px;
+    length.value = value;
+    length.pixel = value;
+    length.intPart = int(value);
+    return length;
+}
+
+// A box as users style one: background, 1 px border, 4 px corners, a soft
+// shadow and a short text.
+void StyleRichBox(CStyleTable& style, int i)
+{
+    style.backgroundColor = CColorRGBA::FromRGBA(40 + i * 3 % 200, 90, 160, 255);
+    for (CBorderSide* side : {&style.border.top, &style.border.right, &style.border.bottom, &style.border.left}) {
+        side->width = Px(1);
+        side->style = BorderLine::Solid;
+        side->color = CColorRGBA::FromRGBA(20, 20, 20, 255);
+    }
+    style.border.allSides = 1;
+    style.radius = std::make_unique<CRadiusStyle>();
+    style.radius->allCorners = 1;
+    for (CUnitValue* corner : {&style.radius->topLeft, &style.radius->topRight, &style.radius->bottomRight,
+                               &style.radius->bottomLeft})
+        *corner = Px(4);
+    style.shadow = std::make_unique<CShadowStyle>();
+    style.shadow->offsetX = Px(2);
+    style.shadow->offsetY = Px(2);
+    style.shadow->blur = Px(3);
+    style.shadow->color = CColorRGBA::FromRGBA(0, 0, 0, 96);
+}
+
+// A page of rich boxes on a white memory bitmap, drawn by a GDI back-end
+// in the kept or the reference frame.
+class RichPage {
+public:
+    explicit RichPage(bool reference) : bitmap_(kWidth, kHeight, gfx::PixelFormat::Rgb24), styles_(kBoxes)
+    {
+        draw_.SetReferenceFrame(reference);
+        dc_.SelectBitmap(&bitmap_);
+        draw_.SetDC(&dc_);
+        for (int i = 0; i < kBoxes; ++i) {
+            StyleRichBox(styles_[size_t(i)], i);
+            auto box = std::make_unique<CPageDivDraw>(nullptr);
+            box->SetDraw(&draw_);
+            box->x = float(4 + i % kColumns * 31);
+            box->y = float(4 + i / kColumns * 31);
+            box->width = 29;
+            box->height = 20;
+            box->Show();
+            box->selected = 0;
+            box->SetStyleTable(&styles_[size_t(i)]);
+            box->GetFont()->size = 12;
+            box->GetFont()->color = CColorRGBA::FromRGBA(250, 250, 250, 255);
+            box->SetText(L"项" + std::to_wstring(i));
+            boxes_.push_back(std::move(box));
+            RenderShadow(i);
+        }
+    }
+    void RenderShadow(int i)
+    {
+        CPageDivDraw& box = *boxes_[size_t(i)];
+        CBoxShadowImage shadow(&styles_[size_t(i)]);
+        shadow.SetSize(0, 0, box.width, box.height);
+        box.SetShadowImage(draw_.ImageFromGdiplus(shadow.Render(), false));
+    }
+    const gfx::Bitmap& Paint()
+    {
+        bitmap_.Fill(kWhite);
+        draw_.BeginScene();
+        for (auto& box : boxes_)
+            box->Paint();
+        return bitmap_;
+    }
+    CPageDivDraw& Box(int i) { return *boxes_[size_t(i)]; }
+    CStyleTable& Style(int i) { return styles_[size_t(i)]; }
+
+private:
+    gfx::Bitmap bitmap_;
+    gfx::MemoryDC dc_;
+    GDIDraw draw_;
+    std::vector<CStyleTable> styles_;
+    std::vector<std::unique_ptr<CPageDivDraw>> boxes_;
+};
+
+struct Difference {
+    int maxChannel = 0;
+    int pixels = 0;
+    double Share() const { return double(pixels) / double(kWidth * kHeight); }
+};
+
+Difference Compare(const gfx::Bitmap& a, const gfx::Bitmap& b)
+{
+    Difference d;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t p = a.GetPixel(x, y);
+            const std::uint32_t q = b.GetPixel(x, y);
+            int most = 0;
+            for (int shift : {0, 8, 16})
+                most = std::max(most, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+            d.maxChannel = std::max(d.maxChannel, most);
+            d.pixels += most > 0;
+        }
+    return d;
+}
+
+std::unique_ptr<gfx::Bitmap> Copy(const gfx::Bitmap& source)
+{
+    auto copy = std::make_unique<gfx::Bitmap>(kWidth, kHeight, gfx::PixelFormat::Rgb24);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            copy->SetPixel(x, y, source.GetPixel(x, y));
+    return copy;
+}
+
+TEST(KeptFrame, RichBoxesDifferFromTheReferenceOnlyInEdgeLevels)
+{
+    RichPage reference(true);
+    RichPage kept(false);
+    const gfx::Bitmap& expected = reference.Paint();
+    kept.Paint();
+    // The second kept frame draws from what the first one kept.
+    const Difference d = Compare(expected, kept.Paint());
+    std::cout << "kept frame against the reference: max channel difference " << d.maxChannel << ", "
+              << d.pixels << " pixels (" << d.Share() * 100 << " %)\n";
+    EXPECT_LE(d.maxChannel, kEdgeLevels);
+    EXPECT_LT(d.Share(), 0.05);
+}
+
+// Each change of the first box, made on both pages: the kept frame shows it
+// as the reference frame does, so nothing kept is stale.
+TEST(KeptFrame, EachChangeOfABoxShowsInTheNextKeptFrame)
+{
+    struct Change {
+        const char* name;
+        std::function<void(RichPage&)> apply;
+    };
+    const Change changes[] = {
+        {"text", [](RichPage& p) { p.Box(0).SetText(L"改变"); }},
+        {"text colour", [](RichPage& p) { p.Box(0).GetFont()->color = CColorRGBA::FromRGBA(255, 230, 0, 255); }},
+        {"font size", [](RichPage& p) { p.Box(0).GetFont()->size = 15; }},
+        {"background", [](RichPage& p) { p.Style(0).backgroundColor = CColorRGBA::FromRGBA(200, 30, 30, 255); }},
+        {"border colour",
+         [](RichPage& p) {
+             for (CBorderSide* side : {&p.Style(0).border.top, &p.Style(0).border.right, &p.Style(0).border.bottom,
+                                       &p.Style(0).border.left})
+                 side->color = CColorRGBA::FromRGBA(0, 200, 0, 255);
+         }},
+        {"width",
+         [](RichPage& p) {
+             p.Box(0).width = 60;
+             FreeBorderCache(&p.Style(0));
+             p.RenderShadow(0);
+         }},
+        {"radius",
+         [](RichPage& p) {
+             p.Style(0).radius->topLeft = Px(9);
+             FreeBorderCache(&p.Style(0));
+         }},
+        {"moved", [](RichPage& p) { p.Box(0).x = 40.5f; }},
+        {"zoom",
+         [](RichPage& p) {
+             for (int i = 0; i < kBoxes; ++i)
+                 p.Box(i).SetZoomPercent(150);
+         }},
+    };
+    RichPage reference(true);
+    RichPage kept(false);
+    kept.Paint();
+    std::unique_ptr<gfx::Bitmap> before = Copy(kept.Paint());
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply(reference);
+        change.apply(kept);
+        const gfx::Bitmap& expected = reference.Paint();
+        const gfx::Bitmap& shown = kept.Paint();
+        EXPECT_LE(Compare(expected, shown).maxChannel, kEdgeLevels);
+        EXPECT_GT(Compare(*before, shown).maxChannel, 40) << "the change shows";
+        before = Copy(shown);
+    }
+}
+
+}
