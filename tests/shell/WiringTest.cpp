@@ -42,7 +42,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace wiring_test {
 
 os::POINT Centre(const os::RECT& r)
 {
@@ -123,8 +123,6 @@ protected:
     std::wstring projectFile_;
     os::TestHarness harness_;
 };
-
-}
 
 TEST_F(WiringTest, TheToolBoxArmsAToolAndADrawnElementIsPaintedAtOnceWithItsFrame)
 {
@@ -371,4 +369,6 @@ TEST_F(WiringTest, SavingAMasterPageRefreshesThePageOnItWhenItsTabIsActivated)
         EXPECT_EQ(window.GetMainView().GetActiveCanvas(), &pageCanvas);
         EXPECT_TRUE(pageShowsHeader());
     });
+}
+
 }
