@@ -15,7 +15,7 @@
 #include "support/KeyFrameProperties.h"
 #include "support/RealClockWindowSystem.h"
 
-namespace {
+namespace animation_run_real_clock_test {
 
 using namespace std::chrono_literals;
 

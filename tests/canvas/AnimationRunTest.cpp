@@ -20,7 +20,7 @@
 #include "platform/os/WindowApi.h"
 #include "support/KeyFrameProperties.h"
 
-namespace {
+namespace animation_run_test {
 
 struct Progress {
     os::WPARAM wParam;

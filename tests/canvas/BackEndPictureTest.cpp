@@ -25,9 +25,9 @@
 #include <filesystem>
 #include <memory>
 
-using namespace os;
+namespace back_end_picture_test {
 
-namespace {
+using namespace os;
 
 constexpr int kChannelTolerance = 8;
 constexpr double kAgreeingShare = 0.98;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace {
+namespace background_composer_test {
 
 // Every pixel of the picture tells where it came from.
 uint32_t PicturePixel(int x, int y)

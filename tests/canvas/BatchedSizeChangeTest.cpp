@@ -15,7 +15,7 @@
 
 using tavrotest::LayoutPage;
 
-namespace {
+namespace batched_size_change_test {
 
 std::unique_ptr<CTChangeInfo> Measured()
 {
@@ -178,7 +178,7 @@ public:
         }
     }
 
-    std::string Geometry() { return ::Geometry(page.view.GetElements()); }
+    std::string Geometry() { return batched_size_change_test::Geometry(page.view.GetElements()); }
 
     LayoutPage page;
     std::vector<SizeChange> changes;
@@ -206,7 +206,7 @@ public:
         PickChanges(container->children, sign);
     }
 
-    std::string Boxes() { return ::Boxes(page.view.GetElements()); }
+    std::string Boxes() { return batched_size_change_test::Boxes(page.view.GetElements()); }
 
     LayoutPage page;
     std::vector<SizeChange> changes;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace border_radius_draw_test {
 
 std::unique_ptr<CStyleTable> RoundedStyle(const wchar_t* tl, const wchar_t* tr, const wchar_t* br, const wchar_t* bl)
 {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace box_shadow_image_test {
 
 struct Shadow {
     float offsetX = 0, offsetY = 0, blur = 0, spread = 0;

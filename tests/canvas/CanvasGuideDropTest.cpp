@@ -28,10 +28,11 @@
 
 #include <functional>
 
-using namespace os;
 using tavrotest::CanvasFixture;
 
-namespace {
+namespace canvas_guide_drop_test {
+
+using namespace os;
 
 constexpr int kHorizontalRuler = 1;
 

@@ -11,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::CanvasFixture;
 
-namespace {
+namespace canvas_input_picture_test {
+
+using namespace os;
 
 // Anti-aliased edges and text may differ by a few levels between font and
 // Cairo builds; a handful of edge pixels may differ more.

@@ -18,7 +18,7 @@
 
 using tavrotest::CanvasFixture;
 
-namespace {
+namespace data_preview_fill_test {
 
 using Row = std::map<std::wstring, std::wstring>;
 
@@ -155,7 +155,7 @@ TEST_F(DataPreviewFill, WithoutRowsTheFirstChildStaysAlone)
 
 }
 
-namespace {
+namespace data_preview_fill_test {
 
 TEST_F(DataPreviewFill, ARestoreBeforeTheLayoutRanLeavesNoEventForADeletedCopy)
 {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace draw_interface_test {
 
 TEST(DrawPen, ThinPensFadeInsteadOfThinningAndWidthsRoundHalfAway)
 {

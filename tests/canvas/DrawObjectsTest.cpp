@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+namespace draw_objects_test {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
+namespace draw_wnd_test {
 
-namespace {
+using namespace os;
 
 class TopWindow : public CWnd {
 public:

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-namespace {
+namespace edit_line_layout_test {
 
 // Unequal widths, so that a changed character moves the wrap points.
 float WidthOf(wchar_t c)

@@ -25,7 +25,7 @@
 
 using tavrotest::CanvasFixture;
 
-namespace {
+namespace element_data_calls_test {
 
 constexpr wchar_t kColumn[] = L"c";
 

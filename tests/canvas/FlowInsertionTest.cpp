@@ -19,7 +19,7 @@
 
 using tavrotest::LayoutPage;
 
-namespace {
+namespace flow_insertion_test {
 
 // The page's lists with everything an insertion writes, names standing in
 // for the element and row ids that differ between two builds.

@@ -11,7 +11,7 @@
 
 using tavrotest::EveryElementAtItsKeptPlace;
 
-namespace {
+namespace flow_move_place_test {
 
 struct FlowMoveCase {
     const char* name;

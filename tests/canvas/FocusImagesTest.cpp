@@ -21,10 +21,11 @@
 #include <filesystem>
 #include <memory>
 
-using namespace os;
 using tavrotest::CanvasFixture;
 
-namespace {
+namespace focus_images_test {
+
+using namespace os;
 
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;

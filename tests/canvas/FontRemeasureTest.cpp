@@ -9,7 +9,7 @@
 
 using tavrotest::LayoutPage;
 
-namespace {
+namespace font_remeasure_test {
 
 struct FontCase {
     const char* name;

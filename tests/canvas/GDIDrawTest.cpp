@@ -11,7 +11,7 @@
 
 #include <thread>
 
-namespace {
+namespace gdi_draw_test {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <random>
 
-namespace {
+namespace gaussian_blur_test {
 
 gfx::Bitmap RandomOpaqueImage(int width, int height, unsigned seed)
 {
@@ -138,10 +138,6 @@ TEST(GaussianBlur, SourceWithoutAlphaGivesNoImage)
     EXPECT_FALSE(blur.Run());
 }
 
-}
-
-namespace {
-
 // The blur written plainly, one pixel at a time, with the taps summed in the
 // same order and in single precision: every faster form must give exactly
 // these bytes.
@@ -213,8 +209,6 @@ gfx::Bitmap Noise(int width, int height, uint32_t key)
     return image;
 }
 
-}
-
 TEST(GaussianBlur, EveryRadiusGivesExactlyThePlainBlursBytes)
 {
     const gfx::Color key(0, 9, 8, 7);
@@ -235,4 +229,6 @@ TEST(GaussianBlur, EveryRadiusGivesExactlyThePlainBlursBytes)
             const std::vector<uint32_t> got(blurred->Row(0), blurred->Row(0) + size_t(width) * height);
             ASSERT_TRUE(got == pixels) << "radius " << radius << " on " << width << "x" << height;
         }
+}
+
 }

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
+namespace grid_view_test {
 
-namespace {
+using namespace os;
 
 class Dialog : public os::TypedWnd<CWnd> {
 public:

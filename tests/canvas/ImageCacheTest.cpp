@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace {
+namespace image_cache_test {
 
 class ImageCacheTest : public testing::Test {
 protected:

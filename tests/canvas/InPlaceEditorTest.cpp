@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-using namespace os;
+namespace in_place_editor_test {
 
-namespace {
+using namespace os;
 
 constexpr int kF2 = 0x71;
 

@@ -15,7 +15,7 @@
 
 using tavrotest::LayoutPage;
 
-namespace {
+namespace layout_events_test {
 
 std::unique_ptr<CTChangeInfo> Change(std::int32_t code)
 {
@@ -42,8 +42,6 @@ ShrinkRow MakeShrinkRow(LayoutPage& page, CElemeBaseAttrModel* grandparent, int 
         row.children.push_back(child);
     }
     return row;
-}
-
 }
 
 TEST(EventQueue, RunWithoutABatchDoesNothing)
@@ -380,4 +378,6 @@ TEST(ApplyPadding, AFlowElementGrowsAndItsChildrenMoveIn)
     EXPECT_EQ(child->GetLeft(), 10);
     EXPECT_EQ(child->GetTop(), 5);
     EXPECT_EQ(page.view.GetQueue().PendingCount(), 1u);
+}
+
 }

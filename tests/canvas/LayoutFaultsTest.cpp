@@ -16,7 +16,7 @@
 #include "model/CElementResizer.h"
 #include "support/FixedMetricsDraw.h"
 
-namespace {
+namespace layout_faults_test {
 
 struct FlowMoveCase {
     const char* name;

@@ -21,7 +21,7 @@
 
 using tavrotest::LayoutPage;
 
-namespace {
+namespace layout_golden_test {
 
 std::filesystem::path TestsFolder()
 {
@@ -199,8 +199,6 @@ void BuildTopMargins(LayoutPage& page)
 
 class LayoutGolden : public ::testing::TestWithParam<GoldenPage> {};
 
-}
-
 TEST_P(LayoutGolden, MatchesTheCheckedInDump)
 {
     LayoutPage page;
@@ -230,3 +228,5 @@ INSTANTIATE_TEST_SUITE_P(Pages, LayoutGolden,
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+}

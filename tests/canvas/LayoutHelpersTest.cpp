@@ -7,7 +7,7 @@
 
 using tavrotest::LayoutPage;
 
-namespace {
+namespace layout_helpers_test {
 
 struct HintPage {
     LayoutPage page;
@@ -23,8 +23,6 @@ struct HintPage {
         child->margins.top = LayoutPage::Px(topMargin);
     }
 };
-
-}
 
 TEST(TopMarginHints, AStretchChildInAStretchParentIsCarriedByTheParent)
 {
@@ -142,4 +140,6 @@ TEST(ElementBounds, AChildIsMeasuredInItsParent)
     EXPECT_EQ(bounds.right, 70);
     EXPECT_EQ(bounds.bottom, 40);
     EXPECT_EQ(GetElementBounds(*parent).left, 100);
+}
+
 }

@@ -18,9 +18,9 @@
 #include <functional>
 #include <memory>
 
-using namespace os;
+namespace live_edit_frame_test {
 
-namespace {
+using namespace os;
 
 constexpr int kF2 = 0x71;
 // More than the painter's snapshot threshold.

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace {
+namespace master_page_content_test {
 
 CUnitValue Unit(std::int32_t unit, float pixels = 100.0f)
 {

@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace {
+namespace page_canvas_test {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;

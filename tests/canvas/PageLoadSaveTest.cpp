@@ -32,7 +32,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace page_load_save_test {
 
 constexpr wchar_t kPageGuid[] = L"0123456789abcdef0123456789abcdef";
 
@@ -141,8 +141,6 @@ protected:
     GDIDraw draw_;
     CProjectModel* model_ = nullptr;
 };
-
-}
 
 TEST_F(PageLoadSaveTest, ASavedPageReloadsAndSavesAgainToTheSameBytes)
 {
@@ -600,4 +598,6 @@ TEST_F(PageLoadSaveTest, EveryPrefixOfAPageEndingInAnElementsRecordIsDamagedOrWh
         }
         EXPECT_GT(damaged, 0) << c.kind;
     }
+}
+
 }

@@ -25,7 +25,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace page_picture_test {
 
 // Pixels whose channels all lie within this of the golden count as equal;
 // at most this share of the pixels may differ (font hinting, blur rounding).

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <memory>
 
-namespace {
+namespace saved_page_test {
 
 CElemeBaseAttrModel* Element(const std::wstring& id)
 {

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace {
+namespace selection_set_test {
 
 CUnitValue Px(float pixels)
 {

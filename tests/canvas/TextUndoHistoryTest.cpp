@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace text_undo_history_test {
 
 class TextUndoHistoryTest : public testing::Test {
 protected:

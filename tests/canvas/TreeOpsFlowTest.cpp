@@ -11,13 +11,11 @@
 
 using tavrotest::LayoutPage;
 
-namespace {
+namespace tree_ops_flow_test {
 
 std::vector<CElemeBaseAttrModel*> Order(const CElementList& list)
 {
     return {list.begin(), list.end()};
-}
-
 }
 
 TEST(InsertByFlow, IntoAnEmptyListStartsARowOfItsOwn)
@@ -293,4 +291,6 @@ TEST(Flow, FloatingLeftSavesAMaxWidthAndCentringAndGivesThemBack)
     EXPECT_EQ(b->width.unit, UnitCode::Max);
     EXPECT_TRUE(b->centred);
     EXPECT_FALSE(b->floatSaved);
+}
+
 }

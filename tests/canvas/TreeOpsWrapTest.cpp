@@ -11,7 +11,7 @@
 
 using tavrotest::LayoutPage;
 
-namespace {
+namespace tree_ops_wrap_test {
 
 bool Holds(const CElementList& list, const CElemeBaseAttrModel* element)
 {
@@ -45,8 +45,6 @@ struct Nest {
     CElemeBaseAttrModel* left = page.Add(container, 130, 120, 50, 40);
     CElemeBaseAttrModel* top = page.Add(container, 200, 110, 60, 30);
 };
-
-}
 
 TEST(WrapInNewParent, TheParentSpansTheElementsWithTheirMarginsAndTakesTheirPlace)
 {
@@ -198,4 +196,6 @@ TEST(RemoveParentRecorded, ChildrenMoveUpOutOfTheirRowsAndMeasureFromTheirNewCon
     // The history now owns the removed parent and frees it with the page.
     EXPECT_EQ(action->GetState(), CActionMoreInsertRemoveFather::kUnwrapped);
     EXPECT_EQ(action->GetParent(), nest.container);
+}
+
 }

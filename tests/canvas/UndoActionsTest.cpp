@@ -34,7 +34,7 @@
 using tavrotest::EveryElementAtItsKeptPlace;
 using tavrotest::Px;
 
-namespace {
+namespace undo_actions_test {
 
 // A page with a positioned box, a flow container with two flow children and
 // a styled box.
@@ -590,7 +590,7 @@ INSTANTIATE_TEST_SUITE_P(EveryAction, UndoActionsTest, ::testing::ValuesIn(kEdit
 
 }
 
-namespace {
+namespace undo_actions_test {
 
 TEST(UndoSharedFontTest, UndoOfANewSharedFontRemovesTheKeyAndRedoPutsItBack)
 {

@@ -6,7 +6,7 @@
 #include "canvas/CPageDraw.h"
 #include "canvas/draw/DirectDraw.h"
 
-namespace {
+namespace undo_drag_engine_test {
 
 class DragEngineTest : public ::testing::Test {
 protected:

@@ -11,7 +11,7 @@
 #include "store/CConfigStore.h"
 #include "support/ScriptedPrompts.h"
 
-namespace {
+namespace undo_history_test {
 
 // Counts swaps and tells the test when it is destroyed.
 class ProbeAction : public CBaseActions {

@@ -14,7 +14,7 @@
 #include "store/CProjectSerializer.h"
 #include "store/CRecordFile.h"
 
-namespace {
+namespace undo_page_fixture {
 
 std::string Printable(const std::string& bytes, std::size_t from)
 {
@@ -210,16 +210,16 @@ std::string UndoPage::PageFileBytes()
     CPageDocument& document = view.GetDocument();
     const CElementList& elements = document.GetViewElements();
     const CProjectSerializer::GuideList guides = view.GetGuides().GetStored();
-    RowNames rowNames;
+    undo_page_fixture::RowNames rowNames;
     for (const CElemeBaseAttrModel* element : elements)
-        NameRowsInTreeOrder(*element, rowNames);
-    const CProjectSerializer::RowMap rows = RenameRows(document.GetRows().GetEntries(), rowNames);
+        undo_page_fixture::NameRowsInTreeOrder(*element, rowNames);
+    const CProjectSerializer::RowMap rows = undo_page_fixture::RenameRows(document.GetRows().GetEntries(), rowNames);
     {
         CRecordFile file(os::FromUtf8(path.string()), false);
         CProjectSerializer writer;
         writer.WritePageHeader(file, page, 0, static_cast<int>(elements.size()), static_cast<int>(rows.size()),
             static_cast<int>(guides.size()), 0);
-        const StaleRowIds stale(elements);
+        const undo_page_fixture::StaleRowIds stale(elements);
         CSerialCounter counter{0, L"c"};
         for (CElemeBaseAttrModel* element : elements) {
             element->AssignSerialName(counter);
@@ -231,7 +231,7 @@ std::string UndoPage::PageFileBytes()
             return "page file not written";
     }
     std::string bytes = tavrotest::ReadFileBytes(path);
-    RenameInBytes(bytes, rowNames);
+    undo_page_fixture::RenameInBytes(bytes, rowNames);
     return bytes;
 }
 
@@ -239,7 +239,7 @@ std::string UndoPage::UnsavedState()
 {
     std::ostringstream out;
     for (const CElemeBaseAttrModel* element : view.GetDocument().GetViewElements())
-        PutUnsaved(out, *element);
+        undo_page_fixture::PutUnsaved(out, *element);
     for (const auto& guide : view.GetGuides().GetLines())
         out << "guide " << os::ToUtf8(guide->GetName()) << ' ' << guide->x << ',' << guide->y << '\n';
     return out.str();
@@ -252,6 +252,6 @@ std::string UndoPage::UnsavedState()
     const auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     const auto at = static_cast<std::size_t>(differ.first - actual.begin());
     return ::testing::AssertionFailure() << "the dumps differ at byte " << at << " of " << actual.size() << '/'
-                                         << expected.size() << "\n  actual:   ..." << Printable(actual, at)
-                                         << "\n  expected: ..." << Printable(expected, at);
+                                         << expected.size() << "\n  actual:   ..." << undo_page_fixture::Printable(actual, at)
+                                         << "\n  expected: ..." << undo_page_fixture::Printable(expected, at);
 }

@@ -10,7 +10,7 @@
 
 using tavrotest::Px;
 
-namespace {
+namespace undo_resizer_test {
 
 CUnitValue Percent(int whole, float fraction)
 {

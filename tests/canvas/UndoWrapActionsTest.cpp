@@ -12,7 +12,7 @@
 #include "model/CActionInsertRemoveFather.h"
 #include "model/CElementTreeOps.h"
 
-namespace {
+namespace undo_wrap_actions_test {
 
 // A flow container whose two children sit away from its corner and from
 // each other, and a positioned box at the tail; laid out in rows, as a page

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace view_host_test {
 
 // The document host: records what the view sends it.
 class HostWindow : public os::CWnd {

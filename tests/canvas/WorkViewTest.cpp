@@ -32,9 +32,9 @@
 #include <memory>
 #include <optional>
 
-using namespace os;
+namespace work_view_test {
 
-namespace {
+using namespace os;
 
 constexpr std::uint32_t kGrey = 0xFFCFCFCFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
@@ -407,10 +407,6 @@ TEST_P(SmallScreenWorkViewTest, AWindowLargerThanTheWorkingAreaIsGreyEverywhere)
         }
     }
 }
-
-}
-
-namespace {
 
 // The Direct2D canvas over the process's loader.
 class D2DWorkViewTest : public WorkViewTest {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace admin_show_items_test {
 
 CDataTableInfo Table(const std::wstring& shown, std::initializer_list<const wchar_t*> names)
 {
@@ -23,8 +23,6 @@ std::vector<std::wstring> Describe(const AdminShowItems& items)
 }
 
 using Texts = std::vector<std::wstring>;
-
-}
 
 TEST(AdminShowItems, ListedColumnsTakeTheirNumberAndTheOthersFollow)
 {
@@ -69,4 +67,6 @@ TEST(AdminShowItems, PositionsMoveByNeighbourOrByTypedValue)
 
     EXPECT_EQ(JoinAdminShowNames({L"a", L"b"}), L"a|b");
     EXPECT_EQ(JoinAdminShowNames({}), L"");
+}
+
 }

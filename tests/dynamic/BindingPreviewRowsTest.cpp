@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace binding_preview_rows_test {
 
 CDataFieldInfo Column(int type)
 {
@@ -14,8 +14,6 @@ CDataFieldInfo Column(int type)
     column.name = L"c";
     column.type = type;
     return column;
-}
-
 }
 
 TEST(BindingPreviewRowsTest, ValuesBecomeTheTextsTheDesignViewShows)
@@ -78,4 +76,6 @@ TEST(BindingPreviewRowsTest, PreviewTextsAreOneLineOfAtMostTwoHundredCharacters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClipPreviewText(c.text), c.expected);
+}
+
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace component_installer_test {
 
 const std::wstring kTag = L"0123456789abcdef0123456789abcdef";
 
@@ -37,8 +37,6 @@ struct Told {
     std::vector<std::wstring> texts;
     os::PromptHandler previous;
 };
-
-}
 
 TEST(ComponentInstaller, ClassRenamesTakeWholeTokensOfTheTwoForms)
 {
@@ -188,4 +186,6 @@ TEST(ComponentInstaller, ReleasingATagDropsOnlyWhatNoOtherPackageOwns)
     project.SetServerEvent(L"getnews", event);
     EXPECT_EQ(ReleaseServerEvents(project, kTag), std::vector<std::wstring>{L"getnews"});
     EXPECT_EQ(project.FindServerEvent(L"getnews"), nullptr);
+}
+
 }

@@ -18,7 +18,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace event_package_export_test {
 
 const std::wstring kEventId = L"00112233445566778899aabbccddeeff";
 
@@ -67,8 +67,6 @@ protected:
     CProjectModel project_;
 };
 
-}
-
 TEST_F(EventPackageExportTest, ThePackageOfAnEventWithOneDataSourceMatchesItsGolden)
 {
     const ServerEventRecord event = ListNews();
@@ -104,4 +102,6 @@ TEST_F(EventPackageExportTest, AnIdThatIsNotHexNamesNoFile)
     EXPECT_FALSE(CEventPackageExport(event, 1.0f, L"x", {}).Write(project_));
     EXPECT_FALSE(fs::exists(dir_ / "Export"));
     EXPECT_FALSE(fs::exists(dir_.Path().parent_path().parent_path() / "evil.exeqel"));
+}
+
 }

@@ -8,14 +8,12 @@
 
 #include "support/TempDir.h"
 
-namespace {
+namespace package_checks_test {
 
 struct Case {
     std::wstring text;
     bool accepted;
 };
-
-}
 
 TEST(PackageChecks, PackageIdIsExactly32HexDigits)
 {
@@ -107,4 +105,6 @@ TEST(PackageChecks, PackageSizeCap)
     EXPECT_FALSE(IsPackageSizeAllowed(large.wstring()));
     EXPECT_FALSE(IsPackageSizeAllowed((dir / "missing.exjqel").wstring()));
     EXPECT_FALSE(IsPackageSizeAllowed(L""));
+}
+
 }

@@ -12,7 +12,7 @@
 #include "support/MariaDbServer.h"
 #include "support/TempDir.h"
 
-namespace {
+namespace project_database_test {
 
 class ProjectDatabaseTest : public ::testing::Test {
 protected:
@@ -38,8 +38,6 @@ protected:
 
     tavrotest::TempDir projectFolder_;
 };
-
-}
 
 TEST_F(ProjectDatabaseTest, OnlyAspNetProjectsUseSqlServer)
 {
@@ -71,4 +69,6 @@ TEST_F(ProjectDatabaseTest, AFailedConnectionStillGivesTheObject)
     ASSERT_NE(sql, nullptr);
     EXPECT_NE(sql->GetErrorMsg(L""), L"");
     CDataSQL::DeleteSQL(sql);
+}
+
 }

@@ -22,7 +22,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace script_event_package_test {
 
 const std::wstring kId = L"0123456789abcdef0123456789abcdef";
 const std::string kIdText = os::ToUtf8(kId);
@@ -138,8 +138,6 @@ protected:
 
 tavrotest::TempDir* ScriptEventPackageTest::data_ = nullptr;
 tavrotest::ScopedEnv* ScriptEventPackageTest::env_ = nullptr;
-
-}
 
 TEST_F(ScriptEventPackageTest, ExportWritesTheHeaderAndTheIdFolderWithInfoAndListedFiles)
 {
@@ -265,4 +263,6 @@ TEST_F(ScriptEventPackageTest, OnlyTheListedFilesOfCarriedKindsReachTheSite)
               (Tree{{"images", "<dir>"}, {"images/a.png", "png"}, {"scripts", "<dir>"}, {"scripts/a.js", "js"},
                     {"styles", "<dir>"}, {"styles/a.css", "css"}}));
     EXPECT_EQ(to_.GetJsEvents().count(kId), 1u);
+}
+
 }

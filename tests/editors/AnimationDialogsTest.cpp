@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-namespace {
+namespace animation_dialogs_test {
 
 struct EndedFlag : os::CDialogEx {
     static bool Of(const os::CDialogEx& dialog) { return dialog.*(&EndedFlag::ended_); }

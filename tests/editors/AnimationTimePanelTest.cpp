@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace animation_time_panel_test {
 
 constexpr os::UINT kQuery = os::WM_USER + 100;
 constexpr os::UINT kExecute = os::WM_USER + 101;

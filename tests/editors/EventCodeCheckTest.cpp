@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-namespace {
+namespace event_code_check_test {
 
 using tavrotest::ScriptedPrompts;
 

@@ -43,7 +43,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace property_panes_test {
 
 // The application's hub as far as the panes reach it: the selection goes to
 // the host, Enter's focus request to the canvas; every id is recorded.
@@ -178,8 +178,6 @@ protected:
     tavrotest::ScriptedPrompts prompts_{os::kAnswerOk};
 };
 
-}
-
 // ---- The host ----
 
 TEST_F(PropertyPanesTest, HostStacksTheDockedPanes)
@@ -312,8 +310,6 @@ TEST_F(PropertyPanesTest, EnterCommitsAsTheFocusGoesBackToTheDocument)
     EXPECT_EQ(History().GetCount(), 1);
 }
 
-namespace {
-
 enum class Placement { Flow, Positioned, Centred, Floated, TemplateRoot };
 
 struct GeometryCase {
@@ -328,8 +324,6 @@ struct GeometryCase {
     std::wstring message;
     int steps;
 };
-
-}
 
 TEST_F(PropertyPanesTest, GeometryEditsTakeOrRefuseTheTypedText)
 {
@@ -435,8 +429,6 @@ TEST_F(PropertyPanesTest, FloatRightElementIsLabelledRight)
 
 // ---- Identity and tag ----
 
-namespace {
-
 constexpr int kNoParent = -1;
 
 struct TagCase {
@@ -448,8 +440,6 @@ struct TagCase {
     std::wstring question;  // empty: none asked
     bool changed;
 };
-
-}
 
 TEST_F(PropertyPanesTest, TagChangeAsksAboutParentAndChildren)
 {
@@ -683,8 +673,6 @@ TEST_F(PropertyPanesTest, OpacityAndBackgroundRecordOneStepPerChange)
 
 // ---- The font pane ----
 
-namespace {
-
 struct FontCase {
     const char* what;
     bool parentWeight;  // the parent's font sets bold
@@ -693,8 +681,6 @@ struct FontCase {
     std::function<bool(const CFontStyle&)> stored;
     int steps;
 };
-
-}
 
 class FontPaneTest : public PropertyPanesTest {
 public:
@@ -815,16 +801,12 @@ TEST_F(FontPaneTest, ImagesDisableAndCollapsingHidesTheControls)
 
 // ---- The object pane ----
 
-namespace {
-
 std::wstring UpperAZ(std::wstring text)
 {
     for (wchar_t& c : text)
         if (c >= L'a' && c <= L'z')
             c = wchar_t(c - L'a' + L'A');
     return text;
-}
-
 }
 
 TEST_F(PropertyPanesTest, ObjectControlsFollowTheElement)
@@ -980,4 +962,6 @@ TEST_F(PropertyPanesTest, HyperlinkAndInputTypeCommits)
     EXPECT_EQ(input->GetInputType(), 2);
     EXPECT_EQ(Renamed(), std::vector<std::wstring>{input->GetId()});
     EXPECT_EQ(History().GetCount(), 2);
+}
+
 }

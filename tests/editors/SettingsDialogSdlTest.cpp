@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
+namespace settings_dialog_sdl_test {
 
-namespace {
+using namespace os;
 
 constexpr SIZE kScreen{1024, 640};
 
@@ -27,8 +27,6 @@ void ShowMarginPage(CDialogPSetting& dialog)
         if (tree.GetItemText(item) == L"Margin")
             tree.SelectItem(item);
     WindowSystem::Instance().PumpPending();
-}
-
 }
 
 TEST(SettingsDialogSdl, ShowsTheSamePictureAsTheHeadlessScreen)
@@ -75,4 +73,6 @@ TEST(SettingsDialogSdl, ShowsTheSamePictureAsTheHeadlessScreen)
         for (int x = 0; x < kScreen.cx; ++x)
             differing += (SurfacePixel(headless.get(), x, y) | 0xFF000000u) != (SurfacePixel(shown.get(), x, y) | 0xFF000000u);
     EXPECT_EQ(differing, 0);
+}
+
 }

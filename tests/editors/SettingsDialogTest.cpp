@@ -23,7 +23,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+namespace settings_dialog_test {
 
 using tavrotest::ScriptedPrompts;
 

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace {
+namespace style_panels_test {
 
 const CColorRGBA kRed = CColorRGBA::FromRGBA(255, 0, 0, 255);
 

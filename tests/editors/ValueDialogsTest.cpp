@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace value_dialogs_test {
 
 class ValueDialogsTest : public testing::Test {
 protected:

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace {
+namespace faultpost_dlg_test {
 
 using tavrotest::LoopbackHttpServer;
 using tavrotest::ScriptedPrompts;

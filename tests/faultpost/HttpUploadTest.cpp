@@ -7,7 +7,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
-namespace {
+namespace http_upload_test {
 
 using tavrotest::LoopbackHttpServer;
 using tavrotest::TempDir;

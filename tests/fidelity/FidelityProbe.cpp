@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace fidelity {
 
-namespace {
+namespace fidelity_probe {
 
 // Every element with a fixture name: its box, its computed background and
 // the text of each line it shows (characters grouped by the top of their
@@ -143,7 +143,7 @@ ShownPage ProbeInChromium(const fs::path& htmlFolder, const std::string& page, i
     fs::remove(screenshot);
     tavrotest::RunChromium(htmlFolder.parent_path(), size + " --screenshot='" + screenshot.string() + "'",
                            server.Url("/" + page + ".html"));
-    html.insert(end, kProbe);
+    html.insert(end, fidelity_probe::kProbe);
     tavrotest::WriteFileBytes(htmlFolder / (page + ".probe.html"), html);
     const std::string dom =
         tavrotest::RunChromium(htmlFolder.parent_path(), size + " --dump-dom", server.Url("/" + page + ".probe.html"));
@@ -151,8 +151,8 @@ ShownPage ProbeInChromium(const fs::path& htmlFolder, const std::string& page, i
     std::smatch pre;
     if (!std::regex_search(dom, pre, std::regex("<pre id=\"fidelity-probe\">([^<]*)</pre>")))
         return shown;
-    for (const std::string& row : Split(pre[1], '\n')) {
-        const std::vector<std::string> fields = Split(row, '|');
+    for (const std::string& row : fidelity_probe::Split(pre[1], '\n')) {
+        const std::vector<std::string> fields = fidelity_probe::Split(row, '|');
         if (fields.size() != 7)
             continue;
         ShownBox& box = shown[fields[0]];
@@ -162,8 +162,8 @@ ShownPage ProbeInChromium(const fs::path& htmlFolder, const std::string& page, i
         box.bottom = std::stod(fields[4]);
         box.background = fields[5];
         if (!fields[6].empty())
-            for (const std::string& line : Split(fields[6], '~'))
-                if (std::wstring folded = Folded(DecodeUri(line)); !folded.empty())
+            for (const std::string& line : fidelity_probe::Split(fields[6], '~'))
+                if (std::wstring folded = fidelity_probe::Folded(fidelity_probe::DecodeUri(line)); !folded.empty())
                     box.lines.push_back(folded);
     }
     return shown;
@@ -210,7 +210,7 @@ ShownPage ShowOnCanvas(const std::wstring& pagePath, int width, int height, cons
     fs::create_directories(picture.parent_path());
     canvas->ExportPageImage(options, L"png");
     look.outlineShown = outlines;
-    Collect(*canvas->GetElements(), shown);
+    fidelity_probe::Collect(*canvas->GetElements(), shown);
     TheApp().SetActiveView(nullptr);
     return shown;
 }

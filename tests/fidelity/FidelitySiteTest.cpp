@@ -26,7 +26,7 @@
 namespace fs = std::filesystem;
 using tavrotest::FidelitySite;
 
-namespace {
+namespace fidelity_site_test {
 
 // A box may be this far off on each edge.
 constexpr double kBoxTolerance = 1.0;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace animation_css_test {
 
 struct VendorPrefixes {
     explicit VendorPrefixes(int on) : saved(SiteServices().GetConfig().cssVendorPrefixes)
@@ -32,8 +32,6 @@ KeyFrameProperty Property(const std::wstring& name, const std::wstring& value)
     p.name = name;
     p.valueText = value;
     return p;
-}
-
 }
 
 TEST(AnimationCss, DeclarationsAndKeyframes)
@@ -95,4 +93,6 @@ TEST(AnimationCss, KeyframeTransformsJoinAfterPlainPropertiesAndPrefixesRepeat)
     for (size_t at = frames.find(L"keyframes"); at != std::wstring::npos; at = frames.find(L"keyframes", at + 1))
         ++blocks;
     EXPECT_EQ(blocks, 5);
+}
+
 }

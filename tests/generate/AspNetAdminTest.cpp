@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using aspnettest::AddTable;
 using aspnettest::Field;
 
-namespace {
+namespace asp_net_admin_test {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -33,8 +33,6 @@ struct AdminSite {
     std::string Read(const std::string& file) const { return s.site.Read(file); }
     aspnettest::AspNetSite s;
 };
-
-}
 
 TEST(AspNetAdmin, SingleRecordTableHasOnlyItsEditForm)
 {
@@ -226,4 +224,6 @@ TEST(AspNetAdmin, HotWithoutRecommendRefusesTheRecommendFlag)
     EXPECT_TRUE(Has(list, "_Http['Status2']"));
     EXPECT_TRUE(Has(list, "name: '热门'"));
     EXPECT_FALSE(Has(list, "name: '推荐'"));
+}
+
 }

@@ -19,7 +19,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace asp_net_events_config_test {
 
 ServerEventRecord Event(const wchar_t* id, const wchar_t* className, int kind, const wchar_t* logic)
 {
@@ -33,8 +33,6 @@ ServerEventRecord Event(const wchar_t* id, const wchar_t* className, int kind, c
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-}
 
 TEST(AspNetEvents, HandlerOfLoadEventsOnlyReturnsItsResult)
 {
@@ -267,4 +265,6 @@ TEST(AspNetConfig, TemplateProblemsLeaveTheSiteConfigAlone)
     fs::rename(aside, shipped);
     EXPECT_EQ(error, L"无法找到web.config文件！");
     EXPECT_EQ(s.site.Read("HTML/Web.config"), "kept");
+}
+
 }

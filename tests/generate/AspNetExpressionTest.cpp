@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace asp_net_expression_test {
 
 constexpr const wchar_t* kElementId = L"A1B2C3D4E5F6A7B8C9D0A1B2C3D4E5F6";
 
@@ -33,8 +33,6 @@ struct PageWriter {
     CPageData page;
     CAspNetWrite writer{&s.site.Project()};
 };
-
-}
 
 TEST(AspNetExpression, ValueLiterals)
 {
@@ -213,4 +211,6 @@ TEST(AspNetExpression, EventClassFilesOnlyForIdentifiers)
             EXPECT_TRUE(fs::exists(w.s.site.Resolve("HTML/App_Code/BLL/Events/" + os::ToUtf8(c.className) + ".cs")));
         EXPECT_EQ(w.s.site.Project().serverEvents[L"e"].regenerate, 0);
     }
+}
+
 }

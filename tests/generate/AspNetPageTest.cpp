@@ -27,7 +27,7 @@
 namespace fs = std::filesystem;
 using aspnettest::NewsBinding;
 
-namespace {
+namespace asp_net_page_test {
 
 // Quotes and backslashes of designer texts must reach C# escaped.
 constexpr const wchar_t* kDesignerText = L"say \"hi\" C:\\x\\";
@@ -309,8 +309,6 @@ std::string PageNamespaces()
 
 std::string Quoted(const fs::path& path) { return " '" + path.string() + "'"; }
 
-}
-
 TEST(AspNetPage, CodeBehindPagesAndTheirTexts)
 {
     Pages p(0);
@@ -512,4 +510,6 @@ TEST(AspNetPage, TemplateClassFilePath)
     writer.BeginPage(&page);
     EXPECT_EQ(writer.WriteTemplatePageFile(), s.site.WinFolder() + L"\\HTML\\App_Code\\Pages\\Parts_cardTemplatePage.cs");
     EXPECT_TRUE(fs::is_directory(s.site.Resolve("HTML/App_Code/Pages")));
+}
+
 }

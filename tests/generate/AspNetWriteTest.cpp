@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace {
+namespace asp_net_write_test {
 
 CDataFieldInfo Field(const wchar_t* name, int type, int length = 0, int editable = 1)
 {
@@ -57,8 +57,6 @@ struct NewsContext {
     CAspNetWrite writer{nullptr};
     TableCodeContext context;
 };
-
-}
 
 TEST(AspNetWrite, FieldTypeTable)
 {
@@ -199,4 +197,6 @@ TEST(AspNetWrite, ConstantConditionValues)
         SQLWhere item = Where(L"f", WhereSource::None, c.op, c.value, c.type);
         EXPECT_EQ(CAspNetWrite::ConstantWhereValue(item), c.literal) << os::ToUtf8(c.value);
     }
+}
+
 }

@@ -35,7 +35,7 @@ TEST(BuildAllWorker, WritesTheFixtureSiteAsTheDialogDoes)
     }
 }
 
-namespace {
+namespace build_all_worker_test {
 
 namespace fs = std::filesystem;
 
@@ -47,8 +47,6 @@ std::set<fs::path> OutputFolders(const tavrotest::BuildAllSite& site)
         if (entry.is_regular_file())
             folders.insert(entry.path().parent_path());
     return folders;
-}
-
 }
 
 TEST(BuildAllWorker, FlushesEachOutputFolderOnceAtTheEnd)
@@ -100,4 +98,6 @@ TEST(BuildAllWorker, AFolderThatCannotBeFlushedIsReported)
         expected.push_back(L"未能写入磁盘的文件夹：" + os::FromUtf8((site.Folder() / folder).string()));
     EXPECT_EQ(failed, expected);
     EXPECT_TRUE(site.MatchesGoldens());
+}
+
 }

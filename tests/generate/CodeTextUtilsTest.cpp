@@ -9,7 +9,7 @@ void PrintTo(const CodeTextUtils::Segment& segment, std::ostream* out)
     *out << (segment.isParam ? "param " : "text ") << std::string(segment.text.begin(), segment.text.end());
 }
 
-namespace {
+namespace code_text_utils_test {
 
 using Segment = CodeTextUtils::Segment;
 
@@ -18,8 +18,6 @@ struct SplitCase {
     bool found;
     std::vector<Segment> segments;
 };
-
-}
 
 TEST(CodeTextUtils, SplitAtParams)
 {
@@ -65,4 +63,6 @@ TEST(CodeTextUtils, CollectPlaceholders)
                                        L" field ");
     EXPECT_EQ(items, (std::vector<CodeTextUtils::PlaceholderItem>{{id, L"@{Field:" + id + L"}"},
                                                                  {id, L"@{field:" + id + L"}"}}));
+}
+
 }

@@ -10,7 +10,7 @@
 
 #include <limits>
 
-namespace {
+namespace html_write_test {
 
 // A server language whose expressions show what they were asked.
 class EchoWrite : public CLanBaseWrite {
@@ -57,8 +57,6 @@ struct Settings {
     }
     CConfigStore saved;
 };
-
-}
 
 TEST(HtmlWrite, ParameterReferencesInStringAndCodeMode)
 {
@@ -253,4 +251,6 @@ TEST(HtmlWrite, WrappedRowsAreClosedEvenWithoutTheirLastElementMark)
     const std::wstring markup = s.Writer().WriteElements(s.page.elements);
     EXPECT_EQ(markup, L"<div class=\"__tmpc\"><span>x</span><span>x</span></div>"
                       L"<div class=\"__tmpc\"><span>x</span><span>x</span></div><span>x</span>");
+}
+
 }

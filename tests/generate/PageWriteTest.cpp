@@ -17,7 +17,7 @@ using sitetest::Rgb;
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace page_write_test {
 
 struct PageSite {
     explicit PageSite(int kind = 0, const std::string& charset = "utf-8") : site(kind, charset) {}
@@ -48,8 +48,6 @@ struct CacheBuster {
     CacheBuster() { SiteServices().GetConfig().scriptCacheParameter = 1; }
     ~CacheBuster() { SiteServices().GetConfig().scriptCacheParameter = 0; }
 };
-
-}
 
 TEST(PageWrite, SmallPageMatchesGoldenWithOneSuffixOnEveryLink)
 {
@@ -242,4 +240,6 @@ TEST(PageWrite, ContentPagesFillTheirMasterContainers)
     s.page.data.masterPagePath = L"\\gone.mqel";
     s.Run();
     EXPECT_NE(s.site.Read("HTML/news.html").find("<!--无法找到模板"), std::string::npos);
+}
+
 }

@@ -20,7 +20,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace php_admin_site_test {
 
 constexpr const wchar_t* kNewsGuid = L"NEWSNEWSNEWSNEWSNEWSNEWSNEWSNEWS";
 constexpr const wchar_t* kAboutGuid = L"ABOUTABOUTABOUTABOUTABOUTABOUTAB";
@@ -240,8 +240,6 @@ bool Has(const std::string& text, const std::string& fragment)
     if (!server)                                                          \
         GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled
 
-}
-
 TEST(PhpAdminSite, EveryGeneratedFilePassesTheSyntaxCheck)
 {
     REQUIRE_PHP_AND_MARIADB(server);
@@ -408,4 +406,6 @@ TEST(PhpAdminSite, ServerEventsAnswerThroughTheDispatcher)
     EXPECT_EQ(browser.Post(php.Url("/servers.php?action=twiceagain"), {{"n", "5"}}).second, "10");
     EXPECT_EQ(browser.Get(php.Url("/servers.php?action=boot")).second, "null");
     EXPECT_EQ(browser.Get(php.Url("/servers.php?action=twiceagain&n=5")).second, "null");
+}
+
 }

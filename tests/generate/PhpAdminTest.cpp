@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace php_admin_test {
 
 CDataFieldInfo Field(const std::wstring& name, int type, int length = 0, int editable = 1)
 {
@@ -62,8 +62,6 @@ struct AdminSite {
     }
     sitetest::SiteFixture site;
 };
-
-}
 
 TEST(PhpAdmin, StringInputsByLength)
 {
@@ -282,4 +280,6 @@ TEST(PhpAdmin, TheWriterMakesItsFoldersAndStopsOnAFileItCannotWrite)
     }
     EXPECT_EQ(error.rfind("无法写入文件：", 0), 0u) << error;
     EXPECT_NE(error.find("NewsController.php"), std::string::npos) << error;
+}
+
 }

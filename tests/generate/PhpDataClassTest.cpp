@@ -17,7 +17,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace php_data_class_test {
 
 constexpr const wchar_t* kNewsGuid = L"NEWSNEWSNEWSNEWSNEWSNEWSNEWSNEWS";
 constexpr const wchar_t* kPagedKey = L"pagedaaaaaaaaaaaaaaaaaaaaaaaaaaa";
@@ -107,8 +107,6 @@ struct DataClassSite {
 bool Has(const std::string& text, const std::string& fragment)
 {
     return text.find(fragment) != std::string::npos;
-}
-
 }
 
 TEST(PhpDataClass, UpdateAndInsertSkipCountsAndReadOnlyFields)
@@ -367,4 +365,6 @@ echo json_encode($out);
               R"([true,true,"2\/2","<b>One<\/b>@2024-05-06 07:08:09",true,true,true,false,"1\/1","Two",true])");
     EXPECT_EQ(server->QueryValue(database, "SELECT GROUP_CONCAT(CONCAT(id,'|',title,'|',hot,'|',status)) FROM news"),
               "1|Edited|1|0");
+}
+
 }

@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace php_events_test {
 
 constexpr const wchar_t* kCallKey = L"abcdefghijklmnop";
 
@@ -65,8 +65,6 @@ struct EventSite {
     CPageData page;
     std::string require;
 };
-
-}
 
 TEST(PhpEvents, CallArgumentsBySource)
 {
@@ -242,4 +240,6 @@ TEST(PhpEvents, CodeScans)
         many += (i ? L", $p" : L"$p") + std::to_wstring(i);
     EXPECT_EQ(writer.ScanPublicMethods(many + L")", L"Run"), 1);
     EXPECT_EQ(writer.ScanPublicMethods(many + L", )", L"Run"), 0);
+}
+
 }

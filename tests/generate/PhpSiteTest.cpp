@@ -22,7 +22,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace php_site_test {
 
 constexpr const wchar_t* kNewsGuid = tavrotest::kNewsTableGuid;
 constexpr const wchar_t* kDesignerText = L"say \"hi\", it's $5 \\o/";
@@ -128,8 +128,6 @@ void BuildListPage(PhpProject& p, sitetest::TestPage& page)
     CElemeBaseAttrModel* row = page.Add(ElemeKind::Div, 0, 40, 300, 20, L"r4", list);
     row->text = L"row";
     row->dataTextTemplate = L"<@f_index:@title>";
-}
-
 }
 
 TEST(PhpSite, GeneratedFilesPassTheSyntaxCheck)
@@ -284,4 +282,6 @@ TEST(PhpSite, TypeErrorDuringASaveKeepsThePreviousPageFile)
         EXPECT_EQ(std::string(error.what()), "无法找到类型");
     }
     EXPECT_EQ(p.site.Read("HTML/news.php"), before);
+}
+
 }

@@ -19,7 +19,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace php_write_test {
 
 constexpr const wchar_t* kNewsGuid = L"NEWSNEWSNEWSNEWSNEWSNEWSNEWSNEWS";
 constexpr const wchar_t* kShopGuid = L"SHOPSHOPSHOPSHOPSHOPSHOPSHOPSHOP";
@@ -86,8 +86,6 @@ size_t Count(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++n;
     return n;
-}
-
 }
 
 TEST(PhpWrite, PlainPageBlockAndItsRootByFolder)
@@ -461,4 +459,6 @@ TEST(PhpWrite, ClassRenamesFollowThePhpReferencesOfTheWholeName)
                                 "\t\t$_BBBBBBinfo = \\BLL\\NewsFeed::GetInfo();\n"
                                 "\t\t$event_a = new QVServers\\BLLEvents\\Lister1();\n"
                                 "\t\t$event_b = new QVServers\\BLLEvents\\ListerOld();\n");
+}
+
 }

@@ -10,7 +10,7 @@
 #include "support/TempDir.h"
 #include "support/TestDataFolder.h"
 
-namespace {
+namespace sql_version_log_test {
 
 class SQLVersionLogTest : public ::testing::Test {
 protected:
@@ -31,8 +31,6 @@ protected:
         return dir / ("html/App_Data/VersionSQL/" + std::to_string(static_cast<int32_t>(log.GetVersion())) + ".sql");
     }
 };
-
-}
 
 TEST_F(SQLVersionLogTest, StatementsEndWithALoneSemicolonLineUnlessTheyHaveOne)
 {
@@ -100,4 +98,6 @@ TEST_F(SQLVersionLogTest, TheProjectDatabaseGetsTheVersionAtItsFirstStatementOnl
     EXPECT_EQ(storedVersion(), "1");
     log.AddStatement(L"CREATE TABLE b (id int)");
     EXPECT_EQ(storedVersion(), std::to_string(log.GetVersion()));
+}
+
 }

@@ -9,7 +9,7 @@
 #include "store/CProjectModel.h"
 #include "support/TempDir.h"
 
-namespace {
+namespace server_writer_test {
 
 void PlaceProject(CProjectModel& model, const tavrotest::TempDir& dir, int kind)
 {
@@ -31,8 +31,6 @@ std::string RunCommand(const std::string& command)
         output.append(buffer, n);
     pclose(pipe);
     return output;
-}
-
 }
 
 TEST(ServerWriter, FactoryFollowsTheProjectKind)
@@ -93,4 +91,6 @@ TEST(ServerWriter, PhpScriptKeepsAnyStatementInsideItsLiteral)
     EXPECT_NE(RunCommand("php -l '" + script.string() + "' 2>&1").find("No syntax errors"), std::string::npos);
     std::string returned = RunCommand("php -r 'echo include $argv[1];' '" + script.string() + "'");
     EXPECT_EQ(returned, os::ToUtf8(statement));
+}
+
 }

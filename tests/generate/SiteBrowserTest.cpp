@@ -17,7 +17,7 @@ using sitetest::Sides;
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace site_browser_test {
 
 constexpr int kPageWidth = 400;
 constexpr int kPageHeight = 300;
@@ -126,8 +126,6 @@ bool Near(uint32_t argb, const CColorRGBA& color, int tolerance)
         && std::abs(b - color.blue) <= tolerance;
 }
 
-}
-
 TEST(SiteBrowser, BoxesLandWhereTheCanvasPutThemAndTheScriptsRun)
 {
     SITE_REQUIRE_TOOL("chromium");
@@ -216,4 +214,6 @@ TEST(SiteBrowser, BoxesLandWhereTheCanvasPutThemAndTheScriptsRun)
                                                                             want & 0xFF, 255), 16) ? 0 : 1;
         }
     EXPECT_LE(differing, kPageWidth * kPageHeight / 200) << "pixels off the golden picture";
+}
+
 }

@@ -17,7 +17,7 @@ using sitetest::Px;
 using sitetest::Rgb;
 using sitetest::Sides;
 
-namespace {
+namespace style_write_test {
 
 struct StyleCase {
     const char* name;
@@ -149,8 +149,6 @@ std::string Quoted(const std::wstring& text)
     return literal + "'";
 }
 
-}
-
 TEST(StyleWrite, RecordsGiveExactText)
 {
     sitetest::SiteFixture site;
@@ -242,4 +240,6 @@ TEST(StyleWrite, StructuralSelectorsWithoutDefaultClassNames)
     // A float-right element without a row is reported and keeps its index.
     EXPECT_EQ(selectorOf(*lost, 0), L"body>div>div:nth-child(3)");
     EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{L"无法找到ROWID"}));
+}
+
 }

@@ -18,7 +18,7 @@ using sitetest::Rgb;
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace template_browser_test {
 
 const char kProbe[] = R"(<script type="text/javascript">
 var out = [];
@@ -52,8 +52,6 @@ void Place(CElemeBaseAttrModel& e, int left, int top)
     e.position = std::make_unique<CBoxSides>();
     e.position->left = Px(static_cast<float>(left));
     e.position->top = Px(static_cast<float>(top));
-}
-
 }
 
 TEST(TemplateBrowser, TwoInstancesLandAtTheirModelRectangles)
@@ -178,4 +176,6 @@ TEST(TemplateBrowser, AContentPageChildSitsInsideTheMasterContainer)
     EXPECT_NEAR(r[1], 50, 1.0);
     EXPECT_NEAR(r[2], 100, 1.0);
     EXPECT_NEAR(r[3], 80, 1.0);
+}
+
 }

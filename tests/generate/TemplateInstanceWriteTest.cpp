@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace template_instance_write_test {
 
 using sitetest::Px;
 
@@ -110,8 +110,6 @@ struct TemplateSite {
     sitetest::TestPage page;
     int saved = 1;
 };
-
-}
 
 TEST(TemplateInstanceWrite, TwoInstancesShareTheTemplateButFillTheirOwnPlaceholders)
 {
@@ -285,4 +283,6 @@ TEST(TemplateInstanceWrite, TemplateRulesSelectWhatEveryInstanceCarries)
         EXPECT_EQ(Count(html, rootClass + L"\""), 2u) << os::ToUtf8(rootSelector) << "\n" << os::ToUtf8(html);
         EXPECT_EQ(spanSelector.rfind(rootSelector + L">", 0), 0u) << os::ToUtf8(spanSelector);
     }
+}
+
 }

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace codec_test {
 
 const char* kPython = "/usr/bin/python3";
 

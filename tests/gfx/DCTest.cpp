@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace dc_test {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace graphics_pixel_test {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;

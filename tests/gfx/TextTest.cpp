@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <thread>
 
-namespace {
+namespace text_test {
 
 float Width(const gfx::Font& font, std::wstring_view text)
 {

@@ -31,11 +31,12 @@
 #include <thread>
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 extern "C" const char* __lsan_default_suppressions();
 
-namespace {
+namespace journey_test {
+
+using namespace std::chrono_literals;
 
 const tavrotest::PictureTolerance kTolerance{16, 600};
 constexpr auto kStartLimit = 60s;
@@ -380,8 +381,6 @@ protected:
     gfx::Bitmap last_;
 };
 
-}
-
 TEST_F(Journey, ANewProjectGetsAPageWithTwoBoxesThatTheBuiltSiteShowsWhereTheyWereDrawn)
 {
     SITE_REQUIRE_TOOL("chromium");
@@ -621,4 +620,6 @@ TEST_F(Journey, APhpProjectConnectsToItsDataSource)
     const std::vector<std::vector<double>> places = PlacesInBrowser(project / "HTML", "index.php");
     ExpectWhereDrawn(places);
     Quit(*designer);
+}
+
 }

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace d2_d_border_radius_test {
 
 // Records what an outline writes.
 class RecordingSink : public ID2D1GeometrySink {
@@ -94,8 +94,6 @@ RecordingSink BuildSide(CStyleTable* style, int side, float x, float y, float w,
     outliner.SetTarget(&sink);
     outliner.BuildSide(side, x, y, w, h);
     return sink;
-}
-
 }
 
 TEST(D2DBorderRadius, ClosedBoxStartsAtItsLastPointWithCircularCornerArcs)
@@ -185,4 +183,6 @@ TEST(D2DBorderRadius, OutlineIsBuiltOncePerScaleAndRebuiltAfterZoomOrGdiplus)
     auto* rebuilt = dynamic_cast<CBorderOutlineCache*>(style->boxCache.get());
     EXPECT_EQ(rebuilt->kind, CBorderOutlineCache::kDirect2D);
     EXPECT_EQ(rebuilt->box.points.size(), 8u);
+}
+
 }

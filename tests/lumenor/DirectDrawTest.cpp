@@ -15,7 +15,7 @@
 
 using tavrotest::LumenorFixture;
 
-namespace {
+namespace direct_draw_test {
 
 class DirectDrawTest : public LumenorFixture {
 protected:
@@ -43,8 +43,6 @@ int Period(const std::string& row)
             return p;
     }
     return 0;
-}
-
 }
 
 TEST_F(DirectDrawTest, DashCodesRepeatWithTheirPatternsAndCodeFourIsSolid)
@@ -296,4 +294,6 @@ TEST_F(DirectDrawTest, KeptShapedTextDrawsAsDrawTextAndMayOutliveItsBackEnd)
     EXPECT_EQ(beyondPlainBox, 0);
     draw_.reset();
     lines.clear();
+}
+
 }

@@ -15,7 +15,7 @@
 
 using tavrotest::SurfaceWindow;
 
-namespace {
+namespace draw_surface_test {
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
@@ -54,8 +54,6 @@ protected:
     SurfaceWindow window_;
     int callbacks_ = 0;
 };
-
-}
 
 TEST_F(DrawSurfaceTest, BothDriversPaintTheirBackgroundAndTheCallback)
 {
@@ -111,4 +109,6 @@ TEST_F(DrawSurfaceTest, Direct2DDriverWithoutBackEndSaysSo)
     EXPECT_EQ(window_.Driver()->GetBackEnd(), nullptr);
     window_.Repaint();
     EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"初始化画布失败！"});
+}
+
 }

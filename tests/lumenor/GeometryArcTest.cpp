@@ -3,7 +3,7 @@
 
 using tavrotest::LumenorFixture;
 
-namespace {
+namespace geometry_arc_test {
 
 class GeometryArcTest : public LumenorFixture {
 protected:
@@ -33,8 +33,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(GeometryArcTest, ClockwiseSmallArcBulgesUpAndTooSmallRadiiGrow)
 {
     for (float radius : {20.0f, 10.0f}) {
@@ -49,4 +47,6 @@ TEST_F(GeometryArcTest, ClockwiseSmallArcBulgesUpAndTooSmallRadiiGrow)
         EXPECT_FALSE(Inked(95, 50));
         EXPECT_FALSE(Inked(70, 26));
     }
+}
+
 }

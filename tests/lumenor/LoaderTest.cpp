@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
+namespace loader_test {
 
 namespace fs = std::filesystem;
 
@@ -19,8 +19,6 @@ fs::path BuiltLibrary()
 {
     const char* build = std::getenv("TAVRO_TEST_BUILD_DIR");
     return fs::path(build ? build : ".") / "libLumenor.so";
-}
-
 }
 
 TEST(D2DLoader, LoadsTheLibraryCopiedIntoTheProgramFolder)
@@ -87,4 +85,6 @@ TEST(D2DLoader, MapsFontWeights)
                                          {600, 600}, {400, 400}, {-1, 400}, {0, 400}};
     for (auto [code, weight] : cases)
         EXPECT_EQ(CD2DLoader::MapFontWeight(code), weight) << code;
+}
+
 }

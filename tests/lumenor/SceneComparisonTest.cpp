@@ -18,7 +18,7 @@
 using tavrotest::DrawingScene;
 using tavrotest::SceneBox;
 
-namespace {
+namespace scene_comparison_test {
 
 namespace fs = std::filesystem;
 
@@ -125,8 +125,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(SceneComparisonTest, BothBackEndsDrawTheSameScene)
 {
     ASSERT_TRUE(os::MoveWindow(window_.m_hWnd, 0, 0, DrawingScene::kWidth, DrawingScene::kHeight, false));
@@ -160,4 +158,6 @@ TEST_F(SceneComparisonTest, BothBackEndsDrawTheSameScene)
     ASSERT_EQ(expected.Width(), direct.Width());
     ASSERT_EQ(expected.Height(), direct.Height());
     EXPECT_GE(Agreement(expected, direct, false), kAgreeing);
+}
+
 }

@@ -11,7 +11,7 @@
 
 using tavrotest::LumenorFixture;
 
-namespace {
+namespace whole_pixel_drawing_test {
 
 // Objects a fixture made in SetUp, some perhaps never made.
 void ReleaseAll(std::initializer_list<LumenorUnknown*> objects)
@@ -76,8 +76,6 @@ protected:
     ID2D1SolidColorBrush* opaque_ = nullptr;
 };
 
-}
-
 TEST_F(WholePixelDrawingTest, GivesTheRasterisersPixels)
 {
     for (const d2d::PointF shift : {d2d::PointF{0, 0}, d2d::PointF{3, -2}}) {
@@ -92,8 +90,6 @@ TEST_F(WholePixelDrawingTest, GivesTheRasterisersPixels)
         EXPECT_NE(direct[std::size_t((20 - int(shift.y)) * kWidth + 20 + int(shift.x))], 0xFFFFFFFFu);
     }
 }
-
-namespace {
 
 constexpr int kColumnsWidth = 48;
 constexpr int kColumnsHeight = 24;
@@ -162,8 +158,6 @@ protected:
     ID2D1SolidColorBrush* ground_ = nullptr;
 };
 
-}
-
 TEST_F(OpaqueRunsTest, CopiedAndBlendedRunsGiveTheRasterisersPixels)
 {
     const std::vector<std::uint32_t> direct = Frame(d2d::Matrix3x2F::Translation(0, 0));
@@ -181,4 +175,6 @@ TEST_F(OpaqueRunsTest, CopiedAndBlendedRunsGiveTheRasterisersPixels)
     EXPECT_EQ(at(10 + 30, 110 + 5), 0xFF000000u | std::uint32_t(opaque[2]) << 16 | std::uint32_t(opaque[1]) << 8 | opaque[0]);
     EXPECT_EQ(at(70 + 5, 110 + 5) >> 24, 0xFFu);
     EXPECT_NE(at(70 + 5, 110 + 5), at(5, 190));
+}
+
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace call_expression_test {
 
 using Call = CFunCallRecord::Call;
 
@@ -18,8 +18,6 @@ void PrintTo(const ValidCase& c, std::ostream* out)
 }
 
 class ValidCallExpression : public ::testing::TestWithParam<ValidCase> {};
-
-}
 
 TEST_P(ValidCallExpression, Parses)
 {
@@ -128,4 +126,6 @@ TEST(CallExpression, AddKeepsCallsOfAnyKindInOrder)
     EXPECT_EQ(record.calls, (std::vector<Call>{{2, L"c"}, {1, L"s"}}));
     EXPECT_EQ(record.hasShow, 1);
     EXPECT_EQ(record.hasImage, 0);
+}
+
 }

@@ -148,7 +148,7 @@ TEST(CssHelpers, KeywordCodes)
     EXPECT_EQ(GetGdiplusFontStyle(font), kFontItalic | kFontUnderline | kFontStrikeout);
 }
 
-namespace {
+namespace css_helpers_test {
 
 CStyleTable WithRadii(const wchar_t* tl, const wchar_t* tr, const wchar_t* br, const wchar_t* bl)
 {
@@ -159,8 +159,6 @@ CStyleTable WithRadii(const wchar_t* tl, const wchar_t* tr, const wchar_t* br, c
     style.radius->bottomRight = ParseUnitValue(br);
     style.radius->bottomLeft = ParseUnitValue(bl);
     return style;
-}
-
 }
 
 TEST(CssHelpers, OverlappingRadiiShrinkTogether)
@@ -238,8 +236,6 @@ TEST(RectHelpers, ZeroRectanglesCountForNothing)
     EXPECT_EQ((std::array<int, 4>{u.left, u.top, u.right, u.bottom}), (std::array<int, 4>{-2, 5, 10, 20}));
 }
 
-namespace {
-
 // Whether a point lies inside the path, as a fill would decide.
 class PathProbe {
 public:
@@ -264,8 +260,6 @@ private:
     cairo_t* cr_;
 };
 
-}
-
 TEST(CssHelpers, RoundRectPathRoundsOnlyCornersOfAWholePixelOrMore)
 {
     CStyleTable style = WithRadii(L"20px", L"0.5px", L"20px", L"0");
@@ -286,4 +280,6 @@ TEST(CssHelpers, RoundRectPathNeedsARadius)
     gfx::GraphicsPath path;
     AddRoundRectPath(&plain, path, {0, 0, 10, 10});
     EXPECT_TRUE(path.IsEmpty());
+}
+
 }

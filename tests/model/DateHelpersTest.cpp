@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-namespace {
+namespace date_helpers_test {
 
 int64_t Local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
@@ -18,8 +18,6 @@ int64_t Local(int year, int month, int day, int hour = 0, int minute = 0, int se
     tm.tm_sec = second;
     tm.tm_isdst = -1;
     return std::mktime(&tm);
-}
-
 }
 
 TEST(DateHelpers, AcceptedForms)
@@ -67,4 +65,6 @@ TEST(DateHelpers, NowHasTheDateThenTheTime)
     EXPECT_EQ(now[7], L'/');
     EXPECT_EQ(now[10], L' ');
     EXPECT_EQ(now[13], L':');
+}
+
 }

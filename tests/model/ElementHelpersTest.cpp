@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace element_helpers_test {
 
 // A parent box 200 x 100 with borders 3 + 5 (left, right) and 2 + 4 (top,
 // bottom) and padding 10.5 on every side, and one child.
@@ -37,8 +37,6 @@ struct Box {
         child.parent = &parent;
     }
 };
-
-}
 
 TEST(ElementHelpers, ContentSizeInsideTheParentOrThePage)
 {
@@ -79,3 +77,4 @@ TEST(ElementHelpers, SourceDataBindings)
     EXPECT_FALSE(HasBindingModeThree(&none));
 }
 
+}

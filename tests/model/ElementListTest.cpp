@@ -15,7 +15,7 @@
 
 using tavrotest::EveryElementAtItsKeptPlace;
 
-namespace {
+namespace element_list_test {
 
 // Two holding lists and a plain one over five elements; `a` starts with
 // 0, 1, 2 and `b` with 3.

@@ -11,7 +11,7 @@
 
 using tavrotest::Px;
 
-namespace {
+namespace element_model_test {
 
 CUnitValue OfUnit(std::int32_t unit)
 {

@@ -9,13 +9,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace file_helpers_test {
 
 std::wstring WinForm(const fs::path& path)
 {
     return os::FromUtf8(path.string());
-}
-
 }
 
 TEST(FileHelpers, Utf8WritesWithAndWithoutMark)
@@ -60,4 +58,6 @@ TEST(FileHelpers, ReadKeepsTheMarkAndStopsAtZero)
     text = L"old";
     EXPECT_FALSE(ReadUtf8File(WinForm(dir / "missing.txt"), text));
     EXPECT_EQ(text, L"old");
+}
+
 }

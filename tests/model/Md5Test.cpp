@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace md5_test {
 
 struct Vector {
     const char* message;
@@ -23,8 +23,6 @@ const Vector kRfcSuite[] = {
     {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
      "57edf4a22be3c955ac49da2e2107b67a"},
 };
-
-}
 
 TEST(Md5, RfcSuite)
 {
@@ -83,4 +81,6 @@ TEST(Md5, Files)
     EXPECT_EQ(Md5OfFile(base + L"\\setup.EXE"), os::FromUtf8(expected.HexDigest()));
     EXPECT_EQ(Md5OfFile(base + L"\\missing"), L"d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Md5OfFile(base + L"\\empty"), L"d41d8cd98f00b204e9800998ecf8427e");
+}
+
 }

@@ -9,13 +9,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace path_helpers_test {
 
 std::wstring WinForm(const fs::path& path)
 {
     return os::FromUtf8(path.string());
-}
-
 }
 
 TEST(PathHelpers, TakingPathsApart)
@@ -144,4 +142,6 @@ TEST(PathHelpers, ListingFolders)
         if (entries[i].name == L"Link")
             EXPECT_TRUE(entries[i].isLink && !entries[i].isFolder);
     }
+}
+
 }

@@ -12,7 +12,7 @@
 #include "model/CUnitValue.h"
 #include "model/helpers/CssHelpers.h"
 
-namespace {
+namespace records_test {
 
 CUnitValue Length(std::int32_t unit, std::int32_t intPart, float fracPart, float value)
 {

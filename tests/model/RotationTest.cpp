@@ -8,7 +8,7 @@
 #include "model/CTransformCache.h"
 #include "model/helpers/OutlineGeometry.h"
 
-namespace {
+namespace rotation_test {
 
 constexpr float Tolerance = 0.01f;
 

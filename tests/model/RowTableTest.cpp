@@ -6,7 +6,7 @@
 #include <random>
 #include <utility>
 
-namespace {
+namespace row_table_test {
 
 CRowIdEntry Entry(const std::wstring& rowId, int top)
 {

@@ -16,7 +16,7 @@
 
 using tavrotest::Px;
 
-namespace {
+namespace style_copy_test {
 
 std::unique_ptr<CStyleTable> RichStyle()
 {
@@ -485,7 +485,7 @@ TEST(ElementListTest, CountClassAndTagUse)
 
 }
 
-namespace {
+namespace style_copy_test {
 
 TEST(TemplateRootStyle, AnInstanceTakesWhatItLeavesUnsetFromItsTemplatesRoot)
 {

@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace zip_utils_test {
 
 using Entry = tavrotest::ZipEntry;
 using tavrotest::EntryCount;
@@ -96,8 +96,6 @@ protected:
 
     tavrotest::TempDir root_;
 };
-
-}
 
 TEST_F(ZipUtilsTest, PackedFolderUnpacksAsOneTopLevelFolderWithItsWholeTree)
 {
@@ -261,4 +259,6 @@ TEST_F(ZipUtilsTest, AnArchiveWithACorruptSecondEntryLeavesTheDestinationExactly
     EXPECT_EQ(Unpack(Archive(), Destination()), 0);
     EXPECT_FALSE(fs::exists(Destination()));
     ExpectNothingOutside("corrupt second entry, no destination");
+}
+
 }

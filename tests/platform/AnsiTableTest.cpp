@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-namespace {
+namespace ansi_table_test {
 
 class StreamConverter {
 public:

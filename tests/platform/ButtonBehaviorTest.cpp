@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace button_behavior_test {
 
 using namespace os;
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-namespace {
+namespace code_page_test {
 
 TEST(CodePage, ChineseAndAsciiRoundTrip)
 {
@@ -43,7 +43,7 @@ TEST(CodePage, ConvertersArePerThread)
 
 }
 
-namespace {
+namespace code_page_test {
 
 TEST(CodePage, Utf8RoundTripAndMalformedInput)
 {

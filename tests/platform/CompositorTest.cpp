@@ -11,10 +11,11 @@
 
 #include <memory>
 
-using namespace os;
 using tavrotest::RecordingWindow;
 
-namespace {
+namespace compositor_test {
+
+using namespace os;
 
 constexpr std::uint32_t Opaque(int r, int g, int b)
 {

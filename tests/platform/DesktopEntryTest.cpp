@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace desktop_entry_test {
 
 fs::path BuildFolder()
 {
@@ -41,8 +41,6 @@ int Install(const fs::path& buildLink, const fs::path& data)
         {"bash", (fs::path(source ? source : ".") / "scripts" / "install-desktop-entry.sh").string(), buildLink.string()},
         options);
     return process ? os::WaitForProcess(process->pid) : -1;
-}
-
 }
 
 TEST(DesktopEntry, TheRunCommandInstallsAnEntryTheDesktopAcceptsWithTheApplicationIcon)
@@ -79,4 +77,6 @@ TEST(DesktopEntry, TheRunCommandInstallsAnEntryTheDesktopAcceptsWithTheApplicati
     // Installing again replaces the entry in place.
     ASSERT_EQ(Install(link, data), 0);
     EXPECT_EQ(ReadText(entry), text);
+}
+
 }

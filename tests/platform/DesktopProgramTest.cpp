@@ -33,7 +33,7 @@
 // designer started here is handed the same list.
 extern "C" const char* __lsan_default_suppressions();
 
-namespace {
+namespace desktop_program_test {
 
 constexpr auto kStartLimit = std::chrono::seconds(60);
 constexpr auto kPollStep = std::chrono::milliseconds(50);
@@ -174,8 +174,6 @@ std::optional<int> WaitWhileReading(pid_t pid, int outputFd, std::string& output
     return std::nullopt;
 }
 
-}
-
 TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsCleanly)
 {
     if (!tavrotest::XvfbDisplay::Installed()) {
@@ -311,4 +309,6 @@ TEST(DesktopProgram, WithoutADisplayTheDesignerSaysSoAndEnds)
     EXPECT_EQ(os::WaitForProcess(process->pid), 1);
     // The start-up never ran: no data folders were made.
     EXPECT_FALSE(std::filesystem::exists(data / "data"));
+}
+
 }

@@ -17,7 +17,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace file_system_test {
 
 // Fails the chosen operation while alive.
 class FailOp {
@@ -35,8 +35,6 @@ private:
 size_t CountEntries(const fs::path& folder)
 {
     return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 }
 
 TEST(FileSystem, RemoveTreeRemovesLinksButNotWhatTheyPointTo)
@@ -290,4 +288,6 @@ TEST(FileSystem, SplitReadRefusesMissingLargeAndFailingFiles)
         EXPECT_FALSE(os::ReadFileSplit(dir / "f.bin", head, sizeof head, headRead, body));
         EXPECT_TRUE(body.empty());
     }
+}
+
 }

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-using namespace os;
 using tavrotest::RecordingWindow;
 
-namespace {
+namespace idle_task_test {
+
+using namespace os;
 
 constexpr UINT kWaiting = WM_USER + 1;
 constexpr UINT kFromFirstTask = WM_USER + 2;

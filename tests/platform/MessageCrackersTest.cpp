@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace message_crackers_test {
+
 using namespace os;
 
 TEST(MessageCrackers, PointsKeepTheirSignBothWays)
@@ -26,4 +28,6 @@ TEST(MessageCrackers, MouseAndKeyFlags)
     EXPECT_FALSE(press.wasDown || press.released);
     KeyFlags release = KeyFlagsFromLParam(LPARAM(0xC0000001));
     EXPECT_TRUE(release.wasDown && release.released);
+}
+
 }

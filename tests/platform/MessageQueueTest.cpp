@@ -8,7 +8,7 @@
 #include <thread>
 
 namespace os {
-namespace {
+namespace message_queue_test {
 
 HWND Handle(std::uintptr_t value) { return reinterpret_cast<HWND>(value); }
 

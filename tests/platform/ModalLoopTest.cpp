@@ -8,10 +8,11 @@
 #include <atomic>
 #include <thread>
 
-using namespace os;
 using tavrotest::RecordingWindow;
 
-namespace {
+namespace modal_loop_test {
+
+using namespace os;
 
 constexpr UINT kAskValue = WM_USER + 5;
 

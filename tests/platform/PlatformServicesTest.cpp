@@ -18,9 +18,9 @@
 #include <sys/stat.h>
 #include <thread>
 
-using namespace os;
+namespace platform_services_test {
 
-namespace {
+using namespace os;
 
 TEST(Profile, RoundTripsSectionsWithBackslashesAndSignedValues)
 {

@@ -5,15 +5,13 @@
 
 #include "support/TempDir.h"
 
-namespace {
+namespace protected_text_test {
 
 class ProtectedTextTest : public ::testing::Test {
 protected:
     tavrotest::TempDir dir_;
     tavrotest::ScopedEnv data_{"TAVRO_DATA_DIR", (dir_.Path() / "user").string()};
 };
-
-}
 
 TEST_F(ProtectedTextTest, RoundTripsWithAFreshNonceEachTime)
 {
@@ -74,4 +72,6 @@ TEST_F(ProtectedTextTest, AKeyOthersCanReadIsRefused)
     std::filesystem::path key = dir_.Path() / "user/secret.key";
     chmod(key.c_str(), 0644);
     EXPECT_FALSE(os::UnprotectText(text, opened));
+}
+
 }

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace standard_controls_test {
 
 using namespace os;
 

@@ -7,13 +7,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace win_path_test {
 
 std::wstring Wide(const fs::path& path)
 {
     return path.wstring();
-}
-
 }
 
 TEST(WinPath, BackslashesAndLetterCaseReachTheExistingEntry)
@@ -49,4 +47,6 @@ TEST(WinPath, NonAsciiNamesMatch)
     tavrotest::TempDir dir;
     fs::create_directories(dir / "项目" / "Html");
     EXPECT_EQ(os::ResolveWinPath(Wide(dir.Path()) + L"\\项目\\HTML"), dir / "项目" / "Html");
+}
+
 }

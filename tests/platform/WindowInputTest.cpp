@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::RecordingWindow;
 
-namespace {
+namespace window_input_test {
+
+using namespace os;
 
 constexpr UINT kLabelClicked = 0x143D;
 

@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::RecordingWindow;
 
-namespace {
+namespace window_tree_test {
+
+using namespace os;
 
 TEST(WindowTree, PopupWithAChildParentIsOwnedByTheTopLevelAndDiesWithIt)
 {

@@ -26,7 +26,7 @@
 namespace fs = std::filesystem;
 using Dialog = CNDialogAddPage;
 
-namespace {
+namespace add_page_dialog_test {
 
 os::POINT Centre(const os::RECT& r)
 {

@@ -21,7 +21,7 @@
 
 using ShowFields = CNDialogDataDBAdminShowFields;
 
-namespace {
+namespace admin_show_fields_dialog_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 
@@ -104,8 +104,6 @@ protected:
     std::map<int, bool> enabled_;
 };
 
-}
-
 TEST_F(AdminShowFieldsDialogTest, TicksAndTypedPositionsAreSavedAfterTheQuestion)
 {
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
@@ -155,4 +153,6 @@ TEST_F(AdminShowFieldsDialogTest, TheSameTextInOtherCaseClosesWithTwoAndNoTicksS
         EXPECT_FALSE(enabled_[kCmdFieldCustomValue]);
         EXPECT_EQ(Stored(), L"");
     });
+}
+
 }

@@ -41,7 +41,7 @@
 #include <sstream>
 #include <thread>
 
-namespace {
+namespace animation_editor_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 const wchar_t kDivId[] = L"0123456789abcdef0123456789ab6001";
@@ -192,8 +192,6 @@ protected:
     std::unique_ptr<tavrotest::PageProject> project_;
     CElemeBaseAttrModel* div_ = nullptr;
 };
-
-}
 
 TEST_F(AnimationEditorTest, TheHeaderItemAndTheCommandStripOpenTheEditorForTheSelectedDiv)
 {
@@ -402,8 +400,6 @@ TEST_F(AnimationEditorTest, PicturesOfTheEditorAndOfAPreviewOnTheCanvas)
     });
 }
 
-namespace {
-
 // Pauses the box's animation at each moment and writes its translation and
 // turn, as the browser computes them, into the page.
 const char kPauseProbe[] = R"(<script type="text/javascript">
@@ -429,8 +425,6 @@ std::string ReadText(const std::filesystem::path& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
 }
 
 TEST_F(AnimationEditorTest, TheBrowserPlaysTheSavedAnimationAsThePreviewShowsIt)
@@ -504,4 +498,6 @@ TEST_F(AnimationEditorTest, TheBrowserPlaysTheSavedAnimationAsThePreviewShowsIt)
             EXPECT_NEAR(browserTurn, turn, 1.0f) << os::ToUtf8(timing) << " " << moment;
         }
     }
+}
+
 }

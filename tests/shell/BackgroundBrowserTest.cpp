@@ -31,7 +31,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace background_browser_test {
 
 using BackgroundBrowser = tavrotest::MainWindowFixture;
 
@@ -57,8 +57,6 @@ pre.textContent = Math.round(r.left) + ',' + Math.round(r.top) + ',' + Math.roun
 document.body.appendChild(pre);
 </script>
 )";
-
-}
 
 TEST_F(BackgroundBrowser, APictureChosenForABoxFillsItInTheBrowser)
 {
@@ -163,4 +161,6 @@ TEST_F(BackgroundBrowser, APictureChosenForABoxFillsItInTheBrowser)
         const std::uint32_t pixel = picture.GetPixel(x, y);
         EXPECT_EQ(pixel & 0xFFFFFFu, 0x0000FFu) << x << "," << y << " " << std::hex << pixel;
     }
+}
+
 }

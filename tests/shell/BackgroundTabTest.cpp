@@ -19,7 +19,7 @@
 #include "uikit/controls/CUIImageList.h"
 #include "uikit/controls/CUIThumbLoader.h"
 
-namespace {
+namespace background_tab_test {
 
 constexpr os::UINT kTabId = 12378;
 constexpr os::RECT kTabRect{0, 0, 510, 255};

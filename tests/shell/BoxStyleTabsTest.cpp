@@ -19,7 +19,7 @@
 #include "platform/os/WindowApi.h"
 #include "uikit/controls/CUIImageTextButton.h"
 
-namespace {
+namespace box_style_tabs_test {
 
 constexpr os::UINT kTabId = 12378;
 constexpr os::RECT kTabRect{0, 0, 510, 255};

@@ -31,7 +31,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace build_all_test {
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVRO_HEAP_FROM_ASAN 1
@@ -132,8 +132,6 @@ protected:
     CProjectModel* project_ = nullptr;
     os::TestHarness harness_;
 };
-
-}
 
 TEST_F(BuildAllTest, RegeneratesTemplatesMastersAndPagesAndClosesItself)
 {
@@ -380,4 +378,6 @@ TEST_F(BuildAllTest, AnElementTheWriterCannotExpressIsNamedAndTheRestOfItsPageWr
     EXPECT_EQ(text.find("lost-text"), std::string::npos) << text;
     ASSERT_EQ(dialog.GetFailedPages().size(), 1u);
     EXPECT_EQ(dialog.GetFailedPages()[0], path + L" 中无法生成的元素：Mystery");
+}
+
 }

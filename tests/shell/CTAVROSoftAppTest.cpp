@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace ctavro_soft_app_test {
 
 // A data folder and a program folder of the test's own.
 class AppFolders : public ::testing::Test {
@@ -24,8 +24,6 @@ protected:
 
     std::wstring DataWinForm() const { return os::FromUtf8(dataDir.string()); }
 };
-
-}
 
 TEST_F(AppFolders, KeysResolveUnderTheDataFolderWhichIsMadeOnFirstUse)
 {
@@ -122,4 +120,6 @@ TEST(CTAVROSoftApp, ViewsAndTheBuildRun)
     app.SetBuildRunning(false);
     app.RemoveView(second);
     EXPECT_EQ(app.GetCurrentView(), nullptr);
+}
+
 }

@@ -27,7 +27,7 @@
 #include "uikit/docking/CUILayoutSettings.h"
 #include "uikit/docking/CUIMenuItemState.h"
 
-namespace {
+namespace canvas_commands_test {
 
 using tavrotest::CanvasCommandFixture;
 using tavrotest::ScriptedPrompts;
@@ -456,8 +456,6 @@ TEST_F(CommandStates, PasteIsOfferedForTextAndBitmaps)
     EXPECT_EQ(Ask(16).first, 1);
 }
 
-}
-
 // A server page whose data source has a field type the writer cannot name:
 // the save shows the writer's text, keeps "*" and writes no generated page.
 TEST_F(SaveRoad, ATypeErrorOfTheServerCodeIsShownAndKeepsTheMark)
@@ -507,4 +505,6 @@ TEST_F(SaveRoad, AChangedProjectIsWrittenWithThePage)
     ASSERT_TRUE(canvas_->SavePage());
     EXPECT_TRUE(Exists("site.snx"));
     EXPECT_EQ(View().GetDocument().projectChanged, 0);
+}
+
 }

@@ -22,10 +22,11 @@
 #include <algorithm>
 #include <array>
 
-using namespace os;
 using tavrotest::CanvasFixture;
 
-namespace {
+namespace canvas_mouse_test {
+
+using namespace os;
 
 using Box = std::array<int, 4>;
 
@@ -310,10 +311,6 @@ TEST_F(CanvasMouse, TheHandToolPansWithinTheScrollRange)
     EXPECT_EQ(canvas_->GetScroll().y, 0);
 }
 
-}
-
-namespace {
-
 std::vector<int> MenuIds(const CUIMenu& menu)
 {
     std::vector<int> ids;
@@ -358,10 +355,6 @@ TEST_F(CanvasMouse, HoverShowsThePagePointAndAMoveTheSelectionsBox)
     harness_.Release({from.x + 20, from.y});
     harness_.Pump();
 }
-
-}
-
-namespace {
 
 TEST_F(CanvasMouse, ToolKeysAndToolChoicesSetTheToolAndItsCursor)
 {

@@ -16,7 +16,7 @@
 #include "platform/os/WinPath.h"
 #include "support/KeptPlaces.h"
 
-namespace {
+namespace clip_import_test {
 
 using tavrotest::CanvasCommandFixture;
 namespace fs = std::filesystem;

@@ -22,7 +22,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace crash_dump_test {
 
 // 14:05:09 on 3 March 2021, UTC.
 constexpr std::int64_t kCrashTime = 1614780309;
@@ -152,8 +152,6 @@ protected:
     tavrotest::ScopedEnv program{"TAVRO_PROGRAM_DIR", programDir.string()};
     const std::string kSentLine = std::string("1|bug\\") + kDumpName + "\n";
 };
-
-}
 
 TEST_F(CrashDump, AFaultOnAWorkerLeavesADumpOfThatThreadAndStartsTheSender)
 {
@@ -285,4 +283,6 @@ TEST_F(CrashDump, WithoutTheSenderTheCrashIsToldOnStandardError)
     EXPECT_EQ(outcome.signal, SIGSEGV);
     EXPECT_TRUE(fs::exists(Dump()));
     EXPECT_NE(tavrotest::ReadFileBytes(root / "stderr").find("应用程序已经发生了崩溃！"), std::string::npos);
+}
+
 }

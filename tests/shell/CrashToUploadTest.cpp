@@ -22,7 +22,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace crash_to_upload_test {
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) void Fault()
 {
@@ -40,8 +40,6 @@ std::string WaitForSenderArgument(const fs::path& file)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return {};
-}
-
 }
 
 TEST(CrashToUpload, TheDumpOfACrashIsAcceptedAndUploaded)
@@ -91,4 +89,6 @@ TEST(CrashToUpload, TheDumpOfACrashIsAcceptedAndUploaded)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].body.find(bytes), std::string::npos) << "the whole dump is in the body";
     EXPECT_FALSE(fs::exists(dump));
+}
+
 }

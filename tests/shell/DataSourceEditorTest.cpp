@@ -29,7 +29,7 @@
 namespace fs = std::filesystem;
 using Editor = CNDialogDataDBNew;
 
-namespace {
+namespace data_source_editor_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 
@@ -164,8 +164,6 @@ protected:
     bool stillOpen_ = false;
 };
 
-}
-
 TEST_F(DataSourceEditorTest, ANewDataSourceIsCreatedOnTheServerThenStoredAndLogged)
 {
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
@@ -272,4 +270,6 @@ TEST_F(DataSourceEditorTest, ARefusedCreateLeavesTheProjectItsFileAndTheLogAsThe
         EXPECT_TRUE(Project().GetTables().empty());
         EXPECT_EQ(Log(), logBefore);
     });
+}
+
 }

@@ -16,7 +16,7 @@
 
 using Field = CNDialogDataDBField;
 
-namespace {
+namespace data_source_field_dialog_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 
@@ -77,8 +77,6 @@ protected:
     tavrotest::ScriptedPrompts prompts_;
     bool stillOpen_ = false;
 };
-
-}
 
 TEST_F(DataSourceFieldDialogTest, NewColumnsAreCheckedAndStoredInTheirTypesLimits)
 {
@@ -181,4 +179,6 @@ TEST_F(DataSourceFieldDialogTest, AStoredColumnChangesOnlyItsTextsAfterTheQuesti
     EXPECT_EQ(field.alias, L"题目");
     EXPECT_EQ(field.length, 100);
     EXPECT_EQ(field.name, L"title");
+}
+
 }

@@ -52,7 +52,7 @@
 
 using Picker = CNDialogDataDBSetting;
 
-namespace {
+namespace data_source_picker_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 constexpr const wchar_t* kNewsGuid = L"6A0C1D2E3F405162738495A6B7C8D9E0";
@@ -347,8 +347,6 @@ protected:
     os::TestHarness harness{{1600, 900}};
     std::unique_ptr<tavrotest::PageProject> project_;
 };
-
-}
 
 TEST_F(DataSourcePickerTest, AListBindingStoresTheTickedColumnsWithTheirSampleRows)
 {
@@ -1006,4 +1004,6 @@ TEST_F(DataSourcePickerTest, AListBoundThroughThePaneShowsItsRowsOnTheCanvasAndH
         view.SetTitle(L"page.qel");
         window.GetMainView().CloseAllDocuments();
     });
+}
+
 }

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace data_viewers_test {
 
 int ShowDetail(CDataSourceBinding& binding)
 {
@@ -125,8 +125,6 @@ protected:
     os::TestHarness harness{{1600, 900}};
     std::unique_ptr<tavrotest::PageProject> project_;
 };
-
-}
 
 TEST_F(DataViewersTest, TheDetailViewerStoresRefreshedRowsOnlyWhenTheyChanged)
 {
@@ -235,4 +233,6 @@ TEST_F(DataViewersTest, AColumnCarryingOneOfThePagesEventsIsMarkedWithIt)
                   os::IDCANCEL);
         EXPECT_EQ(shown, (Grid{{L"body", L"b"}, {L"title[onclick]", L"first"}}));
     });
+}
+
 }

@@ -29,7 +29,7 @@
 namespace fs = std::filesystem;
 using Setting = CNDialogDataDBSourceSetting;
 
-namespace {
+namespace database_connection_dialog_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 const wchar_t kNoConnection[] = L"无法连接到数据库";
@@ -149,8 +149,6 @@ protected:
     os::TestHarness harness{{1600, 900}};
     std::unique_ptr<tavrotest::PageProject> project_;
 };
-
-}
 
 TEST_F(DatabaseConnectionDialogTest, ListsTheServersDatabasesOnceAndAgainAfterAFailure)
 {
@@ -360,4 +358,6 @@ TEST_F(DatabaseConnectionDialogTest, TheNewProjectDialogCreatesAPhpProjectOnTheS
         EXPECT_EQ(server_->QueryValue(database, "SHOW TABLES LIKE 'site_db_version'"), "site_db_version");
         TheApp().SetCurrentProject(nullptr);
     });
+}
+
 }

@@ -48,7 +48,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace design_data_test {
 
 using DataMap = std::map<std::wstring, std::wstring>;
 using Pane = CUIPageModule;

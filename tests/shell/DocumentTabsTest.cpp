@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <thread>
 
-namespace {
+namespace document_tabs_test {
 
 using DocumentTabsTest = tavrotest::MainWindowFixture;
 
@@ -58,8 +58,6 @@ template <class T>
 int Count(const std::vector<T>& items, const T& item)
 {
     return int(std::count(items.begin(), items.end(), item));
-}
-
 }
 
 TEST_F(DocumentTabsTest, APageOpensOnceWhateverTheCaseAndBlanksOfItsPath)
@@ -114,8 +112,6 @@ TEST_F(DocumentTabsTest, TheModifiedMarkShowsOneStarUntilThePlainTitleComes)
     });
 }
 
-namespace {
-
 enum class CloseRoute { CloseButton, CloseCommand, PathNotice };
 
 struct CloseCase {
@@ -148,8 +144,6 @@ void CloseThrough(os::TestHarness& harness, CMainView& view, CloseRoute route)
         break;
     }
     }
-}
-
 }
 
 TEST_F(DocumentTabsTest, CancelInTheUnsavedQuestionKeepsTabCanvasAndStar)
@@ -273,8 +267,6 @@ TEST_F(DocumentTabsTest, KeysGoToTheActiveCanvasAndNoFurther)
     });
 }
 
-namespace {
-
 struct ReopenCase {
     const char* name;
     std::vector<std::wstring> remembered;
@@ -290,8 +282,6 @@ const ReopenCase kReopenCases[] = {
     {"a removed active page opens nothing", {L"\\BIN\\a.qel", L"\\BIN\\gone.qel"}, L"\\BIN\\gone.qel", {}, L""},
     {"no active page opens nothing", {L"\\BIN\\a.qel"}, L"", {}, L""},
 };
-
-}
 
 TEST_F(DocumentTabsTest, ARemberedStripComesBackWhenTheProjectOpens)
 {
@@ -350,4 +340,6 @@ TEST_F(DocumentTabsTest, SwitchingProjectsOnAWorkerBringsThePagesBackOnTheWindow
         EXPECT_EQ(view.Tabs().ActiveTab()->title, L"a");
         view.CloseAllDocuments();
     });
+}
+
 }

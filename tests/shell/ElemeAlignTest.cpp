@@ -12,7 +12,7 @@
 #include "support/ScriptedPrompts.h"
 #include "uikit/docking/CUIMenuItem.h"
 
-namespace {
+namespace eleme_align_test {
 
 using tavrotest::CanvasCommandFixture;
 using tavrotest::ScriptedPrompts;

@@ -26,7 +26,7 @@
 #include <functional>
 #include <optional>
 
-namespace {
+namespace element_dialogs_reach_test {
 
 class ElementDialogsReach : public tavrotest::MainWindowFixture {
 protected:

@@ -43,7 +43,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace element_dialogs_test {
 
 using tavrotest::ScriptedPrompts;
 namespace fs = std::filesystem;
@@ -799,7 +799,7 @@ TEST_F(ElementDialogs, TheFontCommandsShowTheElementAndThePageForms)
 
 }
 
-namespace {
+namespace element_dialogs_test {
 
 // ---- What the saved page carries ----
 

@@ -37,7 +37,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace element_events_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 const wchar_t kDivId[] = L"0123456789abcdef0123456789ab5001";
@@ -150,8 +150,6 @@ protected:
     CElemeBaseAttrModel* div_ = nullptr;
     bool stillOpen_ = false;
 };
-
-}
 
 TEST_F(ElementEventsTest, APageOffersOnlyItsLoadHandler)
 {
@@ -337,4 +335,6 @@ window.addEventListener('load', function () {
     std::smatch found;
     ASSERT_TRUE(std::regex_search(dom, found, std::regex("<pre id=\"probe\">([^<]*)</pre>"))) << dom;
     EXPECT_EQ(found[1].str(), "yes;opacity;0.5s;ease;0.1s") << probed;
+}
+
 }

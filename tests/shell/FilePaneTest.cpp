@@ -28,7 +28,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace file_pane_test {
 
 using Pane = CUIFileProperty;
 
@@ -78,8 +78,6 @@ protected:
     std::wstring projectFile_;
     os::TestHarness harness_;
 };
-
-}
 
 TEST_F(FilePaneTest, TheTreeShowsFoldersFirstAndOnlyPageFiles)
 {
@@ -324,4 +322,6 @@ TEST_F(FilePaneTest, ADoubleClickOpensThePageAndADamagedPageOpensWithoutACrash)
             EXPECT_EQ(prompts_.Asked().size() > asked, c.damaged) << os::ToUtf8(c.file);
         });
     }
+}
+
 }

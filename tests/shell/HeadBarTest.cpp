@@ -17,7 +17,7 @@
 using tavrotest::PageScene;
 using tavrotest::RecordingWindow;
 
-namespace {
+namespace head_bar_test {
 
 using Ids = std::vector<int>;
 
@@ -95,8 +95,6 @@ protected:
         return harness_.ScreenPoint(strip.m_hWnd, os::POINT{(rect.left + rect.right) / 2, y});
     }
 };
-
-}
 
 TEST_F(HeadBarTest, WideningAgainBringsBackEveryCollapsedItem)
 {
@@ -241,8 +239,6 @@ TEST_F(HeadBarTest, PicturesAtFullAndNarrowerWidths)
     EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "head_bar_1450", {8, 300}, os::RECT{0, 0, 1450, 55}));
 }
 
-namespace {
-
 // The project-file pane's slot of the hub: records what it is asked.
 class FilePaneSlot : public CHubPanel {
 public:
@@ -254,8 +250,6 @@ public:
     }
     os::HWND HubWindow() const override { return nullptr; }
 };
-
-}
 
 TEST_F(HeadBarTest, ChosenOptionsGoToTheCanvasOrTheFilePane)
 {
@@ -344,4 +338,6 @@ TEST_F(HeadBarTest, LockAndGenerateItemsActOnThePageAndTheFilePane)
     harness_.Pump();
     EXPECT_EQ(filePane.actions, (std::vector<HubAction>{HubAction::Regenerate}));
     TheApp().SetHubPanel(HubPanel::FileProperty, nullptr);
+}
+
 }

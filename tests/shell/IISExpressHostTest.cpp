@@ -25,7 +25,7 @@ using tavrotest::ScopedEnv;
 using tavrotest::TempDir;
 using tavrotest::WriteFileBytes;
 
-namespace {
+namespace iis_express_host_test {
 
 // Records its arguments, its pid and its open descriptors, then behaves by
 // STANDIN_MODE: "line" prints one line and waits, "silent" prints nothing,

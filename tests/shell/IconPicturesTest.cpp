@@ -20,7 +20,7 @@
 
 using tavrotest::FindCellOnScreen;
 
-namespace {
+namespace icon_pictures_test {
 
 using IconPictures = tavrotest::MainWindowFixture;
 
@@ -86,8 +86,6 @@ os::POINT ItemCentre(os::TestHarness& harness, CUIHead& head, int id)
     CUITxtIcoButtom& strip = head.Strip(place.strip);
     const os::RECT& rect = strip.GetItem(place.index)->rect;
     return harness.ScreenPoint(strip.m_hWnd, os::POINT{(rect.left + rect.right) / 2, 25});
-}
-
 }
 
 TEST_F(IconPictures, WithoutAPageTheHeaderBarGreysEveryItemButNew)
@@ -210,4 +208,6 @@ TEST_F(IconPictures, TheStartPageShowsItsActionsAndTheKindOfEachRecentProject)
     window.DoModal();
     TheApp().GetConfig().recentProjects.clear();
     EXPECT_EQ(harness.PendingSteps(), 0u);
+}
+
 }

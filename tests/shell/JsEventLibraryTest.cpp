@@ -37,7 +37,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace js_event_library_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 
@@ -173,8 +173,6 @@ protected:
 
 using Names = std::vector<std::wstring>;
 using Ids = std::vector<int>;
-
-}
 
 TEST_F(JsEventLibraryTest, NewEventsAreCheckedAskedStoredUnderTheLowerCaseIdAndSaved)
 {
@@ -440,4 +438,6 @@ TEST_F(JsEventLibraryTest, TheCommandStripOpensThePlainLibrary)
         harness.Pump();
         EXPECT_TRUE(opened);
     });
+}
+
 }

@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace layer_pane_test {
 
 using Pane = CUILayer;
 using Elements = std::vector<CElemeBaseAttrModel*>;
@@ -92,8 +92,6 @@ protected:
 
     os::TestHarness harness_;
 };
-
-}
 
 TEST(LayerLabels, NameTagAttributesAndMarks)
 {
@@ -416,4 +414,6 @@ TEST_F(LayerPaneTest, TheLayerMenuRunsItsCommandsOnTheCanvas)
             EXPECT_EQ(*item->extraIcons, std::vector<int>{c.badge});
         });
     }
+}
+
 }

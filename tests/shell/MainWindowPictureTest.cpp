@@ -8,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace main_window_picture_test {
 
 using MainWindowPicture = tavrotest::MainWindowFixture;
-
-}
 
 TEST_F(MainWindowPicture, TwoPagesOpenInTheDocumentArea)
 {
@@ -32,4 +30,6 @@ TEST_F(MainWindowPicture, TwoPagesOpenInTheDocumentArea)
         EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "main_window_two_pages", {8, 600}));
         window.GetMainView().CloseAllDocuments();
     });
+}
+
 }

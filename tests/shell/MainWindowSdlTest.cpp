@@ -15,7 +15,7 @@
 
 #include <cstdlib>
 
-namespace {
+namespace main_window_sdl_test {
 
 // The Xvfb screen is 1024 x 768: the main window's minimum fits it exactly.
 constexpr os::SIZE kScreen{1024, 768};
@@ -81,8 +81,6 @@ private:
     bool left_ = false;
 };
 
-}
-
 TEST_F(MainWindowSdl, ShowsTheSamePictureAsTheHeadlessScreen)
 {
     if (!tavrotest::XvfbDisplay::Installed()) {
@@ -131,4 +129,6 @@ TEST_F(MainWindowSdl, ShowsTheSamePictureAsTheHeadlessScreen)
             differing += (os::SurfacePixel(headless.get(), x, y) | 0xFF000000u)
                          != (os::SurfacePixel(shown.get(), x, y) | 0xFF000000u);
     EXPECT_EQ(differing, 0);
+}
+
 }

@@ -25,7 +25,7 @@
 
 using os::RECT;
 
-namespace {
+namespace main_window_test {
 
 RECT InClient(const CTAVROSoftDlg& window, const os::CWnd& child)
 {
@@ -53,8 +53,6 @@ const GeometryCase kGeometry[] = {
 };
 
 using MainWindowTest = tavrotest::MainWindowFixture;
-
-}
 
 TEST_F(MainWindowTest, PanelsFollowTheClientSizeAndTheBerthSizes)
 {
@@ -302,4 +300,6 @@ TEST_F(MainWindowTest, AChosenToolReachesTheActiveCanvas)
         EXPECT_EQ(view.GetActiveCanvas()->GetToolChoice()->tool, 4);
         view.CloseAllDocuments();
     });
+}
+
 }

@@ -12,7 +12,7 @@
 using tavrotest::PageScene;
 using tavrotest::RecordingWindow;
 
-namespace {
+namespace menu_tools_test {
 
 // One expected row: "—" a separator; a label starting with "·" belongs to
 // the sub-menu of the row above. Offsets of 0 mean the menu's own.
@@ -181,8 +181,6 @@ protected:
     int Closes() const { return owner_.Count(CMenuTools::kMenuClosed); }
 };
 
-}
-
 TEST_F(MenuToolsTest, EveryMenuHoldsItsTableRows)
 {
     TheApp().GetConfig().colors.defaultBorderShown = 1;
@@ -295,4 +293,6 @@ TEST_F(MenuToolsTest, NewOpensItsSubMenuAndPostsNothingAndTemplateRowsAskAsView)
     harness_.Pump();
     EXPECT_EQ(tools_.OpenMenu(&owner_), nullptr);
     EXPECT_EQ(Closes(), 1);
+}
+
 }

@@ -25,7 +25,7 @@
 namespace fs = std::filesystem;
 using Dialog = CNDialogNewProject;
 
-namespace {
+namespace new_project_dialog_test {
 
 const wchar_t kBadName[] = L"请填写项目名称(数字+字母+\"_\"组成)";
 

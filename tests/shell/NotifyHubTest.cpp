@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace notify_hub_test {
 
 const char* const kPanelNames[] = {"ToolBar", "Head", "MainView", "ElementProperty", "Layer",
                                    "PageModule", "TagModule", "FileProperty", "ToolColumn"};
@@ -149,8 +149,6 @@ const Row kRows[] = {
     {45, true, {"TagModule.RefreshTemplate(copy)"}},
 };
 
-}
-
 TEST_F(NotifyHub, EachIdReachesItsPanelsInOrderWithItsArgument)
 {
     ASSERT_EQ(std::size(kRows), std::size_t(kNotifyIdCount));
@@ -200,4 +198,6 @@ TEST_F(NotifyHub, ADeletedTemplateIsForgottenByTheProject)
     EXPECT_EQ(Send(kNotifyTemplateDeleted, &name), Calls{"TagModule.RemoveTemplate(copy)"});
     EXPECT_EQ(held->FindTemplate(L"名字"), nullptr);
     app.SetCurrentProject(nullptr);
+}
+
 }

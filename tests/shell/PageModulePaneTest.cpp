@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace page_module_pane_test {
 
 using Pane = CUIPageModule;
 using tavrotest::ActiveDialog;
@@ -187,8 +187,6 @@ protected:
 
     os::TestHarness harness_;
 };
-
-}
 
 TEST_F(PageModulePaneTest, ThePanesFillTheirBerthsAndTheirCommandsToggleThem)
 {
@@ -552,4 +550,6 @@ TEST_F(PageModulePaneTest, PictureOfTheBottomBerthWithAPageSComponents)
         const os::RECT berth = window.BottomBerth().GetWindowRect();
         EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "bottom-berth-panes", kTolerance, berth));
     });
+}
+
 }

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace page_view_test {
 
 // Counts the draw objects freed, and so the elements that own them.
 class CountedDraw : public CPageDraw {
@@ -387,7 +387,7 @@ TEST_F(StylePictureUndoTest, ImageUndoLoadsTheRestoredPicture)
 
 }
 
-namespace {
+namespace page_view_test {
 
 TEST_F(PageViewTest, InsertionPrefersTheTopmostThenTheDeepestContainer)
 {
@@ -419,7 +419,7 @@ TEST_F(PageViewTest, InsertionPrefersTheTopmostThenTheDeepestContainer)
 
 }
 
-namespace {
+namespace page_view_test {
 
 TEST(ElementView, AnElementPostsToTheViewThatDrewItNotToTheActiveOne)
 {

@@ -34,7 +34,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace php_project_site_test {
 
 constexpr const wchar_t* kNewsGuid = L"0123456789ABCDEF0123456789ABCDEF";
 constexpr const wchar_t* kListKey = L"list00aaaaaaaaaaaaaaaaaaaaaaaaaa";
@@ -241,8 +241,6 @@ std::string SignIn(tavrotest::CurlSession& browser, sitetest::PhpServer& php, co
     tavrotest::MariaDbServer* server = tavrotest::MariaDbServer::Shared(); \
     if (!server)                                                           \
         GTEST_SKIP() << tavrotest::MariaDbServer::kNotInstalled
-
-}
 
 TEST(PhpProjectSite, ANewProjectRunsOnTheShippedFrameworkAndItsAdminKeepsTheRows)
 {
@@ -459,4 +457,6 @@ class Greeting {
     EXPECT_EQ(missing, 400) << refused;
     EXPECT_EQ(visitor.Get(php.Url("/servers.php?action=other")).second, "null");
     EXPECT_EQ(visitor.Post(php.Url("/servers.php?action=greet"), {{"name", "Ann"}}).second, "null");
+}
+
 }

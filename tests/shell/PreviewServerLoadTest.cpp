@@ -23,7 +23,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace preview_server_load_test {
 
 // Well below the second a trickling client takes per byte, so a request
 // held behind one fails, yet loose enough for a loaded test machine.
@@ -101,8 +101,6 @@ protected:
     int port_ = 0;
     std::vector<int> clients_;
 };
-
-}
 
 // Clients that send their request one byte a second, and clients that
 // connect and say nothing, leave the server's event loop free.
@@ -197,4 +195,6 @@ TEST_F(PreviewServerLoad, AReaderThatPausesGetsTheWholeFile)
     EXPECT_EQ(reply.substr(0, 15), "HTTP/1.1 200 OK");
     EXPECT_EQ(reply.size() - headEnd - 4, media.size());
     EXPECT_TRUE(reply.compare(headEnd + 4, std::string::npos, media) == 0);
+}
+
 }

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using tavrotest::TempDir;
 using tavrotest::WriteFileBytes;
 
-namespace {
+namespace preview_server_test {
 
 // Sends the bytes as they are and reads the reply to the end.
 std::string RawRequest(int port, const std::string& bytes)

@@ -61,7 +61,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace project_dialogs_test {
 
 class ProjectDialogs : public tavrotest::MainWindowFixture {
 protected:
@@ -176,8 +176,6 @@ void WritePicture(const fs::path& path, int width, int height, std::uint32_t col
     gfx::Bitmap bitmap(width, height);
     bitmap.Fill(colour);
     ASSERT_TRUE(gfx::ImageFile::Save(bitmap, path, gfx::ImageFile::MimeForExtension(path.extension().string())));
-}
-
 }
 
 // ---- Reachable from the main window ----
@@ -816,4 +814,6 @@ TEST_F(ImageObjectDialog, ASavedImageObjectReachesTheServerLayerOfPhpAndAspNet)
         }
         EXPECT_EQ(status, 0) << "kind " << kind;
     }
+}
+
 }

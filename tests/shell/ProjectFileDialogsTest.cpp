@@ -29,7 +29,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace project_file_dialogs_test {
 
 void WritePicture(const fs::path& path, int width, int height, std::string_view mime)
 {
@@ -91,8 +91,6 @@ protected:
     tavrotest::TempDir outside_;
     os::TestHarness harness_;
 };
-
-}
 
 TEST_F(ProjectFileDialogsTest, PicturesOpenOnImagesAndShowTheClickedPicturesSize)
 {
@@ -235,4 +233,6 @@ TEST_F(ProjectFileDialogsTest, NewFolderNamesAreCheckedAndTheFolderIsMirroredUnd
     EXPECT_EQ(dialog.GetCreatedFolder()->isFolder, 1);
     EXPECT_TRUE(fs::is_directory(site_ / "BIN" / "a.b"));
     EXPECT_TRUE(fs::is_directory(site_ / "HTML" / "a.b"));
+}
+
 }

@@ -28,7 +28,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace project_loading_test {
 
 // The build tree's program folder (the test program sits in tests/).
 fs::path BuildProgramFolder()
@@ -358,7 +358,7 @@ TEST_F(ProjectLoadingTest, TheSegmentRunsRoundTheEdgeAndAFailureWithoutTextSaysS
 
 }
 
-namespace {
+namespace project_loading_test {
 
 TEST(ProjectFileChoice, ThePickedSnxFileIsOpenedWithItsDataSourceChecked)
 {
@@ -378,7 +378,7 @@ TEST(ProjectFileChoice, ThePickedSnxFileIsOpenedWithItsDataSourceChecked)
 
 }
 
-namespace {
+namespace project_loading_test {
 
 TEST_F(ProjectLoadingTest, AShippedFileNeverReplacesOneThatIsThere)
 {

@@ -29,7 +29,7 @@
 
 #include <functional>
 
-namespace {
+namespace property_host_reach_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 constexpr wchar_t kBoxId[] = L"0123456789abcdef0123456789ab5601";
@@ -110,8 +110,6 @@ protected:
     os::TestHarness harness_;
 };
 
-}
-
 TEST_F(PropertyHostReach, RightBerthHoldsTheHostThatFollowsTheCanvas)
 {
     Run([&](CTAVROSoftDlg& window, CUIElemeProperty& host, CPageView& view) {
@@ -184,4 +182,6 @@ TEST_F(PropertyHostReach, PictureOfAStyledBoxSelected)
         harness_.Pump();
         EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "property-host", {8, 400}));
     });
+}
+
 }

@@ -26,7 +26,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace property_panes_browser_test {
 
 using PropertyPanesBrowser = tavrotest::MainWindowFixture;
 
@@ -53,8 +53,6 @@ void Commit(CUIDockPane& pane, CUIEdit& edit, const std::wstring& text)
 {
     edit.SetText(text, true);
     pane.SendMessage(ToolkitMsg::EditFocusLost, 0, os::LPARAM(&edit));
-}
-
 }
 
 TEST_F(PropertyPanesBrowser, ABoxSetThroughThePanesSitsWhereTheModelPutsIt)
@@ -131,4 +129,6 @@ TEST_F(PropertyPanesBrowser, ABoxSetThroughThePanesSitsWhereTheModelPutsIt)
     EXPECT_NEAR(std::stod(found[4].str()), expected.bottom, 1.0);
     EXPECT_EQ(found[5].str(), "0.5");
     EXPECT_EQ(found[6].str(), "rgb(30, 144, 255)");
+}
+
 }

@@ -32,7 +32,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace public_style_browser_test {
 
 using PublicStyleBrowser = tavrotest::MainWindowFixture;
 
@@ -76,8 +76,6 @@ pre.textContent = out.join(';');
 document.body.appendChild(pre);
 </script>
 )";
-
-}
 
 TEST_F(PublicStyleBrowser, ProjectTagStylesAndAnElementFontReachTheBrowser)
 {
@@ -165,4 +163,6 @@ TEST_F(PublicStyleBrowser, ProjectTagStylesAndAnElementFontReachTheBrowser)
     std::smatch found;
     ASSERT_TRUE(std::regex_search(dom, found, std::regex("<pre id=\"probe\">([^<]*)</pre>"))) << dom;
     EXPECT_EQ(found[1].str(), "probeSpan=20px/400;probeDiv=20px/700");
+}
+
 }

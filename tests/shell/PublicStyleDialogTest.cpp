@@ -18,7 +18,7 @@
 #include "uikit/docking/CUIMenu.h"
 #include "uikit/docking/CUIMenuItem.h"
 
-namespace {
+namespace public_style_dialog_test {
 
 using tavrotest::ScriptedPrompts;
 
@@ -215,7 +215,7 @@ TEST_F(PublicStyle, AllDefaultValuesRemoveTheStyleAndOkWithoutATagOnlyTells)
 
 }
 
-namespace {
+namespace public_style_dialog_test {
 
 TEST_F(PublicStyle, DeletingAProjectStyleWritesTheProjectFile)
 {

@@ -5,7 +5,7 @@
 #include "store/CProjectModel.h"
 #include "support/TestDataFolder.h"
 
-namespace {
+namespace recent_projects_test {
 
 class RecentProjectsTest : public ::testing::Test {
 protected:
@@ -31,8 +31,6 @@ protected:
         TheApp().SetCurrentProject(std::move(model));
     }
 };
-
-}
 
 TEST_F(RecentProjectsTest, OpeningAProjectPutsItFirstAndSavesTheSettings)
 {
@@ -64,4 +62,6 @@ TEST_F(RecentProjectsTest, TheSameProjectIsRefreshedAndKeepsItsPath)
     CConfigStore saved;
     saved.Load();
     EXPECT_EQ(saved.recentProjects.size(), 1u);
+}
+
 }

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
+namespace ruler_hub_test {
 
-namespace {
+using namespace os;
 
 struct RulerFixture {
     TestHarness harness;
@@ -26,8 +26,6 @@ struct RulerFixture {
         harness.Pump();
     }
 };
-
-}
 
 TEST(Ruler, PressHandsTheHubARecordOfItsKind)
 {
@@ -48,4 +46,6 @@ TEST(Ruler, PressHandsTheHubARecordOfItsKind)
     f.harness.Click(f.ruler.m_hWnd, POINT{100, 10});
     TheApp().SetHubPanel(HubPanel::MainView, nullptr);
     EXPECT_EQ(mainView.kind, CUIMeasurementView::kHorizontal);
+}
+
 }

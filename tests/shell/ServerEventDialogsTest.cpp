@@ -30,7 +30,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace server_event_dialogs_test {
 
 const std::wstring kLogic = L"<?php\nnamespace QVServers\\BLLEvents;\nclass News extends \\QVServers\\Pages\\SYSBLL {\n"
                             L"    public function GetList($a, $b) { return $a . $b; }\n}";

@@ -39,7 +39,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace server_event_list_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 constexpr int kPhp = 2;
@@ -150,8 +150,6 @@ protected:
     tavrotest::TempDir work_;
     std::unique_ptr<tavrotest::PageProject> project_;
 };
-
-}
 
 TEST_F(ServerEventListTest, FiltersAndThePopupFollowTheGroupAndTheSelection)
 {
@@ -455,4 +453,6 @@ TEST_F(ServerEventListTest, TheCommandStripOpensThePlainListAndItsNewOpensTheEve
         EXPECT_TRUE(plain);
         EXPECT_TRUE(editorOpened);
     });
+}
+
 }

@@ -22,7 +22,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace session_end_test {
 
 using SessionEndTest = tavrotest::MainWindowFixture;
 
@@ -41,8 +41,6 @@ std::size_t OpenPageElements(CTAVROSoftDlg& window, const std::wstring& path)
     page->filePath = path;
     window.GetMainView().OpenDocument(std::move(page), false);
     return window.GetMainView().GetActivePageView()->GetElements().size();
-}
-
 }
 
 TEST_F(SessionEndTest, ATerminatedSessionKeepsTheEditInARecoveryCopyThatTheNextOpeningOffers)
@@ -110,4 +108,6 @@ TEST_F(SessionEndTest, ARefusedRecoveryCopyIsDeletedAndThePageFileOpens)
         EXPECT_FALSE(fs::exists(recovery));
         window.GetMainView().CloseAllDocuments();
     });
+}
+
 }

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace shipped_data_test {
 
 // The program folder's data/ of the build tree (the test program sits in tests/).
 fs::path ShippedData()
@@ -26,8 +26,6 @@ std::string ReadAll(const fs::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
 }
 
 TEST(ShippedData, TheProgramFolderHoldsWhatNewProjectsAreMadeOf)
@@ -51,4 +49,6 @@ TEST(ShippedData, ThePhpScriptMakesItsTablesOnMariaDb)
             << os::ToUtf8(sql->GetErrorMsg(L""));
     EXPECT_EQ(sql->UpdateVersion(1700000000), 1);
     EXPECT_EQ(server->QueryValue(database, "SELECT version FROM site_db_version WHERE id = 1"), "1700000000");
+}
+
 }

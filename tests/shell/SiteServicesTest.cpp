@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace site_services_test {
 
 // An application with its own data and program folders and a project of
 // the given kind and charset.
@@ -31,8 +31,6 @@ protected:
     }
     std::wstring Target(const char* name) const { return os::FromUtf8((root / name).string()); }
 };
-
-}
 
 TEST_F(SiteServices, TextFilesFollowTheProjectCharset)
 {
@@ -136,4 +134,6 @@ TEST(SysVariableScan, LongParameterRunsScanInOnePass)
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table.at(L"sys_many0").paramKinds.size(), 200000u);
     EXPECT_EQ(table.at(L"sys_next0").expression, L"g");
+}
+
 }

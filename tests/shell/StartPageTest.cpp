@@ -18,7 +18,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace start_page_test {
 
 constexpr os::UINT kMenuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
 
@@ -60,8 +60,6 @@ protected:
 
     const RecentProjectEntry* Recent(int index) const { return &TheApp().GetConfig().recentProjects[index]; }
 };
-
-}
 
 TEST_F(StartPageTest, TheStartPageSlidesInFromTheRightAndStops)
 {
@@ -217,4 +215,6 @@ TEST_F(StartPageTest, NewProjectRunsTheNewProjectDialogAndACancelKeepsThePage)
     EXPECT_EQ(login_.DoModal(), os::IDCANCEL);
     EXPECT_TRUE(dialogShown);
     EXPECT_EQ(login_.GetOpenRequest(), nullptr);
+}
+
 }

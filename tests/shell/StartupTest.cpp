@@ -18,7 +18,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace startup_test {
 
 // The start page's answer: its close button, or a choice that leaves no
 // project to open.
@@ -71,8 +71,6 @@ void StartAndCloseTheDesigner(const fs::path& dataDir, bool closeTheStartPage)
     EXPECT_NE(TheApp().GetClipboardFormat(), 0u);
 }
 
-}
-
 TEST(Startup, MakesTheDataFoldersShowsTheMainWindowAndEndsWhenItCloses)
 {
     tavrotest::TempDir root;
@@ -100,8 +98,6 @@ TEST(Startup, ClosingTheStartPageEndsTheProgram)
         ::testing::ExitedWithCode(0), "");
 }
 
-namespace {
-
 struct CleanCase {
     const char* name;
     bool answered;
@@ -114,8 +110,6 @@ const CleanCase kCleanCases[] = {
     {"a later version announced", true, 2.013f, true},
     {"the request failed", false, 2.012f, true},
 };
-
-}
 
 TEST(Startup, CleanStartupFoldersDropsTemporaryFilesAndInstalledDownloads)
 {
@@ -185,4 +179,6 @@ TEST(MainWindow, TheCaptionNamesTheProjectAndTheExitQuestionCanKeepTheWindow)
     std::vector<std::wstring> texts = prompts.Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), L"确定要退出系统！"), 2);
     EXPECT_FALSE(os::IsWindow(window.GetSafeHwnd()));
+}
+
 }

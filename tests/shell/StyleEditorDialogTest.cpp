@@ -27,7 +27,7 @@
 #include "uikit/controls/CUIImageTextButton.h"
 #include "uikit/controls/CUISelectButtom.h"
 
-namespace {
+namespace style_editor_dialog_test {
 
 using tavrotest::ScriptedPrompts;
 
@@ -394,7 +394,7 @@ TEST_F(StyleEditor, EnterInTheScriptBoxBreaksTheLineAndTheScrollBarFollowsTheLin
 
 }
 
-namespace {
+namespace style_editor_dialog_test {
 
 TEST_F(StyleEditor, AFailedProjectFileWriteIsReportedAndTheDialogStaysWithItsEdits)
 {

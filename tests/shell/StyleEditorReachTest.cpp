@@ -26,7 +26,7 @@
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUITxtIcoButtom.h"
 
-namespace {
+namespace style_editor_reach_test {
 
 using StyleEditorReach = tavrotest::MainWindowFixture;
 
@@ -55,8 +55,6 @@ struct Opened {
 };
 
 using tavrotest::ActiveDialog;
-
-}
 
 TEST_F(StyleEditorReach, HeaderItemAndCommandStripOpenTheStyleEditors)
 {
@@ -184,4 +182,6 @@ TEST_F(StyleEditorReach, PicturesOfTheFontEditorAndThePublicStylesOverTheMainWin
         harness.Pump();
         EXPECT_EQ(harness.PendingSteps(), 0u);
     });
+}
+
 }

@@ -25,7 +25,7 @@
 #include "PlacedBox.h"
 #include "support/ScreenPicture.h"
 
-namespace {
+namespace style_handle_picture_test {
 
 using StyleHandlePicture = tavrotest::MainWindowFixture;
 using tavrotest::Px;
@@ -63,8 +63,6 @@ std::vector<std::uint32_t> ScreenPixels(const os::RECT& area)
         std::memcpy(&pixels[std::size_t(y) * area.Width()], data + std::size_t(area.top + y) * stride + area.left * 4,
                     std::size_t(area.Width()) * 4);
     return pixels;
-}
-
 }
 
 TEST_F(StyleHandlePicture, FiveCommitsShowOnTheCanvasAndFiveUndosGiveTheFirstPictureBack)
@@ -133,4 +131,6 @@ TEST_F(StyleHandlePicture, FiveCommitsShowOnTheCanvasAndFiveUndosGiveTheFirstPic
         view.GetHistory().Clear();
         window.GetMainView().CloseAllDocuments();
     });
+}
+
 }

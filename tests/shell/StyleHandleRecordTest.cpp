@@ -11,7 +11,7 @@
 #include "model/CPageData.h"
 #include "model/CStyleTable.h"
 
-namespace {
+namespace style_handle_record_test {
 
 using tavrotest::Marked;
 using tavrotest::Px;

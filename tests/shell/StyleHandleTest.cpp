@@ -26,7 +26,7 @@
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 
-namespace {
+namespace style_handle_test {
 
 using tavrotest::Marked;
 using tavrotest::Px;

@@ -12,7 +12,7 @@
 #include "uikit/controls/CUIFontText.h"
 #include "uikit/controls/CUISelectButtom.h"
 
-namespace {
+namespace style_tab_test {
 
 using tavrotest::Px;
 

@@ -39,7 +39,7 @@
 #include <functional>
 #include <optional>
 
-namespace {
+namespace style_tabs_reach_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 // Text edges may differ by a little between font builds.

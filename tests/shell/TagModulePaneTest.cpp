@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace tag_module_pane_test {
 
 using Pane = CUITagModule;
 
@@ -77,8 +77,6 @@ protected:
 
     os::TestHarness harness_;
 };
-
-}
 
 TEST_F(TagModulePaneTest, TemplatesComeAndGoThroughTheHub)
 {
@@ -235,4 +233,6 @@ TEST_F(TagModulePaneTest, PictureOfTheLeftBerthWithTwoTemplates)
         const os::RECT berth = window.LeftBerth().GetWindowRect();
         EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "left-berth-panes", kTolerance, berth));
     });
+}
+
 }

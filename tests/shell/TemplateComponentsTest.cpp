@@ -47,7 +47,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace template_components_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 constexpr int kPhp = 2;
@@ -299,8 +299,6 @@ protected:
     std::unique_ptr<tavrotest::PageProject> project_;
 };
 
-}
-
 TEST_F(TemplateComponentsTest, AComponentIsImportedAndLoadedWithItsPageCodeFoldersTableEventAndBindings)
 {
     SITE_REQUIRE_TOOL("php");
@@ -463,7 +461,7 @@ TEST_F(TemplateComponentsTest, HostilePackagesChangeNothingOutsideTheirFolder)
         MakeProject(kPhp);
         const ServerEventRecord event = tavrotest::PackagedEvent(L"getnews", L"News", 'a');
         const std::string id = os::ToUtf8(kFirstId);
-        auto archive = [&](const std::string& name, const std::vector<tavrotest::ZipEntry>& entries) {
+        auto archive = [&](const std::string& name, const std::vector<tavrotest::RawZipEntry>& entries) {
             tavrotest::WriteZip(Work() / (name + ".zip"), entries);
             return tavrotest::WrapPackage(Work() / (name + ".zip"), kFirstId);
         };
@@ -609,4 +607,6 @@ TEST_F(TemplateComponentsTest, TheCommandStripOpensTheListWhichShowsLoadedAndUnl
         harness.Pump();
         EXPECT_TRUE(opened);
     });
+}
+
 }

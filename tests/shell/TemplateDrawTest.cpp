@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace template_draw_test {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
@@ -312,8 +312,6 @@ TEST_F(TemplateInstance, ATemplateContainingItselfShowsTheNoticeInsteadOfRecursi
     }
 }
 
-}
-
 TEST_F(TemplateInstance, PendingTemplateChangesRebuildTheListedInstances)
 {
     LayerLog hub;
@@ -328,4 +326,6 @@ TEST_F(TemplateInstance, PendingTemplateChangesRebuildTheListedInstances)
     EXPECT_EQ(SlotIds(e), (std::vector<std::wstring>{L"s1", L"s2"}));
     EXPECT_EQ(hub.readds, before + 1);
     EXPECT_TRUE(view_.IsModified());
+}
+
 }

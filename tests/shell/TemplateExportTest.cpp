@@ -52,7 +52,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace template_export_test {
 
 const std::wstring kPageId = L"ABCDEF0123456789abcdef0123456789";
 const std::string kPageIdText = os::ToUtf8(kPageId);
@@ -220,8 +220,6 @@ protected:
     std::wstring codePath_;
     std::wstring oldClass_;
 };
-
-}
 
 TEST_F(TemplateExportTest, SaveRegistersTheTemplateWithItsPreviewAndTellsThePanes)
 {
@@ -472,4 +470,6 @@ TEST_F(TemplateExportTest, ReRegisteringShowsTheChangedTemplateOnTheOtherOpenPag
         EXPECT_EQ(DragTemplateOnto(window, L"card.tqel", dragAt), kBlue) << "the drag picture";
         EXPECT_EQ(home.GetElements().size(), 2u);
     });
+}
+
 }

@@ -10,10 +10,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace tool_bar_test {
+
+using namespace os;
 
 // A notice that says how large it is and when it goes.
 class TestNotice : public CUINoticeContent {

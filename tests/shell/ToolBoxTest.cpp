@@ -16,11 +16,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::TestMainWindow;
 using tavrotest::TestPane;
 
-namespace {
+namespace tool_box_test {
+
+using namespace os;
 
 // The active canvas as the hub sees it: notes the tool and lets the hub
 // free the record.

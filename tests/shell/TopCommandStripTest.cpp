@@ -23,7 +23,7 @@ using tavrotest::PageScene;
 using tavrotest::RecordingWindow;
 using tavrotest::ScriptedPrompts;
 
-namespace {
+namespace top_command_strip_test {
 
 constexpr os::UINT kQueryCommand = CUITopSysEnum::kQueryCommand;
 constexpr os::UINT kQueryView = CUITopSysEnum::kQueryView;
@@ -107,8 +107,6 @@ struct QueryCase {
     int id;
     Answer answer;
 };
-
-}
 
 TEST_F(TopCommandStripTest, WithoutAPageViewAndPageItemsAreOffAndProjectItemsOn)
 {
@@ -426,4 +424,6 @@ TEST_F(TopCommandStripTest, TheToolColumnItemShowsAndHidesItsTools)
     // A dock pane slot left empty stays off.
     EXPECT_EQ(Ask(kQueryView, 213), (Answer{0, 0}));
     TheApp().SetPane(CUITopSysEnum::kToolColumnId, nullptr);
+}
+
 }

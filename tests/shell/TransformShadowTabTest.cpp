@@ -18,7 +18,7 @@
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUWndElemeValue.h"
 
-namespace {
+namespace transform_shadow_tab_test {
 
 constexpr os::UINT kTabId = 12378;
 constexpr os::RECT kTabRect{0, 0, 510, 255};

@@ -23,7 +23,7 @@
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUITxtIcoButtom.h"
 
-namespace {
+namespace transition_dialogs_test {
 
 constexpr std::uint64_t kApartMs = 1000;
 
@@ -156,8 +156,6 @@ protected:
 
 using Texts = std::vector<std::wstring>;
 
-}
-
 TEST_F(TransitionDialogsTest, AddedTransitionsReplaceTheListAndEditsHitTheRightEntry)
 {
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
@@ -282,4 +280,6 @@ TEST_F(TransitionDialogsTest, PictureOfTwoTransitions)
             os::SendMessage(d.m_hWnd, os::WM_COMMAND, os::IDCANCEL, 0);
         });
     });
+}
+
 }

@@ -39,7 +39,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace updater_test {
 
 constexpr float kProgramVersion = 2.012f;
 const std::string kInstallerTarget = "/Tavro_Install2.013.exe";
@@ -158,8 +158,6 @@ protected:
         harness_.Pump();
     }
 };
-
-}
 
 TEST(UpdateInfo, AnswersAreReadOrRefusedWhole)
 {
@@ -394,8 +392,6 @@ TEST_F(UpdaterTest, AnInstallerIsOpenedOnlyWhenItIsStillTheOneChecked)
     }
 }
 
-namespace {
-
 // The notice as the user meets it: handed to a real tool bar, shown in its
 // toast at once.
 class UpdateNoticeTest : public testing::Test {
@@ -441,8 +437,6 @@ protected:
 
     bool NoticeOpen() const { return notice_ && os::IsWindow(notice_->m_hWnd); }
 };
-
-}
 
 TEST_F(UpdateNoticeTest, EmptyNotesGiveTheSmallestNoticeAndLongNotesWrapAt350)
 {
@@ -524,8 +518,6 @@ TEST_F(UpdateNoticeTest, NoticePicture)
     EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", "update_notice", {8, 300}, notice_->GetWindowRect()));
 }
 
-namespace {
-
 bool OpensslInstalled()
 {
     auto result = os::RunAndCapture({"openssl", "version"});
@@ -548,8 +540,6 @@ bool Accepts(int port)
     const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return connected;
-}
-
 }
 
 TEST(UpdateDownloads, AServerWithAnUntrustedCertificateIsRefused)
@@ -594,11 +584,7 @@ TEST(UpdateDownloads, AServerWithAnUntrustedCertificateIsRefused)
     EXPECT_TRUE(body.empty());
 }
 
-namespace {
-
 using UpdateOnCloseTest = tavrotest::MainWindowFixture;
-
-}
 
 // "立即安装" leaves the unsaved-pages question to the notice; the main
 // window's close then opens the installer once, after a fresh check.
@@ -648,4 +634,6 @@ TEST_F(UpdateOnCloseTest, AConfirmedInstallerOpensOnceWhenTheMainWindowCloses)
     cleared.version = TheApp().GetVersion();
     update.SetInfo(cleared);
     update.answered = false;
+}
+
 }

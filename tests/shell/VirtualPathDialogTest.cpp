@@ -14,9 +14,9 @@
 #include "support/TempDir.h"
 #include "uikit/controls/CUIEdit.h"
 
-using namespace os;
+namespace virtual_path_dialog_test {
 
-namespace {
+using namespace os;
 
 const wchar_t kQuestion[] = L"确定要设置虚拟目录？";
 

@@ -46,7 +46,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace wiring_test {
 
 os::POINT Centre(const os::RECT& r)
 {
@@ -127,8 +127,6 @@ protected:
     std::wstring projectFile_;
     os::TestHarness harness_;
 };
-
-}
 
 TEST_F(WiringTest, TheToolBoxArmsAToolAndADrawnElementIsPaintedAtOnceWithItsFrame)
 {
@@ -437,4 +435,6 @@ TEST_F(WiringTest, SavingAMasterPageRefreshesThePageOnItWhenItsTabIsActivated)
         EXPECT_EQ(window.GetMainView().GetActiveCanvas(), &pageCanvas);
         EXPECT_TRUE(pageShowsHeader());
     });
+}
+
 }

@@ -9,7 +9,7 @@
 #include "support/TempDir.h"
 #include "support/TestDataFolder.h"
 
-namespace {
+namespace config_store_test {
 
 class ConfigStoreTest : public ::testing::Test {
 protected:
@@ -38,8 +38,6 @@ RecentProjectEntry Recent(int i)
 {
     return {L"title" + std::to_wstring(i), L"name" + std::to_wstring(i), L"/p/" + std::to_wstring(i),
             L"name.snx", i % 3, 1700000000LL + i};
-}
-
 }
 
 TEST_F(ConfigStoreTest, MissingFileKeepsDefaultsAndWritesNothing)
@@ -212,4 +210,6 @@ TEST_F(ConfigStoreTest, AuthorNameAndPluginSiteAreStoredOnlyOnceSet)
     store.pluginSite.clear();
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(tavrotest::ReadFileBytes(configFile_), withoutAuthor);
+}
+
 }

@@ -23,9 +23,10 @@
 #include <algorithm>
 
 using storetest::RecordKeys;
-using namespace recordtest;
 
-namespace {
+namespace data_and_event_records_test {
+
+using namespace recordtest;
 
 using Keys = std::vector<std::string>;
 
@@ -51,8 +52,6 @@ protected:
     CProjectSerializer writer_;
     CProjectLoader reader_;
 };
-
-}
 
 TEST_F(DataAndEventRecords, EmptyBindingWritesEverySingleKeyAndZeroCounts)
 {
@@ -266,4 +265,6 @@ TEST_F(DataAndEventRecords, EventPropertiesUseTheirOwnKeys)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0], (Keys{"les0n", "les0g", "les0t", "les0pc", "k0pro0n", "k0pro0v", "k0pro0t", "k0pro1n",
                                 "k0pro1v", "k0pro1t", "les1n", "les1g", "les1t", "les1pc"}));
+}
+
 }

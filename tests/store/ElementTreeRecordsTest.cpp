@@ -21,7 +21,7 @@
 using storetest::ElementTree;
 using storetest::RecordKeys;
 
-namespace {
+namespace element_tree_records_test {
 
 class ElementTreeRecords : public storetest::ScratchFolderTest {
 protected:
@@ -64,8 +64,6 @@ protected:
         tree.top.push_back(root.release());
     }
 };
-
-}
 
 TEST_F(ElementTreeRecords, EveryOptionalPartRoundTripsToIdenticalBytes)
 {
@@ -286,4 +284,6 @@ TEST_F(ElementTreeRecords, AnElementWithoutAStoredIdGetsANewOne)
     ElementTree missing;
     Read("no-id.qel", 1, missing);
     EXPECT_EQ(missing.top.front()->elementId.size(), 32u) << "a missing id is made new";
+}
+
 }

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace js_event_record_test {
 
 ScriptEventRecord EveryField()
 {
@@ -39,8 +39,6 @@ protected:
     CProjectSerializer writer_;
     CProjectLoader reader_;
 };
-
-}
 
 TEST_F(JsEventRecordTest, EveryFieldRoundTripsInTheFormatsOrder)
 {
@@ -79,4 +77,6 @@ TEST_F(JsEventRecordTest, ADamagedRecordIsTheFilesDamage)
         reader_.ReadJsEvent(file, read);
         EXPECT_NE(file.GetDamage(), RecordDamage::None) << "cut at " << cut;
     }
+}
+
 }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace package_file_test {
 
 class PackageFile : public ::testing::Test {
 protected:
@@ -42,8 +42,6 @@ protected:
 
     tavrotest::TempDir dir_;
 };
-
-}
 
 TEST_F(PackageFile, HeadersRoundTrip)
 {
@@ -113,4 +111,6 @@ TEST_F(PackageFile, FailuresWriteNothing)
     recordtest::FailNthFileOp fault(os::FileOp::Rename, 1);
     EXPECT_FALSE(CPackageFile::Write(PathOf("old.exjqel_"), L"h"));
     EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "old.exjqel"), "old package");
+}
+
 }

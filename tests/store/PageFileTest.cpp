@@ -16,9 +16,10 @@
 
 using storetest::ElementTree;
 using storetest::RecordKeys;
-using namespace recordtest;
 
-namespace {
+namespace page_file_test {
+
+using namespace recordtest;
 
 using Keys = std::vector<std::string>;
 
@@ -102,8 +103,6 @@ protected:
         EXPECT_EQ(file.GetUnreadBytes(), 0);
     }
 };
-
-}
 
 TEST_F(PageFile, FullPageRoundTripsToIdenticalBytes)
 {
@@ -253,4 +252,6 @@ TEST_F(PageFile, EveryTruncationAndByteFlipLoadsWithoutHarm)
         reader.ReadPageRows(file, read.rows, rows);
         reader.ReadGuides(file, &read.guides, guides);
     }
+}
+
 }

@@ -10,7 +10,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
-namespace {
+namespace page_loader_test {
 
 class PageLoaderTest : public ::testing::Test {
 protected:
@@ -55,8 +55,6 @@ protected:
     tavrotest::TempDir dir_;
     CProjectModel* model_ = nullptr;
 };
-
-}
 
 TEST_F(PageLoaderTest, AMasterPageIsReadOnceAndShared)
 {
@@ -104,4 +102,6 @@ TEST_F(PageLoaderTest, MasterKeysMayNotLeaveTheBinFolder)
     tavrotest::TempDir outside;
     EXPECT_EQ(CPageLoader().LoadPageByPath(L"\\..\\secret.mqel"), nullptr);
     EXPECT_EQ(CPageLoader().LoadPageByPath(os::FromUtf8(outside.Path().string()) + L"\\x.mqel"), nullptr);
+}
+
 }

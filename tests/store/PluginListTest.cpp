@@ -10,7 +10,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestDataFolder.h"
 
-namespace {
+namespace plugin_list_test {
 
 class PluginListTest : public ::testing::Test {
 protected:
@@ -39,8 +39,6 @@ protected:
 
     std::filesystem::path plugins_;
 };
-
-}
 
 TEST_F(PluginListTest, WrittenUnderOneKeyAndReadUnderTheOtherIsOneFile)
 {
@@ -111,4 +109,6 @@ TEST_F(PluginListTest, DamagedListKeepsTheEntriesBeforeTheDamage)
     CProjectLoader().ReadPluginList();
     EXPECT_TRUE(ThePluginList().empty());
     EXPECT_EQ(prompts.Asked().size(), 1u);
+}
+
 }

@@ -17,7 +17,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestDataFolder.h"
 
-namespace {
+namespace project_file_test {
 
 class ProjectFileTest : public ::testing::Test {
 protected:
@@ -149,8 +149,6 @@ void ExpectSameProject(const CProjectModel& a, const CProjectModel& b)
     EXPECT_EQ(a.dataLists.size(), b.dataLists.size());
     EXPECT_EQ(a.jsEvents.size(), b.jsEvents.size());
     EXPECT_EQ(a.serverEvents.size(), b.serverEvents.size());
-}
-
 }
 
 TEST_F(ProjectFileTest, AFullProjectRoundTripsAndSavesToTheSameBytes)
@@ -369,4 +367,6 @@ TEST_F(ProjectFileTest, PluginReferencesRoundTripAndUnlistedOnesAreDropped)
     ThePluginList().clear();
     std::filesystem::remove_all(tavrotest::TestDataFolder() / "plugins" / "alpha");
     std::filesystem::remove_all(tavrotest::TestDataFolder() / "plugins" / "beta");
+}
+
 }

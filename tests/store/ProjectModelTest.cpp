@@ -10,7 +10,7 @@
 #include "platform/os/CodePage.h"
 #include "support/TempDir.h"
 
-namespace {
+namespace project_model_test {
 
 std::unique_ptr<CTemplateRecord> TemplateWithNumber(int number)
 {
@@ -27,8 +27,6 @@ CProjectModel::ImageHolderPtr TrackedHolder(std::weak_ptr<int>& alive)
     alive = token;
     static char address;
     return CProjectModel::ImageHolderPtr(token, reinterpret_cast<CD2DImageHolder*>(&address));
-}
-
 }
 
 TEST(ProjectModel, NewModelDefaults)
@@ -230,4 +228,6 @@ TEST(ProjectModel, ThumbnailsFitIntoTheCellAndAreCentred)
     EXPECT_EQ(kept->x, 15);
     EXPECT_EQ(kept->y, 20);
     EXPECT_EQ(model.FindThumbnail(os::FromUtf8((dir / "missing.png").string())), nullptr);
+}
+
 }

@@ -14,9 +14,9 @@
 #include <functional>
 #include <vector>
 
-using namespace recordtest;
+namespace record_file_damage_test {
 
-namespace {
+using namespace recordtest;
 
 struct DamageCase {
     const char* name;
@@ -66,8 +66,6 @@ protected:
     tavrotest::TempDir dir_;
     tavrotest::ScriptedPrompts prompts_;
 };
-
-}
 
 TEST_P(RecordFileDamage, StopsTheFileAndTellsTheUserOnce)
 {
@@ -189,4 +187,6 @@ TEST(RecordFileSize, AFileOverTheFormatsLimitIsRefusedWithoutReadingIt)
     EXPECT_EQ(file.GetDamage(), RecordDamage::FileTooLarge);
     EXPECT_EQ(file.GetUnreadBytes(), 0);
     EXPECT_EQ(prompts.Asked().size(), 1u);
+}
+
 }

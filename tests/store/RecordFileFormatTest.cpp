@@ -14,9 +14,9 @@
 #include <limits>
 #include <utility>
 
-using namespace recordtest;
+namespace record_file_format_test {
 
-namespace {
+using namespace recordtest;
 
 std::wstring WidePath(const std::filesystem::path& path)
 {
@@ -79,8 +79,6 @@ void FillEveryType(CRecord& record)
         .SetColor(L"fc", Colour(255, 0, 16, 128))
         .SetColor(L"bc", CColorRGBA{});
     record.SetNull(L"n");
-}
-
 }
 
 TEST_F(RecordFileFormat, WorkedExampleAndHeaderAreByteExact)
@@ -457,4 +455,6 @@ TEST_F(RecordFileFormat, PathsInTheProgramsFormFindTheFile)
     CRecord(file).GetInt(L"a1", value);
     EXPECT_EQ(value, 4);
     EXPECT_EQ(file.GetPath(), windowsForm) << "messages name the path as given";
+}
+
 }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace record_file_save_test {
 
 const std::wstring kLargeText(64 * 1024, L'x');
 constexpr size_t kLargeFileBytes = 3 * 1024 * 1024;
@@ -52,8 +52,6 @@ protected:
     tavrotest::TempDir dir_;
     tavrotest::ScriptedPrompts prompts_;
 };
-
-}
 
 TEST_F(RecordFileSave, FailingAnyWriteOrTheRenameKeepsTheOldFile)
 {
@@ -140,4 +138,6 @@ TEST_F(RecordFileSave, AFailedWriteWhileALargeFileIsMadeFailsItsSaveAndKeepsTheO
 
     EXPECT_TRUE(file.Save()) << "saved again, the file is written whole";
     EXPECT_EQ(std::filesystem::file_size(dir_ / "page.qel"), 4 + 48 * (4 + 2 + 4 + 1 + kLargeText.size()));
+}
+
 }

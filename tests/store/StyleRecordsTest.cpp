@@ -16,9 +16,10 @@
 #include <cstring>
 
 using storetest::RecordKeys;
-using namespace recordtest;
 
-namespace {
+namespace style_records_test {
+
+using namespace recordtest;
 
 using Keys = std::vector<std::string>;
 
@@ -50,8 +51,6 @@ Keys Join(std::initializer_list<Keys> parts)
     for (const Keys& part : parts)
         out.insert(out.end(), part.begin(), part.end());
     return out;
-}
-
 }
 
 TEST_F(StyleRecords, StyleTableKeysFollowTheTableWithAndWithoutParts)
@@ -253,4 +252,6 @@ TEST_F(StyleRecords, AnimationKeysGrowPerPropertyAndLongAnimationsRoundTrip)
     ReadAnimation(skipped, again, true);
     EXPECT_EQ(skipped, nullptr);
     EXPECT_GT(again.GetUnreadBytes(), 0) << "a skipped animation consumes no record";
+}
+
 }

@@ -11,7 +11,7 @@
 #include "support/TempDir.h"
 #include "support/TestDataFolder.h"
 
-namespace {
+namespace template_cache_test {
 
 class TemplateCacheTest : public ::testing::Test {
 protected:
@@ -55,8 +55,6 @@ int IntOf(CRecord& record, const std::wstring& key)
     int32_t value = -1;
     record.GetInt(key, value);
     return value;
-}
-
 }
 
 TEST_F(TemplateCacheTest, ListKeysFollowTheMovingPrefix)
@@ -153,4 +151,6 @@ TEST_F(TemplateCacheTest, AnItemWithoutItsKeyRepeatsTheOneBefore)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->uc, (std::vector<std::wstring>{L"a", L"a"}));
     EXPECT_EQ(entry->uj, (std::vector<std::wstring>{L"a", L"b"}));
+}
+
 }

@@ -12,7 +12,7 @@
 #include "storelink/CSqlServerDataSQL.h"
 #include "support/MariaDbServer.h"
 
-namespace {
+namespace data_sql_contract_test {
 
 using SQLPtr = std::unique_ptr<CDataSQL, decltype(&CDataSQL::DeleteSQL)>;
 using RowsPtr = std::unique_ptr<SQLRows, void (*)(SQLRows*)>;
@@ -145,8 +145,6 @@ SQLWhere Constant(const wchar_t* column, std::int32_t op, const wchar_t* value, 
     where.columnType = type;
     where.parameterName = column;
     return where;
-}
-
 }
 
 TEST_P(DataSQLContractTest, CreatesChangesAndDropsADatabaseAndItsTables)
@@ -314,3 +312,5 @@ TEST_P(DataSQLContractTest, BadNamesAndCodesGiveAnEmptyTextAndAnError)
 INSTANTIATE_TEST_SUITE_P(Dialects, DataSQLContractTest,
                          ::testing::Values(Dialect{"MariaDB", SQLType::MySql}, Dialect{"SqlServer", SQLType::SqlServer}),
                          [](const ::testing::TestParamInfo<Dialect>& info) { return std::string(info.param.name); });
+
+}

@@ -12,7 +12,7 @@
 #include "support/MariaDbServer.h"
 #include "support/TempDir.h"
 
-namespace {
+namespace data_sql_test {
 
 using SQLPtr = std::unique_ptr<CDataSQL, decltype(&CDataSQL::DeleteSQL)>;
 
@@ -45,8 +45,6 @@ protected:
     tavrotest::MariaDbServer* server_ = nullptr;
     std::wstring database_;
 };
-
-}
 
 TEST(DataSQLTest, SqlServerDialectReportsThatNoServerIsReachable)
 {
@@ -198,4 +196,6 @@ TEST(DataSQLTest, QuoteIdentifierDoublesInnerBackQuotes)
 {
     EXPECT_EQ(CMySqlDataSQL::QuoteIdentifier("news"), "`news`");
     EXPECT_EQ(CMySqlDataSQL::QuoteIdentifier("a`; DROP TABLE b; --"), "`a``; DROP TABLE b; --`");
+}
+
 }

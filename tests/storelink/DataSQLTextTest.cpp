@@ -9,7 +9,7 @@
 #include "platform/os/CodePage.h"
 #include "storelink/SqlStatements.h"
 
-namespace {
+namespace data_sql_text_test {
 
 using SQLPtr = std::unique_ptr<CDataSQL, decltype(&CDataSQL::DeleteSQL)>;
 
@@ -48,8 +48,6 @@ struct TextCase {
     std::function<std::wstring(CDataSQL&)> text;
     std::string expected;
 };
-
-}
 
 TEST(DataSQLTextTest, QueryConditionAndOrderTexts)
 {
@@ -209,4 +207,6 @@ TEST(DataSQLTextTest, ScriptsSplitAtTheSemicolonsThatEndStatements)
              Case{"SELECT 'unterminated; still one", true, {"SELECT 'unterminated; still one"}},
          })
         EXPECT_EQ(SplitSqlStatements(c.script, c.backslash), c.statements) << c.script;
+}
+
 }

@@ -6,9 +6,9 @@
 #include "model/ElemeKind.h"
 #include "platform/os/WindowApi.h"
 
-using namespace os;
-
 namespace tavrotest {
+
+using namespace os;
 
 namespace {
 

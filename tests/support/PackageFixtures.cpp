@@ -174,14 +174,14 @@ void Put(std::string& out, std::uint32_t value, int bytes)
 
 }
 
-void WriteZip(const fs::path& path, const std::vector<ZipEntry>& entries)
+void WriteZip(const fs::path& path, const std::vector<RawZipEntry>& entries)
 {
     constexpr std::uint32_t kLinkMode = 0120777;
     constexpr std::uint32_t kFileMode = 0100644;
     constexpr std::uint32_t kMadeOnUnix = (3u << 8) | 20u;
     std::string out;
     std::string central;
-    for (const ZipEntry& entry : entries) {
+    for (const RawZipEntry& entry : entries) {
         const std::uint32_t offset = std::uint32_t(out.size());
         const std::uint32_t crc = Crc32(entry.data);
         const std::uint32_t size = std::uint32_t(entry.data.size());

@@ -60,14 +60,14 @@ std::filesystem::path WriteComponentPackage(const std::filesystem::path& work, c
 // A stored (uncompressed) zip archive written byte by byte, for archives
 // the packer never makes: entries outside the folder, links, absolute
 // names, sizes that lie.
-struct ZipEntry {
+struct RawZipEntry {
     std::string name;
     std::string data;
     bool link = false;
     // The size the headers declare; the data's own size when 0.
     std::uint32_t declaredSize = 0;
 };
-void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries);
+void WriteZip(const std::filesystem::path& path, const std::vector<RawZipEntry>& entries);
 // Wraps an archive already made into a package with that header id.
 std::filesystem::path WrapPackage(const std::filesystem::path& archive, const std::wstring& headerId);
 

@@ -15,7 +15,7 @@
 #include "support/CanvasFixture.h"
 #include "support/KeyFrameProperties.h"
 
-namespace {
+namespace animation_preview_threads_test {
 
 class AnimationPreviewThreads : public tavrotest::CanvasFixture {};
 

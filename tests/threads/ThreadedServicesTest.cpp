@@ -29,7 +29,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace threaded_services_test {
 
 std::string Fetch(int port, const std::string& path)
 {
@@ -56,8 +56,6 @@ os::LRESULT EndLoopProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::
         return os::DefWindowProc(hwnd, message, wParam, lParam);
     g_loopEnded = true;
     return 1;
-}
-
 }
 
 TEST(ThreadedServices, ThePreviewServerServesWhileItsRootChangesAndStopsUnderLoad)
@@ -221,4 +219,6 @@ TEST(ThreadedServices, ATransferIsAbandonedFromAnotherThread)
     canceller.join();
     EXPECT_FALSE(result.error.empty());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+}
+
 }

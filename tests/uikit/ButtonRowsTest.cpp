@@ -12,10 +12,11 @@
 
 #include <stdexcept>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace button_rows_test {
+
+using namespace os;
 
 int Count(const NoticeParent& parent, UINT message)
 {

@@ -9,10 +9,11 @@
 
 #include <functional>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace button_test {
+
+using namespace os;
 
 constexpr RECT kButtonRect{20, 20, 120, 50};
 

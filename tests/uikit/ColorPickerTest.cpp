@@ -11,11 +11,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::Notice;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace color_picker_test {
+
+using namespace os;
 
 POINT Centre(const RECT& r)
 {

@@ -12,10 +12,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace dialog_test {
+
+using namespace os;
 
 POINT Centre(const RECT& r)
 {

@@ -14,11 +14,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::TestMainWindow;
 using tavrotest::TestPane;
 
-namespace {
+namespace docking_test {
+
+using namespace os;
 
 constexpr UINT kFirstPaneId = 15610;
 

@@ -10,11 +10,12 @@
 
 #include <memory>
 
-using namespace os;
 using tavrotest::Notice;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace drop_list_test {
+
+using namespace os;
 
 std::vector<CUIDropOption> Rows(int count)
 {

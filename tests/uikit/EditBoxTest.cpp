@@ -13,11 +13,12 @@
 #include <chrono>
 #include <memory>
 
-using namespace os;
 using tavrotest::Notice;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace edit_box_test {
+
+using namespace os;
 
 class EditBoxTest : public testing::Test {
 protected:

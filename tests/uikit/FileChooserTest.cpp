@@ -17,7 +17,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace file_chooser_test {
 
 os::POINT Centre(const os::RECT& r)
 {

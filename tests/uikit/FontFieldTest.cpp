@@ -10,11 +10,12 @@
 
 #include <algorithm>
 
-using namespace os;
 using tavrotest::Notice;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace font_field_test {
+
+using namespace os;
 
 class FontFieldTest : public testing::Test {
 protected:

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace image_drop_list_test {
+
+using namespace os;
 
 TEST(ImageDropList, HeaderClickCollapsesItsGroup)
 {

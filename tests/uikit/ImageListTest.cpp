@@ -11,10 +11,11 @@
 
 #include <fstream>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace image_list_test {
+
+using namespace os;
 
 void WritePicture(const std::filesystem::path& path, int width, int height)
 {

@@ -19,7 +19,7 @@ using tavrotest::DifferentPixels;
 using tavrotest::InkShare;
 using tavrotest::LoadImageResource;
 
-namespace {
+namespace image_resources_test {
 
 // Less than this share of a cell drawn is an empty cell (a hairline or a dot).
 constexpr double kMinInk = 0.03;
@@ -43,8 +43,6 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
 }
 
 TEST(ImageResources, EveryImageHasItsSize)
@@ -154,4 +152,6 @@ TEST(ImageResources, AThemeIconThatIsNotInstalledStopsTheDrawingWithItsName)
     EXPECT_NE(os::WaitForProcess(process->pid), 0);
     EXPECT_NE(output.find("line 1: theme icon actions/no-such-icon is not installed"), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists(dir / "out" / "png" / "900.png"));
+}
+
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace layout_settings_test {
 
 constexpr os::SIZE kWorkArea{1600, 860};
 

@@ -10,10 +10,11 @@
 
 #include <set>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace menu_test {
+
+using namespace os;
 
 constexpr int kQuery = 100;
 constexpr int kExecute = 101;

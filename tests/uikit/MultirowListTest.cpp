@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace multirow_list_test {
+
+using namespace os;
 
 struct ListFixture : testing::Test {
     TestHarness harness;

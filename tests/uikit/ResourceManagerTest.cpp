@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace resource_manager_test {
 
 using Families = std::vector<std::wstring>;
 

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace ruler_test {
+
+using namespace os;
 
 constexpr std::uint32_t kInk = 0x7B76A0;
 

@@ -10,11 +10,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::Notice;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace scroll_bars_test {
+
+using namespace os;
 
 SIZE SizeOf(HWND hwnd)
 {

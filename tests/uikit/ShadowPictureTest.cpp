@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace shadow_picture_test {
 
 struct Piece {
     const char* name;
@@ -48,8 +48,6 @@ gfx::Bitmap DrawnFromBands(const CShadowPicture& picture, const Piece& piece)
     return target;
 }
 
-}
-
 // Every piece a frame takes comes out of the bands exactly as it comes out
 // of the whole picture: same band pixels, same scaling, nothing sampled
 // from beyond the piece.
@@ -75,4 +73,6 @@ TEST(ShadowPicture, PiecesDrawAsFromTheWholePicture)
         EXPECT_TRUE(anyPainted);
         EXPECT_EQ(differing, 0);
     }
+}
+
 }

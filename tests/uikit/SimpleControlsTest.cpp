@@ -11,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace simple_controls_test {
+
+using namespace os;
 
 struct TwoLabels {
     NoticeParent parent{{100, 100, 500, 300}};

@@ -7,11 +7,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::NoticeParent;
 using Tab = CUITabTitles::Tab;
 
-namespace {
+namespace tab_titles_test {
+
+using namespace os;
 
 // The owner of the tabs: keeps the tabs whose keys it refuses to close.
 class TabOwner : public NoticeParent {

@@ -11,10 +11,11 @@
 
 #include <memory>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace tabs_and_pictures_test {
+
+using namespace os;
 
 TEST(Tabs, OnlyTheActivePageShowsAndAClickSwapsThem)
 {

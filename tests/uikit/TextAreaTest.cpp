@@ -10,10 +10,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace text_area_test {
+
+using namespace os;
 
 bool ScrollBarShown(HWND hwnd)
 {

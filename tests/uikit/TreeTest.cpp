@@ -9,10 +9,11 @@
 
 #include <functional>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace tree_test {
+
+using namespace os;
 
 // A host that may act on a click before the tree's toggle notice arrives.
 class TreeHost : public NoticeParent {

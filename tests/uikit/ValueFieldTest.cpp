@@ -9,11 +9,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::Notice;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace value_field_test {
+
+using namespace os;
 
 class ValueFieldTest : public testing::Test {
 protected:

@@ -8,10 +8,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace os;
 using tavrotest::NoticeParent;
 
-namespace {
+namespace window_base_test {
+
+using namespace os;
 
 TEST(WindowBase, CursorKindChangesOnlyWhenNewOrForced)
 {
