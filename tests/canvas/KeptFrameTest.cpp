@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace kept_frame_test {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kWidth = 320;

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace shape_mask_test {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kSize = 60;

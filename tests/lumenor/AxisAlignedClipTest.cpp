@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-using tavrotest::LumenorFixture;
+namespace axis_aligned_clip_test {
 
-namespace {
+using tavrotest::LumenorFixture;
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
@@ -101,8 +101,6 @@ struct ClipCase {
 void Push(ID2D1RenderTarget& target, d2d::RectF rect, d2d::AntialiasMode mode = d2d::AntialiasMode::Aliased)
 {
     target.PushAxisAlignedClip(rect, mode);
-}
-
 }
 
 TEST_F(AxisAlignedClipTest, EveryDrawingCallStaysInsideTheClipStack)
@@ -231,4 +229,6 @@ TEST_F(AxisAlignedClipTest, AFrameLeftWithAPushedClipReportsItAndTheNextFrameIsW
     target_->Clear({0, 0, 1, 1});
     EXPECT_TRUE(target_->EndDraw());
     EXPECT_EQ(Pixel(199, 199), kBlue);
+}
+
 }
