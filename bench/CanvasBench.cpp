@@ -27,6 +27,7 @@
 
 #include "BuiltLumenor.h"
 #include "CanvasBenchHost.h"
+#include "support/RichBoxStyle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -177,24 +178,7 @@ struct RichScene {
             element->offsetInParent = {float(left), float(top)};
             element->page = &page;
             element->text = L"项" + std::to_wstring(i);
-            CStyleTable& style = *element->GetStyleTable(true);
-            style.backgroundColor = CColorRGBA::FromRGBA(40 + i % 200, 90, 160, 255);
-            for (CBorderSide* side : {&style.border.top, &style.border.right, &style.border.bottom, &style.border.left}) {
-                side->width = Px(1);
-                side->style = BorderLine::Solid;
-                side->color = CColorRGBA::FromRGBA(20, 20, 20, 255);
-            }
-            style.border.allSides = 1;
-            style.radius = std::make_unique<CRadiusStyle>();
-            style.radius->allCorners = 1;
-            for (CUnitValue* corner : {&style.radius->topLeft, &style.radius->topRight, &style.radius->bottomRight,
-                                       &style.radius->bottomLeft})
-                *corner = Px(4);
-            style.shadow = std::make_unique<CShadowStyle>();
-            style.shadow->offsetX = Px(2);
-            style.shadow->offsetY = Px(2);
-            style.shadow->blur = Px(3);
-            style.shadow->color = CColorRGBA::FromRGBA(0, 0, 0, 96);
+            tavrotest::StyleRichBox(*element->GetStyleTable(true), CColorRGBA::FromRGBA(40 + i % 200, 90, 160, 255));
             element->shadowImageHolder = view.GetPictures()->RenderShadowImage(element, true, false);
             canvas->GetElements()->push_back(element);
         }
@@ -206,15 +190,6 @@ struct RichScene {
         canvas.reset();
         if (previous || CD2DLoader::Current())
             CD2DLoader::Install(std::move(previous));
-    }
-    static CUnitValue Px(float value)
-    {
-        CUnitValue length;
-        length.unit = UnitCode::Px;
-        length.value = value;
-        length.pixel = value;
-        length.intPart = int(value);
-        return length;
     }
     void FullFrame()
     {

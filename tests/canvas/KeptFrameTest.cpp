@@ -9,6 +9,7 @@
 #include "model/CStyleTable.h"
 #include "model/helpers/StyleCopy.h"
 #include "platform/gfx/MemoryDC.h"
+#include "support/RichBoxStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -30,39 +31,6 @@ constexpr int kBoxes = 60;
 // The most a channel of an edge pixel may differ between the two frames.
 constexpr int kEdgeLevels = 3;
 
-CUnitValue Px(float value)
-{
-    CUnitValue length;
-    length.unit = UnitCode::Px;
-    length.value = value;
-    length.pixel = value;
-    length.intPart = int(value);
-    return length;
-}
-
-// A box as users style one: background, 1 px border, 4 px corners, a soft
-// shadow and a short text.
-void StyleRichBox(CStyleTable& style, int i)
-{
-    style.backgroundColor = CColorRGBA::FromRGBA(40 + i * 3 % 200, 90, 160, 255);
-    for (CBorderSide* side : {&style.border.top, &style.border.right, &style.border.bottom, &style.border.left}) {
-        side->width = Px(1);
-        side->style = BorderLine::Solid;
-        side->color = CColorRGBA::FromRGBA(20, 20, 20, 255);
-    }
-    style.border.allSides = 1;
-    style.radius = std::make_unique<CRadiusStyle>();
-    style.radius->allCorners = 1;
-    for (CUnitValue* corner : {&style.radius->topLeft, &style.radius->topRight, &style.radius->bottomRight,
-                               &style.radius->bottomLeft})
-        *corner = Px(4);
-    style.shadow = std::make_unique<CShadowStyle>();
-    style.shadow->offsetX = Px(2);
-    style.shadow->offsetY = Px(2);
-    style.shadow->blur = Px(3);
-    style.shadow->color = CColorRGBA::FromRGBA(0, 0, 0, 96);
-}
-
 // A page of rich boxes on a white memory bitmap, drawn by a GDI back-end
 // in the kept or the reference frame.
 class RichPage {
@@ -73,7 +41,7 @@ public:
         dc_.SelectBitmap(&bitmap_);
         draw_.SetDC(&dc_);
         for (int i = 0; i < kBoxes; ++i) {
-            StyleRichBox(styles_[size_t(i)], i);
+            tavrotest::StyleRichBox(styles_[size_t(i)], CColorRGBA::FromRGBA(40 + i * 3 % 200, 90, 160, 255));
             auto box = std::make_unique<CPageDivDraw>(nullptr);
             box->SetDraw(&draw_);
             box->x = float(4 + i % kColumns * 31);
@@ -188,7 +156,7 @@ TEST(KeptFrame, EachChangeOfABoxShowsInTheNextKeptFrame)
          }},
         {"radius",
          [](RichPage& p) {
-             p.Style(0).radius->topLeft = Px(9);
+             p.Style(0).radius->topLeft = tavrotest::Px(9);
              FreeBorderCache(&p.Style(0));
          }},
         {"moved", [](RichPage& p) { p.Box(0).x = 40.5f; }},

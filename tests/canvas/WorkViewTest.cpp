@@ -23,6 +23,7 @@
 #include "platform/os/WindowApi.h"
 #include "support/CanvasFixture.h"
 #include "support/TempDir.h"
+#include "support/TestLengths.h"
 
 #include <gtest/gtest.h>
 
@@ -439,30 +440,20 @@ protected:
         harness_.Pump();
     }
 
-    static CUnitValue Px(float value)
-    {
-        CUnitValue length;
-        length.unit = UnitCode::Px;
-        length.value = value;
-        length.pixel = value;
-        length.intPart = int(value);
-        return length;
-    }
-
     static void Decorate(CElemeBaseAttrModel& box)
     {
         box.text = L"Ab 字";
         CStyleTable& style = *box.GetStyleTable(true);
         for (CBorderSide* side : {&style.border.top, &style.border.right, &style.border.bottom, &style.border.left}) {
-            side->width = Px(2);
+            side->width = tavrotest::Px(2);
             side->style = BorderLine::Solid;
             side->color = CColorRGBA::FromRGBA(20, 20, 20, 255);
         }
         style.border.allSides = 1;
         style.shadow = std::make_unique<CShadowStyle>();
-        style.shadow->offsetX = Px(2);
-        style.shadow->offsetY = Px(2);
-        style.shadow->blur = Px(3);
+        style.shadow->offsetX = tavrotest::Px(2);
+        style.shadow->offsetY = tavrotest::Px(2);
+        style.shadow->blur = tavrotest::Px(3);
         style.shadow->color = CColorRGBA::FromRGBA(0, 0, 0, 96);
     }
 
@@ -565,9 +556,9 @@ TEST_F(D2DRepaintTest, AResizedBoxRepaintsItsOldAndNewArea)
 {
     OpenDecorated(150);
     CElemeBaseAttrModel& box = *canvas_->GetElements()->front();
-    box.style->shadow->blur = Px(12);
-    box.style->shadow->offsetX = Px(6);
-    box.style->shadow->offsetY = Px(-4);
+    box.style->shadow->blur = tavrotest::Px(12);
+    box.style->shadow->offsetX = tavrotest::Px(6);
+    box.style->shadow->offsetY = tavrotest::Px(-4);
     const POINT page = PageInWindow();
     harness_.Click(canvas_->m_hWnd, POINT{page.x + 45, page.y + 45});
     harness_.Pump();
