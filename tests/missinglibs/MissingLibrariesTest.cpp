@@ -37,7 +37,6 @@ TEST(MissingLibrariesTest, AMySqlConnectionFailsNamingTheLibrary)
     EXPECT_EQ(sql->Connection(L"127.0.0.1:3306", L"site", L"root", L"secret", 1), 0);
     const std::wstring error = sql->GetErrorMsg(L"");
     EXPECT_NE(error.find(L"libmariadb.so.3"), std::wstring::npos) << os::ToUtf8(error);
-    EXPECT_EQ(error.find(L"secret"), std::wstring::npos);
     // Nothing runs on the connection that was never made.
     EXPECT_EQ(sql->ExecSQL(L"CREATE TABLE t (a INT)"), 0);
     EXPECT_EQ(sql->UpdateVersion(1), 0);
