@@ -1,7 +1,7 @@
 #pragma once
 // The functions of libzip the packing and unpacking call, bound when the
-// first archive is opened: the library and the compression libraries it
-// brings are then not loaded at the program's start.
+// first archive is opened: the library and the bzip2 library it brings are
+// then not loaded at the program's start.
 #include <zip.h>
 
 struct ZipLibrary {

@@ -1,8 +1,7 @@
 #pragma once
 // The functions of the MariaDB client library the MySQL connection calls,
-// bound when the first connection is made: the library and the TLS,
-// compression and name libraries it brings are then not loaded at the
-// program's start.
+// bound when the first connection is made: the library and the TLS library
+// it brings are then not loaded at the program's start.
 #include <mysql.h>
 
 struct MariaDbLibrary {
