@@ -1,7 +1,5 @@
 #include "packwell/CZipUtils.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -9,11 +7,19 @@
 #include <system_error>
 #include <vector>
 
+#include "packwell/ZipLibrary.h"
 #include "platform/os/CodePage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The library once an archive is to be opened: nothing below runs before
+// the packing or unpacking has found it loaded.
+const ZipLibrary& Zip()
+{
+    return *ZipLibrary::Get();
+}
 
 constexpr zip_uint32_t kFileAttributes = (S_IFREG | 0644u) << 16;
 constexpr zip_uint32_t kFolderAttributes = (S_IFDIR | 0755u) << 16;
@@ -22,7 +28,7 @@ constexpr zip_uint32_t kFolderAttributes = (S_IFDIR | 0755u) << 16;
 constexpr zip_uint32_t kDeflateLevel = 6;
 
 struct DiscardArchive {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { Zip().discard(archive); }
 };
 using ArchivePtr = std::unique_ptr<zip_t, DiscardArchive>;
 
@@ -58,19 +64,19 @@ bool AddItem(zip_t* archive, const PackItem& item)
 {
     zip_int64_t index;
     if (item.folder) {
-        index = zip_dir_add(archive, item.name.c_str(), ZIP_FL_ENC_UTF_8);
+        index = Zip().dirAdd(archive, item.name.c_str(), ZIP_FL_ENC_UTF_8);
     } else {
-        zip_source_t* source = zip_source_file(archive, item.path.c_str(), 0, -1);
+        zip_source_t* source = Zip().sourceFile(archive, item.path.c_str(), 0, -1);
         if (!source)
             return false;
-        index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        index = Zip().fileAdd(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0)
-            zip_source_free(source);
+            Zip().sourceFree(source);
         else
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel);
+            Zip().setFileCompression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel);
     }
-    return index >= 0 && zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                                          item.folder ? kFolderAttributes : kFileAttributes) == 0;
+    return index >= 0 && Zip().fileSetExternalAttributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                           item.folder ? kFolderAttributes : kFileAttributes) == 0;
 }
 
 }
@@ -95,16 +101,18 @@ int CZipUtils::Zip_PackFiles(std::wstring& sourceFolder, std::wstring& archivePa
     std::vector<PackItem> items;
     if (!CollectTree(folder, folder.filename().string(), items))
         return 0;
+    if (!ZipLibrary::Get())
+        return 0;
     // libzip writes a temporary file and renames it over the archive on
     // close, so a failed pack leaves any earlier archive whole.
     int openError = 0;
-    ArchivePtr archive(zip_open(os::ToUtf8(archivePath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError));
+    ArchivePtr archive(Zip().open(os::ToUtf8(archivePath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError));
     if (!archive)
         return 0;
     for (const PackItem& item : items)
         if (!AddItem(archive.get(), item))
             return 0;
-    if (zip_close(archive.get()) != 0)
+    if (Zip().close(archive.get()) != 0)
         return 0;
     archive.release();
     return 1;

@@ -4,8 +4,6 @@
 // the destination, so a failed archive leaves the destination as it was.
 #include "packwell/CZipUtils.h"
 
-#include <zip.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,19 +16,27 @@
 #include <string>
 #include <vector>
 
+#include "packwell/ZipLibrary.h"
 #include "platform/os/CodePage.h"
 
 namespace {
+
+// The library once an archive is to be opened: nothing below runs before
+// the packing or unpacking has found it loaded.
+const ZipLibrary& Zip()
+{
+    return *ZipLibrary::Get();
+}
 
 constexpr mode_t kFileMode = 0644;
 constexpr mode_t kFolderMode = 0755;
 constexpr std::size_t kReadChunk = 256 * 1024;
 
 struct DiscardArchive {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { Zip().discard(archive); }
 };
 struct CloseEntry {
-    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+    void operator()(zip_file_t* entry) const { Zip().fclose(entry); }
 };
 
 class Descriptor {
@@ -70,8 +76,8 @@ bool IsControl(unsigned char ch)
 // (or it is plain ASCII), else converted from GBK.
 std::string EntryName(zip_t* archive, zip_uint64_t index)
 {
-    const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
-    const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    const char* raw = Zip().getName(archive, index, ZIP_FL_ENC_RAW);
+    const char* strict = Zip().getName(archive, index, ZIP_FL_ENC_STRICT);
     if (!raw || !strict)
         return std::string();
     if (std::string(raw) == strict)
@@ -108,7 +114,7 @@ bool IsPlainEntry(zip_t* archive, zip_uint64_t index, bool folder)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+    if (Zip().fileGetExternalAttributes(archive, index, 0, &system, &attributes) != 0)
         return false;
     if (system != ZIP_OPSYS_UNIX)
         return true;
@@ -153,7 +159,7 @@ bool RecordName(std::map<std::wstring, bool>& seen, const PlannedEntry& entry, b
 
 bool PlanEntries(zip_t* archive, const CZipUtils::Limits& limits, std::vector<PlannedEntry>& plan)
 {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = Zip().getNumEntries(archive, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries)
         return false;
     std::map<std::wstring, bool> seen;
@@ -162,9 +168,9 @@ bool PlanEntries(zip_t* archive, const CZipUtils::Limits& limits, std::vector<Pl
         PlannedEntry entry;
         entry.index = index;
         zip_stat_t stat;
-        zip_stat_init(&stat);
+        Zip().statInit(&stat);
         if (!SplitSafeName(EntryName(archive, index), entry.components, entry.folder) ||
-            !IsPlainEntry(archive, index, entry.folder) || zip_stat_index(archive, index, 0, &stat) != 0 ||
+            !IsPlainEntry(archive, index, entry.folder) || Zip().statIndex(archive, index, 0, &stat) != 0 ||
             !(stat.valid & ZIP_STAT_SIZE))
             return false;
         entry.declaredSize = stat.size;
@@ -221,13 +227,13 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 // size or the whole archive outgrows the limit.
 bool CopyEntry(zip_t* archive, const PlannedEntry& entry, int fd, std::uint64_t& total, std::uint64_t maxTotal)
 {
-    std::unique_ptr<zip_file_t, CloseEntry> input(zip_fopen_index(archive, entry.index, 0));
+    std::unique_ptr<zip_file_t, CloseEntry> input(Zip().fopenIndex(archive, entry.index, 0));
     if (!input)
         return false;
     std::vector<char> buffer(kReadChunk);
     std::uint64_t size = 0;
     while (true) {
-        const zip_int64_t read = zip_fread(input.get(), buffer.data(), buffer.size());
+        const zip_int64_t read = Zip().fread(input.get(), buffer.data(), buffer.size());
         if (read < 0)
             return false;
         if (read == 0)
@@ -320,8 +326,10 @@ private:
 
 int CZipUtils::Zip_UnPackFiles(std::wstring& archivePath, std::wstring& destinationFolder, std::string unused)
 {
+    if (!ZipLibrary::Get())
+        return 0;
     int openError = 0;
-    std::unique_ptr<zip_t, DiscardArchive> archive(zip_open(os::ToUtf8(archivePath).c_str(), ZIP_RDONLY, &openError));
+    std::unique_ptr<zip_t, DiscardArchive> archive(Zip().open(os::ToUtf8(archivePath).c_str(), ZIP_RDONLY, &openError));
     if (!archive)
         return 0;
     std::vector<PlannedEntry> plan;

@@ -1,22 +1,28 @@
 #include "storelink/CMySqlDataSQL.h"
 
-#include <mysql.h>
-
 #include <algorithm>
 #include <cwctype>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <map>
 #include <set>
 
 #include "platform/os/CodePage.h"
+#include "storelink/MariaDbLibrary.h"
 #include "storelink/SqlStatements.h"
 
 namespace {
 
 constexpr const wchar_t* kNotConnected = L"未连接到数据库";
 constexpr const wchar_t* kBadServer = L"数据库服务器地址无效：";
+constexpr const wchar_t* kNoClientLibrary = L"无法加载 MySQL 客户端库 ";
+
+// The library once connected: nothing below runs before Connection has
+// found it loaded.
+const MariaDbLibrary& Db()
+{
+    return *MariaDbLibrary::Get();
+}
 
 struct ServerAddress {
     std::wstring host;
@@ -103,24 +109,16 @@ void SetConnectionOptions(MYSQL* connection)
 {
     const unsigned localInfile = 0;
     const unsigned timeout = CMySqlDataSQL::kConnectTimeoutSeconds;
-    mysql_options(connection, MYSQL_OPT_LOCAL_INFILE, &localInfile);
-    mysql_options(connection, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    mysql_options(connection, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-}
-
-// The client library sets itself up once per process, before the loading
-// workers open their connections on their own threads.
-void InitClientLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
+    Db().options(connection, MYSQL_OPT_LOCAL_INFILE, &localInfile);
+    Db().options(connection, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    Db().options(connection, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
 }
 
 // Script texts escape quotes with backslashes, whatever the server's default.
 bool AllowBackslashEscapes(MYSQL* connection)
 {
     const char* statement = "SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', '')";
-    return mysql_query(connection, statement) == 0;
+    return Db().query(connection, statement) == 0;
 }
 
 bool IsSystemSchema(const std::string& name)
@@ -157,18 +155,18 @@ SQLValue FieldValue(const MYSQL_FIELD& field, const char* data, unsigned long le
 }
 
 struct FreeResult {
-    void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
+    void operator()(MYSQL_RES* result) const { Db().freeResult(result); }
 };
 
 // False only when a required database cannot be opened; a database that
 // is not required and missing leaves the connection on the server alone.
 bool UseDatabase(MYSQL* connection, const std::wstring& database, int databaseRequired)
 {
-    return database.empty() || mysql_select_db(connection, os::ToUtf8(database).c_str()) == 0 || !databaseRequired;
+    return database.empty() || Db().selectDb(connection, os::ToUtf8(database).c_str()) == 0 || !databaseRequired;
 }
 
 struct CloseStatement {
-    void operator()(MYSQL_STMT* statement) const { mysql_stmt_close(statement); }
+    void operator()(MYSQL_STMT* statement) const { Db().stmtClose(statement); }
 };
 
 std::wstring ServerError(unsigned number, const char* text)
@@ -180,7 +178,7 @@ std::wstring ServerError(unsigned number, const char* text)
 
 void CMySqlDataSQL::CloseConnection::operator()(MYSQL* connection) const
 {
-    mysql_close(connection);
+    Db().close(connection);
 }
 
 int CMySqlDataSQL::Connection(const std::wstring& server, const std::wstring& database, const std::wstring& user,
@@ -191,20 +189,21 @@ int CMySqlDataSQL::Connection(const std::wstring& server, const std::wstring& da
     const std::optional<ServerAddress> address = ParseServerAddress(server);
     if (!address)
         return Fail(kBadServer + server);
-    InitClientLibrary();
-    ConnectionPtr connection(mysql_init(nullptr));
+    if (!MariaDbLibrary::Get())
+        return Fail(kNoClientLibrary + os::FromUtf8(MariaDbLibrary::kSoname));
+    ConnectionPtr connection(Db().init(nullptr));
     if (!connection)
         return Fail(kNotConnected);
     SetConnectionOptions(connection.get());
     const std::string host = os::ToUtf8(address->host);
     const bool connected =
-        mysql_real_connect(connection.get(), host.empty() ? nullptr : host.c_str(), os::ToUtf8(user).c_str(),
+        Db().realConnect(connection.get(), host.empty() ? nullptr : host.c_str(), os::ToUtf8(user).c_str(),
                            os::ToUtf8(password).c_str(), nullptr, address->port, nullptr, 0) != nullptr;
     if (!connected || !AllowBackslashEscapes(connection.get()) ||
         !UseDatabase(connection.get(), database, databaseRequired)) {
         // The server echoes names it was sent, and a password may have been
         // typed into any of them.
-        std::wstring error = ServerError(mysql_errno(connection.get()), mysql_error(connection.get()));
+        std::wstring error = ServerError(Db().errorNumber(connection.get()), Db().error(connection.get()));
         HideEchoedUser(error);
         RemoveAll(error, password);
         RemoveWord(error, user);
@@ -251,7 +250,7 @@ std::string CMySqlDataSQL::QuoteIdentifier(const std::string& name)
 
 int CMySqlDataSQL::FailFromServer(MYSQL* connection)
 {
-    return Fail(ServerError(mysql_errno(connection), mysql_error(connection)));
+    return Fail(ServerError(Db().errorNumber(connection), Db().error(connection)));
 }
 
 int CMySqlDataSQL::RequireConnection()
@@ -262,26 +261,26 @@ int CMySqlDataSQL::RequireConnection()
 int CMySqlDataSQL::Run(const std::string& statement)
 {
     MYSQL* connection = connection_.get();
-    if (mysql_real_query(connection, statement.data(), statement.size()) != 0)
+    if (Db().realQuery(connection, statement.data(), statement.size()) != 0)
         return FailFromServer(connection);
-    if (MYSQL_RES* rows = mysql_store_result(connection))
-        mysql_free_result(rows);
-    else if (mysql_field_count(connection) != 0)
+    if (MYSQL_RES* rows = Db().storeResult(connection))
+        Db().freeResult(rows);
+    else if (Db().fieldCount(connection) != 0)
         return FailFromServer(connection);
     return 1;
 }
 
 int CMySqlDataSQL::RunWithInt64(const std::string& statement, std::int64_t value)
 {
-    std::unique_ptr<MYSQL_STMT, CloseStatement> prepared(mysql_stmt_init(connection_.get()));
+    std::unique_ptr<MYSQL_STMT, CloseStatement> prepared(Db().stmtInit(connection_.get()));
     if (!prepared)
         return FailFromServer(connection_.get());
     MYSQL_BIND parameter{};
     parameter.buffer_type = MYSQL_TYPE_LONGLONG;
     parameter.buffer = &value;
-    if (mysql_stmt_prepare(prepared.get(), statement.data(), statement.size()) != 0 ||
-        mysql_stmt_bind_param(prepared.get(), &parameter) || mysql_stmt_execute(prepared.get()) != 0)
-        return Fail(ServerError(mysql_stmt_errno(prepared.get()), mysql_stmt_error(prepared.get())));
+    if (Db().stmtPrepare(prepared.get(), statement.data(), statement.size()) != 0 ||
+        Db().stmtBindParam(prepared.get(), &parameter) || Db().stmtExecute(prepared.get()) != 0)
+        return Fail(ServerError(Db().stmtErrorNumber(prepared.get()), Db().stmtError(prepared.get())));
     return 1;
 }
 
@@ -353,32 +352,32 @@ SQLRows* CMySqlDataSQL::QueryRows(const std::string& query)
     if (!RequireConnection())
         return nullptr;
     MYSQL* connection = connection_.get();
-    if (mysql_real_query(connection, query.data(), query.size()) != 0) {
+    if (Db().realQuery(connection, query.data(), query.size()) != 0) {
         FailFromServer(connection);
         return nullptr;
     }
-    std::unique_ptr<MYSQL_RES, FreeResult> result(mysql_use_result(connection));
+    std::unique_ptr<MYSQL_RES, FreeResult> result(Db().useResult(connection));
     if (!result) {
-        if (mysql_field_count(connection) != 0)
+        if (Db().fieldCount(connection) != 0)
             FailFromServer(connection);
         else
             Fail(L"该语句不返回数据行");
         return nullptr;
     }
-    const unsigned count = mysql_num_fields(result.get());
-    const MYSQL_FIELD* fields = mysql_fetch_fields(result.get());
+    const unsigned count = Db().numFields(result.get());
+    const MYSQL_FIELD* fields = Db().fetchFields(result.get());
     // Columns in name order, so each row's map is filled from its end.
     std::map<std::wstring, unsigned> byName;
     for (unsigned i = 0; i < count; ++i)
         byName.insert_or_assign(os::FromUtf8(std::string(fields[i].name, fields[i].name_length)), i);
     auto rows = std::make_unique<SQLRows>();
-    while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
-        const unsigned long* lengths = mysql_fetch_lengths(result.get());
+    while (MYSQL_ROW row = Db().fetchRow(result.get())) {
+        const unsigned long* lengths = Db().fetchLengths(result.get());
         SQLRow& out = rows->emplace_back();
         for (const auto& [name, i] : byName)
             out.emplace_hint(out.end(), name, FieldValue(fields[i], row[i], lengths[i]));
     }
-    if (mysql_errno(connection) != 0) {
+    if (Db().errorNumber(connection) != 0) {
         FailFromServer(connection);
         return nullptr;
     }

@@ -1,0 +1,48 @@
+#include "storelink/MariaDbLibrary.h"
+
+#include "platform/os/SharedLibrary.h"
+
+namespace {
+
+bool BindConnection(os::SharedLibrary& library, MariaDbLibrary& db)
+{
+    return library.Bind(db.serverInit, "mysql_server_init") && library.Bind(db.init, "mysql_init") &&
+           library.Bind(db.options, "mysql_options") && library.Bind(db.realConnect, "mysql_real_connect") &&
+           library.Bind(db.selectDb, "mysql_select_db") && library.Bind(db.close, "mysql_close") &&
+           library.Bind(db.errorNumber, "mysql_errno") && library.Bind(db.error, "mysql_error");
+}
+
+bool BindQueries(os::SharedLibrary& library, MariaDbLibrary& db)
+{
+    return library.Bind(db.query, "mysql_query") && library.Bind(db.realQuery, "mysql_real_query") &&
+           library.Bind(db.storeResult, "mysql_store_result") && library.Bind(db.useResult, "mysql_use_result") &&
+           library.Bind(db.freeResult, "mysql_free_result") && library.Bind(db.fieldCount, "mysql_field_count") &&
+           library.Bind(db.numFields, "mysql_num_fields") && library.Bind(db.fetchFields, "mysql_fetch_fields") &&
+           library.Bind(db.fetchRow, "mysql_fetch_row") && library.Bind(db.fetchLengths, "mysql_fetch_lengths");
+}
+
+bool BindStatements(os::SharedLibrary& library, MariaDbLibrary& db)
+{
+    return library.Bind(db.stmtInit, "mysql_stmt_init") && library.Bind(db.stmtPrepare, "mysql_stmt_prepare") &&
+           library.Bind(db.stmtBindParam, "mysql_stmt_bind_param") &&
+           library.Bind(db.stmtExecute, "mysql_stmt_execute") && library.Bind(db.stmtErrorNumber, "mysql_stmt_errno") &&
+           library.Bind(db.stmtError, "mysql_stmt_error") && library.Bind(db.stmtClose, "mysql_stmt_close");
+}
+
+const MariaDbLibrary* Load()
+{
+    static os::SharedLibrary library(MariaDbLibrary::kSoname);
+    static MariaDbLibrary db;
+    if (!BindConnection(library, db) || !BindQueries(library, db) || !BindStatements(library, db) ||
+        db.serverInit(0, nullptr, nullptr) != 0)
+        return nullptr;
+    return &db;
+}
+
+}
+
+const MariaDbLibrary* MariaDbLibrary::Get()
+{
+    static const MariaDbLibrary* const db = Load();
+    return db;
+}

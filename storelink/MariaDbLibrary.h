@@ -1,0 +1,42 @@
+#pragma once
+// The functions of the MariaDB client library the MySQL connection calls,
+// bound when the first connection is made: the library and the TLS library
+// it brings are then not loaded at the program's start.
+#include <mysql.h>
+
+struct MariaDbLibrary {
+    decltype(&mysql_server_init) serverInit = nullptr;
+    decltype(&mysql_init) init = nullptr;
+    decltype(&mysql_options) options = nullptr;
+    decltype(&mysql_real_connect) realConnect = nullptr;
+    decltype(&mysql_select_db) selectDb = nullptr;
+    decltype(&mysql_close) close = nullptr;
+    decltype(&mysql_errno) errorNumber = nullptr;
+    decltype(&mysql_error) error = nullptr;
+    decltype(&mysql_query) query = nullptr;
+    decltype(&mysql_real_query) realQuery = nullptr;
+    decltype(&mysql_store_result) storeResult = nullptr;
+    decltype(&mysql_use_result) useResult = nullptr;
+    decltype(&mysql_free_result) freeResult = nullptr;
+    decltype(&mysql_field_count) fieldCount = nullptr;
+    decltype(&mysql_num_fields) numFields = nullptr;
+    decltype(&mysql_fetch_fields) fetchFields = nullptr;
+    decltype(&mysql_fetch_row) fetchRow = nullptr;
+    decltype(&mysql_fetch_lengths) fetchLengths = nullptr;
+    decltype(&mysql_stmt_init) stmtInit = nullptr;
+    decltype(&mysql_stmt_prepare) stmtPrepare = nullptr;
+    decltype(&mysql_stmt_bind_param) stmtBindParam = nullptr;
+    decltype(&mysql_stmt_execute) stmtExecute = nullptr;
+    decltype(&mysql_stmt_errno) stmtErrorNumber = nullptr;
+    decltype(&mysql_stmt_error) stmtError = nullptr;
+    decltype(&mysql_stmt_close) stmtClose = nullptr;
+
+    // The library's file, named in the message of a connection that
+    // cannot be made without it.
+    static constexpr char kSoname[] = "libmariadb.so.3";
+
+    // The bound functions, with the library set up once for the whole
+    // process before any thread opens a connection; null when the library
+    // cannot be loaded.
+    static const MariaDbLibrary* Get();
+};
