@@ -407,6 +407,13 @@ void GDIDraw::DrawImageAlpha(CD2DImageHolder* image, float left, float top, floa
         return;
     gfx::RectF dest{left, top, right - left, bottom - top};
     gfx::RectF source{0, 0, sourceRight - sourceLeft, sourceBottom - sourceTop};
+    const gfx::Bitmap& bitmap = *image->gdiImage;
+    const bool whole = source.width == float(bitmap.Width()) && source.height == float(bitmap.Height());
+    if (opacity == 1.0f && whole && dest.width == source.width && dest.height == source.height
+        && !DrawsReferenceFrame()) {
+        graphics_->BlitImage(bitmap, left, top);
+        return;
+    }
     if (opacity == 1.0f) {
         graphics_->DrawImage(*image->gdiImage, dest, source);
         return;

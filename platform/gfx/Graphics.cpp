@@ -91,6 +91,24 @@ ShapeMaskCache::Mask RenderMask(const GraphicsPath& path, const Pen* pen, double
     return mask;
 }
 
+float AlignedOffset(StringAlignment alignment, float room)
+{
+    switch (alignment) {
+    case StringAlignment::Center:
+        return room / 2;
+    case StringAlignment::Far:
+        return room;
+    case StringAlignment::Near:
+        break;
+    }
+    return 0.0f;
+}
+
+void SetSourceColor(cairo_t* cr, Color color)
+{
+    cairo_set_source_rgba(cr, color.R() / 255.0, color.G() / 255.0, color.B() / 255.0, color.A() / 255.0);
+}
+
 bool AllFinite(const std::vector<double>& numbers)
 {
     return std::all_of(numbers.begin(), numbers.end(), [](double value) { return std::isfinite(value); });
@@ -419,27 +437,31 @@ bool Graphics::PaintMasked(const GraphicsPath& path, const Pen* pen, const Brush
     const PointF first = path.FirstPoint();
     const double anchorX = std::floor(first.x + m.x0);
     const double anchorY = std::floor(first.y + m.y0);
-    const GraphicsPath moved = path.Moved(m.x0 - anchorX, m.y0 - anchorY);
-    std::vector<double> key{pen ? kStrokeMask : kFillMask, double(antialias),
-                            pen ? strokeWidth : double(int(path.GetFillMode()))};
+    const double dx = m.x0 - anchorX;
+    const double dy = m.y0 - anchorY;
+    // The key is the moved path's numbers, written into the kept buffer so
+    // that a mask found costs no allocation.
+    std::vector<double>& key = maskKey_;
+    key.assign({pen ? kStrokeMask : kFillMask, double(antialias), pen ? strokeWidth : double(int(path.GetFillMode()))});
     if (pen) {
         const std::vector<float> dashes = pen->DashPattern();
         key.push_back(double(dashes.size()));
         key.insert(key.end(), dashes.begin(), dashes.end());
     }
-    moved.AppendNumbers(key);
+    path.AppendNumbers(key, dx, dy);
     if (!AllFinite(key))
         return false;
     const ShapeMaskCache::Mask* mask = masks_->Find(key);
     if (!mask) {
-        const ShapeMaskCache::Mask made = RenderMask(moved, pen, strokeWidth, antialias);
+        const ShapeMaskCache::Mask made = RenderMask(path.Moved(dx, dy), pen, strokeWidth, antialias);
         if (!made.surface)
             return false;
-        mask = &masks_->Keep(std::move(key), made);
+        mask = &masks_->Keep(key, made);
     }
-    // The source is set in the path's user space, where it stays.
+    // The source is set in the path's user space, where it stays; a pen's
+    // is its colour.
     if (pen)
-        pen->ApplyTo(cr_, strokeWidth);
+        SetSourceColor(cr_, pen->GetColor());
     else
         brush->ApplyTo(cr_, kPixelShift);
     cairo_identity_matrix(cr_);
@@ -528,6 +550,22 @@ void Graphics::DrawImage(const Bitmap& image, const RectF& dest, const RectF& so
     cairo_surface_destroy(area);
 }
 
+void Graphics::BlitImage(const Bitmap& image, float x, float y)
+{
+    if (!cr_ || !image.IsValid())
+        return;
+    BeginUnshifted();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    // A bitmap target readies its pixels per call, which DrawImage does.
+    if (bitmap_ || !IsWholePixelTranslation(m) || x != std::floor(x) || y != std::floor(y))
+        return DrawImage(image, x, y);
+    // Painted unbounded, the pattern covers exactly the image's rectangle.
+    cairo_set_source_surface(cr_, image.SourceSurface(), x, y);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr_);
+}
+
 SizeF Graphics::MeasureString(std::wstring_view text, const Font& font, const RectF& layout, const StringFormat& format) const
 {
     bool vertical = format.Has(StringFormatFlagsDirectionVertical);
@@ -563,13 +601,22 @@ void Graphics::DrawLaidOutText(const TextLayout& lines, const RectF& layout, con
         return;
     bool vertical = format.Has(StringFormatFlagsDirectionVertical);
     RectF box = vertical ? RectF{0, 0, layout.height, layout.width} : RectF{0, 0, layout.width, layout.height};
+    const float top = AlignedOffset(format.GetLineAlignment(), box.height - lines.Height());
 
     BeginUnshifted();
-    cairo_save(cr_);
-    bool bounded = layout.width > 0 && layout.height > 0;
-    if (bounded && !format.Has(StringFormatFlagsNoClip)) {
-        cairo_rectangle(cr_, layout.x, layout.y, layout.width, layout.height);
-        cairo_clip(cr_);
+    const bool clipped = layout.width > 0 && layout.height > 0 && !format.Has(StringFormatFlagsNoClip);
+    // Kept lines that need no clip are drawn in the context's own state,
+    // which keeps their font set from one box to the next; a saved state
+    // would drop it on restoring.
+    const bool straight = fromGlyphs && !vertical && (!clipped || KeptInkInside(lines, layout, format, top));
+    cairo_matrix_t unshifted;
+    cairo_get_matrix(cr_, &unshifted);
+    if (!straight) {
+        cairo_save(cr_);
+        if (clipped) {
+            cairo_rectangle(cr_, layout.x, layout.y, layout.width, layout.height);
+            cairo_clip(cr_);
+        }
     }
     // Vertical text runs top to bottom: the box is turned a quarter clockwise.
     if (vertical) {
@@ -578,28 +625,45 @@ void Graphics::DrawLaidOutText(const TextLayout& lines, const RectF& layout, con
     } else {
         cairo_translate(cr_, layout.x, layout.y);
     }
-    auto offset = [](StringAlignment alignment, float room) {
-        switch (alignment) {
-        case StringAlignment::Center:
-            return room / 2;
-        case StringAlignment::Far:
-            return room;
-        case StringAlignment::Near:
-            break;
-        }
-        return 0.0f;
-    };
-    float top = offset(format.GetLineAlignment(), box.height - lines.Height());
     brush.ApplyTo(cr_, 0);
     PrepareClip(false);
     for (int i = 0; i < lines.LineCount(); ++i) {
-        float left = offset(format.GetAlignment(), box.width - lines.LineWidth(i));
+        float left = AlignedOffset(format.GetAlignment(), box.width - lines.LineWidth(i));
         if (fromGlyphs)
             lines.DrawLineGlyphs(cr_, i, left, top + float(i) * lines.LineHeight());
         else
             lines.DrawLine(cr_, i, left, top + float(i) * lines.LineHeight());
     }
-    cairo_restore(cr_);
+    if (straight)
+        cairo_set_matrix(cr_, &unshifted);
+    else
+        cairo_restore(cr_);
+}
+
+bool Graphics::KeptInkInside(const TextLayout& lines, const RectF& layout, const StringFormat& format, float top) const
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (!IsTranslationOnly(m))
+        return false;
+    // The lines are drawn from the layout's corner; only at a whole pixel
+    // do they ink the pixels found for them.
+    const double cornerX = m.x0 + layout.x;
+    const double cornerY = m.y0 + layout.y;
+    if (cornerX != std::floor(cornerX) || cornerY != std::floor(cornerY))
+        return false;
+    // Pixels wholly inside the clip are all a clip would let through.
+    const int right = int(std::floor(layout.width));
+    const int bottom = int(std::floor(layout.height));
+    for (int i = 0; i < lines.LineCount(); ++i) {
+        const float left = AlignedOffset(format.GetAlignment(), layout.width - lines.LineWidth(i));
+        TextLayout::PixelBox ink;
+        if (!lines.LineInkPixels(i, left, top + float(i) * lines.LineHeight(), ink))
+            return false;
+        if (ink.left < ink.right && (ink.left < 0 || ink.top < 0 || ink.right > right || ink.bottom > bottom))
+            return false;
+    }
+    return true;
 }
 
 }

@@ -28,6 +28,7 @@
 
 #include <cairo.h>
 #include <string_view>
+#include <vector>
 
 namespace gfx {
 
@@ -86,6 +87,11 @@ public:
     // The source area (pixels) stretched into the destination, bilinear
     // with edges clamped; unscaled draws copy pixels exactly.
     void DrawImage(const Bitmap& image, const RectF& dest, const RectF& source, const ImageAttributes* attributes = nullptr);
+    // At the image's pixel size, for pictures drawn frame after frame: at a
+    // whole-pixel place on a device context it is composited straight,
+    // without a clip to its own rectangle or a saved context state (the
+    // pixels DrawImage gives); anywhere else as DrawImage.
+    void BlitImage(const Bitmap& image, float x, float y);
 
     // Draws the text in the layout rectangle (a width or height of 0 means
     // unbounded), wrapped unless NoWrap, clipped unless NoClip.
@@ -119,6 +125,9 @@ private:
     bool PaintMasked(const GraphicsPath& path, const Pen* pen, const Brush* brush);
     void DrawLaidOutText(const TextLayout& lines, const RectF& layout, const StringFormat& format, const Brush& brush,
         bool fromGlyphs);
+    // Whether every kept line, drawn horizontally in the layout rectangle,
+    // inks only pixels wholly inside it, so that a clip to it changes none.
+    bool KeptInkInside(const TextLayout& lines, const RectF& layout, const StringFormat& format, float top) const;
     bool IsAliased() const { return smoothing_ == SmoothingMode::Default || smoothing_ == SmoothingMode::None; }
 
     // Which transform the context holds, so repeated draws skip setting it.
@@ -126,6 +135,8 @@ private:
 
     cairo_t* cr_ = nullptr;
     ShapeMaskCache* masks_ = nullptr;
+    // The key of the last masked path, its storage kept for the next one.
+    std::vector<double> maskKey_;
     ContextMatrix contextMatrix_ = ContextMatrix::Unknown;
     Bitmap* bitmap_ = nullptr;
     cairo_matrix_t base_ = {1, 0, 0, 1, 0, 0};

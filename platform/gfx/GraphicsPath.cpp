@@ -168,7 +168,7 @@ PointF GraphicsPath::FirstPoint() const
     return commands_.empty() ? PointF{} : PointF{float(commands_.front().a), float(commands_.front().b)};
 }
 
-void GraphicsPath::AppendNumbers(std::vector<double>& out) const
+void GraphicsPath::AppendNumbers(std::vector<double>& out, double dx, double dy) const
 {
     // Adding 0.0 turns a negative zero into the zero it equals.
     for (const Command& c : commands_) {
@@ -176,10 +176,10 @@ void GraphicsPath::AppendNumbers(std::vector<double>& out) const
         switch (c.op) {
         case Op::Move:
         case Op::Line:
-            out.insert(out.end(), {c.a + 0.0, c.b + 0.0});
+            out.insert(out.end(), {c.a + dx + 0.0, c.b + dy + 0.0});
             break;
         case Op::Arc:
-            out.insert(out.end(), {c.a + 0.0, c.b + 0.0, c.c + 0.0, c.d + 0.0, c.e + 0.0, c.f + 0.0});
+            out.insert(out.end(), {c.a + dx + 0.0, c.b + dy + 0.0, c.c + 0.0, c.d + 0.0, c.e + 0.0, c.f + 0.0});
             break;
         case Op::Close:
             break;

@@ -37,9 +37,10 @@ public:
     GraphicsPath Moved(double dx, double dy) const;
     // The start of the first figure; (0, 0) for an empty path.
     PointF FirstPoint() const;
-    // Appends the figures as numbers: paths that append equal numbers
-    // trace the same outline.
-    void AppendNumbers(std::vector<double>& out) const;
+    // Appends the figures moved by (dx, dy) as numbers, the numbers
+    // Moved(dx, dy) appends unmoved: paths that append equal numbers trace
+    // the same outline.
+    void AppendNumbers(std::vector<double>& out, double dx = 0, double dy = 0) const;
 
 private:
     enum class Op { Move, Line, Arc, Close };

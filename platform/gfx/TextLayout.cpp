@@ -4,6 +4,7 @@
 #include "platform/os/CodePage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <pango/pangocairo.h>
 
 namespace gfx {
@@ -177,17 +178,27 @@ void TextLayout::ShowGlyphs(cairo_t* cr, LineGlyphs& glyphs)
     }
 }
 
+TextLayout::LineGlyphs& TextLayout::KeptGlyphs(int index) const
+{
+    if (glyphs_.size() != lines_.size())
+        glyphs_.resize(lines_.size());
+    LineGlyphs& glyphs = glyphs_[size_t(index)];
+    if (!glyphs.taken)
+        TakeGlyphs(lines_[size_t(index)], glyphs);
+    return glyphs;
+}
+
 void TextLayout::DrawLineGlyphs(cairo_t* cr, int index, double x, double top) const
 {
     auto guard = TextContext::Guard();
-    if (glyphs_.size() != lines_.size())
-        glyphs_.resize(lines_.size());
-    const Line& line = lines_[size_t(index)];
-    LineGlyphs& glyphs = glyphs_[size_t(index)];
-    if (!glyphs.taken)
-        TakeGlyphs(line, glyphs);
+    LineGlyphs& glyphs = KeptGlyphs(index);
     if (!glyphs.drawable)
         return DrawLine(cr, index, x, top);
+    DrawGlyphs(cr, glyphs, x, top);
+}
+
+void TextLayout::DrawGlyphs(cairo_t* cr, LineGlyphs& glyphs, double x, double top) const
+{
     // The positions the renderer gives, computed in its order so that
     // they round alike: it starts from the current point, which the
     // context keeps in fixed point.
@@ -199,6 +210,65 @@ void TextLayout::DrawLineGlyphs(cairo_t* cr, int index, double x, double top) co
     const double baseY = originY + double(glyphs.baseline) / PANGO_SCALE;
     PlaceGlyphs(glyphs, originX, baseY);
     ShowGlyphs(cr, glyphs);
+}
+
+bool TextLayout::LineInkPixels(int index, double x, double top, PixelBox& ink) const
+{
+    auto guard = TextContext::Guard();
+    LineGlyphs& glyphs = KeptGlyphs(index);
+    if (!glyphs.drawable)
+        return false;
+    const double left = std::floor(x);
+    const double upper = std::floor(top);
+    // Glyphs land on pixels by the fraction of their place alone, so a line
+    // inks the same pixels, moved, at every place of the same fraction.
+    const double fx = x - left;
+    const double fy = top - upper;
+    if (!glyphs.inkFound || glyphs.inkFractionX != fx || glyphs.inkFractionY != fy)
+        FindInk(index, glyphs, fx, fy);
+    if (!glyphs.inkInside)
+        return false;
+    ink = {glyphs.ink.left + int(left), glyphs.ink.top + int(upper), glyphs.ink.right + int(left),
+           glyphs.ink.bottom + int(upper)};
+    return true;
+}
+
+void TextLayout::FindInk(int index, LineGlyphs& glyphs, double fx, double fy) const
+{
+    glyphs.inkFound = true;
+    glyphs.inkInside = false;
+    glyphs.inkFractionX = fx;
+    glyphs.inkFractionY = fy;
+    glyphs.ink = {};
+    // Ink reaching this far around the line's box is not looked for.
+    const int margin = int(std::ceil(lineHeight_)) + 2;
+    const int width = int(std::ceil(lines_[size_t(index)].width)) + 2 * margin;
+    const int height = int(std::ceil(lineHeight_)) + 2 * margin;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    DrawGlyphs(cr, glyphs, margin + fx, margin + fy);
+    cairo_destroy(cr);
+    cairo_surface_flush(scratch);
+    if (cairo_surface_status(scratch) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(scratch);
+        const int stride = cairo_image_surface_get_stride(scratch);
+        PixelBox box{width, height, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (data[size_t(y) * size_t(stride) + size_t(x)] == 0)
+                    continue;
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+            }
+        if (box.left >= box.right) {
+            glyphs.inkInside = true;
+        } else if (box.left > 0 && box.top > 0 && box.right < width && box.bottom < height) {
+            glyphs.inkInside = true;
+            glyphs.ink = {box.left - margin, box.top - margin, box.right - margin, box.bottom - margin};
+        }
+    }
+    cairo_surface_destroy(scratch);
 }
 
 }

@@ -34,6 +34,19 @@ public:
     // missing glyph's box) still go through it.
     void DrawLineGlyphs(cairo_t* cr, int index, double x, double top) const;
 
+    // Whole pixels, right and bottom excluded; empty when left >= right.
+    struct PixelBox {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+    // The pixels DrawLineGlyphs inks when it draws the line at (x, top)
+    // under a whole-pixel translation, in user units: found by drawing the
+    // line once at the same fraction of a pixel. False when the line is not
+    // drawn from glyphs or its ink reaches far outside its box.
+    bool LineInkPixels(int index, double x, double top, PixelBox& ink) const;
+
 private:
     // One font's glyphs of a line, as the layout renderer positions them:
     // the run's start and each glyph's offset in Pango units.
@@ -52,6 +65,12 @@ private:
         double layoutBaseline = 0;
         int baseline = 0;
         std::vector<GlyphRun> runs;
+        // The ink last found, for a line origin at this fraction of a pixel.
+        bool inkFound = false;
+        bool inkInside = false;
+        double inkFractionX = 0;
+        double inkFractionY = 0;
+        PixelBox ink;
     };
     struct Line {
         PangoLayout* layout;
@@ -61,6 +80,12 @@ private:
     PangoLayout* MakeLayout(const std::string& utf8) const;
     // Under the text guard.
     void TakeGlyphs(const Line& line, LineGlyphs& glyphs) const;
+    // The line's glyphs, taken on first use; under the text guard.
+    LineGlyphs& KeptGlyphs(int index) const;
+    // Draws the line at the fraction (fx, fy) of a pixel on a scratch mask
+    // and keeps the pixels it inks; under the text guard.
+    void FindInk(int index, LineGlyphs& glyphs, double fx, double fy) const;
+    void DrawGlyphs(cairo_t* cr, LineGlyphs& glyphs, double x, double top) const;
     // Positions the glyphs with the line's origin at (x, y).
     static void PlaceGlyphs(LineGlyphs& glyphs, double x, double y);
     static void ShowGlyphs(cairo_t* cr, LineGlyphs& glyphs);

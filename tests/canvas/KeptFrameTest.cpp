@@ -2,7 +2,7 @@
 // text drawn from kept glyphs) against the reference frame that fills,
 // strokes and shapes everything afresh: a page of rich boxes differs only
 // by a few levels in anti-aliased edge pixels, and each change of a box
-// shows in the next kept frame as in the reference one.
+// shows in the next kept frame as in the reference one, its shadow's too.
 #include "canvas/CPageDivDraw.h"
 #include "canvas/draw/GDIDraw.h"
 #include "canvas/images/CBoxShadowImage.h"
@@ -158,6 +158,22 @@ TEST(KeptFrame, EachChangeOfABoxShowsInTheNextKeptFrame)
          [](RichPage& p) {
              p.Style(0).radius->topLeft = tavrotest::Px(9);
              FreeBorderCache(&p.Style(0));
+         }},
+        {"shadow colour",
+         [](RichPage& p) {
+             p.Style(0).shadow->color = CColorRGBA::FromRGBA(200, 0, 0, 220);
+             p.RenderShadow(0);
+         }},
+        {"shadow blur",
+         [](RichPage& p) {
+             p.Style(0).shadow->blur = tavrotest::Px(8);
+             p.RenderShadow(0);
+         }},
+        {"shadow offset",
+         [](RichPage& p) {
+             p.Style(0).shadow->offsetX = tavrotest::Px(6);
+             p.Style(0).shadow->offsetY = tavrotest::Px(-1);
+             p.RenderShadow(0);
          }},
         {"moved", [](RichPage& p) { p.Box(0).x = 40.5f; }},
         {"zoom",

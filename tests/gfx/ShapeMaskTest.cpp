@@ -1,6 +1,6 @@
 // Paths drawn through kept coverage masks against the same paths filled and
-// stroked afresh, and kept text lines drawn from their glyphs against the
-// layout renderer.
+// stroked afresh, kept text lines drawn from their glyphs against the layout
+// renderer, and pictures blitted frame after frame against DrawImage.
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Graphics.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -251,6 +252,112 @@ TEST(KeptTextGlyphs, LinesDrawAsTheLayoutRendererDrawsThemAtEachPosition)
                     inked += kept.bitmap.GetPixel(x, y) != kWhite;
             EXPECT_GT(inked, 15);
         }
+    }
+}
+
+// Kept lines in boxes their ink overflows are clipped as the renderer clips
+// them; in boxes their ink fits, drawn without a clip, they ink the same.
+TEST(KeptTextGlyphs, LinesAreClippedToTheirBoxAsTheRendererClipsThem)
+{
+    struct Case {
+        const wchar_t* text;
+        int style;
+        gfx::RectF box;
+    };
+    const Case cases[] = {
+        {L"项123", gfx::FontStyleRegular, {3, 4, 55, 50}},
+        {L"项123", gfx::FontStyleRegular, {3, 4, 17.5f, 50}},
+        {L"项123", gfx::FontStyleRegular, {3, 4, 55, 6.5f}},
+        {L"项123", gfx::FontStyleRegular, {3.25f, 4.5f, 20.25f, 12}},
+        {L"Italic 字", gfx::FontStyleItalic, {12, 9, 30, 20}},
+        {L"two\nlines", gfx::FontStyleRegular, {2, 3, 40, 20}},
+    };
+    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    format.SetFormatFlags(gfx::StringFormatFlagsNoWrap);
+    const gfx::SolidBrush ink(gfx::Color(255, 10, 20, 30));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box.x << "," << c.box.y << " " << c.box.width << "x" << c.box.height);
+        const gfx::Font font(L"宋体", 14, c.style);
+        const gfx::TextLayout lines(c.text, font, 0);
+        Target renderer;
+        Target kept;
+        gfx::Graphics byRenderer(renderer.dc);
+        byRenderer.DrawTextLayout(lines, c.box, format, ink);
+        // The second draw uses the ink the first one found.
+        Target first;
+        gfx::Graphics(first.dc).DrawKeptText(lines, c.box, format, ink);
+        gfx::Graphics byGlyphs(kept.dc);
+        byGlyphs.DrawKeptText(lines, c.box, format, ink);
+        const Difference d = Compare(renderer.bitmap, kept.bitmap);
+        EXPECT_LE(d.maxChannel, kEdgeLevels);
+        EXPECT_LE(d.pixels, 6);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (x >= int(std::ceil(c.box.Right())) || y >= int(std::ceil(c.box.Bottom())))
+                    ASSERT_EQ(kept.bitmap.GetPixel(x, y), kWhite) << x << "," << y;
+    }
+}
+
+// A kept line leaves the transform and the clip as it found them.
+TEST(KeptTextGlyphs, DrawingAfterAKeptLineIsAsAfterTheRenderer)
+{
+    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    format.SetFormatFlags(gfx::StringFormatFlagsNoWrap);
+    const gfx::Font font(L"宋体", 14, gfx::FontStyleRegular);
+    const gfx::TextLayout lines(L"项123", font, 0);
+    const gfx::SolidBrush ink(gfx::Color(255, 10, 20, 30));
+    const gfx::SolidBrush fill(gfx::Color(255, 200, 40, 40));
+    Target targets[2];
+    for (int kept = 0; kept < 2; ++kept) {
+        gfx::Graphics g(targets[kept].dc);
+        g.TranslateTransform(3, 2);
+        g.SetClip({0, 0, 40, 40});
+        if (kept)
+            g.DrawKeptText(lines, {2, 3, 55, 50}, format, ink);
+        else
+            g.DrawTextLayout(lines, {2, 3, 55, 50}, format, ink);
+        g.FillRectangle(fill, 30, 30, 20, 20);
+    }
+    EXPECT_LE(Compare(targets[0].bitmap, targets[1].bitmap).maxChannel, kEdgeLevels);
+    EXPECT_EQ(targets[1].bitmap.GetPixel(42, 41), targets[1].bitmap.GetPixel(34, 33)) << "the fill is there";
+    EXPECT_EQ(targets[1].bitmap.GetPixel(43, 42), kWhite) << "and clipped";
+}
+
+// A picture blitted lands pixel for pixel as DrawImage draws it, under a
+// translation, inside a clip, and (drawn by DrawImage) off the pixel grid.
+TEST(KeptPictures, BlitsLandAsDrawImageDrawsThem)
+{
+    gfx::Bitmap picture(20, 16, gfx::PixelFormat::Argb32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture.SetPixel(x, y, uint32_t(x * 12 + 10) << 24 | uint32_t(y * 15) << 16 | 0x3070u);
+    struct Case {
+        gfx::PointF at;
+        gfx::PointF moved;
+        float scale;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {{3, 4}, {0, 0}, 1, false},   {{3, 4}, {5, 2}, 1, false},   {{3, 4}, {0, 0}, 1, true},
+        {{2.5f, 4}, {0, 0}, 1, false}, {{3, 4}, {0.5f, 0}, 1, false}, {{3, 4}, {0, 0}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << " moved " << c.moved.x << " scale " << c.scale
+                                        << (c.clipped ? " clipped" : ""));
+        Target targets[2];
+        for (int blit = 0; blit < 2; ++blit) {
+            gfx::Graphics g(targets[blit].dc);
+            g.TranslateTransform(c.moved.x, c.moved.y);
+            g.ScaleTransform(c.scale, c.scale);
+            if (c.clipped)
+                g.SetClip({8, 9, 10, 30});
+            if (blit)
+                g.BlitImage(picture, c.at.x, c.at.y);
+            else
+                g.DrawImage(picture, c.at.x, c.at.y);
+        }
+        EXPECT_EQ(Compare(targets[0].bitmap, targets[1].bitmap).pixels, 0);
+        EXPECT_NE(targets[1].bitmap.GetPixel(10, 10), kWhite);
     }
 }
 
