@@ -3,10 +3,12 @@
 // against one scaled paint of the shadow picture, and a text-measure cache
 // hit against an uncached measure.
 #include "platform/gfx/FontAliases.h"
+#include "platform/os/Resources.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CPngRowReader.h"
 #include "uikit/base/CShadowPicture.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/CWndShadow.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
+#include <optional>
 #include <string>
 
 using namespace os;
@@ -79,7 +82,9 @@ constexpr int kFrameHeight = kOwnerHeight + 2 * CWndShadow::kExtent;
 
 void BM_ShadowFrame(benchmark::State& state)
 {
-    const CShadowPicture picture(*TheApp().GetResourceManager().GetPng(CWndShadow::kPictureId));
+    const std::optional<os::ResourceBytes> bytes = os::FindPngResource(int(CWndShadow::kPictureId));
+    CPngRowReader rows(bytes ? bytes->data() : nullptr, bytes ? bytes->size() : 0);
+    const CShadowPicture picture(rows);
     for (auto _ : state) {
         gfx::Bitmap frame(kFrameWidth, kFrameHeight);
         CWndShadow::DrawFrame(frame, picture, CWndShadow::kAllSides, CWndShadow::kExtent, CWndShadow::kExtent,

@@ -5,7 +5,6 @@
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/IdleTask.h"
-#include "platform/os/Resources.h"
 #include "platform/os/WindowApi.h"
 #include "editors/panes/CUIElemeProperty.h"
 #include "editors/panes/CUIFileProperty.h"
@@ -48,7 +47,7 @@ bool IsRoutedKey(os::WPARAM key)
 }
 
 CTAVROSoftDlg::CTAVROSoftDlg()
-    : CDialogEx(kTemplateId), icon_(os::LoadPngResource(kIconId))
+    : CDialogEx(kTemplateId)
 {
     // The docking windows find their host through the application.
     if (!TheApp().mainWindow)
@@ -85,7 +84,6 @@ bool CTAVROSoftDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     SetWindowText(kProductTitle);
-    os::SetDesktopIcon(icon_.get());
     ShowWindow(os::SW_MAXIMIZE);
     StartFontCatalogWhenShown();
     UpdateCaption();

@@ -7,7 +7,6 @@
 // every close go through one closing check.
 #include "platform/os/CDialogEx.h"
 #include "platform/os/MinMaxInfo.h"
-#include "platform/os/SurfacePtr.h"
 #include "shell/CMainView.h"
 #include "shell/CUIHead.h"
 #include "shell/CUIToolBar.h"
@@ -33,7 +32,6 @@ class CTAVROSoftDlg : public os::CDialogEx, public CUIMainHost {
 public:
     static constexpr os::UINT kTemplateId = 46;
     // The application icon, shown for the minimised desktop window.
-    static constexpr int kIconId = 128;
     static constexpr int kToolBarHeight = 30;
     static constexpr int kHeaderBottom = kToolBarHeight + CUIHead::kBarHeight;
     static constexpr int kToolColumnWidth = CUIToolChild::kColumnWidth;
@@ -156,6 +154,5 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     int toolInset_ = 0;
-    os::SurfacePtr icon_;
     bool pluginListRead_ = false;
 };

@@ -1,6 +1,9 @@
 #include "platform/os/DesktopDisplay.h"
 
+#include "platform/os/IdleTask.h"
+#include "platform/os/Resources.h"
 #include "platform/os/SdlDriver.h"
+#include "platform/os/WindowApi.h"
 #include "platform/os/WindowSystem.h"
 
 #include <SDL2/SDL.h>
@@ -37,6 +40,12 @@ bool OpenDesktopDisplay(const char* programName)
         return false;
     }
     WindowSystem::Install(std::move(desktop));
+    // Decoding the icon and handing it to the window manager need not hold
+    // up the first frame: it follows on the first idle turn.
+    RunWhenIdle([] {
+        if (SurfacePtr icon = LoadIconImage(kAppIconId))
+            SetDesktopIcon(icon.get());
+    });
     return true;
 }
 

@@ -62,31 +62,6 @@ SDL_SystemCursor SystemCursor(int idc)
     }
 }
 
-// The application's icon on the window, for the window manager's task
-// list and title bar; SDL takes straight alpha.
-void SetApplicationIcon(SDL_Window* window)
-{
-    SurfacePtr icon = LoadIconImage(kAppIconId);
-    if (!icon)
-        return;
-    cairo_surface_flush(icon.get());
-    const int width = cairo_image_surface_get_width(icon.get());
-    const int height = cairo_image_surface_get_height(icon.get());
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!pixels)
-        return;
-    const unsigned char* from = cairo_image_surface_get_data(icon.get());
-    auto* to = static_cast<unsigned char*>(pixels->pixels);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(to + std::size_t(y) * std::size_t(pixels->pitch));
-        std::memcpy(row, from + std::size_t(y) * std::size_t(cairo_image_surface_get_stride(icon.get())),
-                    std::size_t(width) * 4);
-        gfx::pixels::Unpremultiply(row, std::size_t(width));
-    }
-    SDL_SetWindowIcon(window, pixels);
-    SDL_FreeSurface(pixels);
-}
-
 POINT MousePosition()
 {
     int x = 0;
@@ -127,7 +102,6 @@ std::unique_ptr<SdlDriver> SdlDriver::Create(int x, int y, SIZE size, unsigned f
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | flags);
     if (!driver->window_)
         return nullptr;
-    SetApplicationIcon(driver->window_);
     driver->renderer_ = SDL_CreateRenderer(driver->window_, -1, 0);
     if (!driver->renderer_)
         driver->renderer_ = SDL_CreateRenderer(driver->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -328,18 +302,28 @@ void SdlDriver::SetClipboardText(const std::wstring& text)
 
 namespace os {
 
+// For the window manager's task list and title bar; SDL takes straight
+// alpha.
 void SdlDriver::SetIcon(cairo_surface_t* icon)
 {
     if (!icon || cairo_image_surface_get_format(icon) != CAIRO_FORMAT_ARGB32)
         return;
     cairo_surface_flush(icon);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        cairo_image_surface_get_data(icon), cairo_image_surface_get_width(icon), cairo_image_surface_get_height(icon),
-        32, cairo_image_surface_get_stride(icon), SDL_PIXELFORMAT_ARGB8888);
-    if (!surface)
+    const int width = cairo_image_surface_get_width(icon);
+    const int height = cairo_image_surface_get_height(icon);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!pixels)
         return;
-    SDL_SetWindowIcon(window_, surface);
-    SDL_FreeSurface(surface);
+    const unsigned char* from = cairo_image_surface_get_data(icon);
+    auto* to = static_cast<unsigned char*>(pixels->pixels);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(to + std::size_t(y) * std::size_t(pixels->pitch));
+        std::memcpy(row, from + std::size_t(y) * std::size_t(cairo_image_surface_get_stride(icon)),
+                    std::size_t(width) * 4);
+        gfx::pixels::Unpremultiply(row, std::size_t(width));
+    }
+    SDL_SetWindowIcon(window_, pixels);
+    SDL_FreeSurface(pixels);
 }
 
 void SdlDriver::SetTitle(const std::wstring& title)

@@ -211,8 +211,10 @@ TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsClea
         std::this_thread::sleep_for(kPollStep);
     ASSERT_EQ(windows.size(), 1u);
     // It carries the application's icon (width, height, then ARGB pixels) for
-    // the title bar and the task list.
-    const std::vector<unsigned long> icon = x.Property(windows[0], "_NET_WM_ICON");
+    // the title bar and the task list, set once the first frame is shown.
+    std::vector<unsigned long> icon;
+    while ((icon = x.Property(windows[0], "_NET_WM_ICON")).empty() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(kPollStep);
     os::SurfacePtr embedded = os::LoadIconImage(os::kAppIconId);
     ASSERT_TRUE(embedded);
     const int size = cairo_image_surface_get_width(embedded.get());

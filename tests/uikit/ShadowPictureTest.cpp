@@ -1,4 +1,6 @@
 #include "platform/gfx/Graphics.h"
+#include "platform/os/Resources.h"
+#include "uikit/base/CPngRowReader.h"
 #include "uikit/base/CShadowPicture.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CWndShadow.h"
@@ -48,14 +50,17 @@ gfx::Bitmap DrawnFromBands(const CShadowPicture& picture, const Piece& piece)
     return target;
 }
 
-// Every piece a frame takes comes out of the bands exactly as it comes out
-// of the whole picture: same band pixels, same scaling, nothing sampled
-// from beyond the piece.
+// Every piece a frame takes comes out of the bands, cut from the rows as
+// they are read, exactly as it comes out of the whole decoded picture: same
+// band pixels, same scaling, nothing sampled from beyond the piece.
 TEST(ShadowPicture, PiecesDrawAsFromTheWholePicture)
 {
     const gfx::Bitmap whole = CUIResourceManager::LoadPngResource(CWndShadow::kPictureId);
     ASSERT_TRUE(whole.IsValid());
-    const CShadowPicture bands(whole);
+    const std::optional<os::ResourceBytes> bytes = os::FindPngResource(int(CWndShadow::kPictureId));
+    ASSERT_TRUE(bytes);
+    CPngRowReader rows(bytes->data(), bytes->size());
+    const CShadowPicture bands(rows);
     EXPECT_EQ(bands.Width(), whole.Width());
     EXPECT_EQ(bands.Height(), whole.Height());
     for (const Piece& piece : kPieces) {
@@ -73,6 +78,18 @@ TEST(ShadowPicture, PiecesDrawAsFromTheWholePicture)
         EXPECT_TRUE(anyPainted);
         EXPECT_EQ(differing, 0);
     }
+}
+
+// A picture whose rows end early gives no shadow at all rather than bands
+// with rows never filled.
+TEST(ShadowPicture, APictureCutShortGivesNoBands)
+{
+    const std::optional<os::ResourceBytes> bytes = os::FindPngResource(int(CWndShadow::kPictureId));
+    ASSERT_TRUE(bytes);
+    CPngRowReader rows(bytes->data(), bytes->size() / 2);
+    ASSERT_TRUE(rows.IsValid());
+    const CShadowPicture bands(rows);
+    EXPECT_FALSE(bands.IsValid());
 }
 
 }

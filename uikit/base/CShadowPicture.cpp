@@ -1,28 +1,46 @@
 #include "uikit/base/CShadowPicture.h"
 
+#include "uikit/base/CPngRowReader.h"
+
 #include <algorithm>
 #include <cstring>
 
-CShadowPicture::CShadowPicture(const gfx::Bitmap& picture)
+CShadowPicture::CShadowPicture(CPngRowReader& rows)
 {
-    if (!picture.IsValid())
+    if (!rows.IsValid())
         return;
-    width_ = picture.Width();
-    height_ = picture.Height();
-    const int depthX = std::min(kBandDepth, width_);
-    const int depthY = std::min(kBandDepth, height_);
-    bands_[0] = Cut(picture, 0, 0, width_, depthY);
-    bands_[1] = Cut(picture, 0, height_ - depthY, width_, depthY);
-    bands_[2] = Cut(picture, 0, 0, depthX, height_);
-    bands_[3] = Cut(picture, width_ - depthX, 0, depthX, height_);
+    const int width = rows.Width();
+    const int height = rows.Height();
+    const int depthX = std::min(kBandDepth, width);
+    const int depthY = std::min(kBandDepth, height);
+    const gfx::PixelFormat format = rows.HasAlpha() ? gfx::PixelFormat::Argb32 : gfx::PixelFormat::Rgb24;
+    const struct {
+        int left, top, width, height;
+    } cuts[4] = {{0, 0, width, depthY}, {0, height - depthY, width, depthY}, {0, 0, depthX, height},
+                 {width - depthX, 0, depthX, height}};
+    for (int i = 0; i < 4; ++i)
+        bands_[i] = {gfx::Bitmap::Unfilled(cuts[i].width, cuts[i].height, format), cuts[i].left, cuts[i].top};
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = rows.NextRow();
+        if (!row) {
+            for (Band& band : bands_)
+                band = Band{};
+            return;
+        }
+        for (Band& band : bands_)
+            CopyRow(band, y, row);
+    }
+    width_ = width;
+    height_ = height;
 }
 
-CShadowPicture::Band CShadowPicture::Cut(const gfx::Bitmap& picture, int left, int top, int width, int height)
+// The band's part of the picture's row y, when the band holds that row.
+void CShadowPicture::CopyRow(Band& band, int y, const std::uint32_t* row)
 {
-    Band band{gfx::Bitmap::Unfilled(width, height, picture.Format()), left, top};
-    for (int y = 0; y < height; ++y)
-        std::memcpy(band.pixels.Row(y), picture.Row(top + y) + left, std::size_t(width) * sizeof(std::uint32_t));
-    return band;
+    const int bandY = y - band.top;
+    if (bandY < 0 || bandY >= band.pixels.Height())
+        return;
+    std::memcpy(band.pixels.Row(bandY), row + band.left, std::size_t(band.pixels.Width()) * sizeof(std::uint32_t));
 }
 
 const CShadowPicture::Band* CShadowPicture::BandHolding(const gfx::RectF& source) const

@@ -2,15 +2,19 @@
 // What a drop shadow is drawn from: the shadow picture's four edge bands,
 // each as deep as the deepest corner a frame takes. A frame only ever draws
 // pieces of the picture that lie within one band, so the picture's middle
-// (most of its pixels, all transparent) is not kept once the bands are cut.
+// (most of its pixels, all transparent) is never kept: the bands are cut
+// from the rows as they are read.
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Graphics.h"
+
+class CPngRowReader;
 
 class CShadowPicture {
 public:
     static constexpr int kBandDepth = 20;
 
-    explicit CShadowPicture(const gfx::Bitmap& picture);
+    // Reads the picture to its last row; no picture when a row is damaged.
+    explicit CShadowPicture(CPngRowReader& rows);
 
     bool IsValid() const { return width_ > 0 && height_ > 0; }
     // The whole picture's size.
@@ -26,7 +30,7 @@ private:
         int left = 0;
         int top = 0;
     };
-    static Band Cut(const gfx::Bitmap& picture, int left, int top, int width, int height);
+    static void CopyRow(Band& band, int y, const std::uint32_t* row);
     const Band* BandHolding(const gfx::RectF& source) const;
 
     int width_ = 0;

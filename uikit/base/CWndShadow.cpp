@@ -1,25 +1,34 @@
 #include "uikit/base/CWndShadow.h"
 
 #include "platform/gfx/Graphics.h"
+#include "platform/os/Resources.h"
 #include "platform/os/WindowApi.h"
+#include "uikit/base/CPngRowReader.h"
 #include "uikit/base/CUIBaseWnd.h"
 #include "uikit/base/CShadowPicture.h"
-#include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 const std::wstring kClassName = L"CWndShadow";
 constexpr os::COLORREF kOutline = os::RGB(204, 206, 219);
 
-// Every shadow draws from the same picture, cut into its bands when the
-// first shadow is made; null when the picture cannot be loaded.
+// Every shadow draws from the same picture, cut into its bands as it is
+// read when the first shadow is made; null when the picture cannot be read.
+CShadowPicture ReadSharedPicture()
+{
+    const std::optional<os::ResourceBytes> bytes = os::FindPngResource(int(CWndShadow::kPictureId));
+    CPngRowReader rows(bytes ? bytes->data() : nullptr, bytes ? bytes->size() : 0);
+    return CShadowPicture(rows);
+}
+
 const CShadowPicture* SharedPicture()
 {
-    static const CShadowPicture picture(CUIResourceManager::LoadPngResource(CWndShadow::kPictureId));
+    static const CShadowPicture picture = ReadSharedPicture();
     return picture.IsValid() ? &picture : nullptr;
 }
 
