@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The library once an archive is to be opened: nothing below runs before
-// the packing or unpacking has found it loaded.
-const ZipLibrary& Zip()
-{
-    return *ZipLibrary::Get();
-}
-
 constexpr zip_uint32_t kFileAttributes = (S_IFREG | 0644u) << 16;
 constexpr zip_uint32_t kFolderAttributes = (S_IFDIR | 0755u) << 16;
 // zlib's usual level, which the zip program uses too; libzip would

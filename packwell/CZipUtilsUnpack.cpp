@@ -21,13 +21,6 @@
 
 namespace {
 
-// The library once an archive is to be opened: nothing below runs before
-// the packing or unpacking has found it loaded.
-const ZipLibrary& Zip()
-{
-    return *ZipLibrary::Get();
-}
-
 constexpr mode_t kFileMode = 0644;
 constexpr mode_t kFolderMode = 0755;
 constexpr std::size_t kReadChunk = 256 * 1024;

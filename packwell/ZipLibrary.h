@@ -26,3 +26,10 @@ struct ZipLibrary {
     // The bound functions; null when libzip cannot be loaded.
     static const ZipLibrary* Get();
 };
+
+// The bound functions, for the packing and unpacking code that runs only
+// once Get has found the library loaded.
+inline const ZipLibrary& Zip()
+{
+    return *ZipLibrary::Get();
+}

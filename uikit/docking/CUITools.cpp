@@ -19,10 +19,11 @@ CUITools::CUITools() = default;
 
 CUITools::~CUITools()
 {
-    if (following_)
+    // Only a made palette follows the main window.
+    if (m_hWnd) {
         std::erase(UIToolkit().mainFollowers, m_hWnd);
-    if (m_hWnd)
         DestroyWindow();
+    }
 }
 
 CUIToolChild* CUITools::ToolBox()
@@ -62,10 +63,8 @@ bool CUITools::MakeIfPlaced()
     os::POINT at = offset_;
     os::ClientToScreen(owner_->m_hWnd, &at);
     ShowAt(owner_, at.x, at.y, size_.cx, size_.cy);
-    if (m_hWnd) {
+    if (m_hWnd)
         UIToolkit().mainFollowers.push_back(m_hWnd);
-        following_ = true;
-    }
     return m_hWnd != nullptr;
 }
 

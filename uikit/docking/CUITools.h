@@ -42,5 +42,4 @@ private:
     os::CWnd* owner_ = nullptr;
     os::POINT offset_{};
     os::SIZE size_{};
-    bool following_ = false;
 };
