@@ -1,5 +1,6 @@
 #include "platform/gfx/MappedFontPages.h"
 
+#include "platform/gfx/TextContext.h"
 #include "platform/os/FileSystem.h"
 
 #include <algorithm>
@@ -83,6 +84,11 @@ std::vector<MappedFontPages::Range> MappedFontPages::FontMappings(std::string_vi
 
 std::size_t MappedFontPages::Release()
 {
+    // The window's text faces are closed only under the text lock (cairo
+    // closes its least used ones), so none of their ranges read here is
+    // unmapped, and its addresses given to other data, before it is advised.
+    // Page faces stay open until the program ends.
+    auto guard = TextContext::Guard();
     std::string maps;
     if (!os::ReadWholeFile("/proc/self/maps", maps))
         return 0;
