@@ -3,6 +3,7 @@
 #include "platform/gfx/FontAliases.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/ImageFile.h"
+#include "platform/gfx/MappedFontPages.h"
 #include "platform/gfx/SolidBrush.h"
 #include "platform/os/CWnd.h"
 #include "platform/os/CodePage.h"
@@ -91,6 +92,9 @@ void CUIResourceManager::BuildFontCatalog()
     if (present)
         LoadHiddenFaces(path);
     BuildFromFamilies(families_());
+    // Measuring and drawing every face read pages of font files that the
+    // start page never draws with; they would stay counted for good.
+    gfx::MappedFontPages::Release();
 }
 
 void CUIResourceManager::LoadHiddenFaces(const std::wstring& path)
