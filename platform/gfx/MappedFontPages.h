@@ -22,7 +22,8 @@ public:
     // process's memory map (as /proc/<pid>/maps words them).
     static std::vector<Range> FontMappings(std::string_view maps);
     // Hands back the pages of this process's font mappings; the bytes of
-    // mappings given back.
+    // mappings given back. Call it on the UI thread, where the canvas opens
+    // and closes its own faces.
     static std::size_t Release();
 };
 

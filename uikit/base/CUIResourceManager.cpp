@@ -10,6 +10,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/Resources.h"
 #include "platform/os/WinPath.h"
+#include "platform/os/WindowSystem.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CssColorNames.h"
@@ -93,8 +94,11 @@ void CUIResourceManager::BuildFontCatalog()
         LoadHiddenFaces(path);
     BuildFromFamilies(families_());
     // Measuring and drawing every face read pages of font files that the
-    // start page never draws with; they would stay counted for good.
-    gfx::MappedFontPages::Release();
+    // start page never draws with; they would stay counted for good. Given
+    // back on the UI thread: the canvas's own faces open and close there
+    // outside the text lock, and a range unmapped and reused between reading
+    // the map and advising it would lose the new owner's data.
+    os::WindowSystem::Instance().RunOnUiThread([] { gfx::MappedFontPages::Release(); });
 }
 
 void CUIResourceManager::LoadHiddenFaces(const std::wstring& path)
