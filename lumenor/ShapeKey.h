@@ -1,0 +1,38 @@
+#pragma once
+// What a path shape's coverage is rendered from: how it is filled or
+// stroked and its vertices in device pixels relative to a whole-pixel
+// anchor.
+#include "lumenor/CoverageCache.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace lumenor {
+
+struct ShapeKey {
+    // Never negative zero (the makers add 0.0), so equal keys have equal
+    // bits.
+    std::vector<double> numbers;
+
+    bool operator==(const ShapeKey& other) const { return numbers == other.numbers; }
+
+    struct Hash {
+        std::size_t operator()(const ShapeKey& key) const
+        {
+            std::size_t hash = key.numbers.size();
+            for (double value : key.numbers) {
+                std::uint64_t bits;
+                std::memcpy(&bits, &value, sizeof bits);
+                hash ^= std::hash<std::uint64_t>()(bits) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+            }
+            return hash;
+        }
+    };
+};
+
+using ShapeCoverageCache = CoverageCache<ShapeKey, ShapeKey::Hash>;
+
+}
