@@ -4,6 +4,7 @@
 // anchor.
 #include "lumenor/CoverageCache.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,13 +20,18 @@ struct ShapeKey {
 
     bool operator==(const ShapeKey& other) const { return numbers == other.numbers; }
 
+    // Shapes that differ differ early (paint, size, the first vertices),
+    // so the hash reads only the leading numbers and equality the rest.
+    static constexpr std::size_t kHashedNumbers = 32;
+
     struct Hash {
         std::size_t operator()(const ShapeKey& key) const
         {
+            const std::size_t count = std::min(key.numbers.size(), kHashedNumbers);
             std::size_t hash = key.numbers.size();
-            for (double value : key.numbers) {
+            for (std::size_t i = 0; i < count; ++i) {
                 std::uint64_t bits;
-                std::memcpy(&bits, &value, sizeof bits);
+                std::memcpy(&bits, &key.numbers[i], sizeof bits);
                 hash ^= std::hash<std::uint64_t>()(bits) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
             }
             return hash;
