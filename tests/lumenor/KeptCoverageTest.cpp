@@ -94,12 +94,14 @@ private:
 struct Difference {
     int maxChannel = 0;
     int pixels = 0;
-    double Share() const { return double(pixels) / double(LumenorFixture::kWidth * LumenorFixture::kHeight); }
+    int compared = 0;
+    double Share() const { return double(pixels) / double(compared); }
 };
 
 Difference Compare(const Pixels& a, const Pixels& b)
 {
     Difference d;
+    d.compared = int(a.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
         int most = 0;
         for (int shift : {0, 8, 16, 24})
@@ -168,8 +170,9 @@ CTransformStyle Moved(float x, float y)
 {
     CTransformStyle transform;
     transform.translate = std::make_unique<CTranslateValue>();
-    transform.translate->x = tavrotest::Px(x);
-    transform.translate->y = tavrotest::Px(y);
+    // The back-end moves by the lengths' values, which may be fractions.
+    transform.translate->x.value = x;
+    transform.translate->y.value = y;
     return transform;
 }
 
