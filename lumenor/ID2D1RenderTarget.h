@@ -71,6 +71,12 @@ public:
     virtual void DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* layout, ID2D1SolidColorBrush* brush,
                                 bool clip) = 0;
 
+    // On, the coverage of glyphs and of path geometries drawn under a
+    // transform that only moves them is kept and composited again where the
+    // same glyph or geometry falls at the same fraction of a pixel; off
+    // (the default), every call fills and strokes afresh.
+    virtual void KeepCoverage(bool on) = 0;
+
     // The pixels drawn so far: premultiplied BGRA rows of GetPixelSize().
     virtual const std::uint8_t* PixelData(std::uint32_t* stride) const = 0;
 };

@@ -26,6 +26,10 @@ namespace {
 using PixFmt = agg::pixfmt_bgra32_pre;
 using RendererBase = agg::renderer_base<PixFmt>;
 
+// Masks are kept for the small shapes drawn over and over (box outlines,
+// glyphs); a larger shape is filled or stroked directly.
+constexpr long kLargestKeptMask = 512L * 512L;
+
 agg::int8u ToByte(float v)
 {
     return agg::int8u(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -252,18 +256,23 @@ void PixelCanvas::Rasterize(Source& source, bool evenOdd, const d2d::ColorF& col
     agg::render_scanlines_aa_solid(rasterizer, scanline, renderer, Premultiplied(color));
 }
 
-void PixelCanvas::FillPath(agg::path_storage& path, const agg::trans_affine& transform, bool evenOdd,
-                           const d2d::ColorF& color)
+namespace {
+
+// The device outline of a filled path, handed to use.
+template <class Use>
+void WithFilledOutline(agg::path_storage& path, const agg::trans_affine& transform, Use use)
 {
     agg::trans_affine matrix = transform;
     agg::conv_transform<agg::path_storage> placed(path, matrix);
     agg::conv_curve<agg::conv_transform<agg::path_storage>> flat(placed);
     flat.approximation_scale(1.0);
-    Rasterize(flat, evenOdd, color);
+    use(flat);
 }
 
-void PixelCanvas::StrokePath(agg::path_storage& path, const agg::trans_affine& transform, const StrokeParams& stroke,
-                             const d2d::ColorF& color)
+// The device outline of a stroked path, handed to use.
+template <class Use>
+void WithStrokedOutline(agg::path_storage& path, const agg::trans_affine& transform, const StrokeParams& stroke,
+                        Use use)
 {
     const double scale = std::max(transform.scale(), 1e-6);
     agg::conv_curve<agg::path_storage> curves(path);
@@ -280,7 +289,7 @@ void PixelCanvas::StrokePath(agg::path_storage& path, const agg::trans_affine& t
         configure(outline);
         agg::trans_affine matrix = transform;
         agg::conv_transform<decltype(outline)> placed(outline, matrix);
-        Rasterize(placed, false, color);
+        use(placed);
         return;
     }
     agg::conv_dash<agg::conv_curve<agg::path_storage>> dashed(curves);
@@ -291,7 +300,105 @@ void PixelCanvas::StrokePath(agg::path_storage& path, const agg::trans_affine& t
     configure(outline);
     agg::trans_affine matrix = transform;
     agg::conv_transform<decltype(outline)> placed(outline, matrix);
-    Rasterize(placed, false, color);
+    use(placed);
+}
+
+}
+
+void PixelCanvas::FillPath(agg::path_storage& path, const agg::trans_affine& transform, bool evenOdd,
+                           const d2d::ColorF& color)
+{
+    WithFilledOutline(path, transform, [&](auto& outline) { Rasterize(outline, evenOdd, color); });
+}
+
+void PixelCanvas::StrokePath(agg::path_storage& path, const agg::trans_affine& transform, const StrokeParams& stroke,
+                             const d2d::ColorF& color)
+{
+    WithStrokedOutline(path, transform, stroke, [&](auto& outline) { Rasterize(outline, false, color); });
+}
+
+std::optional<CoverageMask> PixelCanvas::FillCoverage(agg::path_storage& path, const agg::trans_affine& transform,
+                                                      bool evenOdd)
+{
+    std::optional<CoverageMask> mask;
+    WithFilledOutline(path, transform, [&](auto& outline) { mask = Coverage(outline, evenOdd); });
+    return mask;
+}
+
+std::optional<CoverageMask> PixelCanvas::StrokeCoverage(agg::path_storage& path, const agg::trans_affine& transform,
+                                                        const StrokeParams& stroke)
+{
+    std::optional<CoverageMask> mask;
+    WithStrokedOutline(path, transform, stroke, [&](auto& outline) { mask = Coverage(outline, false); });
+    return mask;
+}
+
+// The rasteriser's spans written into a mask instead of blended: the covers
+// Rasterize hands the renderer.
+template <class Source>
+std::optional<CoverageMask> PixelCanvas::Coverage(Source& source, bool evenOdd)
+{
+    agg::rasterizer_scanline_aa<> rasterizer;
+    rasterizer.filling_rule(evenOdd ? agg::fill_even_odd : agg::fill_non_zero);
+    rasterizer.add_path(source);
+    CoverageMask mask;
+    if (!rasterizer.rewind_scanlines())
+        return mask;
+    const long width = long(rasterizer.max_x()) - rasterizer.min_x() + 1;
+    const long height = long(rasterizer.max_y()) - rasterizer.min_y() + 1;
+    if (width * height > kLargestKeptMask)
+        return std::nullopt;
+    mask.left = rasterizer.min_x();
+    mask.top = rasterizer.min_y();
+    mask.width = int(width);
+    mask.height = int(height);
+    mask.covers.assign(std::size_t(width * height), 0);
+    agg::scanline_u8 scanline;
+    scanline.reset(rasterizer.min_x(), rasterizer.max_x());
+    while (rasterizer.sweep_scanline(scanline)) {
+        std::uint8_t* row = mask.covers.data() + std::ptrdiff_t(scanline.y() - mask.top) * mask.width;
+        unsigned spans = scanline.num_spans();
+        for (auto span = scanline.begin(); spans > 0; --spans, ++span)
+            std::memcpy(row + (span->x - mask.left), span->covers, std::size_t(span->len));
+    }
+    return mask;
+}
+
+// Covers of zero leave their pixels as they are, as the rasteriser's gaps
+// between spans do, and a full cover of an opaque colour is the colour, as
+// the blend would make it: only the covers in between are blended.
+void PixelCanvas::BlendCoverage(const CoverageMask& mask, int x, int y, const d2d::ColorF& color)
+{
+    const int maskLeft = x + mask.left;
+    const int maskTop = y + mask.top;
+    int left = maskLeft, top = maskTop, right = maskLeft + mask.width, bottom = maskTop + mask.height;
+    if (mask.IsEmpty() || !ClipToPixels(left, top, right, bottom))
+        return;
+    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
+    PixFmt format(buffer);
+    const agg::rgba8 premultiplied = Premultiplied(color);
+    const bool opaque = premultiplied.a == 255;
+    const int count = right - left;
+    for (int row = top; row < bottom; ++row) {
+        const std::uint8_t* covers = mask.covers.data() + std::ptrdiff_t(row - maskTop) * mask.width + (left - maskLeft);
+        for (int i = 0; i < count;) {
+            const std::uint8_t cover = covers[i];
+            int end = i + 1;
+            if (cover == 0) {
+                while (end < count && covers[end] == 0)
+                    ++end;
+            } else if (cover == agg::cover_full && opaque) {
+                while (end < count && covers[end] == agg::cover_full)
+                    ++end;
+                format.copy_hline(left + i, row, unsigned(end - i), premultiplied);
+            } else {
+                while (end < count && covers[end] != 0 && !(covers[end] == agg::cover_full && opaque))
+                    ++end;
+                format.blend_solid_hspan(left + i, row, unsigned(end - i), premultiplied, covers + i);
+            }
+            i = end;
+        }
+    }
 }
 
 void PixelCanvas::DrawImage(const ImageView& image, const d2d::RectF& source, const d2d::RectF& dest,

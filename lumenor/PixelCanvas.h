@@ -3,12 +3,14 @@
 // filled or stroked through one area-coverage rasteriser, images through
 // bilinear spans with clamped edges. Whole device pixels (rectangles on the
 // grid, images at their size) skip the rasteriser and give the same pixels.
+#include "lumenor/CoverageMask.h"
 #include "lumenor/D2DTypes.h"
 
 #include <agg_path_storage.h>
 #include <agg_trans_affine.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lumenor {
@@ -62,6 +64,15 @@ public:
     void FillPath(agg::path_storage& path, const agg::trans_affine& transform, bool evenOdd, const d2d::ColorF& color);
     void StrokePath(agg::path_storage& path, const agg::trans_affine& transform, const StrokeParams& stroke,
                     const d2d::ColorF& color);
+    // The coverage FillPath and StrokePath would paint, not clipped, in
+    // device pixels from (0, 0); none for a shape too large to keep.
+    static std::optional<CoverageMask> FillCoverage(agg::path_storage& path, const agg::trans_affine& transform,
+                                                    bool evenOdd);
+    static std::optional<CoverageMask> StrokeCoverage(agg::path_storage& path, const agg::trans_affine& transform,
+                                                      const StrokeParams& stroke);
+    // The mask's pixels from (x, y) in the colour, as the fill or stroke it
+    // was rendered from paints them there.
+    void BlendCoverage(const CoverageMask& mask, int x, int y, const d2d::ColorF& color);
     // The device pixels [left, right) x [top, bottom), as a fill covering
     // them exactly would paint them.
     void FillPixels(int left, int top, int right, int bottom, const d2d::ColorF& color);
@@ -76,6 +87,8 @@ public:
 private:
     template <class Source>
     void Rasterize(Source& source, bool evenOdd, const d2d::ColorF& color);
+    template <class Source>
+    static std::optional<CoverageMask> Coverage(Source& source, bool evenOdd);
     // The pixels a drawing call may change: the canvas cut to the area and
     // the call's clip; empty when none.
     PixelBox Drawable() const;

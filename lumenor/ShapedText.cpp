@@ -6,11 +6,14 @@
 #include <agg_path_storage.h>
 
 #include <cmath>
+#include <optional>
 
 namespace lumenor {
 namespace {
 
 constexpr double kSlant = 0.2;
+// Glyphs are kept only where their pixel positions fit an int with room.
+constexpr double kFarthestPixel = 1e8;
 
 // Line metrics are rounded up to whole pixels, as hinted metrics are, so
 // that lines start on pixel rows at every size.
@@ -85,27 +88,68 @@ void ShapedText::ShapeRun(const std::u32string& run, FontFace* face)
     hb_buffer_destroy(buffer);
 }
 
-void ShapedText::Fill(PixelCanvas& canvas, float x, float baseline, const agg::trans_affine& transform,
-                      const d2d::ColorF& color) const
+agg::trans_affine ShapedText::Placement(const PlacedGlyph& glyph, float x, float baseline) const
 {
+    const double scale = size_ / glyph.face->UnitsPerEm();
+    agg::trans_affine place;
+    if (glyph.face->Slanted())
+        place *= agg::trans_affine(1, 0, kSlant, 1, 0, 0);
+    place *= agg::trans_affine_scaling(scale, -scale);
+    place *= agg::trans_affine_translation(x + glyph.x, baseline + glyph.y);
+    return place;
+}
+
+void ShapedText::Fill(PixelCanvas& canvas, float x, float baseline, const agg::trans_affine& transform,
+                      const d2d::ColorF& color, GlyphCoverageCache* kept) const
+{
+    if (kept) {
+        FillKept(canvas, x, baseline, transform, color, *kept);
+        return;
+    }
     // All glyphs go through one path so that overlapping ink is filled once.
     agg::path_storage ink;
     for (const PlacedGlyph& g : glyphs_) {
         agg::path_storage& outline = g.face->Outline(g.glyph);
         if (outline.total_vertices() == 0)
             continue;
-        const double scale = size_ / g.face->UnitsPerEm();
-        agg::trans_affine place;
-        if (g.face->Slanted())
-            place *= agg::trans_affine(1, 0, kSlant, 1, 0, 0);
-        place *= agg::trans_affine_scaling(scale, -scale);
-        place *= agg::trans_affine_translation(x + g.x, baseline + g.y);
         const unsigned first = unsigned(ink.total_vertices());
         ink.concat_path(outline);
-        ink.transform(place, first);
+        ink.transform(Placement(g, x, baseline), first);
     }
     if (ink.total_vertices() > 0)
         canvas.FillPath(ink, transform, false, color);
+}
+
+// A glyph's mask is rendered with its origin moved to the fraction of a
+// pixel the key holds, and drawn from the whole pixel below its origin. A
+// glyph that cannot be kept (out of range, too large) is filled directly.
+void ShapedText::FillKept(PixelCanvas& canvas, float x, float baseline, const agg::trans_affine& transform,
+                          const d2d::ColorF& color, GlyphCoverageCache& kept) const
+{
+    for (const PlacedGlyph& g : glyphs_) {
+        agg::path_storage& outline = g.face->Outline(g.glyph);
+        if (outline.total_vertices() == 0)
+            continue;
+        agg::trans_affine m = Placement(g, x, baseline);
+        m *= transform;
+        const double anchorX = std::floor(m.tx);
+        const double anchorY = std::floor(m.ty);
+        const GlyphKey key{g.face, g.glyph, {m.sx + 0.0, m.shy + 0.0, m.shx + 0.0, m.sy + 0.0, m.tx - anchorX + 0.0,
+                                             m.ty - anchorY + 0.0}};
+        const CoverageMask* mask = nullptr;
+        if (key.IsFinite() && std::fabs(anchorX) < kFarthestPixel && std::fabs(anchorY) < kFarthestPixel) {
+            mask = kept.Find(key);
+            if (!mask) {
+                const agg::trans_affine moved(m.sx, m.shy, m.shx, m.sy, key.numbers[4], key.numbers[5]);
+                if (std::optional<CoverageMask> made = PixelCanvas::FillCoverage(outline, moved, false))
+                    mask = &kept.Keep(key, std::move(*made));
+            }
+        }
+        if (mask)
+            canvas.BlendCoverage(*mask, int(anchorX), int(anchorY), color);
+        else
+            canvas.FillPath(outline, m, false, color);
+    }
 }
 
 }

@@ -4,6 +4,7 @@
 // primary face lacks come from fallback faces.
 #include "lumenor/D2DTypes.h"
 #include "lumenor/FontFace.h"
+#include "lumenor/GlyphKey.h"
 
 #include <agg_trans_affine.h>
 
@@ -36,11 +37,16 @@ public:
     const std::vector<PlacedGlyph>& Glyphs() const { return glyphs_; }
 
     // Fills the glyphs with the baseline's left end at (x, baseline) in user
-    // space.
+    // space; with kept coverage, each glyph from its mask (where the ink of
+    // two glyphs shares a pixel, the pixel is blended twice).
     void Fill(PixelCanvas& canvas, float x, float baseline, const agg::trans_affine& transform,
-              const d2d::ColorF& color) const;
+              const d2d::ColorF& color, GlyphCoverageCache* kept = nullptr) const;
 
 private:
+    // The glyph-to-user matrix of a glyph drawn from (x, baseline).
+    agg::trans_affine Placement(const PlacedGlyph& glyph, float x, float baseline) const;
+    void FillKept(PixelCanvas& canvas, float x, float baseline, const agg::trans_affine& transform,
+                  const d2d::ColorF& color, GlyphCoverageCache& kept) const;
     void ShapeRun(const std::u32string& run, FontFace* face);
 
     FontFace* primary_;

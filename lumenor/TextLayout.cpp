@@ -70,14 +70,14 @@ bool TextLayout::GetMetrics(d2d::TextMetrics* metrics) const
 }
 
 void TextLayout::Draw(PixelCanvas& canvas, d2d::PointF origin, const agg::trans_affine& transform,
-                      const d2d::ColorF& color) const
+                      const d2d::ColorF& color, GlyphCoverageCache* kept) const
 {
     FontFace* face = shaped_.Primary();
     if (!face)
         return;
     const float left = origin.x + AlignmentOffset();
     const float baseline = origin.y + shaped_.Ascent();
-    shaped_.Fill(canvas, left, baseline, transform, color);
+    shaped_.Fill(canvas, left, baseline, transform, color, kept);
     if (!underline_ && !strikethrough_)
         return;
     const float scale = shaped_.Size() / face->UnitsPerEm();

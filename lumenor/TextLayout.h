@@ -16,8 +16,10 @@ public:
     void SetStrikethrough(bool on, d2d::TextRange range) override;
     bool GetMetrics(d2d::TextMetrics* metrics) const override;
 
-    // Draws at origin (the box's top-left) in user space.
-    void Draw(PixelCanvas& canvas, d2d::PointF origin, const agg::trans_affine& transform, const d2d::ColorF& color) const;
+    // Draws at origin (the box's top-left) in user space, the glyphs from
+    // kept coverage when given.
+    void Draw(PixelCanvas& canvas, d2d::PointF origin, const agg::trans_affine& transform, const d2d::ColorF& color,
+              GlyphCoverageCache* kept = nullptr) const;
 
 private:
     float AlignmentOffset() const;

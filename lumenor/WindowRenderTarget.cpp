@@ -10,11 +10,18 @@
 #include <agg_ellipse.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <vector>
 
 namespace lumenor {
 namespace {
+
+// The first numbers of kept shapes' keys: how the path is painted.
+constexpr double kFillShape = 0;
+constexpr double kStrokeShape = 1;
+// Shapes are kept only where their pixel positions fit an int with room.
+constexpr double kFarthestPixel = 1e8;
 
 d2d::ColorF BrushColor(ID2D1SolidColorBrush* brush)
 {
@@ -253,14 +260,82 @@ void WindowRenderTarget::FillEllipse(d2d::PointF centre, float radiusX, float ra
 void WindowRenderTarget::DrawGeometry(ID2D1PathGeometry* geometry, ID2D1SolidColorBrush* brush, float width,
                                       ID2D1StrokeStyle* style)
 {
-    if (auto* path = dynamic_cast<PathGeometry*>(geometry))
-        Stroke(path->Outline(), brush, width, style);
+    auto* path = dynamic_cast<PathGeometry*>(geometry);
+    if (!path)
+        return;
+    if (keepCoverage_ && brush && width > 0) {
+        const StrokeParams params = StrokeStyle::ParamsFor(style, width);
+        if (PaintKept(path->Outline(), &params, false, BrushColor(brush)))
+            return;
+    }
+    Stroke(path->Outline(), brush, width, style);
 }
 
 void WindowRenderTarget::FillGeometry(ID2D1PathGeometry* geometry, ID2D1SolidColorBrush* brush)
 {
-    if (auto* path = dynamic_cast<PathGeometry*>(geometry))
-        Fill(path->Area(), brush, path->EvenOdd());
+    auto* path = dynamic_cast<PathGeometry*>(geometry);
+    if (!path)
+        return;
+    if (keepCoverage_ && brush && PaintKept(path->Area(), nullptr, path->EvenOdd(), BrushColor(brush)))
+        return;
+    Fill(path->Area(), brush, path->EvenOdd());
+}
+
+// The key holds the path moved by the fraction of a pixel its first point
+// falls at, and the mask is rendered from that moved path, so shapes a
+// whole number of pixels apart share it and a mask found is the one a
+// fresh rendering would give.
+bool WindowRenderTarget::PaintKept(agg::path_storage& path, const StrokeParams* stroke, bool evenOdd,
+                                   const d2d::ColorF& color)
+{
+    const agg::trans_affine m = Affine();
+    if (m.sx != 1 || m.sy != 1 || m.shx != 0 || m.shy != 0 || path.total_vertices() == 0)
+        return false;
+    double firstX = 0;
+    double firstY = 0;
+    path.vertex(0, &firstX, &firstY);
+    const double anchorX = std::floor(firstX + m.tx);
+    const double anchorY = std::floor(firstY + m.ty);
+    if (!(std::fabs(anchorX) < kFarthestPixel && std::fabs(anchorY) < kFarthestPixel))
+        return false;
+    const double dx = m.tx - anchorX;
+    const double dy = m.ty - anchorY;
+    std::vector<double>& key = shapeKey_.numbers;
+    key.clear();
+    if (stroke) {
+        key.assign({kStrokeShape, stroke->width + 0.0, double(stroke->join), stroke->miterLimit + 0.0,
+                    double(stroke->cap), stroke->dashStart + 0.0, double(stroke->dashes.size())});
+        for (double dash : stroke->dashes)
+            key.push_back(dash + 0.0);
+    } else {
+        key.assign({kFillShape, double(evenOdd)});
+    }
+    const unsigned count = path.total_vertices();
+    for (unsigned i = 0; i < count; ++i) {
+        double x = 0;
+        double y = 0;
+        const unsigned command = path.vertex(i, &x, &y);
+        if (agg::is_vertex(command)) {
+            x += dx;
+            y += dy;
+        }
+        key.insert(key.end(), {double(command), x + 0.0, y + 0.0});
+    }
+    if (!std::all_of(key.begin(), key.end(), [](double value) { return std::isfinite(value); }))
+        return false;
+    const CoverageMask* mask = shapes_.Find(shapeKey_);
+    if (!mask) {
+        agg::path_storage moved = path;
+        moved.translate_all_paths(dx, dy);
+        const agg::trans_affine identity;
+        std::optional<CoverageMask> made = stroke ? PixelCanvas::StrokeCoverage(moved, identity, *stroke)
+                                                  : PixelCanvas::FillCoverage(moved, identity, evenOdd);
+        if (!made)
+            return false;
+        mask = &shapes_.Keep(shapeKey_, std::move(*made));
+    }
+    canvas_.BlendCoverage(*mask, int(anchorX), int(anchorY), color);
+    return true;
 }
 
 void WindowRenderTarget::DrawBitmap(ID2D1Bitmap* bitmap, const d2d::RectF& dest, float opacity,
@@ -295,7 +370,7 @@ void WindowRenderTarget::DrawText(const char16_t* text, std::uint32_t length, ID
                                           rect.bottom - rect.top));
     if (clip)
         ClipToBox(rect);
-    layout->Draw(canvas_, {rect.left, rect.top}, Affine(), BrushColor(brush));
+    layout->Draw(canvas_, {rect.left, rect.top}, Affine(), BrushColor(brush), KeptGlyphs());
     canvas_.SetClip(nullptr);
 }
 
@@ -308,7 +383,7 @@ void WindowRenderTarget::DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* l
     d2d::TextMetrics metrics;
     if (clip && ours->GetMetrics(&metrics))
         ClipToBox({origin.x, origin.y, origin.x + metrics.layoutWidth, origin.y + metrics.layoutHeight});
-    ours->Draw(canvas_, origin, Affine(), BrushColor(brush));
+    ours->Draw(canvas_, origin, Affine(), BrushColor(brush), KeptGlyphs());
     canvas_.SetClip(nullptr);
 }
 

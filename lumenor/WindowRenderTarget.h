@@ -3,8 +3,10 @@
 // them into the window's client area through the host at EndDraw.
 #include "lumenor/ID2D1Factory.h"
 #include "lumenor/ID2D1HwndRenderTarget.h"
+#include "lumenor/GlyphKey.h"
 #include "lumenor/PixelCanvas.h"
 #include "lumenor/RefCounted.h"
+#include "lumenor/ShapeKey.h"
 
 #include <vector>
 
@@ -12,6 +14,9 @@ namespace lumenor {
 
 class WindowRenderTarget : public RefCounted<ID2D1HwndRenderTarget> {
 public:
+    static constexpr std::size_t kKeptGlyphBytes = std::size_t(4) << 20;
+    static constexpr std::size_t kKeptShapeBytes = std::size_t(16) << 20;
+
     WindowRenderTarget(ID2D1Factory* factory, void* hwnd, d2d::SizeU size);
     ~WindowRenderTarget() override;
 
@@ -49,6 +54,7 @@ public:
                   ID2D1SolidColorBrush* brush, bool clip) override;
     void DrawTextLayout(d2d::PointF origin, IDWriteTextLayout* layout, ID2D1SolidColorBrush* brush,
                         bool clip) override;
+    void KeepCoverage(bool on) override { keepCoverage_ = on; }
     const std::uint8_t* PixelData(std::uint32_t* stride) const override;
 
     bool Resize(d2d::SizeU size) override;
@@ -62,6 +68,10 @@ private:
     bool DevicePixels(const d2d::RectF& rect, double grow, int box[4]) const;
     void Stroke(agg::path_storage& path, ID2D1SolidColorBrush* brush, float width, ID2D1StrokeStyle* style);
     void Fill(agg::path_storage& path, ID2D1SolidColorBrush* brush, bool evenOdd);
+    // The path from its kept coverage, stroked when stroke is given; false
+    // when it cannot be kept (a transform that does more than move it).
+    bool PaintKept(agg::path_storage& path, const StrokeParams* stroke, bool evenOdd, const d2d::ColorF& color);
+    GlyphCoverageCache* KeptGlyphs() { return keepCoverage_ ? &glyphs_ : nullptr; }
     // The device bounds of a user-space box.
     d2d::RectF DeviceBounds(const d2d::RectF& rect) const;
     // Clips one drawing call to the device bounds of a user-space box.
@@ -76,6 +86,12 @@ private:
     float dpiX_ = 96;
     float dpiY_ = 96;
     bool drawing_ = false;
+    bool keepCoverage_ = false;
+    GlyphCoverageCache glyphs_{kKeptGlyphBytes};
+    ShapeCoverageCache shapes_{kKeptShapeBytes};
+    // The key of the last kept shape looked up, reused so a shape found
+    // costs no allocation.
+    ShapeKey shapeKey_;
 };
 
 }

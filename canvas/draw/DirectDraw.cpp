@@ -283,10 +283,14 @@ bool DirectDraw::MeasureText(const std::wstring& text, CFontStyle* font, float s
     return true;
 }
 
+// The kept frame composites the coverage of repeated glyphs and outlines;
+// the reference frame fills and strokes each of them again.
 void DirectDraw::BeginScene()
 {
-    if (renderTarget_)
-        renderTarget_->SetTransform(d2d::Matrix3x2F::Identity());
+    if (!renderTarget_)
+        return;
+    renderTarget_->SetTransform(d2d::Matrix3x2F::Identity());
+    renderTarget_->KeepCoverage(!DrawsReferenceFrame());
 }
 
 void DirectDraw::DrawFilledRect(int left, int top, int right, int bottom)
