@@ -500,7 +500,7 @@ bool Graphics::PaintMasked(const GraphicsPath& path, const Pen* pen, const Brush
     const double maskY = anchorY + mask->top;
     Color color;
     PixelTarget* direct = DirectPixels();
-    if (direct && IsNearPixel(maskX, maskY) && SolidColorOf(pen, brush, color)) {
+    if (direct && mask->pixels && IsNearPixel(maskX, maskY) && SolidColorOf(pen, brush, color)) {
         direct->PaintThrough(color, mask->pixels, int(maskX), int(maskY));
         return true;
     }

@@ -272,6 +272,9 @@ bool TextLayout::LineCoverage(int index, double x, double top, Coverage& coverag
     int upper = 0;
     if (!InkAt(index, x, top, glyphs, left, upper))
         return false;
+    // Ink without coverage: its copy could not be made.
+    if (!glyphs->coverage && glyphs->ink.left < glyphs->ink.right)
+        return false;
     coverage = {glyphs->coverage, glyphs->ink.left + left, glyphs->ink.top + upper};
     return true;
 }
