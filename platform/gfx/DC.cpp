@@ -54,6 +54,10 @@ DC::DC(const DC& whole, int x, int y, int width, int height)
     cairo_surface_t* area = cairo_surface_create_for_rectangle(whole.surface_, x, y, width, height);
     Attach(area);
     cairo_surface_destroy(area);
+    // Within the whole's own pixels, as drawing through the area reaches.
+    const ImageArea& outer = whole.pixels_;
+    if (outer.image && x >= 0 && y >= 0 && x < outer.width && y < outer.height)
+        pixels_ = {outer.image, outer.x + x, outer.y + y, std::min(width, outer.width - x), std::min(height, outer.height - y)};
     // The area's pixel (0, 0) is the whole's (x, y).
     cairo_matrix_t shift;
     cairo_matrix_init_translate(&shift, -x, -y);
@@ -73,6 +77,8 @@ void DC::Attach(cairo_surface_t* target)
         return;
     surface_ = cairo_surface_reference(target);
     cr_ = cairo_create(surface_);
+    if (IsImage(surface_))
+        pixels_ = {surface_, 0, 0, cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_)};
 }
 
 void DC::Detach()
@@ -85,6 +91,7 @@ void DC::Detach()
     }
     cr_ = nullptr;
     surface_ = nullptr;
+    pixels_ = {};
 }
 
 int DC::Width() const

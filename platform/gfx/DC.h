@@ -36,6 +36,19 @@ public:
     // Device transform of the DC (from a given context), without the window origin.
     const cairo_matrix_t& BaseMatrix() const { return base_; }
 
+    // Where the surface's pixels lie when they are an image surface's:
+    // the surface's pixel (0, 0) is the image's (x, y), and only the
+    // width x height pixels from there are the surface's.
+    struct ImageArea {
+        cairo_surface_t* image = nullptr;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    // No image when the pixels are not in memory.
+    const ImageArea& Pixels() const { return pixels_; }
+
     void SetWindowOrg(int x, int y);
     int WindowOrgX() const { return orgX_; }
     int WindowOrgY() const { return orgY_; }
@@ -78,6 +91,7 @@ private:
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     cairo_matrix_t base_ = {1, 0, 0, 1, 0, 0};
+    ImageArea pixels_;
     int orgX_ = 0;
     int orgY_ = 0;
     GdiPen pen_;

@@ -1,5 +1,6 @@
 #include "platform/gfx/Graphics.h"
 
+#include "platform/gfx/SolidBrush.h"
 #include "platform/gfx/TextLayout.h"
 
 #include <algorithm>
@@ -109,6 +110,29 @@ void SetSourceColor(cairo_t* cr, Color color)
     cairo_set_source_rgba(cr, color.R() / 255.0, color.G() / 255.0, color.B() / 255.0, color.A() / 255.0);
 }
 
+// Device places beyond this are left to Cairo, which handles any.
+constexpr double kFarthestDirectPixel = double(1 << 24);
+
+bool IsNearPixel(double x, double y)
+{
+    return std::abs(x) < kFarthestDirectPixel && std::abs(y) < kFarthestDirectPixel;
+}
+
+// The one colour a pen, or else a brush, paints with; false for a brush of
+// many colours.
+bool SolidColorOf(const Pen* pen, const Brush* brush, Color& color)
+{
+    if (pen) {
+        color = pen->GetColor();
+        return true;
+    }
+    const auto* solid = dynamic_cast<const SolidBrush*>(brush);
+    if (!solid)
+        return false;
+    color = solid->GetColor();
+    return true;
+}
+
 bool AllFinite(const std::vector<double>& numbers)
 {
     return std::all_of(numbers.begin(), numbers.end(), [](double value) { return std::isfinite(value); });
@@ -123,6 +147,7 @@ Graphics::Graphics(DC& dc)
     cairo_matrix_t base = dc.BaseMatrix();
     cairo_matrix_translate(&base, -dc.WindowOrgX(), -dc.WindowOrgY());
     Init(dc.Surface(), base);
+    imageArea_ = dc.Pixels();
 }
 
 Graphics::Graphics(Bitmap& bitmap)
@@ -148,6 +173,7 @@ Graphics::~Graphics()
 
 cairo_t* Graphics::Context() const
 {
+    handedOut_ = true;
     if (bitmap_)
         bitmap_->PrepareArea(0, 0, bitmap_->Width(), bitmap_->Height(), true);
     return cr_;
@@ -284,7 +310,7 @@ void Graphics::SetClip(const RectF& rect)
 {
     if (!cr_)
         return;
-    cairo_reset_clip(cr_);
+    ResetClip();
     IntersectClip(rect);
 }
 
@@ -298,12 +324,24 @@ void Graphics::IntersectClip(const RectF& rect)
     smoothing_ = saved;
     cairo_rectangle(cr_, rect.x, rect.y, std::max(rect.width, 0.0f), std::max(rect.height, 0.0f));
     cairo_clip(cr_);
+    clipped_ = true;
 }
 
 void Graphics::ResetClip()
 {
-    if (cr_)
-        cairo_reset_clip(cr_);
+    if (!cr_)
+        return;
+    cairo_reset_clip(cr_);
+    clipped_ = false;
+}
+
+PixelTarget* Graphics::DirectPixels()
+{
+    if (clipped_ || handedOut_ || bitmap_ || !imageArea_.image)
+        return nullptr;
+    if (!direct_)
+        direct_ = std::make_unique<PixelTarget>(imageArea_);
+    return direct_->IsValid() ? direct_.get() : nullptr;
 }
 
 void Graphics::Clear(Color color)
@@ -458,6 +496,14 @@ bool Graphics::PaintMasked(const GraphicsPath& path, const Pen* pen, const Brush
             return false;
         mask = &masks_->Keep(key, made);
     }
+    const double maskX = anchorX + mask->left;
+    const double maskY = anchorY + mask->top;
+    Color color;
+    PixelTarget* direct = DirectPixels();
+    if (direct && mask->pixels && IsNearPixel(maskX, maskY) && SolidColorOf(pen, brush, color)) {
+        direct->PaintThrough(color, mask->pixels, int(maskX), int(maskY));
+        return true;
+    }
     // The source is set in the path's user space, where it stays; a pen's
     // is its colour.
     if (pen)
@@ -466,7 +512,7 @@ bool Graphics::PaintMasked(const GraphicsPath& path, const Pen* pen, const Brush
         brush->ApplyTo(cr_, kPixelShift);
     cairo_identity_matrix(cr_);
     contextMatrix_ = ContextMatrix::Unknown;
-    cairo_mask_surface(cr_, mask->surface, anchorX + mask->left, anchorY + mask->top);
+    cairo_mask_surface(cr_, mask->surface, maskX, maskY);
     return true;
 }
 
@@ -560,6 +606,13 @@ void Graphics::BlitImage(const Bitmap& image, float x, float y)
     // A bitmap target readies its pixels per call, which DrawImage does.
     if (bitmap_ || !IsWholePixelTranslation(m) || x != std::floor(x) || y != std::floor(y))
         return DrawImage(image, x, y);
+    const double left = m.x0 + x;
+    const double top = m.y0 + y;
+    PixelTarget* direct = DirectPixels();
+    if (direct && IsNearPixel(left, top)) {
+        direct->Blend(image.SourceSurface(), int(left), int(top));
+        return;
+    }
     // Painted unbounded, the pattern covers exactly the image's rectangle.
     cairo_set_source_surface(cr_, image.SourceSurface(), x, y);
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
@@ -609,6 +662,8 @@ void Graphics::DrawLaidOutText(const TextLayout& lines, const RectF& layout, con
     // which keeps their font set from one box to the next; a saved state
     // would drop it on restoring.
     const bool straight = fromGlyphs && !vertical && (!clipped || KeptInkInside(lines, layout, format, top));
+    if (straight && PaintKeptCoverage(lines, layout, format, top, brush))
+        return;
     cairo_matrix_t unshifted;
     cairo_get_matrix(cr_, &unshifted);
     if (!straight) {
@@ -638,6 +693,34 @@ void Graphics::DrawLaidOutText(const TextLayout& lines, const RectF& layout, con
         cairo_set_matrix(cr_, &unshifted);
     else
         cairo_restore(cr_);
+}
+
+bool Graphics::PaintKeptCoverage(const TextLayout& lines, const RectF& layout, const StringFormat& format, float top,
+    const Brush& brush)
+{
+    PixelTarget* direct = DirectPixels();
+    Color color;
+    if (!direct || !SolidColorOf(nullptr, &brush, color))
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (!IsWholePixelTranslation(m) || !IsNearPixel(m.x0 + layout.x, m.y0 + layout.y))
+        return false;
+    // Every line's coverage first, so that a line without one leaves all
+    // of them to the glyphs.
+    keptCoverage_.clear();
+    for (int i = 0; i < lines.LineCount(); ++i) {
+        const float left = AlignedOffset(format.GetAlignment(), layout.width - lines.LineWidth(i));
+        const double x = m.x0 + layout.x + left;
+        const double y = m.y0 + layout.y + (top + float(i) * lines.LineHeight());
+        TextLayout::Coverage coverage;
+        if (!lines.LineCoverage(i, x, y, coverage))
+            return false;
+        keptCoverage_.push_back(coverage);
+    }
+    for (const TextLayout::Coverage& coverage : keptCoverage_)
+        direct->PaintThrough(color, coverage.mask, coverage.left, coverage.top);
+    return true;
 }
 
 bool Graphics::KeptInkInside(const TextLayout& lines, const RectF& layout, const StringFormat& format, float top) const

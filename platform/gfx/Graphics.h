@@ -21,12 +21,14 @@
 #include "platform/gfx/ImageAttributes.h"
 #include "platform/gfx/Matrix.h"
 #include "platform/gfx/Pen.h"
+#include "platform/gfx/PixelTarget.h"
 #include "platform/gfx/ShapeMaskCache.h"
 #include "platform/gfx/SmoothingMode.h"
 #include "platform/gfx/StringFormat.h"
 #include "platform/gfx/TextLayout.h"
 
 #include <cairo.h>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -129,6 +131,14 @@ private:
     // inks only pixels wholly inside it, so that a clip to it changes none.
     bool KeptInkInside(const TextLayout& lines, const RectF& layout, const StringFormat& format, float top) const;
     bool IsAliased() const { return smoothing_ == SmoothingMode::Default || smoothing_ == SmoothingMode::None; }
+    // The device context's pixels for compositing straight into, while no
+    // clip or raw use of the context can limit what Cairo would paint;
+    // null otherwise.
+    PixelTarget* DirectPixels();
+    // Draws the kept lines from their coverage; false when a line has none
+    // and they must be drawn from their glyphs.
+    bool PaintKeptCoverage(const TextLayout& lines, const RectF& layout, const StringFormat& format, float top,
+        const Brush& brush);
 
     // Which transform the context holds, so repeated draws skip setting it.
     enum class ContextMatrix { Unknown, Vector, Unshifted };
@@ -139,6 +149,12 @@ private:
     std::vector<double> maskKey_;
     ContextMatrix contextMatrix_ = ContextMatrix::Unknown;
     Bitmap* bitmap_ = nullptr;
+    DC::ImageArea imageArea_;
+    std::unique_ptr<PixelTarget> direct_;
+    // The coverage of the kept lines being drawn, its storage kept.
+    std::vector<TextLayout::Coverage> keptCoverage_;
+    bool clipped_ = false;
+    mutable bool handedOut_ = false;
     cairo_matrix_t base_ = {1, 0, 0, 1, 0, 0};
     Matrix world_;
     SmoothingMode smoothing_ = SmoothingMode::Default;

@@ -12,6 +12,14 @@ std::size_t SurfaceBytes(cairo_surface_t* surface)
     return std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
 }
 
+pixman_image_t* PixelsOf(cairo_surface_t* surface)
+{
+    return pixman_image_create_bits(PIXMAN_a8, cairo_image_surface_get_width(surface),
+                                    cairo_image_surface_get_height(surface),
+                                    reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+                                    cairo_image_surface_get_stride(surface));
+}
+
 }
 
 ShapeMaskCache::~ShapeMaskCache()
@@ -44,19 +52,28 @@ const ShapeMaskCache::Mask& ShapeMaskCache::Keep(std::vector<double> key, Mask m
     if (bytes_ + bytes > byteLimit_)
         Clear();
     bytes_ += bytes;
+    mask.pixels = PixelsOf(mask.surface);
     auto [where, added] = masks_.emplace(std::move(key), mask);
     if (!added) {
         bytes_ -= SurfaceBytes(where->second.surface);
-        cairo_surface_destroy(where->second.surface);
+        Release(where->second);
         where->second = mask;
     }
     return where->second;
 }
 
+void ShapeMaskCache::Release(Mask& mask)
+{
+    if (mask.pixels)
+        pixman_image_unref(mask.pixels);
+    cairo_surface_destroy(mask.surface);
+    mask = {};
+}
+
 void ShapeMaskCache::Clear()
 {
     for (auto& [key, mask] : masks_)
-        cairo_surface_destroy(mask.surface);
+        Release(mask);
     masks_.clear();
     bytes_ = 0;
 }

@@ -10,6 +10,7 @@
 // than the limit is kept alone).
 #include <cairo.h>
 #include <cstddef>
+#include <pixman.h>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,9 @@ class ShapeMaskCache {
 public:
     struct Mask {
         cairo_surface_t* surface = nullptr;
+        // The surface's pixels, for compositing them without Cairo; made
+        // by the cache.
+        pixman_image_t* pixels = nullptr;
         // The surface's top-left relative to the anchor of its key.
         int left = 0;
         int top = 0;
@@ -33,13 +37,16 @@ public:
 
     // The mask kept under the key, or null.
     const Mask* Find(const std::vector<double>& key) const;
-    // Keeps the mask under the key, taking over its surface reference.
+    // Keeps the mask under the key, taking over its surface reference (an
+    // 8-bit alpha image surface).
     const Mask& Keep(std::vector<double> key, Mask mask);
     std::size_t Count() const { return masks_.size(); }
     std::size_t Bytes() const { return bytes_; }
     void Clear();
 
 private:
+    static void Release(Mask& mask);
+
     struct KeyHash {
         std::size_t operator()(const std::vector<double>& key) const;
     };

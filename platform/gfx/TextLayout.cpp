@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <pango/pangocairo.h>
 
 namespace gfx {
@@ -26,6 +27,22 @@ std::vector<std::string> SplitParagraphs(std::wstring_view text)
     }
     paragraphs.push_back(os::ToUtf8(current));
     return paragraphs;
+}
+
+// The box's pixels of an 8-bit mask, in an image of their own.
+pixman_image_t* CopyPixels(const unsigned char* data, int stride, const TextLayout::PixelBox& box)
+{
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8, width, height, nullptr, 0);
+    if (!copy)
+        return nullptr;
+    auto* rows = reinterpret_cast<unsigned char*>(pixman_image_get_data(copy));
+    const int copyStride = pixman_image_get_stride(copy);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rows + std::ptrdiff_t(y) * copyStride,
+                    data + std::ptrdiff_t(box.top + y) * stride + box.left, size_t(width));
+    return copy;
 }
 
 std::string TrimTrailingSpaces(std::string line)
@@ -69,9 +86,11 @@ TextLayout::~TextLayout()
 
 void TextLayout::ReleaseGlyphs()
 {
-    for (LineGlyphs& line : glyphs_)
+    for (LineGlyphs& line : glyphs_) {
         for (GlyphRun& run : line.runs)
             cairo_scaled_font_destroy(run.font);
+        DropCoverage(line);
+    }
     glyphs_.clear();
 }
 
@@ -212,25 +231,59 @@ void TextLayout::DrawGlyphs(cairo_t* cr, LineGlyphs& glyphs, double x, double to
     ShowGlyphs(cr, glyphs);
 }
 
-bool TextLayout::LineInkPixels(int index, double x, double top, PixelBox& ink) const
+bool TextLayout::InkAt(int index, double x, double top, LineGlyphs*& found, int& left, int& upper) const
 {
-    auto guard = TextContext::Guard();
     LineGlyphs& glyphs = KeptGlyphs(index);
     if (!glyphs.drawable)
         return false;
-    const double left = std::floor(x);
-    const double upper = std::floor(top);
+    const double wholeX = std::floor(x);
+    const double wholeY = std::floor(top);
     // Glyphs land on pixels by the fraction of their place alone, so a line
     // inks the same pixels, moved, at every place of the same fraction.
-    const double fx = x - left;
-    const double fy = top - upper;
+    const double fx = x - wholeX;
+    const double fy = top - wholeY;
     if (!glyphs.inkFound || glyphs.inkFractionX != fx || glyphs.inkFractionY != fy)
         FindInk(index, glyphs, fx, fy);
     if (!glyphs.inkInside)
         return false;
-    ink = {glyphs.ink.left + int(left), glyphs.ink.top + int(upper), glyphs.ink.right + int(left),
-           glyphs.ink.bottom + int(upper)};
+    found = &glyphs;
+    left = int(wholeX);
+    upper = int(wholeY);
     return true;
+}
+
+bool TextLayout::LineInkPixels(int index, double x, double top, PixelBox& ink) const
+{
+    auto guard = TextContext::Guard();
+    LineGlyphs* glyphs = nullptr;
+    int left = 0;
+    int upper = 0;
+    if (!InkAt(index, x, top, glyphs, left, upper))
+        return false;
+    ink = {glyphs->ink.left + left, glyphs->ink.top + upper, glyphs->ink.right + left, glyphs->ink.bottom + upper};
+    return true;
+}
+
+bool TextLayout::LineCoverage(int index, double x, double top, Coverage& coverage) const
+{
+    auto guard = TextContext::Guard();
+    LineGlyphs* glyphs = nullptr;
+    int left = 0;
+    int upper = 0;
+    if (!InkAt(index, x, top, glyphs, left, upper))
+        return false;
+    // Ink without coverage: its copy could not be made.
+    if (!glyphs->coverage && glyphs->ink.left < glyphs->ink.right)
+        return false;
+    coverage = {glyphs->coverage, glyphs->ink.left + left, glyphs->ink.top + upper};
+    return true;
+}
+
+void TextLayout::DropCoverage(LineGlyphs& glyphs)
+{
+    if (glyphs.coverage)
+        pixman_image_unref(glyphs.coverage);
+    glyphs.coverage = nullptr;
 }
 
 void TextLayout::FindInk(int index, LineGlyphs& glyphs, double fx, double fy) const
@@ -240,6 +293,7 @@ void TextLayout::FindInk(int index, LineGlyphs& glyphs, double fx, double fy) co
     glyphs.inkFractionX = fx;
     glyphs.inkFractionY = fy;
     glyphs.ink = {};
+    DropCoverage(glyphs);
     // Ink reaching this far around the line's box is not looked for.
     const int margin = int(std::ceil(lineHeight_)) + 2;
     const int width = int(std::ceil(lines_[size_t(index)].width)) + 2 * margin;
@@ -266,6 +320,7 @@ void TextLayout::FindInk(int index, LineGlyphs& glyphs, double fx, double fy) co
         } else if (box.left > 0 && box.top > 0 && box.right < width && box.bottom < height) {
             glyphs.inkInside = true;
             glyphs.ink = {box.left - margin, box.top - margin, box.right - margin, box.bottom - margin};
+            glyphs.coverage = CopyPixels(data, stride, box);
         }
     }
     cairo_surface_destroy(scratch);

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 #include <pango/pango.h>
+#include <pixman.h>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,16 @@ public:
     // line once at the same fraction of a pixel. False when the line is not
     // drawn from glyphs or its ink reaches far outside its box.
     bool LineInkPixels(int index, double x, double top, PixelBox& ink) const;
+    // The line's 8-bit coverage as DrawLineGlyphs inks it at (x, top) under
+    // a whole-pixel translation, and where its top-left pixel lands, in
+    // user units; kept until the line is drawn at another fraction of a
+    // pixel. False where LineInkPixels is false.
+    struct Coverage {
+        pixman_image_t* mask = nullptr;
+        int left = 0;
+        int top = 0;
+    };
+    bool LineCoverage(int index, double x, double top, Coverage& coverage) const;
 
 private:
     // One font's glyphs of a line, as the layout renderer positions them:
@@ -71,6 +82,8 @@ private:
         double inkFractionX = 0;
         double inkFractionY = 0;
         PixelBox ink;
+        // The inked pixels' coverage; null when none are inked.
+        pixman_image_t* coverage = nullptr;
     };
     struct Line {
         PangoLayout* layout;
@@ -83,8 +96,12 @@ private:
     // The line's glyphs, taken on first use; under the text guard.
     LineGlyphs& KeptGlyphs(int index) const;
     // Draws the line at the fraction (fx, fy) of a pixel on a scratch mask
-    // and keeps the pixels it inks; under the text guard.
+    // and keeps the pixels it inks and their coverage; under the text guard.
     void FindInk(int index, LineGlyphs& glyphs, double fx, double fy) const;
+    // The line's ink found at the fraction of a pixel (x, top) lies at, and
+    // where its origin pixel is; false when it is not inside its margin.
+    bool InkAt(int index, double x, double top, LineGlyphs*& glyphs, int& left, int& upper) const;
+    static void DropCoverage(LineGlyphs& glyphs);
     void DrawGlyphs(cairo_t* cr, LineGlyphs& glyphs, double x, double top) const;
     // Positions the glyphs with the line's origin at (x, y).
     static void PlaceGlyphs(LineGlyphs& glyphs, double x, double y);

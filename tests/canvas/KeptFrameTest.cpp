@@ -141,6 +141,8 @@ TEST(KeptFrame, EachChangeOfABoxShowsInTheNextKeptFrame)
         {"text", [](RichPage& p) { p.Box(0).SetText(L"改变"); }},
         {"text colour", [](RichPage& p) { p.Box(0).GetFont()->color = CColorRGBA::FromRGBA(255, 230, 0, 255); }},
         {"font size", [](RichPage& p) { p.Box(0).GetFont()->size = 15; }},
+        {"bold", [](RichPage& p) { p.Box(0).GetFont()->weight = 700; }},
+        {"italic", [](RichPage& p) { p.Box(0).GetFont()->italic = 1; }},
         {"background", [](RichPage& p) { p.Style(0).backgroundColor = CColorRGBA::FromRGBA(200, 30, 30, 255); }},
         {"border colour",
          [](RichPage& p) {

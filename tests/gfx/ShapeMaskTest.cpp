@@ -210,6 +210,83 @@ TEST(ShapeMasks, TheCacheStaysWithinItsByteLimitAndStillDrawsRight)
     EXPECT_GT(masks.Count(), 0u);
 }
 
+// Drawn through an area of the target, as the canvas draws a repaint's
+// rectangle, kept masks, lines and pictures land where the fresh drawing
+// puts them, and nothing reaches past the area; inside a clip, nothing
+// past the clip.
+TEST(ShapeMasks, KeptDrawingStaysInItsAreaAndClip)
+{
+    constexpr int kAreaX = 7;
+    constexpr int kAreaY = 5;
+    constexpr int kAreaSize = 30;
+    // In the whole target's coordinates, as all drawing through the area.
+    const gfx::RectF clip{4, 6, 16, 20};
+    const gfx::Font font(L"宋体", 14, gfx::FontStyleRegular);
+    const gfx::TextLayout lines(L"项123", font, 0);
+    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    format.SetFormatFlags(gfx::StringFormatFlagsNoWrap);
+    gfx::Bitmap picture(20, 16, gfx::PixelFormat::Argb32);
+    picture.Fill(0xC0305070u);
+    struct Case {
+        const char* name;
+        std::function<void(gfx::Graphics&, bool kept)> draw;
+    };
+    const Case cases[] = {
+        {"masked fill",
+         [](gfx::Graphics& g, bool) {
+             g.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+             g.FillPath(gfx::SolidBrush(gfx::Color(255, 200, 30, 30)),
+                        RoundedBox(-3, 2, 29, 20, 4, 4, gfx::FillMode::Alternate));
+         }},
+        {"masked border",
+         [](gfx::Graphics& g, bool) {
+             g.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+             g.DrawPath(gfx::Pen(gfx::Color(255, 0, 0, 0), 1), RoundedBox(9, 8, 29, 20, 4, 4, gfx::FillMode::Alternate));
+         }},
+        {"kept text",
+         [&](gfx::Graphics& g, bool kept) {
+             const gfx::SolidBrush ink(gfx::Color(255, 10, 20, 30));
+             if (kept)
+                 g.DrawKeptText(lines, {3, 2, 55, 50}, format, ink);
+             else
+                 g.DrawTextLayout(lines, {3, 2, 55, 50}, format, ink);
+         }},
+        {"blitted picture",
+         [&](gfx::Graphics& g, bool kept) {
+             if (kept)
+                 g.BlitImage(picture, 14, 18);
+             else
+                 g.DrawImage(picture, 14, 18);
+         }},
+    };
+    for (const Case& c : cases)
+        for (bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (clipped ? " clipped" : ""));
+            gfx::ShapeMaskCache masks;
+            Target targets[2];
+            for (int kept = 0; kept < 2; ++kept) {
+                gfx::DC area(targets[kept].dc, kAreaX, kAreaY, kAreaSize, kAreaSize);
+                gfx::Graphics g(area);
+                g.SetMaskCache(kept ? &masks : nullptr);
+                if (clipped)
+                    g.SetClip(clip);
+                c.draw(g, kept == 1);
+            }
+            EXPECT_LE(Compare(targets[0].bitmap, targets[1].bitmap).maxChannel, kEdgeLevels);
+            int inked = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    const bool inArea = x >= kAreaX && y >= kAreaY && x < kAreaX + kAreaSize && y < kAreaY + kAreaSize;
+                    const bool inClip = x >= clip.x && y >= clip.y && x < clip.Right() && y < clip.Bottom();
+                    const bool white = targets[1].bitmap.GetPixel(x, y) == kWhite;
+                    if (!inArea || (clipped && !inClip))
+                        ASSERT_TRUE(white) << x << "," << y;
+                    inked += !white;
+                }
+            EXPECT_GT(inked, 15);
+        }
+}
+
 // Kept lines drawn from their glyphs land where the layout renderer puts
 // them, in fallback fonts too, and a line drawn again at another fraction
 // of a pixel is drawn afresh there.
