@@ -1,13 +1,23 @@
 #include "model/CMd5.h"
 
+#include "platform/os/CryptoLibrary.h"
+
 #include <new>
-#include <openssl/evp.h>
+#include <stdexcept>
 
 namespace {
 
+const os::CryptoLibrary& Crypto()
+{
+    const os::CryptoLibrary* crypto = os::CryptoLibrary::Get();
+    if (!crypto)
+        throw std::runtime_error("libcrypto cannot be loaded");
+    return *crypto;
+}
+
 EVP_MD_CTX* NewContext()
 {
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_MD_CTX* context = Crypto().mdContextNew();
     if (!context)
         throw std::bad_alloc();
     return context;
@@ -17,7 +27,7 @@ EVP_MD_CTX* NewContext()
 
 void CMd5::ContextFree::operator()(evp_md_ctx_st* context) const
 {
-    EVP_MD_CTX_free(context);
+    Crypto().mdContextFree(context);
 }
 
 CMd5::CMd5() : context_(NewContext())
@@ -34,13 +44,13 @@ CMd5::~CMd5() = default;
 
 CMd5::CMd5(const CMd5& other) : context_(NewContext()), digest_(other.digest_), finished_(other.finished_)
 {
-    EVP_MD_CTX_copy_ex(context_.get(), other.context_.get());
+    Crypto().mdContextCopy(context_.get(), other.context_.get());
 }
 
 CMd5& CMd5::operator=(const CMd5& other)
 {
     if (this != &other) {
-        EVP_MD_CTX_copy_ex(context_.get(), other.context_.get());
+        Crypto().mdContextCopy(context_.get(), other.context_.get());
         digest_ = other.digest_;
         finished_ = other.finished_;
     }
@@ -49,7 +59,7 @@ CMd5& CMd5::operator=(const CMd5& other)
 
 void CMd5::Reset()
 {
-    EVP_DigestInit_ex(context_.get(), EVP_md5(), nullptr);
+    Crypto().digestInit(context_.get(), Crypto().md5(), nullptr);
     finished_ = false;
 }
 
@@ -57,7 +67,7 @@ void CMd5::Update(const void* bytes, size_t count)
 {
     finished_ = false;
     if (count > 0)
-        EVP_DigestUpdate(context_.get(), bytes, count);
+        Crypto().digestUpdate(context_.get(), bytes, count);
 }
 
 void CMd5::FromString(const std::string& text)
@@ -82,9 +92,9 @@ const std::array<uint8_t, 16>& CMd5::Digest()
     if (!finished_) {
         // The padding runs on a copy so that more bytes may follow the digest.
         std::unique_ptr<EVP_MD_CTX, ContextFree> copy(NewContext());
-        EVP_MD_CTX_copy_ex(copy.get(), context_.get());
+        Crypto().mdContextCopy(copy.get(), context_.get());
         unsigned length = 0;
-        EVP_DigestFinal_ex(copy.get(), digest_.data(), &length);
+        Crypto().digestFinal(copy.get(), digest_.data(), &length);
         finished_ = true;
     }
     return digest_;

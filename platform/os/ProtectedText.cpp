@@ -2,6 +2,7 @@
 
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/CryptoLibrary.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Random.h"
 
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,20 +88,21 @@ bool GetKey(Key& key, bool create)
     return create && CreateKey() && ReadKey(key);
 }
 
-std::string Base64Encode(const Bytes& bytes)
+std::string Base64Encode(const CryptoLibrary& crypto, const Bytes& bytes)
 {
     std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), int(bytes.size()));
+    int length = crypto.encodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), int(bytes.size()));
     text.resize(size_t(length));
     return text;
 }
 
-bool Base64Decode(const std::string& text, Bytes& bytes)
+bool Base64Decode(const CryptoLibrary& crypto, const std::string& text, Bytes& bytes)
 {
     if (text.empty() || text.size() % 4 != 0)
         return false;
     bytes.assign(text.size() / 4 * 3, 0);
-    int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    int length =
+        crypto.decodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
     if (length < 0)
         return false;
     size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
@@ -109,40 +110,40 @@ bool Base64Decode(const std::string& text, Bytes& bytes)
     return true;
 }
 
-bool Seal(const Key& key, const std::string& plain, Bytes& sealed)
+bool Seal(const CryptoLibrary& crypto, const Key& key, const std::string& plain, Bytes& sealed)
 {
     sealed.assign(kNonceSize + plain.size() + kTagSize, 0);
     if (!FillRandom(sealed.data(), kNonceSize))
         return false;
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* ctx = crypto.cipherContextNew();
     int length = 0;
     int finalLength = 0;
     unsigned char* cipher = sealed.data() + kNonceSize;
-    bool ok = ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()) == 1
-        && EVP_EncryptUpdate(ctx, cipher, &length, reinterpret_cast<const unsigned char*>(plain.data()),
-                             int(plain.size())) == 1
-        && EVP_EncryptFinal_ex(ctx, cipher + length, &finalLength) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, int(kTagSize), cipher + plain.size()) == 1;
-    EVP_CIPHER_CTX_free(ctx);
+    bool ok = ctx && crypto.encryptInit(ctx, crypto.aes256Gcm(), nullptr, key.data(), sealed.data()) == 1
+        && crypto.encryptUpdate(ctx, cipher, &length, reinterpret_cast<const unsigned char*>(plain.data()),
+                                int(plain.size())) == 1
+        && crypto.encryptFinal(ctx, cipher + length, &finalLength) == 1
+        && crypto.cipherContextCtrl(ctx, EVP_CTRL_GCM_GET_TAG, int(kTagSize), cipher + plain.size()) == 1;
+    crypto.cipherContextFree(ctx);
     return ok;
 }
 
-bool Open(const Key& key, Bytes& sealed, std::string& plain)
+bool Open(const CryptoLibrary& crypto, const Key& key, Bytes& sealed, std::string& plain)
 {
     if (sealed.size() < kNonceSize + kTagSize)
         return false;
     size_t cipherSize = sealed.size() - kNonceSize - kTagSize;
     unsigned char* cipher = sealed.data() + kNonceSize;
     std::string opened(cipherSize, '\0');
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* ctx = crypto.cipherContextNew();
     int length = 0;
     int finalLength = 0;
-    bool ok = ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()) == 1
-        && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(opened.data()), &length, cipher,
-                             int(cipherSize)) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, int(kTagSize), cipher + cipherSize) == 1
-        && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(opened.data()) + length, &finalLength) == 1;
-    EVP_CIPHER_CTX_free(ctx);
+    bool ok = ctx && crypto.decryptInit(ctx, crypto.aes256Gcm(), nullptr, key.data(), sealed.data()) == 1
+        && crypto.decryptUpdate(ctx, reinterpret_cast<unsigned char*>(opened.data()), &length, cipher,
+                                int(cipherSize)) == 1
+        && crypto.cipherContextCtrl(ctx, EVP_CTRL_GCM_SET_TAG, int(kTagSize), cipher + cipherSize) == 1
+        && crypto.decryptFinal(ctx, reinterpret_cast<unsigned char*>(opened.data()) + length, &finalLength) == 1;
+    crypto.cipherContextFree(ctx);
     if (ok)
         plain = std::move(opened);
     return ok;
@@ -157,11 +158,12 @@ bool IsProtectedText(std::wstring_view text)
 
 bool ProtectText(std::wstring_view plain, std::wstring& protectedText)
 {
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
     Key key;
     Bytes sealed;
-    if (!GetKey(key, true) || !Seal(key, ToUtf8(plain), sealed))
+    if (!crypto || !GetKey(key, true) || !Seal(*crypto, key, ToUtf8(plain), sealed))
         return false;
-    protectedText = std::wstring(kPrefix) + FromUtf8(Base64Encode(sealed));
+    protectedText = std::wstring(kPrefix) + FromUtf8(Base64Encode(*crypto, sealed));
     return true;
 }
 
@@ -169,11 +171,13 @@ bool UnprotectText(std::wstring_view protectedText, std::wstring& plain)
 {
     if (!IsProtectedText(protectedText))
         return false;
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
     Key key;
     Bytes sealed;
     std::string opened;
-    if (!GetKey(key, false) || !Base64Decode(ToUtf8(protectedText.substr(kPrefix.size())), sealed)
-        || !Open(key, sealed, opened))
+    if (!crypto || !GetKey(key, false)
+        || !Base64Decode(*crypto, ToUtf8(protectedText.substr(kPrefix.size())), sealed)
+        || !Open(*crypto, key, sealed, opened))
         return false;
     plain = FromUtf8(opened);
     return true;

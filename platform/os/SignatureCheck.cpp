@@ -1,9 +1,7 @@
 #include "platform/os/SignatureCheck.h"
 
+#include "platform/os/CryptoLibrary.h"
 #include "platform/os/FileSystem.h"
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 #include <cstdio>
 #include <memory>
@@ -13,19 +11,20 @@ namespace {
 
 constexpr std::size_t kEd25519SignatureBytes = 64;
 
+// Only ever holds what the loaded library made.
 struct KeyDeleter {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    void operator()(EVP_PKEY* key) const { CryptoLibrary::Get()->keyFree(key); }
+    void operator()(EVP_MD_CTX* context) const { CryptoLibrary::Get()->mdContextFree(context); }
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::unique_ptr<EVP_PKEY, KeyDeleter> ReadPublicKey(const std::filesystem::path& pem)
+std::unique_ptr<EVP_PKEY, KeyDeleter> ReadPublicKey(const CryptoLibrary& crypto, const std::filesystem::path& pem)
 {
     std::unique_ptr<std::FILE, KeyDeleter> file(std::fopen(pem.c_str(), "rb"));
     if (!file)
         return nullptr;
-    std::unique_ptr<EVP_PKEY, KeyDeleter> key(PEM_read_PUBKEY(file.get(), nullptr, nullptr, nullptr));
-    if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
+    std::unique_ptr<EVP_PKEY, KeyDeleter> key(crypto.readPublicKey(file.get(), nullptr, nullptr, nullptr));
+    if (!key || crypto.keyId(key.get()) != EVP_PKEY_ED25519)
         return nullptr;
     return key;
 }
@@ -53,7 +52,10 @@ bool VerifyEd25519File(const std::filesystem::path& publicKeyPem, const std::fil
 {
     if (signature.size() != kEd25519SignatureBytes)
         return false;
-    auto key = ReadPublicKey(publicKeyPem);
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
+    if (!crypto)
+        return false;
+    auto key = ReadPublicKey(*crypto, publicKeyPem);
     if (!key)
         return false;
     // Ed25519 signs the message whole; the size cap bounds what is read.
@@ -61,11 +63,11 @@ bool VerifyEd25519File(const std::filesystem::path& publicKeyPem, const std::fil
     if (!ReadWholeFile(file, bytes, false, maxBytes))
         return false;
     bytes.insert(0, messagePrefix);
-    std::unique_ptr<EVP_MD_CTX, KeyDeleter> context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    std::unique_ptr<EVP_MD_CTX, KeyDeleter> context(crypto->mdContextNew());
+    if (!context || crypto->digestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return false;
-    return EVP_DigestVerify(context.get(), signature.data(), signature.size(),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == 1;
+    return crypto->digestVerify(context.get(), signature.data(), signature.size(),
+                                reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == 1;
 }
 
 std::vector<unsigned char> DecodeBase64(const std::string& text)

@@ -32,6 +32,10 @@ CShadowPicture::CShadowPicture(CPngRowReader& rows)
     }
     width_ = width;
     height_ = height;
+    // Bands are only ever drawn from: their surfaces are made once, here,
+    // before the picture is shared.
+    for (const Band& band : bands_)
+        band.pixels.SourceSurface();
 }
 
 // The band's part of the picture's row y, when the band holds that row.

@@ -214,6 +214,20 @@ const gfx::Bitmap* CUIResourceManager::GetPng(os::UINT id)
     return slot.get();
 }
 
+void CUIResourceManager::PreloadPng(os::UINT id)
+{
+    std::lock_guard guard(pngLock_);
+    if (pngCache_.count(id))
+        return;
+    gfx::Bitmap image = LoadPngResource(id);
+    if (!image.IsValid())
+        return;
+    ++pngLoads_;
+    auto& slot = pngCache_[id];
+    slot = std::make_unique<gfx::Bitmap>(std::move(image));
+    slot->SourceSurface();
+}
+
 gfx::Bitmap CUIResourceManager::LoadPngResource(os::UINT id)
 {
     std::optional<os::ResourceBytes> bytes = os::FindPngResource(int(id));

@@ -17,8 +17,7 @@ namespace {
 const std::wstring kClassName = L"CWndShadow";
 constexpr os::COLORREF kOutline = os::RGB(204, 206, 219);
 
-// Every shadow draws from the same picture, cut into its bands as it is
-// read when the first shadow is made; null when the picture cannot be read.
+// Every shadow draws from the same picture, cut into its bands as it is read.
 CShadowPicture ReadSharedPicture()
 {
     const std::optional<os::ResourceBytes> bytes = os::FindPngResource(int(CWndShadow::kPictureId));
@@ -26,12 +25,12 @@ CShadowPicture ReadSharedPicture()
     return CShadowPicture(rows);
 }
 
-const CShadowPicture* SharedPicture()
+}
+
+const CShadowPicture* CWndShadow::SharedPicture()
 {
     static const CShadowPicture picture = ReadSharedPicture();
     return picture.IsValid() ? &picture : nullptr;
-}
-
 }
 
 CWndShadow::~CWndShadow()

@@ -36,6 +36,9 @@ public:
     // from the picture into target (W x H, transparent).
     static void DrawFrame(gfx::Bitmap& target, const CShadowPicture& picture, int style, int leftExtent,
                           int topExtent, int thickness);
+    // The picture every shadow draws from, read on the first call (from any
+    // thread); null when it cannot be read.
+    static const CShadowPicture* SharedPicture();
 
 private:
     static os::LRESULT HookProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam);
