@@ -38,6 +38,13 @@ namespace desktop_program_test {
 constexpr auto kStartLimit = std::chrono::seconds(60);
 constexpr auto kPollStep = std::chrono::milliseconds(50);
 
+std::filesystem::path WriteLeakSuppressions(const tavrotest::TempDir& folder)
+{
+    const std::filesystem::path suppressions = folder / "leak-suppressions";
+    std::ofstream(suppressions) << __lsan_default_suppressions();
+    return suppressions;
+}
+
 class XClient {
 public:
     explicit XClient(const std::string& display)
@@ -188,8 +195,7 @@ TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsClea
     tavrotest::XvfbDisplay display;
     ASSERT_TRUE(display.Started());
     tavrotest::TempDir data;
-    const std::filesystem::path suppressions = data / "leak-suppressions";
-    std::ofstream(suppressions) << __lsan_default_suppressions();
+    const std::filesystem::path suppressions = WriteLeakSuppressions(data);
 
     // Leak checking stays as the test run has it.
     os::SpawnOptions options;
@@ -263,8 +269,7 @@ TEST(DesktopProgram, EndsPromptlyOnSigtermAtTheStartPage)
     tavrotest::XvfbDisplay display;
     ASSERT_TRUE(display.Started());
     tavrotest::TempDir data;
-    const std::filesystem::path suppressions = data / "leak-suppressions";
-    std::ofstream(suppressions) << __lsan_default_suppressions();
+    const std::filesystem::path suppressions = WriteLeakSuppressions(data);
     os::SpawnOptions options;
     options.environment = {"DISPLAY=" + display.Name(), "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string(),
                            "TAVRO_PROGRAM_DIR=" + program.parent_path().string(),
@@ -303,8 +308,11 @@ TEST(DesktopProgram, WithoutADisplayTheDesignerSaysSoAndEnds)
     std::filesystem::path program =
         std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
     tavrotest::TempDir data;
+    // Fonts are read while the display opens, so fontconfig's own leaks
+    // are there to suppress as in every run.
     os::SpawnOptions options;
-    options.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string()};
+    options.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string(),
+                           "LSAN_OPTIONS=suppressions=" + WriteLeakSuppressions(data).string()};
     options.silenceStderr = true;
     auto process = os::SpawnProcess({program.string()}, options);
     ASSERT_TRUE(process);
