@@ -11,10 +11,10 @@
 #include "LumenorFixture.h"
 
 #include "canvas/CPageDivDraw.h"
-#include "canvas/images/CBoxShadowImage.h"
 #include "model/CStyleTable.h"
 #include "model/CTransformStyle.h"
 #include "model/helpers/StyleCopy.h"
+#include "support/RichBoxPage.h"
 #include "support/RichBoxStyle.h"
 
 #include <algorithm>
@@ -48,29 +48,10 @@ public:
     {
         for (int i = 0; i < kBoxes; ++i) {
             tavrotest::StyleRichBox(styles_[size_t(i)], CColorRGBA::FromRGBA(40 + i * 5 % 200, 90, 160, 255));
-            auto box = std::make_unique<CPageDivDraw>(nullptr);
-            box->SetDraw(&draw_);
-            box->x = float(4 + i % kColumns * 31);
-            box->y = float(4 + i / kColumns * 31);
-            box->width = 29;
-            box->height = 20;
-            box->Show();
-            box->selected = 0;
-            box->SetStyleTable(&styles_[size_t(i)]);
-            box->GetFont()->size = 12;
-            box->GetFont()->color = CColorRGBA::FromRGBA(250, 250, 250, 255);
-            box->SetText(L"项" + std::to_wstring(i));
-            boxes_.push_back(std::move(box));
-            RenderShadow(i);
+            boxes_.push_back(tavrotest::MakeRichBox(draw_, styles_[size_t(i)], i, kColumns));
         }
     }
-    void RenderShadow(int i)
-    {
-        CPageDivDraw& box = *boxes_[size_t(i)];
-        CBoxShadowImage shadow(&styles_[size_t(i)]);
-        shadow.SetSize(0, 0, box.width, box.height);
-        box.SetShadowImage(draw_.ImageFromGdiplus(shadow.Render(), false));
-    }
+    void RenderShadow(int i) { tavrotest::RenderRichBoxShadow(draw_, *boxes_[size_t(i)], styles_[size_t(i)]); }
     // Paints every box under the page's transform, if any.
     void PaintBoxes()
     {
