@@ -364,6 +364,28 @@ std::optional<CoverageMask> PixelCanvas::Coverage(Source& source, bool evenOdd)
     return mask;
 }
 
+namespace {
+
+// Where the run of covers equal to value that goes on at from ends, eight
+// covers at a time while they all match: masks are mostly long runs of
+// empty or full covers.
+int RunEnd(const std::uint8_t* covers, int from, int count, std::uint8_t value)
+{
+    const std::uint64_t eightOfValue = 0x0101010101010101ull * value;
+    while (from + 8 <= count) {
+        std::uint64_t eight;
+        std::memcpy(&eight, covers + from, sizeof eight);
+        if (eight != eightOfValue)
+            break;
+        from += 8;
+    }
+    while (from < count && covers[from] == value)
+        ++from;
+    return from;
+}
+
+}
+
 // Covers of zero leave their pixels as they are, as the rasteriser's gaps
 // between spans do, and a full cover of an opaque colour is the colour, as
 // the blend would make it: only the covers in between are blended.
@@ -385,11 +407,9 @@ void PixelCanvas::BlendCoverage(const CoverageMask& mask, int x, int y, const d2
             const std::uint8_t cover = covers[i];
             int end = i + 1;
             if (cover == 0) {
-                while (end < count && covers[end] == 0)
-                    ++end;
+                end = RunEnd(covers, end, count, 0);
             } else if (cover == agg::cover_full && opaque) {
-                while (end < count && covers[end] == agg::cover_full)
-                    ++end;
+                end = RunEnd(covers, end, count, agg::cover_full);
                 format.copy_hline(left + i, row, unsigned(end - i), premultiplied);
             } else {
                 while (end < count && covers[end] != 0 && !(covers[end] == agg::cover_full && opaque))
