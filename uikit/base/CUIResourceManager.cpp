@@ -205,6 +205,11 @@ const gfx::Bitmap* CUIResourceManager::GetPng(os::UINT id)
     auto found = pngCache_.find(id);
     if (found != pngCache_.end())
         return found->second.get();
+    return CachePng(id);
+}
+
+gfx::Bitmap* CUIResourceManager::CachePng(os::UINT id)
+{
     gfx::Bitmap image = LoadPngResource(id);
     if (!image.IsValid())
         return nullptr;
@@ -219,13 +224,8 @@ void CUIResourceManager::PreloadPng(os::UINT id)
     std::lock_guard guard(pngLock_);
     if (pngCache_.count(id))
         return;
-    gfx::Bitmap image = LoadPngResource(id);
-    if (!image.IsValid())
-        return;
-    ++pngLoads_;
-    auto& slot = pngCache_[id];
-    slot = std::make_unique<gfx::Bitmap>(std::move(image));
-    slot->SourceSurface();
+    if (gfx::Bitmap* loaded = CachePng(id))
+        loaded->SourceSurface();
 }
 
 gfx::Bitmap CUIResourceManager::LoadPngResource(os::UINT id)
