@@ -25,6 +25,39 @@ pixman_format_code_t PixmanFormat(cairo_format_t format)
     }
 }
 
+// Marks the pixman view kept on a picture's surface.
+const cairo_user_data_key_t kPictureViewKey{};
+
+void ReleaseView(void* view)
+{
+    pixman_image_unref(static_cast<pixman_image_t*>(view));
+}
+
+// The picture's pixels as a pixman image, made on its first blend and kept
+// on its surface, which releases it: a picture drawn frame after frame
+// then costs no setup. An image surface's pixels never move, so the view
+// shows whatever they hold now.
+pixman_image_t* PictureView(cairo_surface_t* image)
+{
+    if (auto* kept = static_cast<pixman_image_t*>(cairo_surface_get_user_data(image, &kPictureViewKey)))
+        return kept;
+    const pixman_format_code_t format = PixmanFormat(cairo_image_surface_get_format(image));
+    unsigned char* data = cairo_image_surface_get_data(image);
+    if (format == PIXMAN_a8 || !data)
+        return nullptr;
+    pixman_image_t* view = pixman_image_create_bits(format, cairo_image_surface_get_width(image),
+                                                    cairo_image_surface_get_height(image),
+                                                    reinterpret_cast<uint32_t*>(data),
+                                                    cairo_image_surface_get_stride(image));
+    if (!view)
+        return nullptr;
+    if (cairo_surface_set_user_data(image, &kPictureViewKey, view, ReleaseView) != CAIRO_STATUS_SUCCESS) {
+        pixman_image_unref(view);
+        return nullptr;
+    }
+    return view;
+}
+
 }
 
 PixelTarget::PixelTarget(const DC::ImageArea& area)
@@ -93,20 +126,14 @@ void PixelTarget::Blend(cairo_surface_t* image, int x, int y)
 {
     if (!pixels_ || !image)
         return;
-    const pixman_format_code_t format = PixmanFormat(cairo_image_surface_get_format(image));
-    unsigned char* data = cairo_image_surface_get_data(image);
-    if (format == PIXMAN_a8 || !data)
+    pixman_image_t* picture = PictureView(image);
+    if (!picture)
         return;
-    const int width = cairo_image_surface_get_width(image);
-    const int height = cairo_image_surface_get_height(image);
-    pixman_image_t* source = pixman_image_create_bits(format, width, height, reinterpret_cast<uint32_t*>(data),
-                                                      cairo_image_surface_get_stride(image));
-    if (!source)
-        return;
+    const int width = pixman_image_get_width(picture);
+    const int height = pixman_image_get_height(picture);
     BeginWrite();
-    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, pixels_, 0, 0, 0, 0, x, y, width, height);
+    pixman_image_composite32(PIXMAN_OP_OVER, picture, nullptr, pixels_, 0, 0, 0, 0, x, y, width, height);
     EndWrite(x, y, width, height);
-    pixman_image_unref(source);
 }
 
 }

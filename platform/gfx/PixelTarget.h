@@ -26,7 +26,9 @@ public:
     // at (x, y), as cairo_mask_surface paints it.
     void PaintThrough(Color color, pixman_image_t* mask, int x, int y);
     // A premultiplied image surface with its top-left pixel at (x, y), over
-    // what is there, as cairo_paint paints it unscaled.
+    // what is there, as cairo_paint paints it unscaled. The surface keeps
+    // what the blend makes of it for the next one, so like its other
+    // cached state it is blended from one thread at a time.
     void Blend(cairo_surface_t* image, int x, int y);
 
 private:

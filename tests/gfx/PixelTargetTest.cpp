@@ -141,6 +141,32 @@ TEST(PixelTarget, APictureBlendsAsCairoPaintsIt)
     }
 }
 
+// What a blend keeps of a picture shows the pixels it holds at each blend,
+// and goes with it: a picture made after another was freed blends its own.
+TEST(PixelTarget, APictureBlendsAsItIsAtEachBlend)
+{
+    const Case& c = kCases[2];
+    Targets targets(c);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kMaskWidth, kMaskHeight);
+    const auto blendBoth = [&](cairo_surface_t* image, int x, int y) {
+        targets.pixels.Blend(image, x, y);
+        cairo_set_source_surface(targets.cr, image, x, y);
+        cairo_paint(targets.cr);
+        // The context lets go of the picture, so that destroying it frees it.
+        cairo_set_source_rgb(targets.cr, 0, 0, 0);
+        EXPECT_TRUE(SamePixels(targets.direct, targets.byCairo));
+    };
+    FillPattern(picture, 11);
+    blendBoth(picture, c.x, c.y);
+    FillPattern(picture, 23);
+    blendBoth(picture, c.x + 4, c.y + 3);
+    cairo_surface_destroy(picture);
+    cairo_surface_t* next = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kMaskHeight, kMaskWidth);
+    FillPattern(next, 31);
+    blendBoth(next, c.x + 1, c.y + 9);
+    cairo_surface_destroy(next);
+}
+
 TEST(PixelTarget, PixelsNotInAnImageSurfaceGiveNoTarget)
 {
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -436,6 +437,66 @@ TEST(KeptPictures, BlitsLandAsDrawImageDrawsThem)
         EXPECT_EQ(Compare(targets[0].bitmap, targets[1].bitmap).pixels, 0);
         EXPECT_NE(targets[1].bitmap.GetPixel(10, 10), kWhite);
     }
+}
+
+
+// A 20x16 picture, opaque or with every pixel translucent.
+std::unique_ptr<gfx::Bitmap> Picture(bool opaque, uint32_t green)
+{
+    auto picture = std::make_unique<gfx::Bitmap>(20, 16, gfx::PixelFormat::Argb32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const uint32_t alpha = opaque ? 0xFF : uint32_t(x * 12 + 10);
+            picture->SetPixel(x, y, alpha << 24 | uint32_t(y * 15) << 16 | green << 8 | 0x70u);
+        }
+    return picture;
+}
+
+// A picture changed, moved or freed between two blits by the same Graphics
+// lands the second time with the pixels it has then: nothing made for
+// compositing the old pixels is used for the new ones.
+TEST(KeptPictures, AChangedPictureBlitsItsNewPixels)
+{
+    using Change = std::function<void(std::unique_ptr<gfx::Bitmap>&)>;
+    struct Case {
+        const char* name;
+        Change change;
+    };
+    const Case cases[] = {
+        {"a pixel set", [](std::unique_ptr<gfx::Bitmap>& p) { p->SetPixel(5, 5, 0x80204060u); }},
+        {"filled opaque", [](std::unique_ptr<gfx::Bitmap>& p) { p->Fill(0xFF336699u); }},
+        {"filled translucent", [](std::unique_ptr<gfx::Bitmap>& p) { p->Fill(0x60336699u); }},
+        {"a row written", [](std::unique_ptr<gfx::Bitmap>& p) { std::fill_n(p->Row(3), 20, 0x40FF0000u); }},
+        {"drawn into",
+         [](std::unique_ptr<gfx::Bitmap>& p) {
+             cairo_t* cr = cairo_create(p->BeginDraw());
+             cairo_set_source_rgba(cr, 0.1, 0.8, 0.2, 0.5);
+             cairo_rectangle(cr, 2, 3, 9, 7);
+             cairo_fill(cr);
+             cairo_destroy(cr);
+             p->EndDraw();
+         }},
+        {"moved", [](std::unique_ptr<gfx::Bitmap>& p) { p = std::make_unique<gfx::Bitmap>(std::move(*p)); }},
+        {"freed for another", [](std::unique_ptr<gfx::Bitmap>& p) { p = Picture(false, 0xC0); }},
+    };
+    for (const Case& c : cases)
+        for (bool opaque : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (opaque ? ", opaque" : ", translucent"));
+            Target targets[2];
+            for (int blit = 0; blit < 2; ++blit) {
+                std::unique_ptr<gfx::Bitmap> picture = Picture(opaque, 0x30);
+                gfx::Graphics g(targets[blit].dc);
+                for (int round = 0; round < 2; ++round) {
+                    if (blit)
+                        g.BlitImage(*picture, 3, 4);
+                    else
+                        g.DrawImage(*picture, 3, 4);
+                    if (round == 0)
+                        c.change(picture);
+                }
+            }
+            EXPECT_EQ(Compare(targets[0].bitmap, targets[1].bitmap).pixels, 0);
+        }
 }
 
 }
