@@ -3,13 +3,15 @@
 // gfx within 1.1x of the raw calls); and the cost of a text-measure cache
 // hit against an uncached measure; and a whole drawing session on a
 // 1024 x 768 32-bit bitmap (ten rectangles), opaque, transparent and
-// translucent, against the same calls on Cairo.
+// translucent, against the same calls on Cairo; and many small pictures
+// blitted into a memory DC against pixman compositing them.
 #include "canvas/draw/GDIDraw.h"
 #include "model/CFontStyle.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/GraphicsPath.h"
+#include "platform/gfx/MemoryDC.h"
 #include "platform/gfx/SolidBrush.h"
 #include "platform/gfx/TextContext.h"
 
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <iterator>
 #include <pango/pangocairo.h>
+#include <pixman.h>
 #include <vector>
 
 namespace {
@@ -226,6 +229,57 @@ void BM_SessionCairo(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SessionCairo)->Apply(SessionArgs);
+
+// Many small translucent pictures, as every box's shadow is, blitted into
+// a memory DC's bitmap through gfx against pixman compositing the same
+// pictures with their images made once: the floor of a blit.
+constexpr int kPictureWidth = 41;
+constexpr int kPictureHeight = 32;
+constexpr int kPictureBlits = 1000;
+
+gfx::Bitmap TranslucentPicture()
+{
+    gfx::Bitmap picture(kPictureWidth, kPictureHeight, gfx::PixelFormat::Argb32);
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            picture.SetPixel(x, y, uint32_t((x * 5 + y * 3) % 200 + 20) << 24 | 0x202830u);
+    return picture;
+}
+
+void BM_PictureBlitsGfx(benchmark::State& state)
+{
+    gfx::Bitmap target(kSessionWidth, kSessionHeight, gfx::PixelFormat::Rgb24);
+    target.Fill(0xFFFFFFFFu);
+    const gfx::Bitmap picture = TranslucentPicture();
+    gfx::MemoryDC dc;
+    dc.SelectBitmap(&target);
+    gfx::Graphics g(dc);
+    for (auto _ : state)
+        for (int i = 0; i < kPictureBlits; ++i)
+            g.BlitImage(picture, SessionCoordinate(i, 1, kSessionWidth), SessionCoordinate(i, 2, kSessionHeight));
+    state.SetItemsProcessed(state.iterations() * kPictureBlits);
+}
+BENCHMARK(BM_PictureBlitsGfx);
+
+void BM_PictureBlitsPixman(benchmark::State& state)
+{
+    std::vector<uint32_t> pixels(size_t(kSessionWidth) * kSessionHeight, 0xFFFFFFFFu);
+    pixman_image_t* target = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSessionWidth, kSessionHeight, pixels.data(),
+        kSessionWidth * 4);
+    const gfx::Bitmap picture = TranslucentPicture();
+    cairo_surface_t* source = picture.SourceSurface();
+    pixman_image_t* view = pixman_image_create_bits(PIXMAN_a8r8g8b8, kPictureWidth, kPictureHeight,
+        reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(source)), cairo_image_surface_get_stride(source));
+    for (auto _ : state)
+        for (int i = 0; i < kPictureBlits; ++i)
+            pixman_image_composite32(PIXMAN_OP_OVER, view, nullptr, target, 0, 0, 0, 0,
+                int(SessionCoordinate(i, 1, kSessionWidth)), int(SessionCoordinate(i, 2, kSessionHeight)),
+                kPictureWidth, kPictureHeight);
+    state.SetItemsProcessed(state.iterations() * kPictureBlits);
+    pixman_image_unref(view);
+    pixman_image_unref(target);
+}
+BENCHMARK(BM_PictureBlitsPixman);
 
 // A measure-cache hit against measuring the same text with Pango.
 void BM_MeasureCacheHit(benchmark::State& state)
