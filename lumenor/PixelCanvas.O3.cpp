@@ -1,5 +1,7 @@
 #include "lumenor/PixelCanvas.h"
 
+#include "lumenor/CoverBlend.h"
+
 #include <agg_conv_curve.h>
 #include <agg_conv_dash.h>
 #include <agg_conv_stroke.h>
@@ -366,58 +368,53 @@ std::optional<CoverageMask> PixelCanvas::Coverage(Source& source, bool evenOdd)
 
 namespace {
 
-// Where the run of covers equal to value that goes on at from ends, eight
-// covers at a time while they all match: masks are mostly long runs of
-// empty or full covers.
-int RunEnd(const std::uint8_t* covers, int from, int count, std::uint8_t value)
+constexpr int kCoversPerStep = 8;
+
+// A row of covers in the colour, eight at a time: masks are mostly long
+// runs of empty or full covers, and an empty eight leaves its pixels while
+// a full eight of an opaque colour is the colour, as the blend would make
+// them. Any other eight is blended whole.
+void BlendCoverRow(std::uint8_t* bgra, const std::uint8_t* covers, int count, PremultipliedBgra colour, bool opaque)
 {
-    const std::uint64_t eightOfValue = 0x0101010101010101ull * value;
-    while (from + 8 <= count) {
+    constexpr std::uint64_t kAllFull = ~std::uint64_t(0);
+    std::uint32_t pixel;
+    std::memcpy(&pixel, &colour, sizeof pixel);
+    int i = 0;
+    for (; i + kCoversPerStep <= count; i += kCoversPerStep) {
         std::uint64_t eight;
-        std::memcpy(&eight, covers + from, sizeof eight);
-        if (eight != eightOfValue)
-            break;
-        from += 8;
+        std::memcpy(&eight, covers + i, sizeof eight);
+        if (eight == 0)
+            continue;
+        std::uint8_t* to = bgra + std::ptrdiff_t(i) * 4;
+        if (opaque && eight == kAllFull) {
+            for (int k = 0; k < kCoversPerStep; ++k)
+                std::memcpy(to + k * 4, &pixel, sizeof pixel);
+            continue;
+        }
+        BlendCovers(to, covers + i, kCoversPerStep, colour);
     }
-    while (from < count && covers[from] == value)
-        ++from;
-    return from;
+    BlendCovers(bgra + std::ptrdiff_t(i) * 4, covers + i, count - i, colour);
 }
 
 }
 
-// Covers of zero leave their pixels as they are, as the rasteriser's gaps
-// between spans do, and a full cover of an opaque colour is the colour, as
-// the blend would make it: only the covers in between are blended.
+// The covers as the rasteriser's spans blend them; a transparent colour
+// changes nothing.
 void PixelCanvas::BlendCoverage(const CoverageMask& mask, int x, int y, const d2d::ColorF& color)
 {
     const int maskLeft = x + mask.left;
     const int maskTop = y + mask.top;
     int left = maskLeft, top = maskTop, right = maskLeft + mask.width, bottom = maskTop + mask.height;
-    if (mask.IsEmpty() || !ClipToPixels(left, top, right, bottom))
-        return;
-    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
-    PixFmt format(buffer);
     const agg::rgba8 premultiplied = Premultiplied(color);
+    if (mask.IsEmpty() || premultiplied.a == 0 || !ClipToPixels(left, top, right, bottom))
+        return;
+    const PremultipliedBgra colour{premultiplied.b, premultiplied.g, premultiplied.r, premultiplied.a};
     const bool opaque = premultiplied.a == 255;
     const int count = right - left;
     for (int row = top; row < bottom; ++row) {
         const std::uint8_t* covers = mask.covers.data() + std::ptrdiff_t(row - maskTop) * mask.width + (left - maskLeft);
-        for (int i = 0; i < count;) {
-            const std::uint8_t cover = covers[i];
-            int end = i + 1;
-            if (cover == 0) {
-                end = RunEnd(covers, end, count, 0);
-            } else if (cover == agg::cover_full && opaque) {
-                end = RunEnd(covers, end, count, agg::cover_full);
-                format.copy_hline(left + i, row, unsigned(end - i), premultiplied);
-            } else {
-                while (end < count && covers[end] != 0 && !(covers[end] == agg::cover_full && opaque))
-                    ++end;
-                format.blend_solid_hspan(left + i, row, unsigned(end - i), premultiplied, covers + i);
-            }
-            i = end;
-        }
+        std::uint8_t* to = pixels_.data() + std::ptrdiff_t(row) * Stride() + std::ptrdiff_t(left) * 4;
+        BlendCoverRow(to, covers, count, colour, opaque);
     }
 }
 
