@@ -1,6 +1,6 @@
 #include "lumenor/PixelCanvas.h"
 
-#include "lumenor/CoverBlend.h"
+#include "lumenor/RowBlend.h"
 
 #include <agg_conv_curve.h>
 #include <agg_conv_dash.h>
@@ -70,12 +70,16 @@ agg::line_cap_e ToCap(d2d::CapStyle cap)
 // Scales every channel of premultiplied spans by the opacity.
 class OpacitySpan {
 public:
-    explicit OpacitySpan(float opacity) : scale_(unsigned(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256))) {}
+    explicit OpacitySpan(float opacity)
+        : scale_(unsigned(std::lround(std::clamp(opacity, 0.0f, 1.0f) * kFullOpacityScale)))
+    {
+    }
     void prepare() {}
-    bool Changes() const { return scale_ < 256; }
+    // Out of kFullOpacityScale.
+    unsigned Scale() const { return scale_; }
     void generate(agg::rgba8* span, int, int, unsigned length) const
     {
-        if (scale_ >= 256)
+        if (scale_ >= kFullOpacityScale)
             return;
         for (unsigned i = 0; i < length; ++i) {
             span[i].r = agg::int8u((span[i].r * scale_) >> 8);
@@ -178,36 +182,8 @@ bool PixelCanvas::ClipToPixels(int& left, int& top, int& right, int& bottom) con
     return !box.IsEmpty();
 }
 
-// A full-opacity pixel blended at full cover is the pixel itself and a
-// transparent one changes nothing, so only the rest needs the blend.
-void PixelCanvas::BlendRow(const std::uint8_t* from, int x, int y, int count)
-{
-    constexpr int kAlpha = 3;
-    std::uint8_t* to = pixels_.data() + std::ptrdiff_t(y) * Stride() + std::ptrdiff_t(x) * 4;
-    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
-    PixFmt format(buffer);
-    std::vector<agg::rgba8> span;
-    for (int i = 0; i < count;) {
-        const std::uint8_t alpha = from[i * 4 + kAlpha];
-        int end = i + 1;
-        if (alpha == 255 || alpha == 0) {
-            while (end < count && from[end * 4 + kAlpha] == alpha)
-                ++end;
-            if (alpha == 255)
-                std::memcpy(to + i * 4, from + i * 4, std::size_t(end - i) * 4);
-            i = end;
-            continue;
-        }
-        while (end < count && from[end * 4 + kAlpha] != 255 && from[end * 4 + kAlpha] != 0)
-            ++end;
-        span.resize(std::size_t(end - i));
-        for (int k = i; k < end; ++k)
-            span[std::size_t(k - i)] = agg::rgba8(from[k * 4 + 2], from[k * 4 + 1], from[k * 4], from[k * 4 + kAlpha]);
-        format.blend_color_hspan(x + i, y, unsigned(end - i), span.data(), nullptr, agg::cover_full);
-        i = end;
-    }
-}
-
+// Opaque rows at full opacity are copied; any other row is blended as the
+// image spans of DrawImage would blend it.
 void PixelCanvas::BlitImage(const ImageView& image, int sourceX, int sourceY, int x, int y, int width, int height,
                             float opacity)
 {
@@ -215,29 +191,15 @@ void PixelCanvas::BlitImage(const ImageView& image, int sourceX, int sourceY, in
     if (!image.data || width <= 0 || height <= 0 || !ClipToPixels(left, top, right, bottom))
         return;
     const int count = right - left;
-    const auto sourceRow = [&](int row) {
-        return image.data + std::ptrdiff_t(sourceY + row - y) * image.stride + std::ptrdiff_t(sourceX + left - x) * 4;
-    };
-    const OpacitySpan fade(opacity);
-    if (!fade.Changes()) {
-        for (int row = top; row < bottom; ++row) {
-            if (image.opaque)
-                std::memcpy(pixels_.data() + std::ptrdiff_t(row) * Stride() + std::ptrdiff_t(left) * 4, sourceRow(row),
-                            std::size_t(count) * 4);
-            else
-                BlendRow(sourceRow(row), left, row, count);
-        }
-        return;
-    }
-    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
-    PixFmt format(buffer);
-    std::vector<agg::rgba8> span(static_cast<std::size_t>(count));
+    const unsigned scale = OpacitySpan(opacity).Scale();
     for (int row = top; row < bottom; ++row) {
-        const std::uint8_t* from = sourceRow(row);
-        for (int i = 0; i < count; ++i, from += 4)
-            span[std::size_t(i)] = agg::rgba8(from[2], from[1], from[0], from[3]);
-        fade.generate(span.data(), 0, 0, unsigned(count));
-        format.blend_color_hspan(left, row, unsigned(count), span.data(), nullptr, agg::cover_full);
+        const std::uint8_t* from =
+            image.data + std::ptrdiff_t(sourceY + row - y) * image.stride + std::ptrdiff_t(sourceX + left - x) * 4;
+        std::uint8_t* to = pixels_.data() + std::ptrdiff_t(row) * Stride() + std::ptrdiff_t(left) * 4;
+        if (image.opaque && scale == kFullOpacityScale)
+            std::memcpy(to, from, std::size_t(count) * 4);
+        else
+            BlendPixels(to, from, count, scale);
     }
 }
 
