@@ -1,6 +1,6 @@
 // The Direct2D-shaped back-end (libLumenor on AGG) against the GDI+-shaped
 // one (gfx on Cairo) drawing the same scene of 2,000 elements at 1280 x 800
-// (goal: lumenor within 1.5x gfx); lumenor's render target against the same
+// (goal: lumenor within 1.3x gfx); lumenor's render target against the same
 // fills made straight on AGG (goal: within 1.2x); and MeasureText of each
 // back-end, cold (measured) and warm (from the shared cache).
 #include "BuiltLumenor.h"

@@ -1,5 +1,7 @@
 #include "lumenor/PixelCanvas.h"
 
+#include "lumenor/RowBlend.h"
+
 #include <agg_conv_curve.h>
 #include <agg_conv_dash.h>
 #include <agg_conv_stroke.h>
@@ -68,12 +70,16 @@ agg::line_cap_e ToCap(d2d::CapStyle cap)
 // Scales every channel of premultiplied spans by the opacity.
 class OpacitySpan {
 public:
-    explicit OpacitySpan(float opacity) : scale_(unsigned(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256))) {}
+    explicit OpacitySpan(float opacity)
+        : scale_(unsigned(std::lround(std::clamp(opacity, 0.0f, 1.0f) * kFullOpacityScale)))
+    {
+    }
     void prepare() {}
-    bool Changes() const { return scale_ < 256; }
+    // Out of kFullOpacityScale.
+    unsigned Scale() const { return scale_; }
     void generate(agg::rgba8* span, int, int, unsigned length) const
     {
-        if (scale_ >= 256)
+        if (scale_ >= kFullOpacityScale)
             return;
         for (unsigned i = 0; i < length; ++i) {
             span[i].r = agg::int8u((span[i].r * scale_) >> 8);
@@ -176,36 +182,8 @@ bool PixelCanvas::ClipToPixels(int& left, int& top, int& right, int& bottom) con
     return !box.IsEmpty();
 }
 
-// A full-opacity pixel blended at full cover is the pixel itself and a
-// transparent one changes nothing, so only the rest needs the blend.
-void PixelCanvas::BlendRow(const std::uint8_t* from, int x, int y, int count)
-{
-    constexpr int kAlpha = 3;
-    std::uint8_t* to = pixels_.data() + std::ptrdiff_t(y) * Stride() + std::ptrdiff_t(x) * 4;
-    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
-    PixFmt format(buffer);
-    std::vector<agg::rgba8> span;
-    for (int i = 0; i < count;) {
-        const std::uint8_t alpha = from[i * 4 + kAlpha];
-        int end = i + 1;
-        if (alpha == 255 || alpha == 0) {
-            while (end < count && from[end * 4 + kAlpha] == alpha)
-                ++end;
-            if (alpha == 255)
-                std::memcpy(to + i * 4, from + i * 4, std::size_t(end - i) * 4);
-            i = end;
-            continue;
-        }
-        while (end < count && from[end * 4 + kAlpha] != 255 && from[end * 4 + kAlpha] != 0)
-            ++end;
-        span.resize(std::size_t(end - i));
-        for (int k = i; k < end; ++k)
-            span[std::size_t(k - i)] = agg::rgba8(from[k * 4 + 2], from[k * 4 + 1], from[k * 4], from[k * 4 + kAlpha]);
-        format.blend_color_hspan(x + i, y, unsigned(end - i), span.data(), nullptr, agg::cover_full);
-        i = end;
-    }
-}
-
+// Opaque rows at full opacity are copied; any other row is blended as the
+// image spans of DrawImage would blend it.
 void PixelCanvas::BlitImage(const ImageView& image, int sourceX, int sourceY, int x, int y, int width, int height,
                             float opacity)
 {
@@ -213,29 +191,15 @@ void PixelCanvas::BlitImage(const ImageView& image, int sourceX, int sourceY, in
     if (!image.data || width <= 0 || height <= 0 || !ClipToPixels(left, top, right, bottom))
         return;
     const int count = right - left;
-    const auto sourceRow = [&](int row) {
-        return image.data + std::ptrdiff_t(sourceY + row - y) * image.stride + std::ptrdiff_t(sourceX + left - x) * 4;
-    };
-    const OpacitySpan fade(opacity);
-    if (!fade.Changes()) {
-        for (int row = top; row < bottom; ++row) {
-            if (image.opaque)
-                std::memcpy(pixels_.data() + std::ptrdiff_t(row) * Stride() + std::ptrdiff_t(left) * 4, sourceRow(row),
-                            std::size_t(count) * 4);
-            else
-                BlendRow(sourceRow(row), left, row, count);
-        }
-        return;
-    }
-    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
-    PixFmt format(buffer);
-    std::vector<agg::rgba8> span(static_cast<std::size_t>(count));
+    const unsigned scale = OpacitySpan(opacity).Scale();
     for (int row = top; row < bottom; ++row) {
-        const std::uint8_t* from = sourceRow(row);
-        for (int i = 0; i < count; ++i, from += 4)
-            span[std::size_t(i)] = agg::rgba8(from[2], from[1], from[0], from[3]);
-        fade.generate(span.data(), 0, 0, unsigned(count));
-        format.blend_color_hspan(left, row, unsigned(count), span.data(), nullptr, agg::cover_full);
+        const std::uint8_t* from =
+            image.data + std::ptrdiff_t(sourceY + row - y) * image.stride + std::ptrdiff_t(sourceX + left - x) * 4;
+        std::uint8_t* to = pixels_.data() + std::ptrdiff_t(row) * Stride() + std::ptrdiff_t(left) * 4;
+        if (image.opaque && scale == kFullOpacityScale)
+            std::memcpy(to, from, std::size_t(count) * 4);
+        else
+            BlendPixels(to, from, count, scale);
     }
 }
 
@@ -366,58 +330,53 @@ std::optional<CoverageMask> PixelCanvas::Coverage(Source& source, bool evenOdd)
 
 namespace {
 
-// Where the run of covers equal to value that goes on at from ends, eight
-// covers at a time while they all match: masks are mostly long runs of
-// empty or full covers.
-int RunEnd(const std::uint8_t* covers, int from, int count, std::uint8_t value)
+constexpr int kCoversPerStep = 8;
+
+// A row of covers in the colour, eight at a time: masks are mostly long
+// runs of empty or full covers, and an empty eight leaves its pixels while
+// a full eight of an opaque colour is the colour, as the blend would make
+// them. Any other eight is blended whole.
+void BlendCoverRow(std::uint8_t* bgra, const std::uint8_t* covers, int count, PremultipliedBgra colour, bool opaque)
 {
-    const std::uint64_t eightOfValue = 0x0101010101010101ull * value;
-    while (from + 8 <= count) {
+    constexpr std::uint64_t kAllFull = ~std::uint64_t(0);
+    std::uint32_t pixel;
+    std::memcpy(&pixel, &colour, sizeof pixel);
+    int i = 0;
+    for (; i + kCoversPerStep <= count; i += kCoversPerStep) {
         std::uint64_t eight;
-        std::memcpy(&eight, covers + from, sizeof eight);
-        if (eight != eightOfValue)
-            break;
-        from += 8;
+        std::memcpy(&eight, covers + i, sizeof eight);
+        if (eight == 0)
+            continue;
+        std::uint8_t* to = bgra + std::ptrdiff_t(i) * 4;
+        if (opaque && eight == kAllFull) {
+            for (int k = 0; k < kCoversPerStep; ++k)
+                std::memcpy(to + k * 4, &pixel, sizeof pixel);
+            continue;
+        }
+        BlendCovers(to, covers + i, kCoversPerStep, colour);
     }
-    while (from < count && covers[from] == value)
-        ++from;
-    return from;
+    BlendCovers(bgra + std::ptrdiff_t(i) * 4, covers + i, count - i, colour);
 }
 
 }
 
-// Covers of zero leave their pixels as they are, as the rasteriser's gaps
-// between spans do, and a full cover of an opaque colour is the colour, as
-// the blend would make it: only the covers in between are blended.
+// The covers as the rasteriser's spans blend them; a transparent colour
+// changes nothing.
 void PixelCanvas::BlendCoverage(const CoverageMask& mask, int x, int y, const d2d::ColorF& color)
 {
     const int maskLeft = x + mask.left;
     const int maskTop = y + mask.top;
     int left = maskLeft, top = maskTop, right = maskLeft + mask.width, bottom = maskTop + mask.height;
-    if (mask.IsEmpty() || !ClipToPixels(left, top, right, bottom))
-        return;
-    agg::rendering_buffer buffer(pixels_.data(), unsigned(width_), unsigned(height_), Stride());
-    PixFmt format(buffer);
     const agg::rgba8 premultiplied = Premultiplied(color);
+    if (mask.IsEmpty() || premultiplied.a == 0 || !ClipToPixels(left, top, right, bottom))
+        return;
+    const PremultipliedBgra colour{premultiplied.b, premultiplied.g, premultiplied.r, premultiplied.a};
     const bool opaque = premultiplied.a == 255;
     const int count = right - left;
     for (int row = top; row < bottom; ++row) {
         const std::uint8_t* covers = mask.covers.data() + std::ptrdiff_t(row - maskTop) * mask.width + (left - maskLeft);
-        for (int i = 0; i < count;) {
-            const std::uint8_t cover = covers[i];
-            int end = i + 1;
-            if (cover == 0) {
-                end = RunEnd(covers, end, count, 0);
-            } else if (cover == agg::cover_full && opaque) {
-                end = RunEnd(covers, end, count, agg::cover_full);
-                format.copy_hline(left + i, row, unsigned(end - i), premultiplied);
-            } else {
-                while (end < count && covers[end] != 0 && !(covers[end] == agg::cover_full && opaque))
-                    ++end;
-                format.blend_solid_hspan(left + i, row, unsigned(end - i), premultiplied, covers + i);
-            }
-            i = end;
-        }
+        std::uint8_t* to = pixels_.data() + std::ptrdiff_t(row) * Stride() + std::ptrdiff_t(left) * 4;
+        BlendCoverRow(to, covers, count, colour, opaque);
     }
 }
 

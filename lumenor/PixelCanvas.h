@@ -95,9 +95,6 @@ private:
     // [left, right) x [top, bottom) cut to the drawable pixels; false when
     // nothing is left.
     bool ClipToPixels(int& left, int& top, int& right, int& bottom) const;
-    // One row of count image pixels onto the row from x: opaque runs copied,
-    // the rest blended as the rasteriser's spans would.
-    void BlendRow(const std::uint8_t* from, int x, int y, int count);
 
     int width_ = 0;
     int height_ = 0;

@@ -18,7 +18,14 @@ struct ShapeKey {
     // bits.
     std::vector<double> numbers;
 
-    bool operator==(const ShapeKey& other) const { return numbers == other.numbers; }
+    // Bits compared in bulk: an outline's key holds hundreds of numbers,
+    // and comparing them one double at a time was most of a look-up.
+    bool operator==(const ShapeKey& other) const
+    {
+        return numbers.size() == other.numbers.size()
+            && (numbers.empty()
+                || std::memcmp(numbers.data(), other.numbers.data(), numbers.size() * sizeof(double)) == 0);
+    }
 
     // Shapes that differ differ early (paint, size, the first vertices),
     // so the hash reads only the leading numbers and equality the rest.

@@ -247,6 +247,11 @@ void WindowRenderTarget::DrawEllipse(d2d::PointF centre, float radiusX, float ra
 {
     agg::path_storage path;
     AddEllipse(path, centre, radiusX, radiusY, Affine().scale());
+    if (keepCoverage_ && brush && width > 0) {
+        const StrokeParams params = StrokeStyle::ParamsFor(style, width);
+        if (PaintKept(path, &params, false, BrushColor(brush)))
+            return;
+    }
     Stroke(path, brush, width, style);
 }
 
@@ -254,6 +259,8 @@ void WindowRenderTarget::FillEllipse(d2d::PointF centre, float radiusX, float ra
 {
     agg::path_storage path;
     AddEllipse(path, centre, radiusX, radiusY, Affine().scale());
+    if (keepCoverage_ && brush && PaintKept(path, nullptr, false, BrushColor(brush)))
+        return;
     Fill(path, brush, false);
 }
 

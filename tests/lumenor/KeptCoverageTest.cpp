@@ -140,6 +140,41 @@ TEST_F(KeptCoverageTest, RichBoxesDifferFromTheReferenceOnlyInEdgeLevels)
     EXPECT_EQ(Compare(expected, Paint(*reference_, true)).pixels, 0);
 }
 
+// Ellipses at quarter-pixel positions, filled and outlined, opaque and
+// half-transparent and overlapping: each is blended on its own in both
+// frames, so the kept frame gives the reference's pixels exactly, again
+// when drawn from what it kept.
+TEST_F(KeptCoverageTest, EllipsesGiveTheReferencesPixels)
+{
+    CDrawBrush opaque{255, 30, 150, 160};
+    CDrawBrush faint{128, 200, 40, 90};
+    CDrawPen thin{255, 20, 40, 120, 1.0f, 0};
+    CDrawPen thick{160, 0, 0, 0, 2.0f, 0};
+    draw_->PrepareBrush(&opaque);
+    draw_->PrepareBrush(&faint);
+    draw_->PreparePen(&thin);
+    draw_->PreparePen(&thick);
+    const auto paint = [&](bool reference) {
+        draw_->SetReferenceFrame(reference);
+        Begin();
+        for (int i = 0; i < 16; ++i) {
+            const float x = 10 + (i % 4) * 45 + (i % 4) * 0.25f;
+            const float y = 10 + (i / 4) * 45 + (i / 4) * 0.25f;
+            draw_->FillEllipse(i % 2 ? &faint : &opaque, x, y, 40 + i % 3, 30);
+            draw_->DrawEllipse(i % 3 ? &thin : &thick, x + 5, y + 5, 40, 30 + i % 2);
+        }
+        End();
+        Pixels pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    const Pixels expected = paint(true);
+    EXPECT_EQ(Compare(expected, paint(false)).pixels, 0);
+    EXPECT_EQ(Compare(expected, paint(false)).pixels, 0);
+}
+
 CTransformStyle Rotated(float degrees)
 {
     CTransformStyle transform;
