@@ -1,12 +1,14 @@
 #include "platform/os/PaintState.h"
 
+#include "platform/os/ScreenSurface.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace os {
 
 PaintState::PaintState(SIZE screenSize)
-    : screen_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screenSize.cx, screenSize.cy))
+    : screen_(CreateScreenSurface(screenSize.cx, screenSize.cy))
 {
 }
 
@@ -88,7 +90,7 @@ cairo_surface_t* PaintState::Compose(SIZE size, const std::vector<CompositorLaye
                                      const std::optional<RECT>& caret)
 {
     if (cairo_image_surface_get_width(screen_.get()) != size.cx || cairo_image_surface_get_height(screen_.get()) != size.cy)
-        screen_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, size.cx), std::max(1, size.cy)));
+        screen_.reset(CreateScreenSurface(std::max(1, size.cx), std::max(1, size.cy)));
     compositor_.Compose(screen_.get(), bottomToTop);
     if (caret) {
         cairo_t* cr = cairo_create(screen_.get());
@@ -109,7 +111,7 @@ void PaintState::FitBackBuffer(Window& w)
     if (w.backBuffer && cairo_image_surface_get_width(w.backBuffer.get()) == width
         && cairo_image_surface_get_height(w.backBuffer.get()) == height)
         return;
-    SurfacePtr buffer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    SurfacePtr buffer(CreateScreenSurface(width, height));
     if (w.backBuffer) {
         cairo_t* cr = cairo_create(buffer.get());
         cairo_set_source_surface(cr, w.backBuffer.get(), 0, 0);
