@@ -113,6 +113,10 @@ protected:
         Begin();
         page.PaintBoxes();
         End();
+        return AllPixels();
+    }
+    Pixels AllPixels()
+    {
         Pixels pixels;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
@@ -164,11 +168,7 @@ TEST_F(KeptCoverageTest, EllipsesGiveTheReferencesPixels)
             draw_->DrawEllipse(i % 3 ? &thin : &thick, x + 5, y + 5, 40, 30 + i % 2);
         }
         End();
-        Pixels pixels;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                pixels.push_back(Pixel(x, y));
-        return pixels;
+        return AllPixels();
     };
     const Pixels expected = paint(true);
     EXPECT_EQ(Compare(expected, paint(false)).pixels, 0);
