@@ -3,8 +3,10 @@
 // system's huge-page buffer against cairo's own image surface (goal: at most
 // half the time when the memory is new to the process). Then the same with
 // each buffer freed before the next is made, as resizing a window does,
-// where the allocator hands cairo back memory already paged in (no goal:
-// shows what the huge pages cost there).
+// where the allocator hands cairo back memory already paged in and the
+// window system hands out its last freed buffer again (goal: no slower than
+// cairo), once painted over entirely as the compositor and a resized back
+// buffer do, once cleared first for a caller that reads it.
 #include "platform/os/ScreenSurface.h"
 #include "platform/os/SurfacePtr.h"
 
@@ -25,6 +27,16 @@ using MakeSurface = cairo_surface_t* (*)(int, int);
 cairo_surface_t* CairoImage(int width, int height)
 {
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+}
+
+cairo_surface_t* Transparent(int width, int height)
+{
+    return os::CreateScreenSurface(width, height, os::ScreenPixels::Transparent);
+}
+
+cairo_surface_t* Overwritten(int width, int height)
+{
+    return os::CreateScreenSurface(width, height, os::ScreenPixels::Overwritten);
 }
 
 os::SurfacePtr MadeAndPainted(MakeSurface make)
@@ -54,13 +66,15 @@ void ReusedMemory(benchmark::State& state, MakeSurface make)
 }
 
 void BM_CairoImageNewMemory(benchmark::State& state) { FreshMemory(state, &CairoImage); }
-void BM_ScreenSurfaceNewMemory(benchmark::State& state) { FreshMemory(state, &os::CreateScreenSurface); }
+void BM_ScreenSurfaceNewMemory(benchmark::State& state) { FreshMemory(state, &Transparent); }
 void BM_CairoImageReplaced(benchmark::State& state) { ReusedMemory(state, &CairoImage); }
-void BM_ScreenSurfaceReplaced(benchmark::State& state) { ReusedMemory(state, &os::CreateScreenSurface); }
+void BM_ScreenSurfaceReplaced(benchmark::State& state) { ReusedMemory(state, &Overwritten); }
+void BM_ScreenSurfaceReplacedCleared(benchmark::State& state) { ReusedMemory(state, &Transparent); }
 
 BENCHMARK(BM_CairoImageNewMemory)->Iterations(kFreshBuffers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenSurfaceNewMemory)->Iterations(kFreshBuffers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoImageReplaced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenSurfaceReplaced)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenSurfaceReplacedCleared)->Unit(benchmark::kMillisecond);
 
 }

@@ -8,7 +8,7 @@
 namespace os {
 
 PaintState::PaintState(SIZE screenSize)
-    : screen_(CreateScreenSurface(screenSize.cx, screenSize.cy))
+    : screen_(CreateScreenSurface(screenSize.cx, screenSize.cy, ScreenPixels::Overwritten))
 {
 }
 
@@ -90,7 +90,9 @@ cairo_surface_t* PaintState::Compose(SIZE size, const std::vector<CompositorLaye
                                      const std::optional<RECT>& caret)
 {
     if (cairo_image_surface_get_width(screen_.get()) != size.cx || cairo_image_surface_get_height(screen_.get()) != size.cy)
-        screen_.reset(CreateScreenSurface(std::max(1, size.cx), std::max(1, size.cy)));
+        screen_.reset(CreateScreenSurface(std::max(1, size.cx), std::max(1, size.cy), ScreenPixels::Overwritten));
+    // Composing replaces every pixel: the desktop or an opaque window over
+    // the whole screen comes first, painted with SOURCE.
     compositor_.Compose(screen_.get(), bottomToTop);
     if (caret) {
         cairo_t* cr = cairo_create(screen_.get());
@@ -111,7 +113,10 @@ void PaintState::FitBackBuffer(Window& w)
     if (w.backBuffer && cairo_image_surface_get_width(w.backBuffer.get()) == width
         && cairo_image_surface_get_height(w.backBuffer.get()) == height)
         return;
-    SurfacePtr buffer(CreateScreenSurface(width, height));
+    // Copying the old buffer in with SOURCE replaces every pixel, clearing
+    // what lies outside it.
+    SurfacePtr buffer(
+        CreateScreenSurface(width, height, w.backBuffer ? ScreenPixels::Overwritten : ScreenPixels::Transparent));
     if (w.backBuffer) {
         cairo_t* cr = cairo_create(buffer.get());
         cairo_set_source_surface(cr, w.backBuffer.get(), 0, 0);

@@ -4,12 +4,22 @@
 // 4 KiB page when it is first painted, which at start-up is more than the
 // painting itself; one of at least a huge page is therefore mapped on its own
 // and offered huge pages, so it faults a few times instead of hundreds.
+// Resizing a window replaces its buffers step by step, where each fresh
+// mapping would be zeroed by the kernel again: the last one freed is kept
+// and handed out again for the next buffer of its size class.
 #include <cairo.h>
 
 namespace os {
 
-// A zeroed (transparent) ARGB32 surface of that size, as
-// cairo_image_surface_create makes one.
-cairo_surface_t* CreateScreenSurface(int width, int height);
+enum class ScreenPixels {
+    // Every pixel starts transparent, as in cairo_image_surface_create.
+    Transparent,
+    // The caller replaces every pixel before reading any, so memory handed
+    // out again is not cleared first.
+    Overwritten,
+};
+
+// An ARGB32 surface of that size.
+cairo_surface_t* CreateScreenSurface(int width, int height, ScreenPixels pixels = ScreenPixels::Transparent);
 
 }

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace screen_surface_test {
 
 using os::CreateScreenSurface;
+using os::ScreenPixels;
 using os::SurfacePtr;
 
 struct Size {
@@ -109,6 +112,102 @@ TEST(ScreenSurface, EmptySizesGiveWhatCairoGives)
         EXPECT_EQ(cairo_image_surface_get_width(surface.get()), size.width);
         EXPECT_EQ(cairo_image_surface_get_height(surface.get()), size.height);
     }
+}
+
+// What a caller of an overwritten buffer does first: every pixel replaced.
+void ClearAll(cairo_surface_t* surface)
+{
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+// Painted and freed, so that its memory is kept for the next buffer.
+unsigned char* PaintAndFree(SurfacePtr surface)
+{
+    PaintPattern(surface.get());
+    return cairo_image_surface_get_data(surface.get());
+}
+
+TEST(ScreenSurface, FreedMemoryComesBackForTheSameSizeClassTransparentWhenAskedSo)
+{
+    struct Case {
+        Size freed;
+        Size next;
+        ScreenPixels pixels;
+    };
+    // 1600x900 and 1601x901 both take three huge pages.
+    const Case cases[] = {{{1600, 900}, {1600, 900}, ScreenPixels::Transparent},
+                          {{1600, 900}, {1601, 901}, ScreenPixels::Transparent},
+                          {{1601, 901}, {1600, 900}, ScreenPixels::Overwritten}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.next.width) + "x" + std::to_string(c.next.height));
+        unsigned char* freed = PaintAndFree(SurfacePtr(CreateScreenSurface(c.freed.width, c.freed.height)));
+        SurfacePtr surface(CreateScreenSurface(c.next.width, c.next.height, c.pixels));
+        ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_image_surface_get_data(surface.get()), freed);
+        EXPECT_EQ(cairo_image_surface_get_width(surface.get()), c.next.width);
+        EXPECT_EQ(cairo_image_surface_get_height(surface.get()), c.next.height);
+        EXPECT_EQ(cairo_image_surface_get_stride(surface.get()),
+                  cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, c.next.width));
+        if (c.pixels == ScreenPixels::Transparent)
+            EXPECT_TRUE(AllTransparent(surface.get()));
+        else
+            ClearAll(surface.get());
+
+        SurfacePtr reference(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.next.width, c.next.height));
+        PaintPattern(surface.get());
+        PaintPattern(reference.get());
+        EXPECT_TRUE(SamePixels(surface.get(), reference.get()));
+    }
+}
+
+TEST(ScreenSurface, OtherSizesGetNewMemoryAndLeaveTheKeptOneKept)
+{
+    unsigned char* freed = PaintAndFree(SurfacePtr(CreateScreenSurface(1600, 900)));
+    for (const Size& size : {Size{1024, 512}, Size{2000, 1200}, Size{800, 600}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        SurfacePtr other(CreateScreenSurface(size.width, size.height));
+        EXPECT_NE(cairo_image_surface_get_data(other.get()), freed);
+        EXPECT_TRUE(AllTransparent(other.get()));
+        SurfacePtr same(CreateScreenSurface(1600, 900));
+        EXPECT_EQ(cairo_image_surface_get_data(same.get()), freed);
+        other.reset();
+        freed = PaintAndFree(std::move(same));
+    }
+}
+
+TEST(ScreenSurface, OnlyTheLastFreedIsKept)
+{
+    SurfacePtr first(CreateScreenSurface(1600, 900));
+    SurfacePtr second(CreateScreenSurface(1600, 900));
+    PaintAndFree(std::move(first));
+    unsigned char* secondPixels = PaintAndFree(std::move(second));
+    SurfacePtr again(CreateScreenSurface(1600, 900));
+    SurfacePtr fresh(CreateScreenSurface(1600, 900));
+    EXPECT_EQ(cairo_image_surface_get_data(again.get()), secondPixels);
+    EXPECT_NE(cairo_image_surface_get_data(fresh.get()), secondPixels);
+    EXPECT_TRUE(AllTransparent(fresh.get()));
+}
+
+TEST(ScreenSurface, BuffersMadeAndFreedOnSeveralThreadsStartTransparent)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20;
+    std::vector<int> dirty(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&dirty, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                SurfacePtr surface(CreateScreenSurface(1024 + t, 768));
+                dirty[t] += AllTransparent(surface.get()) ? 0 : 1;
+                PaintPattern(surface.get());
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(dirty, std::vector<int>(kThreads, 0));
 }
 
 }
