@@ -126,11 +126,7 @@ TEST(KeptFrame, EachChangeOfABoxShowsInTheNextKeptFrame)
         {"italic", [](RichPage& p) { p.Box(0).GetFont()->italic = 1; }},
         {"background", [](RichPage& p) { p.Style(0).backgroundColor = CColorRGBA::FromRGBA(200, 30, 30, 255); }},
         {"border colour",
-         [](RichPage& p) {
-             for (CBorderSide* side : {&p.Style(0).border.top, &p.Style(0).border.right, &p.Style(0).border.bottom,
-                                       &p.Style(0).border.left})
-                 side->color = CColorRGBA::FromRGBA(0, 200, 0, 255);
-         }},
+         [](RichPage& p) { tavrotest::ColourBorders(p.Style(0), CColorRGBA::FromRGBA(0, 200, 0, 255)); }},
         {"width",
          [](RichPage& p) {
              p.Box(0).width = 60;

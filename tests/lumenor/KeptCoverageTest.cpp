@@ -214,11 +214,7 @@ TEST_F(KeptCoverageTest, EachChangeShowsInTheNextKeptFrameAsInTheReference)
         {"font face", [](RichPage& p) { p.Box(0).GetFont()->family = L"Arial"; }},
         {"bold", [](RichPage& p) { p.Box(0).GetFont()->weight = 700; }},
         {"border colour",
-         [](RichPage& p) {
-             for (CBorderSide* side : {&p.Style(0).border.top, &p.Style(0).border.right, &p.Style(0).border.bottom,
-                                       &p.Style(0).border.left})
-                 side->color = CColorRGBA::FromRGBA(0, 200, 0, 255);
-         }},
+         [](RichPage& p) { tavrotest::ColourBorders(p.Style(0), CColorRGBA::FromRGBA(0, 200, 0, 255)); }},
         {"width",
          [](RichPage& p) {
              p.Box(0).width = 60;

@@ -18,6 +18,13 @@ inline void RenderRichBoxShadow(BaseDraw& draw, CPageDivDraw& box, CStyleTable& 
     box.SetShadowImage(draw.ImageFromGdiplus(shadow.Render(), false));
 }
 
+// Every side of the style's border in the colour.
+inline void ColourBorders(CStyleTable& style, CColorRGBA colour)
+{
+    for (CBorderSide* side : {&style.border.top, &style.border.right, &style.border.bottom, &style.border.left})
+        side->color = colour;
+}
+
 // The index-th box of a grid of the given columns, 29 x 20 pixels at a
 // 31-pixel pitch, drawn with the style.
 inline std::unique_ptr<CPageDivDraw> MakeRichBox(BaseDraw& draw, CStyleTable& style, int index, int columns)
