@@ -1,5 +1,6 @@
 #include "shell/CDialogLogin.h"
 
+#include "platform/os/IdleTask.h"
 #include "shell/CTAVROSoftApp.h"
 #include "uikit/base/CUIResourceManager.h"
 
@@ -33,8 +34,14 @@ bool CDialogLogin::OnInitDialog()
     startPage_.Create(this, {kWidth, 0, 2 * kWidth, kHeight}, kStartPageId);
     startPage_.ShowWindow(os::SW_HIDE);
     shadow_.Create(m_hWnd, true);
-    // The page is offered as soon as the dialog stands.
-    PostMessage(CNTabOSProject::kLoginMessage, kSlideIn);
+    // The page is offered as soon as the dialog stands on the screen: until
+    // it slides in nothing of it shows, so the first frame does not wait for
+    // its painting.
+    const os::HWND dialog = m_hWnd;
+    os::RunWhenIdle([dialog] {
+        if (os::IsWindow(dialog))
+            os::PostMessage(dialog, CNTabOSProject::kLoginMessage, kSlideIn, 0);
+    });
     return true;
 }
 

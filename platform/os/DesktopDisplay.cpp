@@ -28,13 +28,16 @@ bool Named(const char* variable)
 
 }
 
-bool OpenDesktopDisplay(const char* programName)
+bool OpenDesktopDisplay(const char* programName, const std::function<void()>& onWindowOpen)
 {
-    if (HeadlessAsked())
+    if (HeadlessAsked()) {
+        if (onWindowOpen)
+            onWindowOpen();
         return true;
+    }
     // The desktop fills the work area of the screen it opens on.
     std::unique_ptr<SdlDriver> desktop =
-        Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? SdlDriver::OpenMaximised() : nullptr;
+        Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? SdlDriver::OpenMaximised(onWindowOpen) : nullptr;
     if (!desktop) {
         std::fprintf(stderr, "%s needs a desktop display: none could be opened (is DISPLAY set?).\n", programName);
         return false;

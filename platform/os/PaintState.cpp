@@ -129,7 +129,20 @@ void PaintState::FitBackBuffer(Window& w)
 
 SurfacePtr PaintState::CopyPixels(cairo_surface_t* source, int x, int y, int width, int height)
 {
-    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height)));
+    return CopyInto(SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height))),
+                    source, x, y);
+}
+
+SurfacePtr PaintState::CopyLayeredPixels(cairo_surface_t* source, int x, int y, int width, int height)
+{
+    return CopyInto(SurfacePtr(CreateScreenSurface(std::max(1, width), std::max(1, height), ScreenPixels::Overwritten)),
+                    source, x, y);
+}
+
+// Painting with SOURCE replaces every pixel, clearing what lies outside the
+// source.
+SurfacePtr PaintState::CopyInto(SurfacePtr copy, cairo_surface_t* source, int x, int y)
+{
     cairo_t* cr = cairo_create(copy.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, source, -x, -y);

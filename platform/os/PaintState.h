@@ -54,6 +54,8 @@ public:
     // already painted.
     static void FitBackBuffer(Window& w);
     static SurfacePtr CopyPixels(cairo_surface_t* source, int x, int y, int width, int height);
+    // The same copy kept as a layered window's pixels, in a window buffer.
+    static SurfacePtr CopyLayeredPixels(cairo_surface_t* source, int x, int y, int width, int height);
     // Moves the pixels of visible (window coordinates, at offset in buffer)
     // by dx, dy, clipped to visible.
     static void ScrollPixels(cairo_surface_t* buffer, POINT offset, const cairo_region_t* visible, int dx, int dy);
@@ -63,6 +65,8 @@ public:
     static void ClipToRegion(cairo_t* cr, const cairo_region_t* region);
 
 private:
+    static SurfacePtr CopyInto(SurfacePtr copy, cairo_surface_t* source, int x, int y);
+
     std::unordered_set<HWND> waiting_;
     std::uint64_t beginPaints_ = 0;
     SurfacePtr screen_;

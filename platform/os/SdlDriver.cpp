@@ -80,10 +80,10 @@ std::unique_ptr<SdlDriver> SdlDriver::Open(SIZE size)
         SDL_Quit();
         return nullptr;
     }
-    return Create(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size, 0);
+    return Create(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size, 0, {});
 }
 
-std::unique_ptr<SdlDriver> SdlDriver::OpenMaximised()
+std::unique_ptr<SdlDriver> SdlDriver::OpenMaximised(const std::function<void()>& onWindowOpen)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
@@ -92,16 +92,19 @@ std::unique_ptr<SdlDriver> SdlDriver::OpenMaximised()
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0)
         SDL_GetDisplayBounds(0, &area);
-    return Create(area.x, area.y, {area.w, area.h}, SDL_WINDOW_MAXIMIZED);
+    return Create(area.x, area.y, {area.w, area.h}, SDL_WINDOW_MAXIMIZED, onWindowOpen);
 }
 
-std::unique_ptr<SdlDriver> SdlDriver::Create(int x, int y, SIZE size, unsigned flags)
+std::unique_ptr<SdlDriver> SdlDriver::Create(int x, int y, SIZE size, unsigned flags,
+                                             const std::function<void()>& onWindowOpen)
 {
     std::unique_ptr<SdlDriver> driver(new SdlDriver());
     driver->window_ = SDL_CreateWindow("TAVROSoft", x, y, size.cx, size.cy,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | flags);
     if (!driver->window_)
         return nullptr;
+    if (onWindowOpen)
+        onWindowOpen();
     driver->renderer_ = SDL_CreateRenderer(driver->window_, -1, 0);
     if (!driver->renderer_)
         driver->renderer_ = SDL_CreateRenderer(driver->window_, -1, SDL_RENDERER_SOFTWARE);

@@ -5,6 +5,7 @@
 #include "platform/os/VideoDriver.h"
 #include "platform/os/Window.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -20,8 +21,11 @@ public:
     // Null when SDL cannot open a window (no display).
     static std::unique_ptr<SdlDriver> Open(SIZE size);
     // The window fills the usable area of the display it opens on (the
-    // screen less the desktop's panels), maximised.
-    static std::unique_ptr<SdlDriver> OpenMaximised();
+    // screen less the desktop's panels), maximised. `onWindowOpen` runs once
+    // the window is on the screen, before its renderer is made: making the
+    // renderer keeps this thread busy for most of the start-up and leaves
+    // other processors free.
+    static std::unique_ptr<SdlDriver> OpenMaximised(const std::function<void()>& onWindowOpen = {});
     ~SdlDriver() override;
 
     SIZE ScreenSize() const override;
@@ -42,7 +46,8 @@ public:
     SurfacePtr ReadBack() const;
 
 private:
-    static std::unique_ptr<SdlDriver> Create(int x, int y, SIZE size, unsigned flags);
+    static std::unique_ptr<SdlDriver> Create(int x, int y, SIZE size, unsigned flags,
+                                             const std::function<void()>& onWindowOpen);
     SdlDriver() = default;
     SDL_Cursor* CursorFor(HCURSOR cursor);
 

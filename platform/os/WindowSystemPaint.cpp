@@ -259,7 +259,7 @@ bool WindowSystem::UpdateLayered(HWND hwnd, const POINT* dst, const SIZE* size, 
         target.right = target.left + size->cx, target.bottom = target.top + size->cy;
     if (source) {
         POINT from = srcPoint ? *srcPoint : POINT{};
-        w->layeredImage = PaintState::CopyPixels(source, from.x, from.y, target.Width(), target.Height());
+        w->layeredImage = PaintState::CopyLayeredPixels(source, from.x, from.y, target.Width(), target.Height());
         paint_.DropInvalid(*w);
     }
     w->constantAlpha = alpha;

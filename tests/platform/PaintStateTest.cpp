@@ -28,7 +28,7 @@ void Fill(cairo_surface_t* surface, std::uint32_t argb)
     cairo_surface_flush(surface);
 }
 
-// A screen-sized buffer painted red and freed: the next buffer of its size
+// A window buffer painted red and freed: the next buffer of its size class
 // is made in its memory.
 void FreeRedBuffer(int width, int height)
 {
@@ -89,4 +89,19 @@ TEST(PaintState, ScreenComposedInFreedMemoryShowsOnlyItsLayers)
     EXPECT_TRUE(Holds(screen, layer.rect, kBlue, kDesktop));
 }
 
+
+TEST(PaintState, LayeredPixelsInFreedMemoryHoldTheSourceAndAreTransparentBeyondIt)
+{
+    SurfacePtr source(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 400));
+    Fill(source.get(), kBlue);
+    struct Case {
+        os::POINT from;
+        os::RECT blue;
+    };
+    for (const Case& c : {Case{{0, 0}, {0, 0, 300, 400}}, Case{{50, 60}, {0, 0, 250, 340}}}) {
+        FreeRedBuffer(420, 520);
+        SurfacePtr layered = PaintState::CopyLayeredPixels(source.get(), c.from.x, c.from.y, 400, 500);
+        EXPECT_TRUE(Holds(layered.get(), c.blue, kBlue, kTransparent)) << c.from.x;
+    }
+}
 }

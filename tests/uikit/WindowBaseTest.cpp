@@ -2,11 +2,16 @@
 
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/os/WindowSystem.h"
+#include "uikit/base/CShadowPicture.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CWndShadow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using tavrotest::NoticeParent;
 
@@ -106,4 +111,44 @@ TEST(WindowShadow, StyleTwoShadesOnlyRightAndBottomWithAnOutline)
     }
 }
 
+
+// The shadow window shows the frame exactly as the frame drawn on its own and
+// premultiplied for painting.
+TEST(WindowShadow, TheWindowHoldsTheDrawnFramePremultiplied)
+{
+    const CShadowPicture* picture = CWndShadow::SharedPicture();
+    ASSERT_NE(picture, nullptr);
+    struct Case {
+        int style;
+        RECT owner;
+    };
+    const Case cases[] = {{CWndShadow::kAllSides, {100, 100, 400, 300}},
+                          {CWndShadow::kAllSides, {100, 50, 1300, 850}},
+                          {CWndShadow::kRightAndBottom, {40, 30, 440, 530}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        TestHarness harness;
+        NoticeParent owner(c.owner);
+        CWndShadow shadow;
+        shadow.SetStyle(c.style);
+        shadow.Create(owner.m_hWnd, true);
+        harness.Pump();
+        const SurfacePtr shown = harness.System().CopyWindow(shadow.GetHwnd());
+        ASSERT_TRUE(shown);
+
+        const int extent = CWndShadow::kExtent;
+        gfx::Bitmap frame(c.owner.Width() + 2 * extent, c.owner.Height() + 2 * extent);
+        CWndShadow::DrawFrame(frame, *picture, c.style, extent, extent, extent);
+        cairo_surface_t* expected = frame.SourceSurface();
+        ASSERT_EQ(cairo_image_surface_get_width(shown.get()), frame.Width());
+        ASSERT_EQ(cairo_image_surface_get_height(shown.get()), frame.Height());
+        for (int y = 0; y < frame.Height(); ++y) {
+            const unsigned char* shownRow =
+                cairo_image_surface_get_data(shown.get()) + std::size_t(y) * cairo_image_surface_get_stride(shown.get());
+            const unsigned char* expectedRow =
+                cairo_image_surface_get_data(expected) + std::size_t(y) * cairo_image_surface_get_stride(expected);
+            ASSERT_EQ(std::memcmp(shownRow, expectedRow, std::size_t(frame.Width()) * 4), 0) << "row " << y;
+        }
+    }
+}
 }

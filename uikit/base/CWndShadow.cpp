@@ -88,6 +88,9 @@ void CWndShadow::Render()
     if (width <= 0 || height <= 0)
         return;
     gfx::Bitmap frame(width, height);
+    // Handed to the window while still drawn into: its pixels are then
+    // premultiplied in place and given as they are, not copied once more.
+    const gfx::Graphics drawing(frame);
     if (picture_)
         DrawFrame(frame, *picture_, style_, leftExtent_, topExtent_, thickness_);
     os::MoveWindow(shadow_, owner.left, owner.top, owner.Width(), owner.Height(), false);
