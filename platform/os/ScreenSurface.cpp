@@ -10,10 +10,6 @@ namespace os {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
-// Smaller buffers come from cairo. A window's buffer of half a megabyte
-// faults over a hundred times; rounded up to a huge page it wastes at most
-// three quarters of one, and windows are few.
-constexpr std::size_t kOwnMappingFrom = std::size_t(512) << 10;
 
 // The whole mapping, handed back when the surface goes, and the huge-page
 // aligned pixels inside it.
@@ -95,7 +91,7 @@ cairo_surface_t* CreateScreenSurface(int width, int height, ScreenPixels content
 {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     const std::size_t bytes = std::size_t(stride) * std::size_t(height);
-    if (width <= 0 || height <= 0 || stride <= 0 || bytes < kOwnMappingFrom)
+    if (width <= 0 || height <= 0 || stride <= 0 || bytes < kHugePage)
         return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     Mapping* mapping = AcquireMapping(bytes, contents);
     if (!mapping)

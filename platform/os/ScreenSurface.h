@@ -1,10 +1,10 @@
 #pragma once
 // Image surfaces for the window system's own pixels: the composed screen,
-// top-level back buffers, layered windows' pixels. A new window-sized buffer
+// top-level back buffers, layered windows' pixels. A new screen-sized buffer
 // costs one page fault per 4 KiB page when it is first painted, which at
-// start-up is more than the painting itself; one of half a megabyte or more
-// is therefore mapped on its own, rounded up to whole huge pages and offered
-// them, so it faults a few times instead of hundreds.
+// start-up is more than the painting itself; one of at least a huge page is
+// therefore mapped on its own and offered huge pages, so it faults a few
+// times instead of hundreds.
 // Resizing a window replaces its buffers step by step, where each fresh
 // mapping would be zeroed by the kernel again: the last one freed is kept
 // and handed out again for the next buffer of its size class.

@@ -92,16 +92,17 @@ TEST(PaintState, ScreenComposedInFreedMemoryShowsOnlyItsLayers)
 
 TEST(PaintState, LayeredPixelsInFreedMemoryHoldTheSourceAndAreTransparentBeyondIt)
 {
-    SurfacePtr source(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 400));
+    SurfacePtr source(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 900, 500));
     Fill(source.get(), kBlue);
     struct Case {
         os::POINT from;
         os::RECT blue;
     };
-    for (const Case& c : {Case{{0, 0}, {0, 0, 300, 400}}, Case{{50, 60}, {0, 0, 250, 340}}}) {
-        FreeRedBuffer(420, 520);
-        SurfacePtr layered = PaintState::CopyLayeredPixels(source.get(), c.from.x, c.from.y, 400, 500);
+    for (const Case& c : {Case{{0, 0}, {0, 0, 900, 500}}, Case{{50, 60}, {0, 0, 850, 440}}}) {
+        FreeRedBuffer(1000, 600);
+        SurfacePtr layered = PaintState::CopyLayeredPixels(source.get(), c.from.x, c.from.y, 1000, 600);
         EXPECT_TRUE(Holds(layered.get(), c.blue, kBlue, kTransparent)) << c.from.x;
     }
 }
+
 }
