@@ -113,18 +113,13 @@ void PaintState::FitBackBuffer(Window& w)
     if (w.backBuffer && cairo_image_surface_get_width(w.backBuffer.get()) == width
         && cairo_image_surface_get_height(w.backBuffer.get()) == height)
         return;
-    // Copying the old buffer in with SOURCE replaces every pixel, clearing
-    // what lies outside it.
-    SurfacePtr buffer(
-        CreateScreenSurface(width, height, w.backBuffer ? ScreenPixels::Overwritten : ScreenPixels::Transparent));
-    if (w.backBuffer) {
-        cairo_t* cr = cairo_create(buffer.get());
-        cairo_set_source_surface(cr, w.backBuffer.get(), 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
+    if (!w.backBuffer) {
+        w.backBuffer.reset(CreateScreenSurface(width, height, ScreenPixels::Transparent));
+        return;
     }
-    w.backBuffer = std::move(buffer);
+    // The old buffer copied in replaces every pixel.
+    w.backBuffer = CopyInto(SurfacePtr(CreateScreenSurface(width, height, ScreenPixels::Overwritten)),
+                            w.backBuffer.get(), 0, 0);
 }
 
 SurfacePtr PaintState::CopyPixels(cairo_surface_t* source, int x, int y, int width, int height)
