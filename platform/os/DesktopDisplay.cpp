@@ -28,16 +28,13 @@ bool Named(const char* variable)
 
 }
 
-bool OpenDesktopDisplay(const char* programName, const std::function<void()>& onWindowOpen)
+bool OpenDesktopDisplay(const char* programName)
 {
-    if (HeadlessAsked()) {
-        if (onWindowOpen)
-            onWindowOpen();
+    if (HeadlessAsked())
         return true;
-    }
     // The desktop fills the work area of the screen it opens on.
     std::unique_ptr<SdlDriver> desktop =
-        Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? SdlDriver::OpenMaximised(onWindowOpen) : nullptr;
+        Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? SdlDriver::OpenMaximised() : nullptr;
     if (!desktop) {
         std::fprintf(stderr, "%s needs a desktop display: none could be opened (is DISPLAY set?).\n", programName);
         return false;

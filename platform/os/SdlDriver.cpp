@@ -9,7 +9,10 @@
 #include <SDL2/SDL.h>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace os {
 namespace {
@@ -80,10 +83,10 @@ std::unique_ptr<SdlDriver> SdlDriver::Open(SIZE size)
         SDL_Quit();
         return nullptr;
     }
-    return Create(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size, 0, {});
+    return Create(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size, 0);
 }
 
-std::unique_ptr<SdlDriver> SdlDriver::OpenMaximised(const std::function<void()>& onWindowOpen)
+std::unique_ptr<SdlDriver> SdlDriver::OpenMaximised()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
@@ -92,31 +95,65 @@ std::unique_ptr<SdlDriver> SdlDriver::OpenMaximised(const std::function<void()>&
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0)
         SDL_GetDisplayBounds(0, &area);
-    return Create(area.x, area.y, {area.w, area.h}, SDL_WINDOW_MAXIMIZED, onWindowOpen);
+    return Create(area.x, area.y, {area.w, area.h}, SDL_WINDOW_MAXIMIZED);
 }
 
-std::unique_ptr<SdlDriver> SdlDriver::Create(int x, int y, SIZE size, unsigned flags,
-                                             const std::function<void()>& onWindowOpen)
+std::unique_ptr<SdlDriver> SdlDriver::Create(int x, int y, SIZE size, unsigned flags)
 {
     std::unique_ptr<SdlDriver> driver(new SdlDriver());
     driver->window_ = SDL_CreateWindow("TAVROSoft", x, y, size.cx, size.cy,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | flags);
     if (!driver->window_)
         return nullptr;
-    if (onWindowOpen)
-        onWindowOpen();
-    driver->renderer_ = SDL_CreateRenderer(driver->window_, -1, 0);
-    if (!driver->renderer_)
-        driver->renderer_ = SDL_CreateRenderer(driver->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!driver->renderer_)
-        return nullptr;
+    SDL_GetWindowSize(driver->window_, &driver->openSize_.cx, &driver->openSize_.cy);
     driver->wakeEvent_ = SDL_RegisterEvents(1);
-    SDL_StartTextInput();
+    try {
+        driver->rendererMaker_ = std::thread(&SdlDriver::MakeRenderer, driver.get());
+    } catch (const std::system_error&) {
+        driver->MakeRenderer();
+    }
     return driver;
+}
+
+void SdlDriver::MakeRenderer()
+{
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_)
+        rendererError_ = SDL_GetError();
+    // A GL context is current on one thread at a time: let it go for the
+    // thread that draws.
+    if (SDL_GL_GetCurrentContext())
+        SDL_GL_MakeCurrent(window_, nullptr);
+    rendererMade_.store(true, std::memory_order_release);
+}
+
+bool SdlDriver::RendererPending() const
+{
+    return !rendererMade_.load(std::memory_order_acquire);
+}
+
+void SdlDriver::AwaitRenderer() const
+{
+    if (rendererTaken_)
+        return;
+    if (rendererMaker_.joinable())
+        rendererMaker_.join();
+    rendererTaken_ = true;
+    if (!renderer_) {
+        std::fprintf(stderr, "The desktop window cannot be drawn: %s\n", rendererError_.c_str());
+        std::_Exit(EXIT_FAILURE);
+    }
+    SDL_StartTextInput();
+    if (titleKept_)
+        SDL_SetWindowTitle(window_, ToUtf8(title_).c_str());
 }
 
 SdlDriver::~SdlDriver()
 {
+    if (rendererMaker_.joinable())
+        rendererMaker_.join();
     for (auto& [cursor, sdlCursor] : cursors_)
         SDL_FreeCursor(sdlCursor);
     if (texture_)
@@ -133,6 +170,9 @@ SdlDriver::~SdlDriver()
 
 SIZE SdlDriver::ScreenSize() const
 {
+    if (RendererPending())
+        return openSize_;
+    AwaitRenderer();
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -146,6 +186,9 @@ std::uint64_t SdlDriver::NowMs() const
 
 void SdlDriver::Wait(std::optional<std::uint64_t> timeoutMs)
 {
+    // Only a start-up with nothing to paint waits here before the renderer
+    // stands; its timers may be that much late.
+    AwaitRenderer();
     if (timeoutMs)
         SDL_WaitEventTimeout(nullptr, int(std::min<std::uint64_t>(*timeoutMs, INT_MAX)));
     else
@@ -161,6 +204,9 @@ void SdlDriver::Wake()
 
 void SdlDriver::PollInput(const InputSink& sink)
 {
+    if (RendererPending())
+        return;
+    AwaitRenderer();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         InputEvent input;
@@ -223,6 +269,7 @@ void SdlDriver::PollInput(const InputSink& sink)
 
 void SdlDriver::Present(cairo_surface_t* screen)
 {
+    AwaitRenderer();
     cairo_surface_flush(screen);
     SIZE size{cairo_image_surface_get_width(screen), cairo_image_surface_get_height(screen)};
     if (!texture_ || size != textureSize_) {
@@ -240,6 +287,7 @@ void SdlDriver::Present(cairo_surface_t* screen)
 
 SurfacePtr SdlDriver::ReadBack() const
 {
+    AwaitRenderer();
     SIZE size = ScreenSize();
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy));
     cairo_surface_flush(surface.get());
@@ -276,18 +324,21 @@ SDL_Cursor* SdlDriver::CursorFor(HCURSOR cursor)
 
 void SdlDriver::ShowCursor(HCURSOR cursor)
 {
+    AwaitRenderer();
     if (SDL_Cursor* sdlCursor = CursorFor(cursor))
         SDL_SetCursor(sdlCursor);
 }
 
 void SdlDriver::SetTextInputRect(const RECT& rect)
 {
+    AwaitRenderer();
     SDL_Rect area{rect.left, rect.top, rect.Width(), rect.Height()};
     SDL_SetTextInputRect(&area);
 }
 
 std::optional<std::wstring> SdlDriver::ClipboardText() const
 {
+    AwaitRenderer();
     if (!SDL_HasClipboardText())
         return std::wstring();
     char* text = SDL_GetClipboardText();
@@ -298,6 +349,7 @@ std::optional<std::wstring> SdlDriver::ClipboardText() const
 
 void SdlDriver::SetClipboardText(const std::wstring& text)
 {
+    AwaitRenderer();
     SDL_SetClipboardText(ToUtf8(text).c_str());
 }
 
@@ -311,6 +363,7 @@ void SdlDriver::SetIcon(cairo_surface_t* icon)
 {
     if (!icon || cairo_image_surface_get_format(icon) != CAIRO_FORMAT_ARGB32)
         return;
+    AwaitRenderer();
     cairo_surface_flush(icon);
     const int width = cairo_image_surface_get_width(icon);
     const int height = cairo_image_surface_get_height(icon);
@@ -334,6 +387,11 @@ void SdlDriver::SetTitle(const std::wstring& title)
     if (title == title_)
         return;
     title_ = title;
+    if (RendererPending()) {
+        titleKept_ = true;
+        return;
+    }
+    AwaitRenderer();
     SDL_SetWindowTitle(window_, ToUtf8(title).c_str());
 }
 

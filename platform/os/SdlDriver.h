@@ -5,9 +5,11 @@
 #include "platform/os/VideoDriver.h"
 #include "platform/os/Window.h"
 
-#include <functional>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <string>
+#include <thread>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -18,14 +20,16 @@ namespace os {
 
 class SdlDriver : public VideoDriver {
 public:
-    // Null when SDL cannot open a window (no display).
+    // Null when SDL cannot open a window (no display). The window's renderer
+    // is made on a thread of its own while the caller goes on: it takes most
+    // of the start-up (the GL driver loads), and the first frame can be laid
+    // out and painted meanwhile. Until it stands, input waits in the
+    // display's queue, a new title is kept for it, and every other call
+    // waits for it. A window no renderer can draw ends the program.
     static std::unique_ptr<SdlDriver> Open(SIZE size);
     // The window fills the usable area of the display it opens on (the
-    // screen less the desktop's panels), maximised. `onWindowOpen` runs once
-    // the window is on the screen, before its renderer is made: making the
-    // renderer keeps this thread busy for most of the start-up and leaves
-    // other processors free.
-    static std::unique_ptr<SdlDriver> OpenMaximised(const std::function<void()>& onWindowOpen = {});
+    // screen less the desktop's panels), maximised.
+    static std::unique_ptr<SdlDriver> OpenMaximised();
     ~SdlDriver() override;
 
     SIZE ScreenSize() const override;
@@ -46,13 +50,25 @@ public:
     SurfacePtr ReadBack() const;
 
 private:
-    static std::unique_ptr<SdlDriver> Create(int x, int y, SIZE size, unsigned flags,
-                                             const std::function<void()>& onWindowOpen);
+    static std::unique_ptr<SdlDriver> Create(int x, int y, SIZE size, unsigned flags);
     SdlDriver() = default;
     SDL_Cursor* CursorFor(HCURSOR cursor);
+    // On the renderer's own thread.
+    void MakeRenderer();
+    bool RendererPending() const;
+    // Once the renderer stands, this thread draws with it.
+    void AwaitRenderer() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    mutable std::thread rendererMaker_;
+    std::atomic<bool> rendererMade_{false};
+    std::string rendererError_;
+    // The window's size as it opened, while the renderer may still remake
+    // the window.
+    SIZE openSize_;
+    mutable bool rendererTaken_ = false;
+    mutable bool titleKept_ = false;
     SDL_Texture* texture_ = nullptr;
     SIZE textureSize_;
     std::uint32_t wakeEvent_ = 0;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/Xatom.h>
 #include <chrono>
@@ -62,6 +63,7 @@ public:
         load(library_, flush_, "XFlush");
         load(library_, internAtom_, "XInternAtom");
         load(library_, getProperty_, "XGetWindowProperty");
+        load(library_, getImage_, "XGetImage");
         load(testLibrary_, fakeMotion_, "XTestFakeMotionEvent");
         load(testLibrary_, fakeKey_, "XTestFakeKeyEvent");
         if (openDisplay_ && keysymToKeycode_ && flush_ && fakeMotion_ && fakeKey_)
@@ -118,6 +120,20 @@ public:
         return items;
     }
 
+    // The colour the screen shows at a point (RGB), or nothing when it
+    // cannot be read.
+    std::optional<unsigned long> ScreenPixel(int x, int y)
+    {
+        if (!getImage_)
+            return std::nullopt;
+        XImage* image = getImage_(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return std::nullopt;
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+
 private:
     template <class F>
     static void load(void* library, F& function, const char* name)
@@ -157,6 +173,7 @@ private:
     Atom (*internAtom_)(Display*, const char*, Bool) = nullptr;
     int (*getProperty_)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*, unsigned long*,
                         unsigned char**) = nullptr;
+    XImage* (*getImage_)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
     int (*fakeMotion_)(Display*, int, int, int, unsigned long) = nullptr;
     int (*fakeKey_)(Display*, unsigned, Bool, unsigned long) = nullptr;
 };
@@ -301,6 +318,50 @@ TEST(DesktopProgram, EndsPromptlyOnSigtermAtTheStartPage)
     }
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2)) << output;
     EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << output;
+}
+
+// Drawn through OpenGL, as on most desktops: the renderer is made on a
+// thread of its own while the first frame is laid out, and the thread that
+// draws must then be able to draw with it.
+TEST(DesktopProgram, DrawnThroughOpenGlTheStartPageShows)
+{
+    if (!tavrotest::XvfbDisplay::Installed()) {
+        if (std::getenv("CI"))
+            FAIL() << "Xvfb is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
+    tavrotest::XvfbDisplay display;
+    ASSERT_TRUE(display.Started());
+    tavrotest::TempDir data;
+    os::SpawnOptions options;
+    // Mesa's driver is unloaded at the end with blocks it kept, which no
+    // narrow suppression names (see SdlWithoutGl); this run is ended by kill.
+    options.environment = {"DISPLAY=" + display.Name(), "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string(),
+                           "TAVRO_PROGRAM_DIR=" + program.parent_path().string(), "ASAN_OPTIONS=detect_leaks=0"};
+    options.silenceStderr = true;
+    auto process = os::SpawnProcess({program.string()}, options);
+    ASSERT_TRUE(process);
+    XClient x(display.Name());
+    ASSERT_TRUE(x.Ok());
+    // The start-up box is centred on the 1024 x 768 screen over the main
+    // window's grey.
+    constexpr unsigned long kBoxWhite = 0xFFFFFF;
+    constexpr unsigned long kWindowGrey = 0xF0F0F0;
+    const auto until = std::chrono::steady_clock::now() + kStartLimit;
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < until) {
+        shown = x.ScreenPixel(512, 384) == kBoxWhite && x.ScreenPixel(20, 400) == kWindowGrey;
+        if (!shown)
+            std::this_thread::sleep_for(kPollStep);
+    }
+    EXPECT_TRUE(shown) << "the screen shows " << std::hex << x.ScreenPixel(512, 384).value_or(0) << " and "
+                       << x.ScreenPixel(20, 400).value_or(0);
+    // The title the first frame gave it, while the renderer was still made.
+    EXPECT_EQ(x.FindByName("TAVROSoft 2.012").size(), 1u);
+    kill(process->pid, SIGKILL);
+    waitpid(process->pid, nullptr, 0);
 }
 
 TEST(DesktopProgram, WithoutADisplayTheDesignerSaysSoAndEnds)

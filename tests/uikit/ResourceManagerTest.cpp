@@ -1,4 +1,3 @@
-#include "platform/gfx/Graphics.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowSystem.h"
@@ -95,52 +94,6 @@ TEST(ResourceManager, PngLoadsOnceAndAMissingOneIsNotCached)
     EXPECT_EQ(resources.GetPng(CUITheme::kIconSheetId), sheet);
     EXPECT_EQ(resources.PngLoadCount(), 1);
     EXPECT_EQ(resources.GetPng(4242), nullptr);
-    EXPECT_EQ(resources.GetPng(4242), nullptr);
-    EXPECT_EQ(resources.PngLoadCount(), 1);
-}
-
-gfx::Bitmap DrawnSheetCells(const gfx::Bitmap& sheet)
-{
-    // Cells of the header bar's row and the start page's larger icons.
-    gfx::Bitmap target(200, 100);
-    {
-        gfx::Graphics g(target);
-        g.DrawImage(sheet, gfx::RectF{0, 0, 100, 20}, gfx::RectF{0, 180, 100, 20});
-        g.DrawImage(sheet, gfx::RectF{0, 20, 160, 40}, gfx::RectF{0, 200, 160, 40});
-        g.DrawImage(sheet, gfx::RectF{0, 60, 90, 30}, gfx::RectF{0, 350, 90, 30});
-    }
-    return target;
-}
-
-// A preloaded image is the one GetPng hands out afterwards, read once, and
-// draws exactly as a plain decode of the resource does.
-TEST(ResourceManager, APreloadedPngIsCachedOnceAndDrawsAsDecoded)
-{
-    CUIResourceManager resources;
-    resources.PreloadPng(CUITheme::kIconSheetId);
-    EXPECT_EQ(resources.PngLoadCount(), 1);
-    const gfx::Bitmap* sheet = resources.GetPng(CUITheme::kIconSheetId);
-    ASSERT_NE(sheet, nullptr);
-    resources.PreloadPng(CUITheme::kIconSheetId);
-    EXPECT_EQ(resources.GetPng(CUITheme::kIconSheetId), sheet);
-    EXPECT_EQ(resources.PngLoadCount(), 1);
-
-    const gfx::Bitmap decoded = CUIResourceManager::LoadPngResource(CUITheme::kIconSheetId);
-    ASSERT_EQ(sheet->Width(), decoded.Width());
-    ASSERT_EQ(sheet->Height(), decoded.Height());
-    int differing = 0;
-    for (int y = 0; y < decoded.Height(); ++y)
-        differing += !std::equal(decoded.Row(y), decoded.Row(y) + decoded.Width(), sheet->Row(y));
-    EXPECT_EQ(differing, 0);
-    const gfx::Bitmap expected = DrawnSheetCells(decoded);
-    const gfx::Bitmap drawn = DrawnSheetCells(*sheet);
-    int differingPixels = 0;
-    for (int y = 0; y < expected.Height(); ++y)
-        for (int x = 0; x < expected.Width(); ++x)
-            differingPixels += drawn.GetPixel(x, y) != expected.GetPixel(x, y);
-    EXPECT_EQ(differingPixels, 0);
-
-    resources.PreloadPng(4242);
     EXPECT_EQ(resources.GetPng(4242), nullptr);
     EXPECT_EQ(resources.PngLoadCount(), 1);
 }

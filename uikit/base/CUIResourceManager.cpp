@@ -219,15 +219,6 @@ gfx::Bitmap* CUIResourceManager::CachePng(os::UINT id)
     return slot.get();
 }
 
-void CUIResourceManager::PreloadPng(os::UINT id)
-{
-    std::lock_guard guard(pngLock_);
-    if (pngCache_.count(id))
-        return;
-    if (gfx::Bitmap* loaded = CachePng(id))
-        loaded->SourceSurface();
-}
-
 gfx::Bitmap CUIResourceManager::LoadPngResource(os::UINT id)
 {
     std::optional<os::ResourceBytes> bytes = os::FindPngResource(int(id));

@@ -76,10 +76,6 @@ public:
     // as the manager.
     const gfx::Bitmap* GetPng(os::UINT id);
     static gfx::Bitmap LoadPngResource(os::UINT id);
-    // Loads the image for the cache, as GetPng does, together with the
-    // surface it is drawn from, unless it is cached already: before a caller
-    // holds it, no drawing can meet the surface half made.
-    void PreloadPng(os::UINT id);
     // How many times a resource was decoded for the cache.
     int PngLoadCount() const { return pngLoads_; }
 
