@@ -198,35 +198,54 @@ std::optional<int> WaitWhileReading(pid_t pid, int outputFd, std::string& output
     return std::nullopt;
 }
 
-TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsCleanly)
+// The test program sits in tests/ of the build tree, the designer at its top.
+std::filesystem::path DesignerProgram()
 {
-    if (!tavrotest::XvfbDisplay::Installed()) {
-        if (std::getenv("CI"))
-            FAIL() << "Xvfb is not installed";
-        GTEST_SKIP() << "Xvfb is not installed";
-    }
-    // The test program sits in tests/ of the build tree, the designer at its top.
-    std::filesystem::path program =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
-    ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    tavrotest::XvfbDisplay display;
-    ASSERT_TRUE(display.Started());
-    tavrotest::TempDir data;
-    const std::filesystem::path suppressions = WriteLeakSuppressions(data);
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
+}
 
+// The designer started on a private X server of its own; without Xvfb the
+// test fails under CI and is skipped elsewhere.
+class DesktopProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!tavrotest::XvfbDisplay::Installed()) {
+            if (std::getenv("CI"))
+                FAIL() << "Xvfb is not installed";
+            GTEST_SKIP() << "Xvfb is not installed";
+        }
+        ASSERT_TRUE(std::filesystem::exists(program_)) << program_;
+        display_.emplace();
+        ASSERT_TRUE(display_->Started());
+    }
+
+    // What every run here is started with; a test adds its own.
+    std::vector<std::string> Environment() const
+    {
+        return {"DISPLAY=" + display_->Name(), "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data_.Path().string(),
+                "TAVRO_PROGRAM_DIR=" + program_.parent_path().string()};
+    }
+
+    const std::filesystem::path program_ = DesignerProgram();
+    std::optional<tavrotest::XvfbDisplay> display_;
+    tavrotest::TempDir data_;
+};
+
+TEST_F(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsCleanly)
+{
     // Leak checking stays as the test run has it.
     os::SpawnOptions options;
-    options.environment = {"DISPLAY=" + display.Name(), "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string(),
-                           "TAVRO_PROGRAM_DIR=" + program.parent_path().string(),
-                           "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+    options.environment = Environment();
+    options.environment.push_back("LSAN_OPTIONS=suppressions=" + WriteLeakSuppressions(data_).string());
     for (const std::string& entry : tavrotest::SdlWithoutGl::Environment())
         options.environment.push_back(entry);
     options.captureStdout = true;
     options.mergeStderr = true;
-    auto process = os::SpawnProcess({program.string()}, options);
+    auto process = os::SpawnProcess({program_.string()}, options);
     ASSERT_TRUE(process);
 
-    XClient x(display.Name());
+    XClient x(display_->Name());
     ASSERT_TRUE(x.Ok());
     std::vector<Window> windows;
     auto until = std::chrono::steady_clock::now() + kStartLimit;
@@ -274,32 +293,19 @@ TEST(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsClea
 
 // What a desktop sends at log-out and shutdown ends the designer at its
 // start page at once, without a question.
-TEST(DesktopProgram, EndsPromptlyOnSigtermAtTheStartPage)
+TEST_F(DesktopProgram, EndsPromptlyOnSigtermAtTheStartPage)
 {
-    if (!tavrotest::XvfbDisplay::Installed()) {
-        if (std::getenv("CI"))
-            FAIL() << "Xvfb is not installed";
-        GTEST_SKIP() << "Xvfb is not installed";
-    }
-    std::filesystem::path program =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
-    tavrotest::XvfbDisplay display;
-    ASSERT_TRUE(display.Started());
-    tavrotest::TempDir data;
-    const std::filesystem::path suppressions = WriteLeakSuppressions(data);
     os::SpawnOptions options;
-    options.environment = {"DISPLAY=" + display.Name(), "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string(),
-                           "TAVRO_PROGRAM_DIR=" + program.parent_path().string(),
-                           "LSAN_OPTIONS=suppressions=" + suppressions.string(),
-                           // The leak check at exit takes seconds of its own; the test above makes it.
-                           "ASAN_OPTIONS=detect_leaks=0"};
+    options.environment = Environment();
+    // The leak check at exit takes seconds of its own; the test above makes it.
+    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     for (const std::string& entry : tavrotest::SdlWithoutGl::Environment())
         options.environment.push_back(entry);
     options.captureStdout = true;
     options.mergeStderr = true;
-    auto process = os::SpawnProcess({program.string()}, options);
+    auto process = os::SpawnProcess({program_.string()}, options);
     ASSERT_TRUE(process);
-    XClient x(display.Name());
+    XClient x(display_->Name());
     ASSERT_TRUE(x.Ok());
     auto until = std::chrono::steady_clock::now() + kStartLimit;
     while (x.FindByName("TAVROSoft 2.012").empty() && std::chrono::steady_clock::now() < until)
@@ -323,27 +329,17 @@ TEST(DesktopProgram, EndsPromptlyOnSigtermAtTheStartPage)
 // Drawn through OpenGL, as on most desktops: the renderer is made on a
 // thread of its own while the first frame is laid out, and the thread that
 // draws must then be able to draw with it.
-TEST(DesktopProgram, DrawnThroughOpenGlTheStartPageShows)
+TEST_F(DesktopProgram, DrawnThroughOpenGlTheStartPageShows)
 {
-    if (!tavrotest::XvfbDisplay::Installed()) {
-        if (std::getenv("CI"))
-            FAIL() << "Xvfb is not installed";
-        GTEST_SKIP() << "Xvfb is not installed";
-    }
-    std::filesystem::path program =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
-    tavrotest::XvfbDisplay display;
-    ASSERT_TRUE(display.Started());
-    tavrotest::TempDir data;
     os::SpawnOptions options;
+    options.environment = Environment();
     // Mesa's driver is unloaded at the end with blocks it kept, which no
     // narrow suppression names (see SdlWithoutGl); this run is ended by kill.
-    options.environment = {"DISPLAY=" + display.Name(), "TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + data.Path().string(),
-                           "TAVRO_PROGRAM_DIR=" + program.parent_path().string(), "ASAN_OPTIONS=detect_leaks=0"};
+    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     options.silenceStderr = true;
-    auto process = os::SpawnProcess({program.string()}, options);
+    auto process = os::SpawnProcess({program_.string()}, options);
     ASSERT_TRUE(process);
-    XClient x(display.Name());
+    XClient x(display_->Name());
     ASSERT_TRUE(x.Ok());
     // The start-up box is centred on the 1024 x 768 screen over the main
     // window's grey.
@@ -364,10 +360,9 @@ TEST(DesktopProgram, DrawnThroughOpenGlTheStartPageShows)
     waitpid(process->pid, nullptr, 0);
 }
 
-TEST(DesktopProgram, WithoutADisplayTheDesignerSaysSoAndEnds)
+TEST(DesktopProgramWithoutDisplay, TheDesignerSaysSoAndEnds)
 {
-    std::filesystem::path program =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tavrosoft";
+    const std::filesystem::path program = DesignerProgram();
     tavrotest::TempDir data;
     // Fonts are read while the display opens, so fontconfig's own leaks
     // are there to suppress as in every run.
