@@ -146,8 +146,8 @@ void SdlDriver::AwaitRenderer() const
         std::_Exit(EXIT_FAILURE);
     }
     SDL_StartTextInput();
-    if (titleKept_)
-        SDL_SetWindowTitle(window_, ToUtf8(title_).c_str());
+    // A title given while the renderer was made is set now.
+    SDL_SetWindowTitle(window_, ToUtf8(title_).c_str());
 }
 
 SdlDriver::~SdlDriver()
@@ -387,10 +387,8 @@ void SdlDriver::SetTitle(const std::wstring& title)
     if (title == title_)
         return;
     title_ = title;
-    if (RendererPending()) {
-        titleKept_ = true;
+    if (RendererPending())
         return;
-    }
     AwaitRenderer();
     SDL_SetWindowTitle(window_, ToUtf8(title).c_str());
 }

@@ -68,7 +68,6 @@ private:
     // the window.
     SIZE openSize_;
     mutable bool rendererTaken_ = false;
-    mutable bool titleKept_ = false;
     SDL_Texture* texture_ = nullptr;
     SIZE textureSize_;
     std::uint32_t wakeEvent_ = 0;

@@ -89,7 +89,6 @@ TEST(PaintState, ScreenComposedInFreedMemoryShowsOnlyItsLayers)
     EXPECT_TRUE(Holds(screen, layer.rect, kBlue, kDesktop));
 }
 
-
 TEST(PaintState, LayeredPixelsInFreedMemoryHoldTheSourceAndAreTransparentBeyondIt)
 {
     SurfacePtr source(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 900, 500));

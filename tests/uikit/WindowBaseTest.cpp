@@ -111,7 +111,6 @@ TEST(WindowShadow, StyleTwoShadesOnlyRightAndBottomWithAnOutline)
     }
 }
 
-
 // The shadow window shows the frame exactly as the frame drawn on its own and
 // premultiplied for painting.
 TEST(WindowShadow, TheWindowHoldsTheDrawnFramePremultiplied)
@@ -151,4 +150,5 @@ TEST(WindowShadow, TheWindowHoldsTheDrawnFramePremultiplied)
         }
     }
 }
+
 }

@@ -205,11 +205,6 @@ const gfx::Bitmap* CUIResourceManager::GetPng(os::UINT id)
     auto found = pngCache_.find(id);
     if (found != pngCache_.end())
         return found->second.get();
-    return CachePng(id);
-}
-
-gfx::Bitmap* CUIResourceManager::CachePng(os::UINT id)
-{
     gfx::Bitmap image = LoadPngResource(id);
     if (!image.IsValid())
         return nullptr;

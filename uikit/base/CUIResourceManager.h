@@ -114,8 +114,6 @@ private:
     std::atomic<bool> stopFonts_{false};
     FamilySource families_;
 
-    // Reads the image into the cache, pngLock_ held; null when it cannot be read.
-    gfx::Bitmap* CachePng(os::UINT id);
     std::mutex pngLock_;
     std::map<os::UINT, std::unique_ptr<gfx::Bitmap>> pngCache_;
     int pngLoads_ = 0;
