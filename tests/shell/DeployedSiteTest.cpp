@@ -27,6 +27,7 @@
 #include "support/AspNetSiteHost.h"
 #include "support/CurlSession.h"
 #include "support/MariaDbServer.h"
+#include "support/NewsTable.h"
 #include "support/NginxServer.h"
 #include "support/NuChecker.h"
 #include "support/ScriptedPrompts.h"
@@ -62,24 +63,12 @@ std::string Joined(const std::vector<std::string>& lines)
 
 CDataFieldInfo Field(const wchar_t* name, int type, int length = 0, int nullAllowed = 1)
 {
-    CDataFieldInfo field;
-    field.name = name;
-    field.alias = name;
-    field.type = type;
-    field.length = length;
-    field.nullAllowed = nullAllowed;
-    return field;
+    return tavrotest::TableField(name, type, length, nullAllowed);
 }
 
 CDataSourceBinding NewsBinding(const wchar_t* key, int mode)
 {
-    CDataSourceBinding binding;
-    binding.guid = key;
-    binding.mode = mode;
-    binding.script.tableName = L"news";
-    binding.script.tableId = kNewsGuid;
-    binding.script.columns = {L"id", L"title"};
-    return binding;
+    return tavrotest::NewsTitleBinding(key, mode, kNewsGuid);
 }
 
 // One page being put together: boxes in rows of their own, saved as the

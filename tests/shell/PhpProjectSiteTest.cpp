@@ -24,6 +24,7 @@
 #include "support/SitePicture.h"
 #include "support/CurlSession.h"
 #include "support/MariaDbServer.h"
+#include "support/NewsTable.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -48,24 +49,12 @@ bool Has(const std::string& text, const std::string& part)
 
 CDataFieldInfo Field(const wchar_t* name, int type, int length, int nullAllowed)
 {
-    CDataFieldInfo field;
-    field.name = name;
-    field.alias = name;
-    field.type = type;
-    field.length = length;
-    field.nullAllowed = nullAllowed;
-    return field;
+    return tavrotest::TableField(name, type, length, nullAllowed);
 }
 
 CDataSourceBinding NewsBinding(const wchar_t* key, int mode)
 {
-    CDataSourceBinding binding;
-    binding.guid = key;
-    binding.mode = mode;
-    binding.script.tableName = L"news";
-    binding.script.tableId = kNewsGuid;
-    binding.script.columns = {L"id", L"title"};
-    return binding;
+    return tavrotest::NewsTitleBinding(key, mode, kNewsGuid);
 }
 
 void InRow(CPageView& view, CElemeBaseAttrModel& element, const std::wstring& rowId)

@@ -1,5 +1,6 @@
 #include "support/NginxServer.h"
 
+#include "support/ExternalTools.h"
 #include "support/LoopbackClient.h"
 
 #include <chrono>
@@ -22,21 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 10s;
-
-fs::path FindProgram(const std::string& name)
-{
-    std::vector<std::string> folders;
-    std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string folder; std::getline(path, folder, ':');)
-        folders.push_back(folder);
-    folders.insert(folders.end(), {"/usr/sbin", "/usr/local/sbin", "/usr/bin"});
-    for (const std::string& folder : folders) {
-        const fs::path candidate = fs::path(folder) / name;
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
 
 // Debian names php-fpm after its version ("php-fpm8.2").
 fs::path FindPhpFpm()
