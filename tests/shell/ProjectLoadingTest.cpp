@@ -250,8 +250,8 @@ TEST_F(ProjectLoadingTest, APlainHtmlProjectGetsOnlyTheScriptTheImageAndItsFile)
     // App_Data\VersionSQL is the database version log's, made for every
     // project that becomes current.
     EXPECT_EQ(TreeOf(folder),
-              (std::set<std::string>{"BIN", "Cache", "HTML", "HTML/App_Data", "HTML/App_Data/VersionSQL", "HTML/Images",
-                                     "HTML/Images/default.png", "HTML/scripts", "HTML/scripts/jquery.min.js",
+              (std::set<std::string>{"BIN", "Cache", "HTML", "HTML/App_Data", "HTML/App_Data/VersionSQL", "HTML/images",
+                                     "HTML/images/default.png", "HTML/scripts", "HTML/scripts/jquery.min.js",
                                      "HTML/styles", "page.snx"}));
     EXPECT_EQ(TheApp().GetCurrentProject()->folder, folder.wstring());
 }
@@ -282,7 +282,7 @@ TEST_F(ProjectLoadingTest, ServerProjectsStopAtTheFirstMissingPiece)
         EXPECT_EQ(Create(std::move(model), &shown), os::IDCANCEL) << c.what;
         EXPECT_EQ(shown, c.shown) << c.what;
         // Nothing half-made is left: no archive, configuration or skeleton.
-        EXPECT_EQ(TreeOf(folder / "HTML"), (std::set<std::string>{"Images", "scripts", "styles"})) << c.what;
+        EXPECT_EQ(TreeOf(folder / "HTML"), (std::set<std::string>{"images", "scripts", "styles"})) << c.what;
         EXPECT_EQ(TheApp().GetCurrentProject(), nullptr);
     }
 }
