@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/StringFormat.h"
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftApp.h"
@@ -46,6 +47,15 @@ void CUITopSysEnum::Draw(gfx::Graphics* g)
             g->FillRectangle(*hotBackBrush_, cell.x, cell.y, cell.width, cell.height);
         g->DrawString(titles_[i], font, cell, format, hot ? *hotTextBrush_ : *titleBrush_);
     }
+}
+
+void CUITopSysEnum::DescribeItems(os::ItemSink& sink) const
+{
+    CUControls::DescribeItems(sink);
+    for (int i = 0; i < kTitleCount; ++i)
+        sink.Item({.text = titles_[i],
+                   .rect = {i * kTitleWidth, 0, (i + 1) * kTitleWidth, kTitleHeight},
+                   .selected = i == hover_});
 }
 
 int CUITopSysEnum::TitleAt(os::POINT point)

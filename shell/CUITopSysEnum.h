@@ -60,6 +60,7 @@ public:
 
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
+    void DescribeItems(os::ItemSink& sink) const override;
 
     // Commands whose dialogs or editors are not built yet: shown, disabled.
     static constexpr int kUnbuiltCommands[] = {21,  32,  33,  35,   145,  147,

@@ -1,5 +1,6 @@
 #include "canvas/draw/CGridViewWnd.h"
 
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIToolkit.h"
 
@@ -221,6 +222,38 @@ void CGridViewWnd::OnDraw()
     const float sy = -float(scrollY_);
     DrawHeader(sx, sy);
     DrawRows(sx, sy);
+}
+
+// The column titles, then each row (named by its first cell, checked by its
+// check box) with its cells below it, where the last paint put them.
+void CGridViewWnd::DescribeItems(os::ItemSink& sink) const
+{
+    if (!laidOut_)
+        return;
+    const int header = int(headerHeight_);
+    int x = -scrollX_;
+    for (const GridCell& column : columns_) {
+        sink.Item({.text = column.text, .rect = {x, -scrollY_, x + column.width, header - scrollY_}});
+        x += column.width;
+    }
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        const TR& row = rows_[std::size_t(i)];
+        const int top = header - scrollY_ + i * rowHeight_;
+        sink.Item({.text = row.cells.empty() ? std::wstring() : row.cells.front().text,
+                   .rect = {-scrollX_, top, clientWidth_, top + rowHeight_},
+                   .id = i,
+                   .checked = checkColumn_ && row.checked,
+                   .selected = i == hoverRow_ || (frozen_ && i == frozenRow_)});
+        int cellX = -scrollX_ + (checkColumn_ ? checkColumnWidth_ : 0);
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            const std::size_t index = c + (checkColumn_ ? 1 : 0);
+            if (index >= columns_.size())
+                break;
+            const int width = columns_[index].width;
+            sink.Item({.text = row.cells[c].text, .rect = {cellX, top, cellX + width, top + rowHeight_}, .level = 1});
+            cellX += width;
+        }
+    }
 }
 
 void CGridViewWnd::DrawHeader(float sx, float sy)

@@ -58,6 +58,7 @@ public:
     bool PreTranslateMessage(os::MSG* msg) override;
 
     void OnDraw() override;
+    void DescribeItems(os::ItemSink& sink) const override;
     os::COLORREF GetBackColor() override { return kBackColor; }
     bool HasScrollBars() override { return clientHeight_ < contentHeight_; }
 

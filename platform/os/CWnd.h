@@ -8,6 +8,8 @@
 
 namespace os {
 
+class ItemSink;
+
 class CWnd {
 public:
     CWnd() = default;
@@ -31,6 +33,9 @@ public:
     virtual bool PreTranslateMessage(MSG* msg);
     // After the last message of the window (WM_NCDESTROY).
     virtual void PostNcDestroy() {}
+    // For the screen map (UiMapWriter): the text shown where it is not the
+    // window text, the check state and the items drawn inside the window.
+    virtual void DescribeItems(ItemSink&) const {}
 
     // The class procedure (or the procedure this object replaced) for the
     // message being handled.

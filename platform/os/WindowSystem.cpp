@@ -55,6 +55,8 @@ WindowSystem::WindowSystem(std::unique_ptr<VideoDriver> driver)
 {
     input_.SwapCursor(LoadSystemCursor(IDC_ARROW));
     RegisterSystemClasses();
+    if (const char* map = std::getenv(UiMapWriter::kVariable); map && *map)
+        uiMap_ = std::make_unique<UiMapWriter>(map);
 }
 
 WindowSystem::~WindowSystem()

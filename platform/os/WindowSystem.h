@@ -25,6 +25,7 @@
 #include "platform/os/InputState.h"
 #include "platform/os/MessageQueue.h"
 #include "platform/os/PaintState.h"
+#include "platform/os/UiMapWriter.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/VideoDriver.h"
 #include "platform/os/Window.h"
@@ -318,6 +319,8 @@ private:
     SIZE screenSize_;
     RECT taskBar_;
     TestHooks testHooks_;
+    // Set when TAVRO_UI_MAP names a file.
+    std::unique_ptr<UiMapWriter> uiMap_;
     std::deque<std::function<void()>> idleTasks_;
 };
 

@@ -329,8 +329,11 @@ void WindowSystem::SyncDesktopTitle()
 void WindowSystem::PresentIfDirty()
 {
     SyncDesktopTitle();
-    if (paint_.TakeScreenDirty())
-        driver_->Present(Screen());
+    if (!paint_.TakeScreenDirty())
+        return;
+    driver_->Present(Screen());
+    if (uiMap_)
+        uiMap_->FramePresented(*this, driver_->ScreenSize());
 }
 
 }

@@ -59,14 +59,21 @@ testing::AssertionResult ScreenMatchesGolden(const std::string& group, const std
     return PictureMatchesGolden(group, name, tolerance, CaptureScreen(area.value_or(whole)));
 }
 
+std::filesystem::path SavePicture(const std::string& group, const std::string& name, const gfx::Bitmap& picture)
+{
+    const std::filesystem::path saved = EnvFolder("TAVRO_TEST_BUILD_DIR", TAVRO_TEST_BINARY_DIR) / "test-pictures" / group / (name + ".png");
+    std::error_code error;
+    std::filesystem::create_directories(saved.parent_path(), error);
+    return gfx::ImageFile::Save(picture, saved, "image/png") ? saved : std::filesystem::path();
+}
+
 testing::AssertionResult PictureMatchesGolden(const std::string& group, const std::string& name,
                                               PictureTolerance tolerance, const gfx::Bitmap& actual)
 {
-    const std::filesystem::path saved = EnvFolder("TAVRO_TEST_BUILD_DIR", TAVRO_TEST_BINARY_DIR) / "test-pictures" / group / (name + ".png");
+    const std::filesystem::path saved = SavePicture(group, name, actual);
     const std::filesystem::path golden = EnvFolder("TAVRO_SOURCE_DIR", TAVRO_TEST_SOURCE_DIR) / "tests" / "golden" / group / (name + ".png");
-    std::filesystem::create_directories(saved.parent_path());
-    if (!gfx::ImageFile::Save(actual, saved, "image/png"))
-        return testing::AssertionFailure() << "cannot save " << saved;
+    if (saved.empty())
+        return testing::AssertionFailure() << "cannot save " << group << "/" << name;
 
     const char* rebaseline = std::getenv("TAVRO_REBASELINE");
     if (rebaseline && std::string(rebaseline) == "1") {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,10 @@ struct PictureTolerance {
 testing::AssertionResult ScreenMatchesGolden(const std::string& group, const std::string& name,
                                              PictureTolerance tolerance,
                                              std::optional<os::RECT> area = std::nullopt);
+
+// Saves the picture as <build>/test-pictures/<group>/<name>.png; that path,
+// or an empty one when it cannot be written.
+std::filesystem::path SavePicture(const std::string& group, const std::string& name, const gfx::Bitmap& picture);
 
 // The same comparison for a picture taken elsewhere (a desktop screen shot).
 testing::AssertionResult PictureMatchesGolden(const std::string& group, const std::string& name,

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <thread>
 
@@ -49,7 +50,10 @@ XDesktop::XDesktop(std::string display) : name_(std::move(display))
     Load(fetchName_, "XFetchName");
     Load(free_, "XFree");
     Load(sync_, "XSync");
-    if (openDisplay_ && closeDisplay_ && getImage_ && queryTree_ && fetchName_ && free_ && sync_)
+    Load(internAtom_, "XInternAtom");
+    Load(getProperty_, "XGetWindowProperty");
+    if (openDisplay_ && closeDisplay_ && getImage_ && queryTree_ && fetchName_ && free_ && sync_ && internAtom_
+        && getProperty_)
         display_ = openDisplay_(name_.c_str());
 }
 
@@ -114,19 +118,19 @@ gfx::Bitmap XDesktop::CaptureChange(const gfx::Bitmap& before, std::chrono::mill
     return CaptureSettled();
 }
 
-bool XDesktop::HasWindowTitled(const std::string& title)
+std::vector<unsigned long> XDesktop::WindowsTitled(const std::string& title)
 {
     auto* display = static_cast<Display*>(display_);
+    std::vector<unsigned long> found;
     std::vector<Window> pending{DefaultRootWindow(display)};
     while (!pending.empty()) {
         const Window window = pending.back();
         pending.pop_back();
         char* name = nullptr;
         if (fetchName_(display, window, &name) && name) {
-            const bool same = title == name;
+            if (title == name)
+                found.push_back(window);
             free_(name);
-            if (same)
-                return true;
         }
         Window root = 0;
         Window parent = 0;
@@ -138,7 +142,27 @@ bool XDesktop::HasWindowTitled(const std::string& title)
         if (children)
             free_(children);
     }
-    return false;
+    return found;
+}
+
+std::vector<unsigned long> XDesktop::Property32(unsigned long window, const std::string& name)
+{
+    auto* display = static_cast<Display*>(display_);
+    std::vector<unsigned long> items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const Atom atom = internAtom_(display, name.c_str(), False);
+    if (getProperty_(display, window, atom, 0, LONG_MAX / 4, False, AnyPropertyType, &type, &format, &count, &left,
+                     &data) == Success
+        && data) {
+        if (format == 32)
+            items.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+        free_(data);
+    }
+    return items;
 }
 
 bool XDesktop::WaitUntil(const std::function<bool()>& test, std::chrono::milliseconds limit)

@@ -32,7 +32,12 @@ public:
     // settles: the answer to an input, however long the program takes.
     gfx::Bitmap CaptureChange(const gfx::Bitmap& before, std::chrono::milliseconds limit = std::chrono::seconds(30));
     // Whether a window with exactly this title exists.
-    bool HasWindowTitled(const std::string& title);
+    bool HasWindowTitled(const std::string& title) { return !WindowsTitled(title).empty(); }
+    // The windows with exactly this title.
+    std::vector<unsigned long> WindowsTitled(const std::string& title);
+    // A property of 32-bit items of a window (held in longs, as Xlib
+    // returns them); empty when it has none.
+    std::vector<unsigned long> Property32(unsigned long window, const std::string& name);
     // Polls until the test holds or the time runs out; false then.
     static bool WaitUntil(const std::function<bool()>& test, std::chrono::milliseconds limit);
 
@@ -60,6 +65,9 @@ private:
     int (*fetchName_)(void*, unsigned long, char**) = nullptr;
     int (*free_)(void*) = nullptr;
     int (*sync_)(void*, int) = nullptr;
+    unsigned long (*internAtom_)(void*, const char*, int) = nullptr;
+    int (*getProperty_)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*, int*,
+                        unsigned long*, unsigned long*, unsigned char**) = nullptr;
 };
 
 }

@@ -14,7 +14,7 @@ bool XvfbDisplay::Installed()
     return found && found->first == 0;
 }
 
-XvfbDisplay::XvfbDisplay()
+XvfbDisplay::XvfbDisplay(int width, int height)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -22,7 +22,8 @@ XvfbDisplay::XvfbDisplay()
     os::SpawnOptions options;
     options.inheritFds = {fds[1]};
     options.silenceStderr = true;
-    auto process = os::SpawnProcess({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+    auto process = os::SpawnProcess({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24",
                                      "-nolisten", "tcp"},
                                     options);
     close(fds[1]);

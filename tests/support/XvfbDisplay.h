@@ -1,6 +1,7 @@
 #pragma once
 // A private X server for the tests of the SDL driver: started on a free
-// display with -displayfd, stopped with the object.
+// display with -displayfd and a screen of the given size, stopped with the
+// object.
 #include <string>
 #include <sys/types.h>
 
@@ -8,7 +9,7 @@ namespace tavrotest {
 
 class XvfbDisplay {
 public:
-    XvfbDisplay();
+    explicit XvfbDisplay(int width = 1024, int height = 768);
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;

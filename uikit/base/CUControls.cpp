@@ -2,6 +2,7 @@
 
 #include "model/helpers/IdHelpers.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/BufferedPaint.h"
 #include "uikit/base/CUIResourceManager.h"
@@ -110,6 +111,11 @@ bool CUControls::PreTranslateMessage(os::MSG* msg)
     if (msg->message == os::WM_KEYDOWN && msg->wParam == os::WPARAM(os::VK_ESCAPE))
         return true;
     return TypedWnd::PreTranslateMessage(msg);
+}
+
+void CUControls::DescribeItems(os::ItemSink& sink) const
+{
+    sink.Text(text_);
 }
 
 void CUControls::OnPaint()

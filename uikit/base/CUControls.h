@@ -44,6 +44,8 @@ public:
 
     // Esc never reaches the dialog that holds a control.
     bool PreTranslateMessage(os::MSG* msg) override;
+    // The window's own text is its private class name; the control shows its text.
+    void DescribeItems(os::ItemSink& sink) const override;
 
 protected:
     // The pointer rested on the control (once per entry).

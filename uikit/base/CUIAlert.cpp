@@ -1,6 +1,7 @@
 #include "uikit/base/CUIAlert.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/os/ItemSink.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
 
@@ -46,6 +47,18 @@ bool CUIAlert::OnInitDialog()
     height_ = std::max(block, kMinBlockHeight) + kContentMargin;
     textTop_ = (height_ - block) / 2 + kCaptionHeight;
     return CUIDialogShadow::OnInitDialog();
+}
+
+// The message's lines as drawn, after the frame's buttons.
+void CUIAlert::DescribeItems(os::ItemSink& sink) const
+{
+    CUIDialogShadow::DescribeItems(sink);
+    const int left = linePadding_.left + kTextLeftOfHint;
+    int y = textTop_;
+    for (const std::wstring& line : lines_) {
+        sink.Item({.text = line, .rect = {left, y + linePadding_.top, left + textWidth_, y + linePadding_.top + lineHeight_}});
+        y += lineHeight_ + linePadding_.bottom;
+    }
 }
 
 void CUIAlert::Draw(gfx::Graphics* g)

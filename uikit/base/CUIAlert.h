@@ -16,6 +16,7 @@ public:
     bool OnInitDialog() override;
     int TextTop() const { return textTop_; }
     int LineHeight() const { return lineHeight_; }
+    void DescribeItems(os::ItemSink& sink) const override;
 
     // Makes the message box the handler of toolkit-style prompts; plain
     // prompts go to the handler it replaces.

@@ -2,6 +2,7 @@
 
 #include "uikit/controls/CUIEdit.h"
 
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/BufferedPaint.h"
 #include "uikit/base/CUIDialgBackGround.h"
@@ -171,6 +172,21 @@ void CUIDialogShadow::DrawButtonBar(gfx::Graphics* g, bool force)
 {
     if (force || buttonBarShown_)
         g->FillRectangle(buttonBarBrush_, 0, float(height_ - kButtonBarHeight), float(width_), float(kButtonBarHeight));
+}
+
+void CUIDialogShadow::DescribeItems(os::ItemSink& sink) const
+{
+    sink.Text(title_);
+    sink.Item({.text = L"×", .rect = closeBox_, .id = os::IDCANCEL, .selected = close_.IsHovered()});
+    if (!buttonBarShown_)
+        return;
+    if (ok_.shown)
+        sink.Item({.text = ok_.caption, .rect = ok_.rect, .id = os::IDOK, .selected = ok_.behaviour.IsHovered()});
+    if (cancel_.shown)
+        sink.Item({.text = cancel_.caption,
+                   .rect = cancel_.rect,
+                   .id = os::IDCANCEL,
+                   .selected = cancel_.behaviour.IsHovered()});
 }
 
 void CUIDialogShadow::Draw(gfx::Graphics* g)

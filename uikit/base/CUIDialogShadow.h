@@ -56,6 +56,7 @@ public:
     os::RECT CloseRect() const { return closeBox_; }
     bool IsOkShown() const { return ok_.shown != 0; }
     bool IsCancelShown() const { return cancel_.shown != 0; }
+    void DescribeItems(os::ItemSink& sink) const override;
 
 protected:
     virtual void DrawButtonBar(gfx::Graphics* g, bool force);

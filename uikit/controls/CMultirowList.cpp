@@ -1,6 +1,7 @@
 #include "uikit/controls/CMultirowList.h"
 
 #include "platform/gfx/StringFormat.h"
+#include "platform/os/ItemSink.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
 
@@ -172,6 +173,28 @@ void CMultirowList::Draw(gfx::Graphics* g)
     }
     if (firstPainted_ < 0)
         firstPainted_ = 0;
+}
+
+// Each block named by its first line; the lines after it as its parts.
+void CMultirowList::DescribeItems(os::ItemSink& sink) const
+{
+    CUControls::DescribeItems(sink);
+    for (MListItem* item : items_) {
+        if (item->lines.empty())
+            continue;
+        sink.Item({.text = item->lines.front()->text,
+                   .rect = {0, item->y, clientSize_.cx, item->y + item->height},
+                   .selected = IsSelected(item)});
+        int lineY = item->y + itemPadding_.top + item->lines.front()->height + linePadding_.top + linePadding_.bottom;
+        for (std::size_t i = 1; i < item->lines.size(); ++i) {
+            const MListItemLine& line = *item->lines[i];
+            sink.Item({.text = line.text,
+                       .rect = {itemPadding_.left, lineY, clientSize_.cx - itemPadding_.right,
+                                lineY + line.height + linePadding_.top + linePadding_.bottom},
+                       .level = 1});
+            lineY += line.height + linePadding_.top + linePadding_.bottom;
+        }
+    }
 }
 
 void CMultirowList::OnSize(int width, int height)

@@ -45,6 +45,7 @@ public:
 
     void OnMouseLeave() override;
     void Draw(gfx::Graphics* g) override;
+    void DescribeItems(os::ItemSink& sink) const override;
 
 protected:
     void OnSize(int width, int height) override;

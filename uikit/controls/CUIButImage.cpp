@@ -1,5 +1,6 @@
 #include "uikit/controls/CUIButImage.h"
 
+#include "platform/os/ItemSink.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
@@ -147,6 +148,18 @@ void CUIButImage::Draw(gfx::Graphics* g)
         else
             y += r.Height();
     }
+}
+
+// Each button by its tooltip text and its value; the lit one selected.
+void CUIButImage::DescribeItems(os::ItemSink& sink) const
+{
+    CUControls::DescribeItems(sink);
+    for (const ButtonItem& item : items_)
+        sink.Item({.text = item.text,
+                   .rect = item.rect,
+                   .id = item.value,
+                   .enabled = item.enabled != 0,
+                   .selected = item.enabled && item.selected});
 }
 
 void CUIButImage::OnSize(int width, int height)

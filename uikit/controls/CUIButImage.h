@@ -36,6 +36,7 @@ public:
 
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
+    void DescribeItems(os::ItemSink& sink) const override;
     const CUIToolTipCtrl& ToolTip() const { return tip_; }
 
 protected:

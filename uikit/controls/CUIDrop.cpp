@@ -1,5 +1,6 @@
 #include "uikit/controls/CUIDrop.h"
 
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
@@ -133,6 +134,21 @@ void CUIDrop::Draw(gfx::Graphics* g)
         y += itemHeight_ + itemPadding_.bottom;
     }
     laidOut_ = true;
+}
+
+void CUIDrop::DescribeItems(os::ItemSink& sink) const
+{
+    if (!items_ || !laidOut_)
+        return;
+    const int scroll = int(vPos_);
+    for (int i = 0; i < int(items_->size()); ++i) {
+        const CUIDropOption& row = (*items_)[std::size_t(i)];
+        sink.Item({.text = row.text,
+                   .rect = {row.rect.left, row.rect.top - scroll, row.rect.right, row.rect.bottom - scroll},
+                   .id = row.value,
+                   .enabled = row.enabled != 0,
+                   .selected = i == hot_ && row.enabled});
+    }
 }
 
 void CUIDrop::OnMouseMove(os::MouseFlags, os::POINT point)

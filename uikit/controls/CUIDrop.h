@@ -29,6 +29,7 @@ public:
     static int HeightLimit(int screenHeight) { return (2 * screenHeight - 40) / 3; }
 
     void Draw(gfx::Graphics* g) override;
+    void DescribeItems(os::ItemSink& sink) const override;
 
 protected:
     bool WheelScrolls() override;

@@ -1,6 +1,7 @@
 #include "uikit/controls/CUIEdit.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUITextArea.h"
@@ -220,6 +221,21 @@ std::wstring CUIEdit::GetText() const
     for (const CUIEditCell& cell : cells_)
         text += password_ ? cell.real : cell.display;
     return text;
+}
+
+void CUIEdit::DescribeItems(os::ItemSink& sink) const
+{
+    std::wstring shown = valueText_.value_or(L"");
+    if (!valueText_)
+        for (const CUIEditCell& cell : cells_)
+            shown += cell.display;
+    sink.Text(shown);
+    if (label_.empty())
+        return;
+    const int labelWidth = captionWidth_ > 0 ? captionWidth_ : labelSize_.cx;
+    sink.Item({.text = label_,
+               .rect = {padding_.left, padding_.top, padding_.left + labelWidth, padding_.top + labelSize_.cy},
+               .enabled = IsWindowEnabled()});
 }
 
 void CUIEdit::DropUndo()

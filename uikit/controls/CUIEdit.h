@@ -82,6 +82,7 @@ public:
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
     void UpdateCursor(int x, int y) override;
+    void DescribeItems(os::ItemSink& sink) const override;
 
 protected:
     void OnUIMessage(os::WPARAM key) override;

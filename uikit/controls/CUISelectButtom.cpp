@@ -2,6 +2,7 @@
 
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/ItemSink.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
@@ -163,6 +164,18 @@ void CUISelectButtom::Layout()
         item.rect = {x, itemsTop_, x + width + segmentPadding_.left + segmentPadding_.right, itemsTop_ + itemsHeight_};
         x = item.rect.right;
     }
+}
+
+// The segments, the selected ones checked.
+void CUISelectButtom::DescribeItems(os::ItemSink& sink) const
+{
+    CUControls::DescribeItems(sink);
+    for (const ButtonItem& item : items_)
+        sink.Item({.text = item.text,
+                   .rect = item.rect,
+                   .id = item.value,
+                   .enabled = IsEnabled() && item.enabled,
+                   .checked = item.selected != 0});
 }
 
 void CUISelectButtom::Draw(gfx::Graphics* g)

@@ -36,6 +36,7 @@ public:
     void SetKeepSelection(bool keep) { keepSelection_ = keep; }
 
     void Draw(gfx::Graphics* g) override;
+    void DescribeItems(os::ItemSink& sink) const override;
 
 protected:
     void OnSize(int width, int height) override;

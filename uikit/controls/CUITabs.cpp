@@ -1,6 +1,7 @@
 #include "uikit/controls/CUITabs.h"
 
 #include "platform/gfx/StringFormat.h"
+#include "platform/os/ItemSink.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 
@@ -75,6 +76,13 @@ void CUITabs::Draw(gfx::Graphics* g)
         if (bar)
             g->FillRectangle(*bar, float(r.left), float(r.bottom - kBarHeight), float(r.Width()), float(kBarHeight));
     }
+}
+
+void CUITabs::DescribeItems(os::ItemSink& sink) const
+{
+    CUControls::DescribeItems(sink);
+    for (const auto& tab : tabs_)
+        sink.Item({.text = tab->title, .rect = tab->rect, .selected = tab->active != 0});
 }
 
 void CUITabs::OnSize(int width, int height)

@@ -34,6 +34,7 @@ public:
 
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
+    void DescribeItems(os::ItemSink& sink) const override;
 
 protected:
     void OnSize(int width, int height) override;

@@ -1,6 +1,7 @@
 #include "uikit/controls/CUITreeCtrl.h"
 
 #include "platform/gfx/StringFormat.h"
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CommandMessages.h"
@@ -389,6 +390,29 @@ void CUITreeCtrl::DrawList(gfx::Graphics* g, const std::vector<TreeItem*>& items
     if (parent && parent->selected && !items.empty())
         g->DrawLine(*guidePen_, float(parent->guideX), float(firstY - scrollY_), float(parent->guideX),
                     float(*y - scrollY_));
+}
+
+void CUITreeCtrl::DescribeItems(os::ItemSink& sink) const
+{
+    CUControls::DescribeItems(sink);
+    DescribeList(sink, roots_, 0);
+}
+
+// Each row as its text is drawn, right of its expander and icons, where the
+// last paint put it.
+void CUITreeCtrl::DescribeList(os::ItemSink& sink, const std::vector<TreeItem*>& items, int level) const
+{
+    for (const TreeItem* item : items) {
+        const int textLeft = item->guideX - 3 + kExpanderWidth + IconSpace(*item) + kTextGap;
+        const int top = item->rowRect.top - scrollY_;
+        sink.Item({.text = item->text,
+                   .rect = {textLeft, top, textLeft + item->textSize.cx, top + item->rowRect.Height()},
+                   .level = level,
+                   .checked = item->expanded && !item->children.empty(),
+                   .selected = item->selected != 0});
+        if (item->expanded)
+            DescribeList(sink, item->children, level + 1);
+    }
 }
 
 void CUITreeCtrl::DrawExpander(gfx::Graphics* g, TreeItem& item, int x, int y)

@@ -64,6 +64,7 @@ public:
 
     void CreateResources() override;
     void Draw(gfx::Graphics* g) override;
+    void DescribeItems(os::ItemSink& sink) const override;
 
 protected:
     void OnSize(int width, int height) override;
@@ -87,6 +88,7 @@ private:
     void AddVisible(const std::vector<TreeItem*>& items, int* width, int* height) const;
     int IconSpace(const TreeItem& item) const;
     void DrawList(gfx::Graphics* g, const std::vector<TreeItem*>& items, int x, int* y, const TreeItem* parent);
+    void DescribeList(os::ItemSink& sink, const std::vector<TreeItem*>& items, int level) const;
     void DrawExpander(gfx::Graphics* g, TreeItem& item, int x, int y);
     int DrawIcons(gfx::Graphics* g, const TreeItem& item, int x, int y);
     TreeItem* HitTest(const std::vector<TreeItem*>& items, os::POINT point) const;

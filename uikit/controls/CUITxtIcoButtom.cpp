@@ -1,6 +1,7 @@
 #include "uikit/controls/CUITxtIcoButtom.h"
 
 #include "platform/gfx/StringFormat.h"
+#include "platform/os/ItemSink.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 
@@ -115,6 +116,20 @@ void CUITxtIcoButtom::Draw(gfx::Graphics* g)
                            float(textHeight)},
                           gfx::StringFormat::GenericTypographic(), *brush);
         x = boxRight;
+    }
+}
+
+void CUITxtIcoButtom::DescribeItems(os::ItemSink& sink) const
+{
+    CUControls::DescribeItems(sink);
+    for (int i = 0; i < int(items_.size()); ++i) {
+        const TxtIcoItem& item = items_[i];
+        if (item.shown)
+            sink.Item({.text = item.text,
+                       .rect = item.rect,
+                       .id = item.icon,
+                       .enabled = item.enabled != 0,
+                       .selected = i == hovered_});
     }
 }
 

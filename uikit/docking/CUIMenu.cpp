@@ -1,6 +1,7 @@
 #include "uikit/docking/CUIMenu.h"
 
 #include "platform/gfx/StringFormat.h"
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUITheme.h"
@@ -305,5 +306,21 @@ void CUIMenu::OnLButtonUp(os::MouseFlags, os::POINT)
     if (closeCallback_) {
         const CloseCallback callback = closeCallback_;
         callback(owner_);
+    }
+}
+
+void CUIMenu::DescribeItems(os::ItemSink& sink) const
+{
+    for (int i = 0; i < int(items_.size()); ++i) {
+        const CUIMenuItem& item = *items_[i];
+        if (item.IsSeparator())
+            continue;
+        // The check mark and the highlight are drawn on enabled rows only.
+        sink.Item({.text = item.label,
+                   .rect = item.rect,
+                   .id = item.id,
+                   .enabled = item.enabled != 0,
+                   .checked = item.enabled && item.checkMark,
+                   .selected = item.enabled && i == highlighted_});
     }
 }

@@ -49,6 +49,7 @@ public:
 
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
+    void DescribeItems(os::ItemSink& sink) const override;
 
 protected:
     void OnPaint() override;

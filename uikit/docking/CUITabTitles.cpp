@@ -1,6 +1,7 @@
 #include "uikit/docking/CUITabTitles.h"
 
 #include "platform/gfx/StringFormat.h"
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
@@ -240,6 +241,23 @@ void CUITabTitles::Draw(gfx::Graphics* g)
     if (overflow_)
         DrawOverflowButton(g);
     layoutNeeded_ = 0;
+}
+
+// The shown tabs, each with its close box where one is drawn (the active
+// and the hovered tab), then the overflow button.
+void CUITabTitles::DescribeItems(os::ItemSink& sink) const
+{
+    CUControls::DescribeItems(sink);
+    for (int i = 0; i < Count(); ++i) {
+        const Tab& tab = *tabs_[i];
+        if (tab.hidden)
+            continue;
+        sink.Item({.text = tab.title, .rect = tab.rect, .id = tab.key, .selected = tab.active != 0});
+        if (tab.active || i == hovered_)
+            sink.Item({.text = L"×", .rect = tab.closeRect, .level = 1, .selected = i == hovered_ && closeHovered_});
+    }
+    if (overflow_)
+        sink.Item({.text = L"…", .rect = overflowRect_, .selected = overflowHovered_ != 0});
 }
 
 void CUITabTitles::DrawTab(gfx::Graphics* g, Tab& tab, int index, int x, const gfx::Font& font)

@@ -1,5 +1,6 @@
 #include "platform/os/controls/CButton.h"
 
+#include "platform/os/ItemSink.h"
 #include "platform/os/controls/ControlClass.h"
 #include "platform/os/controls/ControlLook.h"
 #include "platform/os/controls/ControlMessages.h"
@@ -24,6 +25,11 @@ bool CButton::Create(const std::wstring& text, DWORD style, const RECT& rect, CW
 {
     ControlClass::Ensure(kClassName);
     return CreateEx(0, kClassName, text, style | WS_CHILD, rect, parent ? parent->m_hWnd : nullptr, id);
+}
+
+void CButton::DescribeItems(ItemSink& sink) const
+{
+    sink.Checked(IsCheckBox() && check_ != 0);
 }
 
 int CButton::GetCheck() const

@@ -17,6 +17,7 @@ public:
 
     // Through WM_SETTEXT, so the control redraws its new text.
     void SetWindowText(const std::wstring& text) const;
+    void DescribeItems(ItemSink& sink) const override;
 
 protected:
     void OnPaint() override;
