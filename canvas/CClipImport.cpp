@@ -136,7 +136,7 @@ bool CClipImport::PasteDib()
     const CProjectModel* project = CanvasServices().GetCurrentProject();
     if (!block || !project)
         return false;
-    const std::wstring path = project->folder + L"\\HTML\\Images\\" + NewGuidId() + L".jpg";
+    const std::wstring path = project->folder + L"\\HTML\\images\\" + NewGuidId() + L".jpg";
     EnsureParentFolder(path);
     return SaveDibAsJpeg(*block, path) && ImportImageFile(path, false);
 }

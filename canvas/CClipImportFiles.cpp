@@ -165,7 +165,7 @@ bool CClipImport::ImportImageFile(const std::wstring& path, bool copyIntoProject
     if (picture.Width() <= 0 || picture.Height() <= 0)
         return false;
 
-    const std::wstring folder = project->folder + L"\\HTML\\Images";
+    const std::wstring folder = project->folder + L"\\HTML\\images";
     std::wstring relative;
     if (copyIntoProject) {
         EnsureParentFolder(folder);

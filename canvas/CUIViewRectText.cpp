@@ -23,6 +23,8 @@ constexpr wchar_t kCtrlX = 24;
 constexpr wchar_t kCtrlY = 25;
 constexpr wchar_t kCtrlZ = 26;
 constexpr wchar_t kBackspaceChar = 8;
+constexpr wchar_t kTab = L'\t';
+constexpr int kTabBlanks = 4;
 constexpr int kWideSpacing = 5;
 
 bool KeyHeld(int vk)
@@ -157,11 +159,30 @@ float CUIViewRectText::CharWidth(wchar_t character)
     auto found = widths_.find(character);
     if (found != widths_.end())
         return found->second;
+    // A tab stands for four blanks, as the page lays its text out; measured
+    // alone it would measure as nothing.
+    if (character == kTab) {
+        const float width = kTabBlanks * CharWidth(L' ');
+        widths_[character] = width;
+        return width;
+    }
     float size[2] = {0.0f, 0.0f};
     if (!draw_ || !draw_->MeasureText(std::wstring(1, character), &font_, size, true))
         size[0] = 0.0f;
     widths_[character] = size[0];
     return size[0];
+}
+
+std::wstring CUIViewRectText::ShownText(std::size_t from, std::size_t to) const
+{
+    std::wstring shown;
+    for (std::size_t i = from; i < to; ++i) {
+        if (text_[i] == kTab)
+            shown.append(kTabBlanks, L' ');
+        else
+            shown += text_[i];
+    }
+    return shown;
 }
 
 float CUIViewRectText::WidthOf(wchar_t character) const
@@ -714,7 +735,7 @@ void CUIViewRectText::Paint(float zoom)
             const bool selected = part == 1;
             if (selected)
                 draw_->FillRect(&selectionBrush_, x, top + float(bandOffset), width, float(bandHeight));
-            draw_->DrawText(selected ? &selectedTextBrush_ : &textBrush_, text_.substr(a, b - a), x,
+            draw_->DrawText(selected ? &selectedTextBrush_ : &textBrush_, ShownText(a, b), x,
                             top + float(spacing_), width + 1.0f, float(line.height), &font_, 0, 1.0f);
             x += width;
         }

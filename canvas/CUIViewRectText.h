@@ -77,6 +77,8 @@ private:
     float CharWidth(wchar_t character);
     // The width of a character the layout has measured.
     float WidthOf(wchar_t character) const;
+    // The text between the indexes as it is drawn: a tab as four blanks.
+    std::wstring ShownText(std::size_t from, std::size_t to) const;
     CTextPos PosFromIndex(std::size_t index) const;
     std::size_t IndexFromPos(const CTextPos& pos) const;
     std::size_t IndexFromPoint(os::POINT point) const;

@@ -1,7 +1,7 @@
 #pragma once
 // A multipart/form-data body built in memory and posted to the bug
 // endpoint on a worker thread. Every text goes into the body in the system
-// code page (GBK); the boundary is the fixed "A300x". The result, 1 when the
+// code page (GB18030); the boundary is the fixed "A300x". The result, 1 when the
 // server answered 200 and 0 otherwise, comes back to a window as
 // kUploadDoneMessage (wParam 0, lParam the result), posted by the worker so
 // that it never waits for the window's thread and can always be joined.

@@ -1,6 +1,6 @@
 #include "generate/CAspNetWrite.h"
 
-#include <cwctype>
+#include <algorithm>
 #include <stdexcept>
 
 #include "model/SQLScript.h"
@@ -60,13 +60,6 @@ const FieldTypeRow& RowOrThrow(int code, const wchar_t* error)
     if (code < 0 || code > kFieldCount)
         ThrowText(error);
     return kFieldTypes[code];
-}
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& ch : text)
-        ch = static_cast<wchar_t>(std::towlower(ch));
-    return text;
 }
 
 bool IsNullTest(const SQLWhere& item)
@@ -238,19 +231,19 @@ std::wstring CAspNetWrite::BuildDalParams(const SQLScript& script, std::wstring&
 
 std::wstring CAspNetWrite::ConstantWhereValue(const SQLWhere& item)
 {
-    const std::wstring text = Lower(item.value);
+    const std::wstring& text = item.value;
     const std::wstring quoted = L"\"" + EscapeLiteral(text) + L"\"";
     switch (item.columnType) {
     case kFieldNumber:
     case kFieldDecimal:
     case kFieldCount:
-        return text;
+        return NumberLiteral(item.columnType, text).value_or(quoted);
     case kFieldDate:
-        if (text == L"now")
+        if (IsSameTextNoCase(text, L"now"))
             return L"DateTime.Now";
-        if (text == L"mindate")
+        if (IsSameTextNoCase(text, L"mindate"))
             return L"\"1753/1/1\"";
-        if (text == L"maxdate")
+        if (IsSameTextNoCase(text, L"maxdate"))
             return L"\"5000/1/1\"";
         return quoted;
     case kFieldRecommended:
@@ -268,4 +261,26 @@ std::wstring CAspNetWrite::ConstantWhereValue(const SQLWhere& item)
     default:
         return quoted;
     }
+}
+
+std::optional<std::wstring> CAspNetWrite::NumberLiteral(int fieldType, const std::wstring& text)
+{
+    const bool negative = !text.empty() && text[0] == L'-';
+    const std::wstring digits = text.substr(negative ? 1 : 0);
+    const size_t point = digits.find(L'.');
+    const bool decimal = fieldType == kFieldDecimal;
+    const std::wstring whole = digits.substr(0, point);
+    const std::wstring fraction = point == std::wstring::npos ? std::wstring() : digits.substr(point + 1);
+    const auto allDigits = [](const std::wstring& part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; });
+    };
+    if (!allDigits(whole) || (point != std::wstring::npos && (!decimal || !allDigits(fraction))))
+        return std::nullopt;
+    if (!decimal) {
+        // An int parameter takes nothing wider.
+        const std::wstring significant = whole.substr(std::min(whole.find_first_not_of(L'0'), whole.size()));
+        if (significant.size() > 10 || std::stoll(L"0" + significant) > (negative ? 2147483648LL : 2147483647LL))
+            return std::nullopt;
+    }
+    return text;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "generate/CLanBaseWrite.h"
 
+#include <optional>
+
 struct CDataTableInfo;
 struct EventParamRecord;
 struct EventPropertyRecord;
@@ -42,8 +44,13 @@ public:
     // conditions).
     std::wstring BuildBllParams(const SQLScript& script, std::wstring& args, const TableCodeContext& context);
     std::wstring BuildDalParams(const SQLScript& script, std::wstring& parBlock, const TableCodeContext& context);
-    // The C# value passed for a constant condition.
+    // The C# value passed for a constant condition: a number only when the
+    // text is one for the column's type, else a string literal; the text is
+    // data, never code, and keeps its case.
     static std::wstring ConstantWhereValue(const SQLWhere& item);
+    // The text as a C# literal of a number column's type (int, or double for
+    // decimals), when it is one.
+    static std::optional<std::wstring> NumberLiteral(int fieldType, const std::wstring& text);
 
 private:
     bool InlinePageCode() const;
@@ -94,7 +101,8 @@ public:
     void WriteEventCalls(const std::vector<EventPropertyRecord>& calls, std::wstring& out, bool withItem);
     std::wstring BuildBindingCallArgs(const CDataSourceBinding& binding);
     std::wstring BuildEventCallArgs(const std::vector<EventParamRecord>& parameters);
-    // The C# literal of a designer value of the field type.
+    // The C# literal of a designer value of the field type; where it must be
+    // a number and is none, the type's default.
     static std::wstring ValueLiteral(int fieldType, const std::wstring& text);
     // Whether event class files may be named after the text.
     static bool IsIdentifier(const std::wstring& text);

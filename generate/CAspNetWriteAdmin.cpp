@@ -201,20 +201,20 @@ std::wstring CAspNetWrite::AdminFormControl(const CDataFieldInfo& field)
         std::wstring control = indent + L"<input type=\"text\" name=\"" + name + L"\" value=\"<% = PInfo." + name + L"%>\"";
         if (field.type == kFieldNumber)
             control += L" data-r=\"Num\" style=\"width:100px;\" data-e=\"请填写有效的数字！\" data-m=\"" + name +
-                       L"必须为数字类型！\" ";
+                       L"必须为数字类型！\"";
         else if (field.type == kFieldDecimal)
-            control += L" data-r=\"FLoat\" style=\"width:100px;\" ";
+            control += L" data-r=\"FLoat\" style=\"width:100px;\"";
         else {
             control += field.editable ? L" class=\"" + check.classText + L"\"" + check.attributeText : disabled;
             if (field.length > kWideStringLength && field.length < kTextAreaLength)
-                control += L" style=\"width:500px;\" ";
+                control += L" style=\"width:500px;\"";
         }
-        return control + L"/><em></em>\r\n";
+        return control + L" /><em></em>\r\n";
     }
     case kFieldDate:
         return indent + L"<input type=\"text\" name=\"" + name + L"\" value=\"<% = GetTimeString(PInfo." + name +
-               L")%>\" class=\"inputDate " + check.classText + L"\" " + check.attributeText + L"style=\"width:100px;\"" +
-               disabled + L"/><em></em>\r\n";
+               L")%>\" class=\"inputDate " + check.classText + L"\"" + check.attributeText + L" style=\"width:100px;\"" +
+               disabled + L" /><em></em>\r\n";
     case kFieldRecommended:
     case kFieldPopular:
     case kFieldState: {
@@ -228,7 +228,9 @@ std::wstring CAspNetWrite::AdminFormControl(const CDataFieldInfo& field)
     }
     case kFieldImage: {
         std::wstring control = indent + L"<div class=\"form-image\">\r\n";
-        control += indent + L"    <img src=\"<% = GetImagePath(PInfo." + name + L")%>\" />\r\n";
+        // A record without a picture still needs an address to show.
+        control += indent + L"    <img src=\"<% = string.IsNullOrEmpty(GetImagePath(PInfo." + name + L")) ? \"" +
+                   kAdminNoPicture + L"\" : GetImagePath(PInfo." + name + L") %>\" alt=\"" + Label(field) + L"\" />\r\n";
         if (field.editable) {
             control += indent + L"    <a href=\"#\" class=\"_uploadImage\"></a>\r\n";
             control += indent + L"    <input hidden=\"hidden\" name=\"" + name + L"\" value=\"<% = PInfo." + name +
@@ -271,7 +273,7 @@ void CAspNetWrite::WriteAdminOptionPage(const CDataTableInfo& table)
         rows += L"                        <li>\r\n";
         rows += L"                            <label>" + name + L"</label>\r\n";
         rows += L"                            <div class=\"form-input\" style=\"width:calc(100% - 110px)\">\r\n";
-        rows += L"                                <script id=\"" + name + L"\" name=\"" + name +
+        rows += L"                                <script id=\"" + AdminEditorId(name) + L"\" data-name=\"" + name +
                 L"\" type=\"text/plain\" style=\"height: 300px; width: 100%\"><% = PInfo." + name + L"%></script>\r\n";
         rows += L"                                <em class=\"_editEM" + name + L"\"></em>\r\n";
         rows += L"                            </div>\r\n";
@@ -310,7 +312,7 @@ void CAspNetWrite::WriteAdminOptionPage(const CDataTableInfo& table)
     if (hasDate)
         text += L"       $('.inputDate').dataCalendar({ img: '../contents/images/calendar.gif' });\r\n";
     for (const CDataFieldInfo* field : texts)
-        text += L"       var ue_" + field->name + L" = UM.getEditor('" + field->name + L"');\r\n";
+        text += L"       var ue_" + field->name + L" = UM.getEditor('" + AdminEditorId(field->name) + L"');\r\n";
     text += L"       $('form').formSubmit({\r\n           success: function () {\r\n";
     if (IsList(table))
         text += L"               _alert('<% = this.PActionName %>" + alias +
@@ -554,5 +556,5 @@ void CAspNetWrite::WritePostHandler(const std::wstring& cases)
     text += L"        switch (controller) {\r\n" + cases + L"        }\r\n";
     text += L"        QVServers.Uitls.WriteAjax(controller,bController);\r\n    }\r\n\r\n";
     text += L"    public bool IsReusable {\r\n        get {\r\n            return false;\r\n        }\r\n    }\r\n}\r\n";
-    WriteOutputFile(AdminFolder(L"Tools") + L"\\Post.ashx", text);
+    WriteOutputFile(AdminFolder(L"tools") + L"\\post.ashx", text);
 }

@@ -76,7 +76,7 @@ std::wstring CAspNetWrite::ValueLiteral(int fieldType, const std::wstring& text)
     case kFieldState:
         return IsFalseWord(text, L"锁定") ? L"0" : L"1";
     default:
-        return text;
+        return NumberLiteral(fieldType, text).value_or(DefaultValueOf(fieldType));
     }
 }
 

@@ -90,7 +90,13 @@ std::wstring CAspNetWrite::GetImagePathExpr(const std::wstring& imagePath, int a
     return asOutputTag ? OutputTag(call) : L" " + call + L" ";
 }
 
-std::wstring CAspNetWrite::GetPageTitleExpr() { return OutputTag(L"this.GetSysValue(\"page_title\")"); }
+std::wstring CAspNetWrite::GetPageTitleExpr()
+{
+    // The page parser ends the block at the first "%>", even inside a string.
+    std::wstring title = EscapeLiteral(OwnPageTitle());
+    ReplaceAll(title, L"%>", L"%\\u003E");
+    return OutputTag(L"this.GetSysValue(\"page_title\", \"" + title + L"\")");
+}
 std::wstring CAspNetWrite::GetPageKeywordExpr() { return OutputTag(L"this.GetSysValue(\"page_keyword\")"); }
 std::wstring CAspNetWrite::GetPageDescriptionExpr() { return OutputTag(L"this.GetSysValue(\"page_Description\")"); }
 

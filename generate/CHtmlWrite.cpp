@@ -3,6 +3,7 @@
 #include "generate/CSiteServices.h"
 #include "generate/CStyleWrite.h"
 #include "generate/ElementOutputFields.h"
+#include "generate/SiteLinks.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeItemLink.h"
 #include "model/CFunCallRecord.h"
@@ -41,9 +42,10 @@ std::wstring ElementName(const CElemeBaseAttrModel& e)
     return e.serialName.empty() ? e.GetId() : e.serialName;
 }
 
-bool IsHrefName(const std::wstring& name)
+// The attributes that address a page: a link's target and a form's.
+bool IsPageLinkName(const std::wstring& name)
 {
-    return IsSameTextNoCase(name, L"href");
+    return IsSameTextNoCase(name, L"href") || IsSameTextNoCase(name, L"action");
 }
 
 // The character as text shows it; quotes are escaped in attribute values.
@@ -329,7 +331,7 @@ std::wstring CHtmlWrite::WriteAttributes(const CElemeBaseAttrModel& e)
         if (srcWritten && e.kind == ElemeKind::Image && IsSameTextNoCase(name, L"src"))
             continue;
         hasAlt = hasAlt || IsSameTextNoCase(TrimText(name), L"alt");
-        std::wstring v = IsHrefName(name) ? ResolveHref(value) : value;
+        std::wstring v = IsPageLinkName(name) ? ResolveHref(value) : value;
         if (serverLanguage_ != 0) {
             std::wstring resolved;
             ResolvePlaceholders(v, resolved, false, 1);
@@ -354,13 +356,13 @@ void CHtmlWrite::WriteImageSource(const CElemeBaseAttrModel& e, std::wstring& at
         return;
     const std::wstring root = writer_->GetRootPathExpr(1);
     if (!e.imageAttr) {
-        attrs += L"src=\"" + root + L"/images/default.png\" ";
+        attrs += L"src=\"" + root + L"/" + sitelinks::DefaultImage() + L"\" ";
         return;
     }
     writer_->SetUsesImages();
     const CProjectModel* project = SiteServices().GetCurrentProject();
     if (!project || project->kind == 0 || !e.imageAttr->flag)
-        attrs += L"src=\"" + root + L"/" + e.imageAttr->path + L"\" ";
+        attrs += L"src=\"" + root + L"/" + sitelinks::SiteFile(e.imageAttr->path) + L"\" ";
     else
         attrs += L"src=\"" + root + writer_->GetImagePathExpr(e.imageAttr->path, 1) + L"\" ";
 }
@@ -369,7 +371,10 @@ void CHtmlWrite::WriteInputAttributes(const CElemeBaseAttrModel& e, std::wstring
 {
     switch (e.kind) {
     case ElemeKind::TextInput:
-        attrs += L"type=\"" + LowerCaseAZ(InputTypeName(e.GetInputType())) + L"\" ";
+        // An input of a type without a name is a text field; an empty type
+        // attribute is invalid.
+        if (const std::wstring type = LowerCaseAZ(InputTypeName(e.GetInputType())); !type.empty())
+            attrs += L"type=\"" + type + L"\" ";
         break;
     case ElemeKind::Checkbox:
         attrs += L"type=\"checkbox\" ";
@@ -399,7 +404,7 @@ void CHtmlWrite::WriteBoundImageSource(const CElemeBaseAttrModel& e, std::wstrin
     srcWritten = true;
     const std::wstring root = writer_->GetRootPathExpr(1);
     if (serverLanguage_ == 0) {
-        attrs += L"onerror=\"this.src='" + root + L"/images/default.png'\" ";
+        attrs += L"onerror=\"this.src='" + root + L"/" + sitelinks::DefaultImage() + L"'\" ";
         attrs += L"src=\"" + root + L"/" + src + L"\" ";
         return;
     }
@@ -410,29 +415,30 @@ void CHtmlWrite::WriteBoundImageSource(const CElemeBaseAttrModel& e, std::wstrin
 
 std::wstring CHtmlWrite::ResolveHref(const std::wstring& value)
 {
-    const std::wstring lower = LowerCaseAZ(value);
-    const size_t question = lower.find(L'?');
-    std::wstring path = question == std::wstring::npos ? lower : lower.substr(0, question);
-    std::wstring query = question == std::wstring::npos ? std::wstring() : lower.substr(question);
-    std::wstring extension = L".html";
+    // Another site's address may mean something else in another case; a
+    // link to a page or file of the project is spelled as the disk spells it.
+    if (sitelinks::IsAddressAsTyped(value))
+        return value;
+    const size_t split = value.find_first_of(L"?#");
+    std::wstring path = split == std::wstring::npos ? value : value.substr(0, split);
+    std::wstring query = split == std::wstring::npos ? std::wstring() : value.substr(split);
+    const size_t hash = query.find(L'#');
+    const std::wstring fragment = hash == std::wstring::npos ? std::wstring() : query.substr(hash);
+    query = query.substr(0, hash);
+    std::wstring extension = L"html";
     if (serverLanguage_ == 1) {
-        extension = L".aspx";
+        extension = L"aspx";
         const CProjectModel* project = SiteServices().GetCurrentProject();
         bool idPage = false;
         if (project)
             for (const std::wstring& detail : project->detailPages)
-                idPage = idPage || LowerCaseAZ(detail) == path;
+                idPage = idPage || LowerCaseAZ(TrimPathSeparators(detail)) == LowerCaseAZ(TrimPathSeparators(path));
         if (idPage)
             query = query.empty() ? L"?id=@id" : query + L"&id=@id";
     } else if (serverLanguage_ == 2) {
-        extension = L".php";
+        extension = L"php";
     }
-    path = TrimPathSeparators(path);
-    ReplaceAll(path, L".qel", extension);
-    ReplaceAll(path, L"\\", L"/");
-    if (StartsWith(path, L"http", true) || StartsWith(path, L"www", true))
-        return path + query;
-    return writer_->GetRootPathExpr(1) + L"/" + path + query;
+    return writer_->GetRootPathExpr(1) + L"/" + sitelinks::GeneratedPage(path, extension) + query + fragment;
 }
 
 void CHtmlWrite::WriteStateRules(const CElemeBaseAttrModel& e, const std::wstring& selector)

@@ -3,6 +3,7 @@
 #include "generate/CSiteServices.h"
 #include "generate/CodeTextUtils.h"
 #include "generate/ElementOutputFields.h"
+#include "generate/SiteLinks.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CFunCallRecord.h"
 #include "model/helpers/Catalogues.h"
@@ -89,14 +90,15 @@ std::wstring CHtmlWrite::BuildControlAttributes(const CElemeBaseAttrModel& e, co
             if (project && project->kind != 0 && e.imageAttr->flag)
                 value = L"\"" + root + writer_->GetImagePathExpr(e.imageAttr->path, 0) + L"\"";
             else
-                value = L"\"" + root + L"/" + e.imageAttr->path + L"\"";
+                value = L"\"" + root + L"/" + sitelinks::SiteFile(e.imageAttr->path) + L"\"";
         } else {
-            value = L"\"" + root + L"/images/default.png\"";
+            value = L"\"" + root + L"/" + sitelinks::DefaultImage() + L"\"";
         }
         writer_->GetAttrExpr(list, L"src", value);
     }
-    if (e.kind == ElemeKind::TextInput)
-        writer_->GetAttrExpr(list, L"type", L"\"" + LowerCaseAZ(InputTypeName(e.GetInputType())) + L"\"");
+    const std::wstring inputType = LowerCaseAZ(InputTypeName(e.GetInputType()));
+    if (e.kind == ElemeKind::TextInput && !inputType.empty())
+        writer_->GetAttrExpr(list, L"type", L"\"" + inputType + L"\"");
     else if (e.kind == ElemeKind::Checkbox)
         writer_->GetAttrExpr(list, L"type", L"\"checkbox\"");
     else if (e.kind == ElemeKind::Radio)

@@ -4,8 +4,10 @@
 
 #include "dynamic/ProjectDatabase.h"
 #include "generate/CAspNetWrite.h"
+#include "generate/CHtmlWrite.h"
 #include "generate/CPHPWrite.h"
 #include "generate/CSiteServices.h"
+#include "model/CPageData.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
@@ -136,6 +138,20 @@ void CLanBaseWrite::AddUsedKey(CElemeBaseAttrModel* listElement)
 void CLanBaseWrite::WriteDbConfig(std::wstring&, const CProjectModel*) {}
 std::wstring CLanBaseWrite::GetImagePathExpr(const std::wstring&, int) { return {}; }
 std::wstring CLanBaseWrite::GetPageTitleExpr() { return {}; }
+
+std::wstring CLanBaseWrite::OwnPageTitle() const
+{
+    if (!page)
+        return {};
+    std::wstring title = TrimText(page->title);
+    if (title.empty()) {
+        title = GetFileNameOfPath(page->filePath.empty() ? page->name : page->filePath);
+        const size_t dot = title.rfind(L'.');
+        if (dot != std::wstring::npos && dot > 0)
+            title.resize(dot);
+    }
+    return title;
+}
 std::wstring CLanBaseWrite::GetPageKeywordExpr() { return {}; }
 std::wstring CLanBaseWrite::GetPageDescriptionExpr() { return {}; }
 
@@ -324,22 +340,20 @@ void CLanBaseWrite::AppendGridColumn(const CDataFieldInfo& field, TableCodeConte
 void CLanBaseWrite::BuildValidationAttrs(const CDataFieldInfo& field, FormFieldText& out)
 {
     const std::wstring caption = field.alias.empty() ? field.name : field.alias;
-    auto add = [&](const std::wstring& attribute) {
-        if (!out.attributeText.empty())
-            out.attributeText += L" ";
-        out.attributeText += attribute;
+    auto add = [&](const wchar_t* name, const std::wstring& value) {
+        out.attributeText += std::wstring(L" ") + name + L"=\"" + CHtmlWrite::AttributeText(value) + L"\"";
     };
     if (field.nullAllowed == 0) {
         out.classText = L"_must";
         if (field.errorText.empty())
-            out.attributeText = L" data-e=\"请填写有效的" + caption + L"\"";
+            add(L"data-e", L"请填写有效的" + caption);
     }
     if (!field.errorText.empty())
-        add(L"data-e=\"" + field.errorText + L"\"");
+        add(L"data-e", field.errorText);
     if (!field.tip.empty())
-        add(L"data-m=\"" + field.tip + L"\"");
+        add(L"data-m", field.tip);
     if (!field.pattern.empty())
-        add(L"data-r=\"" + field.pattern + L"\"");
+        add(L"data-r", field.pattern);
 }
 
 std::wstring CLanBaseWrite::GetPageClassName(CPageData& target)

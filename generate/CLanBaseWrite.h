@@ -57,6 +57,8 @@ struct TableCodeContext {
 };
 
 // A form field's class suffix and validation attributes.
+// The validation of an admin form control: its class, and its attributes,
+// each after one blank, values escaped.
 struct FormFieldText {
     std::wstring classText;
     std::wstring attributeText;
@@ -99,7 +101,12 @@ public:
     virtual void AddUsedKey(CElemeBaseAttrModel* listElement);
     virtual void WriteDbConfig(std::wstring& error, const CProjectModel* project);
     virtual std::wstring GetImagePathExpr(const std::wstring& imagePath, int asOutputTag);
+    // The title element's text: the plain writer gives none, the server
+    // writers the page's title, which a record of the page may replace.
     virtual std::wstring GetPageTitleExpr();
+    // The current page's own title; without one, its file name without the
+    // extension (every page needs a title).
+    std::wstring OwnPageTitle() const;
     virtual std::wstring GetPageKeywordExpr();
     virtual std::wstring GetPageDescriptionExpr();
     virtual std::wstring GetRootPathExpr(int asOutputTag);
@@ -153,6 +160,13 @@ public:
     void AddIdField(std::map<std::wstring, CDataFieldInfo*>& fields);
     void FreeFieldRecords() { fieldRecords.clear(); }
     void AppendGridColumn(const CDataFieldInfo& field, TableCodeContext& grid, int& counter, int limit);
+    // The id of a rich-text field's editor on an admin edit page, apart
+    // from the page's own ids ("body").
+    static std::wstring AdminEditorId(const std::wstring& fieldName) { return L"editor_" + fieldName; }
+    // What an admin edit page shows for a record without a picture: an img
+    // needs an address.
+    static constexpr const wchar_t* kAdminNoPicture =
+        L"data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
     void BuildValidationAttrs(const CDataFieldInfo& field, FormFieldText& out);
     std::wstring GetPageClassName(CPageData& page);
     std::wstring PathToClassName(const std::wstring& path) const;

@@ -122,7 +122,7 @@ void CPHPWrite::WriteOutputFile(const std::wstring& path, const std::wstring& te
 {
     const std::wstring folder = ProjectFolder();
     if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
-        // Below the project folder both separators occur ("Tools/post.php").
+        // Below the project folder both separators occur ("tools/post.php").
         std::wstring relative = path.substr(folder.size());
         for (wchar_t& ch : relative)
             if (ch == L'/')
@@ -245,7 +245,7 @@ void CPHPWrite::WriteImageObjectConfig()
         text += L"    ));\n";
     }
     text += L"?>";
-    WriteOutputFile(ProjectFolder() + L"\\HTML\\Config\\ImageObject.php", text);
+    WriteOutputFile(ProjectFolder() + L"\\HTML\\config\\ImageObject.php", text);
 }
 
 std::wstring CPHPWrite::WriteTemplatePageFile()

@@ -60,12 +60,14 @@ void AppendStyleLinks(std::wstring& text)
         text += std::wstring(L"    <link href=\"../contents/style/") + name + L"\" rel=\"Stylesheet\" type=\"text/css\" />\n";
 }
 
+// The editor's holder: its id apart from the page's own ids, the field's
+// name in data-name (a script element takes no name).
 void AppendEditorItem(std::wstring& items, const std::wstring& name)
 {
     items += L"                        <li>\n";
     items += L"                            <label>" + name + L"</label>\n";
     items += L"                            <div class=\"form-input\" style=\"width:calc(100% - 110px)\">\n";
-    items += L"                                <script id=\"" + name + L"\" name=\"" + name
+    items += L"                                <script id=\"" + CLanBaseWrite::AdminEditorId(name) + L"\" data-name=\"" + name
         + L"\" type=\"text/plain\" style=\"height: 300px; width: 100%\">" + EchoValue(name) + L"</script>\n";
     items += L"                                <em class=\"_editEM" + name + L"\"></em>\n";
     items += L"                            </div>\n";
@@ -88,7 +90,7 @@ void AppendOptionPageScripts(std::wstring& text, const CDataTableInfo& table, co
     if (hasDate)
         text += L"       $('.inputDate').dataCalendar({ img: '../contents/images/calendar.gif' });\n";
     for (const std::wstring& name : editors)
-        text += L"       var ue_" + name + L" = UM.getEditor('" + name + L"');\n";
+        text += L"       var ue_" + name + L" = UM.getEditor('" + CLanBaseWrite::AdminEditorId(name) + L"');\n";
     text += L"       $('form').formSubmit({\n";
     text += L"           success: function () {\n";
     if (table.category)
@@ -294,8 +296,8 @@ void CPHPWrite::AppendAdminFormItem(const CDataFieldInfo& field, std::wstring& i
         input = inputLine;
         input += field.editable ? L" class=\"" + check.classText + L"\"" + check.attributeText : disabled;
         if (field.length > kWideInputLength && field.length < kTextAreaLength)
-            input += L"style=\"width:500px;\" ";
-        input += L"/><em></em>\n";
+            input += L" style=\"width:500px;\"";
+        input += L" /><em></em>\n";
         break;
     case kNumber:
         input = inputLine + L" data-r=\"Num\" style=\"width:100px;\" data-e=\"请填写有效的数字！\" data-m=\"" + name
@@ -305,8 +307,8 @@ void CPHPWrite::AppendAdminFormItem(const CDataFieldInfo& field, std::wstring& i
         input = inputLine + L" data-r=\"FLoat\" style=\"width:100px;\" /><em></em>\n";
         break;
     case kDate:
-        input = inputLine + L"class=\"inputDate " + check.classText + L"\"" + check.attributeText
-            + L"style=\"width:100px;\"" + disabled + L"/><em></em>\n";
+        input = inputLine + L" class=\"inputDate " + check.classText + L"\"" + check.attributeText
+            + L" style=\"width:100px;\"" + disabled + L" /><em></em>\n";
         break;
     case kRecommend: case kHot: case kStatus:
         input = L"                                <select name=\"" + name + L"\" class=\"_select_ " + check.classText
@@ -320,9 +322,10 @@ void CPHPWrite::AppendAdminFormItem(const CDataFieldInfo& field, std::wstring& i
         input += L"                                </select>\n";
         break;
     case kImage:
+        // A record without a picture still needs an address to show.
         input = L"                                <div class=\"form-image\">\n";
-        input += L"                                    <img src=\"<?php echo  $page->GetImagePath($page->GetValue("
-            + DoubleQuotedLiteral(name) + L"))?>\" />\n";
+        input += L"                                    <img src=\"<?php echo $page->GetImagePath($page->GetValue("
+            + DoubleQuotedLiteral(name) + L")) ?: '" + kAdminNoPicture + L"' ?>\" alt=\"" + LabelOf(field) + L"\" />\n";
         if (field.editable) {
             input += L"                                    <a href=\"#\" class=\"_uploadImage\"></a>\n";
             input += L"                                    <input hidden=\"hidden\" name=\"" + name + L"\" value=\""
@@ -331,7 +334,7 @@ void CPHPWrite::AppendAdminFormItem(const CDataFieldInfo& field, std::wstring& i
         input += L"                                </div>\n";
         break;
     default:
-        input = inputLine + L"/><em></em>\n";
+        input = inputLine + L" /><em></em>\n";
         break;
     }
     items += L"                        <li>\n";
@@ -612,5 +615,5 @@ void CPHPWrite::WritePostHandler(const std::wstring& cases, const std::wstring& 
     text += L"}\n";
     text += L"\n";
     text += L"?>\n";
-    WriteOutputFile(GetHtmlPath(L"Tools/post.php"), text);
+    WriteOutputFile(GetHtmlPath(L"tools/post.php"), text);
 }

@@ -61,7 +61,10 @@ std::wstring CPHPWrite::GetImagePathExpr(const std::wstring& imagePath, int asOu
     return asOutputTag ? Echo(call) : L" " + call + L" ";
 }
 
-std::wstring CPHPWrite::GetPageTitleExpr() { return Echo(L"$page->GetSysValue(\"page_title\")"); }
+std::wstring CPHPWrite::GetPageTitleExpr()
+{
+    return Echo(L"$page->GetSysValue(\"page_title\", " + DoubleQuotedLiteral(OwnPageTitle()) + L")");
+}
 std::wstring CPHPWrite::GetPageKeywordExpr() { return Echo(L"$page->GetSysValue(\"page_keyword\")"); }
 std::wstring CPHPWrite::GetPageDescriptionExpr() { return Echo(L"$page->GetSysValue(\"page_Description\")"); }
 

@@ -3,6 +3,7 @@
 #include "generate/CHtmlWrite.h"
 #include "generate/CSiteServices.h"
 #include "generate/CStyleWrite.h"
+#include "generate/SiteLinks.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/helpers/Catalogues.h"
@@ -362,12 +363,11 @@ std::wstring CPageWrite::BuildHead()
         + L"</title>\r\n";
     head += L"    <meta name=\"keywords\" content=\"" + writer_->GetPageKeywordExpr() + L"\" />\r\n";
     head += L"    <meta name=\"description\" content=\"" + writer_->GetPageDescriptionExpr() + L"\" />\r\n";
-    const std::wstring root = writer_->GetRootPathExpr(1);
     for (const std::wstring& file : entry_->uc)
-        head += StyleSheetLink(root + file);
+        head += StyleSheetLink(SiteAddress(file));
     BuildStyleSheetLinks(head);
     for (const std::wstring& file : entry_->uj)
-        head += L"    <script type=\"text/javascript\" src=\"" + root + file + cacheBuster_ + L"\"></script>\r\n";
+        head += L"    <script type=\"text/javascript\" src=\"" + SiteAddress(file) + cacheBuster_ + L"\"></script>\r\n";
     if (!script.empty())
         head += L"<script type=\"text/javascript\">\r\n" + script + L"\r\n</script>\r\n";
     head += writer_->GetHeadScriptExpr() + L"</head>\r\n<body>\r\n";
@@ -376,28 +376,27 @@ std::wstring CPageWrite::BuildHead()
 
 std::wstring CPageWrite::PlainPageTitle() const
 {
-    // A page must have a title: without its own, the page file's name.
-    std::wstring title = TrimText(page_->title);
-    if (title.empty()) {
-        title = GetFileNameOfPath(page_->filePath.empty() ? page_->name : page_->filePath);
-        const size_t dot = title.rfind(L'.');
-        if (dot != std::wstring::npos && dot > 0)
-            title.resize(dot);
-    }
-    return CHtmlWrite::TextToHtml(title);
+    return CHtmlWrite::TextToHtml(writer_->OwnPageTitle());
+}
+
+std::wstring CPageWrite::SiteAddress(const std::wstring& file) const
+{
+    if (sitelinks::IsAddressAsTyped(file))
+        return file;
+    return writer_->GetRootPathExpr(1) + L"/" + sitelinks::SiteFile(file);
 }
 
 void CPageWrite::BuildStyleSheetLinks(std::wstring& head)
 {
-    const std::wstring root = writer_->GetRootPathExpr(1);
-    head += StyleSheetLink(root + L"/styles/project.css");
+    const auto sheet = [this](const std::wstring& name) { return SiteAddress(L"styles/" + name + L".css"); };
+    head += StyleSheetLink(sheet(L"project"));
     if (writer_->GetUsedTemplateCount() > 0 || page_->pageType == PageType::Template) {
         if (!PathExists(GetStyleSheetPath(L"template")))
             WriteTemplateStyleSheet(false);
-        head += StyleSheetLink(root + L"/styles/template.css");
+        head += StyleSheetLink(sheet(L"template"));
     }
     if (!masterStyleName_.empty() && PathExists(GetStyleSheetPath(masterStyleName_)))
-        head += StyleSheetLink(root + L"/styles/" + masterStyleName_ + L".css");
+        head += StyleSheetLink(sheet(masterStyleName_));
     if (!pageStyleName_.empty())
-        head += StyleSheetLink(root + L"/styles/" + pageStyleName_ + L".css");
+        head += StyleSheetLink(sheet(pageStyleName_));
 }

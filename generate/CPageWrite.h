@@ -68,6 +68,9 @@ private:
     std::wstring BuildHead();
     // The title of a plain HTML page as markup.
     std::wstring PlainPageTitle() const;
+    // A file of the site ("/scripts/a.js") as the page addresses it; another
+    // site's address as typed.
+    std::wstring SiteAddress(const std::wstring& file) const;
     void BuildStyleSheetLinks(std::wstring& head);
     std::wstring StyleSheetLink(const std::wstring& href) const;
     bool WriteText(const std::wstring& path, const std::wstring& text) const;

@@ -15,7 +15,7 @@
 // exactly as it was. Only then are the files moved in, each replacing an
 // existing file in one rename. Links already in the destination are never
 // followed. Files are written 0644. Names marked UTF-8 decode as UTF-8, all
-// others as GBK.
+// others in the system code page (GB18030, which reads GBK).
 #include <cstdint>
 #include <string>
 

@@ -66,7 +66,7 @@ bool IsControl(unsigned char ch)
 }
 
 // The entry's name as UTF-8: as stored when the archive marks it UTF-8
-// (or it is plain ASCII), else converted from GBK.
+// (or it is plain ASCII), else converted from the system code page.
 std::string EntryName(zip_t* archive, zip_uint64_t index)
 {
     const char* raw = Zip().getName(archive, index, ZIP_FL_ENC_RAW);

@@ -20,6 +20,7 @@
 #include "packwell/CZipUtils.h"
 #include "platform/os/ClockWait.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/StaleTempFiles.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CIISExpressHost.h"
@@ -91,6 +92,16 @@ std::set<std::wstring> EntriesOf(const std::filesystem::path& folder)
 }
 
 std::wstring LayOutServerSideSteps(CProjectModel& project, int language);
+
+// A save that was killed half-way leaves its temporary file beside its
+// target; none may stay, above all in the published site. Only the
+// project's own folders are walked: a project file may sit in a large one.
+void RemoveLeftoverTempFiles(const std::wstring& folder)
+{
+    os::RemoveStaleTempFilesIn(os::ResolveWinPath(folder));
+    for (const wchar_t* sub : {L"\\BIN", L"\\Cache", L"\\HTML"})
+        os::RemoveStaleTempFilesBelow(os::ResolveWinPath(folder + sub));
+}
 
 // Copies the language's skeleton archive into HTML, writes the database
 // configuration, reads the script, unpacks the archive and runs the script.
@@ -192,6 +203,7 @@ void CNDialogLoading::OpenProjectThread(WorkerRecord* record)
     if (model->defaultFont.family.empty())
         model->defaultFont.family = kDefaultFontName;
     model->folder = folder;
+    RemoveLeftoverTempFiles(folder);
     if (GetServerLangOfProjectKind(model->kind) != 0 && request.connect == 1) {
         const std::wstring error = CheckConnection(*model);
         if (!error.empty()) {

@@ -46,7 +46,9 @@ constexpr os::COLORREF kBandColour = os::RGB(246, 246, 246);
 constexpr int kDescriptionPadding = 5;
 constexpr int kBandHeight = 280;
 constexpr int kIconRow = 350;
-constexpr const wchar_t* kSubFolders[] = {L"\\BIN", L"\\Cache", L"\\HTML", L"\\HTML\\Images", L"\\HTML\\scripts",
+// Spelled as the generated pages link them ("/images/default.png"): a server
+// on a case-sensitive disk finds only that spelling.
+constexpr const wchar_t* kSubFolders[] = {L"\\BIN", L"\\Cache", L"\\HTML", L"\\HTML\\images", L"\\HTML\\scripts",
                                           L"\\HTML\\styles"};
 
 std::mutex& ConnectionDialogLock()

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
@@ -63,6 +64,40 @@ bool IsValidUtf8(const std::string& text)
         i += std::size_t(extra) + 1;
     }
     return true;
+}
+
+// The whole file is valid UTF-8, read in blocks; a sequence cut by a block's
+// end is carried into the next.
+bool FileIsUtf8(int fd)
+{
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string carried;
+    std::vector<char> block(kBlock);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = pread(fd, block.data(), block.size(), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0 && (carried.empty() || IsValidUtf8(carried));
+        offset += got;
+        std::string text = carried + std::string(block.data(), std::size_t(got));
+        // Back over the trail bytes of the last sequence to its lead; keep
+        // the sequence for later when it is not complete yet.
+        std::size_t lead = text.size();
+        while (lead > 0 && text.size() - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        std::size_t cut = text.size();
+        if (lead > 0) {
+            const auto c = static_cast<unsigned char>(text[lead - 1]);
+            const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+            if (text.size() - (lead - 1) < length)
+                cut = lead - 1;
+        }
+        if (!IsValidUtf8(text.substr(0, cut)))
+            return false;
+        carried = text.substr(cut);
+    }
 }
 
 // A path the server may look up: "/" then segments that are neither empty
@@ -208,7 +243,7 @@ MHD_Response* FileResponse(CPreviewHttpServer::Reply& reply, unsigned& status)
     if (!response)
         return nullptr;
     reply.opened.Release();
-    const std::string type = reply.contentType + "; charset=" + reply.charset;
+    const std::string type = reply.contentType + (reply.charset.empty() ? "" : "; charset=" + reply.charset);
     Mhd().addResponseHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, type.c_str());
     Mhd().addResponseHeader(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
     status = MHD_HTTP_OK;
@@ -358,13 +393,19 @@ CPreviewHttpServer::Reply CPreviewHttpServer::Answer(const std::string& method, 
     struct stat info {};
     if (!opened.IsOpen() || fstat(opened.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return reply;
-    unsigned char mark[2] = {};
-    const ssize_t markLength = pread(opened.Get(), mark, sizeof mark, 0);
+    const ContentType type = ContentTypeOf(path);
+    reply.contentType = type.type;
+    // Pictures, fonts and sound carry no charset; text is labelled by its
+    // bytes.
+    if (type.text) {
+        unsigned char mark[3] = {};
+        const ssize_t markLength = pread(opened.Get(), mark, sizeof mark, 0);
+        reply.charset = DetectCharset(mark, std::size_t(std::max<ssize_t>(markLength, 0)),
+                                      FileIsUtf8(opened.Get()));
+    }
     reply.file = file;
     reply.opened = std::move(opened);
     reply.size = std::uint64_t(info.st_size);
-    reply.contentType = ContentTypeOf(path);
-    reply.charset = DetectCharset(mark, std::size_t(std::max<ssize_t>(markLength, 0)));
     const RangeAsked asked = ParseRange(range, reply.size);
     if (asked.whole) {
         reply.kind = Reply::kFile;
@@ -433,34 +474,59 @@ std::string CPreviewHttpServer::DecodeUtf8Run(const std::string& run)
     return bytes;
 }
 
-std::string CPreviewHttpServer::DetectCharset(const unsigned char* bytes, std::size_t length)
+std::string CPreviewHttpServer::DetectCharset(const unsigned char* bytes, std::size_t length, bool validUtf8)
 {
-    if (length <= 1)
-        return "ANSI";
-    const unsigned mark = (unsigned(bytes[0]) << 8) | bytes[1];
-    if (mark == 0xEFBB)
-        return "UTF-8";
-    if (mark == 0xFEFF)
-        return "Unicode big endian";
-    if (mark == 0xFFFE)
-        return "Unicode";
-    return "ANSI";
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return "utf-8";
+    if (length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        return "utf-16be";
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        return "utf-16le";
+    return validUtf8 ? "utf-8" : "gb18030";
 }
 
-std::string CPreviewHttpServer::ContentTypeOf(const std::string& path)
+const std::vector<CPreviewHttpServer::ContentType>& CPreviewHttpServer::ContentTypes()
 {
-    static const std::pair<const char*, const char*> kTypes[] = {
-        {".html", "text/html"}, {".htm", "text/html"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"},
-        {".gif", "image/jpeg"}, {".bmp", "image/jpeg"}, {".png", "image/jpeg"}, {".css", "text/css"},
-        {".js", "application/javascript"}, {".json", "application/json"}, {".mp4", "video/mp4"},
-        {".mp3", "audio/mpeg"}, {".swf", "application/x-shockwave-flash"}, {".svg", "image/svg+xml"},
+    static const std::vector<ContentType> kTypes = {
+        {".html", "text/html", true},
+        {".htm", "text/html", true},
+        {".css", "text/css", true},
+        {".js", "text/javascript", true},
+        {".mjs", "text/javascript", true},
+        {".json", "application/json", true},
+        {".xml", "application/xml", true},
+        {".txt", "text/plain", true},
+        {".svg", "image/svg+xml", true},
+        {".png", "image/png", false},
+        {".jpg", "image/jpeg", false},
+        {".jpeg", "image/jpeg", false},
+        {".gif", "image/gif", false},
+        {".bmp", "image/bmp", false},
+        {".ico", "image/x-icon", false},
+        {".webp", "image/webp", false},
+        {".woff", "font/woff", false},
+        {".woff2", "font/woff2", false},
+        {".ttf", "font/ttf", false},
+        {".otf", "font/otf", false},
+        {".mp4", "video/mp4", false},
+        {".webm", "video/webm", false},
+        {".mp3", "audio/mpeg", false},
+        {".ogg", "audio/ogg", false},
+        {".wav", "audio/wav", false},
+        {".pdf", "application/pdf", false},
+        {".swf", "application/x-shockwave-flash", false},
     };
+    return kTypes;
+}
+
+CPreviewHttpServer::ContentType CPreviewHttpServer::ContentTypeOf(const std::string& path)
+{
     const std::string extension = ToLowerStd(path.substr(path.rfind('.')));
-    for (const auto& [name, type] : kTypes) {
-        if (extension == name)
+    for (const ContentType& type : ContentTypes()) {
+        if (extension == type.extension)
             return type;
     }
-    return "text/plain";
+    return {"", "text/plain", true};
 }
 
 bool CPreviewHttpServer::HostAllowed(const std::optional<std::string>& host) const

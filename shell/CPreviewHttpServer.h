@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/os/UniqueFd.h"
 
@@ -39,8 +40,8 @@ public:
         enum Kind { kNotFound, kFile, kPartial, kRangeNotSatisfiable };
         Kind kind = kNotFound;
         // kFile and kPartial: the file's real path, the file opened once for
-        // the reply, its type and charset; the part sent (kFile: all of it)
-        // and the file's size.
+        // the reply, its type and charset (empty for a type that is not
+        // text); the part sent (kFile: all of it) and the file's size.
         std::string file;
         os::UniqueFd opened;
         std::string contentType;
@@ -86,10 +87,22 @@ public:
     // Percent groups decoded as UTF-8 bytes (an invalid pair gives 0).
     static std::string DecodeUrlPath(const std::string& text);
     static std::string DecodeUtf8Run(const std::string& run);
-    // "UTF-8", "Unicode big endian", "Unicode" by the byte-order mark, else
-    // "ANSI".
-    static std::string DetectCharset(const unsigned char* bytes, std::size_t length);
-    static std::string ContentTypeOf(const std::string& path);
+    // The charset label of a text file from its first bytes: "utf-8",
+    // "utf-16be", "utf-16le" by the byte-order mark, else "utf-8" when the
+    // whole file is valid UTF-8 and "gb18030" (the designer's own code page)
+    // when it is not.
+    static std::string DetectCharset(const unsigned char* bytes, std::size_t length, bool validUtf8);
+
+    // The type a browser expects for a file extension (lower case, with its
+    // dot); text types are labelled with their charset, others are not.
+    struct ContentType {
+        const char* extension;
+        const char* type;
+        bool text;
+    };
+    static const std::vector<ContentType>& ContentTypes();
+    // By the path's last extension; an unknown one is plain text.
+    static ContentType ContentTypeOf(const std::string& path);
 
 private:
     bool HostAllowed(const std::optional<std::string>& host) const;

@@ -1,6 +1,6 @@
 #pragma once
 // Names and texts of record files and package headers are stored in the
-// system code page (GBK). A text ends at its first NUL both ways.
+// system code page (GB18030). A text ends at its first NUL both ways.
 #include <string>
 #include <string_view>
 

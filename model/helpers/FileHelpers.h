@@ -8,7 +8,7 @@
 // file is then left as it was) and when the folder is missing or the write
 // fails.
 bool WriteUtf8File(const std::wstring& path, const std::wstring& text, bool withBom);
-// As WriteUtf8File in the system code page (GBK), never with a mark.
+// As WriteUtf8File in the system code page (GB18030), never with a mark.
 bool WriteAnsiFile(const std::wstring& path, const std::wstring& text);
 // The bytes up to the first zero byte, read as UTF-8 (a byte-order mark stays
 // as U+FEFF). The file must be writable too. False leaves the text unchanged.

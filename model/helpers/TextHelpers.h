@@ -2,7 +2,7 @@
 // Text helpers every subsystem calls. Trimmed means white space removed at
 // both ends; lower-cased means only the letters A-Z become a-z. Regular
 // expressions use the ECMAScript grammar, must match the whole text and run
-// on the text's system code-page (GBK) form.
+// on the text's system code-page (GB18030) form.
 #include <map>
 #include <set>
 #include <string>
@@ -56,6 +56,6 @@ std::wstring MakeUniqueName(const std::set<std::wstring>& names, const std::wstr
                             int mode);
 
 // --- 8-bit text ------------------------------------------------------------
-// The system code-page (GBK) form.
+// The system code-page (GB18030) form.
 std::string ToStdString(const std::wstring& text);
 std::string ToLowerStd(const std::string& text);

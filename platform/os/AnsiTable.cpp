@@ -7,10 +7,11 @@ namespace os {
 namespace {
 
 // Marks kept in the tables beside characters and byte codes; no character
-// or two-byte code of the code page reaches them.
+// or code of the code page reaches them (four-byte codes end below FF00 0000).
 constexpr std::uint32_t kBad = 0xFFFFFFFFu;        // becomes '?'
 constexpr std::uint32_t kLead = 0xFFFFFFFEu;       // first byte of a pair
 constexpr std::uint32_t kConverter = 0xFFFFFFFDu;  // only the converter knows
+constexpr std::uint32_t kNothing = 0xFFFFFFFCu;    // the converter wrote no byte
 
 constexpr std::uint32_t kPairLeads = 0x80;
 constexpr std::uint32_t kCharacters = 0x10000;
@@ -70,6 +71,38 @@ std::uint32_t DecodeUnit(UnitConverter& converter, const char* bytes, size_t siz
     return ch < kCharacters ? ch : kConverter;
 }
 
+bool IsCharacter(std::uint32_t entry)
+{
+    return entry < kCharacters;
+}
+
+// The code of one character: one byte, a pair as lead * 256 + trail, four
+// bytes as one number (their first byte is a lead, so no pair reaches it);
+// kBad when the code page lacks it, kNothing when the converter wrote nothing
+// and kConverter for anything else.
+std::uint32_t EncodeUnit(UnitConverter& converter, wchar_t unit)
+{
+    unsigned char out[8];
+    size_t outSize = sizeof out;
+    const Outcome outcome = converter.Convert(&unit, sizeof unit, reinterpret_cast<char*>(out), outSize);
+    if (outcome == Outcome::Bad)
+        return kBad;
+    if (outcome != Outcome::Done)
+        return kConverter;
+    switch (outSize) {
+    case 0:
+        return kNothing;
+    case 1:
+        return out[0];
+    case 2:
+        return out[0] >= kPairLeads ? std::uint32_t(out[0]) << 8 | out[1] : kConverter;
+    case 4:
+        return std::uint32_t(out[0]) << 24 | std::uint32_t(out[1]) << 16 | std::uint32_t(out[2]) << 8 | out[3];
+    default:
+        return kConverter;
+    }
+}
+
 }
 
 const AnsiTable& AnsiTable::Decoding()
@@ -94,14 +127,20 @@ const AnsiTable& AnsiTable::Encoding()
 
 void AnsiTable::FillDecoding()
 {
-    UnitConverter converter(kWideCodePage, kAnsiCodePage);
-    if (!converter.Open())
+    UnitConverter gbk(kWideCodePage, kGbkCodePage);
+    UnitConverter full(kWideCodePage, kAnsiCodePage);
+    if (!gbk.Open() || !full.Open())
         return;
+    // GBK's character where it reads the unit as one, else GB18030's answer.
+    auto decode = [&](const char* bytes, size_t size) {
+        const std::uint32_t first = DecodeUnit(gbk, bytes, size);
+        return IsCharacter(first) ? first : DecodeUnit(full, bytes, size);
+    };
     single_.resize(256);
     pairs_.assign(kPairLeads * 256, kBad);
     for (std::uint32_t byte = 0; byte < 256; ++byte) {
         const char unit = static_cast<char>(byte);
-        single_[byte] = DecodeUnit(converter, &unit, 1);
+        single_[byte] = decode(&unit, 1);
         if (single_[byte] == kLead && byte < kPairLeads)
             single_[byte] = kConverter;
         if (single_[byte] != kLead)
@@ -109,8 +148,8 @@ void AnsiTable::FillDecoding()
         for (std::uint32_t trail = 0; trail < 256; ++trail) {
             const char pair[2] = {unit, static_cast<char>(trail)};
             std::uint32_t& entry = pairs_[(byte - kPairLeads) * 256 + trail];
-            entry = DecodeUnit(converter, pair, 2);
-            // A pair that is still incomplete starts a longer sequence.
+            entry = decode(pair, 2);
+            // A pair that is still incomplete starts a four-byte sequence.
             if (entry == kLead)
                 entry = kConverter;
         }
@@ -119,34 +158,42 @@ void AnsiTable::FillDecoding()
 
 void AnsiTable::FillEncoding()
 {
-    UnitConverter converter(kAnsiCodePage, kWideCodePage);
-    if (!converter.Open())
+    UnitConverter gbk(kGbkCodePage, kWideCodePage);
+    UnitConverter full(kAnsiCodePage, kWideCodePage);
+    if (!gbk.Open() || !full.Open())
         return;
     codes_.assign(kCharacters, kConverter);
     for (std::uint32_t ch = 0; ch < kCharacters; ++ch) {
         const auto unit = static_cast<wchar_t>(ch);
-        unsigned char out[8];
-        size_t outSize = sizeof out;
-        const Outcome outcome = converter.Convert(&unit, sizeof unit, reinterpret_cast<char*>(out), outSize);
-        if (outcome == Outcome::Bad)
-            codes_[ch] = kBad;
-        else if (outcome == Outcome::Done && outSize == 1)
-            codes_[ch] = out[0];
-        else if (outcome == Outcome::Done && outSize == 2 && out[0] >= kPairLeads)
-            codes_[ch] = std::uint32_t(out[0]) << 8 | out[1];
+        std::uint32_t code = EncodeUnit(gbk, unit);
+        // GBK writes nothing at all for a few characters; GB18030 holds them.
+        if (code == kBad || code == kNothing)
+            code = EncodeUnit(full, unit);
+        codes_[ch] = code == kNothing ? kConverter : code;
     }
 }
 
 bool AnsiTable::Decode(std::string_view bytes, std::wstring& out) const
 {
+    return !single_.empty() && DecodePrefix(bytes, out) == bytes.size();
+}
+
+bool AnsiTable::Encode(std::wstring_view text, std::string& out) const
+{
+    return !codes_.empty() && EncodePrefix(text, out) == text.size();
+}
+
+size_t AnsiTable::DecodePrefix(std::string_view bytes, std::wstring& out) const
+{
     if (single_.empty())
-        return false;
+        return 0;
     // Each byte gives at most one character: the text is written into room
     // sized for that and cut to what it took.
     const size_t start = out.size();
     out.resize(start + bytes.size());
     wchar_t* written = out.data() + start;
-    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* at = begin;
     const auto* end = at + bytes.size();
     while (at < end) {
         std::uint32_t ch = single_[*at];
@@ -159,41 +206,45 @@ bool AnsiTable::Decode(std::string_view bytes, std::wstring& out) const
             }
         }
         if (ch == kConverter)
-            return false;
+            break;
         // A lead byte without a good trail byte becomes '?' on its own, so
         // the byte after it is read afresh.
         *written++ = ch == kBad || ch == kLead ? L'?' : static_cast<wchar_t>(ch);
         at += used;
     }
     out.resize(size_t(written - out.data()));
-    return true;
+    return size_t(at - begin);
 }
 
-bool AnsiTable::Encode(std::wstring_view text, std::string& out) const
+size_t AnsiTable::EncodePrefix(std::wstring_view text, std::string& out) const
 {
     if (codes_.empty())
-        return false;
-    // Each character gives at most two bytes: the text is written into room
+        return 0;
+    // Each character gives at most four bytes: the text is written into room
     // sized for that and cut to what it took.
     const size_t start = out.size();
-    out.resize(start + text.size() * 2);
+    out.resize(start + text.size() * 4);
     char* written = out.data() + start;
-    for (wchar_t unit : text) {
-        const auto ch = static_cast<std::uint32_t>(unit);
+    size_t done = 0;
+    for (; done < text.size(); ++done) {
+        const auto ch = static_cast<std::uint32_t>(text[done]);
         const std::uint32_t code = ch < kCharacters ? codes_[ch] : kConverter;
         if (code == kConverter)
-            return false;
+            break;
         if (code == kBad) {
             *written++ = '?';
-        } else if (code < 256) {
+        } else if (code < 0x100) {
             *written++ = static_cast<char>(code);
-        } else {
+        } else if (code < 0x10000) {
             *written++ = static_cast<char>(code >> 8);
             *written++ = static_cast<char>(code & 0xFF);
+        } else {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                *written++ = static_cast<char>((code >> shift) & 0xFF);
         }
     }
     out.resize(size_t(written - out.data()));
-    return true;
+    return done;
 }
 
 }

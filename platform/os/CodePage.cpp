@@ -2,12 +2,16 @@
 
 #include "platform/os/AnsiTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
 
 namespace os {
 namespace {
+
+// The longest byte sequence of one character in the code page.
+constexpr size_t kLongestUnit = 4;
 
 // One open converter per direction and thread: iconv descriptors carry shift
 // state and are not safe to share.
@@ -46,43 +50,58 @@ private:
 
 }
 
+// The units the tables do not hold go to the converter one at a time; all
+// else stays on the tables, so GBK's answers come first on both roads.
 std::string ToAnsi(std::wstring_view text)
 {
+    const AnsiTable& table = AnsiTable::Encoding();
     std::string out;
-    if (AnsiTable::Encoding().Encode(text, out))
-        return out;
-    out.clear();
-    thread_local Converter converter(kAnsiCodePage, kWideCodePage);
     out.reserve(text.size() * 2);
-    const char* in = reinterpret_cast<const char*>(text.data());
-    size_t inLeft = text.size() * sizeof(wchar_t);
-    while (!converter.Step(in, inLeft, out)) {
-        out.push_back('?');
-        in += sizeof(wchar_t);
-        inLeft -= sizeof(wchar_t);
+    thread_local Converter converter(kAnsiCodePage, kWideCodePage);
+    while (!text.empty()) {
+        text.remove_prefix(table.EncodePrefix(text, out));
+        if (text.empty())
+            break;
+        const char* in = reinterpret_cast<const char*>(text.data());
+        size_t inLeft = sizeof(wchar_t);
+        if (!converter.Step(in, inLeft, out))
+            out.push_back('?');
+        text.remove_prefix(1);
     }
     return out;
 }
 
 std::wstring FromAnsi(std::string_view bytes)
 {
-    if (std::wstring table; AnsiTable::Decoding().Decode(bytes, table))
-        return table;
+    const AnsiTable& table = AnsiTable::Decoding();
+    std::wstring out;
+    out.reserve(bytes.size());
     thread_local Converter converter(kWideCodePage, kAnsiCodePage);
-    std::string raw;
-    raw.reserve(bytes.size() * sizeof(wchar_t));
-    const char* in = bytes.data();
-    size_t inLeft = bytes.size();
-    while (!converter.Step(in, inLeft, raw)) {
-        wchar_t mark = L'?';
-        raw.append(reinterpret_cast<const char*>(&mark), sizeof mark);
-        // A lead byte followed by a bad trail byte skips only the lead byte,
-        // so an ASCII trail byte is still read as itself.
-        ++in;
-        --inLeft;
+    while (!bytes.empty()) {
+        bytes.remove_prefix(table.DecodePrefix(bytes, out));
+        if (bytes.empty())
+            break;
+        // A four-byte sequence, or with no table the text itself: as much as
+        // the converter reads, then the unit it stopped at.
+        const size_t tried = table.Empty() ? bytes.size() : std::min<size_t>(bytes.size(), kLongestUnit);
+        std::string raw;
+        const char* in = bytes.data();
+        size_t inLeft = tried;
+        converter.Step(in, inLeft, raw);
+        const size_t read = tried - inLeft;
+        const size_t units = raw.size() / sizeof(wchar_t);
+        const size_t start = out.size();
+        out.resize(start + units);
+        raw.copy(reinterpret_cast<char*>(out.data() + start), units * sizeof(wchar_t));
+        bytes.remove_prefix(read);
+        // A unit the converter cannot read either is bad: a lead byte
+        // followed by a bad trail byte skips only the lead byte, so an ASCII
+        // trail byte is still read as itself.
+        if (read == 0) {
+            out.push_back(L'?');
+            bytes.remove_prefix(1);
+        }
     }
-    std::wstring out(raw.size() / sizeof(wchar_t), L'\0');
-    raw.copy(reinterpret_cast<char*>(out.data()), out.size() * sizeof(wchar_t));
     return out;
 }
 

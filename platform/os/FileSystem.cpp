@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -96,16 +97,47 @@ bool ReadChunks(int fd, Take&& take)
 
 }
 
-// "." + the target's name + "." + 16 random hex digits + ".tmp", the name cut
-// (at a character boundary) so the whole stays within the name limit.
-std::string TempName(const std::string& target)
+namespace {
+
+constexpr size_t kNameMax = 255;
+constexpr size_t kTempDigits = 16;
+constexpr char kTempExtension[] = ".tmp";
+// "." + the 16 digits + ".tmp".
+constexpr size_t kTempSuffixLength = 1 + kTempDigits + sizeof kTempExtension - 1;
+
+// The part of the target's name a temporary name keeps: all of it, or as much
+// as fits the name limit, cut at a character boundary.
+std::string TempStem(const std::string& target)
 {
-    constexpr size_t kNameMax = 255;
-    const std::string suffix = "." + RandomHex(8) + ".tmp";
-    size_t keep = std::min(target.size(), kNameMax - 1 - suffix.size());
+    size_t keep = std::min(target.size(), kNameMax - 1 - kTempSuffixLength);
     while (keep > 0 && keep < target.size() && (static_cast<unsigned char>(target[keep]) & 0xC0) == 0x80)
         --keep;
-    return "." + target.substr(0, keep) + suffix;
+    return target.substr(0, keep);
+}
+
+}
+
+std::string TempName(const std::string& target)
+{
+    return "." + TempStem(target) + "." + RandomHex(kTempDigits / 2) + kTempExtension;
+}
+
+bool IsTempName(const std::string& name)
+{
+    if (name.size() <= 1 + kTempSuffixLength || name[0] != '.' || !name.ends_with(kTempExtension))
+        return false;
+    const size_t digits = name.size() - kTempSuffixLength;
+    if (name[digits] != '.')
+        return false;
+    for (size_t i = digits + 1; i < digits + 1 + kTempDigits; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+bool IsTempNameOf(const std::string& name, const std::string& target)
+{
+    return IsTempName(name) && name.compare(1, name.size() - 1 - kTempSuffixLength, TempStem(target)) == 0;
 }
 
 // Makes a rename in the folder survive a power cut. A file system that cannot

@@ -13,7 +13,11 @@ namespace os {
 bool Faulted(FileOp op);
 // Writes every byte, each write asking the hook first.
 bool WriteAll(int fd, const char* data, size_t size);
-// A random hidden name for a temporary file beside `target` (a file name).
+// A random hidden name for a temporary file beside `target` (a file name):
+// "." + the target's name + "." + 16 hex digits + ".tmp".
 std::string TempName(const std::string& target);
+// A name TempName gives, for any target or for this one.
+bool IsTempName(const std::string& name);
+bool IsTempNameOf(const std::string& name, const std::string& target);
 
 }

@@ -3,6 +3,12 @@
 // bytes go to a temporary file in the same folder, which Commit flushes,
 // renames over the target and makes last by flushing the folder. Dropped
 // uncommitted, the temporary file goes and the target stays as it was.
+//
+// Where the file system allows it the temporary file has no name until
+// Commit gives it one just before the rename, so a program killed while
+// writing leaves nothing in the folder; otherwise it is named at once. While
+// named it is locked, and leftovers of the same target that no writer holds
+// any more are removed when the next one starts (StaleTempFiles.h).
 #include <cstddef>
 #include <filesystem>
 
@@ -27,6 +33,11 @@ public:
     bool CommitFolderLater();
 
 private:
+    // Opens the temporary file without a name; false where the file system
+    // cannot.
+    bool OpenUnnamed(unsigned mode);
+    // Gives the unnamed temporary file its name.
+    bool Name();
     // Flushes, closes and renames the temporary file over the target.
     bool Replace();
 
@@ -34,6 +45,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
+    bool named_ = false;
 };
 
 }

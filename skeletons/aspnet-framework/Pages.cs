@@ -102,9 +102,10 @@ namespace QVServers.Pages {
 
         public void AddSysValue(string name, object value) { sysValues[name] = value; }
 
-        public string GetSysValue(string name) {
+        // The value, or the fallback when the page set none (a page's title).
+        public string GetSysValue(string name, string fallback = null) {
             object value;
-            return Html.Encode(sysValues.TryGetValue(name, out value) ? value : null);
+            return Html.Encode(sysValues.TryGetValue(name, out value) ? value : fallback);
         }
 
         public void AddSysBLL(SYSBLL bll) { sysBLL.Add(bll); }

@@ -103,6 +103,34 @@ TEST_F(InPlaceEditorTest, TypingEnterAndTabCommitOnePageStep)
     EXPECT_NE(canvas_.GetPageView()->GetTitle().find(L'*'), std::wstring::npos);
 }
 
+// A tab in a text takes four blanks of width, in the editor as on the page:
+// the editor wraps it where the page does and keeps the box's height.
+TEST_F(InPlaceEditorTest, ATabTakesTheWidthOfFourBlanks)
+{
+    const std::wstring words = L"tab\tin front of words that wrap";
+    CElemeBaseAttrModel* tabbed = Add(ElemeKind::Div, 20, 20, 120, 80, words);
+    CElemeBaseAttrModel* blanks = Add(ElemeKind::Div, 20, 120, 120, 80, L"tab    in front of words that wrap");
+    Show({});
+    const auto linesOf = [&](CElemeBaseAttrModel& box) {
+        Editor().BeginEdit(box);
+        std::vector<CEditLine> lines = Editor().GetLines();
+        Editor().EndEdit(false);
+        for (CEditLine& line : lines)
+            line.text.clear();
+        return lines;
+    };
+    const std::vector<CEditLine> withTab = linesOf(*tabbed);
+    ASSERT_GT(withTab.size(), 1u);
+    EXPECT_GT(withTab[0].width, 0);
+    std::vector<CEditLine> withBlanks = linesOf(*blanks);
+    // Past the tab, the text is three characters shorter.
+    for (std::size_t i = 1; i < withBlanks.size(); ++i)
+        withBlanks[i].start -= 3;
+    EXPECT_EQ(withTab, withBlanks);
+    EXPECT_EQ(tabbed->GetText(), words);
+    EXPECT_EQ(PageSteps(), 0);
+}
+
 TEST_F(InPlaceEditorTest, AnUnchangedCommitRecordsNothing)
 {
     CElemeBaseAttrModel* box = Add(ElemeKind::Div, 20, 20, 200, 80, L"same");

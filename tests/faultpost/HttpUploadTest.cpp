@@ -62,7 +62,8 @@ TEST_F(HttpUploadTest, EmptyFileAndForeignTextParts)
     upload.AddField(L"n", L"a😀b");
     upload.AddFile(L"f", L"e.dmp", dir / "empty.dmp");
     upload.Finish();
-    EXPECT_EQ(BodyText(upload), "--A300x\r\nContent-Disposition: form-data; name=\"n\"\r\n\r\na?b\r\n"
+    // The emoji in its four GB18030 bytes.
+    EXPECT_EQ(BodyText(upload), "--A300x\r\nContent-Disposition: form-data; name=\"n\"\r\n\r\na\x94\x39\xFC\x36" "b\r\n"
                                 "--A300x\r\nContent-Disposition: form-data; name=\"f\"; filename=\"e.dmp\"\r\n"
                                 "Content-Type: application/octet-stream\r\n\r\n\r\n--A300x--\r\n");
 }

@@ -7,6 +7,7 @@
 #include "ShippedSkeleton.h"
 #include "store/CProjectModel.h"
 #include "platform/os/CodePage.h"
+#include "support/AspNetSiteHost.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,14 +67,14 @@ TEST(AspNetAdmin, ListTableGridFormAndController)
     EXPECT_TRUE(Has(list, "       _Http['Status5'] = '../tools/post.ashx?controller=news&action=status';\r\n"));
     EXPECT_TRUE(Has(list, "tg.GetM().AS({ name: '推荐', select: [{ name: '是', type: 2, value: 1 }, { name: '否', type: 2, value: 0 }]"));
     const std::string form = a.Read("html/admin/pages/news_option.aspx");
-    EXPECT_TRUE(Has(form, "<input type=\"text\" name=\"code\" value=\"<% = PInfo.code%>\" disabled=\"disabled\"/><em></em>"));
-    EXPECT_TRUE(Has(form, "<script id=\"body\" name=\"body\" type=\"text/plain\""));
+    EXPECT_TRUE(Has(form, "<input type=\"text\" name=\"code\" value=\"<% = PInfo.code%>\" disabled=\"disabled\" /><em></em>"));
+    EXPECT_TRUE(Has(form, "<script id=\"editor_body\" data-name=\"body\" type=\"text/plain\""));
     const std::string controller = a.Read("HTML/App_Code/Controllers/NewsController.cs");
     EXPECT_FALSE(Has(controller, "\"code\".PostString()")) << "a field that is not editable is not read";
     EXPECT_TRUE(Has(controller, "                error = \"title 不能为空!\";\r\n"));
     EXPECT_TRUE(Has(controller, "                           title = n.title.GetSubString(100),\r\n"));
     EXPECT_TRUE(Has(controller, "                           added = n.added.GetShowTime(),\r\n"));
-    EXPECT_TRUE(Has(a.Read("html/admin/Tools/Post.ashx"), "            case \"news\":\r\n"
+    EXPECT_TRUE(Has(a.Read("html/admin/tools/post.ashx"), "            case \"news\":\r\n"
                                                           "                bController = new NewsController();\r\n"));
 }
 
@@ -101,43 +102,10 @@ TEST(AspNetAdmin, DisplayListChoosesTheColumns)
                                 "                error = \"say \\\"no\\\"\";\r\n"));
 }
 
-// Requests answered by ASP.NET's own hosting in the site folder, through
-// tests/support/AspNetHost.cs: status, redirect target and body per request.
-struct HostedAnswer {
-    int status = 0;
-    std::string location;
-    std::string body;
-};
-
-std::vector<HostedAnswer> AskSite(const fs::path& html, const std::vector<std::string>& requests)
+std::vector<tavrotest::HostedAnswer> AskSite(const fs::path& html, const std::vector<std::string>& requests)
 {
-    const fs::path host = html / "bin" / "AspNetHost.exe";
-    int status = -1;
-    const std::string compiled = sitetest::RunTool("mcs -nologo -r:System.Web.dll -out:'" + host.string() + "' '" +
-                                                       (sitetest::SourceDir() / "tests/support/AspNetHost.cs").string() +
-                                                       "' 2>&1",
-                                                   &status);
-    EXPECT_EQ(status, 0) << compiled;
-    const fs::path input = html.parent_path() / "requests.txt";
-    std::string lines;
-    for (const std::string& request : requests)
-        lines += request + "\n";
-    tavrotest::WriteFileBytes(input, lines);
-    const std::string output = sitetest::RunTool("LANG=C.UTF-8 mono '" + host.string() + "' '" + html.string() + "' < '" +
-                                                 input.string() + "' 2>&1");
-    std::vector<HostedAnswer> answers;
-    size_t at = 0;
-    for (size_t end; (end = output.find("\n--end--\n", at)) != std::string::npos; at = end + 9) {
-        const std::string block = output.substr(at, end - at);
-        const size_t lineEnd = block.find('\n');
-        HostedAnswer answer;
-        const std::string head = block.substr(0, lineEnd);
-        answer.status = std::atoi(head.c_str());
-        answer.location = head.size() > 4 ? head.substr(4) : std::string();
-        answer.body = lineEnd == std::string::npos ? std::string() : block.substr(lineEnd + 1);
-        answers.push_back(answer);
-    }
-    EXPECT_EQ(answers.size(), requests.size()) << output;
+    std::vector<tavrotest::HostedAnswer> answers = tavrotest::AskAspNetSite(html, requests);
+    EXPECT_EQ(answers.size(), requests.size()) << answers.back().body;
     return answers;
 }
 
@@ -149,7 +117,7 @@ TEST(AspNetAdmin, TheSiteRunsOnTheShippedFrameworkAndRefusesVisitors)
     const fs::path html = a.s.site.Resolve("HTML");
     // A new project has the skeleton before anything is generated: the
     // handler goes into the skeleton's "tools" folder.
-    fs::remove_all(html / "admin" / "Tools");
+    fs::remove_all(html / "admin" / "tools");
     ASSERT_TRUE(sitetest::UnpackSkeleton(1, html));
     CProjectModel& project = a.s.site.Project();
     project.connection = {L"127.0.0.1,1", L"site", L"sa", L"not-used"};
@@ -160,13 +128,13 @@ TEST(AspNetAdmin, TheSiteRunsOnTheShippedFrameworkAndRefusesVisitors)
     tavrotest::WriteFileBytes(html / "plain.aspx",
                               "<%@ Page Language=\"C#\" Inherits=\"QVServers.Pages.BPage\" %>\n<!DOCTYPE html>\n"
                               "<html><body><span>hello <% = this.GetPageValue(\"none\") %>aspnet</span></body></html>\n");
-    const std::vector<HostedAnswer> answers = AskSite(html, {
+    const std::vector<tavrotest::HostedAnswer> answers = AskSite(html, {
         "GET /plain.aspx",
         "GET /admin/default.aspx",
         "GET /admin/pages/news_option.aspx?option=edit&id=1",
         "GET /admin/login.aspx",
-        "POST /admin/tools/Post.ashx?controller=news&action=add title=x",
-        "GET /admin/tools/Post.ashx?controller=news&action=delete&id=1",
+        "POST /admin/tools/post.ashx?controller=news&action=add title=x",
+        "GET /admin/tools/post.ashx?controller=news&action=delete&id=1",
     });
     ASSERT_EQ(answers.size(), 6u);
     EXPECT_EQ(answers[0].status, 200) << answers[0].body;
@@ -192,10 +160,10 @@ TEST(AspNetAdmin, StringLengthChoosesTheControl)
         const char* control;
     };
     const Case cases[] = {
-        {100, "<input type=\"text\" name=\"s\" value=\"<% = PInfo.s%>\" class=\"\"/><em></em>"},
+        {100, "<input type=\"text\" name=\"s\" value=\"<% = PInfo.s%>\" class=\"\" /><em></em>"},
         {101, "<input type=\"text\" name=\"s\" value=\"<% = PInfo.s%>\" class=\"\" style=\"width:500px;\" /><em></em>"},
         {149, "<input type=\"text\" name=\"s\" value=\"<% = PInfo.s%>\" class=\"\" style=\"width:500px;\" /><em></em>"},
-        {150, "<input type=\"text\" name=\"s\" value=\"<% = PInfo.s%>\" class=\"\"/><em></em>"},
+        {150, "<input type=\"text\" name=\"s\" value=\"<% = PInfo.s%>\" class=\"\" /><em></em>"},
         {151, "<textarea name=\"s\" style=\"height:70px\"><% = PInfo.s%></textarea><em></em>"},
     };
     for (const Case& c : cases) {
@@ -219,7 +187,7 @@ TEST(AspNetAdmin, HotWithoutRecommendRefusesTheRecommendFlag)
                                 "            if (type == 2)\r\n                return null;\r\n"
                                 "            string ids"));
     EXPECT_FALSE(Has(controller, "if (type == 1)"));
-    EXPECT_TRUE(Has(s.site.Read("html/admin/Tools/Post.ashx"), "            case \"news\":\r\n"));
+    EXPECT_TRUE(Has(s.site.Read("html/admin/tools/post.ashx"), "            case \"news\":\r\n"));
     const std::string list = s.site.Read("html/admin/pages/News.aspx");
     EXPECT_TRUE(Has(list, "_Http['Status2']"));
     EXPECT_TRUE(Has(list, "name: '热门'"));

@@ -103,7 +103,8 @@ TEST(AspNetExpression, MarkupExpressionsOfANormalPage)
         {x.GetValueExpr(L"title", {L"a1b2c3d4e5", 1}, 1), L"<% = info_A1B2C3D4E5.GetPageValue(\"title\") %>"},
         {x.GetImagePathExpr(L"img/a.png", 1), L"<% = this.GetImagePath(\"img/a.png\") %>"},
         {x.GetImagePathExpr(L"img/a.png", 0), L" this.GetImagePath(\"img/a.png\") "},
-        {x.GetPageTitleExpr(), L"<% = this.GetSysValue(\"page_title\") %>"},
+        // A page without a title of its own is called by its file's name.
+        {x.GetPageTitleExpr(), L"<% = this.GetSysValue(\"page_title\", \"news\") %>"},
         {x.GetPageKeywordExpr(), L"<% = this.GetSysValue(\"page_keyword\") %>"},
         {x.GetPageDescriptionExpr(), L"<% = this.GetSysValue(\"page_Description\") %>"},
         {x.GetRootPathExpr(1), L"<% = this.RPath %>"},
@@ -121,6 +122,10 @@ TEST(AspNetExpression, MarkupExpressionsOfANormalPage)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.expected);
+    // The page's title, escaped for the literal; the page parser would end
+    // the block at a "%>" even inside a string.
+    w.page.title = L"50% \"off\" %> now";
+    EXPECT_EQ(x.GetPageTitleExpr(), L"<% = this.GetSysValue(\"page_title\", \"50% \\\"off\\\" %\\u003E now\") %>");
 }
 
 TEST(AspNetExpression, TemplatePagesReachTheirValuesThroughTheTemplateObject)

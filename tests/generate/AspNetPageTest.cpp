@@ -458,7 +458,7 @@ TEST(AspNetPage, EveryClassAndMarkupSnippetCompiles)
         }
         // A handler's code follows its directive line.
         int handlers = 0;
-        for (const char* file : {"HTML/servers.ashx", "HTML/admin/Tools/Post.ashx"}) {
+        for (const char* file : {"HTML/servers.ashx", "HTML/admin/tools/post.ashx"}) {
             const std::string handler = p.Read(file);
             const fs::path handlerFile = p.s.site.Folder() / ("handler" + std::to_string(handlers++) + ".cs");
             tavrotest::WriteFileBytes(handlerFile, handler.substr(handler.find("%>") + 2));

@@ -50,7 +50,7 @@ TEST(AspNetSite, RunReportsItsCountAndEachWrittenFile)
                                "1 .....\\html\\admin\\pages\\news.aspx\n"
                                "1 .....\\HTML\\App_Code\\Controllers\\NewsController.cs\n"
                                "1 .....\\html\\admin\\default.aspx.cs\n"
-                               "1 .....\\html\\admin\\Tools\\Post.ashx\n"
+                               "1 .....\\html\\admin\\tools\\post.ashx\n"
                                "1 .....\\HTML\\App_Code\\DAL\\ToList.cs\n");
 }
 

@@ -179,8 +179,9 @@ TEST(AspNetWrite, ConstantConditionValues)
         const wchar_t* literal;
     };
     const Case cases[] = {
-        {L"ABC", 1, WhereOperator::Equal, L"\"abc\""},
-        {L"ABC", 6, WhereOperator::Like, L"\"%abc%\""},
+        // Constant strings keep their case.
+        {L"ABC", 1, WhereOperator::Equal, L"\"ABC\""},
+        {L"ABC", 6, WhereOperator::Like, L"\"%ABC%\""},
         {L"a\"b\\", 8, WhereOperator::Equal, L"\"a\\\"b\\\\\""},
         {L"12", 0, WhereOperator::Equal, L"12"},
         {L"1.5", 3, WhereOperator::Equal, L"1.5"},
@@ -191,7 +192,13 @@ TEST(AspNetWrite, ConstantConditionValues)
         {L"是", 5, WhereOperator::Equal, L"1"},
         {L"否", 9, WhereOperator::Equal, L"1"},
         {L"0", 9, WhereOperator::Equal, L"0"},
-        {L"X\"", 12, WhereOperator::Equal, L"\"x\\\"\""},
+        {L"X\"", 12, WhereOperator::Equal, L"\"X\\\"\""},
+        // A number column gets a number only when the text is one.
+        {L"1);System.IO.File.Delete(\"x\");//", 0, WhereOperator::Equal, L"\"1);System.IO.File.Delete(\\\"x\\\");//\""},
+        {L"2147483648", 0, WhereOperator::Equal, L"\"2147483648\""},
+        {L"-2147483648", 10, WhereOperator::Equal, L"-2147483648"},
+        {L"1.5", 0, WhereOperator::Equal, L"\"1.5\""},
+        {L"1.", 3, WhereOperator::Equal, L"\"1.\""},
     };
     for (const Case& c : cases) {
         SQLWhere item = Where(L"f", WhereSource::None, c.op, c.value, c.type);

@@ -3,11 +3,13 @@
 #include "support/SiteFixture.h"
 #include "generate/CSiteServices.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/CodePage.h"
 #include "store/CConfigStore.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 namespace html_write_test {
@@ -118,7 +120,9 @@ TEST(HtmlWrite, FormattedMarkupIndentsOneTabPerLevel)
     EXPECT_EQ(flat.WriteElements(s.page.elements), L"<div class=\"b1\"><span class=\"b2\">x y</span></div>");
 }
 
-TEST(HtmlWrite, LinksResolveByLanguage)
+// Links to the project's pages and files are spelled as the disk spells
+// them (a page not there yet as typed); other addresses stay as typed.
+TEST(HtmlWrite, LinksResolveByLanguageAndKeepTheirSpelling)
 {
     struct Case {
         int kind;
@@ -126,22 +130,44 @@ TEST(HtmlWrite, LinksResolveByLanguage)
         std::wstring resolved;
     };
     const Case cases[] = {
-        {0, L"Sub\\Page.qel?x=1", L"/r/sub/page.html?x=1"},
-        {1, L"Sub\\Page.qel?x=1", L"/r/sub/page.aspx?x=1&id=@id"},
-        {1, L"\\other.qel", L"/r/other.aspx"},
-        {2, L"Sub\\Page.qel", L"/r/sub/page.php"},
-        {0, L"HTTP://Example.com/A.qel", L"http://example.com/a.html"},
-        {0, L"www.Example.com", L"www.example.com"},
+        {0, L"Sub\\Page.qel?x=1", L"/r/Sub/Page.html?x=1"},
+        {0, L"sub\\page.QEL?X=A#Top", L"/r/Sub/Page.html?X=A#Top"},
+        {1, L"Sub\\Page.qel?x=1", L"/r/Sub/Page.aspx?x=1&id=@id"},
+        {1, L"\\other.qel", L"/r/Other.aspx"},
+        {2, L"Sub\\Page.qel", L"/r/Sub/Page.php"},
+        // An older build's page of another spelling is the one served.
+        {2, L"old.qel", L"/r/OLD.php"},
+        {0, L"missing/New.qel", L"/r/missing/New.html"},
+        {0, L"files/Guide.PDF", L"/r/Files/guide.pdf"},
+        {0, L"HTTP://Example.com/A.qel?Q=A", L"HTTP://Example.com/A.qel?Q=A"},
+        {0, L"www.Example.com", L"www.Example.com"},
+        {0, L"mailto:Someone@Example.com", L"mailto:Someone@Example.com"},
+        {0, L"#Part", L"#Part"},
     };
     for (const Case& c : cases) {
         sitetest::SiteFixture site(c.kind);
         site.Project().virtualPath = L"/r";
         site.Project().detailPages = {L"sub\\page.qel"};
+        for (const char* file : {"BIN/Sub/Page.qel", "BIN/Other.qel", "BIN/old.qel", "HTML/OLD.php", "HTML/Files/guide.pdf"}) {
+            std::filesystem::create_directories(site.Folder() / std::filesystem::path(file).parent_path());
+            tavrotest::WriteFileBytes(site.Folder() / file, "");
+        }
         CLanBaseWrite plain(&site.Project());
         TemplateCacheEntry entry;
         CHtmlWrite html(nullptr, &entry, &plain);
-        EXPECT_EQ(html.ResolveHref(c.href), c.resolved) << c.kind;
+        EXPECT_EQ(html.ResolveHref(c.href), c.resolved) << c.kind << " " << os::ToUtf8(c.href);
     }
+}
+
+// A form sends to a page of the project as a link does.
+TEST(HtmlWrite, AFormActionIsMappedAsALink)
+{
+    HtmlSite s(2);
+    tavrotest::WriteFileBytes(s.site.Folder() / "BIN" / "Contact.qel", "");
+    CElemeBaseAttrModel* form = s.page.Add(ElemeKind::Form, 0, 0, 100, 100, L"r0");
+    form->attributes[L"action"] = L"contact.qel";
+    const std::wstring markup = s.Writer().WriteElements(s.page.elements);
+    EXPECT_NE(markup.find(L"action=\"/Contact.php\""), std::wstring::npos) << markup;
 }
 
 TEST(HtmlWrite, ImagesTakeTheDefaultSourceAndATextAlternative)

@@ -129,10 +129,10 @@ TEST(LanBaseWrite, AdminGridFormFieldsAndClassRenames)
     EXPECT_EQ(text.classText, L"_must");
     EXPECT_EQ(text.attributeText, L" data-e=\"请填写有效的名称\"");
     required.errorText = L"必填";
-    required.pattern = L"^\\w+$";
+    required.pattern = L"^\"\\w+&$";
     FormFieldText withRule;
     w->BuildValidationAttrs(required, withRule);
-    EXPECT_EQ(withRule.attributeText, L"data-e=\"必填\" data-r=\"^\\w+$\"");
+    EXPECT_EQ(withRule.attributeText, L" data-e=\"必填\" data-r=\"^&quot;\\w+&amp;$\"");
 
     std::wstring code = L"BLL.News.Get(); NewsInfo x; BLLEvents.Old.Run(); bll.news.";
     w->GetClassRefName(code, {{L"news", L"story"}}, {{L"Old", L"New"}});

@@ -110,6 +110,26 @@ TEST(PageWrite, EmptyPageGetsAnEmptySheetAndItsLink)
     EXPECT_NE(html.find("<title>empty</title>"), std::string::npos) << html;
 }
 
+// A site made elsewhere with its folders in other letter cases: the page
+// is written into them and links them as the disk spells them, so a server
+// on a case-sensitive disk finds what it links.
+TEST(PageWrite, LinksOfASiteMadeElsewhereFollowItsFolders)
+{
+    PageSite s;
+    for (const char* folder : {"HTML/Styles", "HTML/Scripts"})
+        fs::create_directories(s.site.Folder() / folder);
+    tavrotest::WriteFileBytes(s.site.Folder() / "HTML" / "Scripts" / "jquery.min.js", "");
+    s.site.Project().referencedFiles = {L"/scripts/jquery.min.js", L"https://CDN.example.com/Lib.js"};
+    s.Name(L"Home.qel", PageType::Normal);
+    s.Run();
+    EXPECT_TRUE(fs::exists(s.site.Folder() / "HTML" / "Styles" / "Home.css"));
+    EXPECT_FALSE(fs::exists(s.site.Folder() / "HTML" / "styles"));
+    const std::string html = s.site.Read("HTML/Home.html");
+    for (const char* link : {"href=\"/Styles/project.css\"", "href=\"/Styles/Home.css\"",
+                             "src=\"/Scripts/jquery.min.js\"", "src=\"https://CDN.example.com/Lib.js\""})
+        EXPECT_NE(html.find(link), std::string::npos) << link << "\n" << html;
+}
+
 TEST(PageWrite, PagesNamedLikeSharedSheetsWriteTheirOwn)
 {
     PageSite s;

@@ -95,17 +95,17 @@ TEST(PhpAdmin, FormItemsByFieldType)
     const std::string form = s.Admin("pages/news_option.php");
     for (const char* fragment : {
              "<input type=\"text\" name=\"title\" value=\"<?php echo $page->GetValue(\"title\") ?>\" class=\"_must\" "
-             "data-e=\"请填写有效的标题\"/><em></em>\n",
+             "data-e=\"请填写有效的标题\" /><em></em>\n",
              "name=\"hits\" value=\"<?php echo $page->GetValue(\"hits\") ?>\" data-r=\"Num\" style=\"width:100px;\" "
              "data-e=\"请填写有效的数字！\" data-m=\"hits必须为数字类型！\" /><em></em>\n",
              "\" data-r=\"FLoat\" style=\"width:100px;\" /><em></em>\n",
-             "\"class=\"inputDate \"style=\"width:100px;\"/><em></em>\n",
+             "\" class=\"inputDate \" style=\"width:100px;\" /><em></em>\n",
              "<select name=\"status\" class=\"_select_ \" data-v=\"<?php echo $page->GetValue(\"status\") ?>\">\n"
              "                                    <option value=\"1\">正常</option>\n",
              "<a href=\"#\" class=\"_uploadImage\"></a>\n",
-             "<script id=\"body\" name=\"body\" type=\"text/plain\"",
-             "name=\"fixed\" value=\"<?php echo $page->GetValue(\"fixed\") ?>\" disabled=\"disabled\"/>",
-             "jquery.dataCalendar.js", "umeditor.min.js", "var ue_body = UM.getEditor('body');",
+             "<script id=\"editor_body\" data-name=\"body\" type=\"text/plain\"",
+             "name=\"fixed\" value=\"<?php echo $page->GetValue(\"fixed\") ?>\" disabled=\"disabled\" />",
+             "jquery.dataCalendar.js", "umeditor.min.js", "var ue_body = UM.getEditor('editor_body');",
              "url: '../tools/post.php?controller=adminuser&action=uploadimage',",
              "<form  action=\"../tools/post.php?controller=news&action=<?php echo $page->PIsEdit ? \"edit\" : \"add\" ?>\"",
              "class Admin_Pages_News_Option extends System\\Web\\ABPage{\n",
@@ -114,7 +114,7 @@ TEST(PhpAdmin, FormItemsByFieldType)
     EXPECT_FALSE(Has(form, "name=\"pics\"")) << form;
     EXPECT_FALSE(Has(form, "name=\"count\"")) << form;
     // The text field's item follows every other one.
-    EXPECT_LT(form.find("name=\"pic\""), form.find("<script id=\"body\""));
+    EXPECT_LT(form.find("name=\"pic\""), form.find("<script id=\"editor_body\""));
 
     const std::string controller = s.Controller("News");
     for (const char* fragment : {
@@ -202,7 +202,7 @@ TEST(PhpAdmin, RegistrationsAndPostHandler)
               "        array_push($this->ListPage,array(\"News\",\"pages/News.php\"));\n"
               "        array_push($this->InfoPage,array(\"about\",\"pages/about.php\"));\n"
               "    }\n    protected function GetLoginUrl() {  \n        return \"login.php\";   \n    }\n}\n?>\n");
-    const std::string post = s.Admin("Tools/post.php");
+    const std::string post = s.Admin("tools/post.php");
     for (const char* fragment : {
              "require_once (ROOT .'AppCode/Controllers/NewsController.php');\n"
              "require_once (ROOT .'AppCode/Controllers/AboutController.php');\n",
@@ -264,7 +264,7 @@ TEST(PhpAdmin, TheWriterMakesItsFoldersAndStopsOnAFileItCannotWrite)
         writer.GenerateServerCode(nullptr);
     }
     for (const char* file : {"HTML/admin/pages/news.php", "HTML/admin/tools/post.php", "HTML/admin/default.code.php",
-                             "HTML/Config/ImageObject.php", "HTML/AppCode/BLL/News.php"})
+                             "HTML/config/ImageObject.php", "HTML/AppCode/BLL/News.php"})
         EXPECT_TRUE(fs::exists(site.Resolve(file))) << file;
 
     // A folder where the controller's file goes: the run stops and says so.

@@ -76,7 +76,7 @@ struct PhpProject {
         // does not depend on the machine's fallback fonts.
         project.defaultFont.family = L"Noto Sans CJK SC";
         project.defaultFont.size = 12;
-        for (const wchar_t* folder : {L"HTML", L"HTML\\Config", L"HTML\\AppCode", L"HTML\\AppCode\\BLL"})
+        for (const wchar_t* folder : {L"HTML", L"HTML\\config", L"HTML\\AppCode", L"HTML\\AppCode\\BLL"})
             EnsureFolderPath(project.folder, folder);
         EXPECT_TRUE(sitetest::UnpackSkeleton(2, site.Resolve("HTML")));
         tavrotest::WriteFileBytes(site.Resolve("HTML/AppCode/BLL") / "News.php", kNewsFixture);
@@ -191,7 +191,7 @@ TEST(PhpSite, GeneratedFilesPassTheSyntaxCheck)
 
     const std::string version = (p.site.Folder() / "html/AppData/VersionSQL/version.php").string();
     EXPECT_EQ(sitetest::RunTool("php -r 'echo require $argv[1];' '" + version + "'"), "1700000000");
-    const std::string images = p.site.Resolve("HTML/Config/ImageObject.php").string();
+    const std::string images = p.site.Resolve("HTML/config/ImageObject.php").string();
     EXPECT_EQ(sitetest::RunTool("php -r 'require $argv[1]; echo ImageObjectMAP[\"IMG1\"][\"Name\"], \"|\", "
                                 "ImageObjectMAP[\"IMG1\"][\"Height\"];' '" + images + "'"),
               os::ToUtf8(kDesignerText) + "|80");

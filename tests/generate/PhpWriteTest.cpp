@@ -372,11 +372,11 @@ TEST(PhpWrite, ConfigurationFiles)
 {
     PhpSite s;
     CProjectModel& project = s.site.Project();
-    EnsureFolderPath(project.folder, L"HTML\\Config");
+    EnsureFolderPath(project.folder, L"HTML\\config");
     EnsureFolderPath(project.folder, L"HTML\\AppCode");
     CPHPWrite writer(&project);
     writer.WriteImageObjectConfig();
-    EXPECT_EQ(s.site.Read("HTML/Config/ImageObject.php"), "<?php\n?>");
+    EXPECT_EQ(s.site.Read("HTML/config/ImageObject.php"), "<?php\n?>");
 
     project.connection = {L"db.local", L"us'er", L"p'\\x", L"shop"};
     std::wstring error = L"stale";
@@ -420,7 +420,7 @@ TEST(PhpWrite, ProjectRunCountsFivePerTableAndWritesTheImageMap)
 {
     PhpSite s;
     s.site.Project().GetTables().at(L"shop").script = 0;
-    EnsureFolderPath(s.site.Project().folder, L"HTML\\Config");
+    EnsureFolderPath(s.site.Project().folder, L"HTML\\config");
     sitetest::ProgressSink sink;
     CPHPWrite writer(&s.site.Project());
     sink.RunOnWorker([&] {
@@ -433,10 +433,10 @@ TEST(PhpWrite, ProjectRunCountsFivePerTableAndWritesTheImageMap)
         {kProgressFileWritten, L".....\\html\\admin\\pages\\news.php"},
         {kProgressFileWritten, L".....\\HTML\\AppCode\\Controllers\\NewsController.php"},
         {kProgressFileWritten, L".....\\html\\admin\\default.code.php"},
-        {kProgressFileWritten, L".....\\html\\admin\\Tools/post.php"},
-        {kProgressFileWritten, L".....\\HTML\\Config\\ImageObject.php"}};
+        {kProgressFileWritten, L".....\\html\\admin\\tools/post.php"},
+        {kProgressFileWritten, L".....\\HTML\\config\\ImageObject.php"}};
     EXPECT_EQ(sink.got, expected);
-    EXPECT_EQ(s.site.Read("HTML/Config/ImageObject.php"), "<?php\n?>");
+    EXPECT_EQ(s.site.Read("HTML/config/ImageObject.php"), "<?php\n?>");
     EXPECT_TRUE(fs::is_directory(s.site.Resolve("HTML/AppCode/DAL/Events")));
 }
 

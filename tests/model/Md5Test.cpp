@@ -59,13 +59,16 @@ TEST(Md5, DigestTwiceAndUpdatesAfterADigest)
     EXPECT_EQ(md5.HexDigest(), "f96b697d7cb7938d525a2f31aaf161d0");
 }
 
-TEST(Md5, TextIsHashedInItsGbkForm)
+TEST(Md5, TextIsHashedInItsCodePageForm)
 {
     CMd5 gbk;
     gbk.FromString(os::ToAnsi(L"表格"));
     EXPECT_EQ(Md5OfText(L"表格"), os::FromUtf8(gbk.HexDigest()));
-    // Characters outside GBK hash as the replacement, so these collide.
-    EXPECT_EQ(Md5OfText(L"\U0001F600"), Md5OfText(L"?"));
+    // A character outside GBK hashes as its own GB18030 bytes, not as '?'.
+    CMd5 emoji;
+    emoji.FromString("\x94\x39\xFC\x36");
+    EXPECT_EQ(Md5OfText(L"\U0001F600"), os::FromUtf8(emoji.HexDigest()));
+    EXPECT_NE(Md5OfText(L"\U0001F600"), Md5OfText(L"?"));
     EXPECT_EQ(Md5OfText(std::wstring(L"abc\0def", 7)), Md5OfText(L"abc"));
 }
 

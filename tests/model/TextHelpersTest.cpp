@@ -108,7 +108,7 @@ TEST(TextHelpers, Shaping)
 {
     EXPECT_EQ(RemoveLineBreaks(L"a\r\nb\nc"), L"abc");
     EXPECT_EQ(RemoveLineBreaks(L"表\n格"), L"表格");
-    EXPECT_EQ(RemoveLineBreaks(L"x\U0001F600"), L"x?");  // not in GBK
+    EXPECT_EQ(RemoveLineBreaks(L"x\U0001F600\r\n\u00A9"), L"x\U0001F600\u00A9");  // outside GBK
     EXPECT_EQ(RemoveWhitespace(L" a b\tc\r\n"), L"abc");
     EXPECT_EQ(RemoveWhitespace(L""), L"");
     EXPECT_EQ(CapitalizeFirst(L"name"), L"Name");

@@ -16,9 +16,20 @@ TEST(CodePage, ChineseAndAsciiRoundTrip)
     EXPECT_EQ(os::ToAnsi(L"abc"), "abc");
 }
 
-TEST(CodePage, UnrepresentableAndInvalidBecomeQuestionMarks)
+// Characters outside GBK keep their own GB18030 bytes and come back.
+TEST(CodePage, CharactersOutsideGbkRoundTrip)
 {
-    EXPECT_EQ(os::ToAnsi(L"a\U0001F600b"), "a?b");
+    const std::wstring text = L"\u00A9 \u2122 \u2022 \u00AB \u00BB \U0001F600 \U00020000\u00A0x";
+    const std::string bytes = os::ToAnsi(text);
+    EXPECT_EQ(bytes.substr(0, 5), "\x81\x30\x84\x38 ");
+    EXPECT_EQ(bytes.find('?'), std::string::npos);
+    EXPECT_EQ(os::FromAnsi(bytes), text);
+    // A four-byte sequence cut short: its lead is bad, the rest read afresh.
+    EXPECT_EQ(os::FromAnsi(std::string("a\x81\x30")), L"a?0");
+}
+
+TEST(CodePage, InvalidBytesBecomeQuestionMarks)
+{
     EXPECT_EQ(os::FromAnsi(std::string("x\xFFy")), L"x?y");
     // A lead byte at the end of the text has no trail byte.
     EXPECT_EQ(os::FromAnsi(std::string("ab\xD6")), L"ab?");

@@ -1,6 +1,8 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/PendingFile.h"
+#include "platform/os/StaleTempFiles.h"
 #include "platform/os/ProfileStore.h"
 #include "support/TempDir.h"
 
@@ -8,7 +10,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -156,16 +161,18 @@ TEST(FileSystem, TemporaryNamesAreNotPredictable)
 {
     tavrotest::TempDir dir;
     std::vector<std::string> seen;
+    // The temporary file is named by the time it is renamed.
     os::FileFaultHook previous = os::SetFileFaultHook([&](os::FileOp op) {
-        if (op == os::FileOp::Flush)
+        if (op == os::FileOp::Rename)
             for (const auto& entry : fs::directory_iterator(dir.Path()))
-                seen.push_back(entry.path().filename().string());
+                if (entry.path().filename() != "f.txt")
+                    seen.push_back(entry.path().filename().string());
         return false;
     });
     for (int i = 0; i < 2; ++i)
         os::WriteFileAtomic(dir / "f.txt", "x");
     os::SetFileFaultHook(std::move(previous));
-    ASSERT_GE(seen.size(), 2u);
+    ASSERT_EQ(seen.size(), 2u);
     EXPECT_NE(seen.front(), seen.back());
 }
 
@@ -288,6 +295,74 @@ TEST(FileSystem, SplitReadRefusesMissingLargeAndFailingFiles)
         EXPECT_FALSE(os::ReadFileSplit(dir / "f.bin", head, sizeof head, headRead, body));
         EXPECT_TRUE(body.empty());
     }
+}
+
+// A writer killed half-way through its file: nothing of it stays beside the
+// target, and the target keeps its last good bytes.
+TEST(FileSystem, AWriterKilledBeforeItsRenameLeavesNothingBehind)
+{
+    tavrotest::TempDir dir;
+    tavrotest::WriteFileBytes(dir / "page.css", "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        os::PendingFile file(dir / "page.css");
+        file.Write("half of the new", 15);
+        file.StartWriteBack();
+        (void)!write(ready[1], "w", 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(tavrotest::ReadFileBytes(dir / "page.css"), "old");
+    EXPECT_EQ(CountEntries(dir.Path()), 1u);
+}
+
+// Temporary files a killed writer left named: the next write of their target
+// removes them, unless a live writer still holds one; leftovers of other
+// targets wait for theirs.
+TEST(FileSystem, TheNextWriteOfATargetRemovesItsLeftovers)
+{
+    tavrotest::TempDir dir;
+    const std::string stale = ".page.css.0123456789abcdef.tmp";
+    const std::string held = ".page.css.fedcba9876543210.tmp";
+    const std::string other = ".other.css.0123456789abcdef.tmp";
+    // Names that only look alike are the user's own files.
+    const std::string alike[] = {".page.css.0123.tmp", "page.css.0123456789abcdef.tmp", ".page.css.0123456789abcdeg.tmp"};
+    for (const std::string& name : {stale, held, other})
+        tavrotest::WriteFileBytes(dir / name, "partial");
+    for (const std::string& name : alike)
+        tavrotest::WriteFileBytes(dir / name, "mine");
+    const int holder = open((dir / held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+    ASSERT_TRUE(os::WriteFileAtomic(dir / "page.css", "new"));
+    EXPECT_FALSE(fs::exists(dir / stale));
+    EXPECT_TRUE(fs::exists(dir / held));
+    EXPECT_TRUE(fs::exists(dir / other));
+    for (const std::string& name : alike)
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    close(holder);
+
+    // A whole tree is swept, links not followed.
+    tavrotest::TempDir outside;
+    tavrotest::WriteFileBytes(outside / other, "outside");
+    fs::create_directories(dir / "styles" / "deep");
+    tavrotest::WriteFileBytes(dir / "styles" / "deep" / stale, "partial");
+    fs::create_directory_symlink(outside.Path(), dir / "styles" / "link");
+    os::RemoveStaleTempFilesBelow(dir.Path());
+    for (const fs::path& gone : {dir / held, dir / other, dir / "styles" / "deep" / stale})
+        EXPECT_FALSE(fs::exists(gone)) << gone;
+    EXPECT_TRUE(fs::exists(outside / other));
+    for (const std::string& name : alike)
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
 }

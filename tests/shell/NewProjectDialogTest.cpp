@@ -169,11 +169,11 @@ TEST_F(NewProjectDialogTest, APlainProjectIsMadeAndBecomesCurrent)
     EXPECT_EQ(project->referencedFiles, std::vector<std::wstring>{L"/scripts/jquery.min.js"});
     const fs::path folder = root_ / "shop";
     EXPECT_EQ(os::ResolveWinPath(project->folder), folder);
-    for (const char* sub : {"BIN", "Cache", "HTML/Images/default.png", "HTML/scripts/jquery.min.js", "HTML/styles",
+    for (const char* sub : {"BIN", "Cache", "HTML/images/default.png", "HTML/scripts/jquery.min.js", "HTML/styles",
                             "shop.snx"})
         EXPECT_TRUE(fs::exists(folder / sub)) << sub;
-    // One images folder, whatever case the steps spelled it in.
-    EXPECT_FALSE(fs::exists(folder / "HTML" / "images"));
+    // One images folder, spelled as the pages link it.
+    EXPECT_FALSE(fs::exists(folder / "HTML" / "Images"));
 }
 
 TEST_F(NewProjectDialogTest, CancellingTheConnectionOfAServerProjectMakesNothing)

@@ -19,10 +19,12 @@
 #include "store/CProjectModel.h"
 #include "store/ServerEventRecord.h"
 
+#include "PhpAdminSignIn.h"
 #include "support/SiteFixture.h"
 #include "support/SitePicture.h"
 #include "support/CurlSession.h"
 #include "support/MariaDbServer.h"
+#include "support/NewsTable.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -39,7 +41,6 @@ namespace php_project_site_test {
 constexpr const wchar_t* kNewsGuid = L"0123456789ABCDEF0123456789ABCDEF";
 constexpr const wchar_t* kListKey = L"list00aaaaaaaaaaaaaaaaaaaaaaaaaa";
 constexpr const wchar_t* kRecordKey = L"record0bbbbbbbbbbbbbbbbbbbbbbbbb";
-constexpr const char* kPassword = "correct horse 9";
 
 bool Has(const std::string& text, const std::string& part)
 {
@@ -48,24 +49,12 @@ bool Has(const std::string& text, const std::string& part)
 
 CDataFieldInfo Field(const wchar_t* name, int type, int length, int nullAllowed)
 {
-    CDataFieldInfo field;
-    field.name = name;
-    field.alias = name;
-    field.type = type;
-    field.length = length;
-    field.nullAllowed = nullAllowed;
-    return field;
+    return tavrotest::TableField(name, type, length, nullAllowed);
 }
 
 CDataSourceBinding NewsBinding(const wchar_t* key, int mode)
 {
-    CDataSourceBinding binding;
-    binding.guid = key;
-    binding.mode = mode;
-    binding.script.tableName = L"news";
-    binding.script.tableId = kNewsGuid;
-    binding.script.columns = {L"id", L"title"};
-    return binding;
+    return tavrotest::NewsTitleBinding(key, mode, kNewsGuid);
 }
 
 void InRow(CPageView& view, CElemeBaseAttrModel& element, const std::wstring& rowId)
@@ -76,20 +65,6 @@ void InRow(CPageView& view, CElemeBaseAttrModel& element, const std::wstring& ro
     row.members[element.elementId] = {};
     row.lastElement = element.elementId;
     view.GetDocument().GetRows().InsertRow(rowId, row);
-}
-
-std::string SetupCode(const fs::path& html)
-{
-    const std::string text = tavrotest::ReadFileBytes(html / "App_Data" / "setup-code.php");
-    std::smatch match;
-    return std::regex_search(text, match, std::regex("'([0-9a-f]+)'")) ? match[1].str() : std::string();
-}
-
-std::string TokenIn(const std::string& page)
-{
-    std::smatch match;
-    return std::regex_search(page, match, std::regex("name=\"__token\" value=\"([0-9a-f]+)\"")) ? match[1].str()
-                                                                                              : std::string();
 }
 
 // The new-project job, the table, two pages and build-all.
@@ -103,7 +78,7 @@ public:
         TheApp().GetConfig().startPreviewService = 0;
         folder_ = sitetest::BuildDir() / "generated-sites" / ("PhpProject." + std::string(Current()->name()));
         fs::remove_all(folder_);
-        for (const char* sub : {"BIN", "Cache", "HTML/Images", "HTML/scripts", "HTML/styles"})
+        for (const char* sub : {"BIN", "Cache", "HTML/images", "HTML/scripts", "HTML/styles"})
             fs::create_directories(folder_ / sub);
     }
     ~PhpProject() { TheApp().SetCurrentProject(nullptr); }
@@ -220,20 +195,12 @@ private:
 };
 
 // The administrator's first sign-in through the login page; the admin
-// default page's token comes back.
+// default page lists the table and its token comes back.
 std::string SignIn(tavrotest::CurlSession& browser, sitetest::PhpServer& php, const fs::path& html)
 {
-    const auto [status, login] = browser.Get(php.Url("/admin/login.php"));
-    EXPECT_EQ(status, 200) << login;
-    EXPECT_TRUE(Has(login, "name=\"code\"")) << login;
-    const auto [signedIn, answer] = browser.Post(php.Url("/admin/login.php"),
-        {{"action", "setup"}, {"code", SetupCode(html)}, {"name", "owner"}, {"password", kPassword},
-         {"confirm", kPassword}, {"__token", TokenIn(login)}});
-    EXPECT_EQ(signedIn, 303) << answer;
-    const auto [shown, frame] = browser.Get(php.Url("/admin/default.php"));
-    EXPECT_EQ(shown, 200) << frame;
-    EXPECT_TRUE(Has(frame, "href=\"pages/news.php\"")) << frame;
-    return TokenIn(frame);
+    const std::string token = phpadmin::SignIn(browser, php.Url(""), html);
+    EXPECT_TRUE(Has(browser.Get(php.Url("/admin/default.php")).second, "href=\"pages/news.php\""));
+    return token;
 }
 
 #define REQUIRE_PHP_AND_MARIADB(server)                                    \

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <curl/curl.h>
 #include <filesystem>
+#include <map>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -67,10 +68,12 @@ std::string Summary(const std::string& reply)
     return summary + " | " + reply.substr(headEnd + 4);
 }
 
+// A charset only for text types.
 std::string Ok(const std::string& type, const std::string& charset, const std::string& body)
 {
-    return "HTTP/1.1 200 OK | Cache-Control: private | Content-Type: " + type + "; charset=" + charset
-        + " | Content-Length: " + std::to_string(body.size()) + " | Connection: close | " + body;
+    return "HTTP/1.1 200 OK | Cache-Control: private | Content-Type: " + type
+        + (charset.empty() ? "" : "; charset=" + charset) + " | Content-Length: " + std::to_string(body.size())
+        + " | Connection: close | " + body;
 }
 
 const std::string kNotFound = "HTTP/1.1 404 Not Found | Cache-Control: private | Content-Type: text/html; "
@@ -144,17 +147,17 @@ TEST_F(PreviewServer, RepliesWithTheFileItsTypeAndItsCharsetOrNotFound)
         std::string request;
         std::string reply;
     } cases[] = {
-        {"GET / HTTP/1.1\r\n\r\n", Ok("text/html", "ANSI", kIndex)},
-        {"GET /a/b.png?x=1 HTTP/1.1\r\n\r\n", Ok("image/jpeg", "ANSI", kPng)},
-        {"GET /bom.css HTTP/1.1\r\n\r\n", Ok("text/css", "UTF-8", kBomCss)},
-        {"GET /one.js HTTP/1.1\r\n\r\n", Ok("application/javascript", "ANSI", "x")},
-        {"GET /%E4%B8%AD%E6%96%87.html HTTP/1.1\r\n\r\n", Ok("text/html", "ANSI", kChinese)},
+        {"GET / HTTP/1.1\r\n\r\n", Ok("text/html", "utf-8", kIndex)},
+        {"GET /a/b.png?x=1 HTTP/1.1\r\n\r\n", Ok("image/png", "", kPng)},
+        {"GET /bom.css HTTP/1.1\r\n\r\n", Ok("text/css", "utf-8", kBomCss)},
+        {"GET /one.js HTTP/1.1\r\n\r\n", Ok("text/javascript", "utf-8", "x")},
+        {"GET /%E4%B8%AD%E6%96%87.html HTTP/1.1\r\n\r\n", Ok("text/html", "utf-8", kChinese)},
         // Letter case is matched as on Windows.
-        {"GET /news.html HTTP/1.1\r\n\r\n", Ok("text/html", "ANSI", "case")},
-        {"GET /INDEX.HTML HTTP/1.1\r\nHost: localhost:" + port + "\r\n\r\n", Ok("text/html", "ANSI", kIndex)},
-        {"GET /index.html HTTP/1.1\r\nX-Long: " + std::string(2000, 'a') + "\r\n\r\n", Ok("text/html", "ANSI", kIndex)},
+        {"GET /news.html HTTP/1.1\r\n\r\n", Ok("text/html", "utf-8", "case")},
+        {"GET /INDEX.HTML HTTP/1.1\r\nHost: localhost:" + port + "\r\n\r\n", Ok("text/html", "utf-8", kIndex)},
+        {"GET /index.html HTTP/1.1\r\nX-Long: " + std::string(2000, 'a') + "\r\n\r\n", Ok("text/html", "utf-8", kIndex)},
         // A browser with a full cookie jar.
-        {"GET /index.html HTTP/1.1\r\nCookie: " + std::string(5000, 'c') + "\r\n\r\n", Ok("text/html", "ANSI", kIndex)},
+        {"GET /index.html HTTP/1.1\r\nCookie: " + std::string(5000, 'c') + "\r\n\r\n", Ok("text/html", "utf-8", kIndex)},
         {"POST /index.html HTTP/1.1\r\n\r\n", kNotFound},
         {"get /index.html HTTP/1.1\r\n\r\n", kNotFound},
         {"GET /noext HTTP/1.1\r\n\r\n", kNotFound},
@@ -164,6 +167,50 @@ TEST_F(PreviewServer, RepliesWithTheFileItsTypeAndItsCharsetOrNotFound)
         EXPECT_EQ(Summary(RawRequest(port_, c.request)), c.reply) << c.request.substr(0, 60);
     // A request line without a version is not served.
     EXPECT_EQ(RawRequest(port_, "GET /index.html\r\n\r\n").find(kIndex), std::string::npos);
+}
+
+// Every type the server knows, as a browser expects it: a charset only on
+// text, read from the bytes.
+TEST_F(PreviewServer, EveryTypeGoesOutAsBrowsersExpectIt)
+{
+    server_->SetRoot(site_.Html().string());
+    const std::map<std::string, std::string> expected = {
+        {".png", "image/png"}, {".jpg", "image/jpeg"}, {".gif", "image/gif"}, {".svg", "image/svg+xml"},
+        {".css", "text/css"}, {".js", "text/javascript"}, {".html", "text/html"}, {".woff2", "font/woff2"},
+        {".mp4", "video/mp4"},
+    };
+    for (const CPreviewHttpServer::ContentType& type : CPreviewHttpServer::ContentTypes()) {
+        const std::string name = std::string("file") + type.extension;
+        WriteFileBytes(site_.Html() / name, "x");
+        EXPECT_EQ(Get("/" + name), Ok(type.type, type.text ? "utf-8" : "", "x")) << name;
+        if (const auto found = expected.find(type.extension); found != expected.end())
+            EXPECT_EQ(type.type, found->second);
+    }
+    for (const auto& [extension, type] : expected)
+        EXPECT_EQ(CPreviewHttpServer::ContentTypeOf("a" + extension).type, std::string(type)) << extension;
+
+    struct Text {
+        std::string bytes;
+        const char* charset;
+    } texts[] = {
+        {"plain ascii", "utf-8"},
+        {"\xEF\xBB\xBF" "bom", "utf-8"},
+        {"\xFE\xFF\x00x", "utf-16be"},
+        {"\xFF\xFEx\x00", "utf-16le"},
+        {"\xE4\xB8\xAD\xE6\x96\x87", "utf-8"},
+        // GBK's 中文, and a file whose UTF-8 only breaks past the first block.
+        {"\xD6\xD0\xCE\xC4", "gb18030"},
+        {std::string(70000, 'a') + "\xD6\xD0", "gb18030"},
+        {std::string(65535, 'a') + "\xE4\xB8\xAD", "utf-8"},
+        {"cut \xE4\xB8", "gb18030"},
+    };
+    for (const Text& text : texts) {
+        WriteFileBytes(site_.Html() / "text.html", text.bytes);
+        EXPECT_EQ(Get("/text.html"), Ok("text/html", text.charset, text.bytes)) << text.charset;
+    }
+    // An extension the table does not know is plain text.
+    WriteFileBytes(site_.Html() / "notes.unknown", "x");
+    EXPECT_EQ(Get("/notes.unknown"), Ok("text/plain", "utf-8", "x"));
 }
 
 // A part of a file, as a paused video asks for it when it goes on.
@@ -178,7 +225,7 @@ TEST_F(PreviewServer, RangeRequestsGetTheirPart)
         return Summary(RawRequest(port_, "GET /clip.mp4 HTTP/1.1\r\nRange: " + range + "\r\n\r\n"));
     };
     const auto partial = [&](std::size_t first, std::size_t last) {
-        return "HTTP/1.1 206 Partial Content | Cache-Control: private | Content-Type: video/mp4; charset=ANSI"
+        return "HTTP/1.1 206 Partial Content | Cache-Control: private | Content-Type: video/mp4"
                " | Content-Length: " + std::to_string(last - first + 1) + " | Content-Range: bytes "
             + std::to_string(first) + "-" + std::to_string(last) + "/1000 | Connection: close | "
             + media.substr(first, last - first + 1);
@@ -191,7 +238,7 @@ TEST_F(PreviewServer, RangeRequestsGetTheirPart)
                                      " | Content-Range: bytes */1000 | Connection: close | ");
     // Several parts, or none that can be read, get the whole file.
     for (const char* whole : {"bytes=1-2,5-6", "bytes=5-1", "lines=1-2"})
-        EXPECT_EQ(ranged(whole), Ok("video/mp4", "ANSI", media)) << whole;
+        EXPECT_EQ(ranged(whole), Ok("video/mp4", "", media)) << whole;
     EXPECT_EQ(Get("/missing.mp4"), kNotFound);
 }
 
@@ -202,7 +249,7 @@ TEST_F(PreviewServer, RefusesEverythingOutsideTheSiteAndKeepsServing)
         "/%ff%fe.html", "//etc/passwd", "/out.html", "/outdir/s.html", "/pipe.html", "/d.html", "/./index.html", "/a\\b.png"};
     for (const std::string& path : refused) {
         EXPECT_EQ(Get(path), kNotFound) << path;
-        EXPECT_EQ(Get("/index.html"), Ok("text/html", "ANSI", kIndex)) << "after " << path;
+        EXPECT_EQ(Get("/index.html"), Ok("text/html", "utf-8", kIndex)) << "after " << path;
     }
     EXPECT_EQ(Get("/index.html", "evil.example:" + std::to_string(port_)), kNotFound);
     EXPECT_EQ(Get("/index.html", "127.0.0.1:1"), kNotFound);
@@ -220,11 +267,11 @@ TEST_F(PreviewServer, ServesThroughLinksThatStayInsideTheSite)
             const char* path;
             std::string reply;
         } cases[] = {
-            {"/again.html", Ok("text/html", "ANSI", kIndex)},
-            {"/near.html", Ok("text/html", "ANSI", kIndex)},
-            {"/pictures/b.png", Ok("image/jpeg", "ANSI", kPng)},
-            {"/PICTURES/B.PNG", Ok("image/jpeg", "ANSI", kPng)},
-            {"/a/b.png", Ok("image/jpeg", "ANSI", kPng)},
+            {"/again.html", Ok("text/html", "utf-8", kIndex)},
+            {"/near.html", Ok("text/html", "utf-8", kIndex)},
+            {"/pictures/b.png", Ok("image/png", "", kPng)},
+            {"/PICTURES/B.PNG", Ok("image/png", "", kPng)},
+            {"/a/b.png", Ok("image/png", "", kPng)},
             {"/out.html", kNotFound},
             {"/outdir/s.html", kNotFound},
         };
@@ -251,8 +298,8 @@ TEST_F(PreviewServer, StripsTheVirtualDirectory)
 {
     server_->SetRoot(site_.Html().string());
     server_->SetVirtualPath("/site");
-    EXPECT_EQ(Get("/site/a/b.png"), Ok("image/jpeg", "ANSI", kPng));
-    EXPECT_EQ(Get("/site/"), Ok("text/html", "ANSI", kIndex));
+    EXPECT_EQ(Get("/site/a/b.png"), Ok("image/png", "", kPng));
+    EXPECT_EQ(Get("/site/"), Ok("text/html", "utf-8", kIndex));
     EXPECT_EQ(Get("/siteX/index.html"), kNotFound);
 }
 

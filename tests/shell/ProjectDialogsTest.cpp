@@ -464,8 +464,10 @@ TEST_F(ProjectDialogs, AnAddedProjectReferenceLowerCasesTheTextOnceAndAPageSaved
         harness_.Pump();
     });
     const std::string html = tavrotest::ReadFileBytes(Under(project, "HTML/index.html"));
-    EXPECT_NE(html.find("site.css"), std::string::npos) << html;
-    EXPECT_NE(html.find("scripts/app.js"), std::string::npos) << html;
+    EXPECT_NE(html.find("href=\"/site.css\""), std::string::npos) << html;
+    // The reference is kept lower-cased, the page links the file as the disk
+    // spells it: a server on a case-sensitive disk finds it.
+    EXPECT_NE(html.find("src=\"/Scripts/App.JS\""), std::string::npos) << html;
 }
 
 // ---- Page as a picture ----
@@ -802,7 +804,7 @@ TEST_F(ImageObjectDialog, ASavedImageObjectReachesTheServerLayerOfPhpAndAspNet)
         if (kind == 2) {
             CPHPWrite writer(&project.Model());
             writer.GenerateServerCode(nullptr);
-            const fs::path file = Under(project, "HTML/Config/ImageObject.php");
+            const fs::path file = Under(project, "HTML/config/ImageObject.php");
             EXPECT_NE(tavrotest::RunTool("cat '" + file.string() + "'").find("banner"), std::string::npos);
             tavrotest::RunTool("php -l '" + file.string() + "'", &status);
         } else {

@@ -104,7 +104,7 @@ protected:
     std::unique_ptr<CProjectModel> NewProject(const std::string& name, int kind)
     {
         const fs::path folder = root_ / "sites" / name;
-        for (const char* sub : {"BIN", "Cache", "HTML/Images", "HTML/scripts", "HTML/styles"})
+        for (const char* sub : {"BIN", "Cache", "HTML/images", "HTML/scripts", "HTML/styles"})
             fs::create_directories(folder / sub);
         auto model = std::make_unique<CProjectModel>();
         model->name = os::FromUtf8(name);
@@ -208,6 +208,31 @@ TEST_F(ProjectLoadingTest, AnOpenedProjectGetsTheDefaultFontFolderAndFileName)
     EXPECT_EQ(TheApp().GetConfig().recentProjects.front().projectFileName, L"plain.snx");
 }
 
+// Saves killed half-way left their temporary files; opening the project
+// removes them, above all from the published site, and nothing else.
+TEST_F(ProjectLoadingTest, OpeningAProjectRemovesTheTemporaryFilesOfKilledSaves)
+{
+    const fs::path file = WriteProject("left", 0);
+    const fs::path folder = file.parent_path();
+    const std::vector<fs::path> leftovers = {folder / ".left.snx.0123456789abcdef.tmp",
+                                             folder / "BIN" / ".a.qel.fedcba9876543210.tmp",
+                                             folder / "HTML" / "styles" / ".a.css.00112233aabbccdd.tmp",
+                                             folder / "Cache" / ".data.t.0a1b2c3d4e5f6789.tmp"};
+    const std::vector<fs::path> kept = {folder / "HTML" / "styles" / "a.css", folder / "HTML" / ".htaccess",
+                                        folder / "HTML" / "notes.tmp"};
+    for (const char* sub : {"BIN", "Cache", "HTML/styles"})
+        fs::create_directories(folder / sub);
+    for (const fs::path& path : leftovers)
+        tavrotest::WriteFileBytes(path, "partial");
+    for (const fs::path& path : kept)
+        tavrotest::WriteFileBytes(path, "mine");
+    ASSERT_EQ(Open(file, 1), os::IDOK);
+    for (const fs::path& path : leftovers)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    for (const fs::path& path : kept)
+        EXPECT_TRUE(fs::exists(path)) << path;
+}
+
 TEST_F(ProjectLoadingTest, SuccessComesAfterProgressAndHalfASecond)
 {
     ASSERT_EQ(Open(WriteProject("timed", 0), 1), os::IDOK);
@@ -225,8 +250,8 @@ TEST_F(ProjectLoadingTest, APlainHtmlProjectGetsOnlyTheScriptTheImageAndItsFile)
     // App_Data\VersionSQL is the database version log's, made for every
     // project that becomes current.
     EXPECT_EQ(TreeOf(folder),
-              (std::set<std::string>{"BIN", "Cache", "HTML", "HTML/App_Data", "HTML/App_Data/VersionSQL", "HTML/Images",
-                                     "HTML/Images/default.png", "HTML/scripts", "HTML/scripts/jquery.min.js",
+              (std::set<std::string>{"BIN", "Cache", "HTML", "HTML/App_Data", "HTML/App_Data/VersionSQL", "HTML/images",
+                                     "HTML/images/default.png", "HTML/scripts", "HTML/scripts/jquery.min.js",
                                      "HTML/styles", "page.snx"}));
     EXPECT_EQ(TheApp().GetCurrentProject()->folder, folder.wstring());
 }
@@ -257,7 +282,7 @@ TEST_F(ProjectLoadingTest, ServerProjectsStopAtTheFirstMissingPiece)
         EXPECT_EQ(Create(std::move(model), &shown), os::IDCANCEL) << c.what;
         EXPECT_EQ(shown, c.shown) << c.what;
         // Nothing half-made is left: no archive, configuration or skeleton.
-        EXPECT_EQ(TreeOf(folder / "HTML"), (std::set<std::string>{"Images", "scripts", "styles"})) << c.what;
+        EXPECT_EQ(TreeOf(folder / "HTML"), (std::set<std::string>{"images", "scripts", "styles"})) << c.what;
         EXPECT_EQ(TheApp().GetCurrentProject(), nullptr);
     }
 }
@@ -274,9 +299,14 @@ TEST_F(ProjectLoadingTest, APhpProjectGetsItsSkeletonAndItsTables)
     const fs::path folder = model->folder;
     ASSERT_EQ(Create(std::move(model)), os::IDOK) << (prompts.Texts().empty() ? L"" : prompts.Texts()[0]);
     for (const char* shipped : {"AppCode/QVServers/page.php", "AppCode/QVServers/DAL/dbbase.php", "admin/login.php",
-                                "admin/contents/scripts/tablegrid.js", "App_Data", "Config"})
+                                "admin/contents/scripts/tablegrid.js", "App_Data", "config/dbconfig.php",
+                                "config/.htaccess"})
         EXPECT_TRUE(fs::exists(folder / "HTML" / shipped)) << shipped;
     EXPECT_FALSE(fs::exists(folder / "HTML" / "Lan2.zip"));
+    // One settings folder, spelled as the site framework asks for it.
+    EXPECT_FALSE(fs::exists(folder / "HTML" / "Config"));
+    EXPECT_TRUE(fs::exists(folder / "HTML" / "images" / "default.png"));
+    EXPECT_FALSE(fs::exists(folder / "HTML" / "Images"));
     EXPECT_TRUE(fs::exists(folder / "php.snx"));
     EXPECT_EQ(server->QueryValue(database, "SELECT COUNT(*) FROM site_db_version"), "0");
     EXPECT_EQ(server->QueryValue(database, "SELECT COUNT(*) FROM site_admin"), "0");

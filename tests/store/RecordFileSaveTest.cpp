@@ -1,6 +1,7 @@
 #include "support/FailNthFileOp.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/os/FileSystem.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "support/ScriptedPrompts.h"
@@ -32,13 +33,22 @@ protected:
         return text;
     }
 
-    // Commits records of large texts, `bytes` in all, and answers whether a
-    // temporary file was beside the target before Save.
+    // Commits records of large texts, `bytes` in all, and answers whether
+    // their bytes went to the temporary file before Save (it may have no
+    // name in the folder yet).
     bool CommitLargeRecords(CRecordFile& file, size_t bytes)
     {
+        // Counted beside whatever fault a test injects.
+        int writes = 0;
+        os::FileFaultHook previous;
+        previous = os::SetFileFaultHook([&writes, &previous](os::FileOp op) {
+            writes += op == os::FileOp::Write;
+            return previous && previous(op);
+        });
         for (size_t written = 0; written < bytes; written += kLargeText.size())
             CRecord(file).SetString(L"t", kLargeText).Commit();
-        return Files().size() == 2;
+        os::SetFileFaultHook(std::move(previous));
+        return writes > 0;
     }
 
     std::vector<std::filesystem::path> Files() const

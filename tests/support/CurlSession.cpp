@@ -71,8 +71,16 @@ std::pair<long, std::string> CurlSession::Perform(const std::string& url, const 
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
     long status = 0;
-    if (curl_easy_perform(curl) == CURLE_OK)
+    contentType_.clear();
+    redirect_.clear();
+    if (curl_easy_perform(curl) == CURLE_OK) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        char* text = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &text) == CURLE_OK && text)
+            contentType_ = text;
+        if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &text) == CURLE_OK && text)
+            redirect_ = text;
+    }
     return {status, body};
 }
 

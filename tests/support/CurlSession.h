@@ -22,11 +22,16 @@ public:
     std::pair<long, std::string> Post(const std::string& url, const Fields& fields);
     // The text url-encoded, for a query string.
     static std::string Escape(const std::string& text);
+    // Of the last answer: its Content-Type, and where a redirect sends to.
+    const std::string& LastContentType() const { return contentType_; }
+    const std::string& LastRedirect() const { return redirect_; }
 
 private:
     std::pair<long, std::string> Perform(const std::string& url, const std::string* form);
 
     void* curl_;
+    std::string contentType_;
+    std::string redirect_;
 };
 
 }

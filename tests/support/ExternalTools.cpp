@@ -1,7 +1,10 @@
 #include "ExternalTools.h"
 
 #include <cstdio>
+#include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -25,6 +28,21 @@ std::string RunTool(const std::string& command, int* status)
 bool HaveTool(const std::string& name)
 {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+fs::path FindProgram(const std::string& name)
+{
+    std::vector<std::string> folders;
+    std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string folder; std::getline(path, folder, ':');)
+        folders.push_back(folder);
+    folders.insert(folders.end(), {"/usr/sbin", "/usr/local/sbin", "/usr/bin"});
+    for (const std::string& folder : folders) {
+        const fs::path candidate = fs::path(folder) / name;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
 }
 
 std::string RunChromium(const fs::path& scratch, const std::string& flags, const std::string& url, int* status)

@@ -14,6 +14,9 @@ namespace tavrotest {
 // status.
 std::string RunTool(const std::string& command, int* status = nullptr);
 bool HaveTool(const std::string& name);
+// The program's path in PATH or in the system's sbin folders, which a
+// user's PATH may leave out (mariadbd, nginx); empty when it is nowhere.
+std::filesystem::path FindProgram(const std::string& name);
 
 // Debian's chromium, headless, with a fresh profile under the scratch
 // folder; extra flags before the address.

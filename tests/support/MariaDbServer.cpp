@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/os/CodePage.h"
+#include "support/ExternalTools.h"
 
 namespace tavrotest {
 
@@ -44,21 +45,6 @@ struct CloseConnection {
     void operator()(MYSQL* connection) const { mysql_close(connection); }
 };
 using ConnectionPtr = std::unique_ptr<MYSQL, CloseConnection>;
-
-std::filesystem::path FindProgram(const std::string& name)
-{
-    std::vector<std::string> folders;
-    std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string folder; std::getline(path, folder, ':');)
-        folders.push_back(folder);
-    folders.insert(folders.end(), {"/usr/sbin", "/usr/local/sbin", "/usr/bin"});
-    for (const std::string& folder : folders) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
 
 std::string RandomPassword()
 {

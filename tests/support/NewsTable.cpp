@@ -17,4 +17,26 @@ void AddNewsTable(CProjectModel& project)
     news.fields = {title};
 }
 
+CDataFieldInfo TableField(const wchar_t* name, int type, int length, int nullAllowed)
+{
+    CDataFieldInfo field;
+    field.name = name;
+    field.alias = name;
+    field.type = type;
+    field.length = length;
+    field.nullAllowed = nullAllowed;
+    return field;
+}
+
+CDataSourceBinding NewsTitleBinding(const wchar_t* key, int mode, const wchar_t* tableGuid)
+{
+    CDataSourceBinding binding;
+    binding.guid = key;
+    binding.mode = mode;
+    binding.script.tableName = L"news";
+    binding.script.tableId = tableGuid;
+    binding.script.columns = {L"id", L"title"};
+    return binding;
+}
+
 }

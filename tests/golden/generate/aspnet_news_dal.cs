@@ -80,7 +80,7 @@ namespace DAL {
 		public List<NewsInfo> Get_A1B2C3_List(int pageID, int pageSize,ref int dataCount,int m_number) {
             DbParameter[] par = {
                         MakeInParam("@number",DbType.Int32,m_number),
-                        MakeInParam("@title",DbType.String, 50,"abc"),
+                        MakeInParam("@title",DbType.String, 50,"ABC"),
             };
 			string where = "[number] > @number AND [title] = @title";
 			var dt = this.PageList("[news]", "", pageID, pageSize, where, par.ToList(), ref dataCount);

@@ -129,9 +129,10 @@ class BPage
         $this->sysValues[$name] = $value;
     }
 
-    public function GetSysValue($name)
+    // The value, or the fallback when the page set none (a page's title).
+    public function GetSysValue($name, $fallback = '')
     {
-        return Utils::Html(isset($this->sysValues[$name]) ? $this->sysValues[$name] : '');
+        return Utils::Html(isset($this->sysValues[$name]) ? $this->sysValues[$name] : $fallback);
     }
 
     public function GetPageValue($name)
@@ -226,9 +227,9 @@ class BPage
 
     public function SetImageObjectMAP()
     {
-        // The site writes its settings folder as both "Config" and
-        // "config"; on a case-sensitive disk it exists under one of them.
-        foreach (array('Config', 'config') as $folder)
+        // The settings folder is "config"; sites made by earlier versions
+        // of the designer have it as "Config" too.
+        foreach (array('config', 'Config') as $folder)
             if (!defined('ImageObjectMAP') && is_file(ROOT . $folder . '/ImageObject.php'))
                 require_once ROOT . $folder . '/ImageObject.php';
         $this->imageObjects = defined('ImageObjectMAP') ? ImageObjectMAP : array();

@@ -13,7 +13,7 @@ $page = new _a();
 <html>
 <head>
     <meta http-equiv="Content-Type" content="text/html; charset=utf-8" />
-    <title><?php echo $page->GetSysValue("page_title") ?></title>
+    <title><?php echo $page->GetSysValue("page_title", "a") ?></title>
     <meta name="keywords" content="<?php echo $page->GetSysValue("page_keyword") ?>" />
     <meta name="description" content="<?php echo $page->GetSysValue("page_Description") ?>" />
     <link type="text/css" href="<?php echo $page->RPath ?>/styles/project.css" rel="stylesheet" />

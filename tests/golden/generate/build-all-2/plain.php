@@ -12,7 +12,7 @@ $page = new _plain();
 <html>
 <head>
     <meta http-equiv="Content-Type" content="text/html; charset=utf-8" />
-    <title><?php echo $page->GetSysValue("page_title") ?></title>
+    <title><?php echo $page->GetSysValue("page_title", "plain") ?></title>
     <meta name="keywords" content="<?php echo $page->GetSysValue("page_keyword") ?>" />
     <meta name="description" content="<?php echo $page->GetSysValue("page_Description") ?>" />
     <link type="text/css" href="<?php echo $page->RPath ?>/styles/project.css" rel="stylesheet" />
@@ -20,6 +20,6 @@ $page = new _plain();
     <?php echo $page->GetHeadScript() ?>
 </head>
 <body>
-<div class="c1">plain-title</div><a class="c2">a-link</a><div class="c3"><input type="" /><button>send</button></div><?php echo $page->GetBodyScript() ?>
+<div class="c1">plain-title</div><a class="c2">a-link</a><div class="c3"><input /><button>send</button></div><?php echo $page->GetBodyScript() ?>
 </body>
 </html>
