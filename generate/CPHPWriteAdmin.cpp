@@ -581,13 +581,11 @@ void CPHPWrite::WritePostHandler(const std::wstring& cases, const std::wstring& 
     text += L"session_start();\n";
     text += L"require_once (ROOT .'AppCode/QVServers/Utils.php');\n";
     text += L"require_once (ROOT .'AppCode/QVServers/BController.php');\n";
+    text += L"require_once (ROOT .'AppCode/QVServers/AdminUserController.php');\n";
     text += requireLines;
     text += L"use QVServers\\Utils as Utils;\n";
     text += L"$action = strtolower(Utils::GetValue('action',''));\n";
-    text += L"if(strtolower($action) == 'uploadimage')\n";
-    text += L"    header('Content-Type:text/html; charset=utf-8');\n";
-    text += L"else\n";
-    text += L"    header('Content-Type:application/json; charset=utf-8');\n";
+    text += L"header('Content-Type:application/json; charset=utf-8');\n";
     text += L"\n";
     // Only a logged-in administrator reaches a controller, and only a
     // POST request changes data.
@@ -606,7 +604,11 @@ void CPHPWrite::WritePostHandler(const std::wstring& cases, const std::wstring& 
     text += L"$controller = strtolower(Utils::GetValue('controller',''));\n";
     text += L"$bController = NULL;\n";
     text += L"try{\n";
-    text += L"    switch ($controller) {\n";
+    // The edit forms' picture upload, ahead of the tables: a table may
+    // itself be called "adminuser".
+    text += L"    if ($controller == 'adminuser' && $action == 'uploadimage')\n";
+    text += L"        $bController = new \\QVServers\\AdminUserController();\n";
+    text += L"    else switch ($controller) {\n";
     text += cases;
     text += L"    }\n";
     text += L"    Utils::WriteAjax($controller,$bController);\n";
