@@ -586,6 +586,83 @@ TEST(DeployedSite, APhpSiteTakesPicturesOnlyFromItsAdministratorAndServesThem)
     EXPECT_EQ(written, saved);
 }
 
+// A page of the test's own that signs Chromium in as the administrator,
+// opens the news table's edit form in a frame, picks the picture on the
+// form's picker as a person would, and shows the path the form then holds
+// and the address its picture shows.
+std::string UploadProbe(const std::string& png)
+{
+    return R"js(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>probe</title></head><body>
+<script>
+const png = ')js" + tavrotest::Base64(png) + R"js(';
+function report(text) {
+  const pre = document.createElement('pre');
+  pre.id = 'probe';
+  pre.textContent = text;
+  document.body.appendChild(pre);
+}
+async function signIn() {
+  const login = await (await fetch('/admin/login.php')).text();
+  const token = login.match(/name="__token" value="([0-9a-f]+)"/)[1];
+  await fetch('/admin/login.php', { method: 'POST', body: new URLSearchParams(
+      { action: 'login', name: 'owner', password: ')js" + phpadmin::kPassword + R"js(', __token: token }) });
+}
+function pick(frame) {
+  const page = frame.contentWindow.document;
+  const files = new DataTransfer();
+  files.items.add(new File([Uint8Array.from(atob(png), c => c.charCodeAt(0))], 'photo.png', { type: 'image/png' }));
+  const picker = page.querySelector('input._imagePicker');
+  picker.files = files.files;
+  picker.dispatchEvent(new Event('change'));
+  const holder = page.querySelector('.form-image');
+  const wait = setInterval(() => {
+    const path = holder.querySelector('input').value;
+    if (path) {
+      clearInterval(wait);
+      report(path + ' ' + holder.querySelector('img').getAttribute('src'));
+    }
+  }, 50);
+}
+signIn().then(() => {
+  const frame = document.createElement('iframe');
+  frame.onload = () => pick(frame);
+  frame.src = '/admin/pages/news_option.php';
+  document.body.appendChild(frame);
+}).catch(error => report('failed: ' + error));
+</script>
+</body></html>
+)js";
+}
+
+TEST(DeployedSite, APhpEditFormUploadsThePictureItsAdministratorPicks)
+{
+    REQUIRE_NGINX(true);
+    SITE_REQUIRE_TOOL("chromium");
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
+    DeployedProject project(kPhp, server);
+    ASSERT_TRUE(project.Create());
+    ASSERT_TRUE(project.AddTables());
+    ASSERT_EQ(project.BuildAll(), std::vector<std::wstring>{});
+    const std::string png = tavrotest::ReadFileBytes(project.Html() / "images" / "default.png");
+    tavrotest::WriteFileBytes(project.Html() / "upload-probe.html", UploadProbe(png));
+
+    tavrotest::NginxServer nginx(project.Html(), true);
+    ASSERT_TRUE(nginx.Ready()) << nginx.Logs();
+    tavrotest::CurlSession visitor;
+    ASSERT_FALSE(phpadmin::SignIn(visitor, nginx.Origin(), project.Html()).empty()) << nginx.Logs();
+    const std::string dom = tavrotest::RunChromium(project.Html().parent_path(),
+                                                   "--virtual-time-budget=10000 --dump-dom", nginx.Url("/upload-probe.html"));
+    std::smatch shown;
+    ASSERT_TRUE(std::regex_search(dom, shown, std::regex("<pre id=\"probe\">([0-9a-f]{32}\\.png) ([^<]*)</pre>")))
+        << dom << nginx.Logs();
+    EXPECT_EQ(shown[2].str(), "../../upload/" + shown[1].str());
+    const auto [status, bytes] = visitor.Get(nginx.Url(tavrotest::SiteCrawler::Resolve("/admin/pages/news_option.php", shown[2])));
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(bytes == png);
+}
+
 // Files the site wrote between two looks, but for the hosting's own (the
 // host program in bin, the sign-in key in App_Data).
 std::set<std::string> WrittenBySite(const std::set<std::string>& before, const std::set<std::string>& after)

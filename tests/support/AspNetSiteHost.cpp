@@ -10,8 +10,6 @@ namespace fs = std::filesystem;
 
 namespace tavrotest {
 
-namespace {
-
 std::string Base64(const std::string& bytes)
 {
     static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -25,8 +23,6 @@ std::string Base64(const std::string& bytes)
             text += i <= count ? digits[group >> (18 - 6 * i) & 0x3F] : '=';
     }
     return text;
-}
-
 }
 
 std::string UploadRequest(const std::string& target, const std::string& field, const std::string& name,

@@ -19,6 +19,9 @@ struct HostedAnswer {
 // cookie that an earlier reply set.
 std::vector<HostedAnswer> AskAspNetSite(const std::filesystem::path& html, const std::vector<std::string>& requests);
 
+// Standard base64 with padding.
+std::string Base64(const std::string& bytes);
+
 // A POST of a form with a file, as a browser sends a picked file: the
 // url-encoded fields, then the bytes under the field and the file's name
 // (neither holding a blank).

@@ -3,7 +3,7 @@
 // put into the page as text.
 (function ($) {
     window._token = function () {
-        var match = document.cookie.match(/(?:^|;\s*)QVToken=([0-9a-f]+)/);
+        var match = document.cookie.match(/(?:^|;\s*)QVToken=([^;]+)/);
         return match ? match[1] : '';
     };
 
@@ -103,14 +103,15 @@
 
     // Picture upload of the edit forms: a holder with an upload link picks
     // a picture, posts it with the token to options.url, and gives the JSON
-    // answer to options.callback with the holder. The picker stays outside
-    // the holder, whose own input takes the saved path.
+    // answer to options.callback with the holder. The picker waits hidden
+    // outside the holder, whose own input takes the saved path.
     $.fn._upload = function (options) {
         return this.each(function () {
             var holder = this;
             if ($(holder).find('._uploadImage').length === 0)
                 return;
-            var picker = $('<input type="file" accept="image/png,image/jpeg,image/gif" />');
+            var picker = $('<input type="file" class="_imagePicker" accept="image/png,image/jpeg,image/gif" hidden="hidden" />');
+            $('body').append(picker);
             $(holder).on('click', '._uploadImage, img', function (event) {
                 event.preventDefault();
                 picker.val('');
