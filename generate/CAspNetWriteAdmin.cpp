@@ -326,7 +326,7 @@ void CAspNetWrite::WriteAdminOptionPage(const CDataTableInfo& table)
                 L"           callback: function (json,_this) {\r\n"
                 L"               if (json == null || json == undefined) return;\r\n"
                 L"               if (json.State != 1) { _alert(json.Msg || '上传图片失败！'); return; };\r\n"
-                L"               $(_this).find('img').attr('src', '../../upload/' + json.Path);\r\n"
+                L"               $(_this).find('img').attr('src', '../../' + json.Path);\r\n"
                 L"               $(_this).find('input').val(json.Path);\r\n"
                 L"           }\r\n"
                 L"       });\r\n";

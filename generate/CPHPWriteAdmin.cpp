@@ -108,7 +108,7 @@ void AppendOptionPageScripts(std::wstring& text, const CDataTableInfo& table, co
         text += L"           callback: function (json,_this) {\n";
         text += L"               if (json == null || json == undefined) return;\n";
         text += L"               if (json.State != 1) { _alert(json.Msg || '上传图片失败！'); return; };\n";
-        text += L"               $(_this).find('img').attr('src', '../../upload/' + json.Msg);\n";
+        text += L"               $(_this).find('img').attr('src', '../../' + json.Msg);\n";
         text += L"               $(_this).find('input').val(json.Msg);\n";
         text += L"           }\n";
         text += L"       });\n";

@@ -54,7 +54,9 @@ namespace QVServers {
             } catch (UnauthorizedAccessException) {
                 return Refused(context, 500, "保存图片失败");
             }
-            return new Dictionary<string, object> { { "State", 1 }, { "Msg", name }, { "Path", name } };
+            // From the site's root, as the admin list shows stored pictures.
+            string path = UploadFolder + "/" + name;
+            return new Dictionary<string, object> { { "State", 1 }, { "Msg", path }, { "Path", path } };
         }
 
         static Dictionary<string, object> Refused(HttpContext context, int status, string message) {

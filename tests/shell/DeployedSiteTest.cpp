@@ -528,18 +528,21 @@ std::pair<std::string, std::string> UploadAddresses(const fs::path& html, const 
     return {tavrotest::SiteCrawler::Resolve(page, url[1]), tavrotest::SiteCrawler::Resolve(page, shown[1])};
 }
 
-// The saved picture's name from a JSON answer's field, as the page's
-// callback reads it.
+// The saved picture's path from the site's root in a JSON answer's field,
+// as the page's callback reads it.
 std::string SavedName(const std::string& answer, const char* field)
 {
     std::smatch name;
     const std::regex pattern(std::string("\"") + field + "\":\"([^\"]*)\"");
-    return std::regex_search(answer, name, pattern) ? name[1].str() : std::string();
+    if (!std::regex_search(answer, name, pattern))
+        return {};
+    // PHP's JSON writes "/" as "\/".
+    return std::regex_replace(name[1].str(), std::regex(R"(\\/)"), "/");
 }
 
 bool NamedByTheServer(const std::string& name, const char* extension)
 {
-    return std::regex_match(name, std::regex(std::string("[0-9a-f]{32}\\.") + extension));
+    return std::regex_match(name, std::regex(std::string("upload/[0-9a-f]{32}\\.") + extension));
 }
 
 TEST(DeployedSite, APhpSiteTakesPicturesOnlyFromItsAdministratorAndServesThem)
@@ -577,13 +580,25 @@ TEST(DeployedSite, APhpSiteTakesPicturesOnlyFromItsAdministratorAndServesThem)
         const auto [served, bytes] = visitor.Get(nginx.Url(shownAt + name));
         EXPECT_EQ(served, 200) << upload.what;
         EXPECT_TRUE(bytes == upload.bytes) << upload.what;
-        saved.insert("upload/" + name);
+        saved.insert(name);
     }
     // Only the pictures taken were written, each once, under the upload folder.
     std::set<std::string> written;
     const std::set<std::string> after = FilesBelow(project.Html());
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::inserter(written, written.end()));
     EXPECT_EQ(written, saved);
+
+    // A record keeps the path; its edit form and the list show the picture.
+    ASSERT_FALSE(saved.empty());
+    const std::string picture = *saved.begin();
+    const auto [added, answer] = admin.Post(nginx.Url("/admin/tools/post.php?controller=news&action=add"),
+                                            {{"title", "With a picture"}, {"pic", picture}, {"__token", token}});
+    EXPECT_EQ(answer, R"({"State":1})") << nginx.Logs();
+    const auto [opened, form] = admin.Get(nginx.Url("/admin/pages/news_option.php?option=edit&id=1"));
+    EXPECT_NE(form.find("<img src=\"../../" + picture + "\""), std::string::npos) << form;
+    const auto [listed, rows] = admin.Post(nginx.Url("/admin/tools/post.php?controller=news&action=list"), {{"__token", token}});
+    EXPECT_NE(rows.find("\"pic\":\"" + std::regex_replace(picture, std::regex("/"), "\\/") + "\""), std::string::npos)
+        << rows;
 }
 
 // A page of the test's own that signs Chromium in as the administrator,
@@ -655,9 +670,9 @@ TEST(DeployedSite, APhpEditFormUploadsThePictureItsAdministratorPicks)
     const std::string dom = tavrotest::RunChromium(project.Html().parent_path(),
                                                    "--virtual-time-budget=10000 --dump-dom", nginx.Url("/upload-probe.html"));
     std::smatch shown;
-    ASSERT_TRUE(std::regex_search(dom, shown, std::regex("<pre id=\"probe\">([0-9a-f]{32}\\.png) ([^<]*)</pre>")))
+    ASSERT_TRUE(std::regex_search(dom, shown, std::regex("<pre id=\"probe\">(upload/[0-9a-f]{32}\\.png) ([^<]*)</pre>")))
         << dom << nginx.Logs();
-    EXPECT_EQ(shown[2].str(), "../../upload/" + shown[1].str());
+    EXPECT_EQ(shown[2].str(), "../../" + shown[1].str());
     const auto [status, bytes] = visitor.Get(nginx.Url(tavrotest::SiteCrawler::Resolve("/admin/pages/news_option.php", shown[2])));
     EXPECT_EQ(status, 200);
     EXPECT_TRUE(bytes == png);
@@ -686,6 +701,11 @@ TEST(DeployedSite, AnAspNetSiteTakesPicturesOnlyFromItsAdministratorAndServesThe
     EXPECT_EQ(uploadUrl, "/admin/tools/UpLoadImage.ashx");
     tavrotest::WriteFileBytes(project.Html() / "admin" / "test-signin.aspx",
                               "<%@ Page Language=\"C#\" %><% QVServers.Security.SignIn(Context, \"owner\"); %>ok");
+    // How an admin page shows stored picture paths.
+    tavrotest::WriteFileBytes(project.Html() / "admin" / "pages" / "test-pictures.aspx",
+                              "<%@ Page Language=\"C#\" Inherits=\"QVServers.Pages.ABPage\" %>"
+                              "<% foreach (string p in new[] { \"upload/a.png\", \"/images/b.png\", \"https://x.test/c.png\","
+                              " \"javascript:alert(1)\", \"\" }) Response.Write(GetImagePath(p) + \"|\"); %>");
 
     // The visitor's requests go before the sign-in: the host is one browser.
     const std::vector<PictureUpload> uploads =
@@ -709,9 +729,11 @@ TEST(DeployedSite, AnAspNetSiteTakesPicturesOnlyFromItsAdministratorAndServesThe
         requests.push_back(tavrotest::UploadRequest(uploadUrl, "image", upload->name, upload->bytes,
                                                     *upload->token ? "__token=" + token : ""));
     }
+    requests.push_back("GET /admin/pages/test-pictures.aspx");
     const std::set<std::string> before = FilesBelow(project.Html());
     const std::vector<tavrotest::HostedAnswer> answers = tavrotest::AskAspNetSite(project.Html(), requests);
     ASSERT_EQ(answers.size(), requests.size()) << answers.back().body;
+    EXPECT_EQ(answers.back().body, "/upload/a.png|/images/b.png|https://x.test/c.png|||");
 
     std::set<std::string> saved;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -727,7 +749,7 @@ TEST(DeployedSite, AnAspNetSiteTakesPicturesOnlyFromItsAdministratorAndServesThe
         ASSERT_TRUE(NamedByTheServer(name, upload.saved)) << upload.what << "\n" << answer;
         // IIS serves the site's files as they are on the disk.
         EXPECT_TRUE(tavrotest::ReadFileBytes(project.Html() / (shownAt + name).substr(1)) == upload.bytes) << upload.what;
-        saved.insert("upload/" + name);
+        saved.insert(name);
     }
     EXPECT_EQ(WrittenBySite(before, FilesBelow(project.Html())), saved);
 }

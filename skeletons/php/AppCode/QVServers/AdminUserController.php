@@ -20,7 +20,8 @@ class AdminUserController extends BController
         return $action === 'uploadimage' ? $this->UploadImage() : NULL;
     }
 
-    // The saved picture's path below the upload folder in Msg.
+    // The saved picture's path from the site's root ("upload/<name>") in
+    // Msg, as the admin list shows stored pictures.
     public function UploadImage()
     {
         $file = isset($_FILES[self::FileField]) ? $_FILES[self::FileField] : NULL;
@@ -37,7 +38,7 @@ class AdminUserController extends BController
         $name = self::Save($file['tmp_name'], $extension);
         if ($name === NULL)
             return self::Refused(500, '保存图片失败');
-        return array('State' => 1, 'Msg' => $name);
+        return array('State' => 1, 'Msg' => self::UploadFolder . '/' . $name);
     }
 
     private static function Refused($status, $message)
