@@ -530,7 +530,7 @@ std::pair<std::string, std::string> UploadAddresses(const fs::path& html, const 
 
 // The saved picture's path from the site's root in a JSON answer's field,
 // as the page's callback reads it.
-std::string SavedName(const std::string& answer, const char* field)
+std::string SavedPath(const std::string& answer, const char* field)
 {
     std::smatch name;
     const std::regex pattern(std::string("\"") + field + "\":\"([^\"]*)\"");
@@ -575,10 +575,12 @@ TEST(DeployedSite, APhpSiteTakesPicturesOnlyFromItsAdministratorAndServesThem)
         EXPECT_EQ(answer.find("\"State\":1") != std::string::npos, upload.saved != nullptr) << upload.what << "\n" << answer;
         if (!upload.saved)
             continue;
-        const std::string name = SavedName(answer, "Msg");
+        const std::string name = SavedPath(answer, "Msg");
         EXPECT_TRUE(NamedByTheServer(name, upload.saved)) << upload.what << "\n" << answer;
         const auto [served, bytes] = visitor.Get(nginx.Url(shownAt + name));
         EXPECT_EQ(served, 200) << upload.what;
+        EXPECT_EQ(visitor.LastContentType(), std::string("image/") + (upload.saved == std::string("jpg") ? "jpeg" : upload.saved))
+            << upload.what;
         EXPECT_TRUE(bytes == upload.bytes) << upload.what;
         saved.insert(name);
     }
@@ -745,7 +747,7 @@ TEST(DeployedSite, AnAspNetSiteTakesPicturesOnlyFromItsAdministratorAndServesThe
         EXPECT_EQ(answer.find("\"State\":1") != std::string::npos, upload.saved != nullptr) << upload.what << "\n" << answer;
         if (!upload.saved)
             continue;
-        const std::string name = SavedName(answer, "Path");
+        const std::string name = SavedPath(answer, "Path");
         ASSERT_TRUE(NamedByTheServer(name, upload.saved)) << upload.what << "\n" << answer;
         // IIS serves the site's files as they are on the disk.
         EXPECT_TRUE(tavrotest::ReadFileBytes(project.Html() / (shownAt + name).substr(1)) == upload.bytes) << upload.what;
