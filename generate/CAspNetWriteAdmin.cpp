@@ -322,11 +322,11 @@ void CAspNetWrite::WriteAdminOptionPage(const CDataTableInfo& table)
     text += L"           },\r\n           conplete: function () { }\r\n        });\r\n";
     if (hasImage)
         text += L"       $('.form-image')._upload({\r\n"
-                L"           url: '../Tools/UpLoadImage.ashx',\r\n"
+                L"           url: '../tools/UpLoadImage.ashx',\r\n"
                 L"           callback: function (json,_this) {\r\n"
                 L"               if (json == null || json == undefined) return;\r\n"
                 L"               if (json.State != 1) { _alert(json.Msg || '上传图片失败！'); return; };\r\n"
-                L"               $(_this).find('img').attr('src', '../../upload/' + json.Path);\r\n"
+                L"               $(_this).find('img').attr('src', '../../' + json.Path);\r\n"
                 L"               $(_this).find('input').val(json.Path);\r\n"
                 L"           }\r\n"
                 L"       });\r\n";

@@ -140,7 +140,8 @@ public:
     void WriteAdminDefault(const std::wstring& registrations);
     // Before any controller runs the handler asks the framework for a
     // logged-in administrator (401 otherwise) and takes data changes only
-    // from POST requests (405 otherwise).
+    // from POST requests (405 otherwise). The edit forms' picture uploads
+    // go to the framework's AdminUserController.
     void WritePostHandler(const std::wstring& cases, const std::wstring& requireLines);
     // A field's pattern as the single-quoted "/.../i" of preg_match.
     static std::wstring PregPatternLiteral(const std::wstring& pattern);

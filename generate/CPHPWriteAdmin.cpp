@@ -108,7 +108,7 @@ void AppendOptionPageScripts(std::wstring& text, const CDataTableInfo& table, co
         text += L"           callback: function (json,_this) {\n";
         text += L"               if (json == null || json == undefined) return;\n";
         text += L"               if (json.State != 1) { _alert(json.Msg || '上传图片失败！'); return; };\n";
-        text += L"               $(_this).find('img').attr('src', '../../upload/' + json.Msg);\n";
+        text += L"               $(_this).find('img').attr('src', '../../' + json.Msg);\n";
         text += L"               $(_this).find('input').val(json.Msg);\n";
         text += L"           }\n";
         text += L"       });\n";
@@ -581,13 +581,11 @@ void CPHPWrite::WritePostHandler(const std::wstring& cases, const std::wstring& 
     text += L"session_start();\n";
     text += L"require_once (ROOT .'AppCode/QVServers/Utils.php');\n";
     text += L"require_once (ROOT .'AppCode/QVServers/BController.php');\n";
+    text += L"require_once (ROOT .'AppCode/QVServers/AdminUserController.php');\n";
     text += requireLines;
     text += L"use QVServers\\Utils as Utils;\n";
     text += L"$action = strtolower(Utils::GetValue('action',''));\n";
-    text += L"if(strtolower($action) == 'uploadimage')\n";
-    text += L"    header('Content-Type:text/html; charset=utf-8');\n";
-    text += L"else\n";
-    text += L"    header('Content-Type:application/json; charset=utf-8');\n";
+    text += L"header('Content-Type:application/json; charset=utf-8');\n";
     text += L"\n";
     // Only a logged-in administrator reaches a controller, and only a
     // POST request changes data.
@@ -606,7 +604,11 @@ void CPHPWrite::WritePostHandler(const std::wstring& cases, const std::wstring& 
     text += L"$controller = strtolower(Utils::GetValue('controller',''));\n";
     text += L"$bController = NULL;\n";
     text += L"try{\n";
-    text += L"    switch ($controller) {\n";
+    // The edit forms' picture upload, ahead of the tables: a table may
+    // itself be called "adminuser".
+    text += L"    if ($controller == 'adminuser' && $action == 'uploadimage')\n";
+    text += L"        $bController = new \\QVServers\\AdminUserController();\n";
+    text += L"    else switch ($controller) {\n";
     text += cases;
     text += L"    }\n";
     text += L"    Utils::WriteAjax($controller,$bController);\n";

@@ -4,6 +4,7 @@
 using System;
 using System.Collections.Generic;
 using System.Globalization;
+using System.Text.RegularExpressions;
 using System.Web;
 
 namespace QVServers.Pages {
@@ -127,7 +128,7 @@ namespace QVServers.Pages {
         public void WriteError(string text) { ShowFailure(404, text); }
 
         // An image address for an attribute: escaped, never a script address.
-        public string GetImagePath(string path) {
+        public virtual string GetImagePath(string path) {
             string text = (path ?? string.Empty).Trim();
             string lower = text.ToLowerInvariant();
             if (lower.StartsWith("javascript:") || lower.StartsWith("vbscript:") || lower.StartsWith("data:"))
@@ -161,6 +162,15 @@ namespace QVServers.Pages {
                 string folder = VirtualPathUtility.GetDirectory(Request.AppRelativeCurrentExecutionFilePath) ?? string.Empty;
                 return folder.TrimEnd('/').EndsWith("/pages", StringComparison.OrdinalIgnoreCase) ? "../login.aspx" : "login.aspx";
             }
+        }
+
+        // A stored picture path without a scheme or a leading "/" is from the
+        // site's root, as the admin list shows it.
+        public override string GetImagePath(string path) {
+            string shown = base.GetImagePath(path);
+            if (shown.Length == 0 || shown.StartsWith("/") || Regex.IsMatch(shown, "^[A-Za-z][A-Za-z0-9+.-]*:"))
+                return shown;
+            return RPath + "/" + shown;
         }
 
         public static bool IsAdminLogin(HttpContext context) {

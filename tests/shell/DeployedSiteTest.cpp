@@ -39,7 +39,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <regex>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -462,6 +464,296 @@ TEST(DeployedSite, APhpSiteServedByNginxAndPhpFpmAnswersEveryAddressItsPagesAndI
     // The record's edit page as the admin list opens it.
     EXPECT_TRUE(crawler.Pages().count("/admin/pages/news_option.php?option=edit&id=1"));
     EXPECT_EQ(tavrotest::NuCheckerErrors(SavePages(crawler, project.Html().parent_path() / "served")), "");
+}
+
+// A picture upload as an edit form sends it, and what must come of it.
+struct PictureUpload {
+    const char* what;
+    bool signedIn;
+    const char* token;  // "" for none; "session" for the administrator's own
+    std::string name;
+    std::string bytes;
+    long status;
+    const char* saved;  // the saved file's extension, nullptr when refused
+};
+
+constexpr const char* kSessionToken = "session";
+constexpr size_t kPictureLimit = 2 * 1024 * 1024;
+
+std::string Gif()
+{
+    return std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
+                       "\x00\x02\x02" "D\x01\x00;",
+                       35);
+}
+
+std::string Jpeg() { return std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xd9", 22); }
+
+// The pictures, the disguises and the requests without the right to upload.
+std::vector<PictureUpload> PictureUploads(const std::string& png)
+{
+    std::string large = png.substr(0, 8) + std::string(kPictureLimit, '\0');
+    return {
+        {"a PNG", true, kSessionToken, "photo.png", png, 200, "png"},
+        {"a GIF whose name climbs out of the folder", true, kSessionToken, "../../index.php", Gif(), 200, "gif"},
+        {"a JPEG", true, kSessionToken, "photo.jpeg", Jpeg(), 200, "jpg"},
+        {"no sign-in", false, kSessionToken, "photo.png", png, 401, nullptr},
+        {"no token", true, "", "photo.png", png, 403, nullptr},
+        {"another token", true, "0123456789abcdef", "photo.png", png, 403, nullptr},
+        {"a script named as a picture", true, kSessionToken, "shell.png", "<?php echo 'run'; ?>", 415, nullptr},
+        {"a file too short to be a picture", true, kSessionToken, "photo.gif", "GIF", 415, nullptr},
+        {"a picture above the limit", true, kSessionToken, "large.png", large, 413, nullptr},
+    };
+}
+
+// Every file below the folder, by its path there.
+std::set<std::string> FilesBelow(const fs::path& folder)
+{
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), folder).generic_string());
+    return files;
+}
+
+// The upload address the edit page's script posts to, and the address
+// that the page's callback shows the saved picture at, both from the page.
+std::pair<std::string, std::string> UploadAddresses(const fs::path& html, const std::string& page)
+{
+    const std::string text = tavrotest::ReadFileBytes(html / page.substr(1));
+    std::smatch url;
+    std::smatch shown;
+    EXPECT_TRUE(std::regex_search(text, url, std::regex("url: '([^']+)'")));
+    EXPECT_TRUE(std::regex_search(text, shown, std::regex("attr\\('src', '([^']+)'")));
+    return {tavrotest::SiteCrawler::Resolve(page, url[1]), tavrotest::SiteCrawler::Resolve(page, shown[1])};
+}
+
+// The saved picture's path from the site's root in a JSON answer's field,
+// as the page's callback reads it.
+std::string SavedPath(const std::string& answer, const char* field)
+{
+    std::smatch name;
+    const std::regex pattern(std::string("\"") + field + "\":\"([^\"]*)\"");
+    if (!std::regex_search(answer, name, pattern))
+        return {};
+    // PHP's JSON writes "/" as "\/".
+    return std::regex_replace(name[1].str(), std::regex(R"(\\/)"), "/");
+}
+
+bool NamedByTheServer(const std::string& name, const char* extension)
+{
+    return std::regex_match(name, std::regex(std::string("upload/[0-9a-f]{32}\\.") + extension));
+}
+
+TEST(DeployedSite, APhpSiteTakesPicturesOnlyFromItsAdministratorAndServesThem)
+{
+    REQUIRE_NGINX(true);
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
+    DeployedProject project(kPhp, server);
+    ASSERT_TRUE(project.Create());
+    ASSERT_TRUE(project.AddTables());
+    ASSERT_EQ(project.BuildAll(), std::vector<std::wstring>{});
+    const auto [uploadUrl, shownAt] = UploadAddresses(project.Html(), "/admin/pages/news_option.php");
+    EXPECT_EQ(uploadUrl, "/admin/tools/post.php?controller=adminuser&action=uploadimage");
+
+    tavrotest::NginxServer nginx(project.Html(), true);
+    ASSERT_TRUE(nginx.Ready()) << nginx.Logs();
+    tavrotest::CurlSession admin;
+    const std::string token = phpadmin::SignIn(admin, nginx.Origin(), project.Html());
+    ASSERT_FALSE(token.empty()) << nginx.Logs();
+    tavrotest::CurlSession visitor;
+    const std::set<std::string> before = FilesBelow(project.Html());
+    std::set<std::string> saved;
+    for (const PictureUpload& upload : PictureUploads(tavrotest::ReadFileBytes(project.Html() / "images" / "default.png"))) {
+        tavrotest::CurlSession::Fields fields;
+        if (*upload.token)
+            fields.push_back({"__token", upload.token == kSessionToken ? token : upload.token});
+        const auto [status, answer] = (upload.signedIn ? admin : visitor)
+                                          .PostFile(nginx.Url(uploadUrl), fields, {"image", upload.name, upload.bytes});
+        EXPECT_EQ(status, upload.status) << upload.what << "\n" << answer << nginx.Logs();
+        EXPECT_EQ(answer.find("\"State\":1") != std::string::npos, upload.saved != nullptr) << upload.what << "\n" << answer;
+        if (!upload.saved)
+            continue;
+        const std::string name = SavedPath(answer, "Msg");
+        EXPECT_TRUE(NamedByTheServer(name, upload.saved)) << upload.what << "\n" << answer;
+        const auto [served, bytes] = visitor.Get(nginx.Url(shownAt + name));
+        EXPECT_EQ(served, 200) << upload.what;
+        EXPECT_EQ(visitor.LastContentType(), std::string("image/") + (upload.saved == std::string("jpg") ? "jpeg" : upload.saved))
+            << upload.what;
+        EXPECT_TRUE(bytes == upload.bytes) << upload.what;
+        saved.insert(name);
+    }
+    // Only the pictures taken were written, each once, under the upload folder.
+    std::set<std::string> written;
+    const std::set<std::string> after = FilesBelow(project.Html());
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::inserter(written, written.end()));
+    EXPECT_EQ(written, saved);
+
+    // A record keeps the path; its edit form and the list show the picture.
+    ASSERT_FALSE(saved.empty());
+    const std::string picture = *saved.begin();
+    const auto [added, answer] = admin.Post(nginx.Url("/admin/tools/post.php?controller=news&action=add"),
+                                            {{"title", "With a picture"}, {"pic", picture}, {"__token", token}});
+    EXPECT_EQ(answer, R"({"State":1})") << nginx.Logs();
+    const auto [opened, form] = admin.Get(nginx.Url("/admin/pages/news_option.php?option=edit&id=1"));
+    EXPECT_NE(form.find("<img src=\"../../" + picture + "\""), std::string::npos) << form;
+    const auto [listed, rows] = admin.Post(nginx.Url("/admin/tools/post.php?controller=news&action=list"), {{"__token", token}});
+    EXPECT_NE(rows.find("\"pic\":\"" + std::regex_replace(picture, std::regex("/"), "\\/") + "\""), std::string::npos)
+        << rows;
+}
+
+// A page of the test's own that signs Chromium in as the administrator,
+// opens the news table's edit form in a frame, picks the picture on the
+// form's picker as a person would, and shows the path the form then holds
+// and the address its picture shows.
+std::string UploadProbe(const std::string& png)
+{
+    return R"js(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>probe</title></head><body>
+<script>
+const png = ')js" + tavrotest::Base64(png) + R"js(';
+function report(text) {
+  const pre = document.createElement('pre');
+  pre.id = 'probe';
+  pre.textContent = text;
+  document.body.appendChild(pre);
+}
+async function signIn() {
+  const login = await (await fetch('/admin/login.php')).text();
+  const token = login.match(/name="__token" value="([0-9a-f]+)"/)[1];
+  await fetch('/admin/login.php', { method: 'POST', body: new URLSearchParams(
+      { action: 'login', name: 'owner', password: ')js" + phpadmin::kPassword + R"js(', __token: token }) });
+}
+function pick(frame) {
+  const page = frame.contentWindow.document;
+  const files = new DataTransfer();
+  files.items.add(new File([Uint8Array.from(atob(png), c => c.charCodeAt(0))], 'photo.png', { type: 'image/png' }));
+  const picker = page.querySelector('input._imagePicker');
+  picker.files = files.files;
+  picker.dispatchEvent(new Event('change'));
+  const holder = page.querySelector('.form-image');
+  const wait = setInterval(() => {
+    const path = holder.querySelector('input').value;
+    if (path) {
+      clearInterval(wait);
+      report(path + ' ' + holder.querySelector('img').getAttribute('src'));
+    }
+  }, 50);
+}
+signIn().then(() => {
+  const frame = document.createElement('iframe');
+  frame.onload = () => pick(frame);
+  frame.src = '/admin/pages/news_option.php';
+  document.body.appendChild(frame);
+}).catch(error => report('failed: ' + error));
+</script>
+</body></html>
+)js";
+}
+
+TEST(DeployedSite, APhpEditFormUploadsThePictureItsAdministratorPicks)
+{
+    REQUIRE_NGINX(true);
+    SITE_REQUIRE_TOOL("chromium");
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
+    DeployedProject project(kPhp, server);
+    ASSERT_TRUE(project.Create());
+    ASSERT_TRUE(project.AddTables());
+    ASSERT_EQ(project.BuildAll(), std::vector<std::wstring>{});
+    const std::string png = tavrotest::ReadFileBytes(project.Html() / "images" / "default.png");
+    tavrotest::WriteFileBytes(project.Html() / "upload-probe.html", UploadProbe(png));
+
+    tavrotest::NginxServer nginx(project.Html(), true);
+    ASSERT_TRUE(nginx.Ready()) << nginx.Logs();
+    tavrotest::CurlSession visitor;
+    ASSERT_FALSE(phpadmin::SignIn(visitor, nginx.Origin(), project.Html()).empty()) << nginx.Logs();
+    const std::string dom = tavrotest::RunChromium(project.Html().parent_path(),
+                                                   "--virtual-time-budget=10000 --dump-dom", nginx.Url("/upload-probe.html"));
+    std::smatch shown;
+    ASSERT_TRUE(std::regex_search(dom, shown, std::regex("<pre id=\"probe\">(upload/[0-9a-f]{32}\\.png) ([^<]*)</pre>")))
+        << dom << nginx.Logs();
+    EXPECT_EQ(shown[2].str(), "../../" + shown[1].str());
+    const auto [status, bytes] = visitor.Get(nginx.Url(tavrotest::SiteCrawler::Resolve("/admin/pages/news_option.php", shown[2])));
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(bytes == png);
+}
+
+// Files the site wrote between two looks, but for the hosting's own (the
+// host program in bin, the sign-in key in App_Data).
+std::set<std::string> WrittenBySite(const std::set<std::string>& before, const std::set<std::string>& after)
+{
+    std::set<std::string> written;
+    for (const std::string& file : after)
+        if (!before.count(file) && file.rfind("bin/", 0) != 0 && file.rfind("App_Data/", 0) != 0)
+            written.insert(file);
+    return written;
+}
+
+TEST(DeployedSite, AnAspNetSiteTakesPicturesOnlyFromItsAdministratorAndServesThem)
+{
+    SITE_REQUIRE_TOOL("mcs");
+    SITE_REQUIRE_TOOL("mono");
+    DeployedProject project(kAspNet, nullptr);
+    ASSERT_TRUE(project.Create());
+    ASSERT_TRUE(project.AddTables());
+    ASSERT_EQ(project.BuildAll(), std::vector<std::wstring>{});
+    const auto [uploadUrl, shownAt] = UploadAddresses(project.Html(), "/admin/pages/news_option.aspx");
+    EXPECT_EQ(uploadUrl, "/admin/tools/UpLoadImage.ashx");
+    tavrotest::WriteFileBytes(project.Html() / "admin" / "test-signin.aspx",
+                              "<%@ Page Language=\"C#\" %><% QVServers.Security.SignIn(Context, \"owner\"); %>ok");
+    // How an admin page shows stored picture paths.
+    tavrotest::WriteFileBytes(project.Html() / "admin" / "pages" / "test-pictures.aspx",
+                              "<%@ Page Language=\"C#\" Inherits=\"QVServers.Pages.ABPage\" %>"
+                              "<% foreach (string p in new[] { \"upload/a.png\", \"/images/b.png\", \"https://x.test/c.png\","
+                              " \"javascript:alert(1)\", \"\" }) Response.Write(GetImagePath(p) + \"|\"); %>");
+
+    // The visitor's requests go before the sign-in: the host is one browser.
+    const std::vector<PictureUpload> uploads =
+        PictureUploads(tavrotest::ReadFileBytes(project.Html() / "images" / "default.png"));
+    std::vector<const PictureUpload*> order;
+    for (const PictureUpload& upload : uploads)
+        if (!upload.signedIn)
+            order.push_back(&upload);
+    const size_t signIn = order.size();
+    order.push_back(nullptr);
+    for (const PictureUpload& upload : uploads)
+        if (upload.signedIn)
+            order.push_back(&upload);
+    std::vector<std::string> requests;
+    for (const PictureUpload* upload : order) {
+        if (!upload) {
+            requests.push_back("GET /admin/test-signin.aspx");
+            continue;
+        }
+        const std::string token = upload->token == kSessionToken ? "{cookie:QVToken}" : upload->token;
+        requests.push_back(tavrotest::UploadRequest(uploadUrl, "image", upload->name, upload->bytes,
+                                                    *upload->token ? "__token=" + token : ""));
+    }
+    requests.push_back("GET /admin/pages/test-pictures.aspx");
+    const std::set<std::string> before = FilesBelow(project.Html());
+    const std::vector<tavrotest::HostedAnswer> answers = tavrotest::AskAspNetSite(project.Html(), requests);
+    ASSERT_EQ(answers.size(), requests.size()) << answers.back().body;
+    EXPECT_EQ(answers.back().body, "/upload/a.png|/images/b.png|https://x.test/c.png|||");
+
+    std::set<std::string> saved;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i == signIn)
+            continue;
+        const PictureUpload& upload = *order[i];
+        const std::string& answer = answers[i].body;
+        EXPECT_EQ(answers[i].status, upload.status) << upload.what << "\n" << answer;
+        EXPECT_EQ(answer.find("\"State\":1") != std::string::npos, upload.saved != nullptr) << upload.what << "\n" << answer;
+        if (!upload.saved)
+            continue;
+        const std::string name = SavedPath(answer, "Path");
+        ASSERT_TRUE(NamedByTheServer(name, upload.saved)) << upload.what << "\n" << answer;
+        // IIS serves the site's files as they are on the disk.
+        EXPECT_TRUE(tavrotest::ReadFileBytes(project.Html() / (shownAt + name).substr(1)) == upload.bytes) << upload.what;
+        saved.insert(name);
+    }
+    EXPECT_EQ(WrittenBySite(before, FilesBelow(project.Html())), saved);
 }
 
 // The addresses a page gives that should be files of the site, resolved

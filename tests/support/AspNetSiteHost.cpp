@@ -3,11 +3,33 @@
 #include "support/ExternalTools.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
 
 namespace tavrotest {
+
+std::string Base64(const std::string& bytes)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        const size_t count = std::min<size_t>(3, bytes.size() - at);
+        unsigned group = 0;
+        for (size_t i = 0; i < 3; ++i)
+            group = group << 8 | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+        for (size_t i = 0; i < 4; ++i)
+            text += i <= count ? digits[group >> (18 - 6 * i) & 0x3F] : '=';
+    }
+    return text;
+}
+
+std::string UploadRequest(const std::string& target, const std::string& field, const std::string& name,
+                          const std::string& bytes, const std::string& fields)
+{
+    return "UPLOAD " + target + " " + field + " " + name + " " + Base64(bytes) + (fields.empty() ? "" : " " + fields);
+}
 
 std::vector<HostedAnswer> AskAspNetSite(const fs::path& html, const std::vector<std::string>& requests)
 {

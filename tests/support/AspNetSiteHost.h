@@ -14,7 +14,18 @@ struct HostedAnswer {
     std::string body;
 };
 
-// Each request "GET /path?query" or "POST /path url-encoded-body".
+// Each request "GET /path?query", "POST /path url-encoded-body" or one that
+// UploadRequest makes. "{cookie:NAME}" in a body stands for the value of a
+// cookie that an earlier reply set.
 std::vector<HostedAnswer> AskAspNetSite(const std::filesystem::path& html, const std::vector<std::string>& requests);
+
+// Standard base64 with padding.
+std::string Base64(const std::string& bytes);
+
+// A POST of a form with a file, as a browser sends a picked file: the
+// url-encoded fields, then the bytes under the field and the file's name
+// (neither holding a blank).
+std::string UploadRequest(const std::string& target, const std::string& field, const std::string& name,
+                          const std::string& bytes, const std::string& fields);
 
 }

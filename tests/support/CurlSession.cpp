@@ -48,6 +48,25 @@ std::pair<long, std::string> CurlSession::Post(const std::string& url, const Fie
     return Perform(url, &form);
 }
 
+std::pair<long, std::string> CurlSession::PostFile(const std::string& url, const Fields& fields, const File& file)
+{
+    CURL* curl = static_cast<CURL*>(curl_);
+    curl_mime* mime = curl_mime_init(curl);
+    for (const auto& [name, value] : fields) {
+        curl_mimepart* part = curl_mime_addpart(mime);
+        curl_mime_name(part, name.c_str());
+        curl_mime_data(part, value.data(), value.size());
+    }
+    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mime_name(part, file.field.c_str());
+    curl_mime_filename(part, file.name.c_str());
+    curl_mime_data(part, file.bytes.data(), file.bytes.size());
+    std::pair<long, std::string> answer = Perform(url, nullptr, mime);
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, static_cast<curl_mime*>(nullptr));
+    curl_mime_free(mime);
+    return answer;
+}
+
 std::string CurlSession::Escape(const std::string& text)
 {
     char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
@@ -56,7 +75,7 @@ std::string CurlSession::Escape(const std::string& text)
     return result;
 }
 
-std::pair<long, std::string> CurlSession::Perform(const std::string& url, const std::string* form)
+std::pair<long, std::string> CurlSession::Perform(const std::string& url, const std::string* form, void* mime)
 {
     CURL* curl = static_cast<CURL*>(curl_);
     std::string body;
@@ -64,7 +83,9 @@ std::pair<long, std::string> CurlSession::Perform(const std::string& url, const 
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
-    if (form) {
+    if (mime) {
+        curl_easy_setopt(curl, CURLOPT_MIMEPOST, static_cast<curl_mime*>(mime));
+    } else if (form) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(form->size()));
         curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, form->c_str());
     } else {

@@ -20,6 +20,14 @@ public:
     std::pair<long, std::string> Get(const std::string& url);
     // The fields are sent url-encoded.
     std::pair<long, std::string> Post(const std::string& url, const Fields& fields);
+    // A multipart form, as a browser posts a file picked in a form: the
+    // fields, then the file's bytes under its field and name.
+    struct File {
+        std::string field;
+        std::string name;
+        std::string bytes;
+    };
+    std::pair<long, std::string> PostFile(const std::string& url, const Fields& fields, const File& file);
     // The text url-encoded, for a query string.
     static std::string Escape(const std::string& text);
     // Of the last answer: its Content-Type, and where a redirect sends to.
@@ -27,7 +35,7 @@ public:
     const std::string& LastRedirect() const { return redirect_; }
 
 private:
-    std::pair<long, std::string> Perform(const std::string& url, const std::string* form);
+    std::pair<long, std::string> Perform(const std::string& url, const std::string* form, void* mime = nullptr);
 
     void* curl_;
     std::string contentType_;

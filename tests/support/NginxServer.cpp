@@ -137,7 +137,11 @@ bool NginxServer::StartPhp()
                                             "pm.max_children = 2\n"
                                             "catch_workers_output = yes\n"
                                             "php_admin_value[error_log] = " << (dir_ / "php-errors.log").string() << "\n"
-                                            "php_admin_flag[log_errors] = on\n";
+                                            "php_admin_flag[log_errors] = on\n"
+                                            // Room above the sites' own picture limit, so
+                                            // that limit is what refuses a large picture.
+                                            "php_admin_value[upload_max_filesize] = 4M\n"
+                                            "php_admin_value[post_max_size] = 8M\n";
     // -R lets it run where the tests run as root; it changes nothing for
     // another user.
     php_ = Spawn({FindPhpFpm().string(), "-F", "-R", "-y", (dir_ / "php-fpm.conf").string(), "-p", dir_.Path().string()},
@@ -153,7 +157,7 @@ bool NginxServer::StartNginx(const fs::path& root, bool php)
     config << "daemon off;\nmaster_process off;\n"
            << "pid " << run << "/nginx.pid;\nerror_log " << run << "/nginx-error.log;\n"
            << "events { worker_connections 64; }\n"
-           << "http {\n  access_log off;\n";
+           << "http {\n  access_log off;\n  client_max_body_size 8m;\n";
     for (const char* temp : {"client_body", "fastcgi", "proxy", "uwsgi", "scgi"})
         config << "  " << temp << "_temp_path " << run << "/" << temp << ";\n";
     config << "  include /etc/nginx/mime.types;\n  default_type application/octet-stream;\n"

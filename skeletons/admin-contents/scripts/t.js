@@ -3,7 +3,7 @@
 // put into the page as text.
 (function ($) {
     window._token = function () {
-        var match = document.cookie.match(/(?:^|;\s*)QVToken=([0-9a-f]+)/);
+        var match = document.cookie.match(/(?:^|;\s*)QVToken=([^;]+)/);
         return match ? match[1] : '';
     };
 
@@ -101,9 +101,42 @@
         });
     };
 
-    // Picture upload is not offered by this back end: the path is typed.
-    $.fn._upload = function () {
-        return this;
+    // Picture upload of the edit forms: a holder with an upload link picks
+    // a picture, posts it with the token to options.url, and gives the JSON
+    // answer to options.callback with the holder. The picker waits hidden
+    // outside the holder, whose own input takes the saved path.
+    $.fn._upload = function (options) {
+        return this.each(function () {
+            var holder = this;
+            if ($(holder).find('._uploadImage').length === 0)
+                return;
+            var picker = $('<input type="file" class="_imagePicker" accept="image/png,image/jpeg,image/gif" hidden="hidden" />');
+            $('body').append(picker);
+            $(holder).on('click', '._uploadImage, img', function (event) {
+                event.preventDefault();
+                picker.val('');
+                picker.trigger('click');
+            });
+            picker.on('change', function () {
+                if (!this.files || this.files.length === 0)
+                    return;
+                var data = new FormData();
+                data.append('image', this.files[0]);
+                data.append('__token', _token());
+                $.ajax({ url: options.url, type: 'POST', data: data, processData: false, contentType: false,
+                         dataType: 'json' })
+                    .done(function (json) {
+                        options.callback(json, holder);
+                    })
+                    .fail(function (xhr) {
+                        if (xhr.status == 401) {
+                            window.top.location.href = _loginUrl;
+                            return;
+                        }
+                        options.callback(xhr.responseJSON || { State: 0 }, holder);
+                    });
+            });
+        });
     };
 
     $(function () {

@@ -275,6 +275,16 @@ class ABPage extends BPage
         return Security::Token();
     }
 
+    // A stored picture path without a scheme or a leading "/" is from the
+    // site's root, as the admin list shows it; the admin pages sit below it.
+    public function GetImagePath($path)
+    {
+        $shown = parent::GetImagePath($path);
+        if ($shown === '' || preg_match('#^([a-z][a-z0-9+.-]*:|/)#i', $shown) === 1)
+            return $shown;
+        return $this->RPath . '/' . $shown;
+    }
+
     public function GetValue($type, $key = NULL, $default = NULL)
     {
         if ($key !== NULL)

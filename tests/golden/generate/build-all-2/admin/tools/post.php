@@ -3,12 +3,10 @@ define('ROOT' , '../../');
 session_start();
 require_once (ROOT .'AppCode/QVServers/Utils.php');
 require_once (ROOT .'AppCode/QVServers/BController.php');
+require_once (ROOT .'AppCode/QVServers/AdminUserController.php');
 use QVServers\Utils as Utils;
 $action = strtolower(Utils::GetValue('action',''));
-if(strtolower($action) == 'uploadimage')
-    header('Content-Type:text/html; charset=utf-8');
-else
-    header('Content-Type:application/json; charset=utf-8');
+header('Content-Type:application/json; charset=utf-8');
 
 if (!\QVServers\BController::IsAdministrator()) {
     http_response_code(401);
@@ -25,7 +23,9 @@ $_POST = array_change_key_case($_POST, CASE_LOWER);
 $controller = strtolower(Utils::GetValue('controller',''));
 $bController = NULL;
 try{
-    switch ($controller) {
+    if ($controller == 'adminuser' && $action == 'uploadimage')
+        $bController = new \QVServers\AdminUserController();
+    else switch ($controller) {
     }
     Utils::WriteAjax($controller,$bController);
 }catch(Exception $ex){
