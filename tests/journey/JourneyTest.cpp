@@ -526,6 +526,25 @@ TEST_F(Journey, ASessionEndedByTheDesktopKeepsTheEditForTheNextOpening)
     EXPECT_TRUE(tavrotest::XDesktop::WaitUntil([&] { return !fs::exists(recovery); }, kStepLimit));
 }
 
+// Ctrl+C in the terminal that started the designer ends it as the desktop's
+// signal does, modified page or not: promptly, the edit kept in the
+// recovery copy, no question left waiting on the screen.
+TEST_F(Journey, CtrlCInTheTerminalEndsTheProgramKeepingTheEdit)
+{
+    const fs::path folder = home_ / "site";
+    tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
+    const fs::path recovery = folder / "BIN" / "a.qel.recovery";
+    std::unique_ptr<Designer> designer = Start();
+    ASSERT_NO_FATAL_FAILURE(DrawABoxOnTheOpenedPage(folder));
+    const auto sent = std::chrono::steady_clock::now();
+    designer->Signal(SIGINT);
+    const std::optional<int> status = designer->WaitForExit(kStepLimit);
+    ASSERT_TRUE(status) << "the designer did not end on SIGINT";
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s);
+    EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
+    EXPECT_TRUE(fs::exists(recovery));
+}
+
 TEST_F(Journey, APhpProjectConnectsToItsDataSource)
 {
     SITE_REQUIRE_TOOL("chromium");
