@@ -1,5 +1,6 @@
 #include "dynamic/CScriptEventPackage.h"
 
+#include "dynamic/CPackageStage.h"
 #include "dynamic/PackageChecks.h"
 #include "dynamic/PackageFolder.h"
 #include "model/ScriptEventRecord.h"
@@ -89,34 +90,28 @@ CScriptEventPackage::Outcome CScriptEventPackage::Export(const CProjectModel& pr
 
 CScriptEventPackage::Outcome CScriptEventPackage::Import(CProjectModel& project, const std::wstring& packagePath)
 {
-    std::wstring id;
-    std::wstring out;
-    switch (UnpackPackage(packagePath, StoreServices().GetDataPath(L"plugins"), id, out)) {
+    // Unpacked and read in a stage of its own: nothing of the component
+    // store, whose folders are named by the same public ids, is touched.
+    CPackageStage stage;
+    switch (stage.Unpack(packagePath)) {
     case PackageUnpack::NotPackage: return {false, kNotPackage};
     case PackageUnpack::Damaged: return {false, kDamaged};
     case PackageUnpack::Unpacked: break;
     }
-    const std::wstring info = out + L"\\" + kInfoFile;
-    if (!PathExists(info)) {
-        DeleteFolder(out);
+    const std::wstring info = stage.Folder() + L"\\" + kInfoFile;
+    if (!PathExists(info))
         return {false, kNoInfoFile + info};
-    }
     ScriptEventRecord event;
-    if (!ReadInfoFile(info, event)) {
-        DeleteFolder(out);
+    if (!ReadInfoFile(info, event))
         return {false, kDamaged};
-    }
     // The id names the library entry: it must be the package's own.
-    if (!IsSamePackageId(event.identifier, id)) {
-        DeleteFolder(out);
+    if (!IsSamePackageId(event.identifier, stage.Id()))
         return {false, kNotPackage};
-    }
     ListedFileCopy copy;
     copy.carriedKindsOnly = true;
-    CopyListedFiles(out, ListedFiles(event), SiteFolder(project), copy);
+    CopyListedFiles(stage.Folder(), ListedFiles(event), SiteFolder(project), copy);
     if (!copy.failedTarget.empty())
         return {false, kCopyFailed + copy.failedTarget};
-    DeleteFolder(out);
     event.origin = EventOrigin::Imported;
     event.images.clear();
     project.SetJsEvent(event);

@@ -5,17 +5,14 @@
 #include <system_error>
 
 #include "dynamic/PackageChecks.h"
-#include "model/helpers/IdHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "packwell/CZipUtils.h"
-#include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinPath.h"
 #include "store/CPackageFile.h"
 #include "store/CProjectModel.h"
-#include "store/CStoreServices.h"
 
 namespace fs = std::filesystem;
 
@@ -46,21 +43,6 @@ bool IsPlainFileWithin(const fs::path& file, const fs::path& folder)
 bool NormaliseListed(const std::wstring& path, bool carriedKindsOnly, std::wstring& normalised)
 {
     return carriedKindsOnly ? NormaliseCarriedSiteFile(path, normalised) : NormaliseRelativePath(path, normalised);
-}
-
-// The one folder the staging folder holds, when that is a real folder named
-// after the id (ignoring letter case).
-bool FindIdFolder(const std::wstring& staging, const std::wstring& id, std::wstring& found)
-{
-    bool ok = false;
-    const auto entries = os::ListEntries(os::ResolveWinPath(staging), ok);
-    if (!ok || entries.size() != 1 || entries.front().kind != os::EntryKind::Folder)
-        return false;
-    const std::wstring name = os::FromUtf8(entries.front().name);
-    if (LowerCaseAZ(name) != id)
-        return false;
-    found = staging + L"\\" + name;
-    return true;
 }
 
 }
@@ -122,35 +104,4 @@ bool PackWorkFolder(const std::wstring& workFolder, const std::wstring& packageP
     const bool written = packed && CPackageFile::Write(archive, headerId);
     RemoveFileIfPresent(archive);
     return written;
-}
-
-PackageUnpack UnpackPackage(const std::wstring& packagePath, const std::wstring& pluginsFolder, std::wstring& id,
-                            std::wstring& outFolder)
-{
-    std::wstring header;
-    int32_t headerLength = 0;
-    if (!IsPackageSizeAllowed(packagePath) || !CPackageFile::ReadHeader(packagePath, header, headerLength) ||
-        !IsPackageId(header))
-        return PackageUnpack::NotPackage;
-    id = LowerCaseAZ(header);
-    const std::wstring payload = StoreServices().GetTempFilePath();
-    if (!CPackageFile::ExtractPayload(packagePath, payload, headerLength))
-        return PackageUnpack::NotPackage;
-    const std::wstring staging = StoreServices().GetDataPath(L"$Tmp") + L"\\" + NewGuidId();
-    std::wstring payloadFile = os::ResolveWinPath(payload).wstring();
-    std::wstring stagingFolder = os::ResolveWinPath(staging).wstring();
-    CZipUtils zip(PackageUnpackLimits());
-    const bool unpacked = EnsureFolder(staging) && zip.Zip_UnPackFiles(payloadFile, stagingFolder, "") != 0;
-    RemoveFileIfPresent(payload);
-    std::wstring idFolder;
-    bool moved = false;
-    if (unpacked && FindIdFolder(staging, id, idFolder) && EnsureFolder(pluginsFolder)) {
-        outFolder = pluginsFolder + L"\\" + id;
-        DeleteFolder(outFolder);
-        moved = RenamePath(idFolder, outFolder) || CopyFolder(idFolder, outFolder);
-        if (!moved)
-            DeleteFolder(outFolder);
-    }
-    DeleteFolder(staging);
-    return moved ? PackageUnpack::Unpacked : PackageUnpack::Damaged;
 }
