@@ -7,6 +7,7 @@
 #include "model/helpers/DateHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
@@ -26,6 +27,21 @@ const wchar_t kCopyFailed[] = L"无法复制文件到：";
 const wchar_t kInfoFile[] = L"info.b";
 const wchar_t kTimeKey[] = L"time";
 const wchar_t kPackageExtension[] = L".exjqel";
+const wchar_t kAskReplace[] = L"导入将替换网站中以下内容不同的文件：\n%s\n是否替换？";
+
+// The user's own copies of listed files are replaced only when they agree.
+bool MayReplace(const std::vector<std::wstring>& differing)
+{
+    if (differing.empty())
+        return true;
+    std::wstring list;
+    for (const std::wstring& file : differing)
+        list += (list.empty() ? L"" : L"\n") + ToForwardSlashes(file);
+    std::wstring text = kAskReplace;
+    text.replace(text.find(L"%s"), 2, list);
+    return os::AskUser({text, L"", os::kPromptYesNo | os::kPromptIconQuestion, os::PromptStyle::Toolkit}) ==
+           os::kAnswerYes;
+}
 
 std::vector<std::wstring> ListedFiles(const ScriptEventRecord& event)
 {
@@ -107,6 +123,8 @@ CScriptEventPackage::Outcome CScriptEventPackage::Import(CProjectModel& project,
     // The id names the library entry: it must be the package's own.
     if (!IsSamePackageId(event.identifier, stage.Id()))
         return {false, kNotPackage};
+    if (!MayReplace(ListedFilesThatDiffer(stage.Folder(), ListedFiles(event), SiteFolder(project), true)))
+        return {false, L""};
     ListedFileCopy copy;
     copy.carriedKindsOnly = true;
     CopyListedFiles(stage.Folder(), ListedFiles(event), SiteFolder(project), copy);

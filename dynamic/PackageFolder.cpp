@@ -1,6 +1,8 @@
 #include "dynamic/PackageFolder.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -45,6 +47,18 @@ bool NormaliseListed(const std::wstring& path, bool carriedKindsOnly, std::wstri
     return carriedKindsOnly ? NormaliseCarriedSiteFile(path, normalised) : NormaliseRelativePath(path, normalised);
 }
 
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool SameBytes(const fs::path& one, const fs::path& other)
+{
+    std::error_code error;
+    return fs::file_size(one, error) == fs::file_size(other, error) && !error && FileBytes(one) == FileBytes(other);
+}
+
 }
 
 std::wstring MakeExportWorkFolder(const CProjectModel& project, const std::wstring& id)
@@ -80,6 +94,28 @@ void CopyListedFiles(const std::wstring& source, const std::vector<std::wstring>
             return;
         }
     }
+}
+
+std::vector<std::wstring> ListedFilesThatDiffer(const std::wstring& source, const std::vector<std::wstring>& paths,
+                                                const std::wstring& target, bool carriedKindsOnly)
+{
+    const fs::path sourceRoot = os::ResolveWinPath(source);
+    const fs::path targetRoot = os::ResolveWinPath(target);
+    std::set<std::wstring> seen;
+    std::vector<std::wstring> differing;
+    for (const std::wstring& path : paths) {
+        std::wstring relative;
+        if (!NormaliseListed(path, carriedKindsOnly, relative) || !seen.insert(LowerCaseAZ(relative)).second)
+            continue;
+        const fs::path from = os::ResolveWinPath(source + L"\\" + relative);
+        const fs::path to = os::ResolveWinPath(target + L"\\" + relative);
+        std::error_code error;
+        if (!IsPlainFileWithin(from, sourceRoot) || !fs::exists(to, error) || !IsWithin(to.parent_path(), targetRoot))
+            continue;
+        if (!SameBytes(from, to))
+            differing.push_back(relative);
+    }
+    return differing;
 }
 
 void RemoveFileIfPresent(const std::wstring& path)

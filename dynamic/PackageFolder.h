@@ -28,6 +28,11 @@ struct ListedFileCopy {
 void CopyListedFiles(const std::wstring& source, const std::vector<std::wstring>& paths, const std::wstring& target,
                      ListedFileCopy& copy);
 
+// The listed files (normalised as CopyListedFiles takes them) that the copy
+// would write over a file of other content already below target.
+std::vector<std::wstring> ListedFilesThatDiffer(const std::wstring& source, const std::vector<std::wstring>& paths,
+                                                const std::wstring& target, bool carriedKindsOnly);
+
 // Packs the work folder into "<packagePath>_", deletes the work folder, and
 // wraps the archive as the package at packagePath under the header text;
 // the archive file goes in any case. False when no package was written.
