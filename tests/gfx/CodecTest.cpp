@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -210,8 +209,9 @@ TEST(Codecs, BmpRunLengthBitFieldsAndTopDown)
 }
 
 // Run-length pictures claim no more pixels than their bytes can paint: a
-// 77-byte file asking for 63 million pixels is refused at once, while one
-// whose runs really cover its size is read.
+// 77-byte file asking for 63 million pixels is refused (its cost is
+// measured in bench/RunLengthBitmapBench), while one whose runs really
+// cover its size is read.
 TEST(Codecs, BmpRunLengthPicturesAreCappedByTheirFileSize)
 {
     constexpr uint32_t kRle8 = 1, kRle4 = 2;
@@ -241,12 +241,8 @@ TEST(Codecs, BmpRunLengthPicturesAreCappedByTheirFileSize)
         b.Info(c.width, c.height, c.bits, c.compression, 2);
         b.Palette({0xFF0000FFu, 0xFF00FF00u});
         b.bytes.insert(b.bytes.end(), c.runs.begin(), c.runs.end());
-        const auto started = std::chrono::steady_clock::now();
         const gfx::Bitmap image = gfx::ImageFile::Decode(b.bytes.data(), b.bytes.size());
-        const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_EQ(image.IsValid(), c.read) << c.name << " (" << b.bytes.size() << " bytes)";
-        if (!c.read)
-            EXPECT_LT(took, std::chrono::milliseconds(50)) << c.name;
     }
 }
 
