@@ -133,7 +133,7 @@ CImageCache::ImageHolderPtr CImageCache::LoadElementImage(CElemeBaseAttrModel* e
         return nullptr;
     const int width = element->GetWidth();
     const int height = element->GetHeight();
-    gfx::Bitmap picture = gfx::ImageFile::Load(os::ResolveWinPath(path));
+    gfx::Bitmap picture = gfx::ImageFile::Load(os::ResolveWinPath(path), gfx::ImageFile::kPagePictureMaxPixels);
     if (!picture.IsValid())
         return nullptr;
     std::unique_ptr<CD2DImageHolder> holder = ScaleToHolder(picture, width, height);
@@ -175,7 +175,8 @@ void CImageCache::GetBackgroundImage(CStyleTable* style, int width, int height)
         const std::wstring file = ResolveImagePath(path);
         if (file.empty() || !PathExists(file))
             return;
-        auto loaded = std::make_unique<gfx::Bitmap>(gfx::ImageFile::Load(os::ResolveWinPath(file)));
+        auto loaded = std::make_unique<gfx::Bitmap>(
+            gfx::ImageFile::Load(os::ResolveWinPath(file), gfx::ImageFile::kPagePictureMaxPixels));
         if (!loaded->IsValid())
             return;
         picture = loaded.get();

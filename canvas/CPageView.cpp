@@ -423,6 +423,7 @@ CPageDraw* CPageView::GetDrawObject(CElemeBaseAttrModel& element)
 
 void CPageView::MarkTitle()
 {
+    ++changeCount_;
     if (GetTitle().find(L'*') == std::wstring::npos)
         SetTitle(GetTitle() + L"*");
 }

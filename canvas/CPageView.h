@@ -69,8 +69,11 @@ public:
     // Marks the page modified ("*" when asked) and repaints the whole canvas.
     void SetModified(bool markTitle) override;
     void SetTitle(const std::wstring& title) override { CBView::SetTitle(title); }
-    // "*" in the page's title, once.
+    // "*" in the page's title, once; every call counts as a change.
     void MarkTitle();
+    // How many changes have marked the page since it was made: a copy
+    // written at one count is current while the count stays.
+    std::uint64_t ChangeCount() const { return changeCount_; }
     // rect: window pixels of the canvas (guide bands).
     void InvalidateWindowRect(const CIntRect& rect) override;
     // The area waiting to be repainted; a full repaint clears it to zero.
@@ -157,6 +160,7 @@ private:
     std::unique_ptr<CImageCache> imageCache_;
     BaseDraw* draw_ = nullptr;
     CWorkView* workView_ = nullptr;
+    std::uint64_t changeCount_ = 0;
     CPageDocument document_;
     CPageData ownPageData_;
     CTEventQueue queue_{this};

@@ -190,7 +190,7 @@ void ApplyImagePath(CElemeBaseAttrModel& element, const std::wstring& path, CPag
     const std::wstring full = ResolveHtmlPath(path, normalised);
     if (full.empty() || !PathExists(full))
         return;
-    const gfx::Bitmap picture = gfx::ImageFile::Load(os::ResolveWinPath(full));
+    const gfx::Bitmap picture = gfx::ImageFile::Load(os::ResolveWinPath(full), gfx::ImageFile::kPagePictureMaxPixels);
     if (!picture.IsValid())
         return;
     const std::wstring stored = ToForwardSlashes(normalised);

@@ -1,11 +1,13 @@
 #include "dynamic/CScriptEventPackage.h"
 
+#include "dynamic/CPackageStage.h"
 #include "dynamic/PackageChecks.h"
 #include "dynamic/PackageFolder.h"
 #include "model/ScriptEventRecord.h"
 #include "model/helpers/DateHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
@@ -25,6 +27,21 @@ const wchar_t kCopyFailed[] = L"无法复制文件到：";
 const wchar_t kInfoFile[] = L"info.b";
 const wchar_t kTimeKey[] = L"time";
 const wchar_t kPackageExtension[] = L".exjqel";
+const wchar_t kAskReplace[] = L"导入将替换网站中以下内容不同的文件：\n%s\n是否替换？";
+
+// The user's own copies of listed files are replaced only when they agree.
+bool MayReplace(const std::vector<std::wstring>& differing)
+{
+    if (differing.empty())
+        return true;
+    std::wstring list;
+    for (const std::wstring& file : differing)
+        list += (list.empty() ? L"" : L"\n") + ToForwardSlashes(file);
+    std::wstring text = kAskReplace;
+    text.replace(text.find(L"%s"), 2, list);
+    return os::AskUser({text, L"", os::kPromptYesNo | os::kPromptIconQuestion, os::PromptStyle::Toolkit}) ==
+           os::kAnswerYes;
+}
 
 std::vector<std::wstring> ListedFiles(const ScriptEventRecord& event)
 {
@@ -89,34 +106,30 @@ CScriptEventPackage::Outcome CScriptEventPackage::Export(const CProjectModel& pr
 
 CScriptEventPackage::Outcome CScriptEventPackage::Import(CProjectModel& project, const std::wstring& packagePath)
 {
-    std::wstring id;
-    std::wstring out;
-    switch (UnpackPackage(packagePath, StoreServices().GetDataPath(L"plugins"), id, out)) {
+    // Unpacked and read in a stage of its own: nothing of the component
+    // store, whose folders are named by the same public ids, is touched.
+    CPackageStage stage;
+    switch (stage.Unpack(packagePath)) {
     case PackageUnpack::NotPackage: return {false, kNotPackage};
     case PackageUnpack::Damaged: return {false, kDamaged};
     case PackageUnpack::Unpacked: break;
     }
-    const std::wstring info = out + L"\\" + kInfoFile;
-    if (!PathExists(info)) {
-        DeleteFolder(out);
+    const std::wstring info = stage.Folder() + L"\\" + kInfoFile;
+    if (!PathExists(info))
         return {false, kNoInfoFile + info};
-    }
     ScriptEventRecord event;
-    if (!ReadInfoFile(info, event)) {
-        DeleteFolder(out);
+    if (!ReadInfoFile(info, event))
         return {false, kDamaged};
-    }
     // The id names the library entry: it must be the package's own.
-    if (!IsSamePackageId(event.identifier, id)) {
-        DeleteFolder(out);
+    if (!IsSamePackageId(event.identifier, stage.Id()))
         return {false, kNotPackage};
-    }
+    if (!MayReplace(ListedFilesThatDiffer(stage.Folder(), ListedFiles(event), SiteFolder(project), true)))
+        return {false, L""};
     ListedFileCopy copy;
     copy.carriedKindsOnly = true;
-    CopyListedFiles(out, ListedFiles(event), SiteFolder(project), copy);
+    CopyListedFiles(stage.Folder(), ListedFiles(event), SiteFolder(project), copy);
     if (!copy.failedTarget.empty())
         return {false, kCopyFailed + copy.failedTarget};
-    DeleteFolder(out);
     event.origin = EventOrigin::Imported;
     event.images.clear();
     project.SetJsEvent(event);

@@ -26,6 +26,9 @@ public:
     static Outcome Export(const CProjectModel& project, const ScriptEventRecord& event);
     // Imports the package into the project's site and library (the event
     // imported, group 2, its export time, no images) and saves the project.
+    // When listed files would replace site files of other content, the user
+    // is asked first, the files listed; on no nothing changes and the
+    // message is empty.
     static Outcome Import(CProjectModel& project, const std::wstring& packagePath);
 
     // The event's stylesheets, scripts and images from the site into the

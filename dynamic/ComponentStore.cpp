@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "dynamic/CPackageStage.h"
 #include "dynamic/HeldPrompts.h"
 #include "dynamic/PackageChecks.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "packwell/CZipUtils.h"
-#include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
 #include "store/CPackageFile.h"
 #include "store/CProjectLoader.h"
@@ -39,28 +38,6 @@ void RemoveFile(const std::wstring& path)
     std::filesystem::remove(os::ResolveWinPath(path), ignored);
 }
 
-// The staging folder must hold exactly the folder of the id (any letter
-// case), which then becomes the component folder.
-bool MoveStagedComponent(const std::wstring& staging, const std::wstring& id, const std::wstring& target)
-{
-    std::vector<FolderEntryInfo> entries;
-    EnumFolderEntries(staging, entries, false);
-    if (entries.size() != 1 || !entries[0].isFolder || entries[0].isLink || !IsSameTextNoCase(entries[0].name, id))
-        return false;
-    return RenamePath(entries[0].fullPath, target);
-}
-
-std::wstring NativePath(const std::wstring& path)
-{
-    return os::FromUtf8(os::ResolveWinPath(path).string());
-}
-
-ComponentUnpack Refuse(const std::wstring& folder, ComponentUnpack outcome)
-{
-    DeleteFolder(folder);
-    return outcome;
-}
-
 }
 
 bool ReadComponentId(const std::wstring& packagePath, std::wstring& id, std::int32_t& headerLength)
@@ -84,32 +61,27 @@ std::wstring ComponentFolder(const std::wstring& id)
 ComponentUnpack UnpackComponent(const std::wstring& packagePath, const std::wstring& id, std::int32_t headerLength,
                                 PluginEntry& entry)
 {
-    const std::wstring folder = ComponentFolder(id);
-    DeleteFolder(folder);
-    const std::wstring payload = folder + L".exmqel";
-    RemoveFile(payload);
-    if (!CPackageFile::ExtractPayload(packagePath, payload, headerLength))
-        return ComponentUnpack::NotAComponent;
-    const std::wstring staging = folder + L".unpack";
-    DeleteFolder(staging);
-    EnsureFolder(staging);
-    // The zip library takes file-system paths.
-    std::wstring archive = NativePath(payload);
-    std::wstring destination = NativePath(staging);
-    CZipUtils zip(PackageUnpackLimits());
-    const bool unpacked =
-        zip.Zip_UnPackFiles(archive, destination, "") != 0 && MoveStagedComponent(staging, id, folder);
-    RemoveFile(payload);
-    DeleteFolder(staging);
-    const std::wstring info = folder + L"\\" + kInfoFile;
-    if (!unpacked || !PathExists(info) || !ReadPluginInfo(info, entry))
-        return Refuse(folder, ComponentUnpack::Damaged);
-    if (!IsPlainPackageName(entry.fileName, kPageExtension) || !IsSamePackageId(entry.key, id))
-        return Refuse(folder, ComponentUnpack::Damaged);
-    if (!PathExists(folder + L"\\" + entry.fileName))
-        return Refuse(folder, ComponentUnpack::NoPage);
-    entry.key = LowerCaseAZ(entry.key);
-    entry.path = L"plugins\\" + id + L"\\" + entry.fileName;
+    // The installed component stays as it is until the new one has passed
+    // every check.
+    CPackageStage stage;
+    switch (stage.Unpack(packagePath, id, headerLength)) {
+    case PackageUnpack::NotPackage: return ComponentUnpack::NotAComponent;
+    case PackageUnpack::Damaged: return ComponentUnpack::Damaged;
+    case PackageUnpack::Unpacked: break;
+    }
+    const std::wstring info = stage.Folder() + L"\\" + kInfoFile;
+    PluginEntry staged;
+    if (!PathExists(info) || !ReadPluginInfo(info, staged))
+        return ComponentUnpack::Damaged;
+    if (!IsPlainPackageName(staged.fileName, kPageExtension) || !IsSamePackageId(staged.key, stage.Id()))
+        return ComponentUnpack::Damaged;
+    if (!PathExists(stage.Folder() + L"\\" + staged.fileName))
+        return ComponentUnpack::NoPage;
+    if (!stage.SwapInto(ComponentFolder(stage.Id())))
+        return ComponentUnpack::Damaged;
+    staged.key = LowerCaseAZ(staged.key);
+    staged.path = L"plugins\\" + stage.Id() + L"\\" + staged.fileName;
+    entry = std::move(staged);
     return ComponentUnpack::Unpacked;
 }
 

@@ -6,8 +6,9 @@
 //
 // Nothing a package names reaches the disk unchecked: the header id must be
 // 32 hexadecimal digits; the archive must hold nothing but the folder of
-// that id (it is unpacked into a staging folder first and moved into place
-// only then); "n" must be a plain ".tqel" name and "g" the header id.
+// that id; "n" must be a plain ".tqel" name and "g" the header id. All of it
+// is checked in a staging folder; only then does the new folder replace an
+// installed one.
 #include <cstdint>
 #include <string>
 
@@ -28,7 +29,7 @@ std::wstring ComponentStoreFolder();
 std::wstring ComponentFolder(const std::wstring& id);
 // Replaces the component's folder with the package's archive and reads its
 // entry (key lower-cased, path "plugins\<id>\<name>"). A refused package
-// leaves no folder behind.
+// changes nothing in the store: an installed component of the id stays.
 ComponentUnpack UnpackComponent(const std::wstring& packagePath, const std::wstring& id, std::int32_t headerLength,
                                 PluginEntry& entry);
 // Record 1 of "info.b" into the entry; false when it cannot be read.

@@ -1,21 +1,20 @@
 #include "dynamic/PackageFolder.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <system_error>
 
 #include "dynamic/PackageChecks.h"
-#include "model/helpers/IdHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "packwell/CZipUtils.h"
-#include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinPath.h"
 #include "store/CPackageFile.h"
 #include "store/CProjectModel.h"
-#include "store/CStoreServices.h"
 
 namespace fs = std::filesystem;
 
@@ -48,19 +47,16 @@ bool NormaliseListed(const std::wstring& path, bool carriedKindsOnly, std::wstri
     return carriedKindsOnly ? NormaliseCarriedSiteFile(path, normalised) : NormaliseRelativePath(path, normalised);
 }
 
-// The one folder the staging folder holds, when that is a real folder named
-// after the id (ignoring letter case).
-bool FindIdFolder(const std::wstring& staging, const std::wstring& id, std::wstring& found)
+std::string FileBytes(const fs::path& path)
 {
-    bool ok = false;
-    const auto entries = os::ListEntries(os::ResolveWinPath(staging), ok);
-    if (!ok || entries.size() != 1 || entries.front().kind != os::EntryKind::Folder)
-        return false;
-    const std::wstring name = os::FromUtf8(entries.front().name);
-    if (LowerCaseAZ(name) != id)
-        return false;
-    found = staging + L"\\" + name;
-    return true;
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool SameBytes(const fs::path& one, const fs::path& other)
+{
+    std::error_code error;
+    return fs::file_size(one, error) == fs::file_size(other, error) && !error && FileBytes(one) == FileBytes(other);
 }
 
 }
@@ -100,6 +96,28 @@ void CopyListedFiles(const std::wstring& source, const std::vector<std::wstring>
     }
 }
 
+std::vector<std::wstring> ListedFilesThatDiffer(const std::wstring& source, const std::vector<std::wstring>& paths,
+                                                const std::wstring& target, bool carriedKindsOnly)
+{
+    const fs::path sourceRoot = os::ResolveWinPath(source);
+    const fs::path targetRoot = os::ResolveWinPath(target);
+    std::set<std::wstring> seen;
+    std::vector<std::wstring> differing;
+    for (const std::wstring& path : paths) {
+        std::wstring relative;
+        if (!NormaliseListed(path, carriedKindsOnly, relative) || !seen.insert(LowerCaseAZ(relative)).second)
+            continue;
+        const fs::path from = os::ResolveWinPath(source + L"\\" + relative);
+        const fs::path to = os::ResolveWinPath(target + L"\\" + relative);
+        std::error_code error;
+        if (!IsPlainFileWithin(from, sourceRoot) || !fs::exists(to, error) || !IsWithin(to.parent_path(), targetRoot))
+            continue;
+        if (!SameBytes(from, to))
+            differing.push_back(relative);
+    }
+    return differing;
+}
+
 void RemoveFileIfPresent(const std::wstring& path)
 {
     std::error_code error;
@@ -122,35 +140,4 @@ bool PackWorkFolder(const std::wstring& workFolder, const std::wstring& packageP
     const bool written = packed && CPackageFile::Write(archive, headerId);
     RemoveFileIfPresent(archive);
     return written;
-}
-
-PackageUnpack UnpackPackage(const std::wstring& packagePath, const std::wstring& pluginsFolder, std::wstring& id,
-                            std::wstring& outFolder)
-{
-    std::wstring header;
-    int32_t headerLength = 0;
-    if (!IsPackageSizeAllowed(packagePath) || !CPackageFile::ReadHeader(packagePath, header, headerLength) ||
-        !IsPackageId(header))
-        return PackageUnpack::NotPackage;
-    id = LowerCaseAZ(header);
-    const std::wstring payload = StoreServices().GetTempFilePath();
-    if (!CPackageFile::ExtractPayload(packagePath, payload, headerLength))
-        return PackageUnpack::NotPackage;
-    const std::wstring staging = StoreServices().GetDataPath(L"$Tmp") + L"\\" + NewGuidId();
-    std::wstring payloadFile = os::ResolveWinPath(payload).wstring();
-    std::wstring stagingFolder = os::ResolveWinPath(staging).wstring();
-    CZipUtils zip(PackageUnpackLimits());
-    const bool unpacked = EnsureFolder(staging) && zip.Zip_UnPackFiles(payloadFile, stagingFolder, "") != 0;
-    RemoveFileIfPresent(payload);
-    std::wstring idFolder;
-    bool moved = false;
-    if (unpacked && FindIdFolder(staging, id, idFolder) && EnsureFolder(pluginsFolder)) {
-        outFolder = pluginsFolder + L"\\" + id;
-        DeleteFolder(outFolder);
-        moved = RenamePath(idFolder, outFolder) || CopyFolder(idFolder, outFolder);
-        if (!moved)
-            DeleteFolder(outFolder);
-    }
-    DeleteFolder(staging);
-    return moved ? PackageUnpack::Unpacked : PackageUnpack::Damaged;
 }

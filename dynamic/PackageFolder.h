@@ -2,8 +2,7 @@
 // The folder work the package exports and imports share: the work folder
 // under the project's Export folder, copying listed site files between the
 // site and a package's folder without ever leaving either, packing a work
-// folder into a package, and unpacking a package into its own folder below
-// the plug-in folder.
+// folder into a package.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,21 +28,15 @@ struct ListedFileCopy {
 void CopyListedFiles(const std::wstring& source, const std::vector<std::wstring>& paths, const std::wstring& target,
                      ListedFileCopy& copy);
 
+// The listed files (normalised as CopyListedFiles takes them) that the copy
+// would write over a file of other content already below target.
+std::vector<std::wstring> ListedFilesThatDiffer(const std::wstring& source, const std::vector<std::wstring>& paths,
+                                                const std::wstring& target, bool carriedKindsOnly);
+
 // Packs the work folder into "<packagePath>_", deletes the work folder, and
 // wraps the archive as the package at packagePath under the header text;
 // the archive file goes in any case. False when no package was written.
 bool PackWorkFolder(const std::wstring& workFolder, const std::wstring& packagePath, const std::wstring& headerId);
-
-enum class PackageUnpack { Unpacked, NotPackage, Damaged };
-// Checks the package's size and header id and unpacks its payload into
-// "<pluginsFolder>\<id>" (the lower-case header id), which is emptied
-// first. The payload goes through the package caps and must hold nothing
-// but the one folder named after the id; it is inflated into a staging
-// folder under the temporary folder first, so a refused payload writes
-// nothing below the plug-in folder. NotPackage: too large, no magic or no
-// package id; Damaged: the payload would not unpack as one id folder.
-PackageUnpack UnpackPackage(const std::wstring& packagePath, const std::wstring& pluginsFolder, std::wstring& id,
-                            std::wstring& outFolder);
 
 // Removes a file (not a folder); a missing file is fine.
 void RemoveFileIfPresent(const std::wstring& path);

@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int kRulerLength = 1900;
+constexpr os::UINT_PTR kRecoveryTimer = 0x5EC0;
 constexpr wchar_t kCloseQuestion[] = L"当前文档尚未保存，确定要关闭？";
 constexpr int kAnswerCancel = 2;
 
@@ -55,6 +56,7 @@ bool CMainView::Create(os::CWnd* parent, const os::RECT& rect)
     if (!CUControls::Create(parent, rect, kControlId, L"CMainView"))
         return false;
     placeRect_ = rect;
+    SetTimer(kRecoveryTimer, CRecoveryCopies::kCheckIntervalMs);
     const int cx = rect.Width();
     const int cy = rect.Height();
     hRuler_.SetHorizontalRange(0, kRulerLength);
@@ -234,6 +236,16 @@ bool CMainView::OfferRecoveryCopy(const std::wstring& pageFile, CPageLoader& loa
     return true;
 }
 
+void CMainView::OnTimer(os::UINT_PTR id)
+{
+    if (id != kRecoveryTimer)
+        return CUControls::OnTimer(id);
+    std::vector<CPageView*> pages;
+    for (const auto& [key, canvas] : views_)
+        pages.push_back(canvas->GetPageView());
+    recoveryCopies_.Check(pages, os::GetTickCount64());
+}
+
 void CMainView::WriteRecoveryCopies()
 {
     for (const auto& [key, canvas] : views_) {
@@ -257,12 +269,19 @@ void CMainView::Activate(CWorkView* canvas)
 
 // ---- Closing ----
 
-bool CMainView::AskToClose(const CWorkView& canvas) const
+bool CMainView::AskToClose(CWorkView& canvas) const
 {
     const CPageView* view = canvas.GetPageView();
     if (!view || !view->IsModified())
         return true;
-    return TheApp().ShowAlert(kCloseQuestion, 1) != kAnswerCancel;
+    if (TheApp().ShowAlert(kCloseQuestion, 1) == kAnswerCancel)
+        return false;
+    // The user let the changes go: the next opening has nothing to offer.
+    if (const CPageData* page = canvas.GetPageData()) {
+        std::error_code ignored;
+        std::filesystem::remove(os::ResolveWinPath(CPageLoader::RecoveryPathOf(page->filePath)), ignored);
+    }
+    return true;
 }
 
 void CMainView::RequestClose(int index)

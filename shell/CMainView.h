@@ -6,6 +6,7 @@
 // pages' modified mark, forwards keys to the active canvas, follows the
 // zoom and remembers which pages a project had open.
 #include "shell/CHubPanel.h"
+#include "shell/CRecoveryCopies.h"
 #include "uikit/base/CUControls.h"
 #include "uikit/docking/CUIMeasurementView.h"
 #include "uikit/docking/CUITabTitles.h"
@@ -99,6 +100,7 @@ public:
 
 protected:
     void OnSize(int width, int height) override;
+    void OnTimer(os::UINT_PTR id) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
@@ -115,7 +117,8 @@ private:
     // Closes a tab through the strip, unless the unsaved-page question
     // keeps it.
     void RequestClose(int index);
-    bool AskToClose(const CWorkView& canvas) const;
+    // On OK the changes are let go, and with them the recovery copy.
+    bool AskToClose(CWorkView& canvas) const;
 
     void OnTabNotify(os::WPARAM what, CUITabTitles::Tab* tab);
     void OnTabClosing(CUITabTitles::Tab& tab);
@@ -130,6 +133,7 @@ private:
     CUIMeasurementView vRuler_;
     CUITabTitles tabs_;
     std::map<int, std::unique_ptr<CWorkView>> views_;
+    CRecoveryCopies recoveryCopies_;
     CWorkView* active_ = nullptr;
     os::SIZE size_;
     os::RECT placeRect_;

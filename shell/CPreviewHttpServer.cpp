@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -162,6 +163,24 @@ size_t KeepTargetAsSent(void*, MHD_Connection*, char* text)
     return std::strlen(text);
 }
 
+// The library hands on the target cut at its first NUL. Before any of it
+// is split or decoded, where that NUL lies is kept as the request's
+// context (an offset, never dereferenced) to be checked against the line.
+void* NoteTargetLength(void*, const char* uri, MHD_Connection*)
+{
+    return reinterpret_cast<void*>(std::uintptr_t(std::strlen(uri)) + 1);
+}
+
+// A target ends one separator before the version; a raw NUL in it ends its
+// text earlier, and such a request is not answered with a file.
+bool TargetWithoutNul(const char* url, const char* version, void* context)
+{
+    if (!context || !url || !version || !*version)
+        return false;
+    const std::uintptr_t length = reinterpret_cast<std::uintptr_t>(context) - 1;
+    return url + length + 1 == version;
+}
+
 std::optional<std::string> HeaderOf(MHD_Connection* connection, const char* name)
 {
     const char* value = Mhd().lookupConnectionValue(connection, MHD_HEADER_KIND, name);
@@ -259,10 +278,12 @@ MHD_Response* FileResponse(CPreviewHttpServer::Reply& reply, unsigned& status)
 // One request, answered as soon as its head has arrived; a body is not
 // waited for.
 MHD_Result AnswerConnection(void* server, MHD_Connection* connection, const char* url, const char* method,
-                            const char*, const char*, size_t*, void**)
+                            const char* version, const char*, size_t*, void** context)
 {
-    CPreviewHttpServer::Reply reply = static_cast<const CPreviewHttpServer*>(server)->Answer(
-        method, url, HeaderOf(connection, MHD_HTTP_HEADER_HOST), HeaderOf(connection, MHD_HTTP_HEADER_RANGE));
+    CPreviewHttpServer::Reply reply;
+    if (TargetWithoutNul(url, version, *context))
+        reply = static_cast<const CPreviewHttpServer*>(server)->Answer(
+            method, url, HeaderOf(connection, MHD_HTTP_HEADER_HOST), HeaderOf(connection, MHD_HTTP_HEADER_RANGE));
     unsigned status = MHD_HTTP_NOT_FOUND;
     MHD_Response* response = reply.kind == CPreviewHttpServer::Reply::kNotFound ? nullptr : FileResponse(reply, status);
     if (!response) {
@@ -358,6 +379,7 @@ void CPreviewHttpServer::Run()
                            MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds,
                            MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryBytes,
                            MHD_OPTION_UNESCAPE_CALLBACK, &KeepTargetAsSent, nullptr,
+                           MHD_OPTION_URI_LOG_CALLBACK, &NoteTargetLength, nullptr,
                            MHD_OPTION_END);
     if (!daemon) {
         if (listener >= 0)

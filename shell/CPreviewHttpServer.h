@@ -12,8 +12,9 @@
 // gets its part (206).
 //
 // It listens on 127.0.0.1 only. A request is answered only when its Host
-// header names this server (or it has none), its path is valid UTF-8
-// without NUL, "\", "." or ".." segments, and the file it names is a
+// header names this server (or it has none), its target holds no raw NUL
+// (the library would hand on only what comes before it), its path is valid
+// UTF-8 without NUL, "\", "." or ".." segments, and the file it names is a
 // regular file whose real path lies under the real root; everything else
 // gets the same 404 reply ("404 Not Found", text/html).
 #include <atomic>

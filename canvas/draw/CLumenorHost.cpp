@@ -61,12 +61,12 @@ bool Hand(gfx::Bitmap decoded, LumenorPixels* out)
 
 bool DecodeFile(const char* path, LumenorPixels* out)
 {
-    return path && out && Hand(gfx::ImageFile::Load(std::filesystem::path(path)), out);
+    return path && out && Hand(gfx::ImageFile::Load(std::filesystem::path(path), gfx::ImageFile::kPagePictureMaxPixels), out);
 }
 
 bool DecodeMemory(const std::uint8_t* data, std::size_t size, LumenorPixels* out)
 {
-    return data && out && Hand(gfx::ImageFile::Decode(data, size), out);
+    return data && out && Hand(gfx::ImageFile::Decode(data, size, gfx::ImageFile::kPagePictureMaxPixels), out);
 }
 
 void ReleasePixels(LumenorPixels* pixels)

@@ -127,7 +127,7 @@ std::unique_ptr<CD2DImageHolder> GDIDraw::LoadImageFile(const std::wstring& path
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return holder;
-    gfx::Bitmap image = gfx::ImageFile::Load(file);
+    gfx::Bitmap image = gfx::ImageFile::Load(file, gfx::ImageFile::kPagePictureMaxPixels);
     if (image.IsValid()) {
         holder->width = image.Width();
         holder->height = image.Height();

@@ -282,7 +282,9 @@ void CNDialogJsEventList::ImportPackage()
     ShowDetails(nullptr);
     const CScriptEventPackage::Outcome outcome = CScriptEventPackage::Import(*project, *chosen);
     Refill();
-    AppServices().ShowAlert(outcome.message, 0);
+    // A declined replacement was the user's own answer: nothing more to say.
+    if (!outcome.message.empty())
+        AppServices().ShowAlert(outcome.message, 0);
 }
 
 void CNDialogJsEventList::OnOK()

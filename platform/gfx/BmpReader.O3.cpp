@@ -8,6 +8,11 @@ namespace {
 
 enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 
+// One two-byte run paints at most 255 pixels, so run-length data can describe
+// at most about 128 pixels per byte; a header asking for more is damaged (a
+// few bytes must not become hundreds of megabytes of skipped background).
+constexpr int64_t kRlePixelsPerByte = 128;
+
 uint32_t U16(const uint8_t* p)
 {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8);
@@ -88,9 +93,9 @@ bool ReadHeader(const uint8_t* dib, size_t size, Header& h, size_t& afterHeader)
     return true;
 }
 
-bool ValidHeader(const Header& h)
+bool ValidHeader(const Header& h, int64_t maxPixels)
 {
-    if (h.width <= 0 || h.height <= 0 || int64_t(h.width) * h.height > Bitmap::kMaxPixels)
+    if (h.width <= 0 || h.height <= 0 || int64_t(h.width) * h.height > std::min(maxPixels, Bitmap::kMaxPixels))
         return false;
     switch (h.compression) {
     case kRgb:
@@ -240,26 +245,26 @@ bool BmpReader::IsBmp(const uint8_t* data, size_t size)
     return size >= 2 && data[0] == 'B' && data[1] == 'M';
 }
 
-Bitmap BmpReader::Decode(const uint8_t* data, size_t size)
+Bitmap BmpReader::Decode(const uint8_t* data, size_t size, int64_t maxPixels)
 {
     if (!IsBmp(data, size) || size < 14 + 12)
         return {};
     uint32_t pixelOffset = U32(data + 10);
     if (pixelOffset < 14 || pixelOffset > size)
         return {};
-    return DecodeInfo(data + 14, size - 14, pixelOffset - 14);
+    return DecodeInfo(data + 14, size - 14, pixelOffset - 14, maxPixels);
 }
 
 Bitmap BmpReader::DecodeDib(const uint8_t* data, size_t size)
 {
-    return DecodeInfo(data, size, 0);
+    return DecodeInfo(data, size, 0, Bitmap::kMaxPixels);
 }
 
-Bitmap BmpReader::DecodeInfo(const uint8_t* dib, size_t dibSize, size_t pixelOffset)
+Bitmap BmpReader::DecodeInfo(const uint8_t* dib, size_t dibSize, size_t pixelOffset, int64_t maxPixels)
 {
     Header h;
     size_t afterHeader = 0;
-    if (!ReadHeader(dib, dibSize, h, afterHeader) || !ValidHeader(h))
+    if (!ReadHeader(dib, dibSize, h, afterHeader) || !ValidHeader(h, maxPixels))
         return {};
     size_t afterPalette = afterHeader;
     std::vector<uint32_t> palette = ReadPalette(dib, dibSize, h, afterHeader, afterPalette);
@@ -269,14 +274,16 @@ Bitmap BmpReader::DecodeInfo(const uint8_t* dib, size_t dibSize, size_t pixelOff
         pixelOffset = afterPalette;
     if (pixelOffset > dibSize)
         return {};
+    const size_t left = dibSize - pixelOffset;
+    const bool runLength = h.compression == kRle4 || h.compression == kRle8;
+    if (runLength && int64_t(h.width) * h.height > int64_t(left) * kRlePixelsPerByte)
+        return {};
     bool alpha = h.alpha.mask != 0;
     Bitmap bitmap(h.width, h.height, alpha ? PixelFormat::Argb32 : PixelFormat::Rgb24);
     if (!bitmap.IsValid())
         return {};
     const uint8_t* pixels = dib + pixelOffset;
-    size_t left = dibSize - pixelOffset;
-    bool ok = (h.compression == kRle4 || h.compression == kRle8) ? DecodeRle(pixels, left, h, palette, bitmap)
-                                                                 : DecodeRows(pixels, left, h, palette, bitmap);
+    bool ok = runLength ? DecodeRle(pixels, left, h, palette, bitmap) : DecodeRows(pixels, left, h, palette, bitmap);
     return ok ? std::move(bitmap) : Bitmap();
 }
 

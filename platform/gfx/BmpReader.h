@@ -15,14 +15,15 @@ namespace gfx {
 class BmpReader {
 public:
     static bool IsBmp(const uint8_t* data, size_t size);
-    // A whole file: file header, info header, palette, pixels.
-    static Bitmap Decode(const uint8_t* data, size_t size);
+    // A whole file: file header, info header, palette, pixels. An image of
+    // more than maxPixels pixels is refused before it is decoded.
+    static Bitmap Decode(const uint8_t* data, size_t size, int64_t maxPixels = Bitmap::kMaxPixels);
     // A device-independent bitmap without the file header (the clipboard's
     // form): the pixels follow the palette (or the masks).
     static Bitmap DecodeDib(const uint8_t* data, size_t size);
 
 private:
-    static Bitmap DecodeInfo(const uint8_t* dib, size_t dibSize, size_t pixelOffset);
+    static Bitmap DecodeInfo(const uint8_t* dib, size_t dibSize, size_t pixelOffset, int64_t maxPixels);
 };
 
 }

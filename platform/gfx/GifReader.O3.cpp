@@ -98,7 +98,7 @@ bool GifReader::IsGif(const uint8_t* data, size_t size)
     return size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
 }
 
-Bitmap GifReader::Decode(const uint8_t* data, size_t size)
+Bitmap GifReader::Decode(const uint8_t* data, size_t size, int64_t maxPixels)
 {
     if (!IsGif(data, size))
         return {};
@@ -130,7 +130,7 @@ Bitmap GifReader::Decode(const uint8_t* data, size_t size)
             int height = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
             bool covers = desc.Left <= 0 && desc.Top <= 0 && desc.Left + desc.Width >= width && desc.Top + desc.Height >= height;
             bool alpha = transparent >= 0 || !covers;
-            if (int64_t(width) * height > Bitmap::kMaxPixels)
+            if (int64_t(width) * height > std::min(maxPixels, Bitmap::kMaxPixels))
                 return {};
             Bitmap bitmap(width, height, alpha ? PixelFormat::Argb32 : PixelFormat::Rgb24);
             if (!bitmap.IsValid() || !ReadFrame(gif.Get(), transparent, bitmap))

@@ -12,7 +12,8 @@ namespace gfx {
 class GifReader {
 public:
     static bool IsGif(const uint8_t* data, size_t size);
-    static Bitmap Decode(const uint8_t* data, size_t size);
+    // An image of more than maxPixels pixels is refused before it is decoded.
+    static Bitmap Decode(const uint8_t* data, size_t size, int64_t maxPixels = Bitmap::kMaxPixels);
 };
 
 }

@@ -14,28 +14,28 @@
 
 namespace gfx {
 
-Bitmap ImageFile::Decode(const uint8_t* data, size_t size)
+Bitmap ImageFile::Decode(const uint8_t* data, size_t size, int64_t maxPixels)
 {
     if (!data)
         return {};
     if (PngCodec::IsPng(data, size))
-        return PngCodec::Decode(data, size);
+        return PngCodec::Decode(data, size, maxPixels);
     if (JpegCodec::IsJpeg(data, size))
-        return JpegCodec::Decode(data, size);
+        return JpegCodec::Decode(data, size, maxPixels);
     if (GifReader::IsGif(data, size))
-        return GifReader::Decode(data, size);
+        return GifReader::Decode(data, size, maxPixels);
     if (BmpReader::IsBmp(data, size))
-        return BmpReader::Decode(data, size);
+        return BmpReader::Decode(data, size, maxPixels);
     return {};
 }
 
-Bitmap ImageFile::Load(const std::filesystem::path& path)
+Bitmap ImageFile::Load(const std::filesystem::path& path, int64_t maxPixels)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {};
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes.data(), bytes.size());
+    return Decode(bytes.data(), bytes.size(), maxPixels);
 }
 
 bool ImageFile::IsKnownMime(std::string_view mime)

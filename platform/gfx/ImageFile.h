@@ -14,9 +14,14 @@ namespace gfx {
 
 class ImageFile {
 public:
-    // An empty bitmap when the data is of no known kind or is damaged.
-    static Bitmap Decode(const uint8_t* data, size_t size);
-    static Bitmap Load(const std::filesystem::path& path);
+    // Pictures a page names are held to this: a camera photo of 30 million
+    // pixels still loads, while one file cannot take gigabytes of memory.
+    static constexpr int64_t kPagePictureMaxPixels = 32LL * 1024 * 1024;
+
+    // An empty bitmap when the data is of no known kind, is damaged or holds
+    // more than maxPixels pixels.
+    static Bitmap Decode(const uint8_t* data, size_t size, int64_t maxPixels = Bitmap::kMaxPixels);
+    static Bitmap Load(const std::filesystem::path& path, int64_t maxPixels = Bitmap::kMaxPixels);
 
     static bool IsKnownMime(std::string_view mime);
     // Empty when the MIME type is unknown or encoding failed.

@@ -1,5 +1,6 @@
 #include "platform/gfx/JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,7 @@ uint32_t CmykToRgb(const uint8_t* p)
 
 // Decodes into the bitmap; false on any error. Kept apart from the caller so
 // no object with a destructor lives across the longjmp.
-bool DecodeInto(const uint8_t* data, size_t size, Bitmap& bitmap)
+bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, Bitmap& bitmap)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
@@ -53,7 +54,7 @@ bool DecodeInto(const uint8_t* data, size_t size, Bitmap& bitmap)
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_calc_output_dimensions(&info);
     if (info.output_width == 0 || info.output_height == 0
-        || uint64_t(info.output_width) * info.output_height > uint64_t(Bitmap::kMaxPixels)) {
+        || uint64_t(info.output_width) * info.output_height > uint64_t(std::min(maxPixels, Bitmap::kMaxPixels))) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -112,10 +113,10 @@ bool JpegCodec::IsJpeg(const uint8_t* data, size_t size)
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-Bitmap JpegCodec::Decode(const uint8_t* data, size_t size)
+Bitmap JpegCodec::Decode(const uint8_t* data, size_t size, int64_t maxPixels)
 {
     Bitmap bitmap;
-    if (!IsJpeg(data, size) || !DecodeInto(data, size, bitmap))
+    if (!IsJpeg(data, size) || !DecodeInto(data, size, maxPixels, bitmap))
         return {};
     return bitmap;
 }

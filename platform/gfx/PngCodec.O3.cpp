@@ -1,5 +1,6 @@
 #include "platform/gfx/PngCodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <png.h>
 
@@ -11,7 +12,7 @@ bool PngCodec::IsPng(const uint8_t* data, size_t size)
     return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
 }
 
-Bitmap PngCodec::Decode(const uint8_t* data, size_t size)
+Bitmap PngCodec::Decode(const uint8_t* data, size_t size, int64_t maxPixels)
 {
     if (!IsPng(data, size))
         return {};
@@ -20,7 +21,7 @@ Bitmap PngCodec::Decode(const uint8_t* data, size_t size)
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
         return {};
-    if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > uint64_t(Bitmap::kMaxPixels)) {
+    if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > uint64_t(std::min(maxPixels, Bitmap::kMaxPixels))) {
         png_image_free(&image);
         return {};
     }

@@ -20,12 +20,6 @@ bool HeadlessAsked()
     return video && std::strcmp(video, "headless") == 0;
 }
 
-bool Named(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
 }
 
 bool OpenDesktopDisplay(const char* programName)
@@ -33,8 +27,7 @@ bool OpenDesktopDisplay(const char* programName)
     if (HeadlessAsked())
         return true;
     // The desktop fills the work area of the screen it opens on.
-    std::unique_ptr<SdlDriver> desktop =
-        Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? SdlDriver::OpenMaximised() : nullptr;
+    std::unique_ptr<SdlDriver> desktop = SdlDriver::OpenMaximised();
     if (!desktop) {
         std::fprintf(stderr, "%s needs a desktop display: none could be opened (is DISPLAY set?).\n", programName);
         return false;

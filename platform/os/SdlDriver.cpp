@@ -65,6 +65,25 @@ SDL_SystemCursor SystemCursor(int idc)
     }
 }
 
+bool Named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The desktop drivers for the displays the session names, in SDL's own
+// order; a display not named is not tried (Wayland's client library would
+// go looking for a default one and complain).
+std::string NamedDesktopDrivers()
+{
+    std::string drivers;
+    if (Named("DISPLAY"))
+        drivers = "x11";
+    if (Named("WAYLAND_DISPLAY"))
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
 POINT MousePosition()
 {
     int x = 0;
@@ -77,18 +96,22 @@ POINT MousePosition()
 
 std::unique_ptr<SdlDriver> SdlDriver::Open(SIZE size)
 {
-    // Ending signals are the program's own to handle, not a quit event.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SDL_Quit();
+    if (!InitVideo())
         return nullptr;
-    }
     return Create(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size, 0);
 }
 
 std::unique_ptr<SdlDriver> SdlDriver::OpenMaximised()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Without a desktop SDL falls back to drivers that show nothing (offscreen,
+    // the console's frame buffer): a window there would run on unseen.
+    const std::string drivers = NamedDesktopDrivers();
+    if (drivers.empty())
+        return nullptr;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (!InitVideo())
+        return nullptr;
+    if (!IsDesktopDriver(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
         return nullptr;
     }
@@ -96,6 +119,23 @@ std::unique_ptr<SdlDriver> SdlDriver::OpenMaximised()
     if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0)
         SDL_GetDisplayBounds(0, &area);
     return Create(area.x, area.y, {area.w, area.h}, SDL_WINDOW_MAXIMIZED);
+}
+
+bool SdlDriver::InitVideo()
+{
+    // Ending signals (SIGINT included) are the program's own to handle, not
+    // a click on the close box.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
+bool SdlDriver::IsDesktopDriver(const char* name)
+{
+    return name && (std::strcmp(name, "x11") == 0 || std::strcmp(name, "wayland") == 0);
 }
 
 std::unique_ptr<SdlDriver> SdlDriver::Create(int x, int y, SIZE size, unsigned flags)

@@ -28,7 +28,9 @@ public:
     // waits for it. A window no renderer can draw ends the program.
     static std::unique_ptr<SdlDriver> Open(SIZE size);
     // The window fills the usable area of the display it opens on (the
-    // screen less the desktop's panels), maximised.
+    // screen less the desktop's panels), maximised. Only the desktop drivers
+    // (X11, Wayland) of the displays the session names are tried: null when
+    // none opens.
     static std::unique_ptr<SdlDriver> OpenMaximised();
     ~SdlDriver() override;
 
@@ -50,6 +52,9 @@ public:
     SurfacePtr ReadBack() const;
 
 private:
+    // True for the SDL video drivers that show windows on a desktop.
+    static bool IsDesktopDriver(const char* name);
+    static bool InitVideo();
     static std::unique_ptr<SdlDriver> Create(int x, int y, SIZE size, unsigned flags);
     SdlDriver() = default;
     SDL_Cursor* CursorFor(HCURSOR cursor);

@@ -74,6 +74,8 @@ void InstallSessionEndHandler(std::function<void()> onSessionEnd)
         action.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &action, nullptr);
         sigaction(SIGHUP, &action, nullptr);
+        // Ctrl+C in the terminal that started the program ends it the same way.
+        sigaction(SIGINT, &action, nullptr);
     });
 }
 

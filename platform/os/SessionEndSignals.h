@@ -1,9 +1,9 @@
 #pragma once
 // SIGTERM and SIGHUP, what a desktop sends its programs at log-out and
-// shutdown (and a terminal when it closes), become one call on the user
-// interface thread, so the program can end as it chooses instead of being
-// killed. The handler itself only writes a byte to a pipe; a watcher thread
-// hands the call over.
+// shutdown (and a terminal when it closes), and SIGINT (Ctrl+C in that
+// terminal) become one call on the user-interface thread, so the program can
+// end as it chooses instead of being killed. The handler itself only writes
+// a byte to a pipe; a watcher thread hands the call over.
 #include <functional>
 
 namespace os {

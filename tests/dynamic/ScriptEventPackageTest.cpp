@@ -265,4 +265,53 @@ TEST_F(ScriptEventPackageTest, OnlyTheListedFilesOfCarriedKindsReachTheSite)
     EXPECT_EQ(to_.GetJsEvents().count(kId), 1u);
 }
 
+// A listed file the user already has with other content is replaced only
+// after a yes to a question that lists it; identical files are not asked
+// about, and a no leaves the site, the library and the project as they were.
+TEST_F(ScriptEventPackageTest, ListedFilesOfOtherContentAreReplacedOnlyAfterAYes)
+{
+    ASSERT_TRUE(CScriptEventPackage::Export(from_, MenuEvent()).done);
+    const std::wstring package = os::FromUtf8((ExportFolder() / (kIdText + ".exjqel")).string());
+    const fs::path site = dir_ / "to" / "HTML";
+    struct Case {
+        const char* what;
+        Tree site;
+        int answer;
+        // The files the question lists, in the event's order; empty: not asked.
+        std::wstring listed;
+        bool imported;
+    } cases[] = {
+        {"no such files yet", {}, os::kAnswerNo, L"", true},
+        {"the same bytes already there", {{"scripts/a.js", "bytes of scripts/a.js"}}, os::kAnswerNo, L"", true},
+        {"the user's own script, no", {{"scripts/a.js", "user();"}, {"styles/a.css", "bytes of styles/a.css"}},
+         os::kAnswerNo, L"scripts/a.js", false},
+        {"the user's own script and style, yes", {{"scripts/a.js", "user();"}, {"styles/a.css", "p{}"}},
+         os::kAnswerYes, L"styles/a.css\nscripts/a.js", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(site);
+        fs::create_directories(site);
+        to_.RemoveJsEvent(kId);
+        for (const auto& [file, bytes] : c.site) {
+            fs::create_directories((site / file).parent_path());
+            tavrotest::WriteFileBytes(site / file, bytes);
+        }
+        const Tree before = tavrotest::ReadTree(site);
+        tavrotest::ScriptedPrompts prompts(c.answer);
+        const auto outcome = CScriptEventPackage::Import(to_, package);
+        EXPECT_EQ(outcome.done, c.imported);
+        ASSERT_EQ(prompts.Texts().size(), c.listed.empty() ? 0u : 1u);
+        if (!c.listed.empty())
+            EXPECT_EQ(prompts.Texts()[0], L"导入将替换网站中以下内容不同的文件：\n" + c.listed + L"\n是否替换？");
+        EXPECT_EQ(to_.GetJsEvents().count(kId), c.imported ? 1u : 0u);
+        if (c.imported) {
+            EXPECT_EQ(tavrotest::ReadTree(site), tavrotest::ReadTree(dir_ / "from" / "HTML"));
+        } else {
+            EXPECT_EQ(outcome.message, L"");
+            EXPECT_EQ(tavrotest::ReadTree(site), before);
+        }
+    }
+}
+
 }

@@ -1,5 +1,6 @@
 // The crash-report sender as the designer starts it, on a machine without a
-// desktop display: it says so in one line and ends, the dump kept.
+// desktop display or with one named that is not there (a crash at log-out):
+// it says so in one line and ends promptly, the dump kept.
 #include "platform/os/ProcessSpawn.h"
 #include "support/TempDir.h"
 
@@ -9,32 +10,37 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-TEST(FaultpostProgram, WithoutADisplayItSaysSoInOneLineAndKeepsTheDump)
-{
-    // The test program sits in tests/ of the build tree, the sender at its top.
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "faultpost";
-    ASSERT_TRUE(fs::exists(program)) << program;
-    tavrotest::TempDir data;
-    fs::create_directories(data / "TavroSoft" / "bug");
-    const fs::path dump = data / "TavroSoft" / "bug" / "ExceptionDump1.dmp";
-    tavrotest::WriteFileBytes(dump, std::string("MDMP\x93\xA7", 6) + "rest of the dump");
+// The leak suppressions every test program carries (support/lsan): SDL's
+// session bus on a display that is not there is among them.
+extern "C" const char* __lsan_default_suppressions();
 
+namespace {
+
+struct SenderRun {
+    int status = -1;
+    std::string output;
+    std::chrono::steady_clock::duration took{};
+};
+
+SenderRun RunSender(const fs::path& program, const std::vector<std::string>& environment)
+{
+    SenderRun run;
     os::SpawnOptions options;
-    options.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "TAVRO_VIDEO=sdl",
-                           "TAVRO_DATA_DIR=" + (data / "TavroSoft").string()};
+    options.environment = environment;
     options.captureStdout = true;
     options.mergeStderr = true;
     const auto started = std::chrono::steady_clock::now();
     auto process = os::SpawnProcess({program.string(), "bug\\ExceptionDump1.dmp"}, options);
-    ASSERT_TRUE(process);
-    std::string output;
-    int status = -1;
+    if (!process)
+        return run;
     // Waited for longer than allowed, so that a slow end is told apart from
     // one that never comes.
     while (std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
@@ -43,13 +49,14 @@ TEST(FaultpostProgram, WithoutADisplayItSaysSoInOneLineAndKeepsTheDump)
             char buffer[4096];
             const ssize_t got = read(process->stdoutFd, buffer, sizeof buffer);
             if (got > 0)
-                output.append(buffer, std::size_t(got));
+                run.output.append(buffer, std::size_t(got));
         }
-        if (waitpid(process->pid, &status, WNOHANG) == process->pid)
+        if (waitpid(process->pid, &run.status, WNOHANG) == process->pid)
             break;
-        status = -1;
+        run.status = -1;
     }
-    if (status == -1) {
+    run.took = std::chrono::steady_clock::now() - started;
+    if (run.status == -1) {
         kill(process->pid, SIGKILL);
         waitpid(process->pid, nullptr, 0);
     }
@@ -57,12 +64,36 @@ TEST(FaultpostProgram, WithoutADisplayItSaysSoInOneLineAndKeepsTheDump)
         const ssize_t got = read(process->stdoutFd, buffer, sizeof buffer);
         if (got <= 0)
             break;
-        output.append(buffer, std::size_t(got));
+        run.output.append(buffer, std::size_t(got));
     }
     close(process->stdoutFd);
-    ASSERT_NE(status, -1) << "still running after 30 s";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-    EXPECT_NE(output.find("Faultpost needs a desktop display"), std::string::npos) << output;
-    EXPECT_TRUE(fs::exists(dump));
+    return run;
+}
+
+}
+
+TEST(FaultpostProgram, WithoutADisplayItSaysSoInOneLineAndKeepsTheDump)
+{
+    // The test program sits in tests/ of the build tree, the sender at its top.
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "faultpost";
+    ASSERT_TRUE(fs::exists(program)) << program;
+    for (const char* display : {"", ":199"}) {
+        SCOPED_TRACE(std::string("DISPLAY=") + display);
+        tavrotest::TempDir data;
+        fs::create_directories(data / "TavroSoft" / "bug");
+        const fs::path dump = data / "TavroSoft" / "bug" / "ExceptionDump1.dmp";
+        tavrotest::WriteFileBytes(dump, std::string("MDMP\x93\xA7", 6) + "rest of the dump");
+        const fs::path suppressions = data / "leak-suppressions";
+        tavrotest::WriteFileBytes(suppressions, __lsan_default_suppressions());
+
+        const SenderRun run = RunSender(program, {std::string("DISPLAY=") + display, "WAYLAND_DISPLAY=", "TAVRO_VIDEO=sdl",
+                                            "TAVRO_DATA_DIR=" + (data / "TavroSoft").string(),
+                                            "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions.string()});
+        ASSERT_NE(run.status, -1) << "still running after 30 s";
+        EXPECT_LT(run.took, std::chrono::seconds(2));
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find("Faultpost needs a desktop display"), std::string::npos) << run.output;
+        EXPECT_TRUE(fs::exists(dump));
+    }
 }

@@ -208,6 +208,58 @@ TEST(Codecs, BmpRunLengthBitFieldsAndTopDown)
     }
 }
 
+// Run-length pictures claim no more pixels than their bytes can paint: a
+// 77-byte file asking for 63 million pixels is refused (its cost is
+// measured in bench/RunLengthBitmapBench), while one whose runs really
+// cover its size is read.
+TEST(Codecs, BmpRunLengthPicturesAreCappedByTheirFileSize)
+{
+    constexpr uint32_t kRle8 = 1, kRle4 = 2;
+    constexpr uint32_t kFileAndInfoHeader = 14 + 40;
+    struct Case {
+        const char* name;
+        int width, height, bits;
+        uint32_t compression;
+        std::vector<uint8_t> runs;
+        bool read;
+    };
+    // 2 rows of 510 pixels: two runs of 255 and an end of line each.
+    const std::vector<uint8_t> fullRows = {255, 1, 255, 1, 0, 0, 255, 1, 255, 1, 0, 0, 0, 1};
+    const Case cases[] = {
+        {"77 bytes claiming 8000 x 7900 (RLE4)", 8000, 7900, 4, kRle4, std::vector<uint8_t>(15, 0), false},
+        {"a few bytes claiming 4000 x 4000 (RLE8)", 4000, 4000, 8, kRle8, {0, 1}, false},
+        {"runs covering 510 x 2 (RLE8)", 510, 2, 8, kRle8, fullRows, true},
+        {"runs covering 510 x 2 (RLE4)", 510, 2, 4, kRle4, fullRows, true},
+    };
+    for (const Case& c : cases) {
+        BmpBuilder b;
+        b.Raw({'B', 'M'});
+        const uint32_t paletteBytes = 2 * 4;
+        b.U32(kFileAndInfoHeader + paletteBytes + uint32_t(c.runs.size()));
+        b.U32(0);
+        b.U32(kFileAndInfoHeader + paletteBytes);
+        b.Info(c.width, c.height, c.bits, c.compression, 2);
+        b.Palette({0xFF0000FFu, 0xFF00FF00u});
+        b.bytes.insert(b.bytes.end(), c.runs.begin(), c.runs.end());
+        const gfx::Bitmap image = gfx::ImageFile::Decode(b.bytes.data(), b.bytes.size());
+        EXPECT_EQ(image.IsValid(), c.read) << c.name << " (" << b.bytes.size() << " bytes)";
+    }
+}
+
+// A caller's pixel limit (a page's pictures) holds for every kind: a picture
+// of exactly the limit is read, one pixel fewer allowed refuses it.
+TEST(Codecs, APixelLimitRefusesLargerPicturesOfEveryKind)
+{
+    const gfx::Bitmap image = TestImage(gfx::PixelFormat::Rgb24);
+    const int64_t pixels = int64_t(image.Width()) * image.Height();
+    for (const char* mime : {"image/png", "image/jpeg", "image/bmp", "image/gif"}) {
+        const std::vector<uint8_t> bytes = gfx::ImageFile::Encode(image, mime);
+        ASSERT_FALSE(bytes.empty()) << mime;
+        EXPECT_TRUE(gfx::ImageFile::Decode(bytes.data(), bytes.size(), pixels).IsValid()) << mime;
+        EXPECT_FALSE(gfx::ImageFile::Decode(bytes.data(), bytes.size(), pixels - 1).IsValid()) << mime;
+    }
+}
+
 TEST(Codecs, DamagedFilesGiveAnErrorNotACrash)
 {
     const gfx::Bitmap image = TestImage(gfx::PixelFormat::Argb32);

@@ -526,6 +526,62 @@ TEST_F(Journey, ASessionEndedByTheDesktopKeepsTheEditForTheNextOpening)
     EXPECT_TRUE(tavrotest::XDesktop::WaitUntil([&] { return !fs::exists(recovery); }, kStepLimit));
 }
 
+// A crash loses at most the last few seconds: a few seconds after the last
+// change the recovery copy holds it, so after a kill -9 the next start
+// offers the box back, while the page file was never touched.
+TEST_F(Journey, AKilledDesignerLosesNoEditOlderThanTheRecoveryInterval)
+{
+    const fs::path folder = home_ / "site";
+    tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
+    const fs::path page = folder / "BIN" / "a.qel";
+    const fs::path recovery = folder / "BIN" / "a.qel.recovery";
+    const std::string pageBefore = tavrotest::ReadFileBytes(page);
+    std::unique_ptr<Designer> designer = Start();
+    ASSERT_NO_FATAL_FAILURE(DrawABoxOnTheOpenedPage(folder));
+    ASSERT_TRUE(tavrotest::XDesktop::WaitUntil([&] { return fs::exists(recovery); }, kStepLimit))
+        << "no recovery copy after the edit rested";
+    designer->Signal(SIGKILL);
+    ASSERT_TRUE(designer->WaitForExit(kStepLimit));
+    EXPECT_EQ(tavrotest::ReadFileBytes(page), pageBefore) << "the page file was written";
+
+    // The killed designer kept no list of open pages: the page is opened
+    // again by hand, and opening it asks; OK takes the copy.
+    designer = Start();
+    Click(kFirstRecentProject);
+    ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
+    Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
+    EXPECT_TRUE(Shows("kill-01-recovery-question"));
+    Desk().Key("Return");
+    EXPECT_TRUE(Shows("kill-02-recovered"));
+    // Saved, the page holds the box drawn before the kill, which only the
+    // copy can have brought.
+    Click({kCanvasArea.left + 300, kCanvasArea.bottom - 60});
+    Settle();
+    Desk().Key("ctrl+s");
+    ASSERT_TRUE(WaitForPage(folder / "HTML" / "a.html"));
+    EXPECT_NE(tavrotest::ReadFileBytes(folder / "HTML" / "a.html").find("<div"), std::string::npos);
+    EXPECT_TRUE(tavrotest::XDesktop::WaitUntil([&] { return !fs::exists(recovery); }, kStepLimit));
+}
+
+// Ctrl+C in the terminal that started the designer ends it as the desktop's
+// signal does, modified page or not: promptly, the edit kept in the
+// recovery copy, no question left waiting on the screen.
+TEST_F(Journey, CtrlCInTheTerminalEndsTheProgramKeepingTheEdit)
+{
+    const fs::path folder = home_ / "site";
+    tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
+    const fs::path recovery = folder / "BIN" / "a.qel.recovery";
+    std::unique_ptr<Designer> designer = Start();
+    ASSERT_NO_FATAL_FAILURE(DrawABoxOnTheOpenedPage(folder));
+    const auto sent = std::chrono::steady_clock::now();
+    designer->Signal(SIGINT);
+    const std::optional<int> status = designer->WaitForExit(kStepLimit);
+    ASSERT_TRUE(status) << "the designer did not end on SIGINT";
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s);
+    EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
+    EXPECT_TRUE(fs::exists(recovery));
+}
+
 TEST_F(Journey, APhpProjectConnectsToItsDataSource)
 {
     SITE_REQUIRE_TOOL("chromium");

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -75,23 +77,27 @@ TEST_F(DesktopProgram, OneWindowTitledWithTheVersionWaitsAtTheStartPageAndEndsCl
     EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << designer.Output();
 }
 
-// What a desktop sends at log-out and shutdown ends the designer at its
-// start page at once, without a question.
-TEST_F(DesktopProgram, EndsPromptlyOnSigtermAtTheStartPage)
+// What a desktop sends at log-out and shutdown, and Ctrl+C in the terminal
+// that started it, end the designer at its start page at once, without a
+// question.
+TEST_F(DesktopProgram, EndsPromptlyOnAnEndingSignalAtTheStartPage)
 {
-    DesignerProcess& designer = StartPlain([](DesignerProcess::Settings& settings) {
-        // The leak check at exit takes seconds of its own; the test above makes it.
-        settings.checkLeaks = false;
-        settings.captureOutput = true;
-    });
-    ASSERT_EQ(Desk().WindowsTitled(DesignerProcess::kTitle).size(), 1u);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        DesignerProcess& designer = StartPlain([](DesignerProcess::Settings& settings) {
+            // The leak check at exit takes seconds of its own; the test above makes it.
+            settings.checkLeaks = false;
+            settings.captureOutput = true;
+        });
+        ASSERT_EQ(Desk().WindowsTitled(DesignerProcess::kTitle).size(), 1u);
 
-    const auto sent = std::chrono::steady_clock::now();
-    designer.Signal(SIGTERM);
-    const std::optional<int> ended = designer.WaitForExit(kStartLimit);
-    ASSERT_TRUE(ended) << "the designer did not end on SIGTERM\n" << designer.Output();
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2)) << designer.Output();
-    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << designer.Output();
+        const auto sent = std::chrono::steady_clock::now();
+        designer.Signal(signal);
+        const std::optional<int> ended = designer.WaitForExit(kStartLimit);
+        ASSERT_TRUE(ended) << "the designer did not end\n" << designer.Output();
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2)) << designer.Output();
+        EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << designer.Output();
+    }
 }
 
 // Drawn through OpenGL, as on most desktops: the renderer is made on a
@@ -123,21 +129,33 @@ TEST_F(DesktopProgram, DrawnThroughOpenGlTheStartPageShows)
     EXPECT_EQ(Desk().WindowsTitled(DesignerProcess::kTitle).size(), 1u);
 }
 
-TEST(DesktopProgramWithoutDisplay, TheDesignerSaysSoAndEnds)
+// No display named, or one named that is not there (what a crash at
+// log-out meets): one line, status 1, promptly, instead of a window that
+// shows nowhere.
+TEST(DesktopProgramWithoutDisplay, TheDesignerSaysSoInOneLineAndEnds)
 {
-    tavrotest::TempDir data;
-    // Fonts are read while the display opens, so fontconfig's own leaks
-    // are there to suppress as in every run.
-    DesignerProcess::Settings settings;
-    settings.data = data.Path();
-    settings.silenceStderr = true;
-    DesignerProcess designer(settings);
-    ASSERT_TRUE(designer.Started());
-    const std::optional<int> ended = designer.WaitForExit(kStartLimit);
-    ASSERT_TRUE(ended);
-    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 1) << *ended;
-    // The start-up never ran: no data folders were made.
-    EXPECT_FALSE(std::filesystem::exists(data / "data"));
+    for (const char* display : {"", ":199"}) {
+        SCOPED_TRACE(std::string("DISPLAY=") + display);
+        tavrotest::TempDir data;
+        // Fonts are read while the display opens, so fontconfig's own leaks
+        // are there to suppress as in every run.
+        DesignerProcess::Settings settings;
+        settings.data = data.Path();
+        settings.display = display;
+        settings.captureOutput = true;
+        const auto started = std::chrono::steady_clock::now();
+        DesignerProcess designer(settings);
+        ASSERT_TRUE(designer.Started());
+        const std::optional<int> ended = designer.WaitForExit(kStartLimit);
+        ASSERT_TRUE(ended);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 1) << *ended;
+        const std::string& output = designer.Output();
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        EXPECT_NE(output.find("TAVROSoft needs a desktop display"), std::string::npos) << output;
+        // The start-up never ran: no data folders were made.
+        EXPECT_FALSE(std::filesystem::exists(data / "data"));
+    }
 }
 
 }

@@ -25,6 +25,7 @@
 namespace fs = std::filesystem;
 using tavrotest::TempDir;
 using tavrotest::WriteFileBytes;
+using namespace std::string_literals;
 
 namespace preview_server_test {
 
@@ -162,6 +163,11 @@ TEST_F(PreviewServer, RepliesWithTheFileItsTypeAndItsCharsetOrNotFound)
         {"get /index.html HTTP/1.1\r\n\r\n", kNotFound},
         {"GET /noext HTTP/1.1\r\n\r\n", kNotFound},
         {"GET /missing.html HTTP/1.1\r\n\r\n", kNotFound},
+        // A raw NUL in the target: the file named before it is not what was
+        // asked for.
+        {"GET /index.html\0.js HTTP/1.1\r\n\r\n"s, kNotFound},
+        {"GET /index.html\0 HTTP/1.1\r\n\r\n"s, kNotFound},
+        {"GET /index.html?a=\0 HTTP/1.1\r\n\r\n"s, kNotFound},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Summary(RawRequest(port_, c.request)), c.reply) << c.request.substr(0, 60);

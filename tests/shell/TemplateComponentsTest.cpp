@@ -12,13 +12,16 @@
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
 #include "canvas/draw/CGridViewWnd.h"
+#include "dynamic/CScriptEventPackage.h"
 #include "editors/dynamic/CExportTemplate.h"
 #include "editors/dynamic/CNDialogPlugins.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/ScriptEventRecord.h"
 #include "model/helpers/TextHelpers.h"
+#include "packwell/CZipUtils.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CHubPanel.h"
@@ -43,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -550,6 +554,121 @@ TEST_F(TemplateComponentsTest, HostilePackagesChangeNothingOutsideTheirFolder)
         EXPECT_TRUE(fs::exists(Site() / "images" / "logo.png"));
         EXPECT_FALSE(fs::exists(Site() / "App_Code" / "evil.cs"));
         EXPECT_FALSE(fs::exists(Site() / "bin"));
+    });
+}
+
+// Packages over an installed component: a re-install and event packages
+// that carry its (public) id. After each, the store (folders and list) and
+// the site are exactly as before or exactly as the package alone makes
+// them, never between; the list names no missing folder and no stage is
+// left behind.
+TEST_F(TemplateComponentsTest, APackageLeavesTheStoreAsItWasOrAsThePackageSaysNeverBetween)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject(kPhp);
+        Project().Save();
+        const ServerEventRecord event = tavrotest::PackagedEvent(L"getnews", L"News", 'a');
+        const std::string id = os::ToUtf8(kFirstId);
+        auto component = [&](const std::string& name, const std::wstring& title) {
+            const fs::path renamed = Work() / (name + ".exmqel");
+            fs::rename(Package(Component(kFirstId, title, event)), renamed);
+            return renamed;
+        };
+        const fs::path installed = component("installed", L"旧");
+        auto archive = [&](const std::string& name, const std::vector<tavrotest::RawZipEntry>& entries) {
+            tavrotest::WriteZip(Work() / (name + ".zip"), entries);
+            const fs::path wrapped = tavrotest::WrapPackage(Work() / (name + ".zip"), kFirstId);
+            const fs::path renamed = Work() / (name + ".package");
+            fs::rename(wrapped, renamed);
+            return renamed;
+        };
+        const std::string componentInfo = [&] {
+            Package(Component(kFirstId, L"新", event));
+            fs::remove_all(Work() / "unzipped");
+            std::wstring zip = os::FromUtf8((Work() / (id + ".zip")).string());
+            std::wstring to = os::FromUtf8((Work() / "unzipped").string());
+            CZipUtils().Zip_UnPackFiles(zip, to, "");
+            return Read(Work() / "unzipped" / id / "info.b");
+        }();
+        const std::string page = Read(Work() / ("page-" + id) / "news.tqel");
+        const std::string eventInfo = [&] {
+            ScriptEventRecord script;
+            script.identifier = kFirstId;
+            script.name = L"Menu";
+            script.script = L"menu();";
+            script.scripts = {L"/scripts/menu.js"};
+            const fs::path info = Work() / "event-info.b";
+            CScriptEventPackage::WriteInfoFile(os::FromUtf8(info.string()), script);
+            return Read(info);
+        }();
+        const std::string cut = Read(installed).substr(0, Read(installed).size() / 2);
+        std::ofstream(Work() / "truncated.exmqel", std::ios::binary) << cut;
+        struct Case {
+            std::string what;
+            fs::path package;
+            bool eventPackage;
+            bool taken;
+        } cases[] = {
+            {"good re-install", component("good", L"新"), false, true},
+            {"truncated", Work() / "truncated.exmqel", false, false},
+            {"damaged info", archive("damaged", {{id + "/info.b", "x"}, {id + "/news.tqel", page}}), false, false},
+            {"no page", archive("nopage", {{id + "/info.b", componentInfo}}), false, false},
+            {"duplicate names", archive("twice", {{id + "/info.b", componentInfo}, {id + "/news.tqel", page},
+                                                  {id + "/news.tqel", "not a page"}}), false, false},
+            {"event package of the component's id, damaged", archive("event-bad", {{id + "/info.b", "x"}}), true,
+             false},
+            {"event package of the component's id", archive("event", {{id + "/info.b", eventInfo},
+                                                                      {id + "/scripts/menu.js", "menu();"}}),
+             true, true},
+        };
+        auto install = [&](const fs::path& package) {
+            tavrotest::DialogProbe<P> dialog;
+            Run(dialog, [&](P& d) { Import(d, package); });
+        };
+        auto apply = [&](const Case& c) {
+            if (c.eventPackage)
+                CScriptEventPackage::Import(Project(), os::FromUtf8(c.package.string()));
+            else
+                install(c.package);
+        };
+        auto fresh = [&] {
+            ThePluginList().clear();
+            fs::remove_all(Plugins());
+            fs::remove_all(Site() / "scripts");
+            Project().RemoveJsEvent(kFirstId);
+            Project().Save();
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            // What the package makes of a store holding only the installed
+            // component when it is taken.
+            fresh();
+            install(installed);
+            const auto before = std::make_pair(Snapshot(data_.Path()), Snapshot(Folder()));
+            std::map<std::string, std::string> alone;
+            if (!c.eventPackage) {
+                fresh();
+                install(c.package);
+                alone = Snapshot(data_.Path());
+                fresh();
+                install(installed);
+            }
+            apply(c);
+            const auto after = std::make_pair(Snapshot(data_.Path()), Snapshot(Folder()));
+            if (!c.taken)
+                EXPECT_EQ(after, before);
+            else if (c.eventPackage)
+                EXPECT_EQ(after.first, before.first) << "the store is not the event package's to touch";
+            else
+                EXPECT_EQ(after.first, alone);
+            EXPECT_EQ(Project().GetJsEvents().count(kFirstId), c.taken && c.eventPackage ? 1u : 0u);
+            for (const auto& [key, entry] : ThePluginList()) {
+                std::string relative = os::ToUtf8(entry.path);
+                std::replace(relative.begin(), relative.end(), '\\', '/');
+                EXPECT_TRUE(fs::exists(data_.Path() / relative)) << relative;
+            }
+            EXPECT_TRUE(!fs::exists(data_.Path() / "$Tmp") || fs::is_empty(data_.Path() / "$Tmp"));
+        }
     });
 }
 

@@ -34,7 +34,7 @@ DesignerProcess::DesignerProcess(const Settings& settings)
     os::SpawnOptions options;
     options.environment = {"TAVRO_VIDEO=sdl", "TAVRO_DATA_DIR=" + settings.data.string(),
                            "TAVRO_PROGRAM_DIR=" + program.parent_path().string(),
-                           "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+                           "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions.string()};
     if (settings.display.empty()) {
         options.environment.insert(options.environment.end(), {"DISPLAY=", "WAYLAND_DISPLAY="});
     } else {
