@@ -32,7 +32,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -150,26 +153,35 @@ std::map<int, std::uintmax_t>& OurPageBytes()
     return bytes;
 }
 
-void RunBuildAll()
+// The pages the run could not write, each with its reason.
+std::vector<std::wstring> RunBuildAll()
 {
     CNDilaogBuildAllFile dialog;
     dialog.RunModal(false);
+    return dialog.GetFailedPages();
 }
 
-// Every file a build writes into the project folder, whatever the case of
-// the folders it writes into: all but the page files.
-std::vector<fs::path> OutputFiles(const std::string& folder)
+// Every file a build wrote into the project folder (all but the page
+// files), by its path in the folder in lower case: the program's paths
+// ignore letter case, and a folder it makes takes its own spelling ("HTML")
+// where one already there keeps the one it has.
+std::set<std::string> OutputFiles(const std::string& folder)
 {
-    std::vector<fs::path> files;
+    std::set<std::string> files;
+    const auto add = [&](const fs::path& file) {
+        std::string name = fs::relative(file, folder).generic_string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        files.insert(name);
+    };
     for (const fs::directory_entry& top : fs::directory_iterator(folder)) {
         if (top.path().filename() == kPageFolder)
             continue;
         if (top.is_regular_file())
-            files.push_back(top.path());
+            add(top.path());
         else
             for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top.path()))
                 if (entry.is_regular_file())
-                    files.push_back(entry.path());
+                    add(entry.path());
     }
     return files;
 }
@@ -181,27 +193,29 @@ void RemoveOutputs(const std::string& folder)
             fs::remove_all(top.path());
 }
 
-bool AllExist(const std::vector<fs::path>& files)
+// The first of the outputs missing from the folder; empty when none is.
+std::string FirstMissing(const std::string& folder, const std::set<std::string>& outputs)
 {
-    for (const fs::path& file : files)
-        if (!fs::exists(file))
-            return false;
-    return true;
+    const std::set<std::string> there = OutputFiles(folder);
+    for (const std::string& file : outputs)
+        if (!there.count(file))
+            return file;
+    return {};
 }
 
 // No output left before an "absent" run; every output there before an
 // "unchanged" one.
-bool SetUpHolds(bool absent, const std::string& folder, const std::vector<fs::path>& outputs)
+bool SetUpHolds(bool absent, const std::string& folder, const std::set<std::string>& outputs)
 {
-    return absent ? OutputFiles(folder).empty() : AllExist(outputs);
+    return absent ? OutputFiles(folder).empty() : FirstMissing(folder, outputs).empty();
 }
 
 // The written page of p0, wherever the build put it.
-std::uintmax_t FirstPageBytes(const std::vector<fs::path>& outputs)
+std::uintmax_t FirstPageBytes(const std::string& folder)
 {
-    for (const fs::path& file : outputs)
-        if (file.filename() == "p0.html")
-            return fs::file_size(file);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == "p0.html")
+            return entry.file_size();
     return 0;
 }
 
@@ -212,8 +226,8 @@ void BM_BuildAll(benchmark::State& state)
     const bool absent = state.range(1) == kOutputsAbsent;
     // A first build names every output and leaves them all in place.
     RunBuildAll();
-    const std::vector<fs::path> outputs = OutputFiles(site.folder);
-    OurPageBytes()[0] = FirstPageBytes(outputs);
+    const std::set<std::string> outputs = OutputFiles(site.folder);
+    OurPageBytes()[0] = FirstPageBytes(site.folder);
     if (OurPageBytes()[0] == 0) {
         state.SkipWithError("build-all wrote no p0.html");
         return;
@@ -227,12 +241,13 @@ void BM_BuildAll(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        RunBuildAll();
+        const std::vector<std::wstring> failed = RunBuildAll();
         state.PauseTiming();
-        const bool wroteAll = AllExist(outputs);
+        const std::string missing = FirstMissing(site.folder, outputs);
         state.ResumeTiming();
-        if (!wroteAll) {
-            state.SkipWithError("build-all left outputs unwritten");
+        if (!missing.empty()) {
+            const std::string reason = failed.empty() ? "no page reported" : os::ToUtf8(failed.front());
+            state.SkipWithError(("build-all left outputs unwritten: " + missing + "; " + reason).c_str());
             break;
         }
     }
@@ -307,7 +322,7 @@ void BM_Hugo(benchmark::State& state)
         RealClockDisplay display;
         BuildSite site(1);
         RunBuildAll();
-        OurPageBytes()[0] = FirstPageBytes(OutputFiles(site.folder));
+        OurPageBytes()[0] = FirstPageBytes(site.folder);
     }
     HugoSite site(int(state.range(0)), OurPageBytes()[0]);
     if (state.range(2))

@@ -65,6 +65,7 @@ public:
     {
         fs::remove_all(folder_);
         fs::create_directories(folder_ + "/BIN");
+        fs::create_directories(data_);
         setenv("TAVRO_DATA_DIR", data_.c_str(), 1);
         auto project = std::make_unique<CProjectModel>();
         project->folder = os::FromUtf8(folder_);

@@ -23,7 +23,7 @@ namespace {
 
 // A styled element with a text takes about this much of a page file; the
 // buffer of a first save is sized from it.
-constexpr std::uintmax_t kSavedBytesPerElement = 1024;
+constexpr std::uintmax_t kSavedBytesPerElement = 1536;
 
 std::uintmax_t CountWithChildren(const CElementList& elements)
 {
