@@ -1,12 +1,16 @@
-// Build-all throughput: pages per second for 50 and 200 page files of 100
+// Build-all through its dialog: 50, 200 and 800 page files of 100
 // positioned boxes (with 2 master pages and 20 templates in the project),
-// the pause after each page set to 0, against Debian's hugo building the same
-// number of pages from front matter with one layout, each page written as
-// many HTML bytes as ours (all cores for both; hugo also with GOMAXPROCS=1).
-// The built pages are removed before each run, so that every file is
-// written, as hugo writes every file; the dialog runs on the wall clock, as
-// on the desktop.
-// Goals: per page within 1.2x hugo's, and 200 pages within 4.4x 50 pages.
+// against Debian's hugo building the same number of pages from front matter
+// with one layout, each page written as many HTML bytes as ours (all cores
+// for both; hugo also with GOMAXPROCS=1). Two cases users hit, each with
+// hugo's own: every output file absent (all removed before each run) and
+// every output present and unchanged (a second build of an untouched site).
+// Each run checks that its set-up did what it says (no output left before an
+// "absent" run, every output there before an "unchanged" one) and that the
+// run wrote every output. The dialog runs on the wall clock, as on the
+// desktop.
+// Goals: 200 pages with every output absent within 1.2x hugo's, and 50, 200
+// and 800 pages near linear.
 // Also the template-cache save for 5, 20 and 100 templates.
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -28,13 +32,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kBoxes = 100;
+constexpr int kOutputsAbsent = 0;
+constexpr int kOutputsUnchanged = 1;
+const char kPageFolder[] = "BIN";
 
 int Left(int box)
 {
@@ -142,24 +153,108 @@ std::map<int, std::uintmax_t>& OurPageBytes()
     return bytes;
 }
 
+// The pages the run could not write, each with its reason.
+std::vector<std::wstring> RunBuildAll()
+{
+    CNDilaogBuildAllFile dialog;
+    dialog.RunModal(false);
+    return dialog.GetFailedPages();
+}
+
+// Every file a build wrote into the project folder (all but the page
+// files), by its path in the folder in lower case: the program's paths
+// ignore letter case, and a folder it makes takes its own spelling ("HTML")
+// where one already there keeps the one it has.
+std::set<std::string> OutputFiles(const std::string& folder)
+{
+    std::set<std::string> files;
+    const auto add = [&](const fs::path& file) {
+        std::string name = fs::relative(file, folder).generic_string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        files.insert(name);
+    };
+    for (const fs::directory_entry& top : fs::directory_iterator(folder)) {
+        if (top.path().filename() == kPageFolder)
+            continue;
+        if (top.is_regular_file())
+            add(top.path());
+        else
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top.path()))
+                if (entry.is_regular_file())
+                    add(entry.path());
+    }
+    return files;
+}
+
+void RemoveOutputs(const std::string& folder)
+{
+    for (const fs::directory_entry& top : fs::directory_iterator(folder))
+        if (top.path().filename() != kPageFolder)
+            fs::remove_all(top.path());
+}
+
+// The first of the outputs missing from the folder; empty when none is.
+std::string FirstMissing(const std::string& folder, const std::set<std::string>& outputs)
+{
+    const std::set<std::string> there = OutputFiles(folder);
+    for (const std::string& file : outputs)
+        if (!there.count(file))
+            return file;
+    return {};
+}
+
+// No output left before an "absent" run; every output there before an
+// "unchanged" one.
+bool SetUpHolds(bool absent, const std::string& folder, const std::set<std::string>& outputs)
+{
+    return absent ? OutputFiles(folder).empty() : FirstMissing(folder, outputs).empty();
+}
+
+// The written page of p0, wherever the build put it.
+std::uintmax_t FirstPageBytes(const std::string& folder)
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == "p0.html")
+            return entry.file_size();
+    return 0;
+}
+
 void BM_BuildAll(benchmark::State& state)
 {
     RealClockDisplay display;
     BuildSite site(static_cast<int>(state.range(0)));
+    const bool absent = state.range(1) == kOutputsAbsent;
+    // A first build names every output and leaves them all in place.
+    RunBuildAll();
+    const std::set<std::string> outputs = OutputFiles(site.folder);
+    OurPageBytes()[0] = FirstPageBytes(site.folder);
+    if (OurPageBytes()[0] == 0) {
+        state.SkipWithError("build-all wrote no p0.html");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(site.folder + "/html");
+        if (absent)
+            RemoveOutputs(site.folder);
+        if (!SetUpHolds(absent, site.folder, outputs)) {
+            state.SkipWithError("the set-up did not leave the outputs as the case says");
+            break;
+        }
         state.ResumeTiming();
-        CNDilaogBuildAllFile dialog;
-        dialog.SetPagePause(std::chrono::milliseconds(0));
-        dialog.RunModal(false);
+        const std::vector<std::wstring> failed = RunBuildAll();
+        state.PauseTiming();
+        const std::string missing = FirstMissing(site.folder, outputs);
+        state.ResumeTiming();
+        if (!missing.empty()) {
+            const std::string reason = failed.empty() ? "no page reported" : os::ToUtf8(failed.front());
+            state.SkipWithError(("build-all left outputs unwritten: " + missing + "; " + reason).c_str());
+            break;
+        }
     }
-    const std::string page = site.folder + "/html/p0.html";
-    if (fs::exists(page))
-        OurPageBytes()[0] = fs::file_size(page);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["page_bytes"] = double(OurPageBytes()[0]);
-    state.SetLabel("items = pages from files");
+    state.counters["outputs"] = double(outputs.size());
+    state.SetLabel(absent ? "every output absent" : "every output present and unchanged");
 }
 
 // A hugo site of `pages` pages of kBoxes boxes from front matter through one
@@ -190,6 +285,7 @@ public:
 
     bool Build() const { return std::system(command_.c_str()) == 0; }
     void LimitToOneCore() { command_ = "GOMAXPROCS=1 " + command_; }
+    void RemoveOutputs() const { fs::remove_all(root_ + "/public"); }
     std::uintmax_t PageBytes() const
     {
         const std::string page = root_ + "/public/p0/index.html";
@@ -225,23 +321,36 @@ void BM_Hugo(benchmark::State& state)
         // Ours has not run in this process: one small run gives the size.
         RealClockDisplay display;
         BuildSite site(1);
-        CNDilaogBuildAllFile dialog;
-        dialog.SetPagePause(std::chrono::milliseconds(0));
-        dialog.RunModal(false);
-        OurPageBytes()[0] = fs::file_size(site.folder + "/html/p0.html");
+        RunBuildAll();
+        OurPageBytes()[0] = FirstPageBytes(site.folder);
     }
     HugoSite site(int(state.range(0)), OurPageBytes()[0]);
-    if (state.range(1))
+    if (state.range(2))
         site.LimitToOneCore();
+    const bool absent = state.range(1) == kOutputsAbsent;
+    if (!site.Build()) {
+        state.SkipWithError("hugo failed");
+        return;
+    }
     for (auto _ : state) {
-        if (!site.Build()) {
+        state.PauseTiming();
+        if (absent)
+            site.RemoveOutputs();
+        const bool setUp = site.PageBytes() == 0 ? absent : !absent;
+        state.ResumeTiming();
+        if (!setUp) {
+            state.SkipWithError("the set-up did not leave the outputs as the case says");
+            break;
+        }
+        if (!site.Build() || site.PageBytes() == 0) {
             state.SkipWithError("hugo failed");
             break;
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["page_bytes"] = double(site.PageBytes());
-    state.SetLabel(state.range(1) ? "GOMAXPROCS=1" : "all cores");
+    state.SetLabel(std::string(absent ? "every output absent, " : "every output present and unchanged, ")
+                   + (state.range(2) ? "GOMAXPROCS=1" : "all cores"));
 }
 
 void BM_TemplateCacheSave(benchmark::State& state)
@@ -264,6 +373,22 @@ void BM_TemplateCacheSave(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_BuildAll)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Hugo)->Args({50, 0})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+// Arguments: pages, outputs absent or unchanged (, hugo on one core).
+BENCHMARK(BM_BuildAll)
+    ->Args({50, kOutputsAbsent})
+    ->Args({200, kOutputsAbsent})
+    ->Args({800, kOutputsAbsent})
+    ->Args({200, kOutputsUnchanged})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_Hugo)
+    ->Args({50, kOutputsAbsent, 0})
+    ->Args({200, kOutputsAbsent, 0})
+    ->Args({800, kOutputsAbsent, 0})
+    ->Args({200, kOutputsUnchanged, 0})
+    ->Args({200, kOutputsAbsent, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK(BM_TemplateCacheSave)->Arg(5)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,7 @@
 // Build-all of the browser-fidelity site (master, template and the three
-// normal pages repeated) at 50 and 200 page files, the pause after each page
-// set to 0, against Debian's hugo building 200 pages of the same HTML (the
-// generated pages' bodies as raw HTML content in one layout with the same
-// head). The growth benchmark times both sizes in one iteration and reports
+// normal pages repeated) at 50 and 200 page files, against Debian's hugo
+// building 200 pages of the same HTML (the generated pages' bodies as raw
+// HTML content in one layout with the same head). The growth benchmark times both sizes in one iteration and reports
 // how many times longer 200 page files take than 50 (linear would be 4).
 // The built pages are removed before each run, so that every file is
 // written, as hugo writes every file; the dialog runs on the wall clock, as

@@ -1,17 +1,25 @@
 // Site pane costs: the layer pane loading a page of 200, 2,000 and 10,000
-// elements against adding the same labels as bare tree items, and the file
-// pane loading a project of 5,000 page files in 50 folders against a plain
-// std::filesystem walk of the same folders.
+// elements against adding the same labels as bare tree items; a page file of
+// 5,000 elements loaded and shown in the layer pane until the pane has
+// painted, against the bare load of the same file (goal: within 5x, the
+// pane's share of opening a page); and the file pane loading a project of
+// 5,000 page files in 50 folders against a plain std::filesystem walk of the
+// same folders.
 #include "canvas/CPageView.h"
 #include "editors/panes/CUIFileProperty.h"
 #include "editors/panes/CUILayer.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/ElementList.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/TypedWnd.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
+#include "store/CRecordFile.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/controls/CUITreeCtrl.h"
 
 #include "ScratchFiles.h"
@@ -29,6 +37,7 @@ constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 // Every tenth element is a top-level box holding the nine after it.
 constexpr int kChildrenPerParent = 9;
+constexpr int kOpenedElements = 5000;
 constexpr int kFolders = 50;
 constexpr int kPagesPerFolder = 100;
 
@@ -120,6 +129,86 @@ void BM_BareTreeItemsOfThePage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareTreeItemsOfThePage)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A page file of the benchmark's elements, written once and removed when
+// the program ends.
+struct ScratchPageFile {
+    explicit ScratchPageFile(int count) : path(ScratchPath("-layer-page.qel"))
+    {
+        CPageView view;
+        FillPage(view, count);
+        CRecordFile file(os::FromUtf8(path), false);
+        CProjectSerializer writer;
+        writer.WritePageHeader(file, view.GetPageData(), 0, int(view.GetElements().size()), 0, 0, 0);
+        CSerialCounter counter{0, L"e"};
+        writer.WriteChildList(view.GetElements(), file, counter, nullptr);
+        file.Save();
+        DeleteElementList(&view.GetElements(), false);
+    }
+    ~ScratchPageFile() { std::filesystem::remove(path); }
+    std::string path;
+};
+
+const std::string& OpenedPageFile()
+{
+    static const ScratchPageFile file(kOpenedElements);
+    return file.path;
+}
+
+// The page's records read into elements, as every page open does.
+void LoadPageFile(CPageView& view)
+{
+    CRecordFile file(os::FromUtf8(OpenedPageFile()), true);
+    CProjectLoader reader;
+    int cidC = 0, elements = 0, rows = 0, guides = 0, master = 0;
+    reader.ReadPageHeader(file, view.GetPageData(), cidC, elements, rows, guides, master);
+    reader.ReadChildList(file, elements, &view.GetElements(), nullptr);
+}
+
+void BM_BarePageLoad(benchmark::State& state)
+{
+    OpenedPageFile();
+    for (auto _ : state) {
+        CPageView view;
+        LoadPageFile(view);
+        benchmark::DoNotOptimize(view.GetElements().size());
+        state.PauseTiming();
+        DeleteElementList(&view.GetElements(), false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BarePageLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same load, then the layer pane fills and paints its first frame.
+void BM_PageLoadedIntoTheLayerPaneUntilPainted(benchmark::State& state)
+{
+    OpenedPageFile();
+    os::TestHarness harness;
+    UIToolkit().ready = 1;
+    Host host;
+    CUILayer pane;
+    pane.Create(&host, {0, 0, kWidth, kHeight}, CUILayer::kPaneId, L"CUILayer");
+    harness.Pump();
+    for (auto _ : state) {
+        CPageView view;
+        LoadPageFile(view);
+        pane.LoadPage(&view);
+        harness.Pump();
+        state.PauseTiming();
+        // The tree measures its first row when it paints.
+        const bool painted = !pane.Tree().GetRoots().empty() && pane.Tree().GetRoots().front()->textMeasured;
+        pane.LoadPage(nullptr);
+        harness.Pump();
+        DeleteElementList(&view.GetElements(), false);
+        state.ResumeTiming();
+        if (!painted) {
+            state.SkipWithError("the pane did not paint the page");
+            break;
+        }
+    }
+    UIToolkit().ready = 0;
+}
+BENCHMARK(BM_PageLoadedIntoTheLayerPaneUntilPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 5,000 empty page files in 50 folders under BIN, made once per run and
 // removed when the program ends.

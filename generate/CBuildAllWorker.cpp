@@ -3,7 +3,6 @@
 #include <exception>
 #include <map>
 #include <memory>
-#include <thread>
 
 #include "generate/CBuildPage.h"
 #include "generate/CLanBaseWrite.h"
@@ -70,8 +69,6 @@ void CBuildAllWorker::Run()
                 }
                 if (!GeneratePageFromFile(path))
                     failed_.push_back(path);
-                if (pagePause_.count() > 0)
-                    std::this_thread::sleep_for(pagePause_);
             }
         }
     }

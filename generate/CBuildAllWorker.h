@@ -3,7 +3,6 @@
 // every template page, then every master and normal page below BIN, each
 // loaded into a page of its own without a canvas. Runs on any thread and
 // needs no window; whoever shows the run hears of it through the listener.
-#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -25,8 +24,6 @@ public:
 
     explicit CBuildAllWorker(Listener listener = {}) : listener_(std::move(listener)) {}
 
-    // The pause after each page from a file (100 ms unless set).
-    void SetPagePause(std::chrono::milliseconds pause) { pagePause_ = pause; }
     // Runs the whole build; the build-running flag is set for its length.
     // Each written file is flushed as it is renamed into place; each folder
     // written into is flushed once, at the end.
@@ -52,7 +49,6 @@ private:
     bool GeneratePageFromFile(const std::wstring& path);
 
     Listener listener_;
-    std::chrono::milliseconds pagePause_{100};
     std::wstring binFolder_;
     std::vector<std::wstring> failed_;
 };

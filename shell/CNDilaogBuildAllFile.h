@@ -5,7 +5,6 @@
 // The worker never waits for the window: its listener posts the progress,
 // the latest line replacing any the dialog has not shown yet, and the
 // dialog's timer repaints the line.
-#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -35,8 +34,6 @@ public:
 
     bool OnInitDialog() override;
 
-    // The pause after each page from a file (100 ms unless set).
-    void SetPagePause(std::chrono::milliseconds pause) { worker_.SetPagePause(pause); }
     // Called on the worker thread before each page from a file, with its
     // path (tests hold the run there).
     void SetBeforePage(std::function<void(const std::wstring&)> hook) { beforePage_ = std::move(hook); }

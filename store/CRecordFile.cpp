@@ -18,6 +18,7 @@
 namespace {
 
 constexpr size_t kHeaderSize = 4;
+constexpr std::uintmax_t kMaxReserve = std::uintmax_t(1) << 30;
 static_assert(sizeof(float) == kHeaderSize, "the header is the version as a float");
 
 // Every message of the record files goes through here. Readers run on
@@ -40,7 +41,6 @@ CRecordFile::CRecordFile(const std::wstring& path, bool readMode)
     // Room for what the file held last time and an eighth more, so that a
     // save of a like file, a little larger or not, never grows its buffer.
     constexpr std::uintmax_t kFirstSaveEstimate = 64 * 1024;
-    constexpr std::uintmax_t kMaxReserve = std::uintmax_t(1) << 30;
     const std::uintmax_t previous = os::FileSize(os::ResolveWinPath(widePath_)).value_or(kFirstSaveEstimate);
     writeBuffer_.Reserve(static_cast<size_t>(std::min(previous + previous / 8, kMaxReserve)));
     float version = kProgramVersion;
@@ -48,6 +48,12 @@ CRecordFile::CRecordFile(const std::wstring& path, bool readMode)
 }
 
 CRecordFile::~CRecordFile() = default;
+
+void CRecordFile::ExpectSize(std::uintmax_t bytes)
+{
+    if (!readMode_)
+        writeBuffer_.Reserve(static_cast<size_t>(std::min(bytes, kMaxReserve)));
+}
 
 void CRecordFile::Load()
 {

@@ -71,6 +71,12 @@ public:
     // returns false.
     bool Save();
 
+    // Write mode: room for about that many bytes from the start, when the
+    // writer knows more than the last file at the path tells (a first save
+    // of a large page), so that the buffer is not grown and copied while
+    // the records are written.
+    void ExpectSize(std::uintmax_t bytes);
+
     float GetVersion() const { return version_; }
     bool HasError() const { return error_; }
     // True when the file exists but its bytes could not be read: a later

@@ -1,5 +1,7 @@
 #include "platform/os/Compositor.h"
 
+#include "platform/os/PaintState.h"
+
 #include <optional>
 
 namespace os {
@@ -31,11 +33,15 @@ void FillWithDesktop(cairo_t* cr)
 
 }
 
-void Compositor::Compose(cairo_surface_t* screen, const std::vector<CompositorLayer>& bottomToTop) const
+void Compositor::Compose(cairo_surface_t* screen, const std::vector<CompositorLayer>& bottomToTop,
+                         const cairo_region_t* area) const
 {
+    if (cairo_region_is_empty(area))
+        return;
     const std::optional<std::size_t> cover =
         TopmostCover(bottomToTop, cairo_image_surface_get_width(screen), cairo_image_surface_get_height(screen));
     cairo_t* cr = cairo_create(screen);
+    PaintState::ClipToRegion(cr, area);
     if (!cover)
         FillWithDesktop(cr);
     for (std::size_t i = cover.value_or(0); i < bottomToTop.size(); ++i) {

@@ -21,7 +21,10 @@ class Compositor {
 public:
     static constexpr COLORREF kDesktopColour = RGB(58, 110, 165);
 
-    void Compose(cairo_surface_t* screen, const std::vector<CompositorLayer>& bottomToTop) const;
+    // Composes only the area (screen coordinates); the rest of screen keeps
+    // its pixels.
+    void Compose(cairo_surface_t* screen, const std::vector<CompositorLayer>& bottomToTop,
+                 const cairo_region_t* area) const;
 };
 
 }

@@ -19,6 +19,13 @@ void HeadlessDriver::Wait(std::optional<std::uint64_t> timeoutMs)
     woken_ = false;
 }
 
+void HeadlessDriver::Present(cairo_surface_t*, const cairo_region_t* changed)
+{
+    ++presents_;
+    if (presentWatch_)
+        presentWatch_(changed);
+}
+
 void HeadlessDriver::Wake()
 {
     {

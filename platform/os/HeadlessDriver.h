@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace os {
@@ -21,7 +22,7 @@ public:
     void Wait(std::optional<std::uint64_t> timeoutMs) override;
     void Wake() override;
     void PollInput(const InputSink&) override {}
-    void Present(cairo_surface_t*) override { ++presents_; }
+    void Present(cairo_surface_t*, const cairo_region_t* changed) override;
     void ShowCursor(HCURSOR cursor) override { shownCursor_ = cursor; }
     void SetTextInputRect(const RECT& rect) override { textInputRect_ = rect; }
     std::optional<std::wstring> ClipboardText() const override { return std::nullopt; }
@@ -36,6 +37,8 @@ public:
     HCURSOR ShownCursor() const { return shownCursor_; }
     const RECT& TextInputRect() const { return textInputRect_; }
     int Presents() const { return presents_; }
+    // Called with the changed area of each present (screen coordinates).
+    void SetPresentWatch(std::function<void(const cairo_region_t* changed)> watch) { presentWatch_ = std::move(watch); }
 
 private:
     SIZE screen_;
@@ -46,6 +49,7 @@ private:
     HCURSOR shownCursor_ = nullptr;
     RECT textInputRect_;
     int presents_ = 0;
+    std::function<void(const cairo_region_t*)> presentWatch_;
     bool hasIcon_ = false;
     std::wstring title_;
 };

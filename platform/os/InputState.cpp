@@ -32,6 +32,13 @@ void InputState::Inject(InputEvent event)
         SetKey(asyncKeys_, ButtonKey(event.button), event.kind == InputKind::MouseDown);
     if (event.kind == InputKind::KeyDown || event.kind == InputKind::KeyUp)
         SetKey(asyncKeys_, event.vk, event.kind == InputKind::KeyDown);
+    // Moves that arrive faster than the loop takes them become one move to
+    // the latest point, so a drag paints one frame per turn of the loop,
+    // not one per move the desktop reported.
+    if (event.kind == InputKind::MouseMove && !pending_.empty() && pending_.back().kind == InputKind::MouseMove) {
+        pending_.back() = std::move(event);
+        return;
+    }
     pending_.push_back(std::move(event));
 }
 

@@ -3,12 +3,21 @@
 #include "platform/os/ScreenSurface.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace os {
+namespace {
+
+// Larger than any screen; clipped to the screen when composed.
+constexpr cairo_rectangle_int_t kWholeScreen{0, 0, INT_MAX / 2, INT_MAX / 2};
+
+}
 
 PaintState::PaintState(SIZE screenSize)
-    : screen_(CreateScreenSurface(screenSize.cx, screenSize.cy, ScreenPixels::Overwritten))
+    : screen_(CreateScreenSurface(screenSize.cx, screenSize.cy, ScreenPixels::Overwritten)),
+      composeArea_(cairo_region_create_rectangle(&kWholeScreen)),
+      presentArea_(cairo_region_create())
 {
 }
 
@@ -81,19 +90,60 @@ std::optional<RECT> PaintState::InvalidBounds(const Window& w) const
     return FromCairo(extents);
 }
 
+void PaintState::MarkScreenDirty()
+{
+    AddChanged(kWholeScreen);
+}
+
+void PaintState::MarkScreenDirty(const cairo_region_t* screenArea)
+{
+    cairo_region_union(composeArea_.get(), screenArea);
+    screenDirty_ = true;
+}
+
+void PaintState::AddChanged(const cairo_rectangle_int_t& area)
+{
+    cairo_region_union_rectangle(composeArea_.get(), &area);
+    screenDirty_ = true;
+}
+
 bool PaintState::TakeScreenDirty()
 {
     return std::exchange(screenDirty_, false);
 }
 
+// The caret is inverted over freshly composed pixels only: where it was and
+// where it is are composed again on every frame.
+void PaintState::AddCaretChange(const std::optional<RECT>& caret)
+{
+    if (lastCaret_)
+        AddChanged(ToCairo(*lastCaret_));
+    if (caret)
+        AddChanged(ToCairo(*caret));
+    lastCaret_ = caret;
+}
+
+RegionPtr PaintState::TakePresentArea()
+{
+    return std::exchange(presentArea_, RegionPtr(cairo_region_create()));
+}
+
 cairo_surface_t* PaintState::Compose(SIZE size, const std::vector<CompositorLayer>& bottomToTop,
                                      const std::optional<RECT>& caret)
 {
-    if (cairo_image_surface_get_width(screen_.get()) != size.cx || cairo_image_surface_get_height(screen_.get()) != size.cy)
+    if (cairo_image_surface_get_width(screen_.get()) != size.cx || cairo_image_surface_get_height(screen_.get()) != size.cy) {
         screen_.reset(CreateScreenSurface(std::max(1, size.cx), std::max(1, size.cy), ScreenPixels::Overwritten));
-    // Composing replaces every pixel: the desktop or an opaque window over
-    // the whole screen comes first, painted with SOURCE.
-    compositor_.Compose(screen_.get(), bottomToTop);
+        AddChanged(kWholeScreen);
+    }
+    AddCaretChange(caret);
+    const cairo_rectangle_int_t bounds{0, 0, cairo_image_surface_get_width(screen_.get()),
+                                       cairo_image_surface_get_height(screen_.get())};
+    cairo_region_intersect_rectangle(composeArea_.get(), &bounds);
+    // Composing replaces every pixel of the area: the desktop or an opaque
+    // window over the whole screen comes first, painted with SOURCE.
+    compositor_.Compose(screen_.get(), bottomToTop, composeArea_.get());
+    cairo_region_union(presentArea_.get(), composeArea_.get());
+    composeArea_.reset(cairo_region_create());
     if (caret) {
         cairo_t* cr = cairo_create(screen_.get());
         cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);

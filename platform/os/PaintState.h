@@ -1,7 +1,8 @@
 #pragma once
 // The painting side of the window system: which windows wait for WM_PAINT
 // and over which area, the back buffers top-level windows paint into, and
-// the composed screen with its dirty flag. It works on window records it is
+// the composed screen with the areas of it that changed since they were
+// last composed and last presented. It works on window records it is
 // handed; walking the tree (children, ancestors, visibility) stays with the
 // window system. UI thread only.
 #include "platform/os/Compositor.h"
@@ -42,13 +43,23 @@ public:
     void CountBeginPaint() { ++beginPaints_; }
     std::uint64_t BeginPaints() const { return beginPaints_; }
 
-    void MarkScreenDirty() { screenDirty_ = true; }
+    // The whole screen changed.
+    void MarkScreenDirty();
+    // Only this area (screen coordinates) changed.
+    void MarkScreenDirty(const cairo_region_t* screenArea);
+    // The caret moved, showed or hid: composing takes where it was and
+    // where it is.
+    void MarkCaretChanged() { screenDirty_ = true; }
     // Whether the screen changed since the last call.
     bool TakeScreenDirty();
-    // Composes the screen at size from the layers, bottom to top, with the
-    // caret (screen rectangle) inverted over them.
+    // Brings the screen at size up to date from the layers, bottom to top,
+    // with the caret (screen rectangle) inverted over them; only the areas
+    // that changed since the last call are composed again.
     cairo_surface_t* Compose(SIZE size, const std::vector<CompositorLayer>& bottomToTop,
                              const std::optional<RECT>& caret);
+    // The area of the screen composed since the last call, within the
+    // screen: what a display showing the last frame must take again.
+    RegionPtr TakePresentArea();
 
     // A top-level window's back buffer follows its size, keeping what it
     // already painted.
@@ -66,11 +77,16 @@ public:
 
 private:
     static SurfacePtr CopyInto(SurfacePtr copy, cairo_surface_t* source, int x, int y);
+    void AddChanged(const cairo_rectangle_int_t& area);
+    void AddCaretChange(const std::optional<RECT>& caret);
 
     std::unordered_set<HWND> waiting_;
     std::uint64_t beginPaints_ = 0;
     SurfacePtr screen_;
     bool screenDirty_ = true;
+    RegionPtr composeArea_;  // not composed since it changed
+    RegionPtr presentArea_;  // composed, not yet taken for a display
+    std::optional<RECT> lastCaret_;
     Compositor compositor_;
 };
 

@@ -17,6 +17,9 @@
 namespace os {
 namespace {
 
+constexpr int kBytesPerPixel = 4;
+constexpr int kMaxUploadRects = 16;
+
 int VirtualKey(SDL_Keycode key)
 {
     if (key >= SDLK_a && key <= SDLK_z)
@@ -307,7 +310,7 @@ void SdlDriver::PollInput(const InputSink& sink)
     }
 }
 
-void SdlDriver::Present(cairo_surface_t* screen)
+void SdlDriver::Present(cairo_surface_t* screen, const cairo_region_t* changed)
 {
     AwaitRenderer();
     cairo_surface_flush(screen);
@@ -317,12 +320,38 @@ void SdlDriver::Present(cairo_surface_t* screen)
             SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.cx, size.cy);
         textureSize_ = size;
+        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(screen), cairo_image_surface_get_stride(screen));
+    } else {
+        UploadChanged(screen, changed);
     }
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(screen), cairo_image_surface_get_stride(screen));
     SDL_RenderClear(renderer_);
     SDL_Rect target{0, 0, size.cx, size.cy};
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
+}
+
+// A texture upload costs a call per rectangle: past a few rectangles their
+// bounds go up in one.
+void SdlDriver::UploadChanged(cairo_surface_t* screen, const cairo_region_t* changed)
+{
+    const int count = cairo_region_num_rectangles(changed);
+    const unsigned char* pixels = cairo_image_surface_get_data(screen);
+    const int stride = cairo_image_surface_get_stride(screen);
+    auto upload = [&](const cairo_rectangle_int_t& r) {
+        const SDL_Rect area{r.x, r.y, r.width, r.height};
+        SDL_UpdateTexture(texture_, &area, pixels + r.y * stride + r.x * kBytesPerPixel, stride);
+    };
+    if (count > kMaxUploadRects) {
+        cairo_rectangle_int_t bounds;
+        cairo_region_get_extents(changed, &bounds);
+        upload(bounds);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(changed, i, &r);
+        upload(r);
+    }
 }
 
 SurfacePtr SdlDriver::ReadBack() const

@@ -40,7 +40,7 @@ public:
     void Wait(std::optional<std::uint64_t> timeoutMs) override;
     void Wake() override;
     void PollInput(const InputSink& sink) override;
-    void Present(cairo_surface_t* screen) override;
+    void Present(cairo_surface_t* screen, const cairo_region_t* changed) override;
     void ShowCursor(HCURSOR cursor) override;
     void SetTextInputRect(const RECT& screenRect) override;
     std::optional<std::wstring> ClipboardText() const override;
@@ -63,6 +63,8 @@ private:
     bool RendererPending() const;
     // Once the renderer stands, this thread draws with it.
     void AwaitRenderer() const;
+    // Copies the changed rectangles of the screen into the texture.
+    void UploadChanged(cairo_surface_t* screen, const cairo_region_t* changed);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -32,7 +32,9 @@ public:
     virtual void Wake() = 0;
     // Hands pending desktop input to the sink.
     virtual void PollInput(const InputSink& sink) = 0;
-    virtual void Present(cairo_surface_t* screen) = 0;
+    // Shows the screen; only changed (screen coordinates, within the
+    // screen) differs from what was shown last.
+    virtual void Present(cairo_surface_t* screen, const cairo_region_t* changed) = 0;
     virtual void ShowCursor(HCURSOR cursor) = 0;
     virtual void SetTextInputRect(const RECT& screenRect) = 0;
     // Desktop clipboard text; nullopt when the driver has none.

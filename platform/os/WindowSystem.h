@@ -298,6 +298,8 @@ private:
     bool FindPaintWindow(HWND* hwnd) const;
     std::optional<RECT> CaretOnScreen() const;
     void DrawScrollBars(Window& w);
+    void MarkClientChanged(HWND hwnd, const cairo_region_t* clientArea);
+    void MarkWindowChanged(HWND hwnd);
 
     static std::atomic<std::uintptr_t> nextHandle_;
 

@@ -295,7 +295,7 @@ bool WindowSystem::CreateCaret(HWND hwnd, int width, int height)
     if (!Find(hwnd))
         return false;
     input_.CreateCaret(hwnd, width, height);
-    paint_.MarkScreenDirty();
+    paint_.MarkCaretChanged();
     return true;
 }
 
@@ -303,7 +303,7 @@ bool WindowSystem::CreateCaret(HWND hwnd, int width, int height)
 bool WindowSystem::CaretChanged(bool changed)
 {
     if (changed)
-        paint_.MarkScreenDirty();
+        paint_.MarkCaretChanged();
     return changed;
 }
 

@@ -147,6 +147,7 @@ cairo_t* WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     else
         region.reset(cairo_region_create());
     PaintState::ClipToRegion(cr, region.get());
+    MarkClientChanged(hwnd, region.get());
     cairo_rectangle_int_t extents;
     cairo_region_get_extents(region.get(), &extents);
     ps->hdc = cr;
@@ -164,9 +165,27 @@ void WindowSystem::EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
     if (ps && ps->hdc)
         cairo_destroy(ps->hdc);
-    if (Window* w = Find(hwnd))
+    Window* w = Find(hwnd);
+    if (w && (w->vScroll.shown || w->hScroll.shown)) {
         DrawScrollBars(*w);
-    paint_.MarkScreenDirty();
+        MarkWindowChanged(hwnd);
+    }
+}
+
+// Only what a window painted is composed and presented again.
+void WindowSystem::MarkClientChanged(HWND hwnd, const cairo_region_t* clientArea)
+{
+    RegionPtr onScreen(cairo_region_copy(clientArea));
+    const POINT origin = ClientOrigin(hwnd);
+    cairo_region_translate(onScreen.get(), origin.x, origin.y);
+    paint_.MarkScreenDirty(onScreen.get());
+}
+
+void WindowSystem::MarkWindowChanged(HWND hwnd)
+{
+    const cairo_rectangle_int_t area = PaintState::ToCairo(WindowRectOnScreen(hwnd));
+    RegionPtr onScreen(cairo_region_create_rectangle(&area));
+    paint_.MarkScreenDirty(onScreen.get());
 }
 
 cairo_t* WindowSystem::GetDC(HWND hwnd)
@@ -180,11 +199,14 @@ cairo_t* WindowSystem::GetDC(HWND hwnd)
     return cr;
 }
 
-void WindowSystem::ReleaseDC(HWND, cairo_t* dc)
+void WindowSystem::ReleaseDC(HWND hwnd, cairo_t* dc)
 {
     if (dc)
         cairo_destroy(dc);
-    paint_.MarkScreenDirty();
+    if (Find(hwnd))
+        MarkWindowChanged(hwnd);
+    else
+        paint_.MarkScreenDirty();
 }
 
 bool WindowSystem::UpdateNow(HWND hwnd)
@@ -331,7 +353,8 @@ void WindowSystem::PresentIfDirty()
     SyncDesktopTitle();
     if (!paint_.TakeScreenDirty())
         return;
-    driver_->Present(Screen());
+    cairo_surface_t* screen = Screen();
+    driver_->Present(screen, paint_.TakePresentArea().get());
     if (uiMap_)
         uiMap_->FramePresented(*this, driver_->ScreenSize());
 }

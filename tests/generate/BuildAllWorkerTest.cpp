@@ -24,7 +24,6 @@ TEST(BuildAllWorker, WritesTheFixtureSiteAsTheDialogDoes)
         std::vector<std::wstring> written;
         CBuildAllWorker worker({[&](int count) { total = count; },
                                 [&](const std::wstring& path) { written.push_back(path); }, nullptr});
-        worker.SetPagePause(std::chrono::milliseconds(0));
         worker.Run();
         // One template, one master and three pages.
         EXPECT_EQ(total, 5);
@@ -53,7 +52,6 @@ TEST(BuildAllWorker, FlushesEachOutputFolderOnceAtTheEnd)
 {
     tavrotest::BuildAllSite site(0);
     CBuildAllWorker worker;
-    worker.SetPagePause(std::chrono::milliseconds(0));
     // A first run makes the program's own data files; the second writes
     // every file of the site again.
     worker.Run();
@@ -87,7 +85,6 @@ TEST(BuildAllWorker, AFolderThatCannotBeFlushedIsReported)
         os::FileFaultHook previous =
             os::SetFileFaultHook([](os::FileOp op) { return op == os::FileOp::SyncFolder; });
         CBuildAllWorker worker;
-        worker.SetPagePause(std::chrono::milliseconds(0));
         worker.Run();
         os::SetFileFaultHook(std::move(previous));
         failed = worker.GetFailedPages();

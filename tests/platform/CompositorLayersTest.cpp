@@ -107,7 +107,9 @@ TEST(CompositorLayers, SameScreenAsDrawingEveryLayerOverTheDesktop)
         SCOPED_TRACE(stack.name);
         SurfacePtr composed = Screen();
         SurfacePtr expected = Screen();
-        Compositor().Compose(composed.get(), stack.bottomToTop);
+        constexpr cairo_rectangle_int_t kWhole{0, 0, kScreenWidth, kScreenHeight};
+        RegionPtr whole(cairo_region_create_rectangle(&kWhole));
+        Compositor().Compose(composed.get(), stack.bottomToTop, whole.get());
         ComposeEveryLayer(expected.get(), stack.bottomToTop);
         EXPECT_TRUE(SamePixels(composed.get(), expected.get()));
     }

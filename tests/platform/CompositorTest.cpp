@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using tavrotest::RecordingWindow;
@@ -184,6 +185,92 @@ TEST(Compositor, StandardScrollBarShowsAndReportsItsParts)
     info.nPage = 300;
     SetScrollInfo(w.m_hWnd, SB_VERT, &info, true);
     EXPECT_EQ(w.GetClientRect().right, 200);
+}
+
+// Whether two screens hold the same pixels.
+bool SamePixels(cairo_surface_t* a, cairo_surface_t* b)
+{
+    const int width = cairo_image_surface_get_width(a);
+    const int height = cairo_image_surface_get_height(a);
+    if (width != cairo_image_surface_get_width(b) || height != cairo_image_surface_get_height(b))
+        return false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (SurfacePixel(a, x, y) != SurfacePixel(b, x, y))
+                return false;
+    return true;
+}
+
+// A frame takes again only the areas that changed, and shows what a frame
+// composed whole from the same windows shows: windows above the change stay
+// on top, and the caret leaves nothing where it was.
+TEST(Compositor, AFrameTakesOnlyWhatChangedAndShowsWhatAWholeFrameShows)
+{
+    TestHarness harness({400, 300});
+    RecordingWindow::RegisterClasses();
+    RecordingWindow page;
+    page.fill = RGB(255, 255, 255);
+    ASSERT_TRUE(page.CreateEx(0, L"Recording", L"", WS_POPUP | WS_VISIBLE, {10, 10, 210, 210}, nullptr, 0));
+    RecordingWindow box;
+    box.fill = RGB(0, 0, 0);
+    box.CreateChild(page.m_hWnd, {20, 20, 80, 80}, 1);
+    RecordingWindow above;
+    above.fill = RGB(0, 200, 0);
+    ASSERT_TRUE(above.CreateEx(0, L"Recording", L"", WS_POPUP | WS_VISIBLE, {150, 150, 250, 250}, nullptr, 0));
+    harness.Pump();
+    RegionPtr taken(cairo_region_create());
+    harness.Driver().SetPresentWatch([&](const cairo_region_t* changed) { cairo_region_union(taken.get(), changed); });
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        RECT within;  // screen
+    };
+    const Case cases[] = {
+        {"a child repaints",
+         [&] {
+             box.fill = RGB(200, 0, 0);
+             box.Invalidate();
+         },
+         {30, 30, 90, 90}},
+        {"a window below another repaints",
+         [&] {
+             page.fill = RGB(0, 0, 200);
+             RECT corner{120, 120, 200, 200};
+             InvalidateRect(page.m_hWnd, &corner, true);
+         },
+         {130, 130, 210, 210}},
+        {"the caret shows",
+         [&] {
+             CreateCaret(page.m_hWnd, 2, 20);
+             SetCaretPos(100, 100);
+             ShowCaret(page.m_hWnd);
+         },
+         {110, 110, 112, 130}},
+        {"the caret moves",
+         [&] { SetCaretPos(104, 100); },
+         {110, 110, 116, 130}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.Pump();
+        cairo_region_subtract(taken.get(), taken.get());
+        c.change();
+        harness.Pump();
+        ASSERT_FALSE(cairo_region_is_empty(taken.get()));
+        cairo_rectangle_int_t extents;
+        cairo_region_get_extents(taken.get(), &extents);
+        const RECT bounds = PaintState::FromCairo(extents);
+        EXPECT_GE(bounds.left, c.within.left);
+        EXPECT_GE(bounds.top, c.within.top);
+        EXPECT_LE(bounds.right, c.within.right);
+        EXPECT_LE(bounds.bottom, c.within.bottom);
+        SurfacePtr shown = harness.System().CopyScreen();
+        harness.System().MarkScreenDirty();
+        SurfacePtr whole = harness.System().CopyScreen();
+        EXPECT_TRUE(SamePixels(shown.get(), whole.get()));
+    }
+    EXPECT_EQ(harness.ScreenPixel(160, 160), Opaque(0, 200, 0));
 }
 
 TEST(Compositor, ProgramResourcesAreEmbedded)

@@ -53,6 +53,67 @@ TEST(WindowInput, ClickReachesTheControlWhichNotifiesItsParent)
     EXPECT_EQ(ui.parent.Only(kLabelClicked).back().lParam, reinterpret_cast<LPARAM>(&ui.first));
 }
 
+// Moves the loop has not taken yet become one move to the latest point; a
+// press or release between them keeps its place and its own point.
+TEST(WindowInput, MovesWaitingTogetherBecomeOneMoveToTheLatestPoint)
+{
+    struct Step {
+        InputKind kind;
+        POINT screen;
+    };
+    struct Received {
+        UINT message;
+        POINT client;
+        bool operator==(const Received& other) const
+        {
+            return message == other.message && client == other.client;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Received> expected;
+    };
+    const Case cases[] = {
+        {"three moves",
+         {{InputKind::MouseMove, {110, 110}}, {InputKind::MouseMove, {120, 115}}, {InputKind::MouseMove, {130, 120}}},
+         {{WM_MOUSEMOVE, {30, 20}}}},
+        {"moves around a press and a release",
+         {{InputKind::MouseMove, {110, 110}},
+          {InputKind::MouseMove, {111, 111}},
+          {InputKind::MouseDown, {111, 111}},
+          {InputKind::MouseMove, {150, 140}},
+          {InputKind::MouseMove, {160, 150}},
+          {InputKind::MouseUp, {160, 150}},
+          {InputKind::MouseMove, {170, 150}}},
+         {{WM_MOUSEMOVE, {11, 11}},
+          {WM_LBUTTONDOWN, {11, 11}},
+          {WM_MOUSEMOVE, {60, 50}},
+          {WM_LBUTTONUP, {60, 50}},
+          {WM_MOUSEMOVE, {70, 50}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHarness harness;
+        RecordingWindow window;
+        window.CreatePopup({100, 100, 500, 400});
+        harness.Pump();
+        window.Clear();
+        for (const Step& step : c.steps) {
+            InputEvent event;
+            event.kind = step.kind;
+            event.pt = step.screen;
+            harness.System().Inject(event);
+        }
+        harness.Pump();
+        std::vector<Received> received;
+        for (const auto& message : window.received)
+            if (message.message == WM_MOUSEMOVE || message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP)
+                received.push_back({message.message, {GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)}});
+        EXPECT_TRUE(received == c.expected) << received.size() << " messages";
+    }
+}
+
 TEST(WindowInput, DisabledControlAndItsParentGetNoInput)
 {
     TestHarness harness;

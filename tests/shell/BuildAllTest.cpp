@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -144,7 +145,6 @@ TEST_F(BuildAllTest, RegeneratesTemplatesMastersAndPagesAndClosesItself)
 
     tavrotest::ScriptedPrompts prompts;
     CNDilaogBuildAllFile dialog;
-    dialog.SetPagePause(std::chrono::milliseconds(0));
     std::vector<std::wstring> statusBeforePage;
     dialog.SetBeforePage([&](const std::wstring&) { statusBeforePage.push_back(dialog.GetStatusText()); });
     dialog.RunModal(false);
@@ -172,7 +172,6 @@ TEST_F(BuildAllTest, RegeneratesTemplatesMastersAndPagesAndClosesItself)
 TEST_F(BuildAllTest, AnEmptyProjectCountsNothingAndCloses)
 {
     CNDilaogBuildAllFile dialog;
-    dialog.SetPagePause(std::chrono::milliseconds(0));
     dialog.RunModal(false);
     EXPECT_EQ(dialog.GetStatusText(), L"总文件数为:0");
     EXPECT_TRUE(dialog.GetFailedPages().empty());
@@ -183,7 +182,6 @@ TEST_F(BuildAllTest, TheDialogShowsItsProgressWhileThePagesAreWritten)
     CreatePage(L"a.qel", PageType::Normal);
     CreatePage(L"b.qel", PageType::Normal);
     CNDilaogBuildAllFile dialog;
-    dialog.SetPagePause(std::chrono::milliseconds(0));
     Gate gate;
     int pagesSeen = 0;
     dialog.SetBeforePage([&](const std::wstring&) {
@@ -210,6 +208,50 @@ TEST_F(BuildAllTest, TheDialogShowsItsProgressWhileThePagesAreWritten)
     EXPECT_EQ(pagesSeen, 2);
 }
 
+// While pages are written the dialog's busy bar and status line are all
+// that change: each frame takes the dialog's area alone, and frames come at
+// most 30 a second of the clock however fast pages are written.
+TEST_F(BuildAllTest, WhileItRunsTheScreenChangesOnlyWithinTheDialogAtMostThirtyTimesASecond)
+{
+    constexpr int kPages = 12;
+    constexpr int kFirstWatchedPage = 4;
+    constexpr std::uint64_t kMaxFramesPerSecond = 30;
+    for (int i = 0; i < kPages; ++i)
+        CreatePage(L"p" + std::to_wstring(i) + L".qel", PageType::Normal);
+    CNDilaogBuildAllFile dialog;
+    std::atomic<bool> watching = false;
+    std::atomic<std::uint64_t> watchStart = 0;
+    int pagesSeen = 0;
+    dialog.SetBeforePage([&](const std::wstring&) {
+        if (++pagesSeen == kFirstWatchedPage) {
+            watchStart = harness_.Driver().NowMs();
+            watching = true;
+        }
+        // The loop idles meanwhile, and the clock runs on to its timers.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    int frames = 0;
+    std::vector<os::RECT> outside;
+    harness_.Driver().SetPresentWatch([&](const cairo_region_t* changed) {
+        if (!watching || !dialog.m_hWnd)
+            return;
+        ++frames;
+        const os::RECT frame = dialog.GetWindowRect();
+        cairo_rectangle_int_t extents;
+        cairo_region_get_extents(changed, &extents);
+        if (extents.x < frame.left || extents.y < frame.top || extents.x + extents.width > frame.right
+            || extents.y + extents.height > frame.bottom)
+            outside.push_back({extents.x, extents.y, extents.x + extents.width, extents.y + extents.height});
+    });
+    dialog.RunModal(false);
+    harness_.Driver().SetPresentWatch(nullptr);
+    const std::uint64_t elapsed = harness_.Driver().NowMs() - watchStart;
+    ASSERT_GT(frames, 0);
+    EXPECT_LE(std::uint64_t(frames), 1 + elapsed * kMaxFramesPerSecond / 1000) << elapsed << " ms";
+    EXPECT_TRUE(outside.empty()) << outside.front().left << "," << outside.front().top << " "
+                                 << outside.front().right << "," << outside.front().bottom;
+}
+
 TEST_F(BuildAllTest, ServerProjectsWriteTheirCodeFoldersBeforeAnyPage)
 {
     for (int kind : {0, 1, 2}) {
@@ -219,7 +261,6 @@ TEST_F(BuildAllTest, ServerProjectsWriteTheirCodeFoldersBeforeAnyPage)
         fs::create_directories(dir_.Path() / "html");
         CreatePage(L"a.qel", PageType::Normal);
         CNDilaogBuildAllFile dialog;
-        dialog.SetPagePause(std::chrono::milliseconds(0));
         bool codeFolderFirst = false;
         // ASP.NET keeps its classes in App_Code, PHP in AppCode.
         const char* codeFolder = kind == 2 ? "html/AppCode" : "html/App_Code";
@@ -238,7 +279,6 @@ TEST_F(BuildAllTest, PagesAreFreedAsTheRunGoesOn)
         fs::copy_file(dir_.Path() / "BIN" / "p.qel", dir_.Path() / "BIN" / ("p" + std::to_string(i) + ".qel"));
     fs::remove(dir_.Path() / "BIN" / "p.qel");
     CNDilaogBuildAllFile dialog;
-    dialog.SetPagePause(std::chrono::milliseconds(0));
     int page = 0;
     std::size_t atFifty = 0;
     std::size_t atTwoHundred = 0;
@@ -292,7 +332,6 @@ TEST_F(BuildAllTest, APageInAMasterPageWritesItsContentWhereTheMastersContainerI
 
     tavrotest::ScriptedPrompts prompts;
     CNDilaogBuildAllFile dialog;
-    dialog.SetPagePause(std::chrono::milliseconds(0));
     dialog.RunModal(false);
 
     EXPECT_TRUE(dialog.GetFailedPages().empty());
@@ -311,7 +350,6 @@ TEST(BuildAllSite, TheDialogWritesTheFixtureSite)
         SCOPED_TRACE(kind);
         tavrotest::BuildAllSite site(kind);
         CNDilaogBuildAllFile dialog;
-        dialog.SetPagePause(std::chrono::milliseconds(0));
         dialog.RunModal(false);
         EXPECT_TRUE(dialog.GetFailedPages().empty());
         EXPECT_TRUE(site.MatchesGoldens());
@@ -327,7 +365,6 @@ TEST_F(BuildAllTest, EveryPageFileKeepsASheetOfItsOwnOrIsReported)
 
     tavrotest::ScriptedPrompts prompts;
     CNDilaogBuildAllFile dialog;
-    dialog.SetPagePause(std::chrono::milliseconds(0));
     dialog.RunModal(false);
 
     // A master and a normal page of one name write two sheets.
@@ -369,7 +406,6 @@ TEST_F(BuildAllTest, AnElementTheWriterCannotExpressIsNamedAndTheRestOfItsPageWr
     }
     tavrotest::ScriptedPrompts prompts;
     CNDilaogBuildAllFile dialog;
-    dialog.SetPagePause(std::chrono::milliseconds(0));
     dialog.RunModal(false);
 
     std::ifstream html(dir_.Path() / "html" / "odd.html");

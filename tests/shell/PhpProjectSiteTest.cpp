@@ -168,7 +168,6 @@ public:
     std::vector<std::wstring> BuildAll()
     {
         CNDilaogBuildAllFile dialog;
-        dialog.SetPagePause(std::chrono::milliseconds(0));
         dialog.RunModal(false);
         return dialog.GetFailedPages();
     }

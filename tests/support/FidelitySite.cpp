@@ -266,7 +266,6 @@ std::wstring FidelitySite::PagePath(const std::wstring& binRelative) const
 bool FidelitySite::BuildAll() const
 {
     CNDilaogBuildAllFile dialog;
-    dialog.SetPagePause(std::chrono::milliseconds(0));
     dialog.RunModal(false);
     return dialog.GetFailedPages().empty();
 }

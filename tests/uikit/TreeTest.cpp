@@ -197,4 +197,38 @@ TEST_F(TreeFixture, OwnedDataGoesWithItsItem)
     EXPECT_TRUE(root->children.empty());
 }
 
+// A tree of thousands of rows measures only the rows it shows; the content
+// widens when a long row comes into view, so the horizontal bar reaches it.
+TEST_F(TreeFixture, RowsAreMeasuredWhenShownAndTheContentWidensWithThem)
+{
+    constexpr int kRows = 2000;
+    constexpr int kTreeWidth = 300;
+    std::vector<TreeItem*> rows;
+    for (int i = 0; i + 1 < kRows; ++i)
+        rows.push_back(NewItem(L"图层 " + std::to_wstring(i)));
+    rows.push_back(NewItem(std::wstring(200, L'W')));
+    for (TreeItem* row : rows)
+        tree.AddChildItem(second, row, false);
+    tree.RefreshLayout(true);
+    tree.Redraw();
+    harness.Pump();
+    EXPECT_TRUE(rows.front()->textMeasured);
+    EXPECT_FALSE(rows.back()->textMeasured);
+    os::SIZE before;
+    tree.GetContentSize(&before);
+    EXPECT_LT(before.cx, kTreeWidth);
+
+    tree.SetScrollPosition(0, before.cy);
+    harness.Pump();
+    EXPECT_TRUE(rows.back()->textMeasured);
+    EXPECT_FALSE(rows[kRows / 2]->textMeasured);
+    os::SIZE after;
+    tree.GetContentSize(&after);
+    EXPECT_GT(after.cx, kTreeWidth);
+    EXPECT_EQ(after.cy, before.cy);
+    tree.SetScrollPosition(after.cx, after.cy);
+    harness.Pump();
+    EXPECT_GT(tree.GetScrollPosition().x, 0);
+}
+
 }

@@ -8,6 +8,7 @@
 #include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr int kScrollWidthExtra = 10;
 constexpr os::COLORREF kDark = os::RGB(57, 57, 57);
 constexpr os::COLORREF kWhite = os::RGB(255, 255, 255);
 constexpr os::COLORREF kGuide = os::RGB(182, 182, 182);
+// Rows not yet shown take the height of this text.
+const wchar_t kLineSample[] = L"我";
 
 void CollectSubtree(TreeItem* item, std::vector<TreeItem*>* out)
 {
@@ -76,12 +79,49 @@ void CUITreeCtrl::SetIconStrip(const gfx::Bitmap* strip, int iconWidth, int icon
     iconY_ = sourceY;
 }
 
+// A page of thousands of elements opens with a few dozen rows in view:
+// measuring every text up front cost most of the pane's part of the open.
 void CUITreeCtrl::Measure(TreeItem* item)
 {
-    const std::wstring& face = UIToolkit().defaultFontName.empty() ? DefaultFace() : UIToolkit().defaultFontName;
+    item->textMeasured = 0;
+    item->textSize = {0, LineHeight()};
+}
+
+std::wstring CUITreeCtrl::MeasureFace() const
+{
+    return UIToolkit().defaultFontName.empty() ? DefaultFace() : UIToolkit().defaultFontName;
+}
+
+int CUITreeCtrl::LineHeight()
+{
+    const std::wstring face = MeasureFace();
+    if (lineHeight_ > 0 && face == lineHeightFace_)
+        return lineHeight_;
     os::SIZE size;
-    if (UIToolkit().MeasureText(nullptr, item->text, face, int(textFont_.size), &size, true, false))
-        item->textSize = size;
+    if (UIToolkit().MeasureText(nullptr, kLineSample, face, int(textFont_.size), &size, true, false)) {
+        lineHeight_ = size.cy;
+        lineHeightFace_ = face;
+    }
+    return lineHeight_;
+}
+
+void CUITreeCtrl::MeasureShown(TreeItem* item)
+{
+    if (item->textMeasured)
+        return;
+    os::SIZE size;
+    if (!UIToolkit().MeasureText(nullptr, item->text, MeasureFace(), int(textFont_.size), &size, true, false))
+        return;
+    item->textSize = size;
+    item->textMeasured = 1;
+    if (item->indent < 0)
+        return;
+    item->rightEdge = item->indent + size.cx + padding_.right;
+    if (item->rightEdge > contentWidth_) {
+        contentWidth_ = item->rightEdge;
+        widest_ = item;
+        contentWidened_ = true;
+    }
 }
 
 void CUITreeCtrl::ComputeIndent(TreeItem* item)
@@ -340,8 +380,10 @@ int CUITreeCtrl::IconSpace(const TreeItem& item) const
 void CUITreeCtrl::Draw(gfx::Graphics* g)
 {
     const bool dirty = IsLayoutDirty();
-    if (dirty && !roots_.empty())
+    if (dirty && !roots_.empty()) {
+        MeasureShown(roots_.front());
         rowHeight_ = roots_.front()->textSize.cy + treePadding_.top + treePadding_.bottom;
+    }
     scrollBars_.GetPositions(&scrollY_, &scrollX_);
     int y = padding_.top;
     const gfx::SmoothingMode before = g->GetSmoothingMode();
@@ -353,6 +395,8 @@ void CUITreeCtrl::Draw(gfx::Graphics* g)
     font_ = nullptr;
     format_ = nullptr;
     g->SetSmoothingMode(before);
+    if (std::exchange(contentWidened_, false))
+        UpdateScrollBars(false);
 }
 
 void CUITreeCtrl::DrawList(gfx::Graphics* g, const std::vector<TreeItem*>& items, int x, int* y,
@@ -372,8 +416,10 @@ void CUITreeCtrl::DrawList(gfx::Graphics* g, const std::vector<TreeItem*>& items
                              float(item->rowRect.Width() + scrollX_), float(item->rowRect.Height()));
         if (dirty && !item->children.empty())
             item->expanderRect = {x - scrollX_, *y, x - scrollX_ + kExpanderWidth, *y + rowHeight_};
-        if (visible)
+        if (visible) {
+            MeasureShown(item);
             DrawExpander(g, *item, x, *y);
+        }
         const int iconSpace = visible ? DrawIcons(g, *item, x + kExpanderWidth, *y) : IconSpace(*item);
         const int textX = x + kExpanderWidth + iconSpace + kTextGap;
         if (visible) {

@@ -81,7 +81,12 @@ private:
         TreeItem* item;
     };
 
+    // Gives the item the line height; its width waits until it is shown.
     void Measure(TreeItem* item);
+    // Measures a shown item's text once; the content may grow wider.
+    void MeasureShown(TreeItem* item);
+    int LineHeight();
+    std::wstring MeasureFace() const;
     void ComputeIndent(TreeItem* item);
     void Lay(TreeItem* item);
     void UpdateScrollBars(bool recompute);
@@ -105,6 +110,10 @@ private:
     int contentHeight_ = 0;
     os::RECT treePadding_{0, 5, 0, 5};
     int firstTextHeight_ = 0;
+    // The line height of the face it was measured in.
+    int lineHeight_ = 0;
+    std::wstring lineHeightFace_;
+    bool contentWidened_ = false;
     int rowHeight_ = 0;
     std::unique_ptr<gfx::Pen> darkPen_;
     std::unique_ptr<gfx::Pen> whitePen_;

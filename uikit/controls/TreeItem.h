@@ -25,7 +25,10 @@ struct TreeItem {
     // Set by the tree to the item's own address when it lays the item out.
     const TreeItem* self = nullptr;
     std::wstring text;
+    // The text's width is measured when the row is first shown; until then
+    // textSize holds the line height only.
     os::SIZE textSize;
+    int textMeasured = 0;
     int rightEdge = -1;
     void* data = nullptr;
     int selected = 0;
