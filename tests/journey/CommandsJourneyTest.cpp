@@ -2,6 +2,7 @@
 // the designer: an item greyed or enabled as the page and the selection
 // allow, and an enabled item opening its dialog when clicked.
 #include "support/CommandsOnX.h"
+#include "support/TempDir.h"
 
 namespace commands_journey_test {
 
@@ -55,6 +56,55 @@ TEST_F(CommandsJourney, ViewAndElementCommandsAreGreyedWithoutAPageAndOpenTheirD
     EXPECT_EQ(ItemEnabled({"视图(V)", "模板高宽(T)"}), std::optional<bool>(false)) << "an empty template page";
     DrawBox();
     EXPECT_TRUE(OpensAndCloses({"视图(V)", "模板高宽(T)"}, "设置模板宽高属性"));
+}
+
+}
+
+namespace commands_journey_test {
+
+// The page's tab shows "*" once the page holds an unsaved change.
+bool TabMarked(const UiMap& map)
+{
+    const std::optional<UiNode> tabs = map.FindClass("CUITabTitles");
+    if (!tabs)
+        return false;
+    for (const UiNode& tab : map.Items(*tabs))
+        if (tab.selected)
+            return tab.text.find('*') != std::string::npos;
+    return false;
+}
+
+TEST_F(CommandsJourney, AnElementsScriptTypedInTheStyleEditorMarksThePage)
+{
+    Start();
+    const std::filesystem::path project = NewProject();
+    AddPage(false);
+    DrawBox();
+    Key("ctrl+s");
+    ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !TabMarked(map); })) << MapText();
+
+    ASSERT_TRUE(OpenMenu({"工具(T)", "样式(S)", "脚本(S)"}));
+    const std::optional<UiNode> dialog = WaitForWindow("脚本");
+    ASSERT_TRUE(dialog) << MapText();
+    const std::optional<UiNode> area = WaitForNode([](const UiNode& n) { return n.className == "CUITextArea"; });
+    ASSERT_TRUE(area) << MapText();
+    Click(*area);
+    Type("cursor:pointer;");
+    const std::optional<UiNode> ok = Map().ItemText(*dialog, "确定");
+    ASSERT_TRUE(ok) << MapText();
+    Click(*ok);
+    // The editor asks before it keeps the change.
+    const std::optional<UiNode> question = WaitForWindow("提示");
+    ASSERT_TRUE(question) << MapText();
+    const std::optional<UiNode> yes = Map().ItemText(*question, "确定");
+    ASSERT_TRUE(yes) << MapText();
+    Click(*yes);
+    ASSERT_TRUE(WaitForGone("脚本"));
+    ASSERT_TRUE(WaitForMap(TabMarked)) << MapText();
+    // Saved, the page keeps the script.
+    Key("ctrl+s");
+    ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !TabMarked(map); })) << MapText();
+    EXPECT_NE(tavrotest::ReadFileBytes(project / "BIN" / "index.qel").find("cursor:pointer;"), std::string::npos);
 }
 
 }
