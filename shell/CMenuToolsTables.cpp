@@ -33,13 +33,16 @@ constexpr Row Parent(int id, const wchar_t* label)
 constexpr Row kSeparator{};
 
 constexpr Row kFileMenu[] = {
-    Item(kCmdNew, L"新建(N)", L"Ctrl + X"),
+    // No keys are shown for 新建, 打开项目 and 保存为图片: on the page their
+    // Ctrl keys cut, show the object pane and open the element's
+    // attributes, and one key runs one command.
+    Item(kCmdNew, L"新建(N)"),
     Sub(kCmdNewFile, L"新建文件(F)"),
     Sub(kCmdNewProject, L"新建项目(P)"),
-    Item(kCmdOpenProject, L"打开项目(O)", L"Ctrl + O"),
+    Item(kCmdOpenProject, L"打开项目(O)"),
     Item(kCmdClose, L"关闭(C)"),
     Item(kCmdSave, L"保存(S)", L"Ctrl + S"),
-    Item(kCmdSaveAsImage, L"保存为图片(S)", L"Ctrl + P"),
+    Item(kCmdSaveAsImage, L"保存为图片(S)"),
     Item(kCmdTemplate, L"模板(T)"),
     Sub(kCmdTemplateExport, L"保存(S)", CMenuTools::kViewQueryOffset),
     Sub(kCmdTemplatePublish, L"保存并打包(P)", CMenuTools::kViewQueryOffset),
@@ -113,8 +116,6 @@ constexpr Row kToolsMenu[] = {
     Sub(kCmdSkew, L"倾斜(K)"),
     Item(kCmdTransition, L"过渡(G)"),
     Item(kCmdAnimation, L"动画(A)"),
-    kSeparator,
-    Item(kCmdSubTemplate, L"子类模块(C)"),
     kSeparator,
     Item(kCmdTemplateDataSource, L"模板数据源(D)"),
     Item(kCmdRenameElement, L"改变元素名称(N)"),

@@ -1,6 +1,5 @@
 #include "shell/CUITopSysEnum.h"
 
-#include <algorithm>
 
 #include "platform/gfx/StringFormat.h"
 #include "platform/os/ItemSink.h"
@@ -110,17 +109,6 @@ void CUITopSysEnum::OnMouseLeave()
     RepaintTitles();
 }
 
-bool CUITopSysEnum::IsUnbuiltCommand(int id)
-{
-    return std::find(std::begin(kUnbuiltCommands), std::end(kUnbuiltCommands), id) != std::end(kUnbuiltCommands);
-}
-
-void CUITopSysEnum::DisableIfUnbuilt(int id, CUIMenuItemState& state)
-{
-    if (IsUnbuiltCommand(id))
-        state.enabled = 0;
-}
-
 void CUITopSysEnum::OnMenuClosed()
 {
     menuOpen_ = false;
@@ -147,19 +135,15 @@ os::LRESULT CUITopSysEnum::OnUserMessage(os::UINT message, os::WPARAM wParam, os
         return 1;
     case kQueryCommand:
         QueryCommandState(int(wParam), *state);
-        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     case kQueryView:
         QueryViewCommandState(int(wParam), *state);
-        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     case kQueryPage:
         QueryPageCommandState(int(wParam), *state);
-        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     case kQueryProject:
         QueryProjectCommandState(int(wParam), *state);
-        DisableIfUnbuilt(int(wParam), *state);
         return 1;
     default:
         return CUControls::OnUserMessage(message, wParam, lParam);

@@ -62,10 +62,6 @@ public:
     void OnMouseLeave() override;
     void DescribeItems(os::ItemSink& sink) const override;
 
-    // Commands whose dialogs or editors are not built yet: shown, disabled.
-    static constexpr int kUnbuiltCommands[] = {21,  32,  33,  35,   145,  147,
-                                               150, 153, 182, 394, 1523, 1524};
-    static bool IsUnbuiltCommand(int id);
     // The new-project dialog; on OK the main window follows the new project.
     // Also the header's "新建项目".
     static void NewProject();
@@ -79,7 +75,6 @@ private:
     static int TitleAt(os::POINT point);
     void OpenMenu(int index);
     void OnMenuClosed();
-    static void DisableIfUnbuilt(int id, CUIMenuItemState& state);
     void RepaintTitles();
 
     // The dock pane (or tool column) id of a command 211 to 218, else 0.

@@ -61,9 +61,6 @@ void CUITopSysEnum::QueryCommandState(int id, CUIMenuItemState& state) const
             return;
         const int kind = element->kind;
         switch (id) {
-        case kCmdSubTemplate:
-            state.enabled = element->CanHoldChildren(false) && !element->children.empty();
-            break;
         case kCmdTemplateDataSource:
         case kCmdTemplateInstance:
             state.enabled = kind == ElemeKind::Template;

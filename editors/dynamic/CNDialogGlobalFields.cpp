@@ -22,12 +22,9 @@ constexpr int kCheckColumnWidth = 30;
 constexpr int kCheckColumnRoom = 40;
 constexpr os::COLORREF kCheckBoxColour = os::RGB(57, 57, 57);
 
-std::wstring JoinNames(const std::vector<std::wstring>& names)
+bool SameNames(const std::vector<std::wstring>& a, const std::vector<std::wstring>& b)
 {
-    std::wstring text;
-    for (const std::wstring& name : names)
-        text += name;
-    return text;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), IsSameTextNoCase);
 }
 
 }
@@ -55,7 +52,7 @@ bool CNDialogGlobalFields::OnInitDialog()
 void CNDialogGlobalFields::FillGrid()
 {
     const std::set<std::wstring> chosen(page_->globalFields.begin(), page_->globalFields.end());
-    initialText_ = JoinNames(page_->globalFields);
+    initialNames_ = page_->globalFields;
     for (const CDataSourceBinding& binding : page_->dataLists) {
         if (binding.mode == BindingMode::List)
             continue;
@@ -85,8 +82,9 @@ void CNDialogGlobalFields::OnOK()
         return;
     }
     std::vector<std::wstring> names = TickedNames();
-    // Judged on the names run together, as the list was shown.
-    if (IsSameTextNoCase(JoinNames(names), initialText_)) {
+    // Judged name by name: ticking "a" and "bc" instead of "ab" and "c" is a
+    // change.
+    if (SameNames(names, initialNames_)) {
         EndDialog(os::IDCANCEL);
         return;
     }

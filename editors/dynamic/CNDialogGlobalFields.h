@@ -32,5 +32,5 @@ private:
 
     CPageData* page_;
     CGridViewWnd grid_;
-    std::wstring initialText_;
+    std::vector<std::wstring> initialNames_;
 };

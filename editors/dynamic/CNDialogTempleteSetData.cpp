@@ -7,7 +7,6 @@
 #include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementResizer.h"
-#include "model/helpers/Md5Helpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/UserPrompt.h"
 
@@ -23,14 +22,6 @@ constexpr int kGridLeft = 5;
 constexpr int kGridTop = 30;
 constexpr int kGridRight = 695;
 constexpr int kGridBottom = 380;
-
-std::wstring JoinPairs(const std::map<std::wstring, std::wstring>& map)
-{
-    std::wstring text;
-    for (const auto& [name, value] : map)
-        text += name + value;
-    return text;
-}
 
 }
 
@@ -82,7 +73,7 @@ void CNDialogTempleteSetData::FillGrid()
         grid_.AddCell(&row, value);
         grid_.AddRow(row, false);
     }
-    openingText_ = JoinPairs(working_);
+    opening_ = working_;
     grid_.Relayout();
 }
 
@@ -141,16 +132,11 @@ void CNDialogTempleteSetData::DeleteEntry(CGridViewWnd::TR& row)
     grid_.RelayoutAndRedraw();
 }
 
-std::wstring CNDialogTempleteSetData::ComputeDataDigest() const
-{
-    return Md5OfText(JoinPairs(working_));
-}
-
 void CNDialogTempleteSetData::OnOK()
 {
-    // Judged on the pairs run together, so moving characters between a name
-    // and its value counts as no change.
-    if (IsSameTextNoCase(Md5OfText(openingText_), ComputeDataDigest())) {
+    // Judged pair by pair: characters moved between a name and its value
+    // are a change.
+    if (working_ == opening_) {
         CUIDialogShadow::OnOK();
         return;
     }

@@ -40,15 +40,13 @@ private:
     void AddEntryRow(const std::wstring& name, const std::wstring& value);
     void EditEntry(CGridViewWnd::TR& row);
     void DeleteEntry(CGridViewWnd::TR& row);
-    // The MD5 of the names and values run together, as the opening text is
-    // judged.
-    std::wstring ComputeDataDigest() const;
     void Store();
 
     CGridViewWnd grid_;
     CGridItemMenu menu_;
     DataMap working_;
-    std::wstring openingText_;
+    // The pairs as the dialog opened, to tell whether OK changes anything.
+    DataMap opening_;
     CElemeBaseAttrModel* element_ = nullptr;
     DataMap* pageMap_ = nullptr;
     CPageView* view_;

@@ -424,7 +424,10 @@ void CUIFileProperty::ImportPage()
     const std::wstring folder = ItemOf(target)->path;
     os::FileChoice choice;
     choice.kind = os::FileChoice::Kind::OpenFile;
-    choice.filters = {{L"普通文件(*.qel)", L"*.qel"}, {L"模板文件(*.tqel)", L"*.tqel"}, {L"母版文件(*.mqel)", L"*.mqel"}};
+    choice.filters = {{L"所有文件(*.qel;*.tqel;*.mqel)", L"*.qel;*.tqel;*.mqel"},
+                      {L"普通文件(*.qel)", L"*.qel"},
+                      {L"模板文件(*.tqel)", L"*.tqel"},
+                      {L"母版文件(*.mqel)", L"*.mqel"}};
     choice.owner = m_hWnd;
     const std::optional<std::wstring> chosen = os::ChooseFile(choice);
     if (!chosen)

@@ -7,6 +7,8 @@ namespace os {
 
 namespace {
 
+constexpr wchar_t kPatternSeparator = L';';
+
 std::mutex& HandlerLock()
 {
     static std::mutex lock;
@@ -47,6 +49,10 @@ FileChooserHandler SetFileChooserHandler(FileChooserHandler handler)
 
 bool MatchesFilter(const std::wstring& fileName, const std::wstring& pattern)
 {
+    const std::size_t separator = pattern.find(kPatternSeparator);
+    if (separator != std::wstring::npos)
+        return MatchesFilter(fileName, pattern.substr(0, separator))
+               || MatchesFilter(fileName, pattern.substr(separator + 1));
     if (pattern == L"*" || pattern == L"*.*")
         return true;
     if (pattern.size() < 2 || pattern[0] != L'*')

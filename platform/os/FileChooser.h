@@ -14,7 +14,8 @@ namespace os {
 
 struct FileFilter {
     std::wstring label;    // shown to the user
-    std::wstring pattern;  // "*.snx"; "*" or "*.*" lets every file through
+    // "*.snx"; "*" or "*.*" lets every file through; "*.qel;*.tqel" either.
+    std::wstring pattern;
 };
 
 struct FileChoice {
@@ -35,8 +36,8 @@ std::optional<std::wstring> ChooseFile(const FileChoice& choice);
 // Installs a chooser and returns the one it replaces.
 FileChooserHandler SetFileChooserHandler(FileChooserHandler handler);
 
-// Whether the file name passes the pattern ("*.ext", "*" or "*.*"),
-// without regard to the case of the extension.
+// Whether the file name passes the pattern ("*.ext", "*" or "*.*", or a
+// list of them parted by ';'), without regard to the case of the extension.
 bool MatchesFilter(const std::wstring& fileName, const std::wstring& pattern);
 
 }

@@ -539,7 +539,6 @@ TEST_F(DataSourcePickerTest, CommandFortyTwoBrowsesTheSourcesAndOpensTheirDialog
         MakeProject();
         CUITopSysEnum* commands = Commands(window);
         ASSERT_NE(commands, nullptr);
-        EXPECT_FALSE(CUITopSysEnum::IsUnbuiltCommand(kCmdDataSources));
         bool opened = false;
         std::map<int, bool> news, component;
         bool editorOpened = false, editOpened = false, adminOpened = false, signOpened = false;

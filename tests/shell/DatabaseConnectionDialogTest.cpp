@@ -280,7 +280,6 @@ TEST_F(DatabaseConnectionDialogTest, CommandFortyOneStoresTheConnectionInTheProj
         auto* commands = dynamic_cast<CUITopSysEnum*>(os::CWnd::FromHandlePermanent(
             os::GetDlgItem(window.GetToolBar().m_hWnd, CUIToolBar::kCommandStripId)));
         ASSERT_NE(commands, nullptr);
-        EXPECT_FALSE(CUITopSysEnum::IsUnbuiltCommand(kCmdDatabaseConnection));
         bool opened = false;
         harness.WhenIdle(
             [&] {

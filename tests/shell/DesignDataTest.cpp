@@ -233,7 +233,7 @@ TEST_F(DesignData, TheElementMenuOpensTheTemplateDataAndOkShowsItInTheInstance)
     });
 }
 
-TEST_F(DesignData, ChangesAreJudgedOnTheNamesAndValuesRunTogether)
+TEST_F(DesignData, ChangesAreJudgedPairByPair)
 {
     struct Case {
         const char* name;
@@ -245,7 +245,7 @@ TEST_F(DesignData, ChangesAreJudgedOnTheNamesAndValuesRunTogether)
         {"NoEdit", nullptr, nullptr, {{L"ab", L"c"}}},
         {"ValueCaseIsAChange", L"ab", L"C", {{L"ab", L"C"}}},
         {"NameCaseIsNot", L"AB", L"c", {{L"ab", L"c"}}},
-        {"CharactersMovedBetweenNameAndValue", L"a", L"bc", {{L"ab", L"c"}}},
+        {"CharactersMovedBetweenNameAndValue", L"a", L"bc", {{L"a", L"bc"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,7 +377,7 @@ TEST_F(DesignDataPane, PresetFieldsAreTrimmedLowerCasedLinesAndOnlyRealChangesAs
     }
 }
 
-TEST_F(DesignDataPane, GlobalFieldsOfferRecordBindingsNamesAndAreJudgedRunTogether)
+TEST_F(DesignDataPane, GlobalFieldsOfferRecordBindingsNamesAndAreJudgedNameByName)
 {
     struct Case {
         const char* name;
@@ -386,7 +386,7 @@ TEST_F(DesignDataPane, GlobalFieldsOfferRecordBindingsNamesAndAreJudgedRunTogeth
         bool asked;
     };
     const Case cases[] = {
-        {"SameRunIsNoChange", {false, false, true, true}, {L"ab", L"c"}, false},
+        {"CharactersMovedBetweenNames", {false, false, true, true}, {L"a", L"bc"}, true},
         {"Untouched", {true, true, false, false}, {L"ab", L"c"}, false},
         {"OneMore", {true, true, true, false}, {L"ab", L"c", L"a"}, true},
     };

@@ -244,6 +244,13 @@ TEST_F(FilePaneTest, ImportRefusesWhatCannotComeInAndLeavesNothingBehind)
             ASSERT_EQ(prompts.Texts().size(), told + 1) << c.chosen;
             EXPECT_EQ(prompts.Texts().back(), c.told);
         }
+        // Every page kind shows at first; each kind can be picked alone.
+        const std::vector<os::FileFilter>& filters = chooser.Asked().at(0).filters;
+        ASSERT_EQ(filters.size(), 4u);
+        EXPECT_EQ(filters[0].label, L"所有文件(*.qel;*.tqel;*.mqel)");
+        for (const wchar_t* name : {L"a.qel", L"a.tqel", L"a.mqel"})
+            EXPECT_TRUE(os::MatchesFilter(name, filters[0].pattern)) << name;
+        EXPECT_EQ(filters[2].pattern, L"*.tqel");
         EXPECT_FALSE(fs::exists(Bin("y.txt")));
 
         // A copy that fails half-way leaves nothing in the folder.

@@ -104,7 +104,6 @@ TEST_F(StyleEditorReach, HeaderItemAndCommandStripOpenTheStyleEditors)
             os::GetDlgItem(window.GetToolBar().m_hWnd, CUIToolBar::kCommandStripId)));
         ASSERT_NE(commands, nullptr);
         for (int id : {kCmdPageStyleFont, kCmdProjectStyleFont, kCmdProjectCommonStyles, kCmdStyleScript}) {
-            EXPECT_FALSE(CUITopSysEnum::IsUnbuiltCommand(id)) << id;
             expectDialog();
             commands->SendMessage(CUITopSysEnum::kExecute, os::WPARAM(id));
             harness.Pump();

@@ -69,8 +69,7 @@ protected:
         TheApp().mainWindow = nullptr;
     }
 
-    // The state the command strip's rules give (before the commands whose
-    // editors are not built yet are taken out).
+    // The state the command strip's rules give.
     Answer Ask(os::UINT message, int id)
     {
         CUIMenuItemState state;
@@ -112,7 +111,7 @@ TEST_F(TopCommandStripTest, WithoutAPageViewAndPageItemsAreOffAndProjectItemsOn)
 {
     ASSERT_NE(strip_, nullptr);
     const QueryCase plain[] = {
-        {kQueryCommand, 1401, {0, 0}}, {kQueryCommand, 147, {0, 0}}, {kQueryCommand, 1511, {0, 0}},
+        {kQueryCommand, 1401, {0, 0}}, {kQueryCommand, 1511, {0, 0}},
         {kQueryView, 30, {1, 0}},      {kQueryView, 243, {1, 0}},    {kQueryView, 153, {0, 0}},
         {kQueryView, 182, {0, 0}},     {kQueryView, 161, {0, 0}},    {kQueryView, 162, {0, 0}},
         {kQueryView, 32, {0, 0}},      {kQueryView, 1524, {0, 0}},   {kQueryView, 211, {0, 0}},
@@ -155,10 +154,10 @@ TEST_F(TopCommandStripTest, ElementAndTemplateItemsFollowTheSelection)
     };
     const std::vector<Case> cases = {
         {"a div with children", {box},
-         {{kQueryCommand, 147, {1, 0}}, {kQueryCommand, 149, {0, 0}}, {kQueryCommand, 394, {1, 0}},
+         {{kQueryCommand, 149, {0, 0}}, {kQueryCommand, 394, {1, 0}},
           {kQueryCommand, 1401, {1, 0}}, {kQueryCommand, 1404, {1, 0}}, {kQueryCommand, 152, {0, 0}},
           {kQueryCommand, 154, {1, 0}}, {kQueryCommand, 1523, {1, 0}}, {kQueryCommand, 141, {1, 0}}}},
-        {"an empty div", {child}, {{kQueryCommand, 147, {0, 0}}, {kQueryCommand, 394, {1, 0}}}},
+        {"an empty div", {child}, {{kQueryCommand, 394, {1, 0}}}},
         {"an image", {image},
          {{kQueryCommand, 1401, {0, 0}}, {kQueryCommand, 1402, {0, 0}}, {kQueryCommand, 1404, {0, 0}},
           {kQueryCommand, 394, {0, 0}}, {kQueryCommand, 1403, {1, 0}}}},

@@ -52,8 +52,9 @@ XDesktop::XDesktop(std::string display) : name_(std::move(display))
     Load(sync_, "XSync");
     Load(internAtom_, "XInternAtom");
     Load(getProperty_, "XGetWindowProperty");
+    Load(queryPointer_, "XQueryPointer");
     if (openDisplay_ && closeDisplay_ && getImage_ && queryTree_ && fetchName_ && free_ && sync_ && internAtom_
-        && getProperty_)
+        && getProperty_ && queryPointer_)
         display_ = openDisplay_(name_.c_str());
 }
 
@@ -190,8 +191,26 @@ bool XDesktop::Xdo(const std::vector<std::string>& args)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool XDesktop::PointerAt(int x, int y)
+{
+    auto* display = static_cast<Display*>(display_);
+    Window root = 0;
+    Window child = 0;
+    int rootX = -1;
+    int rootY = -1;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned mask = 0;
+    return queryPointer_(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY, &mask)
+           && rootX == x && rootY == y;
+}
+
 void XDesktop::MoveTo(int x, int y)
 {
+    // xdotool's --sync waits for the pointer to move, which it never does
+    // when it is there already: it would hold every click on the same place.
+    if (PointerAt(x, y))
+        return;
     Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 

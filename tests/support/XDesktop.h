@@ -50,6 +50,8 @@ public:
     void MoveTo(int x, int y);
 
 private:
+    // Whether the pointer is at this screen point now.
+    bool PointerAt(int x, int y);
     bool Xdo(const std::vector<std::string>& args);
     template <class F>
     void Load(F& function, const char* name);
@@ -65,6 +67,7 @@ private:
     int (*fetchName_)(void*, unsigned long, char**) = nullptr;
     int (*free_)(void*) = nullptr;
     int (*sync_)(void*, int) = nullptr;
+    int (*queryPointer_)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*, unsigned*) = nullptr;
     unsigned long (*internAtom_)(void*, const char*, int) = nullptr;
     int (*getProperty_)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*, int*,
                         unsigned long*, unsigned long*, unsigned char**) = nullptr;

@@ -77,6 +77,33 @@ TEST_F(DropListTest, ChoosingARowSendsOneNotice)
     EXPECT_EQ(Done().size(), 1u);
 }
 
+TEST_F(DropListTest, TheReleaseChoosesTheRowUnderItWhereverThePointerWasSeenLast)
+{
+    struct Case {
+        const char* name;
+        int seenOver;  // -1: the pointer was never seen over the list
+        int releasedOn;
+    };
+    const Case cases[] = {
+        {"jumped down a row", 1, 3},
+        {"never seen moving", -1, 2},
+        {"jumped up a row", 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner_.notices.clear();
+        auto list = Open<CUIDrop>(rows_);
+        if (c.seenOver >= 0)
+            harness_.MoveTo(RowPoint(*list, rows_[std::size_t(c.seenOver)]));
+        const RECT& row = rows_[std::size_t(c.releasedOn)].rect;
+        const int x = (row.left + row.right) / 2;
+        const int y = (row.top + row.bottom) / 2 - int(list->VerticalPosition());
+        list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        ASSERT_EQ(Done().size(), 1u);
+        EXPECT_EQ(list->GetChosenItem(), &rows_[std::size_t(c.releasedOn)]);
+    }
+}
+
 TEST_F(DropListTest, DisabledRowNeitherChoosesNorCloses)
 {
     rows_[1].enabled = 0;

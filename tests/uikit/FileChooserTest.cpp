@@ -133,6 +133,9 @@ TEST(FileFilterMatching, ExtensionsIgnoreCase)
     } cases[] = {
         {L"a.snx", L"*.snx", true}, {L"A.SNX", L"*.snx", true}, {L".snx", L"*.snx", false},
         {L"a.snx.txt", L"*.snx", false}, {L"a.txt", L"*", true}, {L"a", L"*.*", true},
+        {L"a.tqel", L"*.qel;*.tqel;*.mqel", true}, {L"A.MQEL", L"*.qel;*.tqel;*.mqel", true},
+        {L"a.qel", L"*.qel;*.tqel;*.mqel", true}, {L"a.xqel", L"*.qel;*.tqel;*.mqel", false},
+        {L"a.qel.txt", L"*.qel;*.tqel", false}, {L"a.tqel", L"*.qel;", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(os::MatchesFilter(c.name, c.pattern), c.passes) << c.name << " " << c.pattern;

@@ -98,7 +98,6 @@ enum MenuCommand : int {
     kCmdSkew = 1434,
     kCmdTransition = 144,
     kCmdAnimation = 145,
-    kCmdSubTemplate = 147,
     kCmdTemplateDataSource = 149,
     // Queried for template instances, carried out by another target.
     kCmdTemplateInstance = 155,

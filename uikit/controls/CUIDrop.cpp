@@ -151,36 +151,41 @@ void CUIDrop::DescribeItems(os::ItemSink& sink) const
     }
 }
 
+int CUIDrop::RowAt(os::POINT point) const
+{
+    if (!items_)
+        return -1;
+    const os::POINT inList{point.x, point.y + int(vPos_)};
+    for (int i = 0; i < int(items_->size()); ++i)
+        if ((*items_)[std::size_t(i)].rect.Contains(inList))
+            return i;
+    return -1;
+}
+
 void CUIDrop::OnMouseMove(os::MouseFlags, os::POINT point)
 {
     TrackMouse(point.x, point.y);
     lastPoint_ = point;
-    if (!items_)
+    const int row = RowAt(point);
+    if (row < 0)
         return;
-    const os::POINT inList{point.x, point.y + int(vPos_)};
-    auto disabledCursor = [this](const CUIDropOption& row) {
-        SetCursorKind(row.enabled ? kCursorArrow : kCursorNo, false);
-    };
-    if (hot_ >= 0 && hot_ < int(items_->size()) && (*items_)[std::size_t(hot_)].rect.Contains(inList)) {
-        disabledCursor((*items_)[std::size_t(hot_)]);
+    SetCursorKind((*items_)[std::size_t(row)].enabled ? kCursorArrow : kCursorNo, false);
+    if (row == hot_)
         return;
-    }
-    for (int i = 0; i < int(items_->size()); ++i) {
-        if ((*items_)[std::size_t(i)].rect.Contains(inList)) {
-            hot_ = i;
-            disabledCursor((*items_)[std::size_t(i)]);
-            Invalidate(false);
-            return;
-        }
-    }
+    hot_ = row;
+    Invalidate(false);
 }
 
-void CUIDrop::OnLButtonUp(os::MouseFlags, os::POINT)
+void CUIDrop::OnLButtonUp(os::MouseFlags, os::POINT point)
 {
-    if (!items_ || hot_ < 0 || hot_ >= int(items_->size()) || !(*items_)[std::size_t(hot_)].enabled)
+    // The row under the pointer at the release, not the last one the pointer
+    // was seen over: a pointer that jumps there sends no move first.
+    const int row = RowAt(point);
+    if (row < 0 || !(*items_)[std::size_t(row)].enabled)
         return;
+    hot_ = row;
     closeOnFocusLoss_ = false;
-    chosen_ = &(*items_)[std::size_t(hot_)];
+    chosen_ = &(*items_)[std::size_t(row)];
     NotifyOwner(1);
 }
 

@@ -38,6 +38,8 @@ protected:
     void OnSize(int width, int height) override;
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
+    // The index of the row at a client point, -1 for none.
+    int RowAt(os::POINT point) const;
     void OnKillFocus(os::HWND gaining) override;
 
     void NotifyOwner(os::WPARAM chosen);

@@ -1,0 +1,123 @@
+#include "support/CommandsOnX.h"
+
+namespace tavrotest {
+
+namespace {
+
+// The tool box's box tool: its item id among the tools.
+constexpr int kBoxToolId = 2;
+const char kTemplatePageRow[] = "模板页面";
+const char kCloseItem[] = "×";
+// The tool bar's text, clicked to close menus.
+constexpr int kRestX = 500;
+constexpr int kRestY = 15;
+
+int TabCount(const UiMap& map)
+{
+    const std::optional<UiNode> tabs = map.FindClass("CUITabTitles");
+    if (!tabs)
+        return 0;
+    int count = 0;
+    for (const UiNode& item : map.Items(*tabs))
+        count += item.text != "…";
+    return count;
+}
+
+}
+
+void CommandsOnX::AddPage(bool templatePage, const std::string& project)
+{
+    const int tabsBefore = TabCount(Map());
+    const std::optional<UiNode> root = WaitForNode([&](const UiNode& node) { return node.item && node.text == project; });
+    ASSERT_TRUE(root) << MapText();
+    Click(*root, 3);
+    ASSERT_TRUE(OpenMenu({"添加(A)", "新建文件(F)"}));
+    ASSERT_TRUE(WaitForWindow("新建页面")) << MapText();
+    if (templatePage) {
+        ASSERT_TRUE(ClickText(kTemplatePageRow));
+    }
+    ASSERT_TRUE(ClickText("确定"));
+    ASSERT_TRUE(WaitForMap([&](const UiMap& map) { return !map.FindWindow("新建页面") && TabCount(map) > tabsBefore; }))
+        << MapText();
+}
+
+std::vector<UiNode> CommandsOnX::LayerRows()
+{
+    const UiMap map = Map();
+    const std::optional<UiNode> pane = map.FindClass("CUILayer");
+    std::vector<UiNode> rows;
+    if (!pane)
+        return rows;
+    for (const UiNode& node : map.Descendants(*pane))
+        if (node.item)
+            rows.push_back(node);
+    return rows;
+}
+
+void CommandsOnX::DrawBox()
+{
+    const std::size_t before = LayerRows().size();
+    const std::optional<UiNode> tool = WaitForSteady([](const UiMap& map) -> std::optional<UiNode> {
+        for (const UiNode& node : map.FindAll([](const UiNode& n) { return n.item && n.id == kBoxToolId; }))
+            if (map.TopLevel(node).className == "CUITools")
+                return node;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(tool) << MapText();
+    Click(*tool);
+    const std::optional<UiNode> canvas = WaitForNode([](const UiNode& n) { return n.className == "CGDIWorkView"; });
+    ASSERT_TRUE(canvas) << MapText();
+    const int left = canvas->left + kBoxLeftFromCanvas;
+    const int top = canvas->top + kBoxTopFromCanvas + kBoxStep * (boxesDrawn_ % 3);
+    ++boxesDrawn_;
+    Desk().Drag(left, top, left + kBoxWidth, top + kBoxHeight);
+    ASSERT_TRUE(WaitForMap([&](const UiMap&) { return LayerRows().size() > before; })) << MapText();
+}
+
+std::optional<bool> CommandsOnX::ItemEnabled(const std::vector<std::string>& path)
+{
+    CloseMenus();
+    std::vector<std::string> opened(path.begin(), path.end() - 1);
+    if (!OpenMenu(opened))
+        return std::nullopt;
+    std::optional<UiNode> item;
+    WaitForMap([&](const UiMap& map) { return bool(item = map.FindPath(path)); });
+    CloseMenus();
+    if (!item)
+        return std::nullopt;
+    return item->enabled;
+}
+
+void CommandsOnX::CloseMenus()
+{
+    // A click on the tool bar's text, which reacts to nothing, takes the
+    // focus from an open menu, and the menu closes as on any click beside it.
+    if (Map().FindClass("CUIMenu")) {
+        Desk().Click(kRestX, kRestY);
+        WaitForMap([](const UiMap& map) { return !map.FindClass("CUIMenu"); }, std::chrono::seconds(2));
+    }
+}
+
+testing::AssertionResult CommandsOnX::CloseWindow(const std::string& caption)
+{
+    const std::optional<UiNode> window = WaitForWindow(caption);
+    if (!window)
+        return testing::AssertionFailure() << "no window \"" << caption << "\":\n" << MapText();
+    const std::optional<UiNode> close = Map().ItemText(*window, kCloseItem);
+    if (!close)
+        return testing::AssertionFailure() << "\"" << caption << "\" has no " << kCloseItem << ":\n" << MapText();
+    Click(*close);
+    return WaitForGone(caption);
+}
+
+testing::AssertionResult CommandsOnX::OpensAndCloses(const std::vector<std::string>& path, const std::string& caption)
+{
+    CloseMenus();
+    if (testing::AssertionResult opened = OpenMenu(path); !opened)
+        return opened;
+    if (!WaitForWindow(caption))
+        return testing::AssertionFailure() << path.back() << " opened no \"" << caption << "\":\n" << MapText();
+    return CloseWindow(caption);
+}
+
+}

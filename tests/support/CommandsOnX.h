@@ -1,0 +1,47 @@
+#pragma once
+// The steps the command tests take on the designer under X beyond those of
+// DesignerOnX: pages added through the file pane, boxes drawn with the
+// tool box, a menu item's state read from its open menu, and a dialog
+// opened through a menu path and closed by its title bar's "×".
+#include "support/DesignerOnX.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrotest {
+
+class CommandsOnX : public DesignerOnX {
+protected:
+    // The file pane's root (the project) → 添加(A) → 新建文件(F); a
+    // template page when asked; OK. Waits until the new page's tab shows.
+    void AddPage(bool templatePage, const std::string& project = "demo");
+    // The tool box's box tool, then a drag on the page's free part; the box
+    // is selected after. Waits until the layer pane lists one more row.
+    void DrawBox();
+    // The layer pane's rows.
+    std::vector<UiNode> LayerRows();
+    // Whether the item at the end of the menu path shows enabled; nothing
+    // when the path does not show. The menu is closed after.
+    std::optional<bool> ItemEnabled(const std::vector<std::string>& path);
+    // Opens the menu path, waits for the window of the caption and closes
+    // it through its "×".
+    testing::AssertionResult OpensAndCloses(const std::vector<std::string>& path, const std::string& caption);
+    // Closes the top window of the caption through its "×".
+    testing::AssertionResult CloseWindow(const std::string& caption);
+    // Closes every open menu.
+    void CloseMenus();
+
+    // Where a new box is drawn on the canvas: right of the tool box.
+    static constexpr int kBoxLeftFromCanvas = 130;
+    static constexpr int kBoxTopFromCanvas = 60;
+    static constexpr int kBoxWidth = 150;
+    static constexpr int kBoxHeight = 96;
+    // Boxes drawn one after another stand apart by this much.
+    static constexpr int kBoxStep = 110;
+
+private:
+    int boxesDrawn_ = 0;
+};
+
+}
