@@ -65,7 +65,9 @@ void CommandsOnX::DrawBox()
     });
     ASSERT_TRUE(tool) << MapText();
     Click(*tool);
-    const std::optional<UiNode> canvas = WaitForNode([](const UiNode& n) { return n.className == "CGDIWorkView"; });
+    // The canvas is drawn through Direct2D where its library loads, else GDI.
+    const std::optional<UiNode> canvas = WaitForNode(
+        [](const UiNode& n) { return n.className == "CD2DWorkView" || n.className == "CGDIWorkView"; });
     ASSERT_TRUE(canvas) << MapText();
     const int left = canvas->left + kBoxLeftFromCanvas;
     const int top = canvas->top + kBoxTopFromCanvas + kBoxStep * (boxesDrawn_ % 3);
