@@ -5,6 +5,7 @@
 #include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/BufferedPaint.h"
+#include "uikit/base/CUIDialogShadow.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
@@ -109,7 +110,7 @@ void CUControls::PaintBuffered(gfx::DC& dc, int cx, int cy, os::COLORREF back)
 bool CUControls::PreTranslateMessage(os::MSG* msg)
 {
     if (msg->message == os::WM_KEYDOWN && msg->wParam == os::WPARAM(os::VK_ESCAPE))
-        return true;
+        return !CUIDialogShadow::HoldsWindow(m_hWnd);
     return TypedWnd::PreTranslateMessage(msg);
 }
 

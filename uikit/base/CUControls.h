@@ -42,7 +42,9 @@ public:
 
     void PaintBuffered(gfx::DC& dc, int cx, int cy, os::COLORREF back);
 
-    // Esc never reaches the dialog that holds a control.
+    // Esc goes on to the designer's dialog that holds the control, which
+    // closes as its close box does; anywhere else (panes, popups, the main
+    // window) a control swallows it.
     bool PreTranslateMessage(os::MSG* msg) override;
     // The window's own text is its private class name; the control shows its text.
     void DescribeItems(os::ItemSink& sink) const override;

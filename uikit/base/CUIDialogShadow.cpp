@@ -47,6 +47,12 @@ int CUIDialogShadow::RunModal(bool overBackdrop)
     return DoModal();
 }
 
+bool CUIDialogShadow::HoldsWindow(os::HWND hwnd)
+{
+    const os::HWND root = os::GetAncestor(hwnd, os::GA_ROOT);
+    return dynamic_cast<CUIDialogShadow*>(os::CWnd::FromHandlePermanent(root)) != nullptr;
+}
+
 void CUIDialogShadow::DisableFloatingPanes()
 {
     for (os::HWND pane : UIToolkit().floatingPanes) {
@@ -87,8 +93,10 @@ void CUIDialogShadow::FocusFirstField()
 {
     const os::HWND focus = os::GetFocus();
     for (os::HWND up = focus; up && focus != m_hWnd; up = os::GetParent(up))
-        if (up == m_hWnd)
+        if (up == m_hWnd) {
+            SelectFocusedText(focus);
             return;
+        }
     std::vector<CUIEdit*> edits;
     CollectEdits(m_hWnd, edits);
     // The first field is the top-most, then the left-most one.
@@ -97,8 +105,18 @@ void CUIDialogShadow::FocusFirstField()
         const os::RECT rb = b->GetWindowRect();
         return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
     });
-    if (first != edits.end())
+    if (first != edits.end()) {
         (*first)->SetFocus();
+        (*first)->SelectAllText();
+    }
+}
+
+// A default text in the field the dialog opens on is selected, so typing
+// replaces it.
+void CUIDialogShadow::SelectFocusedText(os::HWND focus)
+{
+    if (auto* edit = dynamic_cast<CUIEdit*>(os::CWnd::FromHandlePermanent(focus)))
+        edit->SelectAllText();
 }
 
 void CUIDialogShadow::MeasureButton(Button& button)

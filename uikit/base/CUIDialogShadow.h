@@ -34,6 +34,9 @@ public:
     ~CUIDialogShadow() override;
 
     int RunModal(bool overBackdrop);
+    // Whether the top-level window holding this one is such a dialog: its
+    // controls let Escape and Enter reach it.
+    static bool HoldsWindow(os::HWND hwnd);
     bool OnInitDialog() override;
     void LayoutFrame();
     os::RECT GetContentRect() const;
@@ -93,6 +96,7 @@ protected:
     // The first field (top-most, then left-most edit) takes the focus unless
     // something in the dialog has it already.
     void FocusFirstField();
+    static void SelectFocusedText(os::HWND focus);
     static void CollectEdits(os::HWND parent, std::vector<CUIEdit*>& edits);
     os::LRESULT OnOwnerMoved();
     void DisableFloatingPanes();
