@@ -112,10 +112,11 @@ private:
     bool HasButton() const;
     os::RECT ButtonRect() const;
     os::LRESULT Notify(os::UINT message, os::WPARAM value, bool toCreationParent = false);
-    // Whether Enter or Escape stops at the field: its parent answered it, or
-    // no dialog of the designer holds the field.
+    // Whether Enter, Escape or Tab stops at the field: its parent answered
+    // it, or no dialog that takes the key holds the field.
     bool EnterTaken();
     bool EscapeTaken();
+    bool TabTaken();
     void ShowCaret();
     void PlaceCaret();
     void MoveCaretToEnd();

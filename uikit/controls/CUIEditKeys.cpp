@@ -29,13 +29,7 @@ bool CUIEdit::PreTranslateMessage(os::MSG* msg)
     }
     if (msg->message == os::WM_KEYDOWN) {
         switch (int(msg->wParam)) {
-        case os::VK_TAB: {
-            const os::HWND self = m_hWnd;
-            Notify(ToolkitMsg::EditTab, 0);
-            if (os::IsWindow(self))
-                FocusNextEdit();
-            return true;
-        }
+        case os::VK_TAB: return TabTaken();
         case os::VK_RETURN: return EnterTaken();
         case os::VK_LEFT:
         case os::VK_RIGHT:
@@ -55,7 +49,21 @@ bool CUIEdit::EnterTaken()
     const os::HWND self = m_hWnd;
     if (IsEditable() && Notify(ToolkitMsg::EditChanged, 1) != 0)
         return true;
-    return !os::IsWindow(self) || !CUIDialogShadow::HoldsWindow(self);
+    return !os::IsWindow(self) || !InModalDialog(self);
+}
+
+// In a dialog Tab goes on to the dialog, which walks all of its controls;
+// elsewhere (a pane) the field moves to the next field itself.
+bool CUIEdit::TabTaken()
+{
+    const os::HWND self = m_hWnd;
+    Notify(ToolkitMsg::EditTab, 0);
+    if (!os::IsWindow(self))
+        return true;
+    if (CUIDialogShadow::HoldsWindow(self))
+        return false;
+    FocusNextEdit();
+    return true;
 }
 
 bool CUIEdit::EscapeTaken()
