@@ -222,9 +222,11 @@ TEST_F(DialogKeys, EscapeClosesEveryReachableDialogAndEnterRunsItsDefaultButton)
     Start();
     NewProjectWithPage("demo");
     // A click on the page makes its view the current one the view menu acts on.
-    const std::optional<UiNode> page = WaitForNode([](const UiNode& n) { return n.className == "CGDIWorkView"; });
-    ASSERT_TRUE(page) << MapText();
-    Click(*page);
+    // The page's view is drawn through GDI or, when its library loads, Direct2D.
+    const auto isPageView = [](const UiNode& n) { return n.className == "CGDIWorkView" || n.className == "CD2DWorkView"; };
+    const std::optional<UiMap> withPage = WaitForMap([&](const UiMap& map) { return !map.FindAll(isPageView).empty(); });
+    ASSERT_TRUE(withPage) << MapText();
+    Click(withPage->FindAll(isPageView).front());
     for (const DialogRow& row : Rows()) {
         if (row.reach == Reach::Elsewhere)
             continue;
