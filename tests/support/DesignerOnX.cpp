@@ -18,6 +18,12 @@ bool UnderCi()
 
 }
 
+std::filesystem::path DesignerOnX::SourceTree()
+{
+    const char* source = std::getenv("TAVRO_SOURCE_DIR");
+    return source && *source ? source : TAVRO_TEST_SOURCE_DIR;
+}
+
 DesignerOnX::DesignerOnX(int width, int height) : width_(width), height_(height) {}
 
 DesignerOnX::~DesignerOnX() = default;

@@ -36,6 +36,10 @@ public:
     static constexpr auto kSteady = std::chrono::seconds(1);
     static constexpr auto kMapPollStep = std::chrono::milliseconds(20);
 
+    // The source tree (TAVRO_SOURCE_DIR, else the one the tests were built
+    // from), for tests that derive their tables from the code.
+    static std::filesystem::path SourceTree();
+
 protected:
     explicit DesignerOnX(int width = 1024, int height = 768);
     ~DesignerOnX() override;

@@ -142,24 +142,44 @@ TEST_F(ColorPickerTest, NoColourSwatchCommitsNoColourAndLeavesTheRecentList)
     EXPECT_EQ(UIToolkit().GetLayoutSettings().recentColours.size(), 1u);
 }
 
-TEST_F(ColorPickerTest, AfterAPressIntoAFieldOnlyEscCancels)
+// Focus leaving the picker keeps a colour the user picked, as Enter does,
+// and closes it; with nothing picked it only closes. Esc in a field drops
+// the pick.
+TEST_F(ColorPickerTest, FocusLeavingKeepsAPickedColourAndEscDropsIt)
 {
-    CUIColorSelector& picker = Open();
-    harness_.Click(picker.Field(CUIColorSelector::kRedId).m_hWnd);
-    harness_.Click(main_.m_hWnd, POINT{700, 50});
-    ASSERT_NE(button_.OpenPicker(), nullptr);
-    harness_.Click(button_.OpenPicker()->Field(CUIColorSelector::kRedId).m_hWnd);
-    harness_.PressKey(VK_ESCAPE);
-    EXPECT_EQ(button_.OpenPicker(), nullptr);
-    EXPECT_EQ(Chosen(), 0);
-}
-
-TEST_F(ColorPickerTest, FocusLossCancelsBeforeAnyFieldWasPressed)
-{
-    Open();
-    harness_.Click(main_.m_hWnd, POINT{700, 50});
-    EXPECT_EQ(button_.OpenPicker(), nullptr);
-    EXPECT_EQ(Chosen(), 0);
+    struct Case {
+        const char* name;
+        bool pressField;
+        const wchar_t* hex;
+        bool escape;
+        int chosen;
+        std::tuple<int, int, int, int> colour;
+    };
+    const Case cases[] = {
+        {"nothing picked", false, nullptr, false, 0, {255, 0, 0, 255}},
+        {"picked", false, L"#00ff00", false, 1, {0, 255, 0, 255}},
+        {"picked after a press into a field", true, L"#0000ff", false, 1, {0, 0, 255, 255}},
+        {"picked, then Esc", true, L"#00ff00", true, 0, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        main_.notices.clear();
+        button_.SetColor(CColorRGBA::FromRGBA(255, 0, 0, 255));
+        CUIColorSelector& picker = Open();
+        if (c.pressField)
+            harness_.Click(picker.Field(CUIColorSelector::kHexId).m_hWnd);
+        if (c.hex)
+            Enter(picker, CUIColorSelector::kHexId, c.hex);
+        if (c.escape)
+            harness_.PressKey(VK_ESCAPE);
+        else
+            harness_.Click(main_.m_hWnd, POINT{700, 50});
+        harness_.Pump();
+        EXPECT_EQ(button_.OpenPicker(), nullptr) << c.name;
+        EXPECT_EQ(Chosen(), c.chosen) << c.name;
+        CColorRGBA colour;
+        button_.GetColor(colour);
+        EXPECT_EQ(Rgba(colour), c.colour) << c.name;
+    }
 }
 
 TEST_F(ColorPickerTest, ScreenPickTakesTheColourUnderThePointer)

@@ -113,15 +113,32 @@ TEST_F(EditBoxTest, NumberFieldFilter)
         harness_.Type(c.typed);
         EXPECT_EQ(edit->GetText(), c.result) << os::ToUtf8(c.typed);
     }
-    auto edit = Make(CUIEdit::kNumber);
-    harness_.Click(edit->m_hWnd);
-    harness_.Type(L"123");
-    Clipboard::SetText(L"999");
-    for (int key : {'A', 'C', 'V', 'X', 'Z'})
-        Ctrl(key);
-    EXPECT_EQ(edit->GetText(), L"123");
-    harness_.PressKey(VK_BACK);
-    EXPECT_EQ(edit->GetText(), L"12");
+}
+
+// A number field selects, copies, cuts, pastes and undoes as a text field
+// does; a paste keeps only what the field accepts.
+TEST_F(EditBoxTest, NumberFieldTakesTheEditingKeys)
+{
+    struct Case {
+        const char* keys;
+        const wchar_t* clipboardBefore;
+        const wchar_t* text;
+        const wchar_t* clipboardAfter;
+    };
+    const Case cases[] = {
+        {"AC", L"", L"123", L"123"},      {"AX", L"", L"", L"123"},      {"AV", L"9a8", L"98", L"9a8"},
+        {"V", L"4", L"1234", L"4"},       {"X", L"5", L"123", L"5"},     {"AXZ", L"", L"123", L"123"},
+    };
+    for (const Case& c : cases) {
+        auto edit = Make(CUIEdit::kNumber);
+        harness_.Click(edit->m_hWnd);
+        harness_.Type(L"123");
+        Clipboard::SetText(c.clipboardBefore);
+        for (const char* key = c.keys; *key; ++key)
+            Ctrl(*key);
+        EXPECT_EQ(edit->GetText(), c.text) << c.keys;
+        EXPECT_EQ(Clipboard::GetText().value_or(L""), c.clipboardAfter) << c.keys;
+    }
 }
 
 TEST_F(EditBoxTest, PickOnlyFieldsHaveNoCaretAndAnnounceEveryPress)

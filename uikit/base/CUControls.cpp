@@ -1,6 +1,7 @@
 #include "uikit/base/CUControls.h"
 
 #include "model/helpers/IdHelpers.h"
+#include "platform/os/CDialogEx.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
@@ -109,8 +110,16 @@ void CUControls::PaintBuffered(gfx::DC& dc, int cx, int cy, os::COLORREF back)
 bool CUControls::PreTranslateMessage(os::MSG* msg)
 {
     if (msg->message == os::WM_KEYDOWN && msg->wParam == os::WPARAM(os::VK_ESCAPE))
-        return true;
+        return !InModalDialog(m_hWnd);
     return TypedWnd::PreTranslateMessage(msg);
+}
+
+bool CUControls::InModalDialog(os::HWND hwnd)
+{
+    const os::HWND root = os::GetAncestor(hwnd, os::GA_ROOT);
+    const auto* dialog = dynamic_cast<os::CDialogEx*>(os::CWnd::FromHandlePermanent(root));
+    // The main window keeps its own key handling.
+    return dialog && dialog->IsModalRunning() && root != UIToolkit().GetMainHwnd();
 }
 
 void CUControls::DescribeItems(os::ItemSink& sink) const

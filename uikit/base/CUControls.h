@@ -42,8 +42,14 @@ public:
 
     void PaintBuffered(gfx::DC& dc, int cx, int cy, os::COLORREF back);
 
-    // Esc never reaches the dialog that holds a control.
+    // Esc goes on to the modal dialog that holds the control, which closes
+    // as its close box does; anywhere else (panes, popups) a control
+    // swallows it.
     bool PreTranslateMessage(os::MSG* msg) override;
+    // Whether the top-level window holding this one is a dialog running
+    // modally, other than the main window: the one Escape and Enter are
+    // meant for.
+    static bool InModalDialog(os::HWND hwnd);
     // The window's own text is its private class name; the control shows its text.
     void DescribeItems(os::ItemSink& sink) const override;
 

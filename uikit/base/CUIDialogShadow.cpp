@@ -2,6 +2,8 @@
 
 #include "uikit/controls/CUIEdit.h"
 
+#include "uikit/base/CUIMultiLineEdit.h"
+
 #include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/BufferedPaint.h"
@@ -9,6 +11,8 @@
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +49,12 @@ int CUIDialogShadow::RunModal(bool overBackdrop)
         return backdrop.DoModal();
     }
     return DoModal();
+}
+
+bool CUIDialogShadow::HoldsWindow(os::HWND hwnd)
+{
+    const os::HWND root = os::GetAncestor(hwnd, os::GA_ROOT);
+    return dynamic_cast<CUIDialogShadow*>(os::CWnd::FromHandlePermanent(root)) != nullptr;
 }
 
 void CUIDialogShadow::DisableFloatingPanes()
@@ -87,8 +97,10 @@ void CUIDialogShadow::FocusFirstField()
 {
     const os::HWND focus = os::GetFocus();
     for (os::HWND up = focus; up && focus != m_hWnd; up = os::GetParent(up))
-        if (up == m_hWnd)
+        if (up == m_hWnd) {
+            SelectFocusedText(focus);
             return;
+        }
     std::vector<CUIEdit*> edits;
     CollectEdits(m_hWnd, edits);
     // The first field is the top-most, then the left-most one.
@@ -97,8 +109,81 @@ void CUIDialogShadow::FocusFirstField()
         const os::RECT rb = b->GetWindowRect();
         return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
     });
-    if (first != edits.end())
+    if (first != edits.end()) {
         (*first)->SetFocus();
+        (*first)->SelectAllText();
+    }
+}
+
+// A default text in the field the dialog opens on is selected, so typing
+// replaces it.
+void CUIDialogShadow::SelectFocusedText(os::HWND focus)
+{
+    if (auto* edit = dynamic_cast<CUIEdit*>(os::CWnd::FromHandlePermanent(focus)))
+        edit->SelectAllText();
+}
+
+bool CUIDialogShadow::PreTranslateMessage(os::MSG* msg)
+{
+    if (msg->message != os::WM_KEYDOWN || msg->wParam != os::WPARAM(os::VK_TAB))
+        return TypedWnd::PreTranslateMessage(msg);
+    MoveFocus(!CUIBaseWnd::IsKeyDown(os::VK_SHIFT));
+    return true;
+}
+
+// Fields and the framework's lists and trees (which answer the dialog-code
+// query) take the focus; labels and drawn buttons do not.
+bool CUIDialogShadow::IsTabStop(os::HWND window)
+{
+    os::CWnd* object = os::CWnd::FromHandlePermanent(window);
+    if (dynamic_cast<CUIEdit*>(object) || dynamic_cast<CUIMultiLineEdit*>(object))
+        return true;
+    return os::SendMessage(window, os::WM_GETDLGCODE, 0, 0) != 0;
+}
+
+void CUIDialogShadow::CollectTabStops(os::HWND parent, std::vector<os::HWND>& stops)
+{
+    for (os::HWND child = os::GetWindow(parent, os::GW_CHILD); child; child = os::GetWindow(child, os::GW_HWNDNEXT)) {
+        if (!os::IsWindowVisible(child) || !os::IsWindowEnabled(child))
+            continue;
+        if (IsTabStop(child))
+            stops.push_back(child);
+        else
+            CollectTabStops(child, stops);
+    }
+}
+
+std::vector<os::HWND> CUIDialogShadow::TabStops() const
+{
+    std::vector<os::HWND> stops;
+    CollectTabStops(m_hWnd, stops);
+    std::stable_sort(stops.begin(), stops.end(), [](os::HWND a, os::HWND b) {
+        os::RECT ra{};
+        os::RECT rb{};
+        os::GetWindowRect(a, &ra);
+        os::GetWindowRect(b, &rb);
+        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+    });
+    return stops;
+}
+
+void CUIDialogShadow::MoveFocus(bool forward)
+{
+    const std::vector<os::HWND> stops = TabStops();
+    if (stops.empty())
+        return;
+    const int count = int(stops.size());
+    int current = -1;
+    for (os::HWND up = os::GetFocus(); up && current < 0 && up != m_hWnd; up = os::GetParent(up)) {
+        const auto found = std::find(stops.begin(), stops.end(), up);
+        if (found != stops.end())
+            current = int(found - stops.begin());
+    }
+    int next = forward ? 0 : count - 1;
+    if (current >= 0)
+        next = (current + (forward ? 1 : count - 1)) % count;
+    os::SetFocus(stops[std::size_t(next)]);
+    SelectFocusedText(stops[std::size_t(next)]);
 }
 
 void CUIDialogShadow::MeasureButton(Button& button)

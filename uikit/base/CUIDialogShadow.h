@@ -34,6 +34,9 @@ public:
     ~CUIDialogShadow() override;
 
     int RunModal(bool overBackdrop);
+    // Whether the top-level window holding this one is such a dialog: its
+    // fields leave Tab to it.
+    static bool HoldsWindow(os::HWND hwnd);
     bool OnInitDialog() override;
     void LayoutFrame();
     os::RECT GetContentRect() const;
@@ -57,6 +60,8 @@ public:
     bool IsOkShown() const { return ok_.shown != 0; }
     bool IsCancelShown() const { return cancel_.shown != 0; }
     void DescribeItems(os::ItemSink& sink) const override;
+    // Tab and Shift+Tab move the focus through the dialog's controls.
+    bool PreTranslateMessage(os::MSG* msg) override;
 
 protected:
     virtual void DrawButtonBar(gfx::Graphics* g, bool force);
@@ -93,7 +98,13 @@ protected:
     // The first field (top-most, then left-most edit) takes the focus unless
     // something in the dialog has it already.
     void FocusFirstField();
+    static void SelectFocusedText(os::HWND focus);
     static void CollectEdits(os::HWND parent, std::vector<CUIEdit*>& edits);
+    // The controls that take the focus, top to bottom, then left to right.
+    std::vector<os::HWND> TabStops() const;
+    static void CollectTabStops(os::HWND parent, std::vector<os::HWND>& stops);
+    static bool IsTabStop(os::HWND window);
+    void MoveFocus(bool forward);
     os::LRESULT OnOwnerMoved();
     void DisableFloatingPanes();
     void MeasureButton(Button& button);

@@ -95,6 +95,7 @@ void CUIColorSelector::LoadImages()
 void CUIColorSelector::Show(os::CWnd* owner, int x, int y)
 {
     owner_ = owner;
+    opened_ = colour_;
     LoadImages();
     Create(owner, os::SW_HIDE);
     os::POINT at{x, y};
@@ -194,7 +195,7 @@ void CUIColorSelector::OnFieldChanged(CUIEdit* field, os::WPARAM how)
 
 void CUIColorSelector::Commit()
 {
-    closeOnFocusLoss_ = false;
+    ended_ = true;
     SetCursorKind(kCursorArrow, true);
     if (colour_.IsSet())
         UIToolkit().GetLayoutSettings().AddRecentColor(colour_);
@@ -203,7 +204,7 @@ void CUIColorSelector::Commit()
 
 void CUIColorSelector::Cancel()
 {
-    closeOnFocusLoss_ = false;
+    ended_ = true;
     NotifyOwner(0);
 }
 
@@ -217,11 +218,14 @@ void CUIColorSelector::NotifyOwner(os::WPARAM committed)
 os::LRESULT CUIColorSelector::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
     switch (message) {
-    case ToolkitMsg::EditActivating:
-        // The focus moving into a field must not cancel the picker.
-        closeOnFocusLoss_ = false;
+    // The focus moving into a field must not close the picker (OnFocusMoved).
+    case ToolkitMsg::EditActivating: return 1;
+    case ToolkitMsg::EditFocusLost:
+        PostMessage(kFocusMoved);
         return 1;
-    case ToolkitMsg::EditFocusLost: return 1;
+    case kFocusMoved:
+        OnFocusMoved();
+        return 0;
     case ToolkitMsg::EditEscape:
         Cancel();
         return 1;
@@ -240,8 +244,29 @@ void CUIColorSelector::OnKillFocus(os::HWND)
         EndScreenPick();
         return;
     }
-    if (closeOnFocusLoss_)
+    // The focus may be going to one of the fields; where it went is known
+    // once it has moved.
+    PostMessage(kFocusMoved);
+}
+
+bool CUIColorSelector::HoldsFocus() const
+{
+    for (os::HWND up = os::GetFocus(); up; up = os::GetParent(up))
+        if (up == m_hWnd)
+            return true;
+    return false;
+}
+
+// Focus gone elsewhere keeps a colour the user picked, as Enter would; with
+// nothing picked the picker just closes.
+void CUIColorSelector::OnFocusMoved()
+{
+    if (ended_ || HoldsFocus() || mode_ == kScreenPick)
+        return;
+    if (colour_.Equals(opened_))
         Cancel();
+    else
+        Commit();
 }
 
 bool CUIColorSelector::PreTranslateMessage(os::MSG* msg)

@@ -29,6 +29,8 @@ public:
     static constexpr os::UINT kBlueId = 18974;
     static constexpr os::UINT kAlphaId = 18971;
     static constexpr os::UINT kHexId = 18975;
+    // Posted to itself when the focus left it or one of its fields.
+    static constexpr os::UINT kFocusMoved = 0x150A;
     enum Mode : int { kIdle = 0, kDragHue = 1, kDragOpacity = 2, kDragPalette = 3, kScreenPick = 4 };
 
     CUIColorSelector();
@@ -78,6 +80,8 @@ private:
     void CreateFields();
     void RefreshFields(bool hexToo);
     void OnFieldChanged(CUIEdit* field, os::WPARAM how);
+    bool HoldsFocus() const;
+    void OnFocusMoved();
     void ApplyColor(bool rewriteHex);
     void Commit();
     void Cancel();
@@ -101,6 +105,8 @@ private:
     void EndScreenPick();
 
     CColorRGBA colour_;
+    // The colour it was opened with.
+    CColorRGBA opened_;
     const gfx::Bitmap* hueImage_ = nullptr;
     const gfx::Bitmap* checker_ = nullptr;
     const gfx::Bitmap* previewChecker_ = nullptr;
@@ -127,6 +133,7 @@ private:
     os::POINT savedRingCentre_;
     CColorRGBA beforePick_;
     CUIToolTipCtrl tip_;
-    bool closeOnFocusLoss_ = true;
+    // Committed or cancelled: a later focus change reports nothing more.
+    bool ended_ = false;
     os::CWnd* owner_ = nullptr;
 };

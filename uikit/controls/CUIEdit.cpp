@@ -202,10 +202,10 @@ os::RECT CUIEdit::ButtonRect() const
     return {width_ + padding_.right - RightReserve(), TextTop(), width_, height_ - padding_.bottom};
 }
 
-void CUIEdit::Notify(os::UINT message, os::WPARAM value, bool toCreationParent)
+os::LRESULT CUIEdit::Notify(os::UINT message, os::WPARAM value, bool toCreationParent)
 {
     const os::HWND target = toCreationParent ? parentHwnd_ : os::GetParent(m_hWnd);
-    os::SendMessage(target, message, value, reinterpret_cast<os::LPARAM>(this));
+    return os::SendMessage(target, message, value, reinterpret_cast<os::LPARAM>(this));
 }
 
 void CUIEdit::GetText(std::wstring& out) const
@@ -364,8 +364,12 @@ void CUIEdit::FocusNextEdit()
             firstId = id;
         }
     }
-    if (os::CWnd* target = next ? next : first)
-        target->SetFocus();
+    os::CWnd* target = next ? next : first;
+    if (!target)
+        return;
+    target->SetFocus();
+    if (auto* edit = dynamic_cast<CUIEdit*>(target))
+        edit->SelectAllText();
 }
 
 void CUIEdit::ShowCaret()
@@ -415,6 +419,15 @@ void CUIEdit::SelectAll()
         return;
     selStart_ = 0;
     selEnd_ = TextWidth();
+}
+
+void CUIEdit::SelectAllText()
+{
+    CellsFromValueText();
+    MoveCaretToEnd();
+    SelectAll();
+    typingRun_ = false;
+    Invalidate(false);
 }
 
 void CUIEdit::Activate()

@@ -79,6 +79,9 @@ public:
     CUIDrop* OpenList() const { return drop_.get(); }
 
     bool PreTranslateMessage(os::MSG* msg) override;
+    // The whole text selected, the caret at its end: what Ctrl+A does, and
+    // what a field reached by Tab shows, so typing replaces it.
+    void SelectAllText();
     void Draw(gfx::Graphics* g) override;
     void OnMouseLeave() override;
     void UpdateCursor(int x, int y) override;
@@ -108,7 +111,12 @@ private:
     int RightReserve() const;
     bool HasButton() const;
     os::RECT ButtonRect() const;
-    void Notify(os::UINT message, os::WPARAM value, bool toCreationParent = false);
+    os::LRESULT Notify(os::UINT message, os::WPARAM value, bool toCreationParent = false);
+    // Whether Enter, Escape or Tab stops at the field: its parent answered
+    // it, or no dialog that takes the key holds the field.
+    bool EnterTaken();
+    bool EscapeTaken();
+    bool TabTaken();
     void ShowCaret();
     void PlaceCaret();
     void MoveCaretToEnd();

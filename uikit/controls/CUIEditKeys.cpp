@@ -1,3 +1,4 @@
+#include "uikit/base/CUIDialogShadow.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 
@@ -28,25 +29,47 @@ bool CUIEdit::PreTranslateMessage(os::MSG* msg)
     }
     if (msg->message == os::WM_KEYDOWN) {
         switch (int(msg->wParam)) {
-        case os::VK_TAB: {
-            const os::HWND self = m_hWnd;
-            Notify(ToolkitMsg::EditTab, 0);
-            if (os::IsWindow(self))
-                FocusNextEdit();
-            return true;
-        }
-        case os::VK_RETURN:
+        case os::VK_TAB: return TabTaken();
+        case os::VK_RETURN: return EnterTaken();
         case os::VK_LEFT:
         case os::VK_RIGHT:
             OnKeyDown(int(msg->wParam), os::KeyFlagsFromLParam(msg->lParam));
             return true;
-        case os::VK_ESCAPE:
-            Notify(ToolkitMsg::EditEscape, 0);
-            return true;
+        case os::VK_ESCAPE: return EscapeTaken() || CUControls::PreTranslateMessage(msg);
         default: break;
         }
     }
     return CUControls::PreTranslateMessage(msg);
+}
+
+// A parent that does not answer Enter (a field in a dialog's tab or panel)
+// leaves it to the dialog, which runs its default button.
+bool CUIEdit::EnterTaken()
+{
+    const os::HWND self = m_hWnd;
+    if (IsEditable() && Notify(ToolkitMsg::EditChanged, 1) != 0)
+        return true;
+    return !os::IsWindow(self) || !InModalDialog(self);
+}
+
+// In a dialog Tab goes on to the dialog, which walks all of its controls;
+// elsewhere (a pane) the field moves to the next field itself.
+bool CUIEdit::TabTaken()
+{
+    const os::HWND self = m_hWnd;
+    Notify(ToolkitMsg::EditTab, 0);
+    if (!os::IsWindow(self))
+        return true;
+    if (CUIDialogShadow::HoldsWindow(self))
+        return false;
+    FocusNextEdit();
+    return true;
+}
+
+bool CUIEdit::EscapeTaken()
+{
+    const os::HWND self = m_hWnd;
+    return Notify(ToolkitMsg::EditEscape, 0) != 0 || !os::IsWindow(self);
 }
 
 void CUIEdit::OnKeyDown(int vk, os::KeyFlags)
@@ -88,12 +111,13 @@ void CUIEdit::OnChar(wchar_t character, os::KeyFlags)
         Notify(ToolkitMsg::EditChanged, 0);
         return;
     }
-    if (!AcceptedByType(character))
-        return;
+    // Before the type filter: a number field also selects, copies and pastes.
     if (IsKeyDown(os::VK_CONTROL)) {
         HandleControlChar(character);
         return;
     }
+    if (!AcceptedByType(character))
+        return;
     if (character < L' ' || int(cells_.size()) >= maxLength_)
         return;
     InsertChar(character);
@@ -103,12 +127,7 @@ void CUIEdit::OnChar(wchar_t character, os::KeyFlags)
 void CUIEdit::HandleControlChar(wchar_t character)
 {
     switch (character) {
-    case kCtrlA:
-        MoveCaretToEnd();
-        SelectAll();
-        typingRun_ = false;
-        Invalidate(false);
-        break;
+    case kCtrlA: SelectAllText(); break;
     case kCtrlC:
         if (!password_)
             CopySelection(false);
@@ -118,6 +137,7 @@ void CUIEdit::HandleControlChar(wchar_t character)
             DeleteSelection(nullptr, nullptr);
             Paste();
             typingRun_ = false;
+            Notify(ToolkitMsg::EditChanged, 0);
         }
         break;
     case kCtrlX:
@@ -130,6 +150,7 @@ void CUIEdit::HandleControlChar(wchar_t character)
     case kCtrlZ:
         typingRun_ = false;
         Undo();
+        Notify(ToolkitMsg::EditChanged, 0);
         break;
     default: break;
     }
@@ -148,6 +169,9 @@ std::wstring CUIEdit::SelectedText() const
 
 void CUIEdit::CopySelection(bool cut)
 {
+    // With nothing selected the clipboard keeps what it holds.
+    if (!HasSelection())
+        return;
     if (!cut) {
         CopyTextToClipboard(SelectedText());
         return;
@@ -315,7 +339,7 @@ void CUIEdit::Paste()
     // One-line field: no control characters, and a hard cap on the length.
     std::vector<CUIEditCell> pasted;
     for (wchar_t character : text) {
-        if (character < L' ')
+        if (character < L' ' || !AcceptedByType(character))
             continue;
         if (pasted.size() >= kPasteCap)
             break;

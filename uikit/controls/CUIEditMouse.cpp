@@ -36,7 +36,8 @@ void CUIEdit::OnLButtonDown(os::MouseFlags, os::POINT point)
     if (point.x < TextStart())
         return;
     if (HasButton() || (options_ && !options_->empty())) {
-        if (point.x >= width_ - RightReserve()) {
+        // A list that cannot be typed into opens from its text as from its arrow.
+        if (point.x >= width_ - RightReserve() || type_ == kPickList) {
             OnButtonClick();
             return;
         }
