@@ -29,6 +29,8 @@ namespace {
 constexpr int kAreaMargin = 400;
 constexpr int kMinPageOffset = 200;
 constexpr os::UINT kScrollPositionMessage = 0x1433;
+// Posted to itself: the panes re-read the selection after a change.
+constexpr os::UINT kPanelRefreshMessage = 0x1450;
 
 }
 
@@ -415,10 +417,35 @@ void CWorkView::OnScrollPosition(bool vertical, int position)
     InvalidatePage();
 }
 
+void CWorkView::SchedulePanelRefresh()
+{
+    if (panelRefreshPosted_ || !m_hWnd)
+        return;
+    panelRefreshPosted_ = true;
+    os::PostMessage(m_hWnd, kPanelRefreshMessage, 0, 0);
+}
+
+void CWorkView::OnPanelRefresh()
+{
+    panelRefreshPosted_ = false;
+    CPageView* view = GetPageView();
+    // A page in a background tab is told again when it is activated.
+    if (!view || CanvasServices().GetCurrentView() != view)
+        return;
+    CTEventQueue& queue = view->GetQueue();
+    if (queue.PendingCount() > 0 && queue.Run())
+        InvalidatePage();
+    const bool selected = view->GetSelection().HasSelection();
+    view->NotifySelection(selected ? CPageSide::kSelectionChanged : CPageSide::kSelectionEmptied);
+    if (selected)
+        SendSelectionStatus(lastPoint_);
+}
+
 os::LRESULT CWorkView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
     switch (message) {
     case kScrollPositionMessage: OnScrollPosition(wParam != 0, int(lParam)); return 0;
+    case kPanelRefreshMessage: OnPanelRefresh(); return 0;
     case CommandMsg::ElementMenuFirst:
         QueryCommandState(int(wParam), *reinterpret_cast<CUIMenuItemState*>(lParam));
         return 1;
