@@ -31,6 +31,7 @@ constexpr int kMinPageOffset = 200;
 constexpr os::UINT kScrollPositionMessage = 0x1433;
 // Posted to itself: the panes re-read the selection after a change.
 constexpr os::UINT kPanelRefreshMessage = 0x1450;
+constexpr wchar_t kSizeLabel[] = L"宽高：";
 
 }
 
@@ -436,9 +437,17 @@ void CWorkView::OnPanelRefresh()
     if (queue.PendingCount() > 0 && queue.Run())
         InvalidatePage();
     const bool selected = view->GetSelection().HasSelection();
-    view->NotifySelection(selected ? CPageSide::kSelectionChanged : CPageSide::kSelectionEmptied);
-    if (selected)
-        SendSelectionStatus(lastPoint_);
+    if (selected) {
+        view->NotifySelection(CPageSide::kSelectionChanged);
+        // A size the status line shows follows the change.
+        if (statusText_.find(kSizeLabel) != std::wstring::npos)
+            SendSelectionStatus(lastPoint_);
+        return;
+    }
+    // The panes then show the page font: the one the canvas draws with is
+    // brought up to date first.
+    SyncMasterAndFont();
+    view->NotifySelection(CPageSide::kSelectionEmptied);
 }
 
 os::LRESULT CWorkView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
