@@ -236,35 +236,12 @@ TEST_F(DataViewersTest, AColumnCarryingOneOfThePagesEventsIsMarkedWithIt)
     });
 }
 
-// Pixels of a screen area dark enough to be the grid's text (drawn dark on white).
-int InkIn(const os::TestHarness& harness, const os::RECT& area)
-{
-    constexpr int kDark = 3 * 120;
-    int count = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) {
-            const std::uint32_t p = harness.ScreenPixel(x, y);
-            count += int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF) < kDark ? 1 : 0;
-        }
-    return count;
-}
-
-// Ink in the header band and in each of the first rows of a grid on the screen.
-std::vector<int> InkByBand(const os::TestHarness& harness, CGridViewWnd& grid, int rows)
-{
-    constexpr int kBand = 30;
-    const os::RECT area = grid.GetWindowRect();
-    std::vector<int> ink;
-    for (int band = 0; band <= rows; ++band)
-        ink.push_back(InkIn(harness, {area.left, area.top + band * kBand, area.right, area.top + (band + 1) * kBand}));
-    return ink;
-}
-
 // Text drawn by the same fonts; a few pixels of anti-aliasing may differ.
 const tavrotest::PictureTolerance kViewerTolerance{16, 50};
 
 // Both viewers over rows whose names hold Chinese, quotes and markup: the
-// grid paints its header and rows, a row added on the server shows after
+// grid paints its header and rows (the picture after the refresh against
+// its golden), a row added on the server shows after
 // 刷新数据(R), and a broken query shows the server's message.
 TEST_F(DataViewersTest, BothViewersPaintTheRowsTheServerGives)
 {
@@ -273,24 +250,25 @@ TEST_F(DataViewersTest, BothViewersPaintTheRowsTheServerGives)
     struct Case {
         const char* viewer;
         int mode;
-        // Painted bands before the refresh: the header and the rows shown.
-        int rows;
     };
-    const Case cases[] = {{"数据源列表", 0, 1}, {"数据详情", 1, 2}};
+    const Case cases[] = {{"数据源列表", 0}, {"数据详情", 1}};
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
         MakeProject();
-        for (const Case& c : cases) {
+        // Both bindings hold the one row; then a second row comes on the server.
+        std::vector<ItemOwner> items(std::size(cases));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i].binding = NewsBinding(cases[i].mode, 0);
+            ASSERT_EQ(RequeryPreviewRows(items[i].binding.script, items[i].binding), L"");
+        }
+        server_->Execute(database_, "INSERT INTO news (title, body) VALUES ('second', 'b')");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Case& c = cases[i];
+            ItemOwner& item = items[i];
             SCOPED_TRACE(c.viewer);
-            ItemOwner item;
-            item.binding = NewsBinding(c.mode, 0);
-            ASSERT_EQ(RequeryPreviewRows(item.binding.script, item.binding), L"");
-            server_->Execute(database_, "INSERT INTO news (title, body) VALUES ('second', 'b')");
-            std::vector<int> opened;
             Grid shown;
             Grid refreshed;
             const auto step = [&](auto& viewer) {
                 harness.Pump();
-                opened = InkByBand(harness, viewer.GetGrid(), c.rows);
                 shown = Cells(viewer.GetGrid());
                 Refresh(viewer);
                 refreshed = Cells(viewer.GetGrid());
@@ -303,16 +281,14 @@ TEST_F(DataViewersTest, BothViewersPaintTheRowsTheServerGives)
                 View<CNDialogDataDBList>([&] { return ShowList(item); }, step);
             else
                 View<CNDialogDataDBInfo>([&] { return ShowDetail(item.binding); }, step);
-            for (std::size_t band = 0; band < opened.size(); ++band)
-                EXPECT_GT(opened[band], 0) << "band " << band;
             if (c.mode == 0) {
                 EXPECT_EQ(shown, (Grid{{L"新闻 '引' \"q\"", L"粗"}}));
                 ASSERT_EQ(refreshed.size(), 2u);
                 EXPECT_EQ(refreshed[1][0], L"second");
             } else {
                 EXPECT_EQ(shown, (Grid{{L"body", L"粗"}, {L"title", L"新闻 '引' \"q\""}}));
+                EXPECT_EQ(refreshed, shown);
             }
-            server_->Execute(database_, "DELETE FROM news WHERE title = 'second'");
         }
     });
 }
