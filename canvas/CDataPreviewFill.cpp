@@ -129,7 +129,6 @@ void CDataPreviewFill::FillList(CElemeBaseAttrModel& list, const ValueMap& map, 
 {
     if (!list.dataBinding || list.children.empty())
         return;
-    const CIntRect bounds = view_ ? view_->GetSelection().GetBounds() : CIntRect{};
     DropAllButFirst(list);
     CElemeBaseAttrModel& first = *list.children.front();
     const CDataSourceBinding& binding = *list.dataBinding;
@@ -168,8 +167,10 @@ void CDataPreviewFill::FillList(CElemeBaseAttrModel& list, const ValueMap& map, 
         }
     }
     layout_.QueueFirstChildRelayout(list);
+    // Copies reach below the list and earlier ones may have reached further:
+    // the whole page is painted again.
     if (repaint && view_)
-        view_->SetModifiedRect(bounds, true);
+        view_->SetModified(true);
 }
 
 CDataPreviewFill::Measures CDataPreviewFill::Measure(const CElemeBaseAttrModel& list,
@@ -285,14 +286,12 @@ void CDataPreviewFill::RestoreTree(CElementList& elements)
 
 void CDataPreviewFill::RestoreElement(CElemeBaseAttrModel& element)
 {
-    CIntRect bounds = view_ ? view_->GetSelection().GetBounds() : CIntRect{};
     RestoreList(element);
     if (!view_)
         return;
-    CTEventQueue& queue = view_->GetQueue();
-    if (queue.Run())
-        bounds = UnionDirtyRect(bounds, queue.GetDirtyRect());
-    view_->SetModifiedRect(bounds, true);
+    view_->GetQueue().Run();
+    // The removed copies lay below the list, outside any bounds it has now.
+    view_->SetModified(true);
 }
 
 void CDataPreviewFill::RestorePage()

@@ -424,6 +424,9 @@ CPageDraw* CPageView::GetDrawObject(CElemeBaseAttrModel& element)
 void CPageView::MarkTitle()
 {
     ++changeCount_;
+    // Every change of the page passes here: the panes re-read what changed.
+    if (CWorkView* canvas = workView_)
+        canvas->SchedulePanelRefresh();
     if (GetTitle().find(L'*') == std::wstring::npos)
         SetTitle(GetTitle() + L"*");
 }

@@ -29,6 +29,9 @@ namespace {
 constexpr int kAreaMargin = 400;
 constexpr int kMinPageOffset = 200;
 constexpr os::UINT kScrollPositionMessage = 0x1433;
+// Posted to itself: the panes re-read the selection after a change.
+constexpr os::UINT kPanelRefreshMessage = 0x1450;
+constexpr wchar_t kSizeLabel[] = L"宽高：";
 
 }
 
@@ -415,10 +418,43 @@ void CWorkView::OnScrollPosition(bool vertical, int position)
     InvalidatePage();
 }
 
+void CWorkView::SchedulePanelRefresh()
+{
+    if (panelRefreshPosted_ || !m_hWnd)
+        return;
+    panelRefreshPosted_ = true;
+    os::PostMessage(m_hWnd, kPanelRefreshMessage, 0, 0);
+}
+
+void CWorkView::OnPanelRefresh()
+{
+    panelRefreshPosted_ = false;
+    CPageView* view = GetPageView();
+    // A page in a background tab is told again when it is activated.
+    if (!view || CanvasServices().GetCurrentView() != view)
+        return;
+    CTEventQueue& queue = view->GetQueue();
+    if (queue.PendingCount() > 0 && queue.Run())
+        InvalidatePage();
+    const bool selected = view->GetSelection().HasSelection();
+    if (selected) {
+        view->NotifySelection(CPageSide::kSelectionChanged);
+        // A size the status line shows follows the change.
+        if (statusText_.find(kSizeLabel) != std::wstring::npos)
+            SendSelectionStatus(lastPoint_);
+        return;
+    }
+    // The panes then show the page font: the one the canvas draws with is
+    // brought up to date first.
+    SyncMasterAndFont();
+    view->NotifySelection(CPageSide::kSelectionEmptied);
+}
+
 os::LRESULT CWorkView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
     switch (message) {
     case kScrollPositionMessage: OnScrollPosition(wParam != 0, int(lParam)); return 0;
+    case kPanelRefreshMessage: OnPanelRefresh(); return 0;
     case CommandMsg::ElementMenuFirst:
         QueryCommandState(int(wParam), *reinterpret_cast<CUIMenuItemState*>(lParam));
         return 1;

@@ -179,6 +179,9 @@ public:
     void NotifyToolState();
     // 1: the page view was announced; 2: the last selected element.
     void NotifySelectionChanged(int kind);
+    // After a change of the page, once the change is complete and laid out,
+    // the panes are told the selection again (many changes make one call).
+    void SchedulePanelRefresh();
     // Places a dropped component as a template instance at the window point.
     void CreateTemplateInstanceAt(const CTemplateRecord& component, bool plugin, int x, int y);
     // q in page units: inside every content holder of the master page.
@@ -231,6 +234,9 @@ protected:
 
 private:
     void OnScrollPosition(bool vertical, int position);
+    void OnPanelRefresh();
+    // The pointer place and the selection's size, as a drag shows them.
+    void SendSelectionStatus(os::POINT c);
     bool RunControlKey(int key);
     void OnAlignState(CUIMenuItem* item);
     void OnAlignCommand(CUIMenuItem* item);
@@ -277,4 +283,5 @@ private:
     int pendingActive_ = 0;
     int dragStarted_ = 0;
     int handle_ = 0;
+    bool panelRefreshPosted_ = false;
 };

@@ -254,13 +254,19 @@ void CWorkView::OnMouseMove(os::MouseFlags flags, os::POINT p)
             DragCreate(c);
             return;
         }
-        CPageSelection& selection = view->GetSelection();
-        if (selection.HasSelection()) {
-            const CIntRect bounds = selection.GetRawBounds();
-            statusText_ = Format(L"顶坐标为：%d，%d。宽高：%d，%d 。", bounds.left, bounds.top,
-                                 bounds.right - bounds.left, bounds.bottom - bounds.top);
+        if (view->GetSelection().HasSelection()) {
+            SendSelectionStatus(c);
+            return;
         }
     }
+    SendStatus(c);
+}
+
+void CWorkView::SendSelectionStatus(os::POINT c)
+{
+    const CIntRect bounds = GetPageView()->GetSelection().GetRawBounds();
+    statusText_ = Format(L"顶坐标为：%d，%d。宽高：%d，%d 。", bounds.left, bounds.top, bounds.right - bounds.left,
+                         bounds.bottom - bounds.top);
     SendStatus(c);
 }
 

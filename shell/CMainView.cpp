@@ -561,6 +561,8 @@ int CMainView::OnHubAction(HubAction action, void* argument)
         if (CPageView* view = TheApp().GetCurrentView())
             view->NotifySelection(view->GetSelection().HasSelection() ? CPageSide::kSelectionChanged
                                                                       : CPageSide::kSelectionEmptied);
+        else
+            TheApp().Notify(kNotifySelectionEmpty, nullptr);
         return 0;
     default: return 0;
     }

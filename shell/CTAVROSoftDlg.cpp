@@ -234,6 +234,8 @@ void CTAVROSoftDlg::ReloadAfterProjectSwitch()
     fileProperty_->Clear();
     fileProperty_->LoadProject(TheApp().GetCurrentProject());
     TheApp().Notify(kNotifyProjectSwitched, nullptr);
+    // Nothing of the old project's pages may stay in the panes.
+    TheApp().Notify(kNotifyViewActivated, TheApp().GetCurrentView());
     mainView_.InvalidateFrame();
 }
 

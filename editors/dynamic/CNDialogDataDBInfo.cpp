@@ -38,6 +38,8 @@ bool CNDialogDataDBInfo::OnInitDialog()
     CreateViewerGrid(grid_, *this, kGridId);
     grid_.AddColumn(L"名称", kNameWidth);
     grid_.AddColumn(L"对应值", std::max(0, Width() - kValueMargin));
+    // Laid out once with its columns: from here on every fill repaints it.
+    grid_.Relayout();
     CreateRefreshButton(refresh_, *this, kRefreshId);
     if (CPageView* view = CanvasServices().GetCurrentView())
         if (const CPageData* page = view->GetDocument().GetPageData())

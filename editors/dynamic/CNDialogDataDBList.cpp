@@ -29,6 +29,8 @@ bool CNDialogDataDBList::OnInitDialog()
     const int width = (area.right - area.left) / std::max<int>(1, int(names.size()));
     for (const std::wstring& name : names)
         grid_.AddColumn(name, width);
+    // Laid out once with its columns: from here on every fill repaints it.
+    grid_.Relayout();
     FillRows();
     CreateRefreshButton(refresh_, *this, kRefreshId);
     return result;

@@ -273,6 +273,9 @@ void CUICommonProperty::SetElement(CElemeBaseAttrModel* element)
         return;
     if (!element || element->IsEditBlocked()) {
         EnableControls(false);
+        // Nothing selected: no value of an element shown before may linger.
+        if (!element)
+            ClearValues();
         return;
     }
     EnableControls(true);
@@ -300,6 +303,12 @@ void CUICommonProperty::SetElement(CElemeBaseAttrModel* element)
     else if (const CElementDraw* draw = element->GetDrawObject())
         opacity_.SetValue(draw->GetOpacity(true));
     colour_.SetColor(element->GetBackgroundColor());
+}
+
+void CUICommonProperty::ClearValues()
+{
+    for (CUIEdit* edit : {&width_, &height_, &left_, &top_, &htmlId_, &class_, &name_})
+        edit->SetValueText(L"");
 }
 
 void CUICommonProperty::RefreshLeftEdit()

@@ -73,6 +73,7 @@ private:
     void StyleEdit(CUIEdit& edit, const wchar_t* label, int gap);
     void StyleButtons(CUISelectButtom& buttons, const wchar_t* label);
     void EnableControls(bool enable);
+    void ClearValues();
     void ShowControls(bool show);
     bool CanCommit() const { return element_ && view_; }
 

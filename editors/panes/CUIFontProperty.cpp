@@ -268,8 +268,13 @@ void CUIFontProperty::SetPage(CPageView* view)
     pageMode_ = true;
     element_ = nullptr;
     view_ = view;
-    if (!view)
+    if (!view) {
+        // No page: nothing to show or change.
+        pageData_ = nullptr;
+        if (face_.m_hWnd)
+            EnableControls(false);
         return;
+    }
     pageData_ = &view->GetPageData();
     if (!face_.m_hWnd)
         return;

@@ -211,6 +211,17 @@ void CUILayer::Relayout()
         tree_.RefreshLayout(true);
 }
 
+void CUILayer::RelabelItems(const std::vector<TreeItem*>& items)
+{
+    int index = 0;
+    for (TreeItem* item : items) {
+        if (const auto* element = static_cast<const CElemeBaseAttrModel*>(item->data))
+            item->text = BuildLabel(*element, index);
+        ++index;
+        RelabelItems(item->children);
+    }
+}
+
 // ---- Items ----
 
 TreeItem* CUILayer::ItemOf(const std::wstring& id) const
@@ -345,6 +356,7 @@ void CUILayer::RemoveElements(const ElementVector* list)
         tree_.DeleteItem(item, false);
         ForgetSubtree(*element);
     }
+    RelabelItems(tree_.GetRoots());
     Relayout();
 }
 
@@ -370,8 +382,8 @@ void CUILayer::InsertElement(CElemeBaseAttrModel& element, const CElementList& s
     tree_.SelectItem(item, false);
     AddElements(element.children, item);
     item->expanded = element.layerExpanded ? 1 : 0;
-    tree_.RemeasureItem(parentItem ? parentItem : item, false);
-    tree_.RefreshLayout(false);
+    RelabelItems(tree_.GetRoots());
+    tree_.RefreshLayout(true);
 }
 
 void CUILayer::RefreshElements(const ElementVector* list)
@@ -406,9 +418,12 @@ void CUILayer::RelabelElement(const std::wstring& id)
     if (!item)
         return;
     const auto& element = *static_cast<const CElemeBaseAttrModel*>(item->data);
-    item->text = BuildLabel(element, 0);
     item->icon = GetItemIcon(element);
     item->selectedIcon = GetItemSelectedIcon(element);
+    // Its place, not 0: the label a reload gives.
+    const std::vector<TreeItem*>& siblings = item->parent ? item->parent->children : tree_.GetRoots();
+    const auto place = std::find(siblings.begin(), siblings.end(), item);
+    item->text = BuildLabel(element, int(place - siblings.begin()));
     tree_.RemeasureItem(item, true);
 }
 

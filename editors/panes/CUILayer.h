@@ -96,6 +96,9 @@ private:
     void OnDoubleClick();
     void ForwardKey(os::UINT message, os::WPARAM key, os::LPARAM data) const;
     void Relayout();
+    // Labels that name an unnamed element by its place among its siblings
+    // follow an insert, a move or a removal, as a reload would give them.
+    void RelabelItems(const std::vector<TreeItem*>& items);
 
     CUITreeCtrl tree_;
     CPageView* view_ = nullptr;

@@ -208,6 +208,10 @@ void CUIObjectProperty::SetElement(CElemeBaseAttrModel* element)
     if (!border_.m_hWnd)
         return;
     EnableControls(false);
+    if (!element) {
+        dataValue_.SetValueText(L"");
+        href_.SetValueText(L"");
+    }
     if (!element || element->IsEditBlocked())
         return;
     view_ = CanvasServices().GetCurrentView();

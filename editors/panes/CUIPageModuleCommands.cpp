@@ -389,6 +389,8 @@ void CUIPageModule::ShowData()
         fill.FillList(*element_, map, true);
     else if (element_->dataBinding)
         fill.FillRecord(*element_, map);
+    // The fill replaced children: the layer pane lists what the page holds now.
+    AppServices().Notify(kNotifyTreeChanged, nullptr);
 }
 
 void CUIPageModule::HideData()
@@ -401,6 +403,7 @@ void CUIPageModule::HideData()
     else
         fill.RestorePage();
     view_->GetHistory().Clear();
+    AppServices().Notify(kNotifyTreeChanged, nullptr);
 }
 
 void CUIPageModule::ChooseServerEvents()

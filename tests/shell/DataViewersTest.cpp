@@ -17,6 +17,7 @@
 #include "store/CProjectModel.h"
 #include "support/MainWindowRun.h"
 #include "support/MariaDbServer.h"
+#include "support/ScreenPicture.h"
 #include "uikit/controls/CUIImageTextButton.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,82 @@ TEST_F(DataViewersTest, AColumnCarryingOneOfThePagesEventsIsMarkedWithIt)
                                            [&](CNDialogDataDBInfo& v) { shown = Cells(v.GetGrid()); }),
                   os::IDCANCEL);
         EXPECT_EQ(shown, (Grid{{L"body", L"b"}, {L"title[onclick]", L"first"}}));
+    });
+}
+
+// Text drawn by the same fonts; a few pixels of anti-aliasing may differ.
+const tavrotest::PictureTolerance kViewerTolerance{16, 50};
+
+// Both viewers over rows whose names hold Chinese, quotes and markup: the
+// grid paints its header and rows (the picture after the refresh against
+// its golden), a row added on the server shows after
+// 刷新数据(R), and a broken query shows the server's message.
+TEST_F(DataViewersTest, BothViewersPaintTheRowsTheServerGives)
+{
+    server_->Execute(database_, "DELETE FROM news");
+    server_->Execute(database_, "INSERT INTO news (title, body) VALUES ('新闻 \\'引\\' \"q\"', '<b>粗</b>')");
+    struct Case {
+        const char* viewer;
+        int mode;
+    };
+    const Case cases[] = {{"数据源列表", 0}, {"数据详情", 1}};
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        // Both bindings hold the one row; then a second row comes on the server.
+        std::vector<ItemOwner> items(std::size(cases));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i].binding = NewsBinding(cases[i].mode, 0);
+            ASSERT_EQ(RequeryPreviewRows(items[i].binding.script, items[i].binding), L"");
+        }
+        server_->Execute(database_, "INSERT INTO news (title, body) VALUES ('second', 'b')");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Case& c = cases[i];
+            ItemOwner& item = items[i];
+            SCOPED_TRACE(c.viewer);
+            Grid shown;
+            Grid refreshed;
+            const auto step = [&](auto& viewer) {
+                harness.Pump();
+                shown = Cells(viewer.GetGrid());
+                Refresh(viewer);
+                refreshed = Cells(viewer.GetGrid());
+                harness.Pump();
+                const os::RECT area = viewer.GetWindowRect();
+                EXPECT_TRUE(tavrotest::ScreenMatchesGolden("shell", std::string("viewer-mode-") + std::to_string(c.mode),
+                                                           kViewerTolerance, area));
+            };
+            if (c.mode == 0)
+                View<CNDialogDataDBList>([&] { return ShowList(item); }, step);
+            else
+                View<CNDialogDataDBInfo>([&] { return ShowDetail(item.binding); }, step);
+            if (c.mode == 0) {
+                EXPECT_EQ(shown, (Grid{{L"新闻 '引' \"q\"", L"粗"}}));
+                ASSERT_EQ(refreshed.size(), 2u);
+                EXPECT_EQ(refreshed[1][0], L"second");
+            } else {
+                EXPECT_EQ(shown, (Grid{{L"body", L"粗"}, {L"title", L"新闻 '引' \"q\""}}));
+                EXPECT_EQ(refreshed, shown);
+            }
+        }
+    });
+}
+
+TEST_F(DataViewersTest, ABrokenQueryInTheListViewerShowsTheServersMessage)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        ItemOwner item;
+        item.binding = NewsBinding(0, 0);
+        item.binding.sampleRows = {{{L"title", L"kept"}, {L"body", L"b"}}};
+        item.binding.script.tableName = L"gone";
+        Grid after;
+        View<CNDialogDataDBList>([&] { return ShowList(item); }, [&](CNDialogDataDBList& v) {
+            Refresh(v);
+            after = Cells(v.GetGrid());
+        });
+        EXPECT_EQ(after, (Grid{{L"kept", L"b"}}));
+        ASSERT_EQ(prompts_.Texts().size(), 1u);
+        EXPECT_NE(prompts_.Texts()[0].find(L"gone"), std::wstring::npos);
     });
 }
 

@@ -210,10 +210,11 @@ TEST_F(LayerPaneTest, TheTreeFollowsThePageThroughTheHub)
         EXPECT_EQ(pane.ItemOf(second->GetId())->expanded, 1);
         EXPECT_EQ(pane.ItemOf(first->GetId())->children.size(), 0u);
 
-        // A relabel numbers the unnamed element 0.
+        // A relabel keeps the unnamed element's place among its siblings.
         const std::wstring thirdId = third->GetId();
+        third->className = L"side";
         TheApp().Notify(kNotifyElementRenamed, const_cast<std::wstring*>(&thirdId));
-        EXPECT_EQ(pane.ItemOf(thirdId)->text, L"图层 0 [div  <id=\"top\"> <class=\"main\">]");
+        EXPECT_EQ(pane.ItemOf(thirdId)->text, L"图层 2 [div  <id=\"top\"> <class=\"side\">]");
 
         // Badges follow the element's state.
         third->visible = 0;
@@ -250,6 +251,67 @@ TEST_F(LayerPaneTest, TheTreeFollowsThePageThroughTheHub)
         const auto& roots = pane.Tree().GetRoots();
         EXPECT_EQ(roots.back(), pane.ItemOf(a->GetId()));
         b->preview = 0;
+    });
+}
+
+// Every label in tree order, children after their parent.
+void CollectLabels(const std::vector<TreeItem*>& items, std::vector<std::wstring>& labels)
+{
+    for (const TreeItem* item : items) {
+        labels.push_back(item->text);
+        CollectLabels(item->children, labels);
+    }
+}
+
+std::vector<std::wstring> Labels(Pane& pane)
+{
+    std::vector<std::wstring> labels;
+    CollectLabels(pane.Tree().GetRoots(), labels);
+    return labels;
+}
+
+TEST_F(LayerPaneTest, LabelsWhileEditingEqualThoseOfAReload)
+{
+    Run([&](CTAVROSoftDlg&, Pane& pane, CPageView& view) {
+        CElemeBaseAttrModel* first = Box(view, 1);
+        CElemeBaseAttrModel* second = Box(view, 2, 60);
+        Child(view, second, 3);
+        Child(view, second, 4);
+        second->layerExpanded = true;
+        Show(view);
+        int next = 10;
+        struct Step {
+            const char* what;
+            std::function<void()> edit;
+        };
+        const std::vector<Step> steps = {
+            {"two boxes created",
+             [&] {
+                 for (int top : {100, 140}) {
+                     CElemeBaseAttrModel* made = Box(view, next++, top);
+                     TheApp().Notify(kNotifyElementCreated, made);
+                 }
+             }},
+            {"a child inserted into the parent",
+             [&] {
+                 CElemeBaseAttrModel* made = Child(view, second, next++);
+                 TheApp().Notify(kNotifyElementCreated, made);
+             }},
+            {"the first box deleted",
+             [&] {
+                 view.GetSelection().Add(first, false);
+                 CIntRect rect{};
+                 view.DeleteSelection(rect, true);
+             }},
+            {"the deletion undone", [&] { view.GetHistory().Undo(); }},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.edit();
+            const std::vector<std::wstring> editing = Labels(pane);
+            Show(view);
+            EXPECT_EQ(editing, Labels(pane));
+        }
     });
 }
 

@@ -1,0 +1,275 @@
+// The panes beside the canvas show the page as it is, whatever changed it:
+// a box is drawn and changed through the property pane, a key, the style
+// editor, a drag of its handle and a menu, and after each the pane that
+// shows the changed value is read from the screen map and its picture
+// compared with a golden (a channel may differ by 16 and up to 40 pixels:
+// the edit caret blinks). Switching to another project leaves no element of
+// the old one in the panes.
+#include "support/DesignerOnX.h"
+#include "support/ScreenPicture.h"
+
+#include <functional>
+#include <regex>
+
+namespace live_panes_test {
+
+using tavrotest::UiMap;
+using tavrotest::UiNode;
+
+const tavrotest::PictureTolerance kPaneTolerance{16, 40};
+
+// The property pane's fields, the status line and the tool box by their ids.
+constexpr int kWidthEdit = 12345;
+constexpr int kHeightEdit = 12346;
+constexpr int kLeftEdit = 12347;
+constexpr int kTopEdit = 12348;
+constexpr int kNameEdit = 12351;
+constexpr int kColourButton = 12352;
+constexpr int kCommonPane = 15614;
+constexpr int kLayerTree = 15327;
+constexpr int kStatusLine = 1712;
+constexpr int kToolButtons = 19875;
+constexpr int kBoxTool = 2;
+// The background tab's colour button and the picker's hexadecimal field.
+constexpr int kBackgroundColour = 1570;
+constexpr int kHexField = 18975;
+
+// The box is drawn with this drag: 240 by 50 page pixels.
+struct Drag {
+    int fromX;
+    int fromY;
+    int toX;
+    int toY;
+};
+constexpr Drag kBoxDrag{350, 200, 590, 250};
+
+bool IsEdit(const UiNode& node, int id)
+{
+    return !node.item && node.id == id && node.className == "CUIEdit";
+}
+
+std::optional<UiNode> Edit(const UiMap& map, int id)
+{
+    const std::vector<UiNode> found = map.FindAll([id](const UiNode& node) { return IsEdit(node, id); });
+    return found.empty() ? std::nullopt : std::optional<UiNode>(found.front());
+}
+
+std::string EditText(const UiMap& map, int id)
+{
+    const std::optional<UiNode> edit = Edit(map, id);
+    return edit ? edit->text : std::string("(none)");
+}
+
+// "宽高：W，H" of the status line, as "W，H".
+std::string StatusSize(const UiMap& map)
+{
+    const std::optional<UiNode> status = map.FindId(kStatusLine);
+    static const std::regex size("宽高：(\\d+，\\d+)");
+    std::smatch found;
+    return status && std::regex_search(status->text, found, size) ? found[1].str() : std::string();
+}
+
+std::string PixelsOf(const std::string& cssValue)
+{
+    return cssValue.substr(0, cssValue.find("px"));
+}
+
+class LivePanes : public tavrotest::DesignerOnX {
+protected:
+    // A box drawn with the tool box's box tool; it stays selected.
+    void DrawBox(const Drag& drag)
+    {
+        const std::optional<UiNode> tools = WaitForNode([](const UiNode& node) { return node.id == kToolButtons; });
+        ASSERT_TRUE(tools) << MapText();
+        const UiMap map = Map();
+        for (const UiNode& item : map.Items(*tools))
+            if (item.id == kBoxTool)
+                Click(item);
+        Desk().Drag(drag.fromX, drag.fromY, drag.toX, drag.toY);
+        ASSERT_TRUE(WaitForField(kWidthEdit, std::to_string(drag.toX - drag.fromX) + "px"));
+    }
+
+    testing::AssertionResult WaitForField(int id, const std::string& text)
+    {
+        if (WaitForMap([&](const UiMap& map) { return EditText(map, id) == text; }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the field " << id << " never showed \"" << text << "\":\n"
+                                           << MapText();
+    }
+
+    // Replaces a pane field's text and commits it with Enter.
+    void Retype(int id, const std::string& text)
+    {
+        const std::optional<UiNode> edit = WaitForNode([id](const UiNode& node) { return IsEdit(node, id); });
+        ASSERT_TRUE(edit) << MapText();
+        Click(*edit);
+        Key("ctrl+a");
+        Type(text);
+        Key("Return");
+    }
+
+    // The style editor's background tab from the header: red, then OK.
+    void MakeBackgroundRed()
+    {
+        ASSERT_TRUE(ClickText("背景"));
+        ASSERT_TRUE(WaitForWindow("背景样式")) << MapText();
+        const std::optional<UiNode> colour = WaitForNode([](const UiNode& n) { return n.id == kBackgroundColour; });
+        ASSERT_TRUE(colour) << MapText();
+        Click(*colour);
+        const std::optional<UiNode> hex = WaitForNode([](const UiNode& n) { return IsEdit(n, kHexField); });
+        ASSERT_TRUE(hex) << MapText();
+        Click(*hex);
+        Key("ctrl+a");
+        Type("#FF0000");
+        Key("Return");
+        const std::optional<UiNode> dialog = WaitForWindow("背景样式");
+        ASSERT_TRUE(dialog);
+        // A click on the dialog's caption closes the picker.
+        Desk().Click(dialog->left + 100, dialog->top + 15);
+        ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CUIColorSelector"); })) << MapText();
+        ASSERT_TRUE(ClickText("确定"));
+        // "确定要保存事件源 "onload" 中的 背景 ?"
+        ASSERT_TRUE(WaitForNode([](const UiNode& n) { return n.text.rfind("确定要保存事件源", 0) == 0; }))
+            << MapText();
+        ASSERT_TRUE(ClickText("确定"));
+        ASSERT_TRUE(WaitForGone("背景样式"));
+    }
+
+    // Pixels of the property pane's background button painted in the colour.
+    int PixelsOfColour(std::uint32_t rgb)
+    {
+        const std::optional<UiNode> button = WaitForNode([](const UiNode& n) {
+            return !n.item && n.id == kColourButton && n.className == "CUIColorButtom";
+        });
+        if (!button)
+            return -1;
+        const gfx::Bitmap screen = Desk().CaptureSettled();
+        int count = 0;
+        for (int y = button->top; y < button->bottom; ++y)
+            for (int x = button->left; x < button->right; ++x)
+                count += (screen.GetPixel(x, y) & 0xFFFFFFu) == rgb ? 1 : 0;
+        return count;
+    }
+
+    testing::AssertionResult PaneMatches(const std::string& name)
+    {
+        const std::optional<UiNode> pane = WaitForNode([](const UiNode& n) { return !n.item && n.id == kCommonPane; });
+        if (!pane)
+            return testing::AssertionFailure() << "no property pane:\n" << MapText();
+        const gfx::Bitmap screen = Desk().CaptureSettled();
+        gfx::Bitmap part(pane->Width(), pane->Height());
+        for (int y = 0; y < pane->Height(); ++y)
+            for (int x = 0; x < pane->Width(); ++x)
+                part.SetPixel(x, y, screen.GetPixel(pane->left + x, pane->top + y));
+        return tavrotest::PictureMatchesGolden("journey", "live-panes-" + name, kPaneTolerance, part);
+    }
+};
+
+constexpr std::uint32_t kRed = 0xFF0000;
+// The swatch is a square of about 20 by 20 pixels.
+constexpr int kSwatchPixels = 200;
+
+// Each row: a change made through some path, and what a pane shows after it.
+struct PaneChange {
+    const char* pane;
+    const char* path;
+    std::function<void()> change;
+    std::function<testing::AssertionResult()> shows;
+};
+
+TEST_F(LivePanes, EveryPaneShowsAChangeMadeThroughAnotherPath)
+{
+    Start();
+    NewProjectWithPage();
+    DrawBox(kBoxDrag);
+    const std::vector<PaneChange> rows = {
+        {"属性", "its own width field and Enter", [this] { Retype(kWidthEdit, "260px"); },
+         [this] {
+             if (!WaitForField(kWidthEdit, "260px"))
+                 return WaitForField(kWidthEdit, "260px");
+             // The status line follows the new width without a pointer move.
+             if (WaitForMap([](const UiMap& map) { return StatusSize(map) == "260，50"; }))
+                 return testing::AssertionSuccess();
+             return testing::AssertionFailure() << "status line: " << StatusSize(Map());
+         }},
+        {"属性", "the undo key", [this] { Key("ctrl+z"); },
+         [this] { return WaitForField(kWidthEdit, "240px"); }},
+        {"属性", "the redo key", [this] { Key("ctrl+y"); },
+         [this] { return WaitForField(kWidthEdit, "260px"); }},
+        {"属性", "the style editor's background tab", [this] { MakeBackgroundRed(); },
+         [this] {
+             if (PixelsOfColour(kRed) < kSwatchPixels)
+                 return testing::AssertionFailure() << "red pixels in the swatch: " << PixelsOfColour(kRed);
+             return PaneMatches("red-background");
+         }},
+        {"属性", "the undo key after the style editor", [this] { Key("ctrl+z"); },
+         [this] {
+             if (PixelsOfColour(kRed) > 0)
+                 return testing::AssertionFailure() << "the swatch stayed red";
+             return testing::AssertionSuccess();
+         }},
+        {"属性", "a drag of the right edge's handle",
+         [this] {
+             // The handle sits in the middle of the box's right edge.
+             const UiMap map = Map();
+             const int left = std::stoi(PixelsOf(EditText(map, kLeftEdit)));
+             const int top = std::stoi(PixelsOf(EditText(map, kTopEdit)));
+             const int width = std::stoi(PixelsOf(EditText(map, kWidthEdit)));
+             const int height = std::stoi(PixelsOf(EditText(map, kHeightEdit)));
+             const int offsetX = kBoxDrag.fromX - left;
+             const int offsetY = kBoxDrag.fromY - top;
+             const int x = left + width + offsetX;
+             const int y = top + height / 2 + offsetY;
+             Desk().Drag(x, y, x + 40, y);
+         },
+         [this] {
+             const auto same = [](const UiMap& map) {
+                 const std::string width = PixelsOf(EditText(map, kWidthEdit));
+                 return width != "260" && StatusSize(map) == width + "，" + PixelsOf(EditText(map, kHeightEdit));
+             };
+             if (WaitForMap(same))
+                 return testing::AssertionSuccess();
+             return testing::AssertionFailure() << "width " << EditText(Map(), kWidthEdit) << ", status "
+                                                << StatusSize(Map());
+         }},
+        {"图层", "the property pane's name field", [this] { Retype(kNameEdit, "hero"); },
+         [this] {
+             if (WaitForNode([](const UiNode& n) { return n.item && n.text == "hero [div]"; }))
+                 return testing::AssertionSuccess();
+             return testing::AssertionFailure() << "no layer \"hero [div]\":\n" << MapText();
+         }},
+    };
+    for (const PaneChange& row : rows) {
+        SCOPED_TRACE(std::string(row.pane) + " after " + row.path);
+        row.change();
+        EXPECT_TRUE(row.shows());
+    }
+}
+
+TEST_F(LivePanes, AnotherProjectLeavesThePanesEmpty)
+{
+    Start();
+    NewProjectWithPage("first");
+    DrawBox(kBoxDrag);
+    ASSERT_TRUE(OpenMenu({"文件(F)", "新建(N)", "新建项目(P)"}));
+    ASSERT_TRUE(WaitForWindow("新建项目")) << MapText();
+    ASSERT_TRUE(TypeIntoField("名称：", "second"));
+    ASSERT_TRUE(TypeIntoField("标题：", "second"));
+    ASSERT_TRUE(TypeIntoField("路径：", sites_.Path().string()));
+    ASSERT_TRUE(ClickText("确定"));
+    // The drawn page is not saved: "当前文档尚未保存，确定要关闭？"
+    ASSERT_TRUE(WaitForNode([](const UiNode& n) { return n.text.rfind("当前文档尚未保存", 0) == 0; })) << MapText();
+    ASSERT_TRUE(ClickText("确定"));
+    ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogNewProject"); })) << MapText();
+    const std::optional<UiMap> emptied = WaitForMap([](const UiMap& map) {
+        const std::optional<UiNode> width = Edit(map, kWidthEdit);
+        return width && width->text.empty() && !width->enabled && Edit(map, kLeftEdit)->text.empty();
+    });
+    EXPECT_TRUE(emptied) << MapText();
+    EXPECT_FALSE(Map().FindAll([](const UiNode& n) { return n.item && n.text.find("[div]") != std::string::npos; })
+                     .size())
+        << MapText();
+    EXPECT_TRUE(PaneMatches("other-project"));
+}
+
+}
