@@ -208,9 +208,10 @@ bool XDesktop::PointerAt(int x, int y)
 void XDesktop::MoveTo(int x, int y)
 {
     // xdotool's --sync waits for the pointer to move, which it never does
-    // when it is there already: it would hold every click on the same place.
+    // when it is there already; a hand resting on the spot still stirs it a
+    // pixel, and the program sees that motion as it would a person's.
     if (PointerAt(x, y))
-        return;
+        Xdo({"mousemove", "--sync", std::to_string(x + 1), std::to_string(y)});
     Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
