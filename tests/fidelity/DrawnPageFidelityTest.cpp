@@ -1,0 +1,294 @@
+// Small pages drawn the way a user draws them (a creation tool dragged on
+// the canvas; the canvas decides rows, floats and margins), saved with the
+// canvas's own save, which writes the page's HTML, and shown by headless
+// Chromium: every box sits where the canvas shows it.
+#include "FidelityProbe.h"
+
+#include "model/CElementDraw.h"
+#include "model/CPageData.h"
+#include "platform/os/CodePage.h"
+#include "shell/CTAVROSoftApp.h"
+#include "store/CProjectModel.h"
+#include "support/CanvasFixture.h"
+#include "support/ExternalTools.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace drawn_page_fidelity_test {
+
+// A box may be this far off on each edge.
+constexpr double kBoxTolerance = 1.0;
+constexpr int kPageWidth = 600;
+constexpr int kPageHeight = 520;
+
+// Canvas tools.
+constexpr int kDivTool = 2;
+constexpr int kImageTool = 3;
+constexpr int kLinkTool = 4;
+constexpr int kPositionedDivTool = 5;
+constexpr int kTextInputTool = 6;
+constexpr int kTextAreaTool = 9;
+constexpr int kButtonTool = 10;
+constexpr int kSelectTool = 13;
+
+enum class Action { Draw, Text, Delete, Move, Paste };
+
+// One step of the user's drawing: a box dragged with a tool from its
+// top-left corner, text given to a drawn box, a drawn box deleted, dragged
+// by (width, height) or copied and pasted (the copy is named by text).
+struct Step {
+    Action action;
+    const char* name;
+    int tool = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    const wchar_t* text = nullptr;
+    const char* copyName = nullptr;
+};
+
+Step Draw(const char* name, int tool, int left, int top, int width, int height)
+{
+    return {Action::Draw, name, tool, left, top, width, height};
+}
+
+Step Text(const char* name, const wchar_t* text)
+{
+    return {Action::Text, name, 0, 0, 0, 0, 0, text};
+}
+
+Step Delete(const char* name)
+{
+    return {Action::Delete, name};
+}
+
+Step Move(const char* name, int dx, int dy)
+{
+    return {Action::Move, name, 0, 0, 0, dx, dy};
+}
+
+Step Paste(const char* name, const char* copyName)
+{
+    Step step{Action::Paste, name};
+    step.copyName = copyName;
+    return step;
+}
+
+struct PageCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const PageCase& page, std::ostream* out)
+{
+    *out << page.name;
+}
+
+const wchar_t kLongLatin[] = L"A box of text that is long enough to wrap over several lines of its box.";
+
+const PageCase kPages[] = {
+    {"positioned_on_div", {Draw("div", kDivTool, 20, 20, 300, 200), Draw("pos", kPositionedDivTool, 60, 60, 100, 50)}},
+    {"positioned_on_page", {Draw("div", kDivTool, 20, 20, 200, 100), Draw("pos", kPositionedDivTool, 300, 60, 120, 60)}},
+    {"second_drawn_above", {Draw("low", kDivTool, 40, 300, 200, 80), Draw("high", kDivTool, 40, 60, 200, 80)}},
+    {"second_drawn_left", {Draw("right", kDivTool, 300, 40, 150, 80), Draw("left", kDivTool, 40, 40, 150, 80)}},
+    {"between_two", {Draw("top", kDivTool, 20, 20, 200, 60), Draw("bottom", kDivTool, 20, 300, 200, 60),
+                     Draw("middle", kDivTool, 20, 150, 200, 60)}},
+    {"deleted_first", {Draw("first", kDivTool, 20, 20, 200, 60), Draw("second", kDivTool, 20, 120, 200, 60),
+                       Delete("first")}},
+    {"joins_row_in_front", {Draw("b", kDivTool, 260, 40, 150, 100), Draw("a", kDivTool, 40, 40, 150, 100),
+                            Draw("under", kDivTool, 40, 220, 200, 60)}},
+    {"div_image_then_text", {Draw("red", kDivTool, 20, 20, 240, 160), Draw("img", kImageTool, 300, 20, 160, 120),
+                             Draw("text", kDivTool, 20, 240, 300, 80), Text("text", kLongLatin)}},
+    {"images_stacked", {Draw("img1", kImageTool, 20, 20, 120, 90), Draw("img2", kImageTool, 20, 140, 120, 90)}},
+    {"buttons_stacked", {Draw("b1", kButtonTool, 20, 20, 100, 30), Draw("b2", kButtonTool, 20, 80, 100, 30)}},
+    {"controls_stacked", {Draw("input", kTextInputTool, 20, 20, 160, 24), Draw("area", kTextAreaTool, 20, 60, 200, 60),
+                          Draw("select", kSelectTool, 20, 140, 120, 24)}},
+    {"moved_above", {Draw("first", kDivTool, 20, 20, 200, 60), Draw("second", kDivTool, 20, 200, 200, 60),
+                     Move("second", 0, -120)}},
+    {"moved_beside", {Draw("first", kDivTool, 20, 20, 200, 60), Draw("second", kDivTool, 20, 200, 200, 60),
+                      Draw("third", kDivTool, 20, 320, 200, 60), Move("third", 260, -300)}},
+    {"pasted", {Draw("first", kDivTool, 20, 20, 150, 60), Draw("second", kDivTool, 20, 120, 150, 60),
+                Paste("first", "copy")}},
+    {"long_link", {Draw("link", kLinkTool, 20, 20, 160, 22),
+                   Text("link", L"A link whose text is far longer than its box is wide"),
+                   Draw("after", kDivTool, 20, 80, 160, 40)}},
+};
+
+fs::path BuildDir()
+{
+    const char* dir = std::getenv("TAVRO_TEST_BUILD_DIR");
+    return dir ? fs::path(dir) : fs::current_path();
+}
+
+std::string Describe(const fidelity::ShownPage& page)
+{
+    std::ostringstream out;
+    for (const auto& [name, box] : page)
+        out << "  " << name << " " << box.left << "," << box.top << "-" << box.right << "," << box.bottom << "\n";
+    return out.str();
+}
+
+class DrawnPageFidelity : public tavrotest::CanvasFixture, public testing::WithParamInterface<PageCase> {
+protected:
+    void SetUp() override
+    {
+        dataEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_DATA_DIR", (scratch_.Path() / "user").string());
+        site_ = scratch_.Path() / "site";
+        fs::create_directories(site_ / "BIN");
+        auto project = std::make_unique<CProjectModel>();
+        project->folder = os::FromUtf8(site_.string());
+        project->kind = 0;
+        project->charset = L"utf-8";
+        project->name = L"drawn";
+        project->projectFileName = L"drawn.qpro";
+        project->defaultFont.family = L"DejaVu Sans";
+        project->defaultFont.size = 14;
+        TheApp().SetCurrentProject(std::move(project));
+    }
+    void TearDown() override
+    {
+        if (canvas_)
+            TheApp().SetActiveView(nullptr);
+        TheApp().SetCurrentProject(nullptr);
+    }
+
+    void OpenPage(const std::string& name)
+    {
+        const std::wstring file = os::FromUtf8(name) + L".qel";
+        Open(kPageWidth, kPageHeight, 100, [&] {
+            CPageData& page = *canvas_->GetPageData();
+            page.filePath = os::FromUtf8(site_.string()) + L"\\BIN\\" + file;
+            page.name = file;
+            page.pageType = PageType::Normal;
+        });
+        TheApp().SetActiveView(canvas_->GetPageView());
+    }
+
+    CElemeBaseAttrModel* Named(const char* name)
+    {
+        for (auto& [known, element] : drawn_)
+            if (known == name)
+                return element;
+        return nullptr;
+    }
+
+    void Run(const Step& step)
+    {
+        switch (step.action) {
+        case Action::Draw: {
+            canvas_->ChooseTool(step.tool);
+            DragPage(step.left, step.top, step.width, step.height);
+            CElemeBaseAttrModel* made = Selection().GetLast();
+            ASSERT_NE(made, nullptr) << step.name;
+            made->attributes[L"data-fx"] = os::FromUtf8(step.name);
+            drawn_.emplace_back(step.name, made);
+            canvas_->ClearSelection();
+            break;
+        }
+        case Action::Text: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            e->text = step.text;
+            if (CElementDraw* draw = e->GetDrawObject())
+                draw->InvalidateTextLayout();
+            break;
+        }
+        case Action::Move: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            const CIntRect rect = e->GetRect();
+            DragPage((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, step.width, step.height, 6);
+            canvas_->ClearSelection();
+            break;
+        }
+        case Action::Paste: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            Selection().Add(e, false);
+            canvas_->Copy();
+            canvas_->ClearSelection();
+            canvas_->Paste();
+            CElemeBaseAttrModel* copy = Selection().GetLast();
+            ASSERT_TRUE(copy != nullptr && copy != e) << step.name;
+            copy->attributes[L"data-fx"] = os::FromUtf8(step.copyName);
+            drawn_.emplace_back(step.copyName, copy);
+            canvas_->ClearSelection();
+            break;
+        }
+        case Action::Delete: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            Selection().Add(e, false);
+            CanvasKey(os::VK_DELETE);
+            drawn_.erase(std::find_if(drawn_.begin(), drawn_.end(), [&](auto& d) { return d.first == step.name; }));
+            break;
+        }
+        }
+        canvas_->InvalidatePage();
+        harness_.Pump();
+    }
+
+    // The drawn boxes as the canvas shows them.
+    fidelity::ShownPage CanvasBoxes() const
+    {
+        fidelity::ShownPage page;
+        for (const auto& [name, e] : drawn_) {
+            const CIntRect rect = e->GetRect();
+            page[name] = {double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)};
+        }
+        return page;
+    }
+
+    tavrotest::TempDir scratch_;
+    std::unique_ptr<tavrotest::ScopedEnv> dataEnv_;
+    fs::path site_;
+    std::vector<std::pair<std::string, CElemeBaseAttrModel*>> drawn_;
+};
+
+TEST_P(DrawnPageFidelity, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    const PageCase& page = GetParam();
+    tavrotest::ScriptedPrompts prompts;
+    OpenPage(page.name);
+    for (const Step& step : page.steps) {
+        Run(step);
+        if (HasFatalFailure())
+            return;
+    }
+    ASSERT_TRUE(canvas_->SavePage());
+    EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
+
+    const fidelity::ShownPage canvas = CanvasBoxes();
+    const fs::path picture = BuildDir() / "test-pictures" / "fidelity" / (std::string(page.name) + ".drawn.png");
+    const fidelity::ShownPage browser =
+        fidelity::ProbeInChromium(site_ / "html", page.name, kPageWidth, kPageHeight, picture);
+    const std::string html = tavrotest::ReadFileBytes(site_ / "html" / (std::string(page.name) + ".html"));
+    const std::string css =
+        tavrotest::ReadFileBytes(site_ / "html" / "styles" / (std::string(page.name) + ".css"));
+    const std::string report =
+        "canvas:\n" + Describe(canvas) + "chromium:\n" + Describe(browser) + "html:\n" + html + "\ncss:\n" + css;
+    for (const auto& [name, shown] : canvas) {
+        auto found = browser.find(name);
+        if (found == browser.end()) {
+            ADD_FAILURE() << name << " is on the canvas but not in the page\n" << report;
+            continue;
+        }
+        const fidelity::ShownBox& b = found->second;
+        const double error = std::max({std::abs(b.left - shown.left), std::abs(b.top - shown.top),
+                                       std::abs(b.right - shown.right), std::abs(b.bottom - shown.bottom)});
+        EXPECT_LE(error, kBoxTolerance) << name << "\n" << report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages),
+                         [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+}
