@@ -27,6 +27,18 @@ namespace {
 const wchar_t* const kTransitionPrefixes[] = {L"-webkit-", L"-moz-", L"-o-", L"-ms-"};
 const wchar_t kMissingRowText[] = L"无法找到ROWID";
 
+// A length in pixels is written as the box the canvas draws: the canvas
+// draws border and padding around a box's width and height (a form
+// control's first border inside them), while the base stylesheet sizes
+// every box by its border.
+std::wstring BoxLengthText(const CUnitValue& length, int drawn)
+{
+    const bool pixels = length.unit == UnitCode::Px || length.unit == UnitCode::Number;
+    if (!pixels || drawn <= 0)
+        return length.ToCssText();
+    return std::to_wstring(drawn) + L"px";
+}
+
 void AppendClass(std::wstring& classList, const std::wstring& name)
 {
     if (name.empty())
@@ -267,7 +279,7 @@ void CStyleWrite::WriteElementStyle(CElemeBaseAttrModel& e, std::wstring& decls,
         decls += L"min-width: " + e.length3.ToCssText() + L";";
     WriteDisplay(e, decls);
     if (!e.width.IsUnset() && !IsNoneMinMax(e.width))
-        decls += L"width:" + e.width.ToCssText() + L";";
+        decls += L"width:" + BoxLengthText(e.width, e.GetWidth()) + L";";
     WriteHeight(e, decls);
     if (IsRelativeHolder(e) && !e.children.empty() && !e.IsPositioned())
         decls += L"position:relative;";
@@ -357,7 +369,7 @@ void CStyleWrite::WriteHeight(const CElemeBaseAttrModel& e, std::wstring& decls)
     }
     // A top margin taken over as padding stays inside the box: under the
     // base stylesheet's border-box sizing the height is the whole box.
-    decls += L"height:" + e.height.ToCssText() + L";";
+    decls += L"height:" + BoxLengthText(e.height, e.GetHeight()) + L";";
 }
 
 void CStyleWrite::WriteOffsets(const CBoxSides* position, std::wstring& decls) const

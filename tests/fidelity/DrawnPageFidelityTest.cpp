@@ -4,9 +4,13 @@
 // Chromium: every box sits where the canvas shows it.
 #include "FidelityProbe.h"
 
+#include "editors/style/CStyleModelHandle.h"
+#include "model/CBoxSides.h"
 #include "model/CElementDraw.h"
+#include "model/CStyleTable.h"
 #include "model/CPageData.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/TestHarness.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "support/CanvasFixture.h"
@@ -39,11 +43,13 @@ constexpr int kTextAreaTool = 9;
 constexpr int kButtonTool = 10;
 constexpr int kSelectTool = 13;
 
-enum class Action { Draw, Text, Delete, Move, Paste };
+enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding };
 
 // One step of the user's drawing: a box dragged with a tool from its
 // top-left corner, text given to a drawn box, a drawn box deleted, dragged
-// by (width, height) or copied and pasted (the copy is named by text).
+// by (width, height), copied and pasted (the copy is named by text), or
+// given a border or padding of `width` pixels on every side through the
+// style editor's calls.
 struct Step {
     Action action;
     const char* name;
@@ -78,6 +84,25 @@ Step Paste(const char* name, const char* copyName)
     Step step{Action::Paste, name};
     step.copyName = copyName;
     return step;
+}
+
+Step Border(const char* name, int width)
+{
+    return {Action::Border, name, 0, 0, 0, width};
+}
+
+Step Padding(const char* name, int width)
+{
+    return {Action::Padding, name, 0, 0, 0, width};
+}
+
+CUnitValue Px(int pixels)
+{
+    CUnitValue length;
+    length.pixel = length.value = static_cast<float>(pixels);
+    length.intPart = pixels;
+    length.unit = UnitCode::Px;
+    return length;
 }
 
 struct PageCase {
@@ -115,6 +140,21 @@ const PageCase kPages[] = {
                       Draw("third", kDivTool, 20, 320, 200, 60), Move("third", 260, -300)}},
     {"pasted", {Draw("first", kDivTool, 20, 20, 150, 60), Draw("second", kDivTool, 20, 120, 150, 60),
                 Paste("first", "copy")}},
+    {"bordered", {Draw("framed", kDivTool, 20, 20, 300, 220), Border("framed", 2),
+                  Draw("below", kDivTool, 20, 300, 200, 60)}},
+    {"padded", {Draw("padded", kDivTool, 20, 20, 300, 120), Padding("padded", 10),
+                Draw("below", kDivTool, 20, 200, 200, 60)}},
+    {"bordered_row", {Draw("a", kDivTool, 20, 20, 150, 100), Draw("b", kDivTool, 200, 20, 150, 100),
+                      Border("a", 3), Draw("below", kDivTool, 20, 200, 200, 60)}},
+    {"nested", {Draw("outer", kDivTool, 20, 20, 400, 300), Draw("inner", kDivTool, 60, 80, 120, 60),
+                Draw("after", kDivTool, 20, 360, 200, 60)}},
+    {"nested_row", {Draw("outer", kDivTool, 20, 20, 460, 300), Draw("left", kDivTool, 40, 40, 120, 80),
+                    Draw("right", kDivTool, 200, 50, 120, 80), Draw("lone", kDivTool, 40, 180, 200, 60)}},
+    {"nested_bordered", {Draw("outer", kDivTool, 20, 20, 400, 260), Border("outer", 4),
+                         Draw("inner", kDivTool, 60, 80, 120, 60)}},
+    {"bordered_image_and_button", {Draw("img", kImageTool, 20, 20, 120, 90), Border("img", 5),
+                                   Draw("button", kButtonTool, 20, 160, 100, 30), Border("button", 3), Padding("button", 4),
+                                   Draw("below", kDivTool, 20, 240, 100, 30)}},
     {"long_link", {Draw("link", kLinkTool, 20, 20, 160, 22),
                    Text("link", L"A link whose text is far longer than its box is wide"),
                    Draw("after", kDivTool, 20, 80, 160, 40)}},
@@ -221,6 +261,29 @@ protected:
             canvas_->ClearSelection();
             break;
         }
+        case Action::Border:
+        case Action::Padding: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            CStyleModelHandle handle;
+            handle.BindPage(e, canvas_->GetPageView());
+            if (step.action == Action::Border) {
+                CBorderStyle border;
+                border.defaultBorder = 0;
+                border.allSides = 1;
+                for (CBorderSide* side : {&border.top, &border.right, &border.bottom, &border.left}) {
+                    side->width = Px(step.width);
+                    side->style = BorderLine::Solid;
+                    side->color = CColorRGBA::FromRGBA(0, 0, 0, 255);
+                }
+                handle.SetBorder(&border);
+            } else {
+                CBoxSides padding;
+                padding.left = padding.top = padding.right = padding.bottom = Px(step.width);
+                handle.SetPadding(&padding);
+            }
+            break;
+        }
         case Action::Delete: {
             CElemeBaseAttrModel* e = Named(step.name);
             ASSERT_NE(e, nullptr) << step.name;
@@ -273,8 +336,15 @@ TEST_P(DrawnPageFidelity, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
     const std::string html = tavrotest::ReadFileBytes(site_ / "html" / (std::string(page.name) + ".html"));
     const std::string css =
         tavrotest::ReadFileBytes(site_ / "html" / "styles" / (std::string(page.name) + ".css"));
-    const std::string report =
-        "canvas:\n" + Describe(canvas) + "chromium:\n" + Describe(browser) + "html:\n" + html + "\ncss:\n" + css;
+    fidelity::ShownPage reopened;
+    {
+        os::TestHarness reopening;
+        reopened = fidelity::ShowOnCanvas(canvas_->GetPageData()->filePath, kPageWidth, kPageHeight,
+                                          picture.parent_path() / (std::string(page.name) + ".reopened.png"));
+    }
+    TheApp().SetActiveView(canvas_->GetPageView());
+    const std::string report = "canvas:\n" + Describe(canvas) + "reopened:\n" + Describe(reopened) + "chromium:\n"
+        + Describe(browser) + "html:\n" + html + "\ncss:\n" + css;
     for (const auto& [name, shown] : canvas) {
         auto found = browser.find(name);
         if (found == browser.end()) {
@@ -286,6 +356,7 @@ TEST_P(DrawnPageFidelity, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
                                        std::abs(b.right - shown.right), std::abs(b.bottom - shown.bottom)});
         EXPECT_LE(error, kBoxTolerance) << name << "\n" << report;
     }
+    EXPECT_EQ(Describe(reopened), Describe(canvas)) << "the saved page shows other boxes when opened again\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages),
