@@ -31,10 +31,14 @@ const wchar_t kMissingRowText[] = L"无法找到ROWID";
 // draws border and padding around a box's width and height (a form
 // control's first border inside them), while the base stylesheet sizes
 // every box by its border.
+bool IsPixelLength(const CUnitValue& length)
+{
+    return length.unit == UnitCode::Px || length.unit == UnitCode::Number;
+}
+
 std::wstring BoxLengthText(const CUnitValue& length, int drawn)
 {
-    const bool pixels = length.unit == UnitCode::Px || length.unit == UnitCode::Number;
-    if (!pixels || drawn <= 0)
+    if (!IsPixelLength(length) || drawn <= 0)
         return length.ToCssText();
     return std::to_wstring(drawn) + L"px";
 }
@@ -349,10 +353,17 @@ void CStyleWrite::WriteDisplay(const CElemeBaseAttrModel& e, std::wstring& decls
         value = L"block";
     if (TakeoverMode(e) == 2 || FirstChildMarginMode(e) == 2)
         value = minWidthDisplay_;
+    // A table grows to its content; a box of fixed size keeps the size the
+    // canvas draws and still starts a block of its own.
     if (value.empty() && e.displayBits > 1 && (e.displayBits & 4) != 0)
-        value = L"table";
-    if (!value.empty())
-        decls += L"display:" + value + L";";
+        value = IsPixelLength(e.width) && IsPixelLength(e.height) ? L"flow-root" : L"table";
+    if (value.empty())
+        return;
+    decls += L"display:" + value + L";";
+    // On its line's baseline an inline box would leave the font's descent
+    // below it, and what follows would start that much lower.
+    if (value.rfind(L"inline", 0) == 0)
+        decls += L"vertical-align:top;";
 }
 
 void CStyleWrite::WriteHeight(const CElemeBaseAttrModel& e, std::wstring& decls) const
