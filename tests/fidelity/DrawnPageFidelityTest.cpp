@@ -44,13 +44,14 @@ constexpr int kTextAreaTool = 9;
 constexpr int kButtonTool = 10;
 constexpr int kSelectTool = 13;
 
-enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding };
+enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize };
 
 // One step of the user's drawing: a box dragged with a tool from its
 // top-left corner, text given to a drawn box, a drawn box deleted, dragged
 // by (width, height), copied and pasted (the copy is named by text), or
 // given a border or padding of `width` pixels on every side through the
-// style editor's calls.
+// style editor's calls, or resized by (width, height) at its bottom-right
+// handle.
 struct Step {
     Action action;
     std::string name;
@@ -78,6 +79,11 @@ Step Delete(const char* name)
 Step Move(const char* name, int dx, int dy)
 {
     return {Action::Move, name, 0, 0, 0, dx, dy};
+}
+
+Step Resize(const char* name, int dw, int dh)
+{
+    return {Action::Resize, name, 0, 0, 0, dw, dh};
 }
 
 Step Paste(const char* name, const char* copyName)
@@ -177,6 +183,12 @@ const PageCase kPages[] = {
         {Draw("outer", kDivTool, 20, 20, 400, 240), Draw("link", kLinkTool, 40, 140, 160, 22),
             Text("link", L"A link whose text is far longer than its box is wide"),
             Draw("above", kDivTool, 40, 40, 200, 60)}},
+    {"resized_above",
+        {Draw("first", kDivTool, 20, 20, 200, 60), Draw("second", kDivTool, 20, 200, 200, 60),
+            Resize("first", 40, 60)}},
+    {"resized_beside",
+        {Draw("first", kDivTool, 20, 20, 150, 60), Draw("second", kDivTool, 240, 20, 150, 60),
+            Draw("under", kDivTool, 20, 200, 200, 60), Resize("first", 30, 80)}},
     {"long_link",
         {Draw("link", kLinkTool, 20, 20, 160, 22),
             Text("link", L"A link whose text is far longer than its box is wide"),
@@ -191,7 +203,7 @@ fs::path BuildDir()
 
 std::string Describe(const std::vector<Step>& steps)
 {
-    const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding"};
+    const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding", "resize"};
     std::ostringstream out;
     for (const Step& step : steps)
         out << "  " << actions[static_cast<int>(step.action)] << " " << step.name << " tool " << step.tool << " at "
@@ -277,6 +289,19 @@ protected:
             ASSERT_NE(e, nullptr) << step.name;
             const CIntRect rect = e->GetRect();
             DragPage((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, step.width, step.height, 6);
+            canvas_->ClearSelection();
+            break;
+        }
+        case Action::Resize: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            const CIntRect before = e->GetRect();
+            Selection().Add(e, false);
+            canvas_->InvalidatePage();
+            harness_.Pump();
+            DragPage(before.right, before.bottom, step.width, step.height, 6);
+            const CIntRect after = e->GetRect();
+            ASSERT_EQ(after.right - after.left, before.right - before.left + step.width) << step.name;
             canvas_->ClearSelection();
             break;
         }
