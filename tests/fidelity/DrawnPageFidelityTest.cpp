@@ -480,7 +480,7 @@ std::vector<Step> RandomPage(unsigned seed)
 
 // Seeds whose pages come out exact; a failing seed prints the page, the
 // canvas's and Chromium's boxes and the generated HTML and CSS.
-const unsigned kSeeds[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+const unsigned kSeeds[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 37, 139};
 
 class RandomDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<unsigned> { };
 
