@@ -14,6 +14,7 @@
 #include "canvas/draw/CTextLine.h"
 #include "canvas/draw/CTextSize.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementTreeOps.h"
 #include "model/CElemeLayoutCalc.h"
 #include "model/NotifyIds.h"
 #include "model/helpers/Catalogues.h"
@@ -209,6 +210,11 @@ void CClipImport::PasteElements(CElementList& list, bool copyElements)
     if (view_->SupportsPartialRedraw())
         repaint = UnionRects(repaint, selection.GetBounds());
     RenewRowIds(selection.GetList());
+    // A copy keeps its source's margins and row until the flow of the list
+    // it joined takes them from where the copy is shown.
+    for (CElemeBaseAttrModel* element : selection.GetList())
+        if (!element->IsPositioned())
+            CElementTreeOps(view_).RelayoutElement(*element);
     view_->contentChanged = 1;
     view_->SetModifiedRect(repaint, true);
 }

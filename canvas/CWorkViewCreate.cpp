@@ -13,6 +13,7 @@
 #include "canvas/draw/CD2DImageHolder.h"
 #include "model/CActionHistory.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementTreeOps.h"
 #include "model/CPageData.h"
 #include "model/CTEventQueue.h"
 #include "model/ElemeKind.h"
@@ -105,6 +106,14 @@ void CWorkView::CreateElementFromTool()
         element->positioned = 1;
     // The generated page shows the box where and as large as it was drawn.
     element->TakeDrawnGeometry(view->GetHoldingList(element));
+    // The boxes after it in its list keep their places on the canvas, so
+    // their margins and rows are taken again from where they are drawn. A
+    // positioned box is out of the flow, yet the page writer finds every
+    // element by its row.
+    if (element->IsPositioned())
+        CElementTreeOps(view).StartNewRow(*element);
+    else
+        CElementTreeOps(view).RelayoutElement(*element);
     CPageSelection& selection = view->GetSelection();
     selection.Add(element, false);
     // Nothing else asks for the new box and its frame to be painted when the

@@ -7,6 +7,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeItemLink.h"
 #include "model/CFunCallRecord.h"
+#include "model/CRowIdEntry.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
@@ -178,6 +179,12 @@ void CHtmlWrite::BeginRow(const CElemeBaseAttrModel& e, RowState& state, std::ws
         auto found = entry_->rowMap->find(e.rowId);
         if (found != entry_->rowMap->end())
             row = &found->second;
+    }
+    if (!row && e.IsPositioned()) {
+        // Out of the flow, a positioned element needs no row: it stands as a
+        // row of its own.
+        static const CRowIdEntry kLoneRow;
+        row = &kLoneRow;
     }
     if (!row) {
         SiteServices().ShowAlert(kMissingRowText, 0);

@@ -27,6 +27,22 @@ namespace {
 const wchar_t* const kTransitionPrefixes[] = {L"-webkit-", L"-moz-", L"-o-", L"-ms-"};
 const wchar_t kMissingRowText[] = L"无法找到ROWID";
 
+// A length in pixels is written as the box the canvas draws: the canvas
+// draws border and padding around a box's width and height (a form
+// control's first border inside them), while the base stylesheet sizes
+// every box by its border.
+bool IsPixelLength(const CUnitValue& length)
+{
+    return length.unit == UnitCode::Px || length.unit == UnitCode::Number;
+}
+
+std::wstring BoxLengthText(const CUnitValue& length, int drawn)
+{
+    if (!IsPixelLength(length) || drawn <= 0)
+        return length.ToCssText();
+    return std::to_wstring(drawn) + L"px";
+}
+
 void AppendClass(std::wstring& classList, const std::wstring& name)
 {
     if (name.empty())
@@ -267,7 +283,7 @@ void CStyleWrite::WriteElementStyle(CElemeBaseAttrModel& e, std::wstring& decls,
         decls += L"min-width: " + e.length3.ToCssText() + L";";
     WriteDisplay(e, decls);
     if (!e.width.IsUnset() && !IsNoneMinMax(e.width))
-        decls += L"width:" + e.width.ToCssText() + L";";
+        decls += L"width:" + BoxLengthText(e.width, e.GetWidth()) + L";";
     WriteHeight(e, decls);
     if (IsRelativeHolder(e) && !e.children.empty() && !e.IsPositioned())
         decls += L"position:relative;";
@@ -337,10 +353,17 @@ void CStyleWrite::WriteDisplay(const CElemeBaseAttrModel& e, std::wstring& decls
         value = L"block";
     if (TakeoverMode(e) == 2 || FirstChildMarginMode(e) == 2)
         value = minWidthDisplay_;
+    // A table grows to its content; a box of fixed size keeps the size the
+    // canvas draws and still starts a block of its own.
     if (value.empty() && e.displayBits > 1 && (e.displayBits & 4) != 0)
-        value = L"table";
-    if (!value.empty())
-        decls += L"display:" + value + L";";
+        value = IsPixelLength(e.width) && IsPixelLength(e.height) ? L"flow-root" : L"table";
+    if (value.empty())
+        return;
+    decls += L"display:" + value + L";";
+    // On its line's baseline an inline box would leave the font's descent
+    // below it, and what follows would start that much lower.
+    if (value.rfind(L"inline", 0) == 0)
+        decls += L"vertical-align:top;";
 }
 
 void CStyleWrite::WriteHeight(const CElemeBaseAttrModel& e, std::wstring& decls) const
@@ -357,7 +380,7 @@ void CStyleWrite::WriteHeight(const CElemeBaseAttrModel& e, std::wstring& decls)
     }
     // A top margin taken over as padding stays inside the box: under the
     // base stylesheet's border-box sizing the height is the whole box.
-    decls += L"height:" + e.height.ToCssText() + L";";
+    decls += L"height:" + BoxLengthText(e.height, e.GetHeight()) + L";";
 }
 
 void CStyleWrite::WriteOffsets(const CBoxSides* position, std::wstring& decls) const

@@ -415,7 +415,7 @@ void CElementTreeOps::LayoutSiblings(CElemeBaseAttrModel& element, CElementList&
 
 void CElementTreeOps::RunFlow()
 {
-    lineBottom_ = lineTop_ = static_cast<float>(contentTop_);
+    lineBottom_ = lineTop_ = floatsBottom_ = static_cast<float>(contentTop_);
     pending_ = PendingFloatRow{};
     bool first = true;
     CElemeBaseAttrModel* previous = nullptr;
@@ -497,7 +497,9 @@ bool CElementTreeOps::CloseLine(CElemeBaseAttrModel& x, CRowIdEntry& row, const 
             row.lastMemberMinWidth = 0;
         }
     }
-    lineTop_ = lineBottom_;
+    lineTop_ = x.IsFloating() ? std::max(lineBottom_, floatsBottom_) : lineBottom_;
+    // The row's wrapper reaches at least down to where its clearance put it.
+    lineBottom_ = lineTop_;
     pending_.wrapLimit = static_cast<float>(contentLeft_);
     pending_.wrapped = false;
     return !previous.IsFloating() && previous.IsContentSized() && (previous.displayBits & 4) == 0;
@@ -517,7 +519,15 @@ void CElementTreeOps::PlaceMargins(CElemeBaseAttrModel& x, CRowIdEntry& row, con
         row.autoHeight = 1;
     StoreMargin(x.margins.left, static_cast<int>(static_cast<float>(x.GetLeft()) - leftReference));
     StoreMargin(x.margins.top, static_cast<int>(static_cast<float>(x.GetTop()) - lineTop_));
-    ExtendLine(x);
+    // A block in the flow is followed from its own bottom, even when its
+    // margin pulled it up beside what came before.
+    const float bottom = static_cast<float>(x.GetBottom()) + NonNegative(x.GetMarginBottom());
+    if (x.IsFloating()) {
+        ExtendLine(x);
+        floatsBottom_ = std::max(floatsBottom_, bottom);
+    } else {
+        lineBottom_ = bottom;
+    }
 }
 
 void CElementTreeOps::PlaceRightOverflow(CElemeBaseAttrModel& x)

@@ -267,6 +267,24 @@ TEST(HtmlWrite, MissingRowIsReportedAndEndsTheListWhenFirst)
     EXPECT_EQ(prompts.Texts().size(), 2u);
 }
 
+TEST(HtmlWrite, APositionedElementWithoutRowStandsAsARowOfItsOwn)
+{
+    for (const bool first : {true, false}) {
+        HtmlSite s;
+        tavrotest::ScriptedPrompts prompts;
+        CElemeBaseAttrModel* pinned = s.Span(L"pinned", L"gone");
+        s.Span(L"kept", L"r1");
+        pinned->rowId = L"nowhere";
+        pinned->positioned = 1;
+        if (!first)
+            s.page.elements = CElementList(s.page.elements.rbegin(), s.page.elements.rend());
+        const std::wstring markup = s.Writer().WriteElements(s.page.elements);
+        EXPECT_NE(markup.find(L"pinned"), std::wstring::npos) << first;
+        EXPECT_NE(markup.find(L"kept"), std::wstring::npos) << first;
+        EXPECT_TRUE(prompts.Texts().empty()) << first;
+    }
+}
+
 TEST(HtmlWrite, WrappedRowsAreClosedEvenWithoutTheirLastElementMark)
 {
     HtmlSite s;

@@ -63,6 +63,18 @@ std::vector<StyleCase> StyleCases()
              e.secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, 3});
          },
          L".b1{margin-top:9px;}\r\n"},
+        {"a first child kept from its parent's margin sits at the top of its line",
+         [](CElemeBaseAttrModel& e) {
+             e.margins = Sides(10, 0, 0, 0);
+             e.secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, 2});
+         },
+         L".b1{display:inline-block;vertical-align:top;margin:10px 0px 0px 0px;}\r\n"},
+        {"a block after a shrunk one keeps its fixed size",
+         [](CElemeBaseAttrModel& e) { e.displayBits = 4; e.width = Px(160); e.height = Px(22); },
+         L".b1{display:flow-root;width:160px;height:22px;}\r\n"},
+        {"a block after a shrunk one shrinks to its content without a fixed height",
+         [](CElemeBaseAttrModel& e) { e.displayBits = 4; e.width = Px(160); },
+         L".b1{display:table;width:160px;}\r\n"},
         {"decorations",
          [](CElemeBaseAttrModel& e) {
              e.font = std::make_unique<CFontStyle>();

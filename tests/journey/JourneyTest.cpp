@@ -90,6 +90,8 @@ constexpr Point kAddPageOk{738, 624};
 // The tool box's "2" (a box) and "6" (a text field) tools.
 constexpr Point kDivTool{275, 280};
 constexpr Point kTextFieldTool{275, 440};
+// The tool box's "3" (a picture) tool.
+constexpr Point kImageTool{275, 320};
 // The page's top-left corner on the screen at zoom 100, and the canvas
 // part right of the tool box, above the scroll bar.
 constexpr Point kPageOrigin{219, 139};
@@ -190,6 +192,20 @@ const char kProbe[] = R"(<script type="text/javascript">
 var out = [];
 ['body > div', 'body > input'].forEach(function (s) {
   var r = document.querySelector(s).getBoundingClientRect();
+  out.push([r.left, r.top, r.right, r.bottom].join(','));
+});
+var pre = document.createElement('pre');
+pre.id = 'probe';
+pre.textContent = out.join(';');
+document.body.appendChild(pre);
+</script>
+)";
+
+// Every drawn box of a page (a row's wrapper is none), in page order.
+const char kDrawnBoxesProbe[] = R"(<script type="text/javascript">
+var out = [];
+document.querySelectorAll('body div:not(.__tmpc), body img, body input').forEach(function (e) {
+  var r = e.getBoundingClientRect();
   out.push([r.left, r.top, r.right, r.bottom].join(','));
 });
 var pre = document.createElement('pre');
@@ -360,10 +376,11 @@ protected:
     // Serves the output folder (PHP runs its pages) and gives the drawn
     // boxes' places on the page in headless Chromium: the div's, then the
     // input's.
-    std::vector<std::vector<double>> PlacesInBrowser(const fs::path& html, const std::string& name = "index.html")
+    std::vector<std::vector<double>> PlacesInBrowser(const fs::path& html, const std::string& name = "index.html",
+                                                     const char* probeScript = kProbe)
     {
         std::string page = tavrotest::ReadFileBytes(html / name);
-        page.insert(page.rfind("</body>"), kProbe);
+        page.insert(page.rfind("</body>"), probeScript);
         const std::string probe = "probe" + fs::path(name).extension().string();
         tavrotest::WriteFileBytes(html / probe, page);
         sitetest::PhpServer server(html);
@@ -488,6 +505,45 @@ TEST_F(Journey, AWidthTypedOverTheWholeFieldResizesTheDrawnBox)
     Desk().Key("ctrl+s");
     ASSERT_TRUE(WaitForPage(folder / "HTML" / "a.html"));
     EXPECT_NE(tavrotest::ReadFileBytes(folder / "HTML" / "styles" / "a.css").find("width:300px"), std::string::npos);
+    Quit(*designer);
+}
+
+// A box and a picture side by side, then a box of text under them: the
+// first row is written as a row of floats, and nothing collapses through
+// the page's top, so every box sits exactly where it was drawn.
+TEST_F(Journey, ABoxAndAPictureSideBySideWithTextUnderThemArePublishedExactlyWhereDrawn)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    const fs::path folder = home_ / "site";
+    tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
+    std::unique_ptr<Designer> designer = Start();
+    OpenThroughChooser();
+    ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
+    Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
+    EXPECT_TRUE(Shows("open-03-page"));
+    const Area box{330, 170, 470, 290};
+    const Area picture{510, 170, 630, 260};
+    const Area text{330, 340, 600, 420};
+    const std::pair<Point, Area> drawn[] = {{kDivTool, box}, {kImageTool, picture}, {kDivTool, text}};
+    for (const auto& [tool, drag] : drawn) {
+        Click(tool);
+        Drag(drag);
+        Settle();
+    }
+    Desk().DoubleClick((text.left + text.right) / 2, (text.top + text.bottom) / 2);
+    Desk().Type("Text under the two boxes, long enough to wrap in its box");
+    Settle();
+    Desk().Key("ctrl+s");
+    ASSERT_TRUE(WaitForPage(folder / "HTML" / "a.html"));
+    const std::vector<std::vector<double>> places = PlacesInBrowser(folder / "HTML", "a.html", kDrawnBoxesProbe);
+    ASSERT_EQ(places.size(), 3u) << tavrotest::ReadFileBytes(folder / "HTML" / "a.html");
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Area expected = PagePlace(drawn[i].second);
+        const std::vector<double> place = {double(expected.left), double(expected.top), double(expected.right),
+                                           double(expected.bottom)};
+        EXPECT_EQ(places[i], place) << i << "\n" << tavrotest::ReadFileBytes(folder / "HTML" / "styles" / "a.css");
+    }
     Quit(*designer);
 }
 
