@@ -180,7 +180,7 @@ void CHtmlWrite::BeginRow(const CElemeBaseAttrModel& e, RowState& state, std::ws
             row = &found->second;
     }
     if (!row) {
-        SiteServices().ShowAlert(kMissingRowText, 0);
+        SiteServices().ShowAlert(kMissingRowText, os::kPromptOk);
         return;
     }
     // The next row begins while a wrapped one is open.
