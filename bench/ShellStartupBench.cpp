@@ -56,7 +56,7 @@ struct BenchProject {
 struct Quiet {
     tavrotest::TempDir data;
     tavrotest::ScopedEnv env{"TAVRO_DATA_DIR", data.Path().string()};
-    tavrotest::ScriptedPrompts prompts{os::kAnswerOk};
+    tavrotest::ScriptedPrompts prompts{os::PromptAnswer::Ok};
 };
 
 // Runs the body inside the main window once its start page has been left.

@@ -45,7 +45,7 @@ struct BenchPage {
     CPageData page;
     CPageView view;
     CElemeBaseAttrModel* target = nullptr;
-    os::PromptHandler previous = os::SetPromptHandler([](const os::Prompt&) { return int(os::kAnswerOk); });
+    os::PromptHandler previous = os::SetPromptHandler([](const os::Prompt&) { return os::PromptAnswer::Ok; });
 
     BenchPage()
     {

@@ -49,7 +49,7 @@ void CD2DWorkView::CreateRenderTarget()
     const d2d::SizeU size{std::uint32_t(std::max(client.Width(), 0)), std::uint32_t(std::max(client.Height(), 0))};
     if (!factory_ || !factory_->CreateHwndRenderTarget(m_hWnd, size, &target_)) {
         target_ = nullptr;
-        CanvasServices().ShowAlert(kTargetFailedText, 0);
+        CanvasServices().ShowAlert(kTargetFailedText, os::kPromptOk);
         return;
     }
     target_->SetDpi(kDpi, kDpi);
@@ -57,7 +57,7 @@ void CD2DWorkView::CreateRenderTarget()
     strokeStyles_->Create(factory_);
     auto* draw = dynamic_cast<DirectDraw*>(GetDraw());
     if (!draw) {
-        CanvasServices().ShowAlert(kNoRendererText, 0);
+        CanvasServices().ShowAlert(kNoRendererText, os::kPromptOk);
         return;
     }
     draw->Attach(target_, strokeStyles_.get());

@@ -73,7 +73,7 @@ bool CElemeAlign::CollectSelection(bool warn, CElementList& out) const
     if (!warn || out.size() <= 1 || !HasCentred(out))
         return true;
     const os::Prompt prompt{.text = kCentredWarning, .type = os::kPromptOkCancel, .style = os::PromptStyle::Plain};
-    return os::AskUser(prompt) == os::kAnswerOk;
+    return os::AskUser(prompt) == os::PromptAnswer::Ok;
 }
 
 bool CElemeAlign::CollectSorted(Direction direction, CElementList& out) const

@@ -307,5 +307,5 @@ void CImageCache::ReportFailures()
     std::set<std::wstring> failures = std::move(failures_);
     failures_.clear();
     for (const std::wstring& text : failures)
-        CanvasServices().ShowAlert(text, 0);
+        CanvasServices().ShowAlert(text, os::kPromptOk);
 }

@@ -156,7 +156,7 @@ bool CPageView::SetContainer(CElemeBaseAttrModel& element, bool on)
 {
     if (on) {
         if (FindContainer(GetElements(), &element)) {
-            AppServices().ShowAlert(kSecondContainer, 0);
+            AppServices().ShowAlert(kSecondContainer, os::kPromptOk);
             return false;
         }
         if (element.htmlId.empty())

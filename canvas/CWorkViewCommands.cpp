@@ -338,7 +338,7 @@ void CWorkView::ResetPosition()
 {
     CPageView* view = GetPageView();
     CElemeBaseAttrModel* element = view ? view->GetSelection().GetFirst() : nullptr;
-    if (!element || CanvasServices().ShowAlert(kResetQuestion, os::kPromptOkCancel) != 1)
+    if (!element || CanvasServices().ShowAlert(kResetQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     CPageSelection& selection = view->GetSelection();
     view->GetHistory().AddResetposition(element);

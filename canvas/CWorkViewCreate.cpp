@@ -166,7 +166,7 @@ void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool 
     const float zoom = GetZoomFactor();
     const os::POINT q{int(float(x - pageRect_.left + scrollX_) / zoom), int(float(y - pageRect_.top + scrollY_) / zoom)};
     if (!IsInsideMasterContainer(q)) {
-        CanvasServices().ShowAlert(kOutsideContainer, 0);
+        CanvasServices().ShowAlert(kOutsideContainer, os::kPromptOk);
         return;
     }
     view->contentChanged = 1;

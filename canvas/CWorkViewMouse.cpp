@@ -120,7 +120,7 @@ void CWorkView::OnLButtonDown(os::MouseFlags flags, os::POINT p)
     }
     SelectAtPoint(q, p);
     if (pending_ && !IsInsideMasterContainer(q)) {
-        CanvasServices().ShowAlert(kOutsideContainer, 0);
+        CanvasServices().ShowAlert(kOutsideContainer, os::kPromptOk);
         DeletePending();
         buttonDown_ = 0;
         resizing_ = 0;
@@ -496,7 +496,7 @@ void CWorkView::EndSelectionDrag()
         InvalidatePageRect(UnionRects(old, selection.GetBounds()));
     }
     if (selection.TakeLayerRefusal(true)) {
-        CanvasServices().ShowAlert(kOtherLayer, 0);
+        CanvasServices().ShowAlert(kOtherLayer, os::kPromptOk);
         shiftDown_ = 0;
     }
     NotifySelectionChanged(2);

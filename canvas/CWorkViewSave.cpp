@@ -69,7 +69,7 @@ bool CWorkView::SavePage()
     }
     const std::wstring key = GetPageKey();
     if (key.empty()) {
-        CanvasServices().ShowAlert(kOutsideBin + page.filePath, 0);
+        CanvasServices().ShowAlert(kOutsideBin + page.filePath, os::kPromptOk);
         return false;
     }
     if (EndsWith(page.filePath, L".tqel", true) && !CheckTemplateRoot())
@@ -123,7 +123,7 @@ void CWorkView::SaveTemplatePreview(const CPageData& page)
         std::filesystem::rename(temporary, target, failed);
     if (!picture || failed) {
         std::filesystem::remove(temporary, failed);
-        CanvasServices().ShowAlert(kWriteFailed + shownPath, 0);
+        CanvasServices().ShowAlert(kWriteFailed + shownPath, os::kPromptOk);
         return;
     }
     if (CTemplateRecord* record = project->FindTemplate(key))
@@ -158,22 +158,22 @@ bool CWorkView::RegeneratePageHtml(const std::wstring& key, CPageData& page)
     const CElementList* roots = fromMaster ? GetMasterElements() : GetElements();
     ++page.contentVersion;
     if (!os::MakeFolders(os::ResolveWinPath(GetParentFolder(output)))) {
-        CanvasServices().ShowAlert(kWriteFailed + output, 0);
+        CanvasServices().ShowAlert(kWriteFailed + output, os::kPromptOk);
         return false;
     }
     CPageWrite writer(roots, &page, &view->GetClassMap());
     writer.SetRowMap(&view->GetDocument().GetRows().GetEntries());
     try {
         if (!writer.Run(output)) {
-            CanvasServices().ShowAlert(kWriteFailed + output, 0);
+            CanvasServices().ShowAlert(kWriteFailed + output, os::kPromptOk);
             return false;
         }
         if (!writer.GetLeftOutElements().empty())
-            CanvasServices().ShowAlert(kElementsLeftOut + JoinNames(writer.GetLeftOutElements()), 0);
+            CanvasServices().ShowAlert(kElementsLeftOut + JoinNames(writer.GetLeftOutElements()), os::kPromptOk);
     } catch (const std::runtime_error& error) {
         // The server-code writers stop on a field type they cannot name;
         // the generated page stays as it was and the user reads why.
-        CanvasServices().ShowAlert(os::FromUtf8(error.what()), 0);
+        CanvasServices().ShowAlert(os::FromUtf8(error.what()), os::kPromptOk);
         return false;
     }
     return true;
@@ -193,6 +193,6 @@ bool CWorkView::CheckTemplateRoot()
         refusal = kRootWithoutChildren;
     if (!refusal)
         return true;
-    CanvasServices().ShowAlert(refusal, 0);
+    CanvasServices().ShowAlert(refusal, os::kPromptOk);
     return false;
 }

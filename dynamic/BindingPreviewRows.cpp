@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr unsigned kOkOnly = 0;
 constexpr std::size_t kPreviewLength = 200;
 const wchar_t kNoData[] = L"没有找到对应的数据！";
 
@@ -86,12 +85,12 @@ std::wstring ClipPreviewText(const std::wstring& text)
 bool FillBindingPreviewRows(const SQLRows* result, CDataSourceBinding& binding, const std::set<std::wstring>& names)
 {
     if (!result) {
-        AppServices().ShowAlert(kNoData, kOkOnly);
+        AppServices().ShowAlert(kNoData, os::kPromptOk);
         return false;
     }
     const CDataTableInfo* table = FindBoundTable(binding);
     if (!table) {
-        AppServices().ShowAlert(L"无法找到数据源：" + binding.script.tableName + L"！", kOkOnly);
+        AppServices().ShowAlert(L"无法找到数据源：" + binding.script.tableName + L"！", os::kPromptOk);
         return false;
     }
     // The key column every table has is a number, though no field lists it.

@@ -40,7 +40,7 @@ bool MayReplace(const std::vector<std::wstring>& differing)
     std::wstring text = kAskReplace;
     text.replace(text.find(L"%s"), 2, list);
     return os::AskUser({text, L"", os::kPromptYesNo | os::kPromptIconQuestion, os::PromptStyle::Toolkit}) ==
-           os::kAnswerYes;
+           os::PromptAnswer::Yes;
 }
 
 std::vector<std::wstring> ListedFiles(const ScriptEventRecord& event)

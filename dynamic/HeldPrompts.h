@@ -5,7 +5,7 @@
 
 class HeldPrompts {
 public:
-    HeldPrompts() : previous_(os::SetPromptHandler([](const os::Prompt&) { return int(os::kAnswerOk); })) {}
+    HeldPrompts() : previous_(os::SetPromptHandler([](const os::Prompt&) { return os::PromptAnswer::Ok; })) {}
     ~HeldPrompts() { os::SetPromptHandler(std::move(previous_)); }
     HeldPrompts(const HeldPrompts&) = delete;
     HeldPrompts& operator=(const HeldPrompts&) = delete;

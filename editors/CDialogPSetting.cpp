@@ -46,7 +46,7 @@ const wchar_t* TitleOf(int number)
     return L"";
 }
 
-int AskOkCancel(const wchar_t* text)
+os::PromptAnswer AskOkCancel(const wchar_t* text)
 {
     os::Prompt prompt;
     prompt.text = text;
@@ -198,7 +198,7 @@ void CDialogPSetting::OnOK()
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (AskOkCancel(L"确定要修改配置？") != os::kAnswerOk)
+    if (AskOkCancel(L"确定要修改配置？") != os::PromptAnswer::Ok)
         return;
     CanvasServices().GetConfig() = workingCopy_;
     CanvasServices().GetConfig().Save();
@@ -207,7 +207,7 @@ void CDialogPSetting::OnOK()
 
 void CDialogPSetting::OnRestoreDefaults()
 {
-    if (AskOkCancel(L"确定要还原默认配置？") != os::kAnswerOk)
+    if (AskOkCancel(L"确定要还原默认配置？") != os::PromptAnswer::Ok)
         return;
     CanvasServices().GetConfig().SetDefaults();
     CanvasServices().GetConfig().Save();

@@ -274,12 +274,12 @@ void CFaultpostDlg::StartSending()
 
 void CFaultpostDlg::OnCancel()
 {
-    if (sending_ && Ask(kQuitWhileSending, os::kPromptOkCancel) != os::kAnswerOk)
+    if (sending_ && Ask(kQuitWhileSending, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     os::CDialogEx::OnCancel();
 }
 
-int CFaultpostDlg::Ask(const std::wstring& text, unsigned type) const
+os::PromptAnswer CFaultpostDlg::Ask(const std::wstring& text, unsigned type) const
 {
     os::Prompt prompt;
     prompt.text = text;

@@ -8,6 +8,7 @@
 #include "faultpost/FaultpostSettings.h"
 #include "platform/os/CDialogEx.h"
 #include "platform/os/Resources.h"
+#include "platform/os/UserPrompt.h"
 #include "platform/os/controls/CButton.h"
 #include "platform/os/controls/CProgressCtrl.h"
 #include "platform/os/controls/CStatic.h"
@@ -53,7 +54,7 @@ private:
     void OnSubmit();
     bool CheckDump();
     void StartSending();
-    int Ask(const std::wstring& text, unsigned type) const;
+    os::PromptAnswer Ask(const std::wstring& text, unsigned type) const;
 
     FaultpostSettings settings_;
     os::CStatic headline_;

@@ -187,7 +187,7 @@ void CHtmlWrite::BeginRow(const CElemeBaseAttrModel& e, RowState& state, std::ws
         row = &kLoneRow;
     }
     if (!row) {
-        SiteServices().ShowAlert(kMissingRowText, 0);
+        SiteServices().ShowAlert(kMissingRowText, os::kPromptOk);
         return;
     }
     // The next row begins while a wrapped one is open.

@@ -272,7 +272,7 @@ std::wstring CStyleWrite::GetStructuralSelector(const CElemeBaseAttrModel& e) co
         if (rowMap && row != rowMap->end())
             n = static_cast<int>(row->second.members.size()) - floatRightCount;
         else
-            SiteServices().ShowAlert(kMissingRowText, 0);
+            SiteServices().ShowAlert(kMissingRowText, os::kPromptOk);
     }
     return tag + L":nth-child(" + std::to_wstring(n) + L")";
 }

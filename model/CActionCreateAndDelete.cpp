@@ -58,7 +58,7 @@ void CActionCreateAndDelete::Remove()
 void CActionCreateAndDelete::Reinsert()
 {
     if (!held_->parentId.empty() && !held_->parent) {
-        AppServices().ShowAlert(L"无法找到父类元素", 0);
+        AppServices().ShowAlert(L"无法找到父类元素", os::kPromptOk);
         return;
     }
     CSelectionSide& selection = owner_->GetSelection();

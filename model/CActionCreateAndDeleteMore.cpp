@@ -111,7 +111,7 @@ void CActionCreateAndDeleteMore::Reinsert()
     // them detached and owned here.
     for (const CElemeBaseAttrModel* element : elements_) {
         if (!element->parentId.empty() && !element->parent) {
-            AppServices().ShowAlert(L"无法找到父类元素", 0);
+            AppServices().ShowAlert(L"无法找到父类元素", os::kPromptOk);
             return;
         }
     }

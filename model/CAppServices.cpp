@@ -1,7 +1,6 @@
 #include "model/CAppServices.h"
 
 #include "platform/gfx/TextMeasure.h"
-#include "platform/os/UserPrompt.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ int CAppServices::Notify(NotifyId, void*)
     return 0;
 }
 
-int CAppServices::ShowAlert(const std::wstring& text, unsigned type)
+os::PromptAnswer CAppServices::ShowAlert(const std::wstring& text, os::PromptType type)
 {
     return os::ShowAlert(text, type);
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "model/NotifyIds.h"
+#include "platform/os/UserPrompt.h"
 #include "platform/os/WinTypes.h"
 
 class CPageSide;
@@ -31,9 +32,9 @@ public:
     // tells what the pointer carries). Returns the last receiver's result;
     // 0 without receivers. UI thread.
     virtual int Notify(NotifyId id, void* data);
-    // The program's message box: type 0 OK, 1 OK and Cancel. 1 for OK or
-    // yes, 2 for cancel or a box closed otherwise.
-    virtual int ShowAlert(const std::wstring& text, unsigned type);
+    // The program's message box, with OK alone or OK and Cancel: Ok for OK
+    // or yes, Cancel for cancel or a box closed otherwise.
+    virtual os::PromptAnswer ShowAlert(const std::wstring& text, os::PromptType type);
     // Measures one text in the face and size (pixels), width and height each
     // rounded up; hwnd null means the main window. Non-zero on success.
     virtual int MeasureText(os::HWND hwnd, const std::wstring& text, const std::wstring& face, int size, os::SIZE* out,

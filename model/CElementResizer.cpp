@@ -111,7 +111,7 @@ CPageSide* CElementResizer::GetView()
     if (!view_)
         view_ = AppServices().GetCurrentPage();
     if (!view_)
-        AppServices().ShowAlert(L"无法获取当前视图！", 0);
+        AppServices().ShowAlert(L"无法获取当前视图！", os::kPromptOk);
     return view_;
 }
 

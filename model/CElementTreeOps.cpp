@@ -356,7 +356,7 @@ void CElementTreeOps::AttachToRowId(CElemeBaseAttrModel& element, const std::wst
     CRowTable* rows = Rows();
     CRowIdEntry* row = rows ? rows->FindRow(rowId) : nullptr;
     if (!row) {
-        AppServices().ShowAlert(L"无法找到ROWID", 0);
+        AppServices().ShowAlert(L"无法找到ROWID", os::kPromptOk);
         return;
     }
     element.rowId = rowId;

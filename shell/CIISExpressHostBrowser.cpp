@@ -72,5 +72,5 @@ void CIISExpressHost::OpenPageInBrowser(CPageView* view)
     const std::wstring address = BuildPageAddress(view->GetPageData(), *project, app.GetConfig(), app.GetPreview().GetPort());
     // Without a browser the user still gets the address to open by hand.
     if (!os::ShellOpen(address))
-        app.ShowAlert(L"无法启动浏览器，请手动打开地址：\n" + address, 0);
+        app.ShowAlert(L"无法启动浏览器，请手动打开地址：\n" + address, os::kPromptOk);
 }

@@ -30,7 +30,6 @@ namespace {
 constexpr int kRulerLength = 1900;
 constexpr os::UINT_PTR kRecoveryTimer = 0x5EC0;
 constexpr wchar_t kCloseQuestion[] = L"当前文档尚未保存，确定要关闭？";
-constexpr int kAnswerCancel = 2;
 
 // The file's own name, for a page whose record names nothing.
 std::wstring FileNameOf(const std::wstring& path)
@@ -227,7 +226,8 @@ bool CMainView::OfferRecoveryCopy(const std::wstring& pageFile, CPageLoader& loa
     const std::wstring copy = CPageLoader::RecoveryPathOf(pageFile);
     if (!PathExists(copy))
         return false;
-    if (TheApp().ShowAlert(L"页面“" + FileNameOf(pageFile) + L"”有上次退出时未保存的修改，是否恢复？", 1) == kAnswerCancel) {
+    const std::wstring question = L"页面“" + FileNameOf(pageFile) + L"”有上次退出时未保存的修改，是否恢复？";
+    if (TheApp().ShowAlert(question, os::kPromptOkCancel) == os::PromptAnswer::Cancel) {
         std::error_code ignored;
         std::filesystem::remove(os::ResolveWinPath(copy), ignored);
         return false;
@@ -274,7 +274,7 @@ bool CMainView::AskToClose(CWorkView& canvas) const
     const CPageView* view = canvas.GetPageView();
     if (!view || !view->IsModified())
         return true;
-    if (TheApp().ShowAlert(kCloseQuestion, 1) == kAnswerCancel)
+    if (TheApp().ShowAlert(kCloseQuestion, os::kPromptOkCancel) == os::PromptAnswer::Cancel)
         return false;
     // The user let the changes go: the next opening has nothing to offer.
     if (const CPageData* page = canvas.GetPageData()) {
@@ -326,7 +326,7 @@ void CMainView::CloseAllDocuments()
 
 bool CMainView::ConfirmCloseAllDocuments()
 {
-    if (HasModifiedDocuments() && TheApp().ShowAlert(kCloseQuestion, 1) == kAnswerCancel)
+    if (HasModifiedDocuments() && TheApp().ShowAlert(kCloseQuestion, os::kPromptOkCancel) == os::PromptAnswer::Cancel)
         return false;
     CloseAllDocuments();
     return true;

@@ -198,7 +198,7 @@ void CNDialogAddPage::Draw(gfx::Graphics* g)
 
 bool CNDialogAddPage::Refuse(const std::wstring& text, CUIEdit* edit)
 {
-    TheApp().ShowAlert(text, 0);
+    TheApp().ShowAlert(text, os::kPromptOk);
     edit->SetFocus();
     return false;
 }
@@ -269,7 +269,7 @@ void CNDialogAddPage::OnOK()
     if (!page->masterPagePath.empty()) {
         std::shared_ptr<CPageData> master = CPageLoader().LoadPageByPath(page->masterPagePath);
         if (!master) {
-            TheApp().ShowAlert(kNoMasterText, 0);
+            TheApp().ShowAlert(kNoMasterText, os::kPromptOk);
             return;
         }
         page->width = master->width;

@@ -59,7 +59,7 @@ bool CNDialogLoading::OnInitDialog()
     if (mode_ == kWaitOnly)
         return result;
     if (!StartWorker()) {
-        TheApp().ShowAlert(kNoWorkerText, 0);
+        TheApp().ShowAlert(kNoWorkerText, os::kPromptOk);
         Finish(os::IDCANCEL);
     }
     return result;
@@ -164,7 +164,7 @@ void CNDialogLoading::OnWorkerResult(os::WPARAM wParam, os::LPARAM lParam)
         return;
     }
     shownError_ = message.empty() ? kNoMessageText : message;
-    app.ShowAlert(shownError_, 0);
+    app.ShowAlert(shownError_, os::kPromptOk);
     Finish(os::IDCANCEL);
 }
 

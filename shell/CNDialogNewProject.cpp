@@ -199,7 +199,7 @@ bool CNDialogNewProject::CheckName(std::wstring& name)
     name = name_->GetText();
     if (!name.empty() && RegexMatchWhole(name, kNamePattern))
         return true;
-    TheApp().ShowAlert(kBadNameText, 0);
+    TheApp().ShowAlert(kBadNameText, os::kPromptOk);
     name_->SetFocus();
     return false;
 }
@@ -210,11 +210,11 @@ bool CNDialogNewProject::EnsureFolder(const std::wstring& path, bool ask)
         return true;
     // Declining leaves the folder missing: the project folder below it then
     // cannot be made, and that is what the user is told.
-    if (ask && TheApp().ShowAlert(kCreateFolderQuestion, 1) != 1)
+    if (ask && TheApp().ShowAlert(kCreateFolderQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return true;
     if (::EnsureFolder(path))
         return true;
-    TheApp().ShowAlert(kCreateFolderFailed + path, 0);
+    TheApp().ShowAlert(kCreateFolderFailed + path, os::kPromptOk);
     path_->SetFocus();
     return false;
 }
@@ -232,7 +232,7 @@ bool CNDialogNewProject::MakeProjectFolders(const std::wstring& projectFolder)
 void CNDialogNewProject::OnOK()
 {
     if (!chosen_) {
-        TheApp().ShowAlert(kNoKindText, 0);
+        TheApp().ShowAlert(kNoKindText, os::kPromptOk);
         return;
     }
     const int kind = chosen_->hostValue;
@@ -255,7 +255,7 @@ void CNDialogNewProject::OnOK()
             return;
     }
     // Asked before anything is made, so that Cancel changes nothing.
-    if (TheApp().HasUnsavedViews() && TheApp().ShowAlert(kUnsavedQuestion, 1) != 1)
+    if (TheApp().HasUnsavedViews() && TheApp().ShowAlert(kUnsavedQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     const std::wstring folder = path_->GetText();
     if (!EnsureFolder(folder, true))

@@ -49,7 +49,7 @@ void CNDialogVirtualPath::OnOK()
         CUIDialogShadow::OnCancel();
         return;
     }
-    if (TheApp().ShowAlert(L"确定要设置虚拟目录？", 1) != 1)
+    if (TheApp().ShowAlert(L"确定要设置虚拟目录？", os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     project_->virtualPath = path;
     // The project file tells the user itself when it cannot be written.

@@ -52,7 +52,7 @@ bool CNDilaogBuildAllFile::OnInitDialog()
     status_.Create(this, kStatusRect, kControlId);
     SetTimer(kRepaintTimer, kBusyIntervalMs);
     if (!StartWorker())
-        TheApp().ShowAlert(kStartFailedText, 0);
+        TheApp().ShowAlert(kStartFailedText, os::kPromptOk);
     return result;
 }
 
@@ -115,7 +115,7 @@ void CNDilaogBuildAllFile::OnProgress(os::WPARAM kind)
         std::wstring report = kPagesFailedText;
         for (const std::wstring& path : GetFailedPages())
             report += L"\r\n" + path;
-        TheApp().ShowAlert(report, 0);
+        TheApp().ShowAlert(report, os::kPromptOk);
     }
     busy_.Stop();
     os::PostMessage(m_hWnd, os::WM_CLOSE, 0, 0);

@@ -188,7 +188,7 @@ void CNTabOSProject::OpenRecent(const RecentProjectEntry* entry)
     if (PathExists(path))
         SubmitOpenRequest(path, entry->projectFileName, 1);
     else
-        TheApp().ShowAlert(PathForDisplay(path) + L" 路径不存在", 0);
+        TheApp().ShowAlert(PathForDisplay(path) + L" 路径不存在", os::kPromptOk);
 }
 
 void CNTabOSProject::OpenFolder()
@@ -199,7 +199,7 @@ void CNTabOSProject::OpenFolder()
 
 void CNTabOSProject::RemoveRecent()
 {
-    if (TheApp().ShowAlert(L"确定要移除项目！", 1) != 1 || !menuEntry_)
+    if (TheApp().ShowAlert(L"确定要移除项目！", os::kPromptOkCancel) != os::PromptAnswer::Ok || !menuEntry_)
         return;
     const RecentProjectEntry* entry = menuEntry_;
     menuEntry_ = nullptr;

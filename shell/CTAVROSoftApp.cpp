@@ -109,7 +109,7 @@ std::wstring CTAVROSoftApp::EnsureDataFile(const std::wstring& name, bool& prese
     return CCanvasServices::EnsureDataFile(name, present);
 }
 
-int CTAVROSoftApp::ShowAlert(const std::wstring& text, unsigned type)
+os::PromptAnswer CTAVROSoftApp::ShowAlert(const std::wstring& text, os::PromptType type)
 {
     return os::ShowAlert(text, type);
 }

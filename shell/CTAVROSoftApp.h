@@ -55,7 +55,7 @@ public:
     void RemoveRecentProject(const RecentProjectEntry* entry);
 
     // One answer for the layers below and for the toolkit.
-    int ShowAlert(const std::wstring& text, unsigned type) override;
+    os::PromptAnswer ShowAlert(const std::wstring& text, os::PromptType type) override;
     int MeasureText(os::HWND hwnd, const std::wstring& text, const std::wstring& face, int size, os::SIZE* out,
                     bool useCache, bool bold) override;
     int MeasureTextF(os::HWND hwnd, const std::wstring& text, const std::wstring& face, float size, float* width,

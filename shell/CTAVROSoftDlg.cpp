@@ -37,7 +37,6 @@ namespace {
 // The product title (string 166).
 constexpr const wchar_t* kProductTitle = L"TAVROSoft";
 constexpr wchar_t kUnsavedQuestion[] = L"当前视图列表中含有未保存的视图，确定要退出系统？";
-constexpr int kAnswerCancel = 2;
 
 bool IsRoutedKey(os::WPARAM key)
 {
@@ -271,7 +270,7 @@ bool CTAVROSoftDlg::CanClose()
     TheApp().SaveWindowLayout();
     // The update notice already asked the user about unsaved pages.
     if (!TheApp().IsExitConfirmed() && mainView_.HasModifiedDocuments()
-        && TheApp().ShowAlert(kUnsavedQuestion, 1) == kAnswerCancel)
+        && TheApp().ShowAlert(kUnsavedQuestion, os::kPromptOkCancel) == os::PromptAnswer::Cancel)
         return false;
     mainView_.SaveOpenDocumentList();
     RunPendingInstaller();
@@ -302,7 +301,7 @@ void CTAVROSoftDlg::EndSession()
 
 void CTAVROSoftDlg::ConfirmExit()
 {
-    if (TheApp().ShowAlert(L"确定要退出系统！", 1) != kAnswerCancel && CanClose())
+    if (TheApp().ShowAlert(L"确定要退出系统！", os::kPromptOkCancel) != os::PromptAnswer::Cancel && CanClose())
         SendMessage(os::WM_CLOSE);
 }
 

@@ -49,9 +49,6 @@
 
 namespace {
 
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
-constexpr int kOk = 1;
 constexpr float kTemplateVersionStep = 0.001f;
 constexpr int kStyleFontMode = 3;
 constexpr int kStyleBackgroundMode = 2;
@@ -62,12 +59,12 @@ const wchar_t kDefaultFaceRow[] = L"(默认)";
 
 bool Confirm(const std::wstring& text)
 {
-    return TheApp().ShowAlert(text, kOkCancel) == kOk;
+    return TheApp().ShowAlert(text, os::kPromptOkCancel) == os::PromptAnswer::Ok;
 }
 
 void Tell(const std::wstring& text)
 {
-    TheApp().ShowAlert(text, kOkOnly);
+    TheApp().ShowAlert(text, os::kPromptOk);
 }
 
 // The elements whose default border the reset turns on: every element

@@ -31,7 +31,6 @@ constexpr int kCheckBoxSize = 18;
 constexpr int kButtonHeight = 40;
 constexpr int kButtonFontSize = 15;
 constexpr int kHelpPage = 125;
-constexpr int kAnswerCancel = 2;
 
 }
 
@@ -214,7 +213,7 @@ void CUIUpdateWnd::OnButton(os::LPARAM sender)
 void CUIUpdateWnd::InstallNow()
 {
     if (TheApp().HasUnsavedViews()
-        && TheApp().ShowAlert(L"当前视图中含有未保存的视图！！，确定要退出系统？", 1) == kAnswerCancel)
+        && TheApp().ShowAlert(L"当前视图中含有未保存的视图！！，确定要退出系统？", os::kPromptOkCancel) == os::PromptAnswer::Cancel)
         return;
     const os::HWND main = TheApp().GetMainHwnd();
     TheApp().SetPendingInstaller(installerPath_);

@@ -58,10 +58,10 @@ bool RestorePassword(CProjectModel& model, const std::wstring& stored)
         model.keptPasswordText = stored;
         return true;
     }
-    int answer = os::AskUser({.text = L"无法解密项目中保存的数据库密码（可能由其他用户或其他计算机保存）。\n"
+    os::PromptAnswer answer = os::AskUser({.text = L"无法解密项目中保存的数据库密码（可能由其他用户或其他计算机保存）。\n"
                                       L"是否继续打开项目？继续后请在数据库设置中重新输入密码。",
                               .type = os::kPromptYesNo | os::kPromptIconWarning});
-    if (answer != os::kAnswerYes)
+    if (answer != os::PromptAnswer::Yes)
         return false;
     model.connection.password.clear();
     model.keptPasswordText = stored;

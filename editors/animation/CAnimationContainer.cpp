@@ -62,7 +62,7 @@ bool IsOnload(const std::wstring& name)
 
 bool Yes(const wchar_t* question)
 {
-    return AppServices().ShowAlert(question, os::kPromptOkCancel) == os::IDOK;
+    return AppServices().ShowAlert(question, os::kPromptOkCancel) == os::PromptAnswer::Ok;
 }
 
 GridCellStyle CellStyle(const wchar_t* face, int size, int weight, os::COLORREF text, float vertical)

@@ -35,7 +35,7 @@ void CNDialogAnimation::OnOK()
 
 void CNDialogAnimation::OnCancel()
 {
-    if (editor_.IsModified() && AppServices().ShowAlert(kAskDropChanges, os::kPromptOkCancel) != os::IDOK)
+    if (editor_.IsModified() && AppServices().ShowAlert(kAskDropChanges, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     if (!editor_.IsRunnerIdle()) {
         AppServices().ShowAlert(kStillRunning, os::kPromptOk);

@@ -131,7 +131,7 @@ void CNDialogTransition::EditTransition(size_t index)
 
 void CNDialogTransition::DeleteTransition(size_t index)
 {
-    if (index >= working_.size() || AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::IDOK)
+    if (index >= working_.size() || AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     working_.erase(working_.begin() + std::ptrdiff_t(index));
     Refill();
@@ -143,7 +143,7 @@ void CNDialogTransition::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (AppServices().ShowAlert(kAskChange, os::kPromptOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskChange, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     element_->transitions.reset();
     if (!working_.empty())

@@ -168,7 +168,7 @@ void CNDialogTransitionAdd::OnOK()
         property_->SetFocus();
         return;
     }
-    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     CUIDialogShadow::OnOK();
 }

@@ -108,7 +108,7 @@ void CNDialogAdjustmentView::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (AppServices().ShowAlert(kAskResize, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskResize, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     const auto [shiftX, shiftY] = GetAnchorShift(*width - page.width, *height - page.height);
     auto record = std::make_unique<CActionViewSize::PageSize>();

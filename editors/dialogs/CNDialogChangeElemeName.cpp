@@ -58,7 +58,7 @@ void CNDialogChangeElemeName::OnOK()
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (AppServices().ShowAlert(kAskChange, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskChange, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     element_->customTag = tag;
     view_->MarkTitle();

@@ -102,7 +102,7 @@ void CNDialogEelemAttr::EditRow(CGridViewWnd::TR& row)
 
 void CNDialogEelemAttr::DeleteRow(CGridViewWnd::TR& row)
 {
-    if (AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     grid_.DeleteRow(&row);
     grid_.RelayoutAndRedraw();

@@ -47,7 +47,6 @@ constexpr int kIconSize = 20;
 constexpr int kUploadIconRow = 40;
 constexpr int kUploadOffIcon = 0;
 constexpr int kUploadOnIcon = 1;
-constexpr int kOk = 1;
 constexpr int kResultUnchanged = 2;
 
 struct Handling {
@@ -255,7 +254,7 @@ void CNDialogImageObject::OnOK()
         EndDialog(kResultUnchanged);
         return;
     }
-    if (CanvasServices().ShowAlert(kQuestion, os::kPromptOkCancel) != kOk)
+    if (CanvasServices().ShowAlert(kQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     view_->GetHistory().AddImage(element_);
     if (!element_->imageAttr)

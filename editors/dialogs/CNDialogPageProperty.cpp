@@ -39,7 +39,6 @@ constexpr int kLabelGap = 10;
 constexpr int kIconSize = 20;
 constexpr int kSwitchIconRow = 60;
 constexpr int kIconGap = 5;
-constexpr int kOk = 1;
 
 bool IsNameChar(wchar_t ch)
 {
@@ -161,7 +160,7 @@ void CNDialogPageProperty::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (CanvasServices().ShowAlert(kQuestion, os::kPromptOkCancel) != kOk)
+    if (CanvasServices().ShowAlert(kQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     // Names that differ in letter case only are one name to the site's users.
     const std::set<std::wstring> taken = ListFolder(GetParentFolder(page_->filePath), false);

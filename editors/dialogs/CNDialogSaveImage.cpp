@@ -41,7 +41,6 @@ constexpr int kLabelGap = 10;
 constexpr os::COLORREF kText = os::RGB(57, 57, 57);
 constexpr os::COLORREF kSelectedText = os::RGB(255, 255, 255);
 constexpr os::COLORREF kSelectedBack = os::RGB(238, 83, 21);
-constexpr int kOk = 1;
 constexpr int kYes = 1;
 constexpr int kNo = 0;
 
@@ -191,7 +190,7 @@ void CNDialogSaveImage::OnOK()
         CanvasServices().ShowAlert(kBadFolderText, os::kPromptOk);
         return;
     }
-    if (CanvasServices().ShowAlert(kQuestion, os::kPromptOkCancel) != kOk)
+    if (CanvasServices().ShowAlert(kQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     CWorkView* canvas = view_ ? view_->GetWorkView() : nullptr;
     if (!canvas) {

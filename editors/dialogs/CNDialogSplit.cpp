@@ -242,9 +242,10 @@ void CNDialogSplit::OnOK()
         return;
     }
     const std::optional<SplitRequest> request = ReadSplitRequest();
-    if (!request || AppServices().ShowAlert(kAskSplit, os::kPromptOkCancel) != os::kAnswerOk)
+    if (!request || AppServices().ShowAlert(kAskSplit, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    if (request->kind == ElemeKind::Li && AppServices().ShowAlert(kAskList, os::kPromptOkCancel) != os::kAnswerOk)
+    if (request->kind == ElemeKind::Li
+        && AppServices().ShowAlert(kAskList, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     Split(*request);
     CUIDialogShadow::OnOK();

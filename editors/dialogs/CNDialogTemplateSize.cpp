@@ -83,7 +83,7 @@ void CNDialogTemplateSize::OnOK()
         AppServices().ShowAlert(kHeightNotFixed, os::kPromptOk);
         return;
     }
-    if (AppServices().ShowAlert(kAskSet, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskSet, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     root_->widthResizable = widthAdjustable;
     root_->heightResizable = heightAdjustable;

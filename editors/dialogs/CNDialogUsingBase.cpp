@@ -22,7 +22,6 @@ constexpr os::RECT kAddRect{432, 40, 532, 70};
 constexpr os::RECT kTextRect{10, 80, 532, 305};
 constexpr os::COLORREF kTextBorder = os::RGB(184, 184, 184);
 constexpr int kLabelSize = 13;
-constexpr int kOk = 1;
 
 }
 
@@ -131,7 +130,7 @@ void CNDialogUsingBase::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (CanvasServices().ShowAlert(question_, os::kPromptOkCancel) != kOk)
+    if (CanvasServices().ShowAlert(question_, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     if (StoreList(std::move(list)))
         CUIDialogShadow::OnOK();

@@ -108,7 +108,7 @@ void CExportTemplate::SaveTemplate(const std::wstring& key)
     if (isNew)
         CProjectSerializer().WriteProject(*project_);
     DropOtherViewsPictures(key);
-    CanvasServices().ShowAlert(kSaved, 0);
+    CanvasServices().ShowAlert(kSaved, os::kPromptOk);
     std::wstring told = key;
     if (!isNew)
         CanvasServices().Notify(kNotifyTemplateReplaced, &told);
@@ -225,16 +225,16 @@ bool CExportTemplate::ExportPackage()
     const std::wstring id = page_.guid;
     const std::wstring work = MakeExportWorkFolder(*project_, id);
     if (work.empty()) {
-        CanvasServices().ShowAlert(kExportFailed, 0);
+        CanvasServices().ShowAlert(kExportFailed, os::kPromptOk);
         return false;
     }
     if (!PathExists(page_.filePath)) {
-        CanvasServices().ShowAlert(kNoPageFile + page_.filePath, 0);
+        CanvasServices().ShowAlert(kNoPageFile + page_.filePath, os::kPromptOk);
         return false;
     }
     const std::wstring preview = PreviewPath(page_.filePath);
     if (!PathExists(preview)) {
-        CanvasServices().ShowAlert(kNoPreview + preview, 0);
+        CanvasServices().ShowAlert(kNoPreview + preview, os::kPromptOk);
         return false;
     }
     if (!WriteTemplateCode(work))
@@ -254,7 +254,7 @@ bool CExportTemplate::ExportPackage()
     const std::wstring package = project_->JoinProjectPath(L"Export", false) + L"\\" + id + kPackageExtension;
     if (!WriteInfoFile(work + L"\\info.b") || !PackWorkFolder(work, package, id)) {
         DeleteFolder(work);
-        CanvasServices().ShowAlert(kExportFailed, 0);
+        CanvasServices().ShowAlert(kExportFailed, os::kPromptOk);
         return false;
     }
     page_.description = description_;

@@ -23,9 +23,6 @@ const wchar_t kValueLabel[] = L"排序值";
 const wchar_t kNotANumber[] = L"请填写有效的排序值，它是一个数字!";
 const wchar_t kNegative[] = L"排序值必须是一个大于或等于0的数字！";
 
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
-constexpr int kAnswerOk = 1;
 constexpr int kLeft = 10;
 constexpr int kTop = 40;
 constexpr int kBottomGap = 60;
@@ -173,11 +170,11 @@ void CNDialogDataDBAdminShowFields::SetOrderValue()
         int ok = 0;
         const int value = ParseIntChecked(text, &ok);
         if (!ok) {
-            AppServices().ShowAlert(kNotANumber, kOkOnly);
+            AppServices().ShowAlert(kNotANumber, os::kPromptOk);
             return false;
         }
         if (value < 0) {
-            AppServices().ShowAlert(kNegative, kOkOnly);
+            AppServices().ShowAlert(kNegative, os::kPromptOk);
             return false;
         }
         return true;
@@ -202,7 +199,7 @@ void CNDialogDataDBAdminShowFields::OnOK()
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (AppServices().ShowAlert(kSaveQuestion, kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kSaveQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     table_->adminFields = shown;
     CProjectSerializer().WriteProject(*StoreServices().GetCurrentProject());

@@ -21,9 +21,6 @@ const wchar_t kChangeQuestion[] = L"确定要修改字段属性值？";
 // The longest label: every label takes its width.
 const wchar_t kWidestLabel[] = L"错误信息：";
 
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
-constexpr int kAnswerOk = 1;
 constexpr int kUnmeasuredCaption = 70;
 constexpr int kLabelSize = 12;
 constexpr int kLeft = 10;
@@ -169,7 +166,7 @@ CDataFieldInfo CNDialogDataDBField::ReadForm() const
 
 bool CNDialogDataDBField::Refuse(const std::wstring& text, os::UINT focusId)
 {
-    AppServices().ShowAlert(text, kOkOnly);
+    AppServices().ShowAlert(text, os::kPromptOk);
     GetEdit(focusId)->SetFocus();
     return false;
 }
@@ -213,7 +210,7 @@ void CNDialogDataDBField::SaveStored(const CDataFieldInfo& form)
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (AppServices().ShowAlert(kChangeQuestion, kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kChangeQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     field_->alias = form.alias;
     field_->tip = form.tip;

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr unsigned kOkOnly = 0;
 constexpr int kNameWidth = 150;
 constexpr int kValueMargin = 160;
 
@@ -81,7 +80,7 @@ void CNDialogDataDBInfo::RefreshData()
 {
     const std::wstring error = RequeryPreviewRows(binding_->script, working_);
     if (!error.empty()) {
-        AppServices().ShowAlert(error, kOkOnly);
+        AppServices().ShowAlert(error, os::kPromptOk);
         return;
     }
     const std::wstring shown = FillRows();

@@ -34,9 +34,6 @@ const wchar_t kNoConnection[] = L"无法连接到数据库";
 const wchar_t kYes[] = L"是";
 const wchar_t kNo[] = L"否";
 
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
-constexpr int kAnswerOk = 1;
 constexpr int kNewFieldLength = 50;
 constexpr int kLeft = 10;
 constexpr int kTop = 45;
@@ -226,7 +223,7 @@ void CNDialogDataDBNew::EditField(CGridViewWnd::TR& row)
 void CNDialogDataDBNew::DeleteField(CGridViewWnd::TR& row)
 {
     const std::wstring name = row.cells.empty() ? std::wstring() : row.cells[0].text;
-    if (AppServices().ShowAlert(fmt::format(L"确定要删除数据源\"{}\"字段？", name), kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(fmt::format(L"确定要删除数据源\"{}\"字段？", name), os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     if (editing_)
         changes_.push_back({name, DBChangeField::Drop, 0, 0});
@@ -266,7 +263,7 @@ bool CNDialogDataDBNew::IsUnchanged(const Form& form) const
 
 bool CNDialogDataDBNew::Refuse(const std::wstring& text, os::UINT focusId)
 {
-    AppServices().ShowAlert(text, kOkOnly);
+    AppServices().ShowAlert(text, os::kPromptOk);
     if (CUIEdit* edit = GetEdit(focusId))
         edit->SetFocus();
     return false;
@@ -302,7 +299,7 @@ void CNDialogDataDBNew::SaveNew(CProjectModel& project, const Form& form)
         Refuse(L"数据源名称\"" + form.name + L"\"已经存在，请更换！", kNameId);
         return;
     }
-    if (AppServices().ShowAlert(kCreateQuestion, kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kCreateQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     std::vector<SQLTableField> columns;
     BuildTableFields(fields_, columns);
@@ -332,7 +329,7 @@ void CNDialogDataDBNew::SaveExisting(CProjectModel& project, const Form& form)
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (AppServices().ShowAlert(kSaveQuestion, kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kSaveQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     if (!changes_.empty()) {
         std::wstring sql;

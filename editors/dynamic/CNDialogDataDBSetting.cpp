@@ -41,10 +41,6 @@ const wchar_t kDeleteQuestion[] = L"确定要删除数据源？";
 const wchar_t kDeleted[] = L"删除数据源成功！";
 const wchar_t kIdColumn[] = L"id";
 
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
-constexpr int kAnswerOk = 1;
-constexpr int kAnswerCancel = 2;
 constexpr int kDesignScriptMode = 3;
 constexpr int kTemplateOrigin = 3;
 
@@ -219,7 +215,7 @@ void CNDialogDataDBSetting::ShowSourceFields(MListItem* item)
     const CDataTableInfo* source = SourceOf(item);
     if (source && source->category != 0 && working_.mode == BindingMode::Single) {
         grid_.RelayoutAndRedraw();
-        AppServices().ShowAlert(kNotSingle, kOkOnly);
+        AppServices().ShowAlert(kNotSingle, os::kPromptOk);
         return;
     }
     if (source) {
@@ -254,7 +250,7 @@ void CNDialogDataDBSetting::OnOK()
     std::vector<CGridViewWnd::TR*> checked;
     grid_.GetCheckedRows(&checked);
     if (!item || !source || checked.empty()) {
-        AppServices().ShowAlert(!item ? L"请选择数据源" : !source ? L"无法找到数据源" : L"请选择字段列表项", kOkOnly);
+        AppServices().ShowAlert(!item ? L"请选择数据源" : !source ? L"无法找到数据源" : L"请选择字段列表项", os::kPromptOk);
         return;
     }
     std::set<std::wstring> names;
@@ -267,14 +263,14 @@ void CNDialogDataDBSetting::OnOK()
     working_.script.tableId = source->guid;
     working_.script.queryType = kDesignScriptMode;
     if (!sql_) {
-        AppServices().ShowAlert(L"无法找到数据源", kOkOnly);
+        AppServices().ShowAlert(L"无法找到数据源", os::kPromptOk);
         return;
     }
     if (IsBindingUnchanged(sql_->GetSQLScript(working_.script, 1, 0))) {
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (AppServices().ShowAlert(kSaveQuestion, kOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kSaveQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     if (working_.mode != BindingMode::List)
         working_.script.rowLimit = 1;
@@ -282,7 +278,7 @@ void CNDialogDataDBSetting::OnOK()
     SQLRows* rows = query.empty() ? nullptr : sql_->GetTables(query);
     const std::wstring error = sql_->GetErrorMsg(L"");
     if (!rows && !error.empty()) {
-        AppServices().ShowAlert(error, kOkOnly);
+        AppServices().ShowAlert(error, os::kPromptOk);
         return;
     }
     FillBindingPreviewRows(rows, working_, names);
@@ -396,7 +392,7 @@ void CNDialogDataDBSetting::EditSource()
 
 void CNDialogDataDBSetting::DeleteSource()
 {
-    if (AppServices().ShowAlert(kDeleteQuestion, kOkCancel) == kAnswerCancel)
+    if (AppServices().ShowAlert(kDeleteQuestion, os::kPromptOkCancel) == os::PromptAnswer::Cancel)
         return;
     const std::wstring name = menuItem_->id;
     std::wstring statements;
@@ -406,7 +402,7 @@ void CNDialogDataDBSetting::DeleteSource()
         error = sql_->GetErrorMsg(L"");
     }
     if (!error.empty()) {
-        AppServices().ShowAlert(error, kOkOnly);
+        AppServices().ShowAlert(error, os::kPromptOk);
         return;
     }
     SiteServices().GetVersionLog().AddStatement(statements);
@@ -417,7 +413,7 @@ void CNDialogDataDBSetting::DeleteSource()
     menuItem_ = nullptr;
     shownItem_ = nullptr;
     ShowSourceFields(nullptr);
-    AppServices().ShowAlert(kDeleted, kOkOnly);
+    AppServices().ShowAlert(kDeleted, os::kPromptOk);
 }
 
 void CNDialogDataDBSetting::ShowSourceIdentifier()

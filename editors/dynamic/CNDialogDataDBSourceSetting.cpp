@@ -34,9 +34,6 @@ const wchar_t kChangeQuestion[] = L"确定要修改数据源？";
 // Server dialect connects to for that, and MySQL ignores a missing one.
 const wchar_t kServerOnlyDatabase[] = L"master";
 
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
-constexpr int kAnswerOk = 1;
 constexpr int kHeadingSize = 13;
 constexpr int kLoginCaptionWidth = 80;
 constexpr int kLeft = 10;
@@ -177,7 +174,7 @@ bool CNDialogDataDBSourceSetting::CheckServer(bool focus)
         return true;
     if (focus)
         server_->SetFocus();
-    AppServices().ShowAlert(kNoServerText, kOkOnly);
+    AppServices().ShowAlert(kNoServerText, os::kPromptOk);
     return false;
 }
 
@@ -186,7 +183,7 @@ SqlHandle CNDialogDataDBSourceSetting::ConnectToServer()
     SqlHandle sql = NewProjectKindSql(projectKind_);
     const CDBConnectInfo& c = connection_;
     if (!sql || !sql->Connection(c.server, kServerOnlyDatabase, c.user, c.password, 0)) {
-        AppServices().ShowAlert(kNoConnectionText, kOkOnly);
+        AppServices().ShowAlert(kNoConnectionText, os::kPromptOk);
         return SqlHandle(nullptr, &CDataSQL::DeleteSQL);
     }
     return sql;
@@ -210,7 +207,7 @@ void CNDialogDataDBSourceSetting::LoadDatabaseList()
     if (!names || names->empty()) {
         const std::wstring error = sql->GetErrorMsg(L"");
         if (!error.empty()) {
-            AppServices().ShowAlert(error, kOkOnly);
+            AppServices().ShowAlert(error, os::kPromptOk);
             return;
         }
     }
@@ -224,7 +221,7 @@ void CNDialogDataDBSourceSetting::CreateDatabase()
 {
     const std::wstring name = newDatabase_->GetText();
     if (!IsDatabaseName(name)) {
-        AppServices().ShowAlert(kBadDatabaseNameText, kOkOnly);
+        AppServices().ShowAlert(kBadDatabaseNameText, os::kPromptOk);
         newDatabase_->SetFocus();
         return;
     }
@@ -237,17 +234,17 @@ void CNDialogDataDBSourceSetting::CreateDatabase()
     if (sql->CreateDataBase(name)) {
         database_->AddOption(name, 0, -1, -1);
         database_->SetText(name, true);
-        AppServices().ShowAlert(kCreatedText, kOkOnly);
+        AppServices().ShowAlert(kCreatedText, os::kPromptOk);
     } else {
-        AppServices().ShowAlert(sql->GetErrorMsg(kCreateFailedText), kOkOnly);
+        AppServices().ShowAlert(sql->GetErrorMsg(kCreateFailedText), os::kPromptOk);
     }
 }
 
 bool CNDialogDataDBSourceSetting::ConfirmInitialiseOrChange()
 {
     if (!initialise_ || !initialise_->IsChecked())
-        return AppServices().ShowAlert(kChangeQuestion, kOkCancel) == kAnswerOk;
-    if (AppServices().ShowAlert(kInitialiseQuestion, kOkCancel) != kAnswerOk)
+        return AppServices().ShowAlert(kChangeQuestion, os::kPromptOkCancel) == os::PromptAnswer::Ok;
+    if (AppServices().ShowAlert(kInitialiseQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return false;
     return datadlg::InitialiseDatabase(connection_) == 1;
 }
@@ -261,7 +258,7 @@ void CNDialogDataDBSourceSetting::OnOK()
         SqlHandle sql = NewProjectKindSql(projectKind_);
         const CDBConnectInfo& c = connection_;
         if (!sql || !sql->Connection(c.server, c.databaseName, c.user, c.password, 1)) {
-            AppServices().ShowAlert(sql ? sql->GetErrorMsg(kNoConnectionText) : kNoConnectionText, kOkOnly);
+            AppServices().ShowAlert(sql ? sql->GetErrorMsg(kNoConnectionText) : kNoConnectionText, os::kPromptOk);
             return;
         }
     }

@@ -42,8 +42,6 @@ constexpr int kNameLabelGap = 10;
 constexpr int kLabelSize = 13;
 constexpr int kIconSize = 20;
 constexpr int kIconRow = 280;
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
 
 const wchar_t* ItemName(const TreeItem& item)
 {
@@ -185,7 +183,8 @@ void CNDialogEvent::OnTreeRightClick()
 
 void CNDialogEvent::DeleteCurrent()
 {
-    if (!current_ || !FindHandler(*current_) || AppServices().ShowAlert(kAskDelete, kOkCancel) != os::IDOK)
+    if (!current_ || !FindHandler(*current_)
+        || AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     if (element_)
         element_->jsEvents.erase(DomEventName(ItemName(*current_)));
@@ -214,7 +213,7 @@ bool CNDialogEvent::SaveCurrentEvent()
     record.globalScript = ScriptEventPages::Text(*pages_.global);
     const std::wstring function = name_->GetText();
     if (!IsEventWordName(function)) {
-        AppServices().ShowAlert(kBadName, kOkOnly);
+        AppServices().ShowAlert(kBadName, os::kPromptOk);
         return false;
     }
     record.name = current_ ? DomEventName(ItemName(*current_)) : L"";
@@ -222,7 +221,7 @@ bool CNDialogEvent::SaveCurrentEvent()
     if (Snapshot() == snapshot_)
         return true;
     ParseReferencedFiles(ScriptEventPages::Text(*pages_.files), record);
-    if (AppServices().ShowAlert(kAskSave + function + kAskTail, kOkCancel) != os::IDOK || !view_)
+    if (AppServices().ShowAlert(kAskSave + function + kAskTail, os::kPromptOkCancel) != os::PromptAnswer::Ok || !view_)
         return false;
     if (element_) {
         record.identifier = element_->GetId();

@@ -132,7 +132,7 @@ void CNDialogEventAdd::Draw(gfx::Graphics* g)
 
 bool CNDialogEventAdd::Refuse(const std::wstring& text, CUIEdit* edit)
 {
-    AppServices().ShowAlert(text, 0);
+    AppServices().ShowAlert(text, os::kPromptOk);
     if (edit)
         edit->SetFocus();
     return false;
@@ -200,7 +200,7 @@ bool CNDialogEventAdd::ResolveSharedClass(ServerEventRecord& record, std::vector
     }
     if (sharers.empty())
         return true;
-    if (AppServices().ShowAlert(WithClass(kAskOverwriteClass, className), 1) != os::IDOK)
+    if (AppServices().ShowAlert(WithClass(kAskOverwriteClass, className), os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return false;
     for (const ServerEventRecord* sharer : sharers)
         if (!CheckEventCode(*writer_, record, sharer->className, sharer->mainFunction, sharer->name))
@@ -210,7 +210,7 @@ bool CNDialogEventAdd::ResolveSharedClass(ServerEventRecord& record, std::vector
 
 void CNDialogEventAdd::SaveNew(ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers)
 {
-    if (AppServices().ShowAlert(kAskSave + record.name + kAskTail, 1) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSave + record.name + kAskTail, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     UpdateSignature(record);
     project_->SetServerEvent(record.name, record);
@@ -223,7 +223,7 @@ void CNDialogEventAdd::SaveEdit(ServerEventRecord& record, const std::vector<Ser
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (AppServices().ShowAlert(kAskEdit + record.name + kAskTail, 1) != os::IDOK)
+    if (AppServices().ShowAlert(kAskEdit + record.name + kAskTail, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     const float version = event_->version + kVersionStep;
     if (!IsSameTextNoCase(record.name, event_->name)) {

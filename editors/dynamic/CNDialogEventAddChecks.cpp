@@ -53,7 +53,7 @@ bool FunctionFound(CLanBaseWrite& writer, const std::wstring& code, const std::w
 
 bool Tell(const std::wstring& text)
 {
-    AppServices().ShowAlert(text, 0);
+    AppServices().ShowAlert(text, os::kPromptOk);
     return false;
 }
 

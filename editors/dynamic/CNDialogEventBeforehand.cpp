@@ -85,7 +85,7 @@ void CNDialogEventBeforehand::OnOK()
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     binding_->extraTexts = std::move(names);
     CUIDialogShadow::OnOK();

@@ -52,8 +52,6 @@ constexpr int kLabelGap = 5;
 constexpr int kStatusWidth = 50;
 constexpr int kSourceWidth = 100;
 constexpr int kMethodWidth = 100;
-constexpr unsigned kOkCancel = 1;
-constexpr unsigned kOkOnly = 0;
 
 bool Passes(const ServerEventRecord& event, int source, int type, bool selected)
 {
@@ -290,10 +288,10 @@ void CNDialogEventList::EditEvent(ServerEventRecord& event)
 
 void CNDialogEventList::SelectEvent(ServerEventRecord& event)
 {
-    if (AppServices().ShowAlert(kAskSelect, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSelect, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     if (event.requestType != EventMethod::Load) {
-        AppServices().ShowAlert(kOnlyLoad, kOkOnly);
+        AppServices().ShowAlert(kOnlyLoad, os::kPromptOk);
         return;
     }
     selected_.insert(event.name);
@@ -304,7 +302,7 @@ void CNDialogEventList::SelectEvent(ServerEventRecord& event)
 
 void CNDialogEventList::DeselectEvent(ServerEventRecord& event)
 {
-    if (AppServices().ShowAlert(kAskDeselect, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskDeselect, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     selected_.erase(event.name);
     if (CurrentSource() == kSelectedSource) {
@@ -320,7 +318,7 @@ void CNDialogEventList::DeselectEvent(ServerEventRecord& event)
 void CNDialogEventList::DeleteEvent(ServerEventRecord& event)
 {
     CProjectModel* project = StoreServices().GetCurrentProject();
-    if (!project || AppServices().ShowAlert(kAskDelete, kOkCancel) != os::IDOK)
+    if (!project || AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     const ServerEventRecord taken = event;
     // The row points into the event map: it goes before the record.
@@ -363,7 +361,7 @@ void CNDialogEventList::ImportPackage(const std::wstring& path)
     EventPackage package;
     switch (ReadEventPackage(path, package)) {
     case EventPackageRead::Damaged: return TellPlain(kDamaged);
-    case EventPackageRead::Refused: return void(AppServices().ShowAlert(kNotImported, kOkOnly));
+    case EventPackageRead::Refused: return void(AppServices().ShowAlert(kNotImported, os::kPromptOk));
     case EventPackageRead::Read: break;
     }
     if (package.kind != project->kind)
@@ -373,7 +371,7 @@ void CNDialogEventList::ImportPackage(const std::wstring& path)
     CComponentInstaller installer(*project);
     installer.SetOwnerTag(first.identifier + kImportTagSuffix);
     if (!installer.InstallDataSources(package.sources) || !installer.InstallServerEvents(package.events, true)) {
-        AppServices().ShowAlert(kNotImported, kOkOnly);
+        AppServices().ShowAlert(kNotImported, os::kPromptOk);
         return;
     }
     source_->SelectOptionByValue(EventOrigin::Imported, false);

@@ -121,13 +121,13 @@ void CNDialogEventParamerAdd::OnOK()
 {
     const EventParamRecord param = ReadFields();
     if (!IsEventWordName(param.name)) {
-        AppServices().ShowAlert(kBadName, 0);
+        AppServices().ShowAlert(kBadName, os::kPromptOk);
         name_->SetFocus();
         return;
     }
     std::wstring message;
     if (!CheckValueOfFieldType(param.type, param.defaultValue, message)) {
-        AppServices().ShowAlert(message, 0);
+        AppServices().ShowAlert(message, os::kPromptOk);
         return;
     }
     const bool unchanged = param_ && param.name == param_->name && param.type == param_->type

@@ -120,7 +120,7 @@ void CNDialogEventProperty::EditValue(CGridViewWnd::TR& row)
 
 void CNDialogEventProperty::DeleteValue(CGridViewWnd::TR& row)
 {
-    if (AppServices().ShowAlert(kAskDelete, 1) != os::IDOK)
+    if (AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     DeleteRecordRow(grid_, values_, row);
     grid_.RelayoutAndRedraw();
@@ -156,7 +156,7 @@ void CNDialogEventProperty::OnOK()
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (AppServices().ShowAlert(kAskSave, 1) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     reference_.title = title;
     reference_.values.clear();

@@ -61,7 +61,7 @@ bool CNDialogEventPropertyADD::OnInitDialog()
 
 bool CNDialogEventPropertyADD::Refuse(const std::wstring& text, CUIEdit* edit)
 {
-    AppServices().ShowAlert(text, 0);
+    AppServices().ShowAlert(text, os::kPromptOk);
     if (edit)
         edit->SetFocus();
     return false;

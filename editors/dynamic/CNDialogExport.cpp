@@ -38,7 +38,6 @@ constexpr int kFirstTitleSize = 13;
 constexpr int kTitleSize = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonLefts[] = {295, 380, 465};
-constexpr unsigned kOkCancel = 1;
 constexpr size_t kMaxDescription = 100;
 
 }
@@ -181,17 +180,17 @@ void CNDialogExport::OnPrev()
 
 void CNDialogExport::Finish()
 {
-    if (CanvasServices().ShowAlert(event_ ? kAskEvent : kAskTemplate, kOkCancel) != os::IDOK)
+    if (CanvasServices().ShowAlert(event_ ? kAskEvent : kAskTemplate, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     const std::optional<float> version = info_->GetVersion();
     if (!version) {
-        CanvasServices().ShowAlert(kBadVersion, 0);
+        CanvasServices().ShowAlert(kBadVersion, os::kPromptOk);
         os::SetFocus(info_->VersionEdit()->m_hWnd);
         return;
     }
     const std::wstring description = info_->GetDescription();
     if (description.empty()) {
-        CanvasServices().ShowAlert(kNoDescription, 0);
+        CanvasServices().ShowAlert(kNoDescription, os::kPromptOk);
         os::SetFocus(info_->DescriptionArea()->m_hWnd);
         return;
     }
@@ -208,7 +207,7 @@ void CNDialogExport::FinishEvent(float version, const std::wstring& description)
     const CEventPackageExport package(*event_, version, description.substr(0, kMaxDescription),
                                       data_->GetCheckedSources());
     const bool written = project && package.Write(*project);
-    CanvasServices().ShowAlert(written ? kEventDone : kExportFailed, 0);
+    CanvasServices().ShowAlert(written ? kEventDone : kExportFailed, os::kPromptOk);
 }
 
 void CNDialogExport::FinishTemplate(float version, const std::wstring& description)
@@ -223,7 +222,7 @@ void CNDialogExport::FinishTemplate(float version, const std::wstring& descripti
     component.SetDescription(description);
     component.SetFiles(images_->GetCheckedImages());
     if (component.ExportPackage())
-        CanvasServices().ShowAlert(kTemplateDone, 0);
+        CanvasServices().ShowAlert(kTemplateDone, os::kPromptOk);
 }
 
 os::LRESULT CNDialogExport::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)

@@ -88,7 +88,7 @@ void CNDialogGlobalFields::OnOK()
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) == os::kAnswerCancel)
+    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) == os::PromptAnswer::Cancel)
         return;
     page_->globalFields = std::move(names);
     CUIDialogShadow::OnOK();

@@ -28,8 +28,6 @@ constexpr os::RECT kNameRect{10, 38, 640, 95};
 constexpr os::RECT kTabsRect{10, 105, 640, 340};
 constexpr int kNameLabelGap = 15;
 constexpr float kVersionStep = 0.001f;
-constexpr unsigned kOkOnly = 0;
-constexpr unsigned kOkCancel = 1;
 
 }
 
@@ -94,12 +92,12 @@ bool CNDialogJsEventAdd::ReadControls(ScriptEventRecord& record)
     record.globalScript = ScriptEventPages::Text(*pages_.global);
     ParseReferencedFiles(ScriptEventPages::Text(*pages_.files), record, true);
     if (record.name.empty()) {
-        AppServices().ShowAlert(kNoName, kOkOnly);
+        AppServices().ShowAlert(kNoName, os::kPromptOk);
         name_->SetFocus();
         return false;
     }
     if (record.script.empty()) {
-        AppServices().ShowAlert(kNoScript, kOkOnly);
+        AppServices().ShowAlert(kNoScript, os::kPromptOk);
         return false;
     }
     return true;
@@ -128,7 +126,7 @@ void CNDialogJsEventAdd::OnOK()
 
 bool CNDialogJsEventAdd::SaveEdit(const ScriptEventRecord& read)
 {
-    if (AppServices().ShowAlert(kAskEdit + read.name + kAskTail, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskEdit + read.name + kAskTail, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return false;
     ScriptEventRecord& stored = *event_;
     if (stored.origin != EventOrigin::Imported) {
@@ -148,7 +146,7 @@ bool CNDialogJsEventAdd::SaveEdit(const ScriptEventRecord& read)
 
 bool CNDialogJsEventAdd::SaveNew(const ScriptEventRecord& read)
 {
-    if (AppServices().ShowAlert(kAskSave + read.name + kAskTail, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSave + read.name + kAskTail, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return false;
     StoreServices().GetCurrentProject()->SetJsEvent(read);
     return true;

@@ -42,7 +42,6 @@ constexpr int kStatusWidth = 50;
 constexpr int kTypeWidth = 100;
 constexpr int kAuthorWidth = 150;
 constexpr int kSelectionNarrowing = 50;
-constexpr unsigned kOkCancel = 1;
 
 }
 
@@ -218,7 +217,7 @@ void CNDialogJsEventList::EditEvent(ScriptEventRecord& event)
 
 void CNDialogJsEventList::SelectEvent(ScriptEventRecord& event)
 {
-    if (AppServices().ShowAlert(kAskSelect, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskSelect, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     selected_.insert(event.identifier);
     SetRowCells(grid_, *row_, std::vector<std::wstring>{event.name, kSelectedMark, PluginGroupName(event.origin),
@@ -229,7 +228,7 @@ void CNDialogJsEventList::SelectEvent(ScriptEventRecord& event)
 
 void CNDialogJsEventList::DeselectEvent(ScriptEventRecord& event)
 {
-    if (AppServices().ShowAlert(kAskDeselect, kOkCancel) != os::IDOK)
+    if (AppServices().ShowAlert(kAskDeselect, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     selected_.erase(event.identifier);
     Refill();
@@ -239,7 +238,7 @@ void CNDialogJsEventList::DeselectEvent(ScriptEventRecord& event)
 void CNDialogJsEventList::DeleteEvent(ScriptEventRecord& event)
 {
     CProjectModel* project = StoreServices().GetCurrentProject();
-    if (!project || AppServices().ShowAlert(kAskDelete, kOkCancel) != os::IDOK)
+    if (!project || AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     // The rows point into the library: none may outlive the record.
     grid_.DeleteAllRows();
@@ -260,9 +259,9 @@ void CNDialogJsEventList::OpenDetailsPage(const ScriptEventRecord& event)
 void CNDialogJsEventList::ExportPackage(const ScriptEventRecord& event)
 {
     CProjectModel* project = StoreServices().GetCurrentProject();
-    if (!project || AppServices().ShowAlert(kAskExport, kOkCancel) != os::IDOK)
+    if (!project || AppServices().ShowAlert(kAskExport, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    AppServices().ShowAlert(CScriptEventPackage::Export(*project, event).message, 0);
+    AppServices().ShowAlert(CScriptEventPackage::Export(*project, event).message, os::kPromptOk);
 }
 
 void CNDialogJsEventList::ImportPackage()
@@ -284,7 +283,7 @@ void CNDialogJsEventList::ImportPackage()
     Refill();
     // A declined replacement was the user's own answer: nothing more to say.
     if (!outcome.message.empty())
-        AppServices().ShowAlert(outcome.message, 0);
+        AppServices().ShowAlert(outcome.message, os::kPromptOk);
 }
 
 void CNDialogJsEventList::OnOK()

@@ -69,18 +69,16 @@ constexpr int kButtonTextSize = 13;
 constexpr int kButtonExtraWidth = 30;
 // "<name>.tqel": the page file name's extension, replaced for the preview.
 constexpr size_t kPageExtensionLength = 5;
-constexpr unsigned kOkCancel = 1;
-constexpr unsigned kOkOnly = 0;
 constexpr int kAnyKind = 0;
 
 bool Ask(const std::wstring& text)
 {
-    return AppServices().ShowAlert(text, kOkCancel) == os::IDOK;
+    return AppServices().ShowAlert(text, os::kPromptOkCancel) == os::PromptAnswer::Ok;
 }
 
 void Tell(const std::wstring& text)
 {
-    AppServices().ShowAlert(text, kOkOnly);
+    AppServices().ShowAlert(text, os::kPromptOk);
 }
 
 std::wstring WithoutExtension(const std::wstring& name)

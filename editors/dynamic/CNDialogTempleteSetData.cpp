@@ -125,7 +125,7 @@ void CNDialogTempleteSetData::EditEntry(CGridViewWnd::TR& row)
 
 void CNDialogTempleteSetData::DeleteEntry(CGridViewWnd::TR& row)
 {
-    if (AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     working_.erase(row.cells[0].text);
     grid_.DeleteRow(&row);
@@ -140,7 +140,7 @@ void CNDialogTempleteSetData::OnOK()
         CUIDialogShadow::OnOK();
         return;
     }
-    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != os::kAnswerOk)
+    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     Store();
     CUIDialogShadow::OnOK();

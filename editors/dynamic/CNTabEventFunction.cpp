@@ -96,7 +96,7 @@ std::wstring CNTabEventFunction::GetMainFunction() const
 
 bool CNTabEventFunction::Refuse(const std::wstring& text, CUIEdit* edit)
 {
-    AppServices().ShowAlert(text, 0);
+    AppServices().ShowAlert(text, os::kPromptOk);
     if (edit)
         edit->SetFocus();
     return false;
@@ -167,7 +167,7 @@ void CNTabEventFunction::EditParam(CGridViewWnd::TR& row)
 
 void CNTabEventFunction::DeleteParam(CGridViewWnd::TR& row)
 {
-    if (AppServices().ShowAlert(kAskDelete, 1) != os::IDOK)
+    if (AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     DeleteRecordRow(grid_, params_, row);
     grid_.RelayoutAndRedraw();

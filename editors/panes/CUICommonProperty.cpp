@@ -418,7 +418,7 @@ void CUICommonProperty::ApplyGeometry(CUIEdit& edit, int key)
     CUnitValue value = ParseUnitValue(typed);
     const auto restore = [&] { edit.SetValueText(GetGeometryText(key)); };
     if (pageData_ && pageData_->pageType == PageType::Template && !element_->parent && IsPercentOrMax(value.unit)) {
-        CanvasServices().ShowAlert(kTemplateRootRefused, 0);
+        CanvasServices().ShowAlert(kTemplateRootRefused, os::kPromptOk);
         restore();
         return;
     }
@@ -429,7 +429,7 @@ void CUICommonProperty::ApplyGeometry(CUIEdit& edit, int key)
         if (element_->IsPositioned())
             break;
         if (key == Key::Top || key == Key::Height) {
-            CanvasServices().ShowAlert(key == Key::Top ? kTopPercentRefused : kHeightPercentRefused, 0);
+            CanvasServices().ShowAlert(key == Key::Top ? kTopPercentRefused : kHeightPercentRefused, os::kPromptOk);
             restore();
             return;
         }
@@ -437,7 +437,7 @@ void CUICommonProperty::ApplyGeometry(CUIEdit& edit, int key)
     case UnitCode::Max:
     case UnitCode::Min:
         if (key == Key::Width && element_->centred) {
-            CanvasServices().ShowAlert(kCentredMaxRefused, 0);
+            CanvasServices().ShowAlert(kCentredMaxRefused, os::kPromptOk);
             edit.SetValueText(element_->width.ToCssText());
             return;
         }

@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr int kConfirm = 1;
-constexpr int kNotice = 0;
-constexpr int kAnswerOk = 1;
 constexpr int kNoKind = -1;
 
 const wchar_t kImageTagRefused[] = L"IMG对象不能更换HTML标签";
@@ -44,7 +41,7 @@ const wchar_t kCentreTooWide[] = L"当前元素的宽度大于父元素宽度，
 
 bool Confirm(const std::wstring& text)
 {
-    return CanvasServices().ShowAlert(text, kConfirm) == kAnswerOk;
+    return CanvasServices().ShowAlert(text, os::kPromptOkCancel) == os::PromptAnswer::Ok;
 }
 
 bool IsOneOf(int kind, std::initializer_list<int> kinds)
@@ -167,14 +164,14 @@ void CUICommonProperty::ChangeTag(CUIEdit& edit)
     if (!option)
         return;
     if (element_->kind == ElemeKind::Image) {
-        CanvasServices().ShowAlert(kImageTagRefused, kNotice);
+        CanvasServices().ShowAlert(kImageTagRefused, os::kPromptOk);
         edit.SetValueText(L"IMG");
         return;
     }
     const std::wstring oldTag = LowerCaseAZ(element_->GetTagName());
     const int newKind = option->value;
     if (newKind == kNoKind) {
-        CanvasServices().ShowAlert(kInvalidKind, kNotice);
+        CanvasServices().ShowAlert(kInvalidKind, os::kPromptOk);
         return;
     }
     const std::wstring newTag = ElementKindTag(newKind);
@@ -359,12 +356,12 @@ void CUICommonProperty::CentreElement()
     element_->SaveGeometrySnapshot();
     const CElemeBaseAttrModel* parent = element_->parent;
     if (!parent) {
-        CanvasServices().ShowAlert(kCentreWithoutParent, kNotice);
+        CanvasServices().ShowAlert(kCentreWithoutParent, os::kPromptOk);
         refuse();
         return;
     }
     if (element_->GetRect().Width() > parent->GetRect().Width()) {
-        CanvasServices().ShowAlert(kCentreTooWide, kNotice);
+        CanvasServices().ShowAlert(kCentreTooWide, os::kPromptOk);
         refuse();
         return;
     }

@@ -84,10 +84,9 @@ ProItem* CUIFileProperty::ItemOf(const TreeItem* item)
     return item ? static_cast<ProItem*>(item->data) : nullptr;
 }
 
-int CUIFileProperty::Tell(const std::wstring& text, unsigned type) const
+os::PromptAnswer CUIFileProperty::Tell(const std::wstring& text, os::PromptType type) const
 {
-    const int answer = os::AskUser({text, L"", type, os::PromptStyle::Toolkit});
-    return answer == os::kAnswerOk || answer == os::kAnswerYes ? os::kAnswerOk : os::kAnswerCancel;
+    return os::ShowAlert(text, type);
 }
 
 // ---- Content ----
@@ -412,7 +411,7 @@ void CUIFileProperty::NewPage()
 
 void CUIFileProperty::Regenerate()
 {
-    if (Tell(kRegenerateQuestion, os::kPromptOkCancel) == os::kAnswerOk && host_)
+    if (Tell(kRegenerateQuestion, os::kPromptOkCancel) == os::PromptAnswer::Ok && host_)
         host_->RunBuildAll();
 }
 
@@ -506,7 +505,7 @@ void CUIFileProperty::OpenItem(const TreeItem* item)
 
 void CUIFileProperty::DeleteSelected(bool remove)
 {
-    if (Tell(remove ? kRemoveQuestion : kDeleteQuestion, os::kPromptOkCancel) != os::kAnswerOk)
+    if (Tell(remove ? kRemoveQuestion : kDeleteQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     // An item inside a folder that is taken too goes with that folder.
     std::vector<TreeItem*> taken;
@@ -581,7 +580,7 @@ void CUIFileProperty::StartIISExpress()
     if (!host_)
         return;
     if (host_->IsIISExpressRunning()) {
-        if (Tell(kIISRestartQuestion, os::kPromptOkCancel) != os::kAnswerOk)
+        if (Tell(kIISRestartQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
             return;
         SetFocus();
         host_->StopIISExpress();

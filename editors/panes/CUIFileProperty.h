@@ -6,6 +6,7 @@
 // the site and start IIS Express. Pages that carry a source binding show an
 // extra mark. Symbolic links are left out, never followed.
 #include "editors/panes/ProItem.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/controls/CUITreeCtrl.h"
 #include "uikit/docking/CUIDockPane.h"
 
@@ -110,7 +111,7 @@ private:
     void StartIISExpress();
     void OnDoubleClick();
     void Refresh();
-    int Tell(const std::wstring& text, unsigned type) const;
+    os::PromptAnswer Tell(const std::wstring& text, os::PromptType type) const;
 
     CProjectModel* project_ = nullptr;
     TreeItem* root_ = nullptr;

@@ -49,7 +49,6 @@ constexpr int kLabelGap = 8;
 constexpr int kPictureGap = 3;
 constexpr int kBottomSide = 3;
 constexpr int kSolid = 0;
-constexpr int kNotice = 0;
 constexpr int kDialogOk = 1;
 constexpr int kDataValueKind = 18;
 constexpr int kInputTypeKind = 7;
@@ -360,12 +359,12 @@ void CUIObjectProperty::SetContainer()
         return;
     }
     if (want && element_->kind != ElemeKind::Div) {
-        CanvasServices().ShowAlert(kContainerNotDiv, kNotice);
+        CanvasServices().ShowAlert(kContainerNotDiv, os::kPromptOk);
         ShowContainerFalse();
         return;
     }
     if (want && (!element_->children.empty() || !element_->GetText().empty())) {
-        CanvasServices().ShowAlert(kContainerNotEmpty, kNotice);
+        CanvasServices().ShowAlert(kContainerNotEmpty, os::kPromptOk);
         ShowContainerFalse();
         return;
     }
@@ -398,7 +397,7 @@ void CUIObjectProperty::EditDataValueInDialog()
 void CUIObjectProperty::CommitDataValue(const std::wstring& text)
 {
     if (!text.empty() && element_->masterContainer != 0) {
-        CanvasServices().ShowAlert(kContainerText, kNotice);
+        CanvasServices().ShowAlert(kContainerText, os::kPromptOk);
         dataValue_.SetValueText(L"");
         return;
     }
@@ -411,7 +410,7 @@ void CUIObjectProperty::CommitDataValue(const std::wstring& text)
         if (CFunCallParser::ParseCallExpression(parsed, record) == 1)
             element_->calls = std::make_unique<CFunCallRecord>(std::move(record));
         else
-            CanvasServices().ShowAlert(kBadCall, kNotice);
+            CanvasServices().ShowAlert(kBadCall, os::kPromptOk);
     }
     DataText() = text;
     view_->MarkTitle();

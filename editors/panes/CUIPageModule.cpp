@@ -478,9 +478,9 @@ void CUIPageModule::SetProjectChanged() const
         view_->GetDocument().projectChanged = 1;
 }
 
-int CUIPageModule::Tell(const std::wstring& text, bool withCancel) const
+os::PromptAnswer CUIPageModule::Tell(const std::wstring& text, bool withCancel) const
 {
-    return AppServices().ShowAlert(text, withCancel ? 1 : 0);
+    return AppServices().ShowAlert(text, withCancel ? os::kPromptOkCancel : os::kPromptOk);
 }
 
 // ---- Menu ----

@@ -4,6 +4,7 @@
 // fields and server events of the element selected on its canvas. The pane
 // edits the page record, the element and the bindings in place and marks
 // the page modified; none of its edits is undoable.
+#include "platform/os/UserPrompt.h"
 #include "uikit/controls/CUITreeCtrl.h"
 #include "uikit/docking/CUIDockPane.h"
 
@@ -120,7 +121,7 @@ private:
     void MarkModified() const;
     void SetProjectChanged() const;
     void Relayout();
-    int Tell(const std::wstring& text, bool withCancel) const;
+    os::PromptAnswer Tell(const std::wstring& text, bool withCancel) const;
 
     void OpenItem();
     void AddBinding(int mode);

@@ -40,7 +40,6 @@ const wchar_t kScriptEventDeleteText[] = L"请选择有效的数据?";
 const wchar_t kShowQuestion[] = L"确定要显示配置的数据源？当前操作回清空记录！";
 const wchar_t kHideQuestion[] = L"确定要隐藏配置的数据源？当前操作回清空记录！";
 
-constexpr int kAnswerOk = 1;
 // Queued binding changes: taken out of, or put into, the project.
 constexpr int kBindingRemoved = 0;
 constexpr int kBindingAdded = 1;
@@ -153,7 +152,7 @@ void CUIPageModule::AddBinding(int mode)
     if (!binding)
         return;
     CNDialogDataDBSetting picker(binding.get());
-    if (picker.RunModal(true) == kAnswerOk)
+    if (picker.RunModal(true) == os::IDOK)
         AttachBinding(std::move(binding));
 }
 
@@ -228,7 +227,7 @@ void CUIPageModule::EditBinding(TreeItem& item)
     if (!binding || !view_)
         return;
     CNDialogDataDBSetting picker(binding);
-    if (picker.RunModal(true) != kAnswerOk)
+    if (picker.RunModal(true) != os::IDOK)
         return;
     MarkModified();
     SetProjectChanged();
@@ -259,7 +258,7 @@ void CUIPageModule::OpenEvent(TreeItem& item)
         return;
     }
     CNDialogEventProperty dialog(*reference);
-    if (dialog.RunModal(true) != kAnswerOk)
+    if (dialog.RunModal(true) != os::IDOK)
         return;
     tree_.SetItemText(&item, EventText(*reference, script));
     MarkModified();
@@ -286,7 +285,7 @@ void CUIPageModule::OpenBinding(TreeItem& item)
         CNDialogDataDBInfo viewer(binding);
         answer = viewer.RunModal(true);
     }
-    if (answer != kAnswerOk || !view_)
+    if (answer != os::IDOK || !view_)
         return;
     // The preview starts again from the rows just stored.
     view_->GetHistory().Clear();
@@ -297,7 +296,7 @@ void CUIPageModule::OpenBinding(TreeItem& item)
 
 void CUIPageModule::DeleteSelected()
 {
-    if (Tell(kDeleteQuestion, true) != kAnswerOk)
+    if (Tell(kDeleteQuestion, true) != os::PromptAnswer::Ok)
         return;
     TreeItem* sel = tree_.GetFirstSelectedItem();
     if (!sel || IsRoot(sel))
@@ -377,7 +376,7 @@ void CUIPageModule::DeleteBindingItem(TreeItem& item)
 
 void CUIPageModule::ShowData()
 {
-    if (Tell(kShowQuestion, true) != kAnswerOk || !view_)
+    if (Tell(kShowQuestion, true) != os::PromptAnswer::Ok || !view_)
         return;
     view_->SendSetFocus();
     view_->GetHistory().Clear();
@@ -395,7 +394,7 @@ void CUIPageModule::ShowData()
 
 void CUIPageModule::HideData()
 {
-    if (Tell(kHideQuestion, true) != kAnswerOk || !view_)
+    if (Tell(kHideQuestion, true) != os::PromptAnswer::Ok || !view_)
         return;
     CDataPreviewFill fill(view_);
     if (element_)
@@ -438,7 +437,7 @@ void CUIPageModule::EditPresetFields(bool addItem)
     if (!element_ || !element_->dataBinding)
         return;
     CNDialogEventBeforehand dialog(element_->dataBinding.get());
-    if (dialog.RunModal(true) != kAnswerOk)
+    if (dialog.RunModal(true) != os::IDOK)
         return;
     MarkModified();
     if (addItem)
@@ -451,7 +450,7 @@ void CUIPageModule::EditGlobalFields(bool fromItem)
     if (!page_)
         return;
     CNDialogGlobalFields dialog(page_);
-    if (dialog.RunModal(true) != kAnswerOk)
+    if (dialog.RunModal(true) != os::IDOK)
         return;
     MarkModified();
     TreeItem* item = FindTagItem(pageRoot_, kTagGlobalFields);

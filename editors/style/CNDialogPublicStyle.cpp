@@ -39,8 +39,6 @@ constexpr int kLineBottomGap = 55;
 constexpr int kLoadValue = 0;
 constexpr int kHoverValue = 1;
 constexpr int kDefaultKind = 1;
-constexpr unsigned kTellOk = 0;
-constexpr int kAnswerOk = 1;
 constexpr os::COLORREF kSeparator = os::RGB(184, 184, 184);
 constexpr os::COLORREF kStateText = os::RGB(57, 57, 57);
 
@@ -233,7 +231,7 @@ void CNDialogPublicStyle::DeleteCurrent()
 {
     if (!current_ || !IsMarked(*current_))
         return;
-    if (AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     handle_.DeletePublicFont();
     MarkCurrent(false);
@@ -243,14 +241,14 @@ void CNDialogPublicStyle::DeleteCurrent()
 void CNDialogPublicStyle::OnOK()
 {
     if (!tree_ || !tree_->GetFirstSelectedItem()) {
-        AppServices().ShowAlert(kNoTag, kTellOk);
+        AppServices().ShowAlert(kNoTag, os::kPromptOk);
         return;
     }
     if (fontTab_.CTabIsModified()) {
         CUIDialogShadow::OnOK();
         return;
     }
-    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(kAskSave, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     fontTab_.CTabCommit();
     // The project file's writer has told the user; the edits stay to retry.

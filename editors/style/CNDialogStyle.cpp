@@ -50,7 +50,6 @@ constexpr int kBoxRightGap = 110;
 constexpr int kButtonWidth = 80;
 constexpr int kStatusGap = 10;
 constexpr os::COLORREF kBarBack = os::RGB(246, 246, 246);
-constexpr int kAnswerOk = 1;
 // The event box says an option was chosen.
 constexpr os::WPARAM kOptionChosen = 2;
 
@@ -259,7 +258,7 @@ void CNDialogStyle::OnOK()
     GetEventName(name);
     // The typed name is an argument of the question, never its format.
     const std::wstring question = L"确定要保存事件源 \"" + name + L"\" 中的 " + CaptionOfMode(mode_) + L" ?";
-    if (AppServices().ShowAlert(question, os::kPromptOkCancel) != kAnswerOk)
+    if (AppServices().ShowAlert(question, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     tab_->CTabCommit();
     // The project file's writer has told the user; the edits stay to retry.

@@ -21,15 +21,15 @@ PromptHandler& Handler()
     return handler;
 }
 
-int DefaultAnswer(unsigned type)
+PromptAnswer DefaultAnswer(unsigned type)
 {
     unsigned buttons = type & 0xF;
-    return (buttons == kPromptYesNo || buttons == kPromptYesNoCancel) ? kAnswerYes : kAnswerOk;
+    return (buttons == kPromptYesNo || buttons == kPromptYesNoCancel) ? PromptAnswer::Yes : PromptAnswer::Ok;
 }
 
 }
 
-int AskUser(const Prompt& prompt)
+PromptAnswer AskUser(const Prompt& prompt)
 {
     PromptHandler handler;
     {
@@ -39,17 +39,17 @@ int AskUser(const Prompt& prompt)
     if (handler) {
         WindowSystem* windows = WindowSystem::Existing();
         if (windows && !windows->OnUiThread())
-            return int(windows->CallOnUiThread([&] { return LRESULT(handler(prompt)); }));
+            return PromptAnswer(windows->CallOnUiThread([&] { return LRESULT(handler(prompt)); }));
         return handler(prompt);
     }
     std::fprintf(stderr, "%s\n", ToUtf8(prompt.text).c_str());
     return DefaultAnswer(prompt.type);
 }
 
-int ShowAlert(const std::wstring& text, unsigned type)
+PromptAnswer ShowAlert(const std::wstring& text, PromptType type)
 {
-    const int answer = AskUser({text, L"", type, PromptStyle::Toolkit});
-    return answer == kAnswerOk || answer == kAnswerYes ? 1 : 2;
+    const PromptAnswer answer = AskUser({text, L"", type, PromptStyle::Toolkit});
+    return answer == PromptAnswer::Ok || answer == PromptAnswer::Yes ? PromptAnswer::Ok : PromptAnswer::Cancel;
 }
 
 PromptHandler SetPromptHandler(PromptHandler handler)

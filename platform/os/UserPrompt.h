@@ -21,12 +21,12 @@ enum PromptType : unsigned {
     kPromptIconInfo = 0x40,
 };
 
-// Answers keep the Windows identifiers.
-enum PromptAnswer : int {
-    kAnswerOk = 1,
-    kAnswerCancel = 2,
-    kAnswerYes = 6,
-    kAnswerNo = 7,
+// Answers keep the Windows identifiers, so a box's button id is its answer.
+enum class PromptAnswer : int {
+    Ok = 1,
+    Cancel = 2,
+    Yes = 6,
+    No = 7,
 };
 
 // Which box asks: the program's own toolkit box or the framework's plain one.
@@ -39,16 +39,16 @@ struct Prompt {
     PromptStyle style = PromptStyle::Toolkit;
 };
 
-using PromptHandler = std::function<int(const Prompt&)>;
+using PromptHandler = std::function<PromptAnswer(const Prompt&)>;
 
 // Shows the prompt through the installed handler and returns its answer.
 // Without a handler the text goes to standard error and the answer is the
 // default button's (OK, or Yes for the yes/no sets).
-int AskUser(const Prompt& prompt);
+PromptAnswer AskUser(const Prompt& prompt);
 
-// The program's message box in the toolkit style: type 0 OK, 1 OK and
-// Cancel. 1 for OK or yes, 2 for cancel or a box closed otherwise.
-int ShowAlert(const std::wstring& text, unsigned type);
+// The program's message box in the toolkit style, with OK alone or OK and
+// Cancel: Ok for OK or yes, Cancel for cancel or a box closed otherwise.
+PromptAnswer ShowAlert(const std::wstring& text, PromptType type);
 
 // Installs a handler and returns the one it replaces.
 PromptHandler SetPromptHandler(PromptHandler handler);

@@ -29,7 +29,7 @@ struct Told {
     Told()
         : previous(os::SetPromptHandler([this](const os::Prompt& p) {
               texts.push_back(p.text);
-              return int(os::kAnswerOk);
+              return os::PromptAnswer::Ok;
           }))
     {
     }

@@ -276,17 +276,17 @@ TEST_F(ScriptEventPackageTest, ListedFilesOfOtherContentAreReplacedOnlyAfterAYes
     struct Case {
         const char* what;
         Tree site;
-        int answer;
+        os::PromptAnswer answer;
         // The files the question lists, in the event's order; empty: not asked.
         std::wstring listed;
         bool imported;
     } cases[] = {
-        {"no such files yet", {}, os::kAnswerNo, L"", true},
-        {"the same bytes already there", {{"scripts/a.js", "bytes of scripts/a.js"}}, os::kAnswerNo, L"", true},
+        {"no such files yet", {}, os::PromptAnswer::No, L"", true},
+        {"the same bytes already there", {{"scripts/a.js", "bytes of scripts/a.js"}}, os::PromptAnswer::No, L"", true},
         {"the user's own script, no", {{"scripts/a.js", "user();"}, {"styles/a.css", "bytes of styles/a.css"}},
-         os::kAnswerNo, L"scripts/a.js", false},
+         os::PromptAnswer::No, L"scripts/a.js", false},
         {"the user's own script and style, yes", {{"scripts/a.js", "user();"}, {"styles/a.css", "p{}"}},
-         os::kAnswerYes, L"styles/a.css\nscripts/a.js", true},
+         os::PromptAnswer::Yes, L"styles/a.css\nscripts/a.js", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

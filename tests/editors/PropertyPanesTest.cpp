@@ -175,7 +175,7 @@ protected:
     tavrotest::CanvasHost side_{os::RECT{800, 0, 1400, 900}};
     std::unique_ptr<CUIBerth> berth_;
     std::unique_ptr<CUIElemeProperty> props_;
-    tavrotest::ScriptedPrompts prompts_{os::kAnswerOk};
+    tavrotest::ScriptedPrompts prompts_{os::PromptAnswer::Ok};
 };
 
 // ---- The host ----
@@ -436,7 +436,7 @@ struct TagCase {
     int parentKind;  // kNoParent: at the top of the page
     std::vector<int> childKinds;
     int newKind;
-    int answer;
+    os::PromptAnswer answer;
     std::wstring question;  // empty: none asked
     bool changed;
 };
@@ -445,18 +445,18 @@ TEST_F(PropertyPanesTest, TagChangeAsksAboutParentAndChildren)
 {
     using E = ElemeKind;
     const std::vector<TagCase> cases = {
-        {"div with list items to UL", kNoParent, {E::Li, E::Li}, E::Ul, os::kAnswerOk, L"", true},
-        {"div with list items to DL, cancelled", kNoParent, {E::Li, E::Li}, E::Dl, os::kAnswerCancel,
+        {"div with list items to UL", kNoParent, {E::Li, E::Li}, E::Ul, os::PromptAnswer::Ok, L"", true},
+        {"div with list items to DL, cancelled", kNoParent, {E::Li, E::Li}, E::Dl, os::PromptAnswer::Cancel,
          L"不能设置为'DL'，因为它点子节点包含'LI'！确定要设置？", false},
-        {"inside a UL to DIV", E::Ul, {}, E::Div, os::kAnswerOk, L"不能设置为'DIV'，因为它父节点是'UL'！确定要设置？",
+        {"inside a UL to DIV", E::Ul, {}, E::Div, os::PromptAnswer::Ok, L"不能设置为'DIV'，因为它父节点是'UL'！确定要设置？",
          true},
-        {"inside a SPAN to DIV, cancelled", E::Span, {}, E::Div, os::kAnswerCancel,
+        {"inside a SPAN to DIV, cancelled", E::Span, {}, E::Div, os::PromptAnswer::Cancel,
          L"不能设置为'DIV'，因为它父节点是'SPAN'！确定要设置？", false},
-        {"top of the page to DIV", kNoParent, {}, E::Div, os::kAnswerOk, L"", true},
-        {"SPAN takes a link child", kNoParent, {E::Link}, E::Span, os::kAnswerOk, L"", true},
-        {"I asks about a link child", kNoParent, {E::Link}, E::I, os::kAnswerOk,
+        {"top of the page to DIV", kNoParent, {}, E::Div, os::PromptAnswer::Ok, L"", true},
+        {"SPAN takes a link child", kNoParent, {E::Link}, E::Span, os::PromptAnswer::Ok, L"", true},
+        {"I asks about a link child", kNoParent, {E::Link}, E::I, os::PromptAnswer::Ok,
          L"不能设置为'I'，因为它点子节点包含'A'！确定要设置？", true},
-        {"LI outside a UL, cancelled", E::Div, {}, E::Li, os::kAnswerCancel,
+        {"LI outside a UL, cancelled", E::Div, {}, E::Li, os::PromptAnswer::Cancel,
          L"不能设置为'LI'，因为它父节点不是'UL'！确定要设置？", false},
     };
     for (const TagCase& c : cases) {

@@ -146,7 +146,7 @@ TEST_F(SettingsDialogTest, SliderShowsPercentAndAnEditSurvivesAPageSwitch)
     EXPECT_EQ(dialog->IsModified(), 1);
     EXPECT_EQ(PageText(CTabSettingMPPB::kIdPercent), L"47%") << "padding keeps its own alpha 120";
 
-    prompts.Queue(os::kAnswerCancel);
+    prompts.Queue(os::PromptAnswer::Cancel);
     harness.Click(Item(os::IDOK));
     EXPECT_TRUE(IsOpen()) << "Cancel to the question keeps the dialog";
     EXPECT_EQ(SavedSettings().colors.marginColor.a, 255);

@@ -229,7 +229,7 @@ TEST_F(FaultpostDlgTest, CancelWhileSendingAsksAndClosesOnlyOnOk)
     Open(L"bug\\x.dmp", server.Url("/Accept.aspx"));
     ClickOk();
     ASSERT_TRUE(Sending());
-    prompts.Queue(os::kAnswerCancel);
+    prompts.Queue(os::PromptAnswer::Cancel);
     harness.Click(Item(os::IDCANCEL));
     EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"正在提交BUG，确定要 退出？"});
     EXPECT_TRUE(dialog->IsWindowVisible());

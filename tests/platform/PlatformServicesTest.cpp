@@ -207,9 +207,9 @@ TEST(UserPrompt, QuestionFromAWorkerIsAskedOnTheUiThread)
     std::thread::id askedOn;
     PromptHandler previous = SetPromptHandler([&](const Prompt&) {
         askedOn = std::this_thread::get_id();
-        return kAnswerNo;
+        return PromptAnswer::No;
     });
-    std::atomic<int> answer{0};
+    std::atomic<PromptAnswer> answer{PromptAnswer::Ok};
     std::atomic<bool> done{false};
     std::thread worker([&] {
         answer = AskUser({L"无法保存文件", L"", kPromptYesNo});
@@ -221,7 +221,7 @@ TEST(UserPrompt, QuestionFromAWorkerIsAskedOnTheUiThread)
     }
     worker.join();
     SetPromptHandler(previous);
-    EXPECT_EQ(answer.load(), kAnswerNo);
+    EXPECT_EQ(answer.load(), PromptAnswer::No);
     EXPECT_EQ(askedOn, std::this_thread::get_id());
 }
 

@@ -295,10 +295,10 @@ TEST_F(StandardControlsTest, PlainMessageBoxAnswersWithTheButtonPressed)
 {
     PromptHandler previous = SetPromptHandler(nullptr);
     CPlainMessageBox::Install();
-    for (int answer : {int(kAnswerOk), int(kAnswerCancel)}) {
+    for (PromptAnswer answer : {PromptAnswer::Ok, PromptAnswer::Cancel}) {
         harness.WhenShown(L"Faultpost", [&](HWND box) {
             EXPECT_NE(harness.FindByCaption(L"Faultpost/正在提交BUG，确定要 退出？"), nullptr);
-            harness.Click(harness.FindById(box, answer));
+            harness.Click(harness.FindById(box, int(answer)));
         });
         EXPECT_EQ(AskUser({L"正在提交BUG，确定要 退出？", L"Faultpost", kPromptOkCancel, PromptStyle::Plain}), answer);
     }

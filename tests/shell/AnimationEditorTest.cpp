@@ -327,7 +327,7 @@ TEST_F(AnimationEditorTest, UnsavedChangesAndARunningPreviewKeepTheEditorOpen)
             editor.GetCurrentKeyFrame()->properties.push_back(Value(L"rotate", 90, L"rotate(90.0deg)"));
 
             // Changing the event, answering no, keeps everything.
-            prompts_.Queue(os::kAnswerCancel);
+            prompts_.Queue(os::PromptAnswer::Cancel);
             ChooseEvent(editor, L"onhover");
             EXPECT_EQ(Said().back(), L"当前动画尚未保存！确定要丢弃？");
             EXPECT_EQ(editor.GetEventName(), L"onload");
@@ -335,7 +335,7 @@ TEST_F(AnimationEditorTest, UnsavedChangesAndARunningPreviewKeepTheEditorOpen)
             EXPECT_EQ(editor.GetWorkingAnimation()->keyframes.size(), 1u);
             EXPECT_TRUE(editor.IsModified());
 
-            prompts_.Queue(os::kAnswerCancel);
+            prompts_.Queue(os::PromptAnswer::Cancel);
             Close(dialog);
             EXPECT_EQ(Said().back(), L"当前动画尚未保存！确定不用保存动画？");
             EXPECT_FALSE(EndedFlag::Of(dialog));
@@ -394,7 +394,7 @@ TEST_F(AnimationEditorTest, PicturesOfTheEditorAndOfAPreviewOnTheCanvas)
             EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "animation-preview", {8, 400}));
             editor.RunButton(CAnimationContainer::kStop);
             harness.Pump();
-            prompts_.Queue(os::kAnswerOk);
+            prompts_.Queue(os::PromptAnswer::Ok);
         });
         EXPECT_EQ(div_->GetStyleTable(), nullptr);
     });

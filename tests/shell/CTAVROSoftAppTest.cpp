@@ -82,16 +82,16 @@ TEST_F(AppFolders, DataFilesAreCopiedFromTheProgramFolderOnFirstUse)
     EXPECT_TRUE(present);
 }
 
-TEST(CTAVROSoftApp, ShowAlertAnswersOneForOkAndTwoOtherwise)
+TEST(CTAVROSoftApp, ShowAlertAnswersOkForOkOrYesAndCancelOtherwise)
 {
     tavrotest::ScriptedPrompts prompts;
-    prompts.Queue(os::kAnswerOk);
-    prompts.Queue(os::kAnswerCancel);
-    prompts.Queue(os::kAnswerYes);
+    prompts.Queue(os::PromptAnswer::Ok);
+    prompts.Queue(os::PromptAnswer::Cancel);
+    prompts.Queue(os::PromptAnswer::Yes);
     CTAVROSoftApp app;
-    EXPECT_EQ(app.ShowAlert(L"无法找到ROWID", 0), 1);
-    EXPECT_EQ(app.ShowAlert(L"确定要移除项目！", 1), 2);
-    EXPECT_EQ(app.ShowAlert(L"无法获取当前视图！", 1), 1);
+    EXPECT_EQ(app.ShowAlert(L"无法找到ROWID", os::kPromptOk), os::PromptAnswer::Ok);
+    EXPECT_EQ(app.ShowAlert(L"确定要移除项目！", os::kPromptOkCancel), os::PromptAnswer::Cancel);
+    EXPECT_EQ(app.ShowAlert(L"无法获取当前视图！", os::kPromptOkCancel), os::PromptAnswer::Ok);
     EXPECT_EQ(prompts.Asked()[1].type, unsigned(os::kPromptOkCancel));
 }
 

@@ -308,7 +308,7 @@ TEST_F(ElementCommands, ResetPositionAsksFirstAndIsOneStep)
     Select({child});
     const int steps = View().GetHistory().GetCount();
     {
-        ScriptedPrompts prompts(os::kAnswerCancel);
+        ScriptedPrompts prompts(os::PromptAnswer::Cancel);
         Run(27);
         EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"确定要重置位置？"});
         EXPECT_EQ(View().GetHistory().GetCount(), steps);

@@ -163,7 +163,7 @@ TEST_F(DataSourceFieldDialogTest, AStoredColumnChangesOnlyItsTextsAfterTheQuesti
     EXPECT_FALSE(stillOpen_);
     EXPECT_TRUE(prompts_.Texts().empty());
 
-    prompts_.Queue(os::kAnswerCancel);
+    prompts_.Queue(os::PromptAnswer::Cancel);
     EXPECT_EQ(Run(field, nullptr, [](Field& d) { d.GetEdit(Field::kAliasId)->SetText(L"题目", true); }),
               os::IDCANCEL);
     EXPECT_TRUE(stillOpen_);

@@ -233,7 +233,7 @@ TEST_F(DatabaseConnectionDialogTest, OkChecksTheConnectionThenAsksBeforeChanging
 
         // Unchecked: the change question; Cancel keeps the dialog open.
         ProbeSetting change(1, 2);
-        prompts_.Queue(os::kAnswerCancel);
+        prompts_.Queue(os::PromptAnswer::Cancel);
         bool stayed = false;
         EXPECT_EQ(Run(change,
                       [&](Setting& d) {

@@ -159,14 +159,14 @@ TEST_F(DocumentTabsTest, CancelInTheUnsavedQuestionKeepsTabCanvasAndStar)
             Open(view, project.PagePath(L"a.qel"));
             Open(view, project.PagePath(L"b.qel"));
             view.GetActivePageView()->SetTitle(L"*");
-            prompts_.Queue(os::kAnswerCancel);
+            prompts_.Queue(os::PromptAnswer::Cancel);
             CloseThrough(harness, view, c.route);
             EXPECT_EQ(Titles(view), (std::vector<std::wstring>{L"b*", L"a"}));
             EXPECT_EQ(CanvasWindows(view), 2);
             EXPECT_EQ(ActivePath(view), project.PagePath(L"b.qel"));
             EXPECT_EQ(Count(prompts_.Texts(), std::wstring(kCloseQuestion)), asked + 1);
 
-            prompts_.Queue(os::kAnswerOk);
+            prompts_.Queue(os::PromptAnswer::Ok);
             CloseThrough(harness, view, c.route);
             EXPECT_EQ(Titles(view), (std::vector<std::wstring>{L"a"}));
             EXPECT_EQ(CanvasWindows(view), 1);
@@ -198,7 +198,7 @@ TEST_F(DocumentTabsTest, ANewProjectAsksOnceBeforeModifiedPagesClose)
         Open(view, project.PagePath(L"a.qel"));
         Open(view, project.PagePath(L"b.qel"));
         view.GetActivePageView()->SetTitle(L"*");
-        prompts_.Queue(os::kAnswerCancel);
+        prompts_.Queue(os::PromptAnswer::Cancel);
         EXPECT_FALSE(view.ConfirmCloseAllDocuments());
         EXPECT_EQ(view.Tabs().Count(), 2);
         EXPECT_TRUE(view.ConfirmCloseAllDocuments());

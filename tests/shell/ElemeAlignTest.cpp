@@ -146,7 +146,7 @@ TEST_F(ElemeAlign, CancelOnTheCentredWarningChangesNothing)
     b->centred = true;
     Select({a, b, c});
     const int steps = View().GetHistory().GetCount();
-    ScriptedPrompts prompts(os::kAnswerCancel);
+    ScriptedPrompts prompts(os::PromptAnswer::Cancel);
     Run(CElemeAlign::kAlignLeft);
     EXPECT_EQ(prompts.Texts(),
               std::vector<std::wstring>{L"当前选择的元素中含有”居中对齐“的元素，该元素将不会参与当前操作！"});

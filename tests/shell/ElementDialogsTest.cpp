@@ -273,8 +273,8 @@ TEST_F(ElementDialogs, RefusedQuestionsKeepTheSplitDialogOpenAndChangeNothing)
     for (int kind : {ElemeKind::Div, ElemeKind::Li}) {
         ScriptedPrompts prompts;
         if (kind == ElemeKind::Li)
-            prompts.Queue(os::kAnswerOk);
-        prompts.Queue(os::kAnswerCancel);
+            prompts.Queue(os::PromptAnswer::Ok);
+        prompts.Queue(os::PromptAnswer::Cancel);
         CNDialogSplit dialog;
         bool open = false;
         Run<CNDialogSplit>(
@@ -413,7 +413,7 @@ TEST_F(ElementDialogs, TagNameUnchangedClosesWithTwoAndANewOneIsStoredWithoutAnU
         EXPECT_TRUE(prompts.Texts().empty());
     }
     {
-        ScriptedPrompts prompts(os::kAnswerCancel);
+        ScriptedPrompts prompts(os::PromptAnswer::Cancel);
         CNDialogChangeElemeName dialog;
         bool open = false;
         Run<CNDialogChangeElemeName>(dialog, [&](CNDialogChangeElemeName& d) { d.GetEdit()->SetText(L"section", false); },

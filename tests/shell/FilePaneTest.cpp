@@ -276,7 +276,7 @@ TEST_F(FilePaneTest, GenerateAsksFirstAndCancelWritesNothing)
     fs::remove(site_ / "HTML" / "a.html");
     Run([&](CTAVROSoftDlg&, Pane&) {
         tavrotest::ScriptedPrompts prompts;
-        prompts.Queue(os::kAnswerCancel);
+        prompts.Queue(os::PromptAnswer::Cancel);
         TheApp().Notify(kNotifyRegenerate, nullptr);
         EXPECT_FALSE(fs::exists(site_ / "HTML" / "a.html"));
         TheApp().Notify(kNotifyRegenerate, nullptr);

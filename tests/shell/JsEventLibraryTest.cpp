@@ -188,7 +188,7 @@ TEST_F(JsEventLibraryTest, NewEventsAreCheckedAskedStoredUnderTheLowerCaseIdAndS
             EXPECT_EQ(Said().back(), r.shown);
         }
 
-        prompts_.Queue(os::kAnswerCancel);
+        prompts_.Queue(os::PromptAnswer::Cancel);
         EXPECT_EQ(RunAdd(nullptr, {L"Menu", L"show();", L""}), os::IDCANCEL) << "cancelled question stays open";
         EXPECT_TRUE(Project().GetJsEvents().empty());
 

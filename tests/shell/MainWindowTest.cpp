@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, UnsavedPagesAreAskedAboutAfterTheLayoutWasSaved)
         view.GetActivePageView()->SetTitle(L"b.qel*");
         const auto profile = data_.Path() / "profile.ini";
         std::filesystem::remove(profile);
-        prompts_.Queue(os::kAnswerCancel);
+        prompts_.Queue(os::PromptAnswer::Cancel);
         EXPECT_FALSE(window.CanClose());
         EXPECT_TRUE(std::filesystem::exists(profile));
         EXPECT_EQ(prompts_.Texts().back(), L"当前视图列表中含有未保存的视图，确定要退出系统？");
@@ -272,7 +272,7 @@ TEST_F(MainWindowTest, OpeningAProjectAsksBeforeModifiedPagesClose)
         EXPECT_TRUE(prompts_.Texts().empty());
 
         chooser.Choose(L"/nowhere/other.snx");
-        prompts_.Queue(os::kAnswerCancel);
+        prompts_.Queue(os::PromptAnswer::Cancel);
         strip.ExecuteCommand(15);
         EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>{L"当前文档尚未保存，确定要关闭？"});
         EXPECT_EQ(TheApp().GetCurrentProject(), &project.Model());

@@ -200,7 +200,7 @@ TEST_F(NewProjectDialogTest, CancellingTheConnectionOfAServerProjectMakesNothing
 TEST_F(NewProjectDialogTest, AMissingParentFolderNotConfirmedFailsAtTheProjectFolder)
 {
     tavrotest::ScriptedPrompts prompts;
-    prompts.Queue(os::kAnswerCancel);
+    prompts.Queue(os::PromptAnswer::Cancel);
     const fs::path parent = root_ / "nowhere";
     Run([&](Dialog& d) { Fill(d, L"site", L"Site", parent); });
     EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{L"路径不存在，确定要创建路径？",
@@ -214,7 +214,7 @@ TEST_F(NewProjectDialogTest, AnUnsavedPageIsAskedAboutBeforeAnythingIsMade)
     view.modified = 1;
     TheApp().AddView(&view);
     tavrotest::ScriptedPrompts prompts;
-    prompts.Queue(os::kAnswerCancel);
+    prompts.Queue(os::PromptAnswer::Cancel);
     Run([&](Dialog& d) { Fill(d, L"site", L"Site", root_.Path()); });
     TheApp().RemoveView(&view);
     EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"当前文档尚未保存，确定要关闭？"});

@@ -389,7 +389,7 @@ TEST_F(PageModulePaneTest, ShowingAndHidingThePreviewEmptyTheHistory)
             view.GetHistory().AddCreate(Box(view, 1));
             ASSERT_TRUE(view.GetHistory().CanUndo());
             // Cancel keeps the history.
-            prompts_.Queue(os::kAnswerCancel);
+            prompts_.Queue(os::PromptAnswer::Cancel);
             Run(pane, c.command);
             EXPECT_TRUE(view.GetHistory().CanUndo()) << c.command;
             Run(pane, c.command);

@@ -381,7 +381,7 @@ TEST_F(ProjectDialogs, ProjectReferencesAreStoredLowerCasedOnceEachAfterOneQuest
         const char* name;
         std::vector<std::wstring> start;
         const wchar_t* typed;  // null: the text as shown
-        std::vector<int> answers;
+        std::vector<os::PromptAnswer> answers;
         std::vector<std::wstring> asked;
         std::vector<std::wstring> stored;
         bool closes;
@@ -390,16 +390,16 @@ TEST_F(ProjectDialogs, ProjectReferencesAreStoredLowerCasedOnceEachAfterOneQuest
     const Case cases[] = {
         {"unchanged", {L"a.js", L"b.css"}, nullptr, {}, {}, {L"a.js", L"b.css"}, true},
         {"reordered", {L"a.js", L"b.css"}, L"B.css;\r\na.js;\r\n", {}, {}, {L"a.js", L"b.css"}, true},
-        {"case copies", {L"x.js"}, L"A.js;a.JS;b.css;", {os::kAnswerOk}, {kAsk}, {L"a.js", L"b.css"}, true},
-        {"emptied", {L"a.js"}, L"  ", {os::kAnswerOk}, {kAsk}, {}, true},
-        {"cancelled", {L"a.js"}, L"c.js;", {os::kAnswerCancel}, {kAsk}, {L"a.js"}, false},
+        {"case copies", {L"x.js"}, L"A.js;a.JS;b.css;", {os::PromptAnswer::Ok}, {kAsk}, {L"a.js", L"b.css"}, true},
+        {"emptied", {L"a.js"}, L"  ", {os::PromptAnswer::Ok}, {kAsk}, {}, true},
+        {"cancelled", {L"a.js"}, L"c.js;", {os::PromptAnswer::Cancel}, {kAsk}, {L"a.js"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tavrotest::PageProject project({L"index.qel"});
         project.Model().referencedFiles = c.start;
         WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView&) {
-            for (int answer : c.answers)
+            for (os::PromptAnswer answer : c.answers)
                 prompts_.Queue(answer);
             RunCommand<CNDialogProjectUsing>(kCmdScriptReferences, [&](CNDialogProjectUsing& dialog) {
                 EXPECT_EQ(dialog.GetTitle(), L"项目引用文件");
@@ -419,7 +419,7 @@ TEST_F(ProjectDialogs, ProjectReferencesAreStoredLowerCasedOnceEachAfterOneQuest
         });
         EXPECT_EQ(project.Model().referencedFiles, c.stored);
         // The project file is written only for a changed list.
-        const bool written = !c.asked.empty() && c.answers.front() == os::kAnswerOk;
+        const bool written = !c.asked.empty() && c.answers.front() == os::PromptAnswer::Ok;
         EXPECT_EQ(fs::exists(os::ResolveWinPath(project.Model().projectFilePath)), written);
         if (!written)
             continue;

@@ -89,7 +89,7 @@ TEST_F(RecoveryCopiesTest, TheCopyFollowsTheLastChangeAndGoesWithASaveOrADiscard
         AddBox(*view, L"fourth");
         wait(CRecoveryCopies::kQuietMs + 2 * kStepMs);
         ASSERT_TRUE(fs::exists(recovery));
-        prompts_.Queue(os::kAnswerOk);
+        prompts_.Queue(os::PromptAnswer::Ok);
         window.GetMainView().CloseActiveDocument();
         EXPECT_EQ(window.GetMainView().GetActivePageView(), nullptr);
         EXPECT_FALSE(fs::exists(recovery));

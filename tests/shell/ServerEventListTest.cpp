@@ -228,7 +228,7 @@ TEST_F(ServerEventListTest, SelectingTellsThePaneAndOnlyLoadEventsAreTaken)
             EXPECT_EQ(Said().back(), L"请选择LOAD 事件");
             EXPECT_TRUE(d.SelectedNames().empty());
 
-            prompts_.Queue(os::kAnswerCancel);
+            prompts_.Queue(os::PromptAnswer::Cancel);
             RightClick(d, 1);
             Command(d, L::kSelect);
             EXPECT_TRUE(d.SelectedNames().empty()) << "cancel selects nothing";

@@ -79,7 +79,7 @@ TEST_F(SessionEndTest, ATerminatedSessionKeepsTheEditInARecoveryCopyThatTheNextO
     {
         os::TestHarness harness;
         tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
-            prompts_.Queue(os::kAnswerOk);
+            prompts_.Queue(os::PromptAnswer::Ok);
             EXPECT_EQ(OpenPageElements(window, project.PagePath(L"a.qel")), 1u);
             CPageView* view = window.GetMainView().GetActivePageView();
             EXPECT_TRUE(view->IsModified());
@@ -100,7 +100,7 @@ TEST_F(SessionEndTest, ARefusedRecoveryCopyIsDeletedAndThePageFileOpens)
     fs::copy_file(pageFile, recovery);
     os::TestHarness harness;
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
-        prompts_.Queue(os::kAnswerCancel);
+        prompts_.Queue(os::PromptAnswer::Cancel);
         const std::size_t asked = prompts_.Texts().size();
         OpenPageElements(window, project.PagePath(L"a.qel"));
         EXPECT_EQ(prompts_.Texts().size(), asked + 1);

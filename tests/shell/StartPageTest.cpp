@@ -151,8 +151,8 @@ TEST_F(StartPageTest, OpenFolderGivesTheFolderAsOneArgument)
 TEST_F(StartPageTest, RemovingARecentProjectAsksAndSavesTheList)
 {
     tavrotest::ScriptedPrompts prompts;
-    prompts.Queue(os::kAnswerCancel);
-    prompts.Queue(os::kAnswerOk);
+    prompts.Queue(os::PromptAnswer::Cancel);
+    prompts.Queue(os::PromptAnswer::Ok);
     const RecentProjectEntry kept = *Recent(0);
     RunWithPageShown([&] {
         CNTabOSProject& page = login_.StartPage();

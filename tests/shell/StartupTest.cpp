@@ -154,7 +154,7 @@ TEST(MainWindow, TheCaptionNamesTheProjectAndTheExitQuestionCanKeepTheWindow)
     tavrotest::ScopedEnv data{"TAVRO_DATA_DIR", root.Path().string()};
     // Cancel unless told otherwise (the settings' save may report on a
     // data folder that an earlier test of the process has removed).
-    tavrotest::ScriptedPrompts prompts(os::kAnswerCancel);
+    tavrotest::ScriptedPrompts prompts(os::PromptAnswer::Cancel);
     os::TestHarness harness;
     CTAVROSoftDlg window;
     harness.WhenIdle([&] { LeaveTheStartPage(harness, false); });
@@ -171,7 +171,7 @@ TEST(MainWindow, TheCaptionNamesTheProjectAndTheExitQuestionCanKeepTheWindow)
     });
     harness.WhenIdle([&] {
         EXPECT_TRUE(os::IsWindow(window.GetSafeHwnd()));
-        prompts.Queue(os::kAnswerOk);
+        prompts.Queue(os::PromptAnswer::Ok);
         window.ConfirmExit();
     });
     window.DoModal();

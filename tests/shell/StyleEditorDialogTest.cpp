@@ -157,7 +157,7 @@ TEST_F(StyleEditor, OkWithoutAChangeAsksNothingAndCancelToTheQuestionKeepsTheEdi
         EXPECT_TRUE(prompts.Texts().empty());
     }
     ScriptedPrompts prompts;
-    prompts.Queue(os::kAnswerCancel);
+    prompts.Queue(os::PromptAnswer::Cancel);
     CNDialogStyle dialog(CNDialogStyle::kModeFont);
     std::wstring sizeAfterCancel;
     const int result = Run(dialog, {[&] {
@@ -212,7 +212,7 @@ TEST_F(StyleEditor, EventNamesAreShownAndAskedAsTyped)
     box_->triggers.Insert(L"onload", std::make_unique<CEventStyle>());
     box_->triggers.Insert(L"onfocus", std::make_unique<CEventStyle>());
     ScriptedPrompts prompts;
-    prompts.Queue(os::kAnswerCancel);
+    prompts.Queue(os::PromptAnswer::Cancel);
     CNDialogStyle dialog(CNDialogStyle::kModeFont);
     std::vector<std::wstring> options;
     std::wstring label;

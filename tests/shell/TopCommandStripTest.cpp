@@ -265,7 +265,7 @@ TEST_F(TopCommandStripTest, RemovingAParentAsksAccordingToItsChildren)
         {{first, second}, L"确定要移除父元素？"},
     };
     for (const Case& c : cases) {
-        ScriptedPrompts prompts(os::kAnswerCancel);
+        ScriptedPrompts prompts(os::PromptAnswer::Cancel);
         page.selection().Clear(false);
         for (CElemeBaseAttrModel* element : c.selected)
             page.selection().Add(element, false);
@@ -339,7 +339,7 @@ TEST_F(TopCommandStripTest, ResettingDefaultBordersTurnsThemOnAfterTheQuestion)
     plain->defaultBorder = nested->defaultBorder = copy->defaultBorder = 0;
     copy->masterCopy = 1;
     {
-        ScriptedPrompts prompts(os::kAnswerCancel);
+        ScriptedPrompts prompts(os::PromptAnswer::Cancel);
         strip_->ExecuteCommand(37);
         EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{L"确定要重置默认边框设置？"}));
         EXPECT_EQ(plain->defaultBorder, 0);

@@ -239,7 +239,7 @@ TEST_F(TransitionDialogsTest, TheAddDialogRefusesEmptyFieldsAndOffersOffsetsOnly
             const Typed noProperty{L"t", L"", L"1", L"ease", L"0"};
             Command(d, CGridItemMenu::kAdd, -1, &noProperty);
             EXPECT_EQ(Said().back(), L"请填写过渡属性名称");
-            prompts_.Queue(os::kAnswerCancel);
+            prompts_.Queue(os::PromptAnswer::Cancel);
             const Typed whole{L"t", L"color", L"1", L"ease", L"0"};
             Command(d, CGridItemMenu::kAdd, -1, &whole);
             EXPECT_EQ(Said().back(), L"确定要保存！");

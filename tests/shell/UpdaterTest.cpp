@@ -617,7 +617,7 @@ TEST_F(UpdateOnCloseTest, AConfirmedInstallerOpensOnceWhenTheMainWindowCloses)
 
         // Without the notice's confirmation the window asks, and Cancel
         // keeps everything, the installer unopened.
-        prompts_.Queue(os::kAnswerCancel);
+        prompts_.Queue(os::PromptAnswer::Cancel);
         EXPECT_FALSE(window.CanClose());
         EXPECT_TRUE(launcher.Opened().empty());
 

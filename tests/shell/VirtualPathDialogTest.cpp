@@ -80,8 +80,8 @@ TEST_F(VirtualPathDialog, TheCurrentValueWithExtraSlashesClosesWithoutAsking)
 TEST_F(VirtualPathDialog, CancelToTheQuestionKeepsTheDialogAndOkSaves)
 {
     tavrotest::ScriptedPrompts prompts;
-    prompts.Queue(kAnswerCancel);
-    prompts.Queue(kAnswerOk);
+    prompts.Queue(PromptAnswer::Cancel);
+    prompts.Queue(PromptAnswer::Ok);
     bool stillOpenAfterCancel = false;
     const int result = Run(L"shop/", [&](CNDialogVirtualPath& dialog) {
         stillOpenAfterCancel = true;

@@ -291,13 +291,13 @@ TEST_F(ProjectFileTest, APasswordThatCannotBeOpenedIsNeverUsed)
     ASSERT_TRUE(os::ProtectText(L"other", newKeyText));  // another key now
 
     {
-        tavrotest::ScriptedPrompts prompts(os::kAnswerNo);
+        tavrotest::ScriptedPrompts prompts(os::PromptAnswer::No);
         auto refused = std::make_unique<CProjectModel>();
         refused->projectFilePath = model.projectFilePath;
         EXPECT_FALSE(CProjectLoader().ReadProject(*refused, Folder()));
         EXPECT_EQ(prompts.Asked().size(), 1u);
     }
-    tavrotest::ScriptedPrompts prompts(os::kAnswerYes);
+    tavrotest::ScriptedPrompts prompts(os::PromptAnswer::Yes);
     std::unique_ptr<CProjectModel> opened = Reopen();
     EXPECT_EQ(opened->connection.password, L"");
     std::string before = FileBytes();

@@ -47,7 +47,7 @@ protected:
 
     TempDir data_;
     ScopedEnv dataEnv_{"TAVRO_DATA_DIR", data_.Path().string()};
-    ScriptedPrompts prompts_{os::kAnswerOk};
+    ScriptedPrompts prompts_{os::PromptAnswer::Ok};
 };
 
 // A project in a temporary folder with empty pages under BIN, made the

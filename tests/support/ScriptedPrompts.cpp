@@ -2,13 +2,13 @@
 
 namespace tavrotest {
 
-ScriptedPrompts::ScriptedPrompts(int defaultAnswer) : defaultAnswer_(defaultAnswer)
+ScriptedPrompts::ScriptedPrompts(os::PromptAnswer defaultAnswer) : defaultAnswer_(defaultAnswer)
 {
     previous_ = os::SetPromptHandler([this](const os::Prompt& prompt) {
         asked_.push_back(prompt);
         if (answers_.empty())
             return defaultAnswer_;
-        int answer = answers_.front();
+        os::PromptAnswer answer = answers_.front();
         answers_.pop_front();
         return answer;
     });

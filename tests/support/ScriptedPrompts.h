@@ -10,18 +10,18 @@ namespace tavrotest {
 // default answer; records what was asked.
 class ScriptedPrompts {
 public:
-    explicit ScriptedPrompts(int defaultAnswer = os::kAnswerOk);
+    explicit ScriptedPrompts(os::PromptAnswer defaultAnswer = os::PromptAnswer::Ok);
     ~ScriptedPrompts();
     ScriptedPrompts(const ScriptedPrompts&) = delete;
     ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
 
-    void Queue(int answer) { answers_.push_back(answer); }
+    void Queue(os::PromptAnswer answer) { answers_.push_back(answer); }
     const std::vector<os::Prompt>& Asked() const { return asked_; }
     std::vector<std::wstring> Texts() const;
 
 private:
-    int defaultAnswer_;
-    std::deque<int> answers_;
+    os::PromptAnswer defaultAnswer_;
+    std::deque<os::PromptAnswer> answers_;
     std::vector<os::Prompt> asked_;
     os::PromptHandler previous_;
 };

@@ -196,7 +196,7 @@ TEST_F(DialogTest, ToolkitPromptsGoThroughTheMessageBox)
     harness_.WhenIdle([&] { harness_.PressKey(VK_ESCAPE); },
                       [&] { return GetActiveWindow() && GetWindowText(GetActiveWindow()).empty() && GetCapture() == nullptr
                                    && UIToolkit().shadows.count(GetActiveWindow()); });
-    EXPECT_EQ(AskUser({L"删除这个页面吗？", L"", kPromptYesNo, PromptStyle::Toolkit}), kAnswerNo);
+    EXPECT_EQ(AskUser({L"删除这个页面吗？", L"", kPromptYesNo, PromptStyle::Toolkit}), PromptAnswer::No);
     SetPromptHandler(before);
 }
 

@@ -78,15 +78,15 @@ void CUIAlert::Draw(gfx::Graphics* g)
     }
 }
 
-int CUIAlert::AnswerPrompt(const os::Prompt& prompt)
+os::PromptAnswer CUIAlert::AnswerPrompt(const os::Prompt& prompt)
 {
     const unsigned buttons = prompt.type & 0xF;
     CUIAlert alert(prompt.text, buttons == os::kPromptOk ? kOkOnly : kBothButtons);
     const bool confirmed = alert.RunModal(true) == os::IDOK;
     switch (buttons) {
-    case os::kPromptYesNo: return confirmed ? os::kAnswerYes : os::kAnswerNo;
-    case os::kPromptYesNoCancel: return confirmed ? os::kAnswerYes : os::kAnswerCancel;
-    default: return confirmed ? os::kAnswerOk : os::kAnswerCancel;
+    case os::kPromptYesNo: return confirmed ? os::PromptAnswer::Yes : os::PromptAnswer::No;
+    case os::kPromptYesNoCancel: return confirmed ? os::PromptAnswer::Yes : os::PromptAnswer::Cancel;
+    default: return confirmed ? os::PromptAnswer::Ok : os::PromptAnswer::Cancel;
     }
 }
 

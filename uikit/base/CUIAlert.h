@@ -22,7 +22,7 @@ public:
     // prompts go to the handler it replaces.
     static void InstallPromptHandler();
     // The message box's answer to a prompt (OK, Cancel, Yes or No).
-    static int AnswerPrompt(const os::Prompt& prompt);
+    static os::PromptAnswer AnswerPrompt(const os::Prompt& prompt);
 
 protected:
     void Draw(gfx::Graphics* g) override;

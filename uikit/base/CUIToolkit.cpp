@@ -50,7 +50,7 @@ os::HWND CUIToolkit::GetMainHwnd() const
     return mainWindow ? mainWindow->GetSafeHwnd() : nullptr;
 }
 
-int CUIToolkit::ShowAlert(const std::wstring& text, unsigned type)
+os::PromptAnswer CUIToolkit::ShowAlert(const std::wstring& text, os::PromptType type)
 {
     return os::ShowAlert(text, type);
 }

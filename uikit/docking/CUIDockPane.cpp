@@ -408,7 +408,7 @@ void CUIDockPane::FloatPane()
 void CUIDockPane::Dock()
 {
     if (!dockHost_) {
-        UIToolkit().ShowAlert(L"无法停靠，无法找到属性面板！", 0);
+        UIToolkit().ShowAlert(L"无法停靠，无法找到属性面板！", os::kPromptOk);
         return;
     }
     state_ = kExpanded;

@@ -199,7 +199,7 @@ void CUIToolChild::OnMoreResult(os::WPARAM chosen)
         }
     } catch (const std::runtime_error& error) {
         CloseMoreList();
-        UIToolkit().ShowAlert(os::FromUtf8(error.what()), 0);
+        UIToolkit().ShowAlert(os::FromUtf8(error.what()), os::kPromptOk);
         return;
     }
     CloseMoreList();

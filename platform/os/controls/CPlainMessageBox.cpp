@@ -31,7 +31,7 @@ void CPlainMessageBox::Install()
     SetPromptHandler([](const Prompt& prompt) {
         CPlainMessageBox box(prompt);
         int answer = box.DoModal();
-        return answer < 0 ? int(kAnswerCancel) : answer;
+        return answer < 0 ? PromptAnswer::Cancel : PromptAnswer(answer);
     });
 }
 
@@ -39,13 +39,13 @@ std::vector<CPlainMessageBox::ButtonSpec> CPlainMessageBox::Buttons() const
 {
     switch (prompt_.type & kButtonSetMask) {
     case kPromptOkCancel:
-        return {{kAnswerOk, L"确定"}, {kAnswerCancel, L"取消"}};
+        return {{PromptAnswer::Ok, L"确定"}, {PromptAnswer::Cancel, L"取消"}};
     case kPromptYesNoCancel:
-        return {{kAnswerYes, L"是(&Y)"}, {kAnswerNo, L"否(&N)"}, {kAnswerCancel, L"取消"}};
+        return {{PromptAnswer::Yes, L"是(&Y)"}, {PromptAnswer::No, L"否(&N)"}, {PromptAnswer::Cancel, L"取消"}};
     case kPromptYesNo:
-        return {{kAnswerYes, L"是(&Y)"}, {kAnswerNo, L"否(&N)"}};
+        return {{PromptAnswer::Yes, L"是(&Y)"}, {PromptAnswer::No, L"否(&N)"}};
     default:
-        return {{kAnswerOk, L"确定"}};
+        return {{PromptAnswer::Ok, L"确定"}};
     }
 }
 
@@ -70,7 +70,7 @@ bool CPlainMessageBox::OnInitDialog()
         auto button = std::make_unique<CButton>();
         DWORD kind = buttons_.empty() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         button->Create(entry.text, WS_VISIBLE | WS_TABSTOP | kind, {x, y, x + kButtonWidth, y + kButtonHeight}, this,
-                       UINT(entry.id));
+                       UINT(entry.answer));
         x += kButtonWidth + kButtonGap;
         buttons_.push_back(std::move(button));
     }

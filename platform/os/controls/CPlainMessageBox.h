@@ -24,7 +24,7 @@ public:
 
 private:
     struct ButtonSpec {
-        int id;
+        PromptAnswer answer;
         const wchar_t* text;
     };
     std::vector<ButtonSpec> Buttons() const;

@@ -24,7 +24,7 @@ public:
         close(fd);
         narrow_ = pattern;
         wide_.assign(narrow_.begin(), narrow_.end());
-        os::SetPromptHandler([](const os::Prompt&) { return int(os::kAnswerOk); });
+        os::SetPromptHandler([](const os::Prompt&) { return os::PromptAnswer::Ok; });
     }
     ~InputFile() { unlink(narrow_.c_str()); }
 

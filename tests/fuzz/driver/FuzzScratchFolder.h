@@ -23,7 +23,7 @@ public:
             std::abort();
         path_ = pattern;
         setenv("TAVRO_DATA_DIR", (path_ / "data").c_str(), 1);
-        os::SetPromptHandler([](const os::Prompt&) { return int(os::kAnswerOk); });
+        os::SetPromptHandler([](const os::Prompt&) { return os::PromptAnswer::Ok; });
     }
     ~ScratchFolder()
     {
