@@ -70,17 +70,21 @@ os::POINT CUOleDropTarget::ToClient(os::POINT screen) const
     return screen;
 }
 
-CTemplateRecord* CUOleDropTarget::FindComponent() const
+CTemplateRecord* CUOleDropTarget::LookUpComponent(const CDragRecord& record, CPageView* view)
 {
     CProjectModel* project = CanvasServices().GetCurrentProject();
-    if (!project || !record_)
+    if (!project)
         return nullptr;
-    CTemplateRecord* found = record_->sourceType == CDragRecord::kTemplateSource ? project->FindTemplate(record_->name)
-                                                                                : project->FindPlugin(record_->name);
-    // A template cannot be dropped into itself.
-    if (found && found->pageData && view_ && found->pageData->name == view_->GetPageData().name)
+    CTemplateRecord* found = record.sourceType == CDragRecord::kTemplateSource ? project->FindTemplate(record.name)
+                                                                               : project->FindPlugin(record.name);
+    if (found && found->pageData && view && found->pageData->name == view->GetPageData().name)
         return nullptr;
     return found;
+}
+
+CTemplateRecord* CUOleDropTarget::FindComponent() const
+{
+    return record_ ? LookUpComponent(*record_, view_) : nullptr;
 }
 
 std::shared_ptr<CD2DImageHolder> CUOleDropTarget::MakePicture() const

@@ -30,6 +30,9 @@ public:
     // Frees the previous record; the next drag is this one's.
     void SetPayload(std::unique_ptr<CDragRecord> record, CPageView* view, std::uint32_t serial);
     const CDragRecord* GetRecord() const { return record_.get(); }
+    // The project's component the record names, unless it is the page the
+    // view edits: a template cannot go into itself.
+    static CTemplateRecord* LookUpComponent(const CDragRecord& record, CPageView* view);
     int GetDragKind() const { return dragKind_; }
 
     os::DWORD DragEnter(const os::DataObject& data, os::DWORD keyState, os::POINT screen, os::DWORD allowed) override;
@@ -39,7 +42,6 @@ public:
 
 private:
     os::POINT ToClient(os::POINT screen) const;
-    // The component the record names, unless it is the page being edited.
     CTemplateRecord* FindComponent() const;
     void EnterSnapshot();
     // Repaints the picture at the last point and at the new one.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "canvas/CDragRecord.h"
 #include "canvas/CElemeAlign.h"
 #include "canvas/CPageCanvas.h"
 #include "canvas/CUWrokEventView.h"
@@ -182,6 +183,11 @@ public:
     // After a change of the page, once the change is complete and laid out,
     // the panes are told the selection again (many changes make one call).
     void SchedulePanelRefresh();
+    // A panel's record, dragged with the button held: a component not
+    // dropped on the page is then held, like a tool, until the next press
+    // on the page places it there.
+    void TakePanelRecord(std::unique_ptr<CHubRecord> record);
+    const CDragRecord* GetHeldComponent() const { return heldComponent_.get(); }
     // Places a dropped component as a template instance at the window point.
     void CreateTemplateInstanceAt(const CTemplateRecord& component, bool plugin, int x, int y);
     // q in page units: inside every content holder of the master page.
@@ -263,11 +269,13 @@ private:
     void PlaceNewElement(CElemeBaseAttrModel* element);
     void KeyboardMove(int key);
     void DeletePending();
+    void PlaceHeldComponent(os::POINT p);
     CIntRect UnionLayoutDirtyRect();
     std::unique_ptr<CPageDraw> MakePreview(int tool) const;
 
     std::unique_ptr<ToolChoice> toolChoice_;
     std::unique_ptr<CPageDraw> pending_;
+    std::unique_ptr<CDragRecord> heldComponent_;
     std::shared_ptr<CD2DImageHolder> dragMarker_;
     os::POINT dragMarkerPoint_{};
     os::POINT lastPoint_{};

@@ -8,6 +8,7 @@
 #include "canvas/CPageDrawImage.h"
 #include "canvas/CPageInputDraw.h"
 #include "canvas/CPageView.h"
+#include "canvas/CUOleDropTarget.h"
 #include "canvas/ToolChoice.h"
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CD2DImageHolder.h"
@@ -23,6 +24,7 @@
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/StyleCopy.h"
 #include "model/helpers/TemplateFields.h"
+#include "platform/os/WinConstants.h"
 #include "store/CTemplateRecord.h"
 
 namespace {
@@ -154,6 +156,31 @@ CIntRect CWorkView::UnionLayoutDirtyRect()
     if (queue.PendingCount() > 0 && queue.Run())
         rect = UnionRects(rect, selection.ToViewRect(queue.GetDirtyRect()));
     return rect;
+}
+
+void CWorkView::TakePanelRecord(std::unique_ptr<CHubRecord> record)
+{
+    const auto* drag = dynamic_cast<const CDragRecord*>(record.get());
+    if (!drag || drag->kind != CDragRecord::kComponent) {
+        StartDrag(std::move(record));
+        return;
+    }
+    // A press on a component may go on as a drag onto the page; released
+    // anywhere else, the component waits for the next press on the page.
+    auto kept = std::make_unique<CDragRecord>(*drag);
+    if (StartDrag(std::move(record)) != os::DROPEFFECT_NONE)
+        return;
+    SetCreateTool(nullptr);
+    heldComponent_ = std::move(kept);
+    SetCursorKind(kCursorCross, false);
+}
+
+void CWorkView::PlaceHeldComponent(os::POINT p)
+{
+    const std::unique_ptr<CDragRecord> held = std::move(heldComponent_);
+    SetCursorKind(kCursorArrow, false);
+    if (CTemplateRecord* component = CUOleDropTarget::LookUpComponent(*held, GetPageView()))
+        CreateTemplateInstanceAt(*component, held->sourceType != CDragRecord::kTemplateSource, p.x, p.y);
 }
 
 void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool plugin, int x, int y)

@@ -137,6 +137,8 @@ void CWorkView::DeleteSelection(bool record)
 void CWorkView::SetCreateTool(std::unique_ptr<ToolChoice> choice)
 {
     DeletePending();
+    // A tool chosen after a component was taken replaces it.
+    heldComponent_.reset();
     toolChoice_ = std::move(choice);
     const int tool = toolChoice_ ? toolChoice_->tool : 0;
     if (tool == 0) {

@@ -95,6 +95,8 @@ void CWorkView::OnLButtonDown(os::MouseFlags flags, os::POINT p)
     if (!view)
         return CUControls::OnLButtonDown(flags, p);
     SetFocus();
+    if (heldComponent_)
+        return PlaceHeldComponent(p);
     buttonDown_ = 1;
     // The drag threshold counts from the press, whatever the press starts.
     lastPoint_ = {p.x + scrollX_, p.y + scrollY_};

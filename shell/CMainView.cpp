@@ -545,10 +545,10 @@ int CMainView::OnHubAction(HubAction action, void* argument)
     case HubAction::TakeFocus: FocusActivePage(); return 0;
     case HubAction::CloseAllDocuments: CloseAllDocuments(); return 0;
     case HubAction::BeginDragToCanvas:
-        // The active canvas runs the drag and owns the record from here.
+        // The active canvas owns the record from here.
         if (!active_ || !argument)
             return 0;
-        active_->StartDrag(std::unique_ptr<CHubRecord>(static_cast<CHubRecord*>(argument)));
+        active_->TakePanelRecord(std::unique_ptr<CHubRecord>(static_cast<CHubRecord*>(argument)));
         return CHubRecord::kTaken;
     case HubAction::SelectInsertTool:
         if (!active_ || !argument)

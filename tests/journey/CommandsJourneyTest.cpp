@@ -108,3 +108,68 @@ TEST_F(CommandsJourney, AnElementsScriptTypedInTheStyleEditorMarksThePage)
 }
 
 }
+
+namespace commands_journey_test {
+
+// The components shown in the tag-component pane: the items one level
+// below their group headers.
+std::vector<UiNode> LocalComponents(const UiMap& map)
+{
+    std::vector<UiNode> items;
+    const std::optional<UiNode> list = map.FindClass("CUIImageDropList");
+    if (list)
+        for (const UiNode& item : map.Items(*list))
+            if (item.depth == list->depth + 2)
+                items.push_back(item);
+    return items;
+}
+
+// The page files of the project's BIN folder holding the text.
+int PagesHolding(const std::filesystem::path& project, const std::string& text)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(project / "BIN"))
+        if (entry.path().extension() == ".qel")
+            count += tavrotest::ReadFileBytes(entry.path()).find(text) != std::string::npos;
+    return count;
+}
+
+TEST_F(CommandsJourney, AComponentClickedInTheTagPaneIsPlacedByTheNextClickOnAPage)
+{
+    Start();
+    const std::filesystem::path project = NewProject();
+    AddPage(true);
+    DrawBox();
+    ASSERT_TRUE(OpenMenu({"文件(F)", "模板(T)", "保存(S)"}));
+    ASSERT_TRUE(WaitForText("保存模板成功！")) << MapText();
+    const std::optional<UiNode> told = WaitForWindow("提示");
+    ASSERT_TRUE(told) << MapText();
+    const std::optional<UiNode> ok = Map().ItemText(*told, "确定");
+    ASSERT_TRUE(ok) << MapText();
+    Click(*ok);
+    ASSERT_TRUE(WaitForGone("提示"));
+    std::optional<UiMap> listed = WaitForMap([](const UiMap& map) { return LocalComponents(map).size() == 1; });
+    ASSERT_TRUE(listed) << MapText();
+    const UiNode component = LocalComponents(*listed).front();
+
+    AddPage(false);
+    const std::size_t before = LayerRows().size();
+    Click(component);
+    // The press and release on the pane place nothing: the component waits
+    // for the page.
+    EXPECT_FALSE(WaitForMap([&](const UiMap&) { return LayerRows().size() != before; }, std::chrono::seconds(2)));
+    const std::optional<UiNode> canvas = WaitForCanvas();
+    ASSERT_TRUE(canvas) << MapText();
+    Desk().Click(canvas->left + kBoxLeftFromCanvas, canvas->top + kBoxTopFromCanvas);
+    ASSERT_TRUE(WaitForMap([&](const UiMap&) { return LayerRows().size() == before + 1; })) << MapText();
+    // Only that one click placed it: the next one selects, it adds nothing.
+    Desk().Click(canvas->left + kBoxLeftFromCanvas + kBoxWidth * 2, canvas->top + kBoxTopFromCanvas);
+    EXPECT_FALSE(WaitForMap([&](const UiMap&) { return LayerRows().size() != before + 1; }, std::chrono::seconds(2)));
+
+    ASSERT_TRUE(WaitForMap(TabMarked)) << MapText();
+    Key("ctrl+s");
+    ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !TabMarked(map); })) << MapText();
+    EXPECT_EQ(PagesHolding(project, component.text), 1) << component.text;
+}
+
+}

@@ -41,6 +41,12 @@ void CommandsOnX::AddPage(bool templatePage, const std::string& project)
         << MapText();
 }
 
+std::optional<UiNode> CommandsOnX::WaitForCanvas()
+{
+    // The canvas is drawn through Direct2D where its library loads, else GDI.
+    return WaitForNode([](const UiNode& n) { return n.className == "CD2DWorkView" || n.className == "CGDIWorkView"; });
+}
+
 std::vector<UiNode> CommandsOnX::LayerRows()
 {
     const UiMap map = Map();
@@ -65,9 +71,7 @@ void CommandsOnX::DrawBox()
     });
     ASSERT_TRUE(tool) << MapText();
     Click(*tool);
-    // The canvas is drawn through Direct2D where its library loads, else GDI.
-    const std::optional<UiNode> canvas = WaitForNode(
-        [](const UiNode& n) { return n.className == "CD2DWorkView" || n.className == "CGDIWorkView"; });
+    const std::optional<UiNode> canvas = WaitForCanvas();
     ASSERT_TRUE(canvas) << MapText();
     const int left = canvas->left + kBoxLeftFromCanvas;
     const int top = canvas->top + kBoxTopFromCanvas + kBoxStep * (boxesDrawn_ % 3);

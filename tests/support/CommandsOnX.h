@@ -19,6 +19,8 @@ protected:
     // The tool box's box tool, then a drag on the page's free part; the box
     // is selected after. Waits until the layer pane lists one more row.
     void DrawBox();
+    // The active page's canvas, once it shows.
+    std::optional<UiNode> WaitForCanvas();
     // The layer pane's rows.
     std::vector<UiNode> LayerRows();
     // Whether the item at the end of the menu path shows enabled; nothing

@@ -57,4 +57,47 @@ TEST(ImageDropList, HeaderClickCollapsesItsGroup)
     EXPECT_EQ(list.FindGroup(2), nullptr);
 }
 
+TEST(ImageDropList, ThePressPicksTheItemUnderItWhereverThePointerWasSeenLast)
+{
+    struct Case {
+        const char* name;
+        int seenOver;  // -1: the pointer was never seen over the list
+        int pressedOn;  // -1: the group's header
+    };
+    const Case cases[] = {
+        {"moved on to the next item", 0, 1},
+        {"never seen moving", -1, 2},
+        {"seen over an item, pressed on the header", 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHarness harness;
+        NoticeParent host({0, 0, 300, 400});
+        CUIImageDropList list;
+        list.Create(&host, {0, 0, 300, 400}, 9);
+        list.AddGroup(L"本地", 0);
+        for (int i = 0; i < 3; ++i) {
+            auto* item = new CUIImageDropItem;
+            item->title = L"tpl" + std::to_wstring(i);
+            list.AddItem(0, item);
+        }
+        list.ResetLayout(true);
+        harness.Pump();
+        const ImageDropGroup& group = *list.FindGroup(0);
+        if (c.seenOver >= 0) {
+            const RECT& seen = group.items[std::size_t(c.seenOver)]->rect;
+            harness.MoveTo(list.m_hWnd, POINT{seen.left + 10, seen.top + 10});
+        }
+        const RECT& pressed = c.pressedOn >= 0 ? group.items[std::size_t(c.pressedOn)]->rect : group.rect;
+        host.notices.clear();
+        list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(pressed.left + 10, pressed.top + 5));
+        if (c.pressedOn < 0) {
+            EXPECT_TRUE(host.notices.empty());
+            continue;
+        }
+        ASSERT_EQ(host.notices.size(), 1u);
+        EXPECT_EQ(host.notices.back().wParam, reinterpret_cast<WPARAM>(group.items[std::size_t(c.pressedOn)]));
+    }
+}
+
 }

@@ -1,6 +1,7 @@
 #include "uikit/controls/CUIImageDropList.h"
 
 #include "platform/gfx/StringFormat.h"
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
@@ -197,24 +198,7 @@ void CUIImageDropList::OnSize(int width, int height)
 void CUIImageDropList::OnMouseMove(os::MouseFlags flags, os::POINT point)
 {
     CUControls::OnMouseMove(flags, point);
-    const os::POINT content{point.x, point.y + scrollY_};
-    if (hover_) {
-        const ImageDropGroup* group = FindGroup(hover_->groupId);
-        if (group && !group->collapsed && hover_->rect.Contains(content))
-            return;
-    }
-    CUIImageDropItem* found = nullptr;
-    for (const auto& group : groups_) {
-        if (group->collapsed)
-            continue;
-        for (CUIImageDropItem* item : group->items)
-            if (item->rect.Contains(content)) {
-                found = item;
-                break;
-            }
-        if (found)
-            break;
-    }
+    CUIImageDropItem* found = ItemAt(point);
     if (found == hover_)
         return;
     if (hover_)
@@ -225,12 +209,42 @@ void CUIImageDropList::OnMouseMove(os::MouseFlags flags, os::POINT point)
     Invalidate(false);
 }
 
+CUIImageDropItem* CUIImageDropList::ItemAt(os::POINT point) const
+{
+    const os::POINT content{point.x, point.y + scrollY_};
+    for (const auto& group : groups_) {
+        if (group->collapsed)
+            continue;
+        for (CUIImageDropItem* item : group->items)
+            if (item->rect.Contains(content))
+                return item;
+    }
+    return nullptr;
+}
+
+void CUIImageDropList::DescribeItems(os::ItemSink& sink) const
+{
+    CUControls::DescribeItems(sink);
+    const auto shown = [this](const os::RECT& rect) {
+        return os::RECT{rect.left, rect.top - scrollY_, rect.right, rect.bottom - scrollY_};
+    };
+    for (const auto& group : groups_) {
+        sink.Item({.text = group->title, .rect = shown(group->rect), .id = group->groupId,
+                   .checked = group->collapsed == 0});
+        if (group->collapsed)
+            continue;
+        for (const CUIImageDropItem* item : group->items)
+            sink.Item({.text = item->title, .rect = shown(item->rect), .level = 1, .selected = item == hover_});
+    }
+}
+
 void CUIImageDropList::OnLButtonDown(os::MouseFlags flags, os::POINT point)
 {
-    if (hover_) {
-        pressed_ = hover_;
+    // The item under the press, whether or not a move was seen over it.
+    if (CUIImageDropItem* item = ItemAt(point)) {
+        pressed_ = item;
         if (parentHwnd_)
-            os::SendMessage(parentHwnd_, kItemPressed, reinterpret_cast<os::WPARAM>(hover_),
+            os::SendMessage(parentHwnd_, kItemPressed, reinterpret_cast<os::WPARAM>(item),
                             reinterpret_cast<os::LPARAM>(this));
     }
     DefaultHandling();

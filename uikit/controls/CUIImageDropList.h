@@ -28,6 +28,8 @@ public:
 
     void CreateResources() override;
     void Draw(gfx::Graphics* g) override;
+    // Group headers, then the items of each open group as they are drawn.
+    void DescribeItems(os::ItemSink& sink) const override;
 
 protected:
     void OnSize(int width, int height) override;
@@ -40,6 +42,8 @@ protected:
 
 private:
     void Measure();
+    // The item of an open group under the client point, or null.
+    CUIImageDropItem* ItemAt(os::POINT point) const;
     void DeleteGroup(ImageDropGroup* group);
 
     std::vector<std::unique_ptr<ImageDropGroup>> groups_;
