@@ -4,7 +4,9 @@
 // benchmark adds.
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
+#include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/ElemeKind.h"
 #include "platform/os/TypedWnd.h"
 #include "platform/os/WindowApi.h"
 #include "platform/os/WindowSystem.h"
@@ -37,6 +39,34 @@ inline CPageData& OpenBenchPage(CWorkView& canvas, CanvasBenchHost& host, int wi
     page.width = pageWidth;
     page.height = pageHeight;
     return page;
+}
+
+// The size of a grid of positioned DIVs and the page pixels between them.
+struct BenchGrid {
+    int count;
+    int columns;
+    int stepX;
+    int stepY;
+    int width;
+    int height;
+};
+
+// Adds the grid's boxes to the canvas's page, row by row.
+inline void AddBenchGrid(CWorkView& canvas, CPageData& page, const BenchGrid& grid)
+{
+    for (int i = 0; i < grid.count; ++i) {
+        auto* element = new CElemeBaseAttrModel();
+        element->elementId = L"0123456789abcdef0123456789a" + std::to_wstring(100000 + i);
+        element->kind = ElemeKind::Div;
+        const int left = (i % grid.columns) * grid.stepX;
+        const int top = (i / grid.columns) * grid.stepY;
+        element->SetRect(left, top, left + grid.width, top + grid.height);
+        element->ResetLocalRect();
+        element->offsetInParent = {float(left), float(top)};
+        element->page = &page;
+        element->positioned = 1;
+        canvas.GetElements()->push_back(element);
+    }
 }
 
 // Shows the page once its elements are in, and paints it.

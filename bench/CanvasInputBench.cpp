@@ -37,20 +37,9 @@ struct Scene {
         canvas = std::make_unique<CGDIWorkView>();
         canvas->SetDraw(std::make_unique<GDIDraw>());
         CPageData& page = OpenBenchPage(*canvas, host, kWidth, kHeight, 1000, 720);
-        for (int i = 0; i < kElements; ++i) {
-            auto* element = new CElemeBaseAttrModel();
-            element->elementId = L"0123456789abcdef0123456789a" + std::to_wstring(100000 + i);
-            element->kind = ElemeKind::Div;
-            const int left = (i % kColumns) * 10;
-            const int top = (i / kColumns) * 7;
-            element->SetRect(left, top, left + 8, top + 5);
-            element->ResetLocalRect();
-            element->offsetInParent = {float(left), float(top)};
-            element->page = &page;
-            element->positioned = 1;
-            canvas->GetElements()->push_back(element);
+        AddBenchGrid(*canvas, page, {kElements, kColumns, 10, 7, 8, 5});
+        for (const CElemeBaseAttrModel* element : *canvas->GetElements())
             rects.push_back(element->GetRect());
-        }
         ShowBenchPage(*canvas);
     }
     ~Scene()

@@ -40,19 +40,7 @@ struct DragScene {
         canvas = std::make_unique<CGDIWorkView>();
         canvas->SetDraw(std::make_unique<GDIDraw>());
         CPageData& page = OpenBenchPage(*canvas, host, kWidth, kHeight, 1600, 900);
-        for (int i = 0; i < kElements; ++i) {
-            auto* element = new CElemeBaseAttrModel();
-            element->elementId = L"0123456789abcdef0123456789a" + std::to_wstring(100000 + i);
-            element->kind = ElemeKind::Div;
-            const int left = (i % kColumns) * 20;
-            const int top = (i / kColumns) * 18;
-            element->SetRect(left, top, left + 16, top + 12);
-            element->ResetLocalRect();
-            element->offsetInParent = {float(left), float(top)};
-            element->page = &page;
-            element->positioned = 1;
-            canvas->GetElements()->push_back(element);
-        }
+        AddBenchGrid(*canvas, page, {kElements, kColumns, 20, 18, 16, 12});
         ShowBenchPage(*canvas);
         harness.Pump();
     }
