@@ -24,6 +24,7 @@
 #include "store/CTemplateRecord.h"
 #include "store/TemplateCacheEntry.h"
 
+#include "BenchElements.h"
 #include "RealClockDisplay.h"
 #include "ScratchFiles.h"
 
@@ -55,16 +56,6 @@ int Left(int box)
 int Top(int box)
 {
     return 10 + 20 * box;
-}
-
-CUnitValue Px(float value)
-{
-    CUnitValue length;
-    length.unit = UnitCode::Px;
-    length.value = value;
-    length.pixel = value;
-    length.intPart = static_cast<int>(value);
-    return length;
 }
 
 // A project folder with `pages` page files and 2 master files below BIN

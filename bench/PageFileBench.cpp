@@ -13,6 +13,7 @@
 #include "store/CProjectSerializer.h"
 #include "store/CRecordFile.h"
 
+#include "BenchElements.h"
 #include "ScratchFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -27,33 +28,12 @@ constexpr int kContainers = 100;
 constexpr int kChildrenEach = 49;
 constexpr int kElements = kContainers * (kChildrenEach + 1);
 
-CUnitValue Px(float value)
-{
-    CUnitValue length;
-    length.unit = UnitCode::Px;
-    length.value = value;
-    length.pixel = value;
-    return length;
-}
-
 // A styled element as the canvas makes them: style table, font, margins and
 // a text.
 CElemeBaseAttrModel* MakeElement(int i)
 {
-    auto* element = new CElemeBaseAttrModel;
-    element->className = L"item";
-    element->text = L"元素 " + std::to_wstring(i);
-    element->width = Px(float(100 + i % 50));
-    element->height = Px(20);
-    element->margins.left = Px(float(i % 7));
+    CElemeBaseAttrModel* element = MakeBenchElement(i);
     element->outerRect = {i % 1000, i / 10, i % 1000 + 100, i / 10 + 20};
-    auto style = std::make_unique<CStyleTable>();
-    style->backgroundColor = CColorRGBA::FromRGBA(i, i * 3, i * 7, 255);
-    element->SetStyleTable(std::move(style));
-    auto font = std::make_unique<CFontStyle>();
-    font->family = L"宋体";
-    font->size = 12;
-    element->SetFont(std::move(font));
     return element;
 }
 

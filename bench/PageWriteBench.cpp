@@ -13,6 +13,7 @@
 #include "store/CDataTableInfo.h"
 #include "store/CProjectModel.h"
 
+#include "BenchElements.h"
 #include "ScratchFiles.h"
 #include "support/NewsTable.h"
 
@@ -22,16 +23,6 @@
 #include <filesystem>
 
 namespace {
-
-CUnitValue Px(float value)
-{
-    CUnitValue length;
-    length.unit = UnitCode::Px;
-    length.value = value;
-    length.pixel = value;
-    length.intPart = static_cast<int>(value);
-    return length;
-}
 
 // A page of styled flow elements, one per row, each with a text child.
 struct BenchPage {
