@@ -4,6 +4,7 @@
 #include "canvas/CPageView.h"
 #include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/NotifyIds.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/UserPrompt.h"
 #include "uikit/base/CUITheme.h"
@@ -62,5 +63,8 @@ void CNDialogChangeElemeName::OnOK()
         return;
     element_->customTag = tag;
     view_->MarkTitle();
+    // The layer pane's label names the tag.
+    std::wstring id = element_->GetId();
+    CanvasServices().Notify(kNotifyElementRenamed, &id);
     CUIDialogShadow::OnOK();
 }

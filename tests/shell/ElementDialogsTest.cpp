@@ -57,6 +57,10 @@ public:
         case HubAction::SelectNodes: ids.push_back(kNotifyElementsInserted); break;
         case HubAction::ReinsertNodes: ids.push_back(kNotifyElementMoved); break;
         case HubAction::RebuildTree: ids.push_back(kNotifyTreeChanged); break;
+        case HubAction::RenameSelectedNode:
+            ids.push_back(kNotifyElementRenamed);
+            renamed = *static_cast<const std::wstring*>(argument);
+            break;
         case HubAction::ExpandNode:
             ids.push_back(kNotifyChildInserted);
             expanded = *static_cast<const std::wstring*>(argument);
@@ -68,6 +72,7 @@ public:
     os::HWND HubWindow() const override { return nullptr; }
     std::vector<int> ids;
     std::wstring expanded;
+    std::wstring renamed;
 };
 
 struct Box {
@@ -428,6 +433,9 @@ TEST_F(ElementDialogs, TagNameUnchangedClosesWithTwoAndANewOneIsStoredWithoutAnU
     EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"确定要修改元素名称？"});
     EXPECT_EQ(element->customTag, L"section");
     EXPECT_EQ(element->kind, ElemeKind::Div);
+    // The layer pane relabels the element with its new tag.
+    EXPECT_EQ(hub_.ids, std::vector<int>{kNotifyElementRenamed});
+    EXPECT_EQ(hub_.renamed, element->GetId());
     EXPECT_NE(View().GetTitle().find(L'*'), std::wstring::npos);
     EXPECT_EQ(View().GetHistory().GetCurrentIndex(), -1);
 }
