@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "model/helpers/TextHelpers.h"
+#include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
 
 void LoadAdminShowItems(const CDataTableInfo& table, AdminShowItems& items)
 {
@@ -70,4 +73,16 @@ std::wstring JoinAdminShowNames(const std::vector<std::wstring>& names)
     for (const std::wstring& name : names)
         joined += name + L"|";
     return TrimChars(joined, L"|");
+}
+
+AdminShowSaveOutcome SaveAdminShowFields(CProjectModel& project, const std::wstring& source, const std::wstring& shown)
+{
+    const auto found = project.GetTables().find(source);
+    if (found == project.GetTables().end())
+        return AdminShowSaveOutcome::NoSuchSource;
+    std::wstring before = std::exchange(found->second.adminFields, shown);
+    if (CProjectSerializer().WriteProject(project))
+        return AdminShowSaveOutcome::Saved;
+    found->second.adminFields = std::move(before);
+    return AdminShowSaveOutcome::ProjectNotSaved;
 }

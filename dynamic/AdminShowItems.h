@@ -7,6 +7,8 @@
 
 #include "store/CDataTableInfo.h"
 
+class CProjectModel;
+
 struct AdminShowItem {
     int position = 0;
     std::wstring name;
@@ -29,3 +31,12 @@ bool MoveAdminShowItem(AdminShowItems& items, std::size_t index, bool up);
 void SetAdminShowPosition(AdminShowItems& items, std::size_t index, int position);
 // The names joined with "|", without "|" at either end.
 std::wstring JoinAdminShowNames(const std::vector<std::wstring>& names);
+
+enum class AdminShowSaveOutcome {
+    Saved,
+    NoSuchSource,     // the project has no data source of that name
+    ProjectNotSaved,  // the project file could not be written (the user was told)
+};
+// The source's shown-fields text set to shown and the project written; when
+// the file cannot be written the source keeps its old text.
+AdminShowSaveOutcome SaveAdminShowFields(CProjectModel& project, const std::wstring& source, const std::wstring& shown);

@@ -8,7 +8,6 @@
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
-#include "store/CProjectSerializer.h"
 #include "store/CStoreServices.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/controls/CUIEdit.h"
@@ -201,7 +200,7 @@ void CNDialogDataDBAdminShowFields::OnOK()
     }
     if (AppServices().ShowAlert(kSaveQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    table_->adminFields = shown;
-    CProjectSerializer().WriteProject(*StoreServices().GetCurrentProject());
+    if (SaveAdminShowFields(*StoreServices().GetCurrentProject(), name_, shown) != AdminShowSaveOutcome::Saved)
+        return;
     CUIDialogShadow::OnOK();
 }

@@ -12,12 +12,10 @@
 #include "editors/dynamic/RecordGridRows.h"
 #include "generate/CSQLVersionLog.h"
 #include "generate/CSiteServices.h"
+#include "generate/DataSourceActions.h"
 #include "model/helpers/Catalogues.h"
-#include "model/helpers/IdHelpers.h"
-#include "model/helpers/Md5Helpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
-#include "store/CProjectSerializer.h"
 #include "store/CStoreServices.h"
 #include "uikit/controls/CUIEdit.h"
 
@@ -30,7 +28,6 @@ const wchar_t kNoAlias[] = L"请填写数据源的别名！";
 const wchar_t kNoFields[] = L"请填写数据源的字段！";
 const wchar_t kCreateQuestion[] = L"确定要新建数据源？";
 const wchar_t kSaveQuestion[] = L"确定要保存据源？";
-const wchar_t kNoConnection[] = L"无法连接到数据库";
 const wchar_t kYes[] = L"是";
 const wchar_t kNo[] = L"否";
 
@@ -74,20 +71,6 @@ bool SameField(const CDataFieldInfo& a, const CDataFieldInfo& b)
            a.tip == b.tip && a.errorText == b.errorText;
 }
 
-// The database of the open project, released after the call; the error
-// text of the call, empty when it succeeded.
-template <class Call>
-std::wstring RunOnProjectDatabase(Call call)
-{
-    CDataSQL* opened = OpenProjectDatabase();
-    if (!opened)
-        return kNoConnection;
-    const SqlHandle sql(opened, &CDataSQL::DeleteSQL);
-    const int done = call(*sql);
-    const std::wstring error = sql->GetErrorMsg(L"");
-    return done ? std::wstring() : error;
-}
-
 }
 
 CNDialogDataDBNew::CNDialogDataDBNew(const std::wstring& key, CDataTableInfo* stored)
@@ -97,14 +80,6 @@ CNDialogDataDBNew::CNDialogDataDBNew(const std::wstring& key, CDataTableInfo* st
 }
 
 CNDialogDataDBNew::~CNDialogDataDBNew() = default;
-
-std::wstring CNDialogDataDBNew::ComputeSign(const CDataTableInfo& table)
-{
-    std::wstring text = table.guid + fmt::format(L"{}{}", table.category, table.script);
-    for (const CDataFieldInfo& field : table.fields)
-        text += field.name + fmt::format(L"{}{}{}", field.type, field.nullAllowed, field.length);
-    return Md5OfText(text);
-}
 
 CUIEdit* CNDialogDataDBNew::GetEdit(os::UINT id) const
 {
@@ -232,25 +207,21 @@ void CNDialogDataDBNew::DeleteField(CGridViewWnd::TR& row)
     grid_.RelayoutAndRedraw();
 }
 
-CNDialogDataDBNew::Form CNDialogDataDBNew::ReadForm() const
+DataSourceForm CNDialogDataDBNew::ReadForm() const
 {
-    Form form;
+    DataSourceForm form;
     form.alias = aliasEdit_->GetText();
-    form.name = LowerCaseAZ(TrimText(nameEdit_->GetText()));
-    form.list = SelectedValue(*listEdit_);
+    form.name = editing_ ? key_ : LowerCaseAZ(TrimText(nameEdit_->GetText()));
+    form.category = SelectedValue(*listEdit_);
     form.script = SelectedValue(*scriptEdit_);
+    for (const auto& [name, field] : fields_)
+        form.fields.push_back(field);
     return form;
 }
 
-void CNDialogDataDBNew::CollectFields(CDataTableInfo& table) const
+bool CNDialogDataDBNew::IsUnchanged(const DataSourceForm& form) const
 {
-    for (const auto& [name, field] : fields_)
-        table.fields.push_back(field);
-}
-
-bool CNDialogDataDBNew::IsUnchanged(const Form& form) const
-{
-    if (!IsSameTextNoCase(form.alias, stored_->alias) || form.list != stored_->category ||
+    if (!IsSameTextNoCase(form.alias, stored_->alias) || form.category != stored_->category ||
         form.script != stored_->script || fields_.size() != stored_->fields.size())
         return false;
     for (const CDataFieldInfo& field : stored_->fields) {
@@ -274,7 +245,7 @@ void CNDialogDataDBNew::OnOK()
     CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project)
         return;
-    const Form form = ReadForm();
+    const DataSourceForm form = ReadForm();
     if (!IsDataFieldName(form.name)) {
         Refuse(kBadName, kNameId);
         return;
@@ -293,37 +264,20 @@ void CNDialogDataDBNew::OnOK()
         SaveNew(*project, form);
 }
 
-void CNDialogDataDBNew::SaveNew(CProjectModel& project, const Form& form)
+void CNDialogDataDBNew::SaveNew(CProjectModel& project, const DataSourceForm& form)
 {
-    if (project.GetTables().count(form.name)) {
-        Refuse(L"数据源名称\"" + form.name + L"\"已经存在，请更换！", kNameId);
+    const DataSourceResult taken = CheckNewSourceName(project, form.name);
+    if (taken.outcome != DataSourceOutcome::Done) {
+        Refuse(taken.message, kNameId);
         return;
     }
     if (AppServices().ShowAlert(kCreateQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    std::vector<SQLTableField> columns;
-    BuildTableFields(fields_, columns);
-    std::wstring sql;
-    const std::wstring error =
-        RunOnProjectDatabase([&](CDataSQL& database) { return database.CreateTable(form.name, columns, sql); });
-    if (!error.empty()) {
-        Refuse(error, 0);
-        return;
-    }
-    CDataTableInfo record;
-    record.guid = NewGuidId();
-    record.name = form.name;
-    record.alias = form.alias;
-    record.category = form.list;
-    record.script = form.script;
-    CollectFields(record);
-    record.signature = ComputeSign(record);
-    Store(project, std::move(record));
-    SiteServices().GetVersionLog().AddStatement(sql);
-    CUIDialogShadow::OnOK();
+    const SqlHandle database(OpenProjectDatabase(), &CDataSQL::DeleteSQL);
+    Finish(CreateDataSource({project, database.get(), SiteServices().GetVersionLog()}, form), form.name);
 }
 
-void CNDialogDataDBNew::SaveExisting(CProjectModel& project, const Form& form)
+void CNDialogDataDBNew::SaveExisting(CProjectModel& project, const DataSourceForm& form)
 {
     if (IsUnchanged(form)) {
         EndDialog(os::IDCANCEL);
@@ -331,36 +285,19 @@ void CNDialogDataDBNew::SaveExisting(CProjectModel& project, const Form& form)
     }
     if (AppServices().ShowAlert(kSaveQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    if (!changes_.empty()) {
-        std::wstring sql;
-        const std::wstring error =
-            RunOnProjectDatabase([&](CDataSQL& database) { return database.ChangeTableField(key_, changes_, sql); });
-        if (!error.empty()) {
-            Refuse(error, 0);
-            return;
-        }
-        SiteServices().GetVersionLog().AddStatement(sql);
-    }
-    CDataTableInfo record;
-    record.guid = stored_->guid.empty() ? NewGuidId() : stored_->guid;
-    record.name = key_;
-    record.adminFields = stored_->adminFields;
-    // Installed packages count their owners on these: an edit keeps them.
-    record.users = stored_->users;
-    record.origin = stored_->origin;
-    record.alias = form.alias;
-    record.category = form.list;
-    record.script = form.script;
-    CollectFields(record);
-    record.signature = ComputeSign(record);
-    Store(project, std::move(record));
-    CUIDialogShadow::OnOK();
+    // Only column changes need the database: a new alias is not held up by a
+    // server that does not answer.
+    const SqlHandle database(changes_.empty() ? nullptr : OpenProjectDatabase(), &CDataSQL::DeleteSQL);
+    Finish(ChangeDataSource({project, database.get(), SiteServices().GetVersionLog()}, form, changes_), form.name);
 }
 
-void CNDialogDataDBNew::Store(CProjectModel& project, CDataTableInfo record)
+void CNDialogDataDBNew::Finish(const DataSourceResult& result, const std::wstring& name)
 {
-    // Named by the key it is stored under: new names and keys are lower case.
-    name_ = record.name;
-    project.GetTables()[name_] = std::move(record);
-    CProjectSerializer().WriteProject(project);
+    if (result.outcome != DataSourceOutcome::Done) {
+        if (!result.message.empty())
+            Refuse(result.message, 0);
+        return;
+    }
+    name_ = name;
+    CUIDialogShadow::OnOK();
 }

@@ -1,8 +1,6 @@
 #pragma once
-// Creates a data source (its table on the project database and its record
-// in the project) or changes one (its columns on the database, then its
-// record). The database is changed first; the project, its file and the
-// SQL log only after the database took the change.
+// Gathers a new data source or the changes to one, asks, and has
+// generate/DataSourceActions do it on the database, the project and the log.
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "canvas/draw/CGridViewWnd.h"
 #include "editors/dynamic/CGridItemMenu.h"
+#include "generate/DataSourceActions.h"
 #include "store/CDataTableInfo.h"
 #include "storelink/DBChangeField.h"
 #include "uikit/base/CUIDialogShadow.h"
@@ -32,9 +31,6 @@ public:
     CNDialogDataDBNew(const std::wstring& key, CDataTableInfo* stored);
     ~CNDialogDataDBNew() override;
 
-    // The structure signature: MD5 of the guid, both flags and every
-    // column's name, type, null flag and length.
-    static std::wstring ComputeSign(const CDataTableInfo& table);
     // After result 1: the stored name.
     const std::wstring& GetName() const { return name_; }
 
@@ -48,13 +44,6 @@ protected:
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
-    struct Form {
-        std::wstring name;
-        std::wstring alias;
-        int list = 0;
-        int script = 0;
-    };
-
     void CreateControls();
     void ShowStored();
     void AddFieldRow(const CDataFieldInfo& field);
@@ -64,13 +53,13 @@ private:
     void EditField(CGridViewWnd::TR& row);
     void DeleteField(CGridViewWnd::TR& row);
 
-    Form ReadForm() const;
-    void CollectFields(CDataTableInfo& table) const;
-    bool IsUnchanged(const Form& form) const;
+    DataSourceForm ReadForm() const;
+    bool IsUnchanged(const DataSourceForm& form) const;
     bool Refuse(const std::wstring& text, os::UINT focusId);
-    void SaveNew(CProjectModel& project, const Form& form);
-    void SaveExisting(CProjectModel& project, const Form& form);
-    void Store(CProjectModel& project, CDataTableInfo record);
+    void SaveNew(CProjectModel& project, const DataSourceForm& form);
+    void SaveExisting(CProjectModel& project, const DataSourceForm& form);
+    // Ends the dialog when the action was done; tells its message otherwise.
+    void Finish(const DataSourceResult& result, const std::wstring& name);
 
     std::wstring key_;
     CDataTableInfo* stored_;

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
-#include "dynamic/BindingPreviewRows.h"
+#include "dynamic/BindingCommit.h"
 #include "editors/dynamic/CDialogDataDBAdvanced.h"
 #include "editors/dynamic/CDialogDataDBOrder.h"
 #include "editors/dynamic/CDialogDataDBWhere.h"
@@ -16,12 +16,11 @@
 #include "editors/dynamic/RecordGridRows.h"
 #include "generate/CSQLVersionLog.h"
 #include "generate/CSiteServices.h"
+#include "generate/DataSourceActions.h"
 #include "model/helpers/Catalogues.h"
-#include "model/helpers/Md5Helpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CDataTableInfo.h"
 #include "store/CProjectModel.h"
-#include "store/CProjectSerializer.h"
 #include "store/CStoreServices.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/CommandMessages.h"
@@ -38,7 +37,6 @@ const wchar_t kClose[] = L"关闭";
 const wchar_t kNotSingle[] = L"不是单个数据源，请选择其它数据源！";
 const wchar_t kSaveQuestion[] = L"确定要保存数据配置？";
 const wchar_t kDeleteQuestion[] = L"确定要删除数据源？";
-const wchar_t kDeleted[] = L"删除数据源成功！";
 const wchar_t kIdColumn[] = L"id";
 
 constexpr int kDesignScriptMode = 3;
@@ -272,19 +270,11 @@ void CNDialogDataDBSetting::OnOK()
     }
     if (AppServices().ShowAlert(kSaveQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    if (working_.mode != BindingMode::List)
-        working_.script.rowLimit = 1;
-    const std::wstring query = sql_->GetSQLScript(working_.script, 0, 0);
-    SQLRows* rows = query.empty() ? nullptr : sql_->GetTables(query);
-    const std::wstring error = sql_->GetErrorMsg(L"");
-    if (!rows && !error.empty()) {
-        AppServices().ShowAlert(error, os::kPromptOk);
+    const BindingCommitResult result = CommitBinding(sql_.get(), working_, names, *target_);
+    if (result.outcome != BindingCommitOutcome::Stored) {
+        AppServices().ShowAlert(result.message, os::kPromptOk);
         return;
     }
-    FillBindingPreviewRows(rows, working_, names);
-    working_.scriptSignature = Md5OfText(query);
-    *target_ = working_;
-    CDataSQL::DeleteTable(rows);
     CUIDialogShadow::OnOK();
 }
 
@@ -394,26 +384,19 @@ void CNDialogDataDBSetting::DeleteSource()
 {
     if (AppServices().ShowAlert(kDeleteQuestion, os::kPromptOkCancel) == os::PromptAnswer::Cancel)
         return;
-    const std::wstring name = menuItem_->id;
-    std::wstring statements;
-    std::wstring error = L"无法连接数据库";
-    if (sql_) {
-        sql_->DeleteTable(name, statements);
-        error = sql_->GetErrorMsg(L"");
-    }
-    if (!error.empty()) {
-        AppServices().ShowAlert(error, os::kPromptOk);
+    CProjectModel* project = StoreServices().GetCurrentProject();
+    if (!project)
         return;
+    const DataSourceResult result =
+        DeleteDataSource({*project, sql_.get(), SiteServices().GetVersionLog()}, menuItem_->id);
+    if (result.outcome == DataSourceOutcome::Done) {
+        list_->DeleteItem(menuItem_, true);
+        menuItem_ = nullptr;
+        shownItem_ = nullptr;
+        ShowSourceFields(nullptr);
     }
-    SiteServices().GetVersionLog().AddStatement(statements);
-    CProjectModel& project = *StoreServices().GetCurrentProject();
-    project.GetTables().erase(name);
-    CProjectSerializer().WriteProject(project);
-    list_->DeleteItem(menuItem_, true);
-    menuItem_ = nullptr;
-    shownItem_ = nullptr;
-    ShowSourceFields(nullptr);
-    AppServices().ShowAlert(kDeleted, os::kPromptOk);
+    if (!result.message.empty())
+        AppServices().ShowAlert(result.message, os::kPromptOk);
 }
 
 void CNDialogDataDBSetting::ShowSourceIdentifier()

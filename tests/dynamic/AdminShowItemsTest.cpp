@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "platform/os/CodePage.h"
+#include "platform/os/FileSystem.h"
+#include "store/CProjectLoader.h"
+#include "store/CProjectModel.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
 namespace admin_show_items_test {
 
 CDataTableInfo Table(const std::wstring& shown, std::initializer_list<const wchar_t*> names)
@@ -67,6 +76,43 @@ TEST(AdminShowItems, PositionsMoveByNeighbourOrByTypedValue)
 
     EXPECT_EQ(JoinAdminShowNames({L"a", L"b"}), L"a|b");
     EXPECT_EQ(JoinAdminShowNames({}), L"");
+}
+
+TEST(AdminShowItems, TheShownFieldsReachTheProjectFileOrNothingChanges)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* source;
+        bool fullDisk;
+        AdminShowSaveOutcome outcome;
+        const wchar_t* stored;
+    };
+    const Case cases[] = {
+        {"saved", L"news", false, AdminShowSaveOutcome::Saved, L"title|hits"},
+        {"no such source", L"gone", false, AdminShowSaveOutcome::NoSuchSource, L"title"},
+        {"the disk is full", L"news", true, AdminShowSaveOutcome::ProjectNotSaved, L"title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tavrotest::TempDir dir;
+        tavrotest::ScriptedPrompts prompts;
+        CProjectModel project;
+        project.folder = os::FromUtf8(dir.Path().string());
+        project.projectFilePath = project.folder + L"\\site.tpro";
+        project.GetTables()[L"news"] = Table(L"title", {L"title", L"hits"});
+        ASSERT_TRUE(project.Save());
+        std::optional<os::FileFaultHook> previous;
+        if (c.fullDisk)
+            previous = os::SetFileFaultHook([](os::FileOp op) { return op != os::FileOp::Read; });
+        EXPECT_EQ(SaveAdminShowFields(project, c.source, L"title|hits"), c.outcome);
+        if (previous)
+            os::SetFileFaultHook(std::move(*previous));
+        EXPECT_EQ(project.GetTables().at(L"news").adminFields, c.stored);
+        CProjectModel readBack;
+        readBack.projectFilePath = project.projectFilePath;
+        ASSERT_TRUE(CProjectLoader().ReadProject(readBack, project.folder));
+        EXPECT_EQ(readBack.GetTables().at(L"news").adminFields, c.stored);
+    }
 }
 
 }

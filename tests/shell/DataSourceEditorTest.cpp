@@ -6,6 +6,7 @@
 #include "editors/dynamic/CNDialogDataDBNew.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "generate/CSQLVersionLog.h"
+#include "generate/DataSourceActions.h"
 #include "model/helpers/Md5Helpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/WindowApi.h"
@@ -243,7 +244,7 @@ TEST_F(DataSourceEditorTest, EditingChangesTheColumnsOnTheServerAndKeepsTheOwner
         EXPECT_EQ(saved.users, std::set<std::wstring>{L"x"});
         ASSERT_EQ(saved.fields.size(), 3u);
         EXPECT_EQ(saved.fields[1].name, L"summary");
-        EXPECT_EQ(saved.signature, Editor::ComputeSign(saved));
+        EXPECT_EQ(saved.signature, DataSourceSignature(saved));
     });
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+// What the data-source dialogs do to the project once the user has said yes:
+// create, change or delete a data source on the project's database, in the
+// project and its file, and in the SQL log.
+//
+// A statement that cannot be taken back runs last: a new table is created
+// before the project is written (a failed write drops it again), while a
+// change or a delete is written to the project first and runs on the
+// database only then (a refused statement puts the record back and writes
+// the project again). A step that fails leaves the database, the project's
+// tables, its file and the log as they were; the log gets a statement only
+// after the database took it.
+#include <string>
+#include <vector>
+
+#include "store/CDataTableInfo.h"
+#include "storelink/DBChangeField.h"
+
+class CDataSQL;
+class CProjectModel;
+class CSQLVersionLog;
+
+enum class DataSourceOutcome {
+    Done,
+    NameTaken,        // a new source's name is a data source already
+    NoSuchSource,     // the source to change or delete is not in the project
+    NoDatabase,       // no database object for the project
+    DatabaseRefused,  // the database refused the statement
+    ProjectNotSaved,  // the project file could not be written
+};
+
+// message: what to show the user, empty for nothing (a failed project write
+// has told the user already).
+struct DataSourceResult {
+    DataSourceOutcome outcome = DataSourceOutcome::Done;
+    std::wstring message;
+};
+
+// What an action works on. database may be null.
+struct DataSourceTarget {
+    CProjectModel& project;
+    CDataSQL* database;
+    CSQLVersionLog& log;
+};
+
+// The values the data-source editor gathers. name is the key, lower case.
+struct DataSourceForm {
+    std::wstring name;
+    std::wstring alias;
+    std::int32_t category = 0;
+    std::int32_t script = 0;
+    std::vector<CDataFieldInfo> fields;
+};
+
+// The structure signature: MD5 of the guid, both flags and every column's
+// name, type, null flag and length.
+std::wstring DataSourceSignature(const CDataTableInfo& table);
+
+// NameTaken, with its message, when the name is a data source already.
+DataSourceResult CheckNewSourceName(const CProjectModel& project, const std::wstring& name);
+// A new source with a new guid: its table, then its record.
+DataSourceResult CreateDataSource(const DataSourceTarget& target, const DataSourceForm& form);
+// The source under form.name takes the form's values, keeping its guid,
+// origin, owners and admin fields; the columns change on the database by
+// changes (nothing runs there when it is empty).
+DataSourceResult ChangeDataSource(const DataSourceTarget& target, const DataSourceForm& form,
+                                  const std::vector<DBChangeField>& changes);
+// The source's record, then its table.
+DataSourceResult DeleteDataSource(const DataSourceTarget& target, const std::wstring& name);

@@ -1,0 +1,249 @@
+// The data-source actions without a window, on the tests' private MariaDB
+// server: what reaches the server, the project, its file and the SQL log,
+// and that a step that fails leaves all four as they were.
+#include "generate/DataSourceActions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <regex>
+
+#include "dynamic/ProjectDatabase.h"
+#include "generate/CSQLVersionLog.h"
+#include "generate/CSiteServices.h"
+#include "model/helpers/Catalogues.h"
+#include "platform/os/CodePage.h"
+#include "store/CProjectLoader.h"
+#include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
+#include "support/MariaDbServer.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+#include "support/TestDataFolder.h"
+
+namespace data_source_actions_test {
+
+const wchar_t kNews[] = L"news";
+
+DataSourceForm NewsForm()
+{
+    DataSourceForm form;
+    form.name = kNews;
+    form.alias = L"新闻";
+    form.category = 1;
+    form.script = 1;
+    form.fields = {{.name = L"hits", .type = kFieldNumber},
+                   {.name = L"title", .type = kFieldString, .length = 50}};
+    return form;
+}
+
+// Every write of a file fails while alive: the disk is full.
+class FullDisk {
+public:
+    FullDisk() : previous_(os::SetFileFaultHook([](os::FileOp op) { return op != os::FileOp::Read; })) {}
+    ~FullDisk() { os::SetFileFaultHook(std::move(previous_)); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    os::FileFaultHook previous_;
+};
+
+// A PHP project in a folder of its own with its file written, its database
+// on the private server, and a version of the SQL log begun.
+class World {
+public:
+    explicit World(tavrotest::MariaDbServer& server) : server_(server), database_(server.NewDatabase())
+    {
+        auto model = std::make_unique<CProjectModel>();
+        model->folder = os::FromUtf8(dir_.Path().string());
+        model->projectFilePath = model->folder + L"\\site.tpro";
+        model->kind = kProjectPhp;
+        model->connection = {server.Server(), server.User(), server.Password(), database_};
+        project_ = model.get();
+        SiteServices().SetCurrentProject(std::move(model));
+        EXPECT_TRUE(CProjectSerializer().WriteProject(*project_));
+        log_.BeginVersion();
+        EXPECT_TRUE(sql_->Connection(server.Server(), database_, server.User(), server.Password(), 1));
+    }
+    ~World() { SiteServices().SetCurrentProject(nullptr); }
+
+    DataSourceTarget Target() { return {*project_, sql_.get(), log_}; }
+    DataSourceTarget WithoutDatabase() { return {*project_, nullptr, log_}; }
+    CProjectModel& Project() { return *project_; }
+    const CSQLVersionLog& Log() const { return log_; }
+    void Execute(const std::string& sql) { server_.Execute(database_, sql); }
+
+    // "table.column type" of every column on the server, in order.
+    std::string ServerColumns()
+    {
+        return server_
+            .QueryValue(database_, "SELECT COALESCE(GROUP_CONCAT(CONCAT(TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE) "
+                                   "ORDER BY TABLE_NAME, COLUMN_NAME), '') FROM information_schema.COLUMNS "
+                                   "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME <> 'site_db_version'")
+            .value_or("");
+    }
+    std::string ProjectFile() const { return tavrotest::ReadFileBytes(dir_ / "site.tpro"); }
+    CProjectModel::TableMap ReadBack() const
+    {
+        CProjectModel readBack;
+        readBack.projectFilePath = project_->projectFilePath;
+        EXPECT_TRUE(CProjectLoader().ReadProject(readBack, project_->folder));
+        return readBack.GetTables();
+    }
+
+    // What an action may change.
+    struct State {
+        std::string server;
+        CProjectModel::TableMap tables;
+        std::string file;
+        std::wstring log;
+        bool operator==(const State&) const = default;
+    };
+    State Snapshot() { return {ServerColumns(), project_->GetTables(), ProjectFile(), log_.GetStatements()}; }
+
+private:
+    tavrotest::MariaDbServer& server_;
+    std::wstring database_;
+    tavrotest::TempDir dir_;
+    CProjectModel* project_ = nullptr;
+    CSQLVersionLog log_;
+    SqlHandle sql_ = NewProjectKindSql(kProjectPhp);
+};
+
+class DataSourceActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tavrotest::TestDataFolder();
+        SITE_REQUIRE_MARIADB(server_);
+    }
+
+    tavrotest::MariaDbServer* server_ = nullptr;
+    tavrotest::ScriptedPrompts prompts_;
+};
+
+TEST_F(DataSourceActionsTest, ASourceIsCreatedChangedAndDeletedOnTheServerTheProjectItsFileAndTheLog)
+{
+    World world(*server_);
+    ASSERT_EQ(CreateDataSource(world.Target(), NewsForm()).outcome, DataSourceOutcome::Done);
+    EXPECT_EQ(world.ServerColumns(), "news.hits int(11),news.id int(11),news.title varchar(50)");
+    const CDataTableInfo& news = world.Project().GetTables().at(kNews);
+    EXPECT_TRUE(std::regex_match(os::ToUtf8(news.guid), std::regex("[0-9a-fA-F]{32}")));
+    EXPECT_EQ(news.alias, L"新闻");
+    EXPECT_EQ(news.signature, DataSourceSignature(news));
+    EXPECT_EQ(world.ReadBack(), world.Project().GetTables());
+    EXPECT_NE(world.Log().GetStatements().find(L"CREATE TABLE `news`"), std::wstring::npos);
+
+    // A change keeps what the editor does not show.
+    world.Project().GetTables().at(kNews).users = {L"owner"};
+    world.Project().GetTables().at(kNews).origin = TableOrigin::Imported;
+    const std::wstring guid = news.guid;
+    DataSourceForm changed = NewsForm();
+    changed.alias = L"消息";
+    changed.fields = {{.name = L"summary", .type = kFieldString, .length = 200},
+                      {.name = L"title", .type = kFieldString, .length = 50}};
+    const std::vector<DBChangeField> changes{{L"summary", DBChangeField::Add, kFieldString, 200},
+                                             {L"hits", DBChangeField::Drop}};
+    ASSERT_EQ(ChangeDataSource(world.Target(), changed, changes).outcome, DataSourceOutcome::Done);
+    EXPECT_EQ(world.ServerColumns(), "news.id int(11),news.summary varchar(200),news.title varchar(50)");
+    const CDataTableInfo& saved = world.Project().GetTables().at(kNews);
+    EXPECT_EQ(saved.guid, guid);
+    EXPECT_EQ(saved.alias, L"消息");
+    EXPECT_EQ(saved.users, std::set<std::wstring>{L"owner"});
+    EXPECT_EQ(saved.origin, TableOrigin::Imported);
+    EXPECT_EQ(saved.signature, DataSourceSignature(saved));
+    EXPECT_EQ(world.ReadBack(), world.Project().GetTables());
+    EXPECT_NE(world.Log().GetStatements().find(L"ALTER TABLE `news`"), std::wstring::npos);
+
+    // Without column changes the database is not needed.
+    const std::wstring logged = world.Log().GetStatements();
+    changed.alias = L"新闻";
+    ASSERT_EQ(ChangeDataSource(world.WithoutDatabase(), changed, {}).outcome, DataSourceOutcome::Done);
+    EXPECT_EQ(world.ReadBack().at(kNews).alias, L"新闻");
+    EXPECT_EQ(world.Log().GetStatements(), logged);
+
+    const DataSourceResult deleted = DeleteDataSource(world.Target(), kNews);
+    EXPECT_EQ(deleted.outcome, DataSourceOutcome::Done);
+    EXPECT_EQ(deleted.message, L"删除数据源成功！");
+    EXPECT_EQ(world.ServerColumns(), "");
+    EXPECT_TRUE(world.Project().GetTables().empty());
+    EXPECT_TRUE(world.ReadBack().empty());
+    EXPECT_NE(world.Log().GetStatements().find(L"DROP TABLE `news`"), std::wstring::npos);
+}
+
+TEST_F(DataSourceActionsTest, AStepThatFailsLeavesTheServerTheProjectItsFileAndTheLogAsTheyWere)
+{
+    using Arrange = std::function<void(World&)>;
+    using Act = std::function<DataSourceResult(World&)>;
+    const Arrange nothing = [](World&) {};
+    const Arrange news = [](World& w) { ASSERT_EQ(CreateDataSource(w.Target(), NewsForm()).outcome, DataSourceOutcome::Done); };
+    const Act create = [](World& w) { return CreateDataSource(w.Target(), NewsForm()); };
+    const Act addColumn = [](World& w) {
+        DataSourceForm form = NewsForm();
+        form.fields.push_back({.name = L"summary", .type = kFieldString, .length = 200});
+        return ChangeDataSource(w.Target(), form, {{L"summary", DBChangeField::Add, kFieldString, 200}});
+    };
+    const Act remove = [](World& w) { return DeleteDataSource(w.Target(), kNews); };
+    const std::optional<std::wstring> serverText;  // the server's own error text
+    struct Case {
+        const char* what;
+        Arrange arrange;
+        Act act;
+        DataSourceOutcome outcome;
+        std::optional<std::wstring> message;
+        bool fullDisk = false;
+    };
+    const Case cases[] = {
+        {"create: the name is taken", news, create, DataSourceOutcome::NameTaken, L"数据源名称\"news\"已经存在，请更换！"},
+        {"create: no database", nothing,
+         [](World& w) { return CreateDataSource(w.WithoutDatabase(), NewsForm()); }, DataSourceOutcome::NoDatabase,
+         L"无法连接到数据库"},
+        {"create: the server has the table", [](World& w) { w.Execute("CREATE TABLE news (id INT)"); }, create,
+         DataSourceOutcome::DatabaseRefused, serverText},
+        {"create: the disk is full (the new table is dropped again)", nothing, create,
+         DataSourceOutcome::ProjectNotSaved, L"", true},
+        {"change: no such source", nothing, addColumn, DataSourceOutcome::NoSuchSource, L""},
+        {"change: no database for a column change", news,
+         [](World& w) {
+             return ChangeDataSource(w.WithoutDatabase(), NewsForm(), {{L"summary", DBChangeField::Add, kFieldString, 9}});
+         },
+         DataSourceOutcome::NoDatabase, L"无法连接到数据库"},
+        {"change: the server refuses the statement", news,
+         [](World& w) { return ChangeDataSource(w.Target(), NewsForm(), {{L"absent", DBChangeField::Drop}}); },
+         DataSourceOutcome::DatabaseRefused, serverText},
+        {"change: the disk is full", news, addColumn, DataSourceOutcome::ProjectNotSaved, L"", true},
+        {"delete: no such source", nothing, remove, DataSourceOutcome::NoSuchSource, L""},
+        {"delete: no database", news, [](World& w) { return DeleteDataSource(w.WithoutDatabase(), kNews); },
+         DataSourceOutcome::NoDatabase, L"无法连接到数据库"},
+        {"delete: the server has no such table", [&](World& w) { news(w); w.Execute("DROP TABLE news"); }, remove,
+         DataSourceOutcome::DatabaseRefused, serverText},
+        {"delete: the disk is full", news, remove, DataSourceOutcome::ProjectNotSaved, L"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world(*server_);
+        c.arrange(world);
+        const World::State before = world.Snapshot();
+        const std::size_t told = prompts_.Texts().size();
+        DataSourceResult result;
+        {
+            std::optional<FullDisk> full;
+            if (c.fullDisk)
+                full.emplace();
+            result = c.act(world);
+        }
+        EXPECT_EQ(result.outcome, c.outcome);
+        if (c.message)
+            EXPECT_EQ(result.message, *c.message);
+        else
+            EXPECT_FALSE(result.message.empty());
+        EXPECT_TRUE(world.Snapshot() == before);
+        EXPECT_EQ(world.ReadBack(), before.tables);
+        // A failed write has told the user itself; nothing else tells.
+        EXPECT_EQ(prompts_.Texts().size(), told + (c.fullDisk ? 1u : 0u));
+    }
+}
+
+}
