@@ -1,7 +1,6 @@
 #include "editors/dynamic/CNDialogEventList.h"
 
-#include "dynamic/ComponentInstaller.h"
-#include "dynamic/EventPackageReader.h"
+#include "dynamic/EventActions.h"
 #include "dynamic/ScriptEventFiles.h"
 #include "editors/dynamic/CNDialogEventAdd.h"
 #include "editors/dynamic/CNDialogExport.h"
@@ -35,13 +34,7 @@ const wchar_t kAskSelect[] = L"确定要选择事件？";
 const wchar_t kAskDeselect[] = L"确定要取消选择事件？";
 const wchar_t kAskDelete[] = L"确定要删除事件？";
 const wchar_t kOnlyLoad[] = L"请选择LOAD 事件";
-const wchar_t kDamaged[] = L"文件已经损坏！";
-const wchar_t kOtherKind[] = L"项目类型不一样，不能导入到当前项目！";
-const wchar_t kNotImported[] = L"无法导入事件！";
 const wchar_t kNoClass[] = L"SysEvent";
-// An import records this after the event's key as the owner of the data
-// sources it brought.
-const wchar_t kImportTagSuffix[] = L"Event";
 
 constexpr os::RECT kSourceRect{10, 40, 210, 65};
 constexpr os::RECT kTypeRect{230, 40, 430, 65};
@@ -320,16 +313,14 @@ void CNDialogEventList::DeleteEvent(ServerEventRecord& event)
     CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project || AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    const ServerEventRecord taken = event;
+    const std::wstring name = event.name;
     // The row points into the event map: it goes before the record.
     grid_.DeleteRow(row_);
     row_ = nullptr;
-    project->RemoveServerEvent(taken.name);
-    // An imported event's data sources stay only while another package
-    // still owns them; their tables stay in the database.
-    if (taken.origin == EventOrigin::Imported)
-        ReleaseDataSources(*project, taken.identifier + kImportTagSuffix);
-    project->Save();
+    if (DeleteServerEvent(*project, name).outcome != EventActionOutcome::Done) {
+        Refill();
+        return;
+    }
     ShowDetails(nullptr);
     grid_.RelayoutAndRedraw();
 }
@@ -358,25 +349,19 @@ void CNDialogEventList::ImportPackage(const std::wstring& path)
     CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project)
         return;
-    EventPackage package;
-    switch (ReadEventPackage(path, package)) {
-    case EventPackageRead::Damaged: return TellPlain(kDamaged);
-    case EventPackageRead::Refused: return void(AppServices().ShowAlert(kNotImported, os::kPromptOk));
-    case EventPackageRead::Read: break;
-    }
-    if (package.kind != project->kind)
-        return TellPlain(kOtherKind);
-    ServerEventRecord& first = package.events.begin()->second;
-    first.origin = EventOrigin::Imported;
-    CComponentInstaller installer(*project);
-    installer.SetOwnerTag(first.identifier + kImportTagSuffix);
-    if (!installer.InstallDataSources(package.sources) || !installer.InstallServerEvents(package.events, true)) {
-        AppServices().ShowAlert(kNotImported, os::kPromptOk);
+    const EventActionResult result = ImportEventPackage(*project, path);
+    switch (result.outcome) {
+    case EventActionOutcome::Done:
+        source_->SelectOptionByValue(EventOrigin::Imported, false);
+        Refill();
+        return;
+    case EventActionOutcome::Damaged:
+    case EventActionOutcome::OtherKind: return TellPlain(result.message);
+    default:
+        if (!result.message.empty())
+            AppServices().ShowAlert(result.message, os::kPromptOk);
         return;
     }
-    source_->SelectOptionByValue(EventOrigin::Imported, false);
-    Refill();
-    project->Save();
 }
 
 void CNDialogEventList::OnOK()

@@ -1,6 +1,7 @@
 #include "editors/dynamic/CNDialogJsEventList.h"
 
 #include "dynamic/CScriptEventPackage.h"
+#include "dynamic/EventActions.h"
 #include "dynamic/ScriptEventFiles.h"
 #include "editors/dynamic/CNDialogJsEventAdd.h"
 #include "editors/dynamic/DialogGridStyle.h"
@@ -240,12 +241,12 @@ void CNDialogJsEventList::DeleteEvent(ScriptEventRecord& event)
     CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project || AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
+    const std::wstring identifier = event.identifier;
     // The rows point into the library: none may outlive the record.
     grid_.DeleteAllRows();
     row_ = nullptr;
-    project->RemoveJsEvent(event.identifier);
-    project->Save();
-    ShowDetails(nullptr);
+    if (DeleteScriptEvent(*project, identifier).outcome == EventActionOutcome::Done)
+        ShowDetails(nullptr);
     Refill();
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// What the event dialogs do to the project once the user has said yes:
+// delete a server event or a script event, import an event package. Each
+// writes the project; a step that fails leaves the project's data sources
+// and events as they were (tables a merge created on the database stay, as
+// they do when a package's sources are released).
+#include <string>
+
+class CProjectModel;
+
+enum class EventActionOutcome {
+    Done,
+    NoSuchEvent,      // the event to delete is not in the project
+    Damaged,          // the package cannot be read
+    Refused,          // the package brings nothing the project may take
+    OtherKind,        // the package is for another kind of project
+    NotMerged,        // its events could not be merged
+    ProjectNotSaved,  // the project file could not be written (the user was told)
+};
+
+struct EventActionResult {
+    EventActionOutcome outcome = EventActionOutcome::Done;
+    std::wstring message;  // what to tell the user; empty for nothing
+};
+
+// Deletes the server event; an imported one takes its owner tag out of the
+// data sources it brought, and those no package owns any more go too.
+EventActionResult DeleteServerEvent(CProjectModel& project, const std::wstring& name);
+// Deletes the script event of that identifier.
+EventActionResult DeleteScriptEvent(CProjectModel& project, const std::wstring& identifier);
+// Merges the package's event (as imported) and the data sources it brings,
+// owned by "<event key>Event".
+EventActionResult ImportEventPackage(CProjectModel& project, const std::wstring& path);

@@ -1,0 +1,207 @@
+// The event actions without a window: what reaches the project and its
+// file, and that a failed step leaves both as they were.
+#include "dynamic/EventActions.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "model/helpers/Catalogues.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/FileSystem.h"
+#include "store/CProjectLoader.h"
+#include "store/CProjectModel.h"
+#include "store/CStoreServices.h"
+#include "support/PackageFixtures.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+namespace event_actions_test {
+
+using Names = std::vector<std::wstring>;
+
+template <class Map>
+Names KeysOf(const Map& map)
+{
+    Names keys;
+    for (const auto& [key, value] : map)
+        keys.push_back(key);
+    return keys;
+}
+
+// What an event action may change.
+struct State {
+    Names sources;
+    Names serverEvents;
+    Names scriptEvents;
+    std::string file;
+    bool operator==(const State&) const = default;
+};
+
+// Public: the cases' actions reach the fixture through a reference.
+class EventActionsTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        static tavrotest::TempDir dataFolder;
+        setenv("TAVRO_DATA_DIR", dataFolder.Path().c_str(), 1);
+        StoreServices().CreateDataFolders();
+    }
+
+    // A PHP project holding a designer event "local", an imported event
+    // "shared" that brought "news", and a script event "js1".
+    void SetUp() override
+    {
+        auto model = std::make_unique<CProjectModel>();
+        model->folder = os::FromUtf8(dir_.Path().string());
+        model->projectFilePath = model->folder + L"\\site.tpro";
+        model->kind = kProjectPhp;
+        model->SetServerEvent(L"local", tavrotest::PackagedEvent(L"local", L"LocalEvent", L'1'));
+        ServerEventRecord shared = tavrotest::PackagedEvent(L"shared", L"SharedEvent", L'2');
+        shared.origin = EventOrigin::Imported;
+        model->SetServerEvent(L"shared", shared);
+        CDataTableInfo news = tavrotest::NewsSource();
+        news.origin = TableOrigin::Imported;
+        news.users = {shared.identifier + L"Event"};
+        model->GetTables()[news.name] = news;
+        ScriptEventRecord js;
+        js.identifier = L"js1";
+        js.name = L"滚动";
+        model->SetJsEvent(js);
+        project_ = model.get();
+        StoreServices().SetCurrentProject(std::move(model));
+        ASSERT_TRUE(project_->Save());
+        getnews_ = Package("get.exeqel", kProjectPhp, tavrotest::PackagedEvent(L"getnews", L"GetNews", L'3'));
+    }
+    void TearDown() override { StoreServices().SetCurrentProject(nullptr); }
+
+    State Snapshot() const
+    {
+        return {KeysOf(project_->GetTables()), KeysOf(project_->serverEvents), KeysOf(project_->jsEvents),
+                tavrotest::ReadFileBytes(dir_ / "site.tpro")};
+    }
+    // The file read back holds what the project holds.
+    void ExpectFileHoldsProject() const
+    {
+        CProjectModel readBack;
+        readBack.projectFilePath = project_->projectFilePath;
+        ASSERT_TRUE(CProjectLoader().ReadProject(readBack, project_->folder));
+        EXPECT_EQ(KeysOf(readBack.GetTables()), KeysOf(project_->GetTables()));
+        EXPECT_EQ(KeysOf(readBack.serverEvents), KeysOf(project_->serverEvents));
+        EXPECT_EQ(KeysOf(readBack.jsEvents), KeysOf(project_->jsEvents));
+    }
+    std::wstring Package(const std::string& name, int kind, const ServerEventRecord& event)
+    {
+        const std::filesystem::path path = dir_ / name;
+        tavrotest::WriteEventPackage(path, kind, {{L"articles", Articles()}}, event);
+        return os::FromUtf8(path.string());
+    }
+    static CDataTableInfo Articles()
+    {
+        CDataTableInfo articles = tavrotest::NewsSource(L"sign-articles");
+        articles.name = L"articles";
+        articles.guid = L"0123456789abcdef0123456789abcdef";
+        return articles;
+    }
+
+    tavrotest::TempDir dir_;
+    CProjectModel* project_ = nullptr;
+    // A package of the event "getnews" bringing "articles".
+    std::wstring getnews_;
+    tavrotest::ScriptedPrompts prompts_;
+};
+
+TEST_F(EventActionsTest, EachActionReachesTheProjectAndItsFile)
+{
+    struct Case {
+        const char* what;
+        std::function<EventActionResult(EventActionsTest&)> act;
+        State after;  // file left empty: read back instead
+    };
+    const Case cases[] = {
+        {"deleting a designer event keeps the sources",
+         [](EventActionsTest& t) { return DeleteServerEvent(*t.project_, L"local"); },
+         {{L"news"}, {L"shared"}, {L"js1"}}},
+        {"deleting an imported event releases the sources it alone owned",
+         [](EventActionsTest& t) { return DeleteServerEvent(*t.project_, L"shared"); },
+         {{}, {L"local"}, {L"js1"}}},
+        {"deleting a script event", [](EventActionsTest& t) { return DeleteScriptEvent(*t.project_, L"js1"); },
+         {{L"news"}, {L"local", L"shared"}, {}}},
+        {"importing a package merges its event and sources",
+         [](EventActionsTest& t) { return ImportEventPackage(*t.project_, t.getnews_); },
+         {{L"articles", L"news"}, {L"getnews", L"local", L"shared"}, {L"js1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const EventActionResult result = c.act(*this);
+        EXPECT_EQ(result.outcome, EventActionOutcome::Done);
+        State after = Snapshot();
+        after.file.clear();
+        EXPECT_EQ(after, c.after);
+        ExpectFileHoldsProject();
+    }
+    EXPECT_EQ(project_->serverEvents.at(L"getnews").origin, EventOrigin::Imported);
+    const std::wstring owner = project_->serverEvents.at(L"getnews").identifier + L"Event";
+    EXPECT_EQ(project_->GetTables().at(L"articles").users, std::set<std::wstring>{owner});
+}
+
+TEST_F(EventActionsTest, AFailedStepLeavesTheProjectAndItsFileAsTheyWere)
+{
+    const auto getnews = tavrotest::PackagedEvent(L"getnews", L"GetNews", L'3');
+    auto badKey = getnews;
+    badKey.identifier = L"../../x";
+    const auto noise = [](EventActionsTest& t) {
+        std::ofstream(t.dir_ / "noise.exeqel", std::ios::binary) << std::string(300, '\x7f');
+        return os::FromUtf8((t.dir_ / "noise.exeqel").string());
+    };
+    struct Case {
+        const char* what;
+        std::function<EventActionResult(EventActionsTest&)> act;
+        EventActionOutcome outcome;
+        std::wstring message;
+        bool fullDisk = false;
+    };
+    const Case cases[] = {
+        {"delete: no such server event", [](EventActionsTest& t) { return DeleteServerEvent(*t.project_, L"gone"); },
+         EventActionOutcome::NoSuchEvent, L""},
+        {"delete: the disk is full", [](EventActionsTest& t) { return DeleteServerEvent(*t.project_, L"shared"); },
+         EventActionOutcome::ProjectNotSaved, L"", true},
+        {"delete script: no such event", [](EventActionsTest& t) { return DeleteScriptEvent(*t.project_, L"gone"); },
+         EventActionOutcome::NoSuchEvent, L""},
+        {"delete script: the disk is full", [](EventActionsTest& t) { return DeleteScriptEvent(*t.project_, L"js1"); },
+         EventActionOutcome::ProjectNotSaved, L"", true},
+        {"import: the package is damaged", [&](EventActionsTest& t) { return ImportEventPackage(*t.project_, noise(t)); },
+         EventActionOutcome::Damaged, L"文件已经损坏！"},
+        {"import: the package names a bad key",
+         [&](EventActionsTest& t) { return ImportEventPackage(*t.project_, t.Package("key.exeqel", kProjectPhp, badKey)); },
+         EventActionOutcome::Refused, L"无法导入事件！"},
+        {"import: the package is for another kind",
+         [&](EventActionsTest& t) { return ImportEventPackage(*t.project_, t.Package("asp.exeqel", kProjectAspNet, getnews)); },
+         EventActionOutcome::OtherKind, L"项目类型不一样，不能导入到当前项目！"},
+        {"import: the disk is full",
+         [](EventActionsTest& t) { return ImportEventPackage(*t.project_, t.getnews_); },
+         EventActionOutcome::ProjectNotSaved, L"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const State before = Snapshot();
+        EventActionResult result;
+        {
+            std::optional<os::FileFaultHook> previous;
+            if (c.fullDisk)
+                previous = os::SetFileFaultHook([](os::FileOp op) { return op != os::FileOp::Read; });
+            result = c.act(*this);
+            if (previous)
+                os::SetFileFaultHook(std::move(*previous));
+        }
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_TRUE(Snapshot() == before);
+    }
+}
+
+}
