@@ -1,6 +1,7 @@
 #include "editors/dynamic/CNDialogPlugins.h"
 
 #include "dynamic/ComponentStore.h"
+#include "dynamic/ComponentStoreActions.h"
 #include "dynamic/ScriptEventFiles.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
@@ -21,7 +22,6 @@
 #include "store/CConfigStore.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
-#include "store/CProjectSerializer.h"
 #include "store/CStoreServices.h"
 #include "store/PluginList.h"
 #include "uikit/base/CUILine.h"
@@ -43,8 +43,6 @@ const wchar_t kImportText[] = L"导入模板";
 const wchar_t kLoadedText[] = L"已载入";
 const wchar_t kUnloadedText[] = L"未载入";
 const wchar_t kNotAComponent[] = L"无效模板组件！";
-const wchar_t kDamaged[] = L"文件已经损坏！";
-const wchar_t kNoPage[] = L"无法找到tqel文件！";
 const wchar_t kAskOverwrite[] = L"组件已经存在确定要覆盖？";
 const wchar_t kAskDelete[] = L"确定要删除选择组件？";
 const wchar_t kAskLoad[] = L"确定要载入选择组件模板？";
@@ -292,20 +290,16 @@ void CNDialogPlugins::ImportPackage(const std::wstring& path)
         return Tell(kNotAComponent);
     if (ThePluginList().count(LowerCaseAZ(id)) && !Ask(kAskOverwrite))
         return;
-    PluginEntry entry;
-    switch (UnpackComponent(path, id, headerLength, entry)) {
-    case ComponentUnpack::NotAComponent: return Tell(kNotAComponent);
-    case ComponentUnpack::Damaged: return Tell(kDamaged);
-    case ComponentUnpack::NoPage: return Tell(kNoPage);
-    case ComponentUnpack::Unpacked: break;
+    const ComponentStoreResult result = ImportComponentPackage(path, id, headerLength);
+    if (result.outcome != ComponentStoreOutcome::Done) {
+        if (!result.message.empty())
+            Tell(result.message);
+        return;
     }
-    const std::wstring key = entry.key;
-    ThePluginList()[key] = std::move(entry);
-    CProjectSerializer().WritePluginList();
     for (const CGridViewWnd::TR& row : *grid_.GetRows())
-        if (static_cast<const PluginEntry*>(row.data)->key == key)
+        if (static_cast<const PluginEntry*>(row.data)->key == result.key)
             return grid_.RelayoutAndRedraw();
-    AddEntryRow(ThePluginList()[key]);
+    AddEntryRow(ThePluginList()[result.key]);
     grid_.RelayoutAndRedraw();
 }
 
@@ -315,12 +309,12 @@ void CNDialogPlugins::OnDeletePlugin(CGridViewWnd::TR& row, PluginEntry& entry)
 {
     if (!Ask(kAskDelete))
         return;
-    DeleteRow(row);
+    // The row points into the list: it goes before the entry.
     const PluginEntry taken = entry;
-    DeleteStoredComponent(taken);
+    DeleteRow(row);
+    if (DeleteComponent(taken).outcome != ComponentStoreOutcome::Done)
+        FillList(CurrentType());
     ShowDetails(nullptr);
-    if (ThePluginList().erase(taken.key))
-        CProjectSerializer().WritePluginList();
     grid_.RelayoutAndRedraw();
 }
 

@@ -1,0 +1,67 @@
+#include "dynamic/ComponentStoreActions.h"
+
+#include <optional>
+
+#include "dynamic/ComponentStore.h"
+#include "store/CProjectSerializer.h"
+#include "store/PluginList.h"
+
+namespace {
+
+const wchar_t kNotAComponent[] = L"无效模板组件！";
+const wchar_t kDamaged[] = L"文件已经损坏！";
+const wchar_t kNoPage[] = L"无法找到tqel文件！";
+
+// The list written with the key's entry as given (none: without one); when
+// it cannot be written the list is put back as it was.
+bool WriteListWith(const std::wstring& key, std::optional<PluginEntry> entry)
+{
+    PluginListMap& list = ThePluginList();
+    const auto found = list.find(key);
+    std::optional<PluginEntry> before;
+    if (found != list.end())
+        before = found->second;
+    const auto put = [&](std::optional<PluginEntry>& value) {
+        if (value)
+            list[key] = std::move(*value);
+        else
+            list.erase(key);
+    };
+    put(entry);
+    if (CProjectSerializer().WritePluginList())
+        return true;
+    put(before);
+    return false;
+}
+
+ComponentStoreResult ListNotSaved()
+{
+    return {ComponentStoreOutcome::ListNotSaved, {}, {}};
+}
+
+}
+
+ComponentStoreResult ImportComponentPackage(const std::wstring& path, const std::wstring& id,
+                                            std::int32_t headerLength)
+{
+    PluginEntry entry;
+    switch (UnpackComponent(path, id, headerLength, entry)) {
+    case ComponentUnpack::NotAComponent: return {ComponentStoreOutcome::NotAComponent, kNotAComponent, {}};
+    case ComponentUnpack::Damaged: return {ComponentStoreOutcome::Damaged, kDamaged, {}};
+    case ComponentUnpack::NoPage: return {ComponentStoreOutcome::NoPage, kNoPage, {}};
+    case ComponentUnpack::Unpacked: break;
+    }
+    const std::wstring key = entry.key;
+    if (!WriteListWith(key, std::move(entry)))
+        return ListNotSaved();
+    return {ComponentStoreOutcome::Done, {}, key};
+}
+
+ComponentStoreResult DeleteComponent(const PluginEntry& entry)
+{
+    const PluginEntry taken = entry;
+    if (ThePluginList().count(taken.key) && !WriteListWith(taken.key, std::nullopt))
+        return ListNotSaved();
+    DeleteStoredComponent(taken);
+    return {};
+}
