@@ -1,6 +1,6 @@
 #include "dynamic/EventActions.h"
 
-#include <utility>
+#include <map>
 
 #include "dynamic/ComponentInstaller.h"
 #include "dynamic/EventPackageReader.h"
@@ -14,6 +14,18 @@ const wchar_t kNotImported[] = L"无法导入事件！";
 // An import records this after the event's key as the owner of the data
 // sources it brought.
 const wchar_t kImportTagSuffix[] = L"Event";
+constexpr float kVersionStep = 0.001f;
+
+// Puts the map back to the kept copy in place: an entry that was there
+// before keeps its node, so what points at it (a dialog's rows, the record
+// an editor holds) stays valid.
+template <class Map>
+void RestoreMap(Map& map, const Map& kept)
+{
+    std::erase_if(map, [&](const auto& entry) { return !kept.count(entry.first); });
+    for (const auto& [key, value] : kept)
+        map[key] = value;
+}
 
 // The parts of the project an event action changes, put back when the
 // action fails.
@@ -25,11 +37,11 @@ public:
     {
     }
 
-    void Restore()
+    void Restore() const
     {
-        project_.GetTables() = std::move(tables_);
-        project_.serverEvents = std::move(serverEvents_);
-        project_.jsEvents = std::move(jsEvents_);
+        RestoreMap(project_.GetTables(), tables_);
+        RestoreMap(project_.serverEvents, serverEvents_);
+        RestoreMap(project_.jsEvents, jsEvents_);
     }
 
 private:
@@ -65,6 +77,37 @@ EventActionResult DeleteServerEvent(CProjectModel& project, const std::wstring& 
         // Their tables stay in the database.
         if (taken.origin == EventOrigin::Imported)
             ReleaseDataSources(project, taken.identifier + kImportTagSuffix);
+        return {};
+    });
+}
+
+EventActionResult AddScriptEvent(CProjectModel& project, const ScriptEventRecord& read)
+{
+    return WriteChange(project, [&]() -> EventActionResult {
+        project.SetJsEvent(read);
+        return {};
+    });
+}
+
+EventActionResult ChangeScriptEvent(CProjectModel& project, const std::wstring& identifier,
+                                    const ScriptEventRecord& read)
+{
+    if (!project.FindJsEvent(identifier))
+        return {EventActionOutcome::NoSuchEvent, {}};
+    return WriteChange(project, [&]() -> EventActionResult {
+        ScriptEventRecord& stored = *project.FindJsEvent(identifier);
+        if (stored.origin != EventOrigin::Imported) {
+            stored.time = read.time;
+            stored.version += kVersionStep;
+        }
+        stored.description = read.description;
+        stored.script = read.script;
+        stored.globalScript = read.globalScript;
+        stored.name = read.name;
+        stored.stylesheets = read.stylesheets;
+        stored.scripts = read.scripts;
+        stored.images = read.images;
+        stored.extraText = read.extraText;
         return {};
     });
 }

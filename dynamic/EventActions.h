@@ -1,12 +1,14 @@
 #pragma once
 // What the event dialogs do to the project once the user has said yes:
-// delete a server event or a script event, import an event package. Each
+// save or delete a script event, delete a server event, import an event
+// package. Each
 // writes the project; a step that fails leaves the project's data sources
 // and events as they were (tables a merge created on the database stay, as
 // they do when a package's sources are released).
 #include <string>
 
 class CProjectModel;
+struct ScriptEventRecord;
 
 enum class EventActionOutcome {
     Done,
@@ -26,6 +28,12 @@ struct EventActionResult {
 // Deletes the server event; an imported one takes its owner tag out of the
 // data sources it brought, and those no package owns any more go too.
 EventActionResult DeleteServerEvent(CProjectModel& project, const std::wstring& name);
+// A new script event stored as the editor read it.
+EventActionResult AddScriptEvent(CProjectModel& project, const ScriptEventRecord& read);
+// The stored script event of that identifier takes what the editor read;
+// one of the designer's own also takes its time and a newer version.
+EventActionResult ChangeScriptEvent(CProjectModel& project, const std::wstring& identifier,
+                                    const ScriptEventRecord& read);
 // Deletes the script event of that identifier.
 EventActionResult DeleteScriptEvent(CProjectModel& project, const std::wstring& identifier);
 // Merges the package's event (as imported) and the data sources it brings,

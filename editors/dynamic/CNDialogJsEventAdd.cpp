@@ -1,5 +1,6 @@
 #include "editors/dynamic/CNDialogJsEventAdd.h"
 
+#include "dynamic/EventActions.h"
 #include "dynamic/ScriptEventFiles.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/ReferencedFilePicker.h"
@@ -27,7 +28,6 @@ const wchar_t kAskTail[] = L"\"？";
 constexpr os::RECT kNameRect{10, 38, 640, 95};
 constexpr os::RECT kTabsRect{10, 105, 640, 340};
 constexpr int kNameLabelGap = 15;
-constexpr float kVersionStep = 0.001f;
 
 }
 
@@ -118,36 +118,12 @@ void CNDialogJsEventAdd::OnOK()
         EndDialog(os::IDCANCEL);
         return;
     }
-    if (!(event_ ? SaveEdit(read) : SaveNew(read)))
+    const std::wstring question = (event_ ? kAskEdit : kAskSave) + read.name + kAskTail;
+    if (AppServices().ShowAlert(question, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    project->Save();
+    const EventActionResult result =
+        event_ ? ChangeScriptEvent(*project, event_->identifier, read) : AddScriptEvent(*project, read);
+    if (result.outcome != EventActionOutcome::Done)
+        return;
     CUIDialogShadow::OnOK();
-}
-
-bool CNDialogJsEventAdd::SaveEdit(const ScriptEventRecord& read)
-{
-    if (AppServices().ShowAlert(kAskEdit + read.name + kAskTail, os::kPromptOkCancel) != os::PromptAnswer::Ok)
-        return false;
-    ScriptEventRecord& stored = *event_;
-    if (stored.origin != EventOrigin::Imported) {
-        stored.time = read.time;
-        stored.version += kVersionStep;
-    }
-    stored.description = read.description;
-    stored.script = read.script;
-    stored.globalScript = read.globalScript;
-    stored.name = read.name;
-    stored.stylesheets = read.stylesheets;
-    stored.scripts = read.scripts;
-    stored.images = read.images;
-    stored.extraText = read.extraText;
-    return true;
-}
-
-bool CNDialogJsEventAdd::SaveNew(const ScriptEventRecord& read)
-{
-    if (AppServices().ShowAlert(kAskSave + read.name + kAskTail, os::kPromptOkCancel) != os::PromptAnswer::Ok)
-        return false;
-    StoreServices().GetCurrentProject()->SetJsEvent(read);
-    return true;
 }

@@ -50,8 +50,6 @@ protected:
 private:
     void LoadEvent();
     void AddReferencedFile();
-    bool SaveEdit(const ScriptEventRecord& read);
-    bool SaveNew(const ScriptEventRecord& read);
 
     ScriptEventRecord* event_;
     std::unique_ptr<CUIEdit> name_;

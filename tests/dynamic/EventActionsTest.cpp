@@ -98,6 +98,16 @@ public:
         tavrotest::WriteEventPackage(path, kind, {{L"articles", Articles()}}, event);
         return os::FromUtf8(path.string());
     }
+    // A script event as the editor reads it.
+    static ScriptEventRecord Read(const std::wstring& identifier)
+    {
+        ScriptEventRecord read;
+        read.identifier = identifier;
+        read.name = L"淡入";
+        read.script = L"fade();";
+        read.time = L"2026-01-02 03:04:05";
+        return read;
+    }
     static CDataTableInfo Articles()
     {
         CDataTableInfo articles = tavrotest::NewsSource(L"sign-articles");
@@ -129,6 +139,10 @@ TEST_F(EventActionsTest, EachActionReachesTheProjectAndItsFile)
          {{}, {L"local"}, {L"js1"}}},
         {"deleting a script event", [](EventActionsTest& t) { return DeleteScriptEvent(*t.project_, L"js1"); },
          {{L"news"}, {L"local", L"shared"}, {}}},
+        {"adding a script event", [](EventActionsTest& t) { return AddScriptEvent(*t.project_, Read(L"JS2")); },
+         {{L"news"}, {L"local", L"shared"}, {L"js1", L"js2"}}},
+        {"changing a script event", [](EventActionsTest& t) { return ChangeScriptEvent(*t.project_, L"js1", Read(L"x")); },
+         {{L"news"}, {L"local", L"shared"}, {L"js1"}}},
         {"importing a package merges its event and sources",
          [](EventActionsTest& t) { return ImportEventPackage(*t.project_, t.getnews_); },
          {{L"articles", L"news"}, {L"getnews", L"local", L"shared"}, {L"js1"}}},
@@ -163,6 +177,7 @@ TEST_F(EventActionsTest, AFailedStepLeavesTheProjectAndItsFileAsTheyWere)
         EventActionOutcome outcome;
         std::wstring message;
         bool fullDisk = false;
+        bool deletesHeld = false;  // the list drops its rows before a delete
     };
     const Case cases[] = {
         {"delete: no such server event", [](EventActionsTest& t) { return DeleteServerEvent(*t.project_, L"gone"); },
@@ -171,8 +186,16 @@ TEST_F(EventActionsTest, AFailedStepLeavesTheProjectAndItsFileAsTheyWere)
          EventActionOutcome::ProjectNotSaved, L"", true},
         {"delete script: no such event", [](EventActionsTest& t) { return DeleteScriptEvent(*t.project_, L"gone"); },
          EventActionOutcome::NoSuchEvent, L""},
-        {"delete script: the disk is full", [](EventActionsTest& t) { return DeleteScriptEvent(*t.project_, L"js1"); },
+        {"add script: the disk is full", [](EventActionsTest& t) { return AddScriptEvent(*t.project_, Read(L"js2")); },
          EventActionOutcome::ProjectNotSaved, L"", true},
+        {"change script: no such event",
+         [](EventActionsTest& t) { return ChangeScriptEvent(*t.project_, L"gone", Read(L"x")); },
+         EventActionOutcome::NoSuchEvent, L""},
+        {"change script: the disk is full",
+         [](EventActionsTest& t) { return ChangeScriptEvent(*t.project_, L"js1", Read(L"x")); },
+         EventActionOutcome::ProjectNotSaved, L"", true},
+        {"delete script: the disk is full", [](EventActionsTest& t) { return DeleteScriptEvent(*t.project_, L"js1"); },
+         EventActionOutcome::ProjectNotSaved, L"", true, true},
         {"import: the package is damaged", [&](EventActionsTest& t) { return ImportEventPackage(*t.project_, noise(t)); },
          EventActionOutcome::Damaged, L"文件已经损坏！"},
         {"import: the package names a bad key",
@@ -189,6 +212,9 @@ TEST_F(EventActionsTest, AFailedStepLeavesTheProjectAndItsFileAsTheyWere)
         SCOPED_TRACE(c.what);
         SetUp();
         const State before = Snapshot();
+        // What a dialog holds of the project stays valid and as it was.
+        const ScriptEventRecord* held = project_->FindJsEvent(L"js1");
+        const ServerEventRecord* heldServer = project_->FindServerEvent(L"local");
         EventActionResult result;
         {
             std::optional<os::FileFaultHook> previous;
@@ -201,6 +227,28 @@ TEST_F(EventActionsTest, AFailedStepLeavesTheProjectAndItsFileAsTheyWere)
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.message, c.message);
         EXPECT_TRUE(Snapshot() == before);
+        if (!c.deletesHeld)
+            EXPECT_EQ(held->name, L"滚动");
+        EXPECT_EQ(heldServer->name, L"local");
+    }
+}
+
+TEST_F(EventActionsTest, AChangedScriptEventOfTheDesignersOwnTakesTheNewTimeAndANewerVersion)
+{
+    for (const int origin : {EventOrigin::Designer, EventOrigin::Imported}) {
+        SCOPED_TRACE(origin);
+        SetUp();
+        ScriptEventRecord& stored = *project_->FindJsEvent(L"js1");
+        stored.origin = origin;
+        stored.version = 1.0f;
+        stored.time = L"old";
+        ASSERT_EQ(ChangeScriptEvent(*project_, L"js1", Read(L"ignored")).outcome, EventActionOutcome::Done);
+        const bool own = origin != EventOrigin::Imported;
+        EXPECT_EQ(stored.time, own ? L"2026-01-02 03:04:05" : L"old");
+        EXPECT_FLOAT_EQ(stored.version, own ? 1.001f : 1.0f);
+        EXPECT_EQ(stored.identifier, L"js1");
+        EXPECT_EQ(stored.script, L"fade();");
+        ExpectFileHoldsProject();
     }
 }
 
