@@ -4,6 +4,8 @@
 
 #include "dynamic/ComponentInstaller.h"
 #include "dynamic/EventPackageReader.h"
+#include "dynamic/ServerEventSignature.h"
+#include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
 
 namespace {
@@ -14,6 +16,7 @@ const wchar_t kNotImported[] = L"无法导入事件！";
 // An import records this after the event's key as the owner of the data
 // sources it brought.
 const wchar_t kImportTagSuffix[] = L"Event";
+const wchar_t kRenamedExists[] = L"事件名称已经存在！";
 constexpr float kVersionStep = 0.001f;
 
 // Puts the map back to the kept copy in place: an entry that was there
@@ -64,6 +67,99 @@ EventActionResult WriteChange(CProjectModel& project, Change change)
     return result;
 }
 
+// The named events of the class take the stored event's code.
+void ShareClassCode(CProjectModel& project, const ServerEventRecord& stored, const std::vector<std::wstring>& sharers)
+{
+    for (const std::wstring& name : sharers) {
+        ServerEventRecord* sharer = project.FindServerEvent(name);
+        if (!sharer)
+            continue;
+        sharer->logicScript = stored.logicScript;
+        sharer->dataScript = stored.dataScript;
+        UpdateServerEventSignature(*sharer);
+    }
+}
+
+void StoreServerEvent(CProjectModel& project, ServerEventRecord record, const std::vector<std::wstring>& sharers)
+{
+    UpdateServerEventSignature(record);
+    const std::wstring name = record.name;
+    project.SetServerEvent(name, record);
+    ShareClassCode(project, *project.FindServerEvent(name), sharers);
+}
+
+// The event under key from goes to key to, holding value, in the same node.
+void MoveServerEvent(CProjectModel& project, const std::wstring& from, const std::wstring& to, ServerEventRecord value)
+{
+    auto node = project.serverEvents.extract(from);
+    node.key() = to;
+    node.mapped() = std::move(value);
+    project.serverEvents.insert(std::move(node));
+}
+
+// The edited values over the stored event, which keeps its identity.
+void ApplyEdit(ServerEventRecord& stored, const ServerEventRecord& edited)
+{
+    stored.propertyValues = edited.propertyValues;
+    stored.className = edited.className;
+    stored.logicScript = edited.logicScript;
+    stored.mainFunction = edited.mainFunction;
+    stored.name = edited.name;
+    stored.parameters = edited.parameters;
+    stored.extraText = edited.extraText;
+    stored.dataScript = edited.dataScript;
+    stored.requestType = edited.requestType;
+    stored.description = edited.description;
+    stored.origin = edited.origin;
+    stored.regenerate = 1;
+}
+
+}
+
+EventActionResult AddServerEvent(CProjectModel& project, ServerEventRecord record,
+                                 const std::vector<std::wstring>& sharers)
+{
+    return WriteChange(project, [&]() -> EventActionResult {
+        StoreServerEvent(project, std::move(record), sharers);
+        return {};
+    });
+}
+
+EventActionResult ChangeServerEvent(CProjectModel& project, const std::wstring& name, ServerEventRecord edited,
+                                    const std::vector<std::wstring>& sharers)
+{
+    ServerEventRecord* stored = project.FindServerEvent(name);
+    if (!stored)
+        return {EventActionOutcome::NoSuchEvent, {}};
+    const float version = stored->version + kVersionStep;
+    if (IsSameTextNoCase(edited.name, stored->name)) {
+        return WriteChange(project, [&]() -> EventActionResult {
+            ApplyEdit(*stored, edited);
+            stored->version = version;
+            UpdateServerEventSignature(*stored);
+            ShareClassCode(project, *stored, sharers);
+            return {};
+        });
+    }
+    if (project.FindServerEvent(edited.name))
+        return {EventActionOutcome::NameTaken, kRenamedExists};
+    // A renamed event keeps its identity and takes the current author; the
+    // packages that installed it no longer own it.
+    edited.identifier = stored->identifier;
+    edited.version = version;
+    UpdateServerEventSignature(edited);
+    // The record moves to its new key in its own node, so what points at it
+    // stays valid whichever way this ends.
+    const KeptParts kept(project);
+    const ServerEventRecord before = *stored;
+    const std::wstring newName = edited.name;
+    MoveServerEvent(project, name, newName, std::move(edited));
+    ShareClassCode(project, *project.FindServerEvent(newName), sharers);
+    if (project.Save())
+        return {};
+    MoveServerEvent(project, newName, name, before);
+    kept.Restore();
+    return {EventActionOutcome::ProjectNotSaved, {}};
 }
 
 EventActionResult DeleteServerEvent(CProjectModel& project, const std::wstring& name)

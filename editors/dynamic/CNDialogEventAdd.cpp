@@ -1,5 +1,6 @@
 #include "editors/dynamic/CNDialogEventAdd.h"
 
+#include "dynamic/ServerEventSignature.h"
 #include "editors/dynamic/CNTabEventFunction.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "generate/CLanBaseWrite.h"
@@ -22,7 +23,6 @@ const wchar_t kConfigLabel[] = L"事件配置：";
 const wchar_t kNoName[] = L"请填写事件名称";
 const wchar_t kNameExistsHead[] = L"事件名称：\"";
 const wchar_t kNameExistsTail[] = L"\"已经存在！";
-const wchar_t kRenamedExists[] = L"事件名称已经存在！";
 const wchar_t kClassMissing[] = L"类“%s”不存在！请填写相关的逻辑和数据类";
 const wchar_t kAskOverwriteClass[] = L"%s 类已经存在，确定要覆盖原有的类？";
 const wchar_t kAskSave[] = L"确定要保存事件\"";
@@ -30,7 +30,6 @@ const wchar_t kAskEdit[] = L"确定要编辑事件\"";
 const wchar_t kAskTail[] = L"\"？";
 const wchar_t kCommonClass[] = L"common";
 const wchar_t kSystemPrefix[] = L"sys_";
-constexpr float kVersionStep = 0.001f;
 
 constexpr os::RECT kNameRect{10, 40, 690, 70};
 constexpr os::RECT kMethodRect{10, 80, 240, 110};
@@ -48,6 +47,14 @@ std::wstring WithClass(const wchar_t* format, const std::wstring& className)
     return text;
 }
 
+std::vector<std::wstring> NamesOf(const std::vector<ServerEventRecord*>& events)
+{
+    std::vector<std::wstring> names;
+    for (const ServerEventRecord* event : events)
+        names.push_back(event->name);
+    return names;
+}
+
 std::wstring AreaText(const CUITextArea& area)
 {
     std::wstring text;
@@ -61,7 +68,7 @@ CNDialogEventAdd::CNDialogEventAdd(ServerEventRecord* event)
     : event_(event), project_(StoreServices().GetCurrentProject()), writer_(CLanBaseWrite::Create(project_))
 {
     if (event)
-        openedDigest_ = ComputeDigest(*event);
+        openedDigest_ = ServerEventDigest(*event);
 }
 
 CNDialogEventAdd::~CNDialogEventAdd() = default;
@@ -208,62 +215,32 @@ bool CNDialogEventAdd::ResolveSharedClass(ServerEventRecord& record, std::vector
     return true;
 }
 
-void CNDialogEventAdd::SaveNew(ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers)
+void CNDialogEventAdd::SaveNew(const ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers)
 {
     if (AppServices().ShowAlert(kAskSave + record.name + kAskTail, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    UpdateSignature(record);
-    project_->SetServerEvent(record.name, record);
-    StoreAndClose(project_->FindServerEvent(record.name), sharers);
+    Finish(AddServerEvent(*project_, record, NamesOf(sharers)), record.name);
 }
 
-void CNDialogEventAdd::SaveEdit(ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers)
+void CNDialogEventAdd::SaveEdit(const ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers)
 {
-    if (IsSameTextNoCase(ComputeDigest(record), openedDigest_)) {
+    if (IsSameTextNoCase(ServerEventDigest(record), openedDigest_)) {
         EndDialog(os::IDCANCEL);
         return;
     }
     if (AppServices().ShowAlert(kAskEdit + record.name + kAskTail, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    const float version = event_->version + kVersionStep;
-    if (!IsSameTextNoCase(record.name, event_->name)) {
-        if (project_->FindServerEvent(record.name)) {
-            Refuse(kRenamedExists, nullptr);
-            return;
-        }
-        // A renamed event keeps its identity and takes the current author;
-        // the packages that installed it no longer own it.
-        record.identifier = event_->identifier;
-        record.version = version;
-        project_->RemoveServerEvent(event_->name);
-        UpdateSignature(record);
-        project_->SetServerEvent(record.name, record);
-        StoreAndClose(project_->FindServerEvent(record.name), sharers);
-        return;
-    }
-    ServerEventRecord& stored = *event_;
-    stored.version = version;
-    stored.propertyValues = record.propertyValues;
-    stored.className = record.className;
-    stored.logicScript = record.logicScript;
-    stored.mainFunction = record.mainFunction;
-    stored.name = record.name;
-    stored.parameters = record.parameters;
-    stored.extraText = record.extraText;
-    stored.dataScript = record.dataScript;
-    stored.requestType = record.requestType;
-    stored.description = record.description;
-    stored.origin = record.origin;
-    stored.regenerate = 1;
-    UpdateSignature(stored);
-    StoreAndClose(&stored, sharers);
+    Finish(ChangeServerEvent(*project_, event_->name, record, NamesOf(sharers)), record.name);
 }
 
-void CNDialogEventAdd::StoreAndClose(ServerEventRecord* stored, const std::vector<ServerEventRecord*>& sharers)
+void CNDialogEventAdd::Finish(const EventActionResult& result, const std::wstring& name)
 {
-    event_ = stored;
-    eventName_ = stored->name;
-    ShareClassCode(*stored, sharers);
-    project_->Save();
+    if (result.outcome != EventActionOutcome::Done) {
+        if (!result.message.empty())
+            Refuse(result.message, nullptr);
+        return;
+    }
+    event_ = project_->FindServerEvent(name);
+    eventName_ = name;
     CUIDialogShadow::OnOK();
 }

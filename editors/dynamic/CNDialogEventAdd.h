@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamic/EventActions.h"
 #include "store/ServerEventRecord.h"
 #include "uikit/base/CUIDialogShadow.h"
 
@@ -50,13 +51,6 @@ public:
     // whose key is not excludedKey, in the map's order.
     static std::vector<ServerEventRecord*> FindClassSharers(CProjectModel& project, const std::wstring& className,
                                                             const std::wstring& excludedKey);
-    // The sharers take the record's code and a signature of it.
-    static void ShareClassCode(const ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers);
-    // MD5 of everything the dialog edits: equal digests mean no change.
-    static std::wstring ComputeDigest(const ServerEventRecord& event);
-    // MD5 of the event's code-relevant content (package installation
-    // recognises events by it).
-    static void UpdateSignature(ServerEventRecord& event);
 
     CUIEdit* NameEdit() const { return name_.get(); }
     CUIEdit* MethodEdit() const { return method_.get(); }
@@ -80,9 +74,10 @@ private:
     // Steps up to the record the user means; false keeps the dialog open.
     bool BuildRecord(ServerEventRecord& record, std::vector<ServerEventRecord*>& sharers);
     bool ResolveSharedClass(ServerEventRecord& record, std::vector<ServerEventRecord*>& sharers);
-    void SaveNew(ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers);
-    void SaveEdit(ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers);
-    void StoreAndClose(ServerEventRecord* stored, const std::vector<ServerEventRecord*>& sharers);
+    void SaveNew(const ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers);
+    void SaveEdit(const ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers);
+    // Ends the dialog on the stored event when the action was done.
+    void Finish(const EventActionResult& result, const std::wstring& name);
 
     ServerEventRecord* event_;
     CProjectModel* project_;

@@ -4,7 +4,6 @@
 #include "dynamic/EventNameRule.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "generate/CLanBaseWrite.h"
-#include "model/helpers/Md5Helpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
 #include "store/CStoreServices.h"
@@ -57,19 +56,6 @@ bool Tell(const std::wstring& text)
     return false;
 }
 
-// The six parameter items both digests share, in their order.
-void AppendParams(std::wstring& text, const ServerEventRecord& event)
-{
-    for (const EventParamRecord& param : event.parameters) {
-        text += param.defaultValue;
-        text += std::to_wstring(param.type);
-        text += std::to_wstring(param.required);
-        text += param.name;
-        text += param.pattern;
-        text += std::to_wstring(param.source);
-    }
-}
-
 }
 
 bool CNDialogEventAdd::CheckEventCode(CLanBaseWrite& writer, const ServerEventRecord& record,
@@ -102,31 +88,4 @@ std::vector<ServerEventRecord*> CNDialogEventAdd::FindClassSharers(CProjectModel
         if (IsSameTextNoCase(event.className, className) && event.identifier != excludedKey)
             sharers.push_back(&event);
     return sharers;
-}
-
-void CNDialogEventAdd::ShareClassCode(const ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers)
-{
-    for (ServerEventRecord* sharer : sharers) {
-        sharer->logicScript = record.logicScript;
-        sharer->dataScript = record.dataScript;
-        UpdateSignature(*sharer);
-    }
-}
-
-std::wstring CNDialogEventAdd::ComputeDigest(const ServerEventRecord& event)
-{
-    std::wstring text = event.name + event.className + event.mainFunction + TrimText(event.dataScript)
-        + TrimText(event.logicScript) + event.description + std::to_wstring(event.requestType);
-    AppendParams(text, event);
-    for (const NamedValue& value : event.propertyValues)
-        text += value.name + value.value + std::to_wstring(value.type);
-    return Md5OfText(text);
-}
-
-void CNDialogEventAdd::UpdateSignature(ServerEventRecord& event)
-{
-    std::wstring text = event.className + event.mainFunction + RemoveWhitespace(event.dataScript)
-        + RemoveWhitespace(event.logicScript) + event.identifier + std::to_wstring(event.requestType);
-    AppendParams(text, event);
-    event.signature = Md5OfText(text);
 }

@@ -120,10 +120,11 @@ TEST_F(BindingCommitTest, AQueryThatCannotRunLeavesTheTargetAsItWas)
         target.scriptSignature = L"kept";
         const BindingCommitResult result = CommitBinding(c.database ? sql_.get() : nullptr, chosen, {L"title"}, target);
         EXPECT_EQ(result.outcome, c.outcome);
-        if (c.message.empty())
+        if (c.message.empty()) {
             EXPECT_FALSE(result.message.empty());
-        else
+        } else {
             EXPECT_EQ(result.message, c.message);
+        }
         EXPECT_EQ(target.script.tableName, L"news");
         EXPECT_EQ(target.script.rowLimit, 10);
         EXPECT_EQ(target.sampleRows, (Rows{{{L"title", L"kept"}}}));

@@ -132,8 +132,9 @@ TEST_F(ComponentStoreActionsTest, AFailedStepLeavesTheListItsFileAndTheStoreAsTh
         ThePluginList().clear();
         fs::remove_all(data_ / "plugins");
         StoreServices().CreateDataFolders();
-        if (c.installed)
+        if (c.installed) {
             ASSERT_EQ(Import(Package()).outcome, ComponentStoreOutcome::Done);
+        }
         if (c.package)
             made_ = c.package(*this);
         const State before = Snapshot();
@@ -153,8 +154,9 @@ TEST_F(ComponentStoreActionsTest, AFailedStepLeavesTheListItsFileAndTheStoreAsTh
         EXPECT_EQ(after.listFile, before.listFile);
         // A refused list leaves the new folder in place: only the package's
         // checks keep the store as it was.
-        if (c.outcome != ComponentStoreOutcome::ListNotSaved || c.installed)
+        if (c.outcome != ComponentStoreOutcome::ListNotSaved || c.installed) {
             EXPECT_EQ(after.files, before.files);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "dynamic/ServerEventSignature.h"
 #include "model/helpers/Catalogues.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
@@ -98,6 +99,13 @@ public:
         tavrotest::WriteEventPackage(path, kind, {{L"articles", Articles()}}, event);
         return os::FromUtf8(path.string());
     }
+    // The event "local" as the editor builds it after an edit, named name.
+    static ServerEventRecord Edited(const std::wstring& name)
+    {
+        ServerEventRecord edited = tavrotest::PackagedEvent(name, L"LocalEvent", L'9');
+        edited.description = L"改过";
+        return edited;
+    }
     // A script event as the editor reads it.
     static ScriptEventRecord Read(const std::wstring& identifier)
     {
@@ -139,6 +147,17 @@ TEST_F(EventActionsTest, EachActionReachesTheProjectAndItsFile)
          {{}, {L"local"}, {L"js1"}}},
         {"deleting a script event", [](EventActionsTest& t) { return DeleteScriptEvent(*t.project_, L"js1"); },
          {{L"news"}, {L"local", L"shared"}, {}}},
+        {"adding a server event of a class gives the class's events its code",
+         [](EventActionsTest& t) {
+             ServerEventRecord added = tavrotest::PackagedEvent(L"added", L"LocalEvent", L'4');
+             added.logicScript += L"\n// new";
+             return AddServerEvent(*t.project_, added, {L"local"});
+         },
+         {{L"news"}, {L"added", L"local", L"shared"}, {L"js1"}}},
+        {"changing a server event", [](EventActionsTest& t) { return ChangeServerEvent(*t.project_, L"local", Edited(L"local"), {}); },
+         {{L"news"}, {L"local", L"shared"}, {L"js1"}}},
+        {"renaming a server event", [](EventActionsTest& t) { return ChangeServerEvent(*t.project_, L"local", Edited(L"moved"), {}); },
+         {{L"news"}, {L"moved", L"shared"}, {L"js1"}}},
         {"adding a script event", [](EventActionsTest& t) { return AddScriptEvent(*t.project_, Read(L"JS2")); },
          {{L"news"}, {L"local", L"shared"}, {L"js1", L"js2"}}},
         {"changing a script event", [](EventActionsTest& t) { return ChangeScriptEvent(*t.project_, L"js1", Read(L"x")); },
@@ -157,6 +176,7 @@ TEST_F(EventActionsTest, EachActionReachesTheProjectAndItsFile)
         EXPECT_EQ(after, c.after);
         ExpectFileHoldsProject();
     }
+    // The last case imported; the earlier ones are checked by their own rows.
     EXPECT_EQ(project_->serverEvents.at(L"getnews").origin, EventOrigin::Imported);
     const std::wstring owner = project_->serverEvents.at(L"getnews").identifier + L"Event";
     EXPECT_EQ(project_->GetTables().at(L"articles").users, std::set<std::wstring>{owner});
@@ -183,6 +203,23 @@ TEST_F(EventActionsTest, AFailedStepLeavesTheProjectAndItsFileAsTheyWere)
         {"delete: no such server event", [](EventActionsTest& t) { return DeleteServerEvent(*t.project_, L"gone"); },
          EventActionOutcome::NoSuchEvent, L""},
         {"delete: the disk is full", [](EventActionsTest& t) { return DeleteServerEvent(*t.project_, L"shared"); },
+         EventActionOutcome::ProjectNotSaved, L"", true},
+        {"change: no such server event",
+         [](EventActionsTest& t) { return ChangeServerEvent(*t.project_, L"gone", Edited(L"gone"), {}); },
+         EventActionOutcome::NoSuchEvent, L""},
+        {"rename: the new name is taken",
+         [](EventActionsTest& t) { return ChangeServerEvent(*t.project_, L"local", Edited(L"shared"), {}); },
+         EventActionOutcome::NameTaken, L"事件名称已经存在！"},
+        {"add: the disk is full",
+         [](EventActionsTest& t) {
+             return AddServerEvent(*t.project_, tavrotest::PackagedEvent(L"added", L"LocalEvent", L'4'), {L"local"});
+         },
+         EventActionOutcome::ProjectNotSaved, L"", true},
+        {"change: the disk is full",
+         [](EventActionsTest& t) { return ChangeServerEvent(*t.project_, L"local", Edited(L"local"), {}); },
+         EventActionOutcome::ProjectNotSaved, L"", true},
+        {"rename: the disk is full",
+         [](EventActionsTest& t) { return ChangeServerEvent(*t.project_, L"local", Edited(L"moved"), {}); },
          EventActionOutcome::ProjectNotSaved, L"", true},
         {"delete script: no such event", [](EventActionsTest& t) { return DeleteScriptEvent(*t.project_, L"gone"); },
          EventActionOutcome::NoSuchEvent, L""},
@@ -215,6 +252,7 @@ TEST_F(EventActionsTest, AFailedStepLeavesTheProjectAndItsFileAsTheyWere)
         // What a dialog holds of the project stays valid and as it was.
         const ScriptEventRecord* held = project_->FindJsEvent(L"js1");
         const ServerEventRecord* heldServer = project_->FindServerEvent(L"local");
+        const ServerEventRecord localBefore = *heldServer;
         EventActionResult result;
         {
             std::optional<os::FileFaultHook> previous;
@@ -227,10 +265,49 @@ TEST_F(EventActionsTest, AFailedStepLeavesTheProjectAndItsFileAsTheyWere)
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.message, c.message);
         EXPECT_TRUE(Snapshot() == before);
-        if (!c.deletesHeld)
+        if (!c.deletesHeld) {
             EXPECT_EQ(held->name, L"滚动");
-        EXPECT_EQ(heldServer->name, L"local");
+        }
+        if (!c.deletesHeld) {
+            EXPECT_EQ(heldServer->description, localBefore.description);
+            EXPECT_EQ(heldServer->logicScript, localBefore.logicScript);
+            EXPECT_EQ(heldServer->signature, localBefore.signature);
+        }
     }
+}
+
+TEST_F(EventActionsTest, AChangedServerEventIsNewerAndItsClassSharesTheCode)
+{
+    ServerEventRecord& local = *project_->FindServerEvent(L"local");
+    local.version = 1.0f;
+    const std::wstring identifier = local.identifier;
+    ServerEventRecord sharer = tavrotest::PackagedEvent(L"sharer", L"LocalEvent", L'5');
+    sharer.logicScript = L"old";
+    project_->SetServerEvent(L"sharer", sharer);
+    ServerEventRecord edited = Edited(L"local");
+    edited.logicScript += L"\n// changed";
+    ASSERT_EQ(ChangeServerEvent(*project_, L"local", edited, {L"sharer"}).outcome, EventActionOutcome::Done);
+    const ServerEventRecord& changed = project_->serverEvents.at(L"local");
+    EXPECT_FLOAT_EQ(changed.version, 1.001f);
+    EXPECT_EQ(changed.regenerate, 1);
+    EXPECT_EQ(changed.identifier, identifier);
+    EXPECT_EQ(changed.description, L"改过");
+    ServerEventRecord expected = changed;
+    UpdateServerEventSignature(expected);
+    EXPECT_EQ(changed.signature, expected.signature);
+    const ServerEventRecord& shared = project_->serverEvents.at(L"sharer");
+    EXPECT_EQ(shared.logicScript, edited.logicScript);
+    expected = shared;
+    UpdateServerEventSignature(expected);
+    EXPECT_EQ(shared.signature, expected.signature);
+
+    // A rename keeps only the identity.
+    ASSERT_EQ(ChangeServerEvent(*project_, L"local", Edited(L"moved"), {}).outcome, EventActionOutcome::Done);
+    EXPECT_EQ(project_->FindServerEvent(L"local"), nullptr);
+    EXPECT_EQ(project_->serverEvents.at(L"moved").identifier, identifier);
+    EXPECT_EQ(&project_->serverEvents.at(L"moved"), &changed) << "the list's row still points at it";
+    EXPECT_FLOAT_EQ(project_->serverEvents.at(L"moved").version, 1.002f);
+    ExpectFileHoldsProject();
 }
 
 TEST_F(EventActionsTest, AChangedScriptEventOfTheDesignersOwnTakesTheNewTimeAndANewerVersion)

@@ -1,6 +1,7 @@
 // The value rule of parameters and property values, the code check of the
 // server-event editor over the project's own writers, and its digests.
 #include "editors/dynamic/CNDialogEventAdd.h"
+#include "dynamic/ServerEventSignature.h"
 #include "generate/CLanBaseWrite.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/Md5Helpers.h"
@@ -143,9 +144,9 @@ TEST(EventDigests, FollowTheirFieldLists)
     event.parameters = {{L"a", 2, L"x", 3, L"^p$", 1}, {L"b", 0, L"", 1, L"", 0}};
     event.propertyValues = {{L"size", L"12", 0}};
     const std::wstring params = L"x31a^p$2" L"10b0";
-    EXPECT_EQ(CNDialogEventAdd::ComputeDigest(event),
+    EXPECT_EQ(ServerEventDigest(event),
               Md5OfText(L"myeventNewsGetListd al o说明1" + params + L"size120"));
-    CNDialogEventAdd::UpdateSignature(event);
+    UpdateServerEventSignature(event);
     EXPECT_EQ(event.signature, Md5OfText(L"NewsGetListdalo0123456789ABCDEF0123456789ABCDEF1" + params));
     EXPECT_EQ(event.signature.size(), 32u);
 }

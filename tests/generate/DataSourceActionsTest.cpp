@@ -235,10 +235,11 @@ TEST_F(DataSourceActionsTest, AStepThatFailsLeavesTheServerTheProjectItsFileAndT
             result = c.act(world);
         }
         EXPECT_EQ(result.outcome, c.outcome);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(result.message, *c.message);
-        else
+        } else {
             EXPECT_FALSE(result.message.empty());
+        }
         EXPECT_TRUE(world.Snapshot() == before);
         EXPECT_EQ(world.ReadBack(), before.tables);
         // A failed write has told the user itself; nothing else tells.

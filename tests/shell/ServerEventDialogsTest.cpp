@@ -4,6 +4,7 @@
 // reaches the project and its file.
 #include "canvas/draw/CGridViewWnd.h"
 #include "DialogProbe.h"
+#include "dynamic/ServerEventSignature.h"
 #include "editors/dynamic/CNDialogEventAdd.h"
 #include "editors/dynamic/CNDialogEventParamerAdd.h"
 #include "editors/dynamic/CNDialogEventProperty.h"
@@ -156,7 +157,7 @@ TEST_F(ServerEventDialogsTest, NewEventIsCheckedAgainstItsCodeAndSaved)
         EXPECT_FLOAT_EQ(saved->version, 1.0f);
         EXPECT_EQ(saved->author, L"作者");
         EXPECT_EQ(saved->requestType, EventMethod::Load);
-        EXPECT_EQ(CNDialogEventAdd::ComputeDigest(*saved),
+        EXPECT_EQ(ServerEventDigest(*saved),
                   Md5OfText(L"myeventNewsGetList" + kData + kLogic + L"2"));
         EXPECT_EQ(saved->signature,
                   Md5OfText(L"NewsGetList" + RemoveWhitespace(kData) + RemoveWhitespace(kLogic) + saved->identifier
@@ -237,7 +238,7 @@ TEST_F(ServerEventDialogsTest, EditingKeepsOrRenamesAndSharesTheClassCode)
         first = Project().FindServerEvent(L"first");
         EXPECT_EQ(first->logicScript, newLogic);
         const std::wstring firstSignature = first->signature;
-        CNDialogEventAdd::UpdateSignature(*first);
+        UpdateServerEventSignature(*first);
         EXPECT_EQ(first->signature, firstSignature);
 
         ASSERT_EQ(RunEditor(first, {L"Renamed", L"News", L"GetList", newLogic, kData}), os::IDOK);
