@@ -3,18 +3,13 @@
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
 #include "editors/panes/CUIFileProperty.h"
-#include "generate/CPageWrite.h"
 #include "model/CPageData.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/UserPrompt.h"
-#include "store/CPageLoader.h"
-#include "store/CProjectModel.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUIImageTextButton.h"
-
-#include <set>
 
 namespace {
 
@@ -26,9 +21,6 @@ const wchar_t kPositionText[] = L"定位元素";
 const wchar_t kBadNameText[] = L"名称只能是字母加数字下划线，且开头不能为数字";
 const wchar_t kNoTitleText[] = L"请填写标题";
 const wchar_t kQuestion[] = L"确定要修改页面属性？";
-const wchar_t kExistsText[] = L"文件已经存在";
-const wchar_t kMoveFailedText[] = L"无法重命名文件：";
-const wchar_t kOutputMoveFailedText[] = L"无法重命名生成的页面：";
 constexpr os::RECT kNameRect{10, 45, 355, 75};
 constexpr os::RECT kTitleRect{10, 85, 355, 115};
 constexpr int kSwitchTop = 125;
@@ -54,14 +46,6 @@ void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* l
     slot->SetLineBorders(theme.editBorder, theme.editBorderFocused);
     slot->SetBorderAroundLabel(false);
     slot->Create(parent, rect, CNDialogPageProperty::kEditId, CUIEdit::kText);
-}
-
-// The path with its last component replaced, its folder part kept as
-// written, so the page keeps matching the paths others hold for it.
-std::wstring WithFileName(const std::wstring& path, const std::wstring& fileName)
-{
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? fileName : path.substr(0, slash + 1) + fileName;
 }
 
 // The extension of a file name from its last ".", dot included.
@@ -162,60 +146,33 @@ void CNDialogPageProperty::OnOK()
     }
     if (CanvasServices().ShowAlert(kQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    // Names that differ in letter case only are one name to the site's users.
-    const std::set<std::wstring> taken = ListFolder(GetParentFolder(page_->filePath), false);
-    if (!sameName && taken.count(LowerCaseAZ(newFileName)) != 0) {
-        Refuse(kExistsText, nullptr);
-        return;
-    }
+    const PageProperties properties{title, script, position};
     if (sameName) {
         // A change of letter case only is not applied to the name.
         view_->SetModified(true);
-        page_->title = title;
-        page_->outputScript = script ? 1 : 0;
-        page_->positionElements = position ? 1 : 0;
-        if (CPageLoader(view_).SavePage())
+        if (ChangePageProperties(*view_, properties).outcome == PageChangeOutcome::Saved)
             view_->SetTitle(oldFileName);
         CUIDialogShadow::OnOK();
         return;
     }
-    if (Rename(newFileName, title, script, position))
+    if (Rename(newFileName, properties))
         CUIDialogShadow::OnOK();
 }
 
-bool CNDialogPageProperty::Rename(const std::wstring& newFileName, const std::wstring& title, bool script,
-                                  bool position)
+bool CNDialogPageProperty::Rename(const std::wstring& newFileName, const PageProperties& properties)
 {
     const std::wstring oldPath = page_->filePath;
-    const std::wstring newPath = WithFileName(oldPath, newFileName);
-    // The file moves first: when the disk refuses, nothing else has changed.
-    if (!RenamePath(oldPath, newPath)) {
-        Refuse(kMoveFailedText + PathForDisplay(oldPath), nullptr);
+    const PageChangeResult result =
+        RenamePage(*view_, CanvasServices().GetCurrentProject(), newFileName, properties);
+    if (result.outcome == PageChangeOutcome::NameTaken || result.outcome == PageChangeOutcome::NotMoved) {
+        Refuse(result.message, nullptr);
         return false;
     }
-    page_->filePath = newPath;
-    page_->name = CutAtFirstDot(newFileName);
-    page_->title = title;
-    page_->outputScript = script ? 1 : 0;
-    page_->positionElements = position ? 1 : 0;
-    view_->SetTitle(newFileName + L"*");
-
-    if (const CProjectModel* project = CanvasServices().GetCurrentProject()) {
-        const std::wstring bin = project->folder + L"\\BIN\\";
-        if (StartsWith(oldPath, bin, true)) {
-            const std::wstring oldOutput = CPageWrite::GetOutputPath(project->folder, oldPath.substr(bin.size()),
-                                                                     page_->pageType, project->kind);
-            const std::wstring newOutput = CPageWrite::GetOutputPath(project->folder, newPath.substr(bin.size()),
-                                                                     page_->pageType, project->kind);
-            // The page is renamed already; the user is told and can build it again.
-            if (PathExists(oldOutput) && !RenamePath(oldOutput, newOutput))
-                CanvasServices().ShowAlert(kOutputMoveFailedText + PathForDisplay(oldOutput), os::kPromptOk);
-        }
-    }
-    // The loader tells the user when it cannot write; the mark then stays.
-    if (CPageLoader(view_).SavePage())
-        view_->SetTitle(newFileName);
+    if (!result.message.empty())
+        CanvasServices().ShowAlert(result.message, os::kPromptOk);
+    // The loader has told the user when it could not write; the mark then stays.
+    view_->SetTitle(result.outcome == PageChangeOutcome::Saved ? newFileName : newFileName + L"*");
     if (auto* pane = dynamic_cast<CUIFileProperty*>(CanvasServices().GetPaneById(CUIFileProperty::kPaneId)))
-        pane->RenamePage(oldPath, newPath, newFileName);
+        pane->RenamePage(oldPath, page_->filePath, newFileName);
     return true;
 }

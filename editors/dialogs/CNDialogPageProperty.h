@@ -2,6 +2,7 @@
 // "页面属性": renames the current page's file (its generated page and its
 // file-pane entry follow), changes its title and two switches, and saves
 // the page at once.
+#include "generate/PageChanges.h"
 #include "uikit/base/CUIDialogShadow.h"
 
 #include <memory>
@@ -42,7 +43,7 @@ private:
     void MakeSwitch(std::unique_ptr<CUIImageTextButton>& slot, const wchar_t* text, int left, bool checked);
     // Moves the page file, then its generated page, saves it and renames
     // its file-pane entry; false (nothing changed) when the move fails.
-    bool Rename(const std::wstring& newFileName, const std::wstring& title, bool script, bool position);
+    bool Rename(const std::wstring& newFileName, const PageProperties& properties);
 
     CPageView* view_ = nullptr;
     CPageData* page_ = nullptr;
