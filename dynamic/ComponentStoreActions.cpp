@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "dynamic/ComponentInstaller.h"
 #include "dynamic/ComponentStore.h"
+#include "dynamic/KeptProjectParts.h"
 #include "store/CProjectSerializer.h"
 #include "store/PluginList.h"
 
@@ -64,4 +66,18 @@ ComponentStoreResult DeleteComponent(const PluginEntry& entry)
         return ListNotSaved();
     DeleteStoredComponent(taken);
     return {};
+}
+
+ComponentStoreResult UnloadComponent(CProjectModel& project, const std::wstring& key)
+{
+    const KeptProjectParts kept(project);
+    auto record = project.TakePlugin(key);
+    ReleaseDataSources(project, key);
+    ReleaseServerEvents(project, key);
+    if (project.Save())
+        return {};
+    if (record)
+        project.PutBackPlugin(std::move(record));
+    kept.Restore();
+    return {ComponentStoreOutcome::ProjectNotSaved, {}, {}};
 }

@@ -1,10 +1,12 @@
 #pragma once
-// What the component list does to the per-user store once the user has said
-// yes: import a package into it, delete a component from it. Each keeps the
-// plug-in list and its file in step with the store's folders.
+// What the component list does once the user has said yes: import a package
+// into the per-user store, delete a component from it (each keeps the
+// plug-in list and its file in step with the store's folders), unload a
+// component from the project.
 #include <cstdint>
 #include <string>
 
+class CProjectModel;
 struct PluginEntry;
 
 enum class ComponentStoreOutcome {
@@ -12,7 +14,8 @@ enum class ComponentStoreOutcome {
     NotAComponent,  // no package, or a header id that is no package id
     Damaged,        // the archive or its "info.b" is unusable
     NoPage,         // "info.b" names a page the archive does not hold
-    ListNotSaved,   // the plug-in list could not be written (the user was told)
+    ListNotSaved,     // the plug-in list could not be written (the user was told)
+    ProjectNotSaved,  // the project file could not be written (the user was told)
 };
 
 struct ComponentStoreResult {
@@ -29,3 +32,7 @@ ComponentStoreResult ImportComponentPackage(const std::wstring& path, const std:
 // Takes the component off the list, then deletes its files; when the list
 // cannot be written both stay.
 ComponentStoreResult DeleteComponent(const PluginEntry& entry);
+// The component leaves the project, and so do the data sources and events
+// only it owned; its files, code, tables and registered bindings stay. When
+// the project cannot be written all of it stays.
+ComponentStoreResult UnloadComponent(CProjectModel& project, const std::wstring& key);

@@ -1,9 +1,8 @@
 #include "dynamic/EventActions.h"
 
-#include <map>
-
 #include "dynamic/ComponentInstaller.h"
 #include "dynamic/EventPackageReader.h"
+#include "dynamic/KeptProjectParts.h"
 #include "dynamic/ServerEventSignature.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
@@ -19,46 +18,11 @@ const wchar_t kImportTagSuffix[] = L"Event";
 const wchar_t kRenamedExists[] = L"事件名称已经存在！";
 constexpr float kVersionStep = 0.001f;
 
-// Puts the map back to the kept copy in place: an entry that was there
-// before keeps its node, so what points at it (a dialog's rows, the record
-// an editor holds) stays valid.
-template <class Map>
-void RestoreMap(Map& map, const Map& kept)
-{
-    std::erase_if(map, [&](const auto& entry) { return !kept.count(entry.first); });
-    for (const auto& [key, value] : kept)
-        map[key] = value;
-}
-
-// The parts of the project an event action changes, put back when the
-// action fails.
-class KeptParts {
-public:
-    explicit KeptParts(CProjectModel& project)
-        : project_(project), tables_(project.GetTables()), serverEvents_(project.serverEvents),
-          jsEvents_(project.jsEvents)
-    {
-    }
-
-    void Restore() const
-    {
-        RestoreMap(project_.GetTables(), tables_);
-        RestoreMap(project_.serverEvents, serverEvents_);
-        RestoreMap(project_.jsEvents, jsEvents_);
-    }
-
-private:
-    CProjectModel& project_;
-    CProjectModel::TableMap tables_;
-    std::map<std::wstring, ServerEventRecord> serverEvents_;
-    std::map<std::wstring, ScriptEventRecord> jsEvents_;
-};
-
 // The change is done and the project written, or neither.
 template <class Change>
 EventActionResult WriteChange(CProjectModel& project, Change change)
 {
-    KeptParts kept(project);
+    KeptProjectParts kept(project);
     EventActionResult result = change();
     if (result.outcome == EventActionOutcome::Done && !project.Save())
         result = {EventActionOutcome::ProjectNotSaved, {}};
@@ -150,7 +114,7 @@ EventActionResult ChangeServerEvent(CProjectModel& project, const std::wstring& 
     UpdateServerEventSignature(edited);
     // The record moves to its new key in its own node, so what points at it
     // stays valid whichever way this ends.
-    const KeptParts kept(project);
+    const KeptProjectParts kept(project);
     const ServerEventRecord before = *stored;
     const std::wstring newName = edited.name;
     MoveServerEvent(project, name, newName, std::move(edited));

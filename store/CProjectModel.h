@@ -126,6 +126,9 @@ public:
     // Marks the record and its page as a component and numbers the page.
     void AddPlugin(const std::wstring& key, std::unique_ptr<CTemplateRecord> record);
     void RemovePlugin(const std::wstring& key) { plugins_.erase(key); }
+    // The record taken out whole, for putting back as it was.
+    TemplateMap::node_type TakePlugin(const std::wstring& key) { return plugins_.extract(key); }
+    void PutBackPlugin(TemplateMap::node_type node) { plugins_.insert(std::move(node)); }
     // One more than the highest number in use, for a page without one.
     void AssignTemplateNumber(CPageData& page) const;
 

@@ -448,18 +448,15 @@ void CNDialogPlugins::OnUnloadPlugin(CGridViewWnd::TR& row, PluginEntry& entry)
     CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project || !Ask(kAskUnload))
         return;
+    std::wstring key = entry.key;
+    if (UnloadComponent(*project, key).outcome != ComponentStoreOutcome::Done)
+        return;
     if (CurrentType() == kLoadedComponents)
         DeleteRow(row);
     else
         SetRowCells(grid_, row, std::vector<std::wstring>{entry.title, kUnloadedText, entry.description});
     grid_.RelayoutAndRedraw();
-    std::wstring key = entry.key;
     AppServices().Notify(kNotifyPluginUnloaded, &key);
-    project->RemovePlugin(key);
-    // Files, code, tables and registered bindings stay.
-    ReleaseDataSources(*project, key);
-    ReleaseServerEvents(*project, key);
-    project->Save();
 }
 
 void CNDialogPlugins::OpenDetailsPage(const PluginEntry& entry)

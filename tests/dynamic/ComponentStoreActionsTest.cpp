@@ -13,7 +13,10 @@
 #include "dynamic/ComponentStore.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
+#include "store/CProjectLoader.h"
+#include "store/CProjectModel.h"
 #include "store/CStoreServices.h"
+#include "store/CTemplateRecord.h"
 #include "store/PluginList.h"
 #include "support/PackageFixtures.h"
 #include "support/ScriptedPrompts.h"
@@ -157,6 +160,60 @@ TEST_F(ComponentStoreActionsTest, AFailedStepLeavesTheListItsFileAndTheStoreAsTh
         if (c.outcome != ComponentStoreOutcome::ListNotSaved || c.installed) {
             EXPECT_EQ(after.files, before.files);
         }
+    }
+}
+
+TEST_F(ComponentStoreActionsTest, AnUnloadedComponentLeavesTheProjectWithWhatOnlyItOwnedOrNothingChanges)
+{
+    for (const bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "the disk is full" : "unloaded");
+        tavrotest::TempDir dir;
+        CProjectModel project;
+        project.folder = os::FromUtf8(dir.Path().string());
+        project.projectFilePath = project.folder + L"\\site.tpro";
+        project.AddPlugin(kKey, std::make_unique<CTemplateRecord>());
+        CDataTableInfo owned = tavrotest::NewsSource();
+        owned.origin = TableOrigin::Imported;
+        owned.users = {kKey};
+        project.GetTables()[owned.name] = owned;
+        CDataTableInfo shared = owned;
+        shared.name = L"shared";
+        shared.users = {kKey, L"other"};
+        project.GetTables()[shared.name] = shared;
+        ServerEventRecord event = tavrotest::PackagedEvent(L"getnews", L"GetNews", L'3');
+        event.origin = EventOrigin::Component;
+        event.users = {kKey};
+        project.SetServerEvent(event.name, event);
+        ASSERT_TRUE(project.Save());
+        const CTemplateRecord* held = project.FindPlugin(kKey);
+        const CProjectModel::TableMap tablesBefore = project.GetTables();
+        const std::string fileBefore = tavrotest::ReadFileBytes(dir / "site.tpro");
+
+        std::optional<os::FileFaultHook> previous;
+        if (fullDisk)
+            previous = os::SetFileFaultHook([](os::FileOp op) { return op != os::FileOp::Read; });
+        const ComponentStoreResult result = UnloadComponent(project, kKey);
+        if (previous)
+            os::SetFileFaultHook(std::move(*previous));
+
+        if (fullDisk) {
+            EXPECT_EQ(result.outcome, ComponentStoreOutcome::ProjectNotSaved);
+            EXPECT_EQ(project.FindPlugin(kKey), held);
+            EXPECT_EQ(project.GetTables(), tablesBefore);
+            EXPECT_NE(project.FindServerEvent(L"getnews"), nullptr);
+            EXPECT_EQ(tavrotest::ReadFileBytes(dir / "site.tpro"), fileBefore);
+            continue;
+        }
+        EXPECT_EQ(result.outcome, ComponentStoreOutcome::Done);
+        EXPECT_EQ(project.FindPlugin(kKey), nullptr);
+        ASSERT_EQ(project.GetTables().size(), 1u);
+        EXPECT_EQ(project.GetTables().at(L"shared").users, std::set<std::wstring>{L"other"});
+        EXPECT_EQ(project.FindServerEvent(L"getnews"), nullptr);
+        CProjectModel readBack;
+        readBack.projectFilePath = project.projectFilePath;
+        ASSERT_TRUE(CProjectLoader().ReadProject(readBack, project.folder));
+        EXPECT_TRUE(readBack.GetPlugins().empty());
+        EXPECT_EQ(readBack.GetTables().count(L"news"), 0u);
     }
 }
 
