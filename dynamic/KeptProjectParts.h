@@ -1,6 +1,6 @@
 #pragma once
-// The parts of a project that merging, releasing and deleting data sources
-// and events change, kept so a failed action can put them back. They go
+// The parts of a project that merging, releasing and deleting data sources,
+// events and component bindings change, kept so a failed action can put them back. They go
 // back in place: an entry that was there before keeps its node, so what
 // points at it (a dialog's rows, the record an editor holds) stays valid.
 #include <map>
@@ -12,7 +12,7 @@ class KeptProjectParts {
 public:
     explicit KeptProjectParts(CProjectModel& project)
         : project_(project), tables_(project.GetTables()), serverEvents_(project.serverEvents),
-          jsEvents_(project.jsEvents)
+          jsEvents_(project.jsEvents), bindings_(project.dataLists)
     {
     }
 
@@ -21,6 +21,7 @@ public:
         RestoreMap(project_.GetTables(), tables_);
         RestoreMap(project_.serverEvents, serverEvents_);
         RestoreMap(project_.jsEvents, jsEvents_);
+        RestoreMap(project_.dataLists, bindings_);
     }
 
 private:
@@ -36,4 +37,5 @@ private:
     CProjectModel::TableMap tables_;
     std::map<std::wstring, ServerEventRecord> serverEvents_;
     std::map<std::wstring, ScriptEventRecord> jsEvents_;
+    std::map<std::wstring, CDataSourceBinding> bindings_;
 };

@@ -6,9 +6,8 @@
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/RecordGridRows.h"
-#include "generate/CLanBaseWrite.h"
+#include "generate/ComponentLoad.h"
 #include "model/CAppServices.h"
-#include "model/CElemeBaseAttrModel.h"
 #include "model/NotifyIds.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/FileHelpers.h"
@@ -20,7 +19,6 @@
 #include "platform/os/ShellLauncher.h"
 #include "platform/os/WinPath.h"
 #include "store/CConfigStore.h"
-#include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CStoreServices.h"
 #include "store/PluginList.h"
@@ -47,12 +45,6 @@ const wchar_t kAskOverwrite[] = L"组件已经存在确定要覆盖？";
 const wchar_t kAskDelete[] = L"确定要删除选择组件？";
 const wchar_t kAskLoad[] = L"确定要载入选择组件模板？";
 const wchar_t kAskUnload[] = L"确定要卸载选择组件？";
-const wchar_t kOtherKind[] = L"当前项目的类型与选择的组件模板类型不一样，不能载入！";
-const wchar_t kNotLoaded[] = L"无法导入组件！";
-const wchar_t kFileMissing[] = L"无法找到文件到：";
-const wchar_t kCopyFailed[] = L"无法复制文件夹到：";
-// Bindings a component brings are registered under this prefix.
-const wchar_t kBindingPrefix[] = L"PLUGINS";
 
 constexpr os::RECT kTypeRect{10, 40, 210, 65};
 constexpr os::RECT kLineRect{5, 74, 895, 75};
@@ -67,7 +59,6 @@ constexpr int kButtonTextSize = 13;
 constexpr int kButtonExtraWidth = 30;
 // "<name>.tqel": the page file name's extension, replaced for the preview.
 constexpr size_t kPageExtensionLength = 5;
-constexpr int kAnyKind = 0;
 
 bool Ask(const std::wstring& text)
 {
@@ -84,16 +75,9 @@ std::wstring WithoutExtension(const std::wstring& name)
     return name.size() > kPageExtensionLength ? name.substr(0, name.size() - kPageExtensionLength) : std::wstring();
 }
 
-void RenameReferences(std::vector<EventPropertyRecord>& references, const RenameMap& renames)
-{
-    for (EventPropertyRecord& reference : references)
-        if (const auto renamed = renames.find(reference.name); renamed != renames.end())
-            reference.name = renamed->second;
 }
 
-}
-
-CNDialogPlugins::CNDialogPlugins() : writer_(CLanBaseWrite::Create(nullptr)) {}
+CNDialogPlugins::CNDialogPlugins() = default;
 
 CNDialogPlugins::~CNDialogPlugins() = default;
 
@@ -325,120 +309,19 @@ void CNDialogPlugins::OnLoadPlugin(CGridViewWnd::TR& row, PluginEntry& entry)
     CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project || !Ask(kAskLoad))
         return;
-    if (entry.projectKind != kAnyKind && entry.projectKind != project->kind)
-        return Tell(kOtherKind);
-    if (!LoadComponent(*project, entry))
+    const ComponentLoadResult result = LoadComponent(*project, entry);
+    if (result.outcome != ComponentLoadOutcome::Loaded) {
+        if (!result.message.empty())
+            Tell(result.message);
         return;
+    }
+    std::wstring key = entry.key;
+    AppServices().Notify(kNotifyPluginLoaded, &key);
     if (CurrentType() == kUnloadedComponents)
         DeleteRow(row);
     else
         SetRowCells(grid_, row, std::vector<std::wstring>{entry.title, kLoadedText, entry.description});
     grid_.RelayoutAndRedraw();
-}
-
-bool CNDialogPlugins::LoadComponent(CProjectModel& project, const PluginEntry& entry)
-{
-    auto record = std::make_unique<CTemplateRecord>();
-    record->name = entry.fileName;
-    if (!CPageLoader().LoadPluginPage(*record, entry) || !record->pageData) {
-        Tell(kNotLoaded);
-        return false;
-    }
-    // Every load starts with renames of its own.
-    CComponentInstaller installer(project);
-    installer.SetOwnerTag(entry.key);
-    CPageData& page = *record->pageData;
-    page.componentPage = true;
-    page.templateNumber = 0;
-    writer_->BeginPage(&page);
-    DataSourceMap sources;
-    ServerEventMap events;
-    if (!PrepareComponent(project, *record, sources, events))
-        return false;
-    if (!installer.InstallServerEvents(events, false))
-        return false;
-    installer.InstallDataSources(sources);
-    InstallTemplateCode(GetParentFolder(page.filePath), installer);
-    RegisterBindings(project, *record, installer.EventRenames());
-    page.title = entry.title;
-    record->name = entry.fileName;
-    project.AddPlugin(entry.key, std::move(record));
-    std::wstring key = entry.key;
-    AppServices().Notify(kNotifyPluginLoaded, &key);
-    project.Save();
-    return true;
-}
-
-bool CNDialogPlugins::PrepareComponent(CProjectModel& project, CTemplateRecord& record, DataSourceMap& sources,
-                                       ServerEventMap& events)
-{
-    const std::wstring folder = GetParentFolder(record.pageData->filePath);
-    for (const wchar_t* file : {L"tmp.code", L"info.b"}) {
-        const std::wstring path = folder + L"\\" + file;
-        if (!PathExists(path)) {
-            Tell(kFileMissing + PathForDisplay(path));
-            return false;
-        }
-    }
-    // Everything the component names is checked before anything is copied
-    // or merged.
-    if (!ReadPackageContents(folder + L"\\info.b", sources, events) || !CheckPackageContents(sources, events)) {
-        Tell(kNotLoaded);
-        return false;
-    }
-    std::wstring failed;
-    if (!CopyResourceFolders(folder, project.JoinProjectPath(L"HTML", true), failed)) {
-        Tell(kCopyFailed + PathForDisplay(failed));
-        return false;
-    }
-    return true;
-}
-
-void CNDialogPlugins::InstallTemplateCode(const std::wstring& componentFolder, const CComponentInstaller& installer)
-{
-    const std::wstring target = writer_->WriteTemplatePageFile();
-    if (target.empty())
-        return;
-    // The site's code folders may not have been generated yet.
-    const std::wstring folder = target.substr(0, target.rfind(L'\\'));
-    const std::wstring& projectFolder = StoreServices().GetCurrentProject()->folder;
-    if (StartsWith(folder, projectFolder + L"\\", true))
-        EnsureFolderPath(projectFolder, folder.substr(projectFolder.size() + 1));
-    const std::wstring source = componentFolder + L"\\tmp.code";
-    std::wstring code;
-    ReadUtf8File(source, code);
-    // The code names the data sources' and the events' classes: renamed
-    // ones are followed.
-    writer_->GetClassRefName(code, installer.DataSourceRenames(), installer.ClassRenames());
-    WriteUtf8File(target, code, false);
-}
-
-void CNDialogPlugins::RegisterBindings(CProjectModel& project, CTemplateRecord& record, const RenameMap& eventRenames)
-{
-    CPageData& page = *record.pageData;
-    for (const CDataSourceBinding& binding : page.dataLists) {
-        if (binding.mode == BindingMode::Source)
-            continue;
-        CDataSourceBinding copy = binding;
-        copy.sampleRows.clear();
-        project.dataLists[kBindingPrefix + page.guid + binding.guid] = copy;
-    }
-    RenameReferences(page.eventProperties1, eventRenames);
-    RegisterElementBindings(project, record.elements, eventRenames);
-}
-
-void CNDialogPlugins::RegisterElementBindings(CProjectModel& project, const CElementList& elements,
-                                              const RenameMap& eventRenames)
-{
-    for (CElemeBaseAttrModel* element : elements) {
-        if (element->dataBinding) {
-            CDataSourceBinding copy = *element->dataBinding;
-            copy.sampleRows.clear();
-            project.dataLists[kBindingPrefix + element->GetId()] = copy;
-        }
-        RenameReferences(element->eventProperties, eventRenames);
-        RegisterElementBindings(project, element->children, eventRenames);
-    }
 }
 
 // ---- Unload from the project ----

@@ -3,21 +3,15 @@
 // listed with their state in the current project, loaded into the project
 // (template page, resource folders, template code, data sources, server
 // events and bindings) and unloaded from it, or deleted from the store.
-#include <map>
 #include <memory>
 #include <string>
 
 #include "canvas/draw/CGridViewWnd.h"
 #include "editors/dynamic/CDetailColumn.h"
-#include "dynamic/ComponentInstaller.h"
-#include "model/CElementList.h"
 #include "platform/gfx/Bitmap.h"
 #include "uikit/base/CUIDialogShadow.h"
 
-struct CTemplateRecord;
 struct PluginEntry;
-class CLanBaseWrite;
-class CProjectModel;
 class CUIEdit;
 class CUIImageTextButton;
 class CUILine;
@@ -76,13 +70,6 @@ private:
     void AddEntryRow(PluginEntry& entry);
     void OnImportPackage();
     void OnLoadPlugin(CGridViewWnd::TR& row, PluginEntry& entry);
-    bool LoadComponent(CProjectModel& project, const PluginEntry& entry);
-    bool PrepareComponent(CProjectModel& project, CTemplateRecord& record, DataSourceMap& sources,
-                          ServerEventMap& events);
-    void InstallTemplateCode(const std::wstring& componentFolder, const CComponentInstaller& installer);
-    void RegisterBindings(CProjectModel& project, CTemplateRecord& record, const RenameMap& eventRenames);
-    void RegisterElementBindings(CProjectModel& project, const CElementList& elements,
-                                 const RenameMap& eventRenames);
     void OnUnloadPlugin(CGridViewWnd::TR& row, PluginEntry& entry);
     void OnDeletePlugin(CGridViewWnd::TR& row, PluginEntry& entry);
     void OpenDetailsPage(const PluginEntry& entry);
@@ -96,5 +83,4 @@ private:
     std::unique_ptr<CUILine> line_;
     std::unique_ptr<gfx::Bitmap> preview_;
     CGridViewWnd::TR* row_ = nullptr;
-    std::unique_ptr<CLanBaseWrite> writer_;
 };
