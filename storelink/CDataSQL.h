@@ -55,6 +55,8 @@ public:
     // Rows of a design-time query that asks for all rows.
     static constexpr int kDesignRowLimit = 1000;
     static constexpr std::size_t kMaxNameLength = 64;
+    // The error text of a connection given up through the cancel flag.
+    static constexpr const wchar_t* kCancelledText = L"已取消连接数据库";
 
     // A new object for the SQL type; null for a type this library lacks.
     static CDataSQL* GetInstance(std::int32_t sqlType);

@@ -17,7 +17,6 @@ public:
     static constexpr unsigned kConnectLimitSeconds = 10;
     // One wait for the server once connected.
     static constexpr unsigned kReadWriteTimeoutSeconds = 30;
-    static constexpr const wchar_t* kCancelledText = L"已取消连接数据库";
 
     // What a connection that ran past its limit reports.
     static std::wstring TimedOutText();
