@@ -3,6 +3,7 @@
 // cancel flag, while Enter ends nothing.
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
+#include "support/ScreenPicture.h"
 #include "uikit/base/CUIWaitBox.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,8 @@ TEST_F(WaitBoxTest, TheBoxRunsItsBarAndEndsWithItsJob)
         const int before = box.RunnerOffset();
         harness_.Advance(CUIWaitBox::kRunMs * 3);
         moved = box.RunnerOffset() - before;
+        harness_.Pump();
+        EXPECT_TRUE(tavrotest::ScreenMatchesGolden("uikit", "wait_box", {8, 200}, box.GetWindowRect()));
         release_ = true;
     });
     EXPECT_FALSE(okShown);
