@@ -5,7 +5,7 @@
 
 #include "dynamic/DataFieldTypes.h"
 #include "dynamic/DataNameRules.h"
-#include "dynamic/ProjectDatabase.h"
+#include "editors/dynamic/ProjectDatabaseWait.h"
 #include "editors/dynamic/CNDialogDataDBField.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
@@ -75,14 +75,16 @@ bool SameField(const CDataFieldInfo& a, const CDataFieldInfo& b)
 }
 
 // The database of the open project, released after the call; the error
-// text of the call, empty when it succeeded.
+// text of the call, empty when it succeeded. Connecting given up by the
+// user runs no call.
 template <class Call>
 std::wstring RunOnProjectDatabase(Call call)
 {
-    CDataSQL* opened = OpenProjectDatabase();
-    if (!opened)
+    const SqlHandle sql = OpenProjectDatabaseWaiting();
+    if (!sql)
         return kNoConnection;
-    const SqlHandle sql(opened, &CDataSQL::DeleteSQL);
+    if (sql->GetErrorMsg(L"") == CDataSQL::kCancelledText)
+        return CDataSQL::kCancelledText;
     const int done = call(*sql);
     const std::wstring error = sql->GetErrorMsg(L"");
     return done ? std::wstring() : error;
