@@ -1,4 +1,4 @@
-// The data preview fill of a list: 10, 100 and 1,000 rows whose row
+// The data preview fill of a list: 10, 100, 1,000 and 5,000 rows whose row
 // template has 1 or 10 elements, stacked and flowing, with and without the
 // layout run, and the restore, each against CloneElementList of as many
 // elements (the bare deep copy the fill cannot beat). ApplyRow with 5 and 50
@@ -171,7 +171,7 @@ void BM_OneReplacePassReference(benchmark::State& state)
 
 void FillArgs(benchmark::internal::Benchmark* b)
 {
-    for (int rows : {10, 100, 1000})
+    for (int rows : {10, 100, 1000, 5000})
         for (int subtree : {1, 10})
             for (int flow : {0, 1})
                 for (int layout : {0, 1})
@@ -180,7 +180,7 @@ void FillArgs(benchmark::internal::Benchmark* b)
 
 void SizeArgs(benchmark::internal::Benchmark* b)
 {
-    for (int rows : {10, 100, 1000})
+    for (int rows : {10, 100, 1000, 5000})
         for (int subtree : {1, 10})
             b->Args({rows, subtree});
 }

@@ -70,7 +70,9 @@ void CIISExpressHost::OpenPageInBrowser(CPageView* view)
     if (!view || !project)
         return;
     const std::wstring address = BuildPageAddress(view->GetPageData(), *project, app.GetConfig(), app.GetPreview().GetPort());
-    // Without a browser the user still gets the address to open by hand.
-    if (!os::ShellOpen(address))
-        app.ShowAlert(L"无法启动浏览器，请手动打开地址：\n" + address, os::kPromptOk);
+    // Without a browser the user still gets why, and the address to open by
+    // hand.
+    std::wstring reason;
+    if (!os::ShellOpen(address, &reason))
+        app.ShowAlert(L"无法启动浏览器：" + reason + L"\n请手动打开地址：\n" + address, os::kPromptOk);
 }

@@ -33,6 +33,7 @@
 // A request-sourced condition takes its default value at design time and is
 // left out when that is empty. Date values "mindate", "maxdate" and "now"
 // mean 1753-01-01, 5000-01-01 and the server's clock.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -54,6 +55,8 @@ public:
     // Rows of a design-time query that asks for all rows.
     static constexpr int kDesignRowLimit = 1000;
     static constexpr std::size_t kMaxNameLength = 64;
+    // The error text of a connection given up through the cancel flag.
+    static constexpr const wchar_t* kCancelledText = L"已取消连接数据库";
 
     // A new object for the SQL type; null for a type this library lacks.
     static CDataSQL* GetInstance(std::int32_t sqlType);
@@ -69,6 +72,10 @@ public:
     // listing) leaves the connection on the server alone.
     virtual int Connection(const std::wstring& server, const std::wstring& database, const std::wstring& user,
                            const std::wstring& password, int databaseRequired) = 0;
+    // A flag another thread may set to give up a connection being made:
+    // Connection then ends within a moment with a failure saying so. Null
+    // (the default) for none; the flag must outlive the calls.
+    void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
     // Records the stamp as the database's version; non-zero on success.
     virtual int UpdateVersion(std::int64_t stamp) = 0;
     // Runs a script of statements separated by ';' (comments and quoted
@@ -103,6 +110,7 @@ protected:
     CDataSQL& operator=(const CDataSQL&) = delete;
 
     void ClearError() { error_.clear(); }
+    const std::atomic<bool>* CancelFlag() const { return cancel_; }
     // Always 0, the failure result of the operations.
     int Fail(std::wstring text);
 
@@ -151,4 +159,5 @@ private:
     static void FreeRows(SQLRows* rows);
 
     std::wstring error_;
+    const std::atomic<bool>* cancel_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "storelink/CMySqlDataSQL.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cwctype>
 #include <cstdlib>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <set>
 
 #include "platform/os/CodePage.h"
+#include "storelink/MariaDbDeadline.h"
 #include "storelink/MariaDbLibrary.h"
 #include "storelink/SqlStatements.h"
 
@@ -104,22 +106,24 @@ void HideEchoedUser(std::wstring& text)
 }
 
 // Options of every connection: no local files for the server, full UTF-8,
-// and a bounded wait for an unreachable server.
-void SetConnectionOptions(MYSQL* connection)
+// bounded waits, and the non-blocking calls that let the whole of
+// connecting be bounded and cancelled.
+bool SetConnectionOptions(MYSQL* connection)
 {
     const unsigned localInfile = 0;
-    const unsigned timeout = CMySqlDataSQL::kConnectTimeoutSeconds;
+    const unsigned connectTimeout = CMySqlDataSQL::kConnectTimeoutSeconds;
+    const unsigned readWriteTimeout = CMySqlDataSQL::kReadWriteTimeoutSeconds;
     Db().options(connection, MYSQL_OPT_LOCAL_INFILE, &localInfile);
     Db().options(connection, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    Db().options(connection, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    Db().options(connection, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    Db().options(connection, MYSQL_OPT_READ_TIMEOUT, &readWriteTimeout);
+    Db().options(connection, MYSQL_OPT_WRITE_TIMEOUT, &readWriteTimeout);
+    return Db().options(connection, MYSQL_OPT_NONBLOCK, nullptr) == 0;
 }
 
 // Script texts escape quotes with backslashes, whatever the server's default.
-bool AllowBackslashEscapes(MYSQL* connection)
-{
-    const char* statement = "SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', '')";
-    return Db().query(connection, statement) == 0;
-}
+constexpr const char kAllowBackslashEscapes[] =
+    "SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', '')";
 
 bool IsSystemSchema(const std::string& name)
 {
@@ -158,13 +162,6 @@ struct FreeResult {
     void operator()(MYSQL_RES* result) const { Db().freeResult(result); }
 };
 
-// False only when a required database cannot be opened; a database that
-// is not required and missing leaves the connection on the server alone.
-bool UseDatabase(MYSQL* connection, const std::wstring& database, int databaseRequired)
-{
-    return database.empty() || Db().selectDb(connection, os::ToUtf8(database).c_str()) == 0 || !databaseRequired;
-}
-
 struct CloseStatement {
     void operator()(MYSQL_STMT* statement) const { Db().stmtClose(statement); }
 };
@@ -181,6 +178,21 @@ void CMySqlDataSQL::CloseConnection::operator()(MYSQL* connection) const
     Db().close(connection);
 }
 
+std::wstring CMySqlDataSQL::TimedOutText()
+{
+    return L"连接数据库超时：服务器在 " + std::to_wstring(kConnectLimitSeconds) +
+           L" 秒内没有完成连接，请检查服务器地址和端口";
+}
+
+struct CMySqlDataSQL::Opening {
+    std::string host;
+    unsigned port = 0;
+    std::string user;
+    std::string password;
+    std::string database;
+    bool databaseRequired = false;
+};
+
 int CMySqlDataSQL::Connection(const std::wstring& server, const std::wstring& database, const std::wstring& user,
                               const std::wstring& password, int databaseRequired)
 {
@@ -192,15 +204,13 @@ int CMySqlDataSQL::Connection(const std::wstring& server, const std::wstring& da
     if (!MariaDbLibrary::Get())
         return Fail(kNoClientLibrary + os::FromUtf8(MariaDbLibrary::kSoname));
     ConnectionPtr connection(Db().init(nullptr));
-    if (!connection)
+    if (!connection || !SetConnectionOptions(connection.get()))
         return Fail(kNotConnected);
-    SetConnectionOptions(connection.get());
-    const std::string host = os::ToUtf8(address->host);
-    const bool connected =
-        Db().realConnect(connection.get(), host.empty() ? nullptr : host.c_str(), os::ToUtf8(user).c_str(),
-                           os::ToUtf8(password).c_str(), nullptr, address->port, nullptr, 0) != nullptr;
-    if (!connected || !AllowBackslashEscapes(connection.get()) ||
-        !UseDatabase(connection.get(), database, databaseRequired)) {
+    const Opening opening{os::ToUtf8(address->host), address->port, os::ToUtf8(user),
+                          os::ToUtf8(password), os::ToUtf8(database), databaseRequired != 0};
+    if (!OpenSession(connection.get(), opening)) {
+        if (!GetErrorMsg(L"").empty())
+            return 0;
         // The server echoes names it was sent, and a password may have been
         // typed into any of them.
         std::wstring error = ServerError(Db().errorNumber(connection.get()), Db().error(connection.get()));
@@ -211,6 +221,50 @@ int CMySqlDataSQL::Connection(const std::wstring& server, const std::wstring& da
     }
     connection_ = std::move(connection);
     return 1;
+}
+
+// Fails with the library's state left for the caller to report, or with
+// the text of a time-out or a cancel already set.
+int CMySqlDataSQL::OpenSession(MYSQL* connection, const Opening& opening)
+{
+    const MariaDbDeadline deadline(connection,
+                                   MariaDbDeadline::Clock::now() + std::chrono::seconds(kConnectLimitSeconds),
+                                   CancelFlag());
+    const auto failed = [this](MariaDbDeadline::End end) {
+        return end == MariaDbDeadline::End::kTimedOut ? Fail(TimedOutText()) : Fail(kCancelledText);
+    };
+    MYSQL* opened = nullptr;
+    MariaDbDeadline::End end = deadline.Run(
+        [&] {
+            return Db().realConnectStart(&opened, connection, opening.host.empty() ? nullptr : opening.host.c_str(),
+                                         opening.user.c_str(), opening.password.c_str(), nullptr, opening.port,
+                                         nullptr, 0);
+        },
+        [&](int ready) { return Db().realConnectCont(&opened, connection, ready); });
+    if (end != MariaDbDeadline::End::kDone)
+        return failed(end);
+    if (!opened)
+        return 0;
+    int refused = 0;
+    end = deadline.Run(
+        [&] {
+            return Db().realQueryStart(&refused, connection, kAllowBackslashEscapes,
+                                       sizeof(kAllowBackslashEscapes) - 1);
+        },
+        [&](int ready) { return Db().realQueryCont(&refused, connection, ready); });
+    if (end != MariaDbDeadline::End::kDone)
+        return failed(end);
+    if (refused)
+        return 0;
+    if (opening.database.empty())
+        return 1;
+    // A database that is not required and missing leaves the connection on
+    // the server alone.
+    end = deadline.Run([&] { return Db().selectDbStart(&refused, connection, opening.database.c_str()); },
+                       [&](int ready) { return Db().selectDbCont(&refused, connection, ready); });
+    if (end != MariaDbDeadline::End::kDone)
+        return failed(end);
+    return refused == 0 || !opening.databaseRequired;
 }
 
 int CMySqlDataSQL::UpdateVersion(std::int64_t stamp)

@@ -11,7 +11,15 @@ typedef struct st_mysql MYSQL;
 
 class CMySqlDataSQL : public CDataSQL {
 public:
+    // One wait of the library while connecting, and the whole of making a
+    // connection: the handshake and the session's first statements.
     static constexpr unsigned kConnectTimeoutSeconds = 10;
+    static constexpr unsigned kConnectLimitSeconds = 10;
+    // One wait for the server once connected.
+    static constexpr unsigned kReadWriteTimeoutSeconds = 30;
+
+    // What a connection that ran past its limit reports.
+    static std::wstring TimedOutText();
 
     // The server text is "host", "host:port" or "host,port"; an IPv6 address
     // is given without a port.
@@ -49,6 +57,9 @@ private:
     };
     using ConnectionPtr = std::unique_ptr<MYSQL, CloseConnection>;
 
+    // The connection made and its session set up, within the limit.
+    struct Opening;
+    int OpenSession(MYSQL* connection, const Opening& opening);
     // The server's text of the last failure on the connection.
     int FailFromServer(MYSQL* connection);
     int RequireConnection();

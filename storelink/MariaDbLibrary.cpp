@@ -29,11 +29,24 @@ bool BindStatements(os::SharedLibrary& library, MariaDbLibrary& db)
            library.Bind(db.stmtError, "mysql_stmt_error") && library.Bind(db.stmtClose, "mysql_stmt_close");
 }
 
+bool BindNonBlocking(os::SharedLibrary& library, MariaDbLibrary& db)
+{
+    return library.Bind(db.getSocket, "mysql_get_socket") &&
+           library.Bind(db.timeoutValueMs, "mysql_get_timeout_value_ms") &&
+           library.Bind(db.realConnectStart, "mysql_real_connect_start") &&
+           library.Bind(db.realConnectCont, "mysql_real_connect_cont") &&
+           library.Bind(db.realQueryStart, "mysql_real_query_start") &&
+           library.Bind(db.realQueryCont, "mysql_real_query_cont") &&
+           library.Bind(db.selectDbStart, "mysql_select_db_start") &&
+           library.Bind(db.selectDbCont, "mysql_select_db_cont");
+}
+
 const MariaDbLibrary* Load()
 {
     static os::SharedLibrary library(MariaDbLibrary::kSoname);
     static MariaDbLibrary db;
     if (!BindConnection(library, db) || !BindQueries(library, db) || !BindStatements(library, db) ||
+        !BindNonBlocking(library, db) ||
         db.serverInit(0, nullptr, nullptr) != 0)
         return nullptr;
     return &db;

@@ -30,6 +30,16 @@ struct MariaDbLibrary {
     decltype(&mysql_stmt_errno) stmtErrorNumber = nullptr;
     decltype(&mysql_stmt_error) stmtError = nullptr;
     decltype(&mysql_stmt_close) stmtClose = nullptr;
+    // The non-blocking forms that let a connection be given up at a
+    // deadline or on the user's word.
+    decltype(&mysql_get_socket) getSocket = nullptr;
+    decltype(&mysql_get_timeout_value_ms) timeoutValueMs = nullptr;
+    decltype(&mysql_real_connect_start) realConnectStart = nullptr;
+    decltype(&mysql_real_connect_cont) realConnectCont = nullptr;
+    decltype(&mysql_real_query_start) realQueryStart = nullptr;
+    decltype(&mysql_real_query_cont) realQueryCont = nullptr;
+    decltype(&mysql_select_db_start) selectDbStart = nullptr;
+    decltype(&mysql_select_db_cont) selectDbCont = nullptr;
 
     // The library's file, named in the message of a connection that
     // cannot be made without it.

@@ -285,10 +285,9 @@ void CGridViewWnd::DrawRows(float sx, float sy)
     float y = sy + headerHeight_;
     for (int i = 0; i < int(rows_.size()); ++i) {
         TR& row = rows_[std::size_t(i)];
-        // Rows outside the view only get their texts measured once; drawing
-        // them would change no pixel.
+        // Rows outside the view are neither drawn nor measured: a list of
+        // thousands of rows paints as fast as one screenful.
         if (y + rowHeight < 0 || y > float(clientHeight_)) {
-            MeasureCells(row);
             y += rowHeight;
             continue;
         }
@@ -352,11 +351,17 @@ void CGridViewWnd::MeasureCell(GridCell& cell, GridCell& column)
     }
 }
 
-void CGridViewWnd::MeasureCells(TR& row)
+// Fitting a column asks for its widest text, so every row is measured then,
+// not on each paint.
+void CGridViewWnd::MeasureColumn(GridCell& column)
 {
+    const std::size_t index = std::size_t(&column - columns_.data());
     const std::size_t first = checkColumn_ ? 1 : 0;
-    for (std::size_t c = 0; c < row.cells.size() && c + first < columns_.size(); ++c)
-        MeasureCell(row.cells[c], columns_[c + first]);
+    if (index < first)
+        return;
+    for (TR& row : rows_)
+        if (index - first < row.cells.size())
+            MeasureCell(row.cells[index - first], column);
 }
 
 GridCell* CGridViewWnd::SeparatorColumn()
@@ -466,6 +471,8 @@ void CGridViewWnd::OnLButtonDblClk(os::MouseFlags flags, os::POINT point)
 {
     if (cursorState_ == kCursorSeparator) {
         GridCell* column = SeparatorColumn();
+        if (column)
+            MeasureColumn(*column);
         if (column && column->width != column->autoFitWidth) {
             column->width = column->autoFitWidth;
             Relayout();

@@ -77,7 +77,7 @@ private:
     void DrawHeader(float sx, float sy);
     void DrawRows(float sx, float sy);
     void MeasureCell(GridCell& cell, GridCell& column);
-    void MeasureCells(TR& row);
+    void MeasureColumn(GridCell& column);
     bool HeaderTest(os::POINT point);
     void TrackHover(os::POINT point);
     void DragColumn(os::POINT point);

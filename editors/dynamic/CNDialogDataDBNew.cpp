@@ -5,7 +5,7 @@
 
 #include "dynamic/DataFieldTypes.h"
 #include "dynamic/DataNameRules.h"
-#include "dynamic/ProjectDatabase.h"
+#include "editors/dynamic/ProjectDatabaseWait.h"
 #include "editors/dynamic/CNDialogDataDBField.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
@@ -273,7 +273,9 @@ void CNDialogDataDBNew::SaveNew(CProjectModel& project, const DataSourceForm& fo
     }
     if (AppServices().ShowAlert(kCreateQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    const SqlHandle database(OpenProjectDatabase(), &CDataSQL::DeleteSQL);
+    const SqlHandle database = OpenProjectDatabaseWaiting();
+    if (IsCancelled(database))
+        return;
     Finish(CreateDataSource({project, database.get(), SiteServices().GetVersionLog()}, form), form.name);
 }
 
@@ -287,8 +289,19 @@ void CNDialogDataDBNew::SaveExisting(CProjectModel& project, const DataSourceFor
         return;
     // Only column changes need the database: a new alias is not held up by a
     // server that does not answer.
-    const SqlHandle database(changes_.empty() ? nullptr : OpenProjectDatabase(), &CDataSQL::DeleteSQL);
+    const SqlHandle database =
+        changes_.empty() ? SqlHandle(nullptr, &CDataSQL::DeleteSQL) : OpenProjectDatabaseWaiting();
+    if (IsCancelled(database))
+        return;
     Finish(ChangeDataSource({project, database.get(), SiteServices().GetVersionLog()}, form, changes_), form.name);
+}
+
+bool CNDialogDataDBNew::IsCancelled(const SqlHandle& database)
+{
+    if (!database || database->GetErrorMsg(L"") != CDataSQL::kCancelledText)
+        return false;
+    Refuse(CDataSQL::kCancelledText, 0);
+    return true;
 }
 
 void CNDialogDataDBNew::Finish(const DataSourceResult& result, const std::wstring& name)

@@ -8,6 +8,7 @@
 
 #include "canvas/draw/CGridViewWnd.h"
 #include "editors/dynamic/CGridItemMenu.h"
+#include "dynamic/ProjectDatabase.h"
 #include "generate/DataSourceActions.h"
 #include "store/CDataTableInfo.h"
 #include "storelink/DBChangeField.h"
@@ -58,6 +59,8 @@ private:
     bool Refuse(const std::wstring& text, os::UINT focusId);
     void SaveNew(CProjectModel& project, const DataSourceForm& form);
     void SaveExisting(CProjectModel& project, const DataSourceForm& form);
+    // Connecting given up by the user: told, and no action runs.
+    bool IsCancelled(const SqlHandle& database);
     // Ends the dialog when the action was done; tells its message otherwise.
     void Finish(const DataSourceResult& result, const std::wstring& name);
 

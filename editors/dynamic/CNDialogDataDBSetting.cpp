@@ -13,6 +13,7 @@
 #include "editors/dynamic/DataDialogServices.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
+#include "editors/dynamic/ProjectDatabaseWait.h"
 #include "editors/dynamic/RecordGridRows.h"
 #include "generate/CSQLVersionLog.h"
 #include "generate/CSiteServices.h"
@@ -70,7 +71,7 @@ constexpr int kFixedWidth = 590;
 }
 
 CNDialogDataDBSetting::CNDialogDataDBSetting(CDataSourceBinding* target)
-    : target_(target), sql_(OpenProjectDatabase(), &CDataSQL::DeleteSQL)
+    : target_(target), sql_(OpenProjectDatabaseWaiting())
 {
     SetTitle(kTitle);
     if (target_) {

@@ -1,5 +1,6 @@
 #include "editors/dynamic/CNDialogDataDBSourceSetting.h"
 
+#include <atomic>
 #include <vector>
 
 #include "dynamic/DataNameRules.h"
@@ -8,6 +9,7 @@
 #include "store/CStoreServices.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIText.h"
+#include "uikit/base/CUIWaitBox.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUIImageTextButton.h"
@@ -30,6 +32,7 @@ const wchar_t kCreatedText[] = L"创建数据库成功";
 const wchar_t kCreateFailedText[] = L"创建数据库失败";
 const wchar_t kInitialiseQuestion[] = L"确定要初始化数据源？数据源一旦初始化将不能恢复！";
 const wchar_t kChangeQuestion[] = L"确定要修改数据源？";
+const wchar_t kConnectingText[] = L"正在连接数据库服务器…";
 // Listing and creating need the server only; "master" is what the SQL
 // Server dialect connects to for that, and MySQL ignores a missing one.
 const wchar_t kServerOnlyDatabase[] = L"master";
@@ -178,15 +181,36 @@ bool CNDialogDataDBSourceSetting::CheckServer(bool focus)
     return false;
 }
 
-SqlHandle CNDialogDataDBSourceSetting::ConnectToServer()
+int CNDialogDataDBSourceSetting::ConnectInBackground(CDataSQL& sql, const std::wstring& database,
+                                                     int databaseRequired,
+                                                     const std::function<void(CDataSQL&)>& then) const
+{
+    const CDBConnectInfo c = connection_;
+    int connected = 0;
+    CUIWaitBox::Run(kConnectingText, [&](const std::atomic<bool>& cancel) {
+        sql.SetCancelFlag(&cancel);
+        connected = sql.Connection(c.server, database, c.user, c.password, databaseRequired);
+        // The flag goes with the box; the object stays with the dialog.
+        sql.SetCancelFlag(nullptr);
+        if (connected && then)
+            then(sql);
+    });
+    return connected;
+}
+
+bool CNDialogDataDBSourceSetting::WasCancelled(const CDataSQL& sql)
+{
+    return sql.GetErrorMsg(L"") == CDataSQL::kCancelledText;
+}
+
+SqlHandle CNDialogDataDBSourceSetting::ConnectToServer(const std::function<void(CDataSQL&)>& then)
 {
     SqlHandle sql = NewProjectKindSql(projectKind_);
-    const CDBConnectInfo& c = connection_;
-    if (!sql || !sql->Connection(c.server, kServerOnlyDatabase, c.user, c.password, 0)) {
+    if (sql && ConnectInBackground(*sql, kServerOnlyDatabase, 0, then))
+        return sql;
+    if (!sql || !WasCancelled(*sql))
         AppServices().ShowAlert(kNoConnectionText, os::kPromptOk);
-        return SqlHandle(nullptr, &CDataSQL::DeleteSQL);
-    }
-    return sql;
+    return SqlHandle(nullptr, &CDataSQL::DeleteSQL);
 }
 
 void CNDialogDataDBSourceSetting::LoadDatabaseList()
@@ -196,14 +220,16 @@ void CNDialogDataDBSourceSetting::LoadDatabaseList()
     ReadForm();
     if (!CheckServer(false))
         return;
-    SqlHandle sql = ConnectToServer();
+    std::unique_ptr<std::vector<std::wstring>, decltype(&CDataSQL::DeleteVectorStrings)> names(
+        nullptr, &CDataSQL::DeleteVectorStrings);
+    SqlHandle sql = ConnectToServer([&](CDataSQL& connected) {
+        std::vector<std::wstring>* listed = nullptr;
+        connected.GetDataBase(listed);
+        names.reset(listed);
+    });
     if (!sql)
         return;
     database_->ClearOptions(false);
-    std::vector<std::wstring>* names = nullptr;
-    sql->GetDataBase(names);
-    const std::unique_ptr<std::vector<std::wstring>, decltype(&CDataSQL::DeleteVectorStrings)> owned(
-        names, &CDataSQL::DeleteVectorStrings);
     if (!names || names->empty()) {
         const std::wstring error = sql->GetErrorMsg(L"");
         if (!error.empty()) {
@@ -228,10 +254,11 @@ void CNDialogDataDBSourceSetting::CreateDatabase()
     ReadForm();
     if (!CheckServer(true))
         return;
-    SqlHandle sql = ConnectToServer();
+    int created = 0;
+    SqlHandle sql = ConnectToServer([&](CDataSQL& connected) { created = connected.CreateDataBase(name); });
     if (!sql)
         return;
-    if (sql->CreateDataBase(name)) {
+    if (created) {
         database_->AddOption(name, 0, -1, -1);
         database_->SetText(name, true);
         AppServices().ShowAlert(kCreatedText, os::kPromptOk);
@@ -256,9 +283,10 @@ void CNDialogDataDBSourceSetting::OnOK()
         return;
     {
         SqlHandle sql = NewProjectKindSql(projectKind_);
-        const CDBConnectInfo& c = connection_;
-        if (!sql || !sql->Connection(c.server, c.databaseName, c.user, c.password, 1)) {
-            AppServices().ShowAlert(sql ? sql->GetErrorMsg(kNoConnectionText) : kNoConnectionText, os::kPromptOk);
+        if (!sql || !ConnectInBackground(*sql, connection_.databaseName, 1)) {
+            // A wait the user cancelled needs no word; the form stays.
+            if (!sql || !WasCancelled(*sql))
+                AppServices().ShowAlert(sql ? sql->GetErrorMsg(kNoConnectionText) : kNoConnectionText, os::kPromptOk);
             return;
         }
     }

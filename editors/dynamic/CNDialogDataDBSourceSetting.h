@@ -4,7 +4,10 @@
 // the server on OK. From the project's own settings it can also
 // initialise the database (the "初始化" toggle); from the new-project
 // dialog it only checks the connection. The caller copies the record in
-// before RunModal and out again after result 1.
+// before RunModal and out again after result 1. Every reach for the
+// server runs off the window's thread behind a waiting box with 取消, so a
+// server that stalls never freezes the window.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,8 +56,16 @@ private:
     void ReadForm();
     // The server name is there; else the user is told and it takes the focus.
     bool CheckServer(bool focus);
-    // A connection to the server alone, or null (the user told).
-    SqlHandle ConnectToServer();
+    // Connects off the window's thread behind the waiting box, then runs
+    // then (when given) on the connection there too, to its end even when
+    // 取消 came too late to stop the connecting. Non-zero when connected.
+    int ConnectInBackground(CDataSQL& sql, const std::wstring& database, int databaseRequired,
+                            const std::function<void(CDataSQL&)>& then = {}) const;
+    // Whether the user gave the connecting up.
+    static bool WasCancelled(const CDataSQL& sql);
+    // A connection to the server alone, with then run on it, or null (the
+    // user told, unless he cancelled).
+    SqlHandle ConnectToServer(const std::function<void(CDataSQL&)>& then);
     void LoadDatabaseList();
     void CreateDatabase();
     bool ConfirmInitialiseOrChange();

@@ -4,14 +4,17 @@
 
 namespace os {
 
-bool ShellOpen(const std::wstring& target)
+bool ShellOpen(const std::wstring& target, std::wstring* reason)
 {
-    if (target.empty() || target.find(L'\0') != std::wstring::npos)
+    if (target.empty() || target.find(L'\0') != std::wstring::npos) {
+        if (reason)
+            *reason = L"地址为空或无效";
         return false;
+    }
     std::string argument = ToUtf8(target);
     if (argument[0] == '-')
         argument = "./" + argument;
-    return OpenWithDesktop({argument});
+    return OpenWithDesktop({argument}, reason);
 }
 
 RecordingLauncher::RecordingLauncher()

@@ -9,9 +9,10 @@
 
 namespace os {
 
-// False when the target is empty or the handler could not be started. A
-// target that looks like an option is passed as a plain relative path.
-bool ShellOpen(const std::wstring& target);
+// False when the target is empty or the handler could not be started, with
+// why in reason when given. A target that looks like an option is passed as
+// a plain relative path.
+bool ShellOpen(const std::wstring& target, std::wstring* reason = nullptr);
 
 // Records every desktop open while alive instead of starting anything.
 class RecordingLauncher {

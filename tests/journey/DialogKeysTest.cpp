@@ -108,6 +108,8 @@ const std::vector<DialogRow>& Rows()
         {"CNDialogLoading", Reach::Elsewhere, {}, "", false, "a project loading; no keys end it"},
         {"CNDilaogBuildAllFile", Reach::Elsewhere, {}, "生成文件", false, "生成; ends when the build ends"},
         {"CUIAlert", Reach::Elsewhere, {}, "", false, "every question; tests/uikit DialogTest"},
+        {"CUIWaitBox", Reach::Elsewhere, {}, "请稍候", false,
+         "数据源配置 reaching the server; Escape cancels, Enter does nothing; journey DatabaseWaitTest"},
     };
     return rows;
 }

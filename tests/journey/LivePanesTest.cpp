@@ -163,6 +163,16 @@ protected:
                 part.SetPixel(x, y, screen.GetPixel(pane->left + x, pane->top + y));
         return tavrotest::PictureMatchesGolden("journey", "live-panes-" + name, kPaneTolerance, part);
     }
+
+    // 文件 → 新建 → 新建文件, named in the dialog, then Enter.
+    void AddPageThroughTheMenu(const std::string& name)
+    {
+        ASSERT_TRUE(OpenMenu({"文件(F)", "新建(N)", "新建文件(F)"}));
+        ASSERT_TRUE(WaitForWindow("新建页面")) << MapText();
+        Type(name);
+        Key("Return");
+        ASSERT_TRUE(WaitForGone("新建页面"));
+    }
 };
 
 constexpr std::uint32_t kRed = 0xFF0000;
@@ -237,6 +247,12 @@ TEST_F(LivePanes, EveryPaneShowsAChangeMadeThroughAnotherPath)
              if (WaitForNode([](const UiNode& n) { return n.item && n.text == "hero [div]"; }))
                  return testing::AssertionSuccess();
              return testing::AssertionFailure() << "no layer \"hero [div]\":\n" << MapText();
+         }},
+        {"文件", "文件 → 新建 → 新建文件", [this] { AddPageThroughTheMenu("second"); },
+         [this] {
+             if (WaitForNode([](const UiNode& n) { return n.item && n.text.rfind("second", 0) == 0; }))
+                 return testing::AssertionSuccess();
+             return testing::AssertionFailure() << "the file pane does not list the page:\n" << MapText();
          }},
     };
     for (const PaneChange& row : rows) {

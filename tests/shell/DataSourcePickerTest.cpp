@@ -18,6 +18,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/NotifyIds.h"
 #include "canvas/CPageView.h"
+#include "canvas/CWorkView.h"
 #include "model/CPageData.h"
 #include "shell/CMainView.h"
 #include "shell/CTAVROSoftDlg.h"
@@ -61,6 +62,15 @@ const std::wstring kLongTitle(300, L'长');
 os::POINT Centre(const os::RECT& r)
 {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+int DifferentPixels(const gfx::Bitmap& a, const gfx::Bitmap& b)
+{
+    int different = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            different += a.GetPixel(x, y) != b.GetPixel(x, y) ? 1 : 0;
+    return different;
 }
 
 class DataSourcePickerTest : public tavrotest::MainWindowFixture {
@@ -986,9 +996,16 @@ TEST_F(DataSourcePickerTest, AListBoundThroughThePaneShowsItsRowsOnTheCanvasAndH
         ASSERT_NE(list->dataBinding, nullptr);
         ASSERT_EQ(list->dataBinding->sampleRows.size(), 12u);
 
+        // What the canvas shows before the rows are laid in.
+        const os::RECT canvas = view.GetWorkView()->GetWindowRect();
+        view.SetModified(false);
+        harness.Pump();
+        const gfx::Bitmap before = tavrotest::CaptureScreen(canvas);
+
         pane->SendMessage(kMenuExecute, CUIPageModule::kShowData, 0);
         harness.Pump();
         ASSERT_EQ(list->children.size(), 12u);
+        EXPECT_GT(DifferentPixels(before, tavrotest::CaptureScreen(canvas)), 0);
         std::vector<std::wstring> texts;
         for (const CElemeBaseAttrModel* row : list->children)
             texts.push_back(row->GetText());
@@ -1000,6 +1017,11 @@ TEST_F(DataSourcePickerTest, AListBoundThroughThePaneShowsItsRowsOnTheCanvasAndH
         harness.Pump();
         ASSERT_EQ(list->children.size(), 1u);
         EXPECT_EQ(first->GetText(), L"@title");
+        // Not one repeated row stays painted, below the list included.
+        const gfx::Bitmap after = tavrotest::CaptureScreen(canvas);
+        EXPECT_EQ(DifferentPixels(before, after), 0)
+            << tavrotest::SavePicture("shell", "hidden-data-before", before) << " "
+            << tavrotest::SavePicture("shell", "hidden-data-after", after);
         view.SetTitle(L"page.qel");
         window.GetMainView().CloseAllDocuments();
     });

@@ -31,6 +31,7 @@
 #include "support/KeptPlaces.h"
 #include "support/LoopbackClient.h"
 #include "support/ScreenPicture.h"
+#include "support/TempDir.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/controls/CUIDrop.h"
 #include "uikit/controls/CUIEdit.h"
@@ -265,8 +266,9 @@ TEST_F(WiringTest, ACtrlArrowResizeRepaintsOnlyTheResizedBoxsArea)
 }
 
 // The virtual directory set through the menu reaches the running preview
-// server at once, and 预览 without a browser that takes the address shows
-// the address instead, which then serves the page.
+// server at once, and 预览 without a browser that takes the address, or
+// without the desktop's opener at all, tells why and shows the address
+// instead, which then serves the page.
 TEST_F(WiringTest, AVirtualDirectoryReachesThePreviewAndAFailedBrowserShowsTheAddress)
 {
     SITE_REQUIRE_TOOL("xdg-open");
@@ -297,17 +299,33 @@ TEST_F(WiringTest, AVirtualDirectoryReachesThePreviewAndAFailedBrowserShowsTheAd
         const CUIHead::ItemPlace place = CUIHead::PlaceOf(CUIHead::kItemPreview);
         CUITxtIcoButtom& strip = head.Strip(place.strip);
         ASSERT_TRUE(head.IsItemEnabled(CUIHead::kItemPreview));
-        harness_.Advance(1000);
-        harness_.Click(strip.m_hWnd, Centre(strip.GetItem(place.index)->rect));
-        harness_.Pump();
+        const auto pressPreview = [&] {
+            harness_.Advance(1000);
+            harness_.Click(strip.m_hWnd, Centre(strip.GetItem(place.index)->rect));
+            harness_.Pump();
+        };
+        pressPreview();
+        tavrotest::TempDir noTools;
+        tavrotest::ScopedEnv noOpener("PATH", noTools.Path().string());
+        pressPreview();
     });
-    const std::wstring told = L"无法启动浏览器，请手动打开地址：\n";
-    std::wstring address;
-    for (const std::wstring& text : prompts_.Texts())
-        if (text.rfind(told, 0) == 0)
-            address = text.substr(told.size());
-    ASSERT_FALSE(address.empty());
-    EXPECT_EQ(address, L"http://127.0.0.1:" + std::to_wstring(TheApp().GetPreview().GetPort()) + L"/shop/a.html");
+    // Each press told why, then the address to open by hand.
+    const std::wstring told = L"无法启动浏览器：";
+    const std::wstring byHand = L"\n请手动打开地址：\n";
+    std::vector<std::pair<std::wstring, std::wstring>> reasonsAndAddresses;
+    for (const std::wstring& text : prompts_.Texts()) {
+        const std::size_t split = text.find(byHand);
+        if (text.rfind(told, 0) == 0 && split != std::wstring::npos)
+            reasonsAndAddresses.emplace_back(text.substr(told.size(), split - told.size()),
+                                             text.substr(split + byHand.size()));
+    }
+    ASSERT_EQ(reasonsAndAddresses.size(), 2u);
+    const std::wstring address =
+        L"http://127.0.0.1:" + std::to_wstring(TheApp().GetPreview().GetPort()) + L"/shop/a.html";
+    EXPECT_EQ(reasonsAndAddresses[0].first, L"xdg-open 没有找到可用的浏览器");
+    EXPECT_EQ(reasonsAndAddresses[1].first, L"找不到桌面的打开程序 xdg-open（软件包 xdg-utils）");
+    for (const auto& [reason, shown] : reasonsAndAddresses)
+        EXPECT_EQ(shown, address);
     const auto [status, body] = tavrotest::CurlGet(os::ToUtf8(address));
     EXPECT_EQ(status, 200);
     EXPECT_EQ(body, "<p>a</p>");

@@ -18,7 +18,8 @@ std::filesystem::path EnvFolder(const char* name, const char* built)
     return value ? std::filesystem::path(value) : std::filesystem::path(built);
 }
 
-// The screen area as a straight-alpha bitmap.
+}
+
 gfx::Bitmap CaptureScreen(const os::RECT& area)
 {
     os::SurfacePtr screen = os::CopyScreen();
@@ -41,6 +42,8 @@ gfx::Bitmap CaptureScreen(const os::RECT& area)
     }
     return picture;
 }
+
+namespace {
 
 int ChannelDifference(std::uint32_t a, std::uint32_t b)
 {

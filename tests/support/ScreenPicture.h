@@ -24,6 +24,9 @@ testing::AssertionResult ScreenMatchesGolden(const std::string& group, const std
                                              PictureTolerance tolerance,
                                              std::optional<os::RECT> area = std::nullopt);
 
+// The screen area as it is composed now, straight alpha.
+gfx::Bitmap CaptureScreen(const os::RECT& area);
+
 // Saves the picture as <build>/test-pictures/<group>/<name>.png; that path,
 // or an empty one when it cannot be written.
 std::filesystem::path SavePicture(const std::string& group, const std::string& name, const gfx::Bitmap& picture);

@@ -2,11 +2,15 @@
 // and driven as a user would: folders first, hidden entries and files the
 // filter refuses left out, a double click to go in, the parent button to go
 // back, OK or Cancel.
+#include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
 #include "support/ScreenPicture.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 #include "uikit/base/CUIFileChooser.h"
+#include "uikit/base/CUIText.h"
+#include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUITreeCtrl.h"
 #include "uikit/controls/TreeItem.h"
 
@@ -122,6 +126,83 @@ TEST_F(FileChooserTest, CancelChoosesNothing)
         harness_.Click(chooser.m_hWnd, Centre(chooser.CancelRect()));
     });
     EXPECT_EQ(chosen, std::nullopt);
+}
+
+// The location field has the focus with the folder's path selected, so a
+// typed path replaces it; Enter goes there: a folder is shown, a file is
+// taken, and a path that leads nowhere is said so and left to mend.
+TEST_F(FileChooserTest, APathTypedIntoTheLocationFieldIsGoneTo)
+{
+    tavrotest::ScopedEnv home("HOME", root_.Path().string());
+    tavrotest::ScriptedPrompts prompts;
+    os::FileChoice choice;
+    choice.filters = {{L"项目文件", L"*.snx"}};
+    struct Case {
+        std::wstring typed;
+        std::optional<std::wstring> chosen;  // nothing: the dialog stays
+        fs::path shownAfter;
+    };
+    const std::wstring file = (root_ / "a" / "Site.SNX").wstring();
+    const std::vector<Case> cases = {
+        {L"a", std::nullopt, root_ / "a"},
+        {L"a/sub/..", std::nullopt, root_ / "a"},
+        {(root_ / "b").wstring(), std::nullopt, root_ / "b"},
+        {L"a/Site.SNX", file, {}},
+        {file, file, {}},
+        {L"~/a/Site.SNX", file, {}},
+        // A file the filter hides is still taken when its name is typed.
+        {L"a/notes.txt", (root_ / "a" / "notes.txt").wstring(), {}},
+        {L"nothing-here", std::nullopt, root_.Path()},
+    };
+    for (const Case& c : cases) {
+        fs::path shown;
+        bool focusedOnFolder = false;
+        const auto chosen = Choose(choice, [&](CUIFileChooser& chooser) {
+            harness_.Pump();
+            const CUIEdit& location = *chooser.GetLocation();
+            focusedOnFolder = harness_.Focus() == location.m_hWnd &&
+                                     location.GetText() == root_.Path().wstring();
+            harness_.Type(c.typed);
+            harness_.PressKey(os::VK_RETURN);
+            harness_.Pump();
+            // A file taken ends the chooser; its window stays until its loop returns.
+            if (chooser.GetChosen())
+                return;
+            shown = chooser.GetFolder();
+            harness_.Click(chooser.m_hWnd, Centre(chooser.CancelRect()));
+        });
+        EXPECT_TRUE(focusedOnFolder) << os::ToUtf8(c.typed);
+        EXPECT_EQ(chosen, c.chosen) << os::ToUtf8(c.typed);
+        EXPECT_EQ(shown, c.shownAfter) << os::ToUtf8(c.typed);
+    }
+    EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"找不到路径：nothing-here"});
+}
+
+// A label that shows its pattern already is not followed by it again.
+TEST_F(FileChooserTest, TheFilterLineNamesEachPatternOnce)
+{
+    struct Case {
+        std::vector<os::FileFilter> filters;
+        std::wstring line;
+    };
+    const std::vector<Case> cases = {
+        {{{L"Sitevane format(*.snx)", L"*.snx"}}, L"Sitevane format(*.snx)"},
+        {{{L"项目文件", L"*.snx"}}, L"项目文件 (*.snx)"},
+        {{{L"页面(*.qel)", L"*.qel"}, {L"所有文件", L"*"}}, L"页面(*.qel); 所有文件 (*)"},
+    };
+    for (const Case& c : cases) {
+        os::FileChoice choice;
+        choice.filters = c.filters;
+        std::wstring shown;
+        Choose(choice, [&](CUIFileChooser& chooser) {
+            auto* line = dynamic_cast<CUIText*>(
+                os::CWnd::FromHandlePermanent(harness_.FindById(chooser.m_hWnd, CUIFileChooser::kFilterTextId)));
+            ASSERT_NE(line, nullptr);
+            shown = line->GetText();
+            harness_.Click(chooser.m_hWnd, Centre(chooser.CancelRect()));
+        });
+        EXPECT_EQ(shown, c.line);
+    }
 }
 
 TEST(FileFilterMatching, ExtensionsIgnoreCase)

@@ -7,8 +7,11 @@
 
 #include "platform/os/CodePage.h"
 #include "platform/os/WinPath.h"
+#include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIText.h"
+#include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
+#include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUIImageTextButton.h"
 #include "uikit/controls/CUITreeCtrl.h"
 #include "uikit/controls/TreeItem.h"
@@ -20,7 +23,11 @@ namespace {
 const wchar_t kOpenTitle[] = L"打开";
 const wchar_t kFolderTitle[] = L"选择文件夹";
 const wchar_t kUpText[] = L"上一级";
-constexpr os::RECT kFolderTextRect{10, 40, 430, 64};
+const wchar_t kLocationLabel[] = L"位置：";
+const wchar_t kNotFoundText[] = L"找不到路径：";
+constexpr os::RECT kLocationRect{10, 38, 430, 64};
+constexpr int kLocationLabelGap = 6;
+constexpr int kLocationPadding = 2;
 constexpr os::RECT kUpRect{440, 38, 510, 64};
 constexpr os::RECT kEntriesRect{10, 70, 510, 340};
 constexpr os::RECT kFilterTextRect{10, 344, 510, 366};
@@ -39,6 +46,21 @@ fs::path StartFolder(const std::wstring& start)
     std::error_code error;
     const fs::path folder = os::ResolveWinPath(start);
     return fs::is_directory(folder, error) ? folder : HomeFolder();
+}
+
+// A typed path: "~" is the home folder, a relative path is below the
+// folder shown.
+fs::path ResolveTyped(const std::wstring& typed, const fs::path& folder)
+{
+    const fs::path path(os::ToUtf8(typed));
+    const std::string text = path.string();
+    fs::path resolved;
+    if (text == "~" || text.rfind("~/", 0) == 0)
+        resolved = (HomeFolder() / text.substr(std::min<std::size_t>(2, text.size()))).lexically_normal();
+    else
+        resolved = (path.is_absolute() ? path : folder / path).lexically_normal();
+    // "a/sub/.." normalises to "a/": the folder is shown without the slash.
+    return resolved.has_filename() || resolved == resolved.root_path() ? resolved : resolved.parent_path();
 }
 
 bool IsHidden(const fs::path& path)
@@ -69,23 +91,35 @@ bool CUIFileChooser::OnInitDialog()
     SetTitle(!choice_.title.empty() ? choice_.title : openFile ? kOpenTitle : kFolderTitle);
     SetContentSize(kBodyWidth, kBodyHeight + (openFile ? kFilterBarHeight : 0));
     const bool result = CUIDialogShadow::OnInitDialog();
-    folderText_ = std::make_unique<CUIText>();
-    folderText_->Create(this, kFolderTextRect, kFolderTextId);
+    location_ = std::make_unique<CUIEdit>();
+    location_->SetLabel(kLocationLabel, kLocationLabelGap, CUIEdit::kLabelLeft);
+    location_->SetPadding(kLocationPadding, kLocationPadding, kLocationPadding, kLocationPadding);
+    const CUITheme& theme = UIToolkit().GetTheme();
+    location_->SetLineBorders(theme.editBorder, theme.editBorderFocused);
+    location_->SetBorderAroundLabel(false);
+    location_->Create(this, kLocationRect, kLocationId, CUIEdit::kText);
     up_ = std::make_unique<CUIImageTextButton>();
     up_->SetText(kUpText);
     up_->Create(this, kUpRect, kUpButtonId);
     entries_ = std::make_unique<CUITreeCtrl>();
     entries_->Create(this, kEntriesRect, kEntriesId);
     if (openFile) {
-        std::wstring filters;
-        for (const os::FileFilter& filter : choice_.filters)
-            filters += (filters.empty() ? L"" : L"; ") + filter.label + L" (" + filter.pattern + L")";
         filterText_ = std::make_unique<CUIText>();
         filterText_->Create(this, kFilterTextRect, kFilterTextId);
-        filterText_->SetTextDefault(filters, false);
+        filterText_->SetTextDefault(FilterLine(choice_.filters), false);
     }
     ShowFolder(StartFolder(choice_.startFolder));
     return result;
+}
+
+std::wstring CUIFileChooser::FilterLine(const std::vector<os::FileFilter>& filters)
+{
+    std::wstring line;
+    for (const os::FileFilter& filter : filters) {
+        const bool showsPattern = filter.label.find(L"(" + filter.pattern + L")") != std::wstring::npos;
+        line += (line.empty() ? L"" : L"; ") + filter.label + (showsPattern ? L"" : L" (" + filter.pattern + L")");
+    }
+    return line;
 }
 
 bool CUIFileChooser::PassesFilter(const fs::path& file) const
@@ -101,7 +135,8 @@ void CUIFileChooser::ShowFolder(fs::path folder)
 {
     // Taken by value: the path may belong to an entry that goes below.
     folder_ = std::move(folder);
-    folderText_->SetTextDefault(os::FromUtf8(folder_.string()), true);
+    shownLocation_ = os::FromUtf8(folder_.string());
+    location_->SetText(shownLocation_, true);
     entries_->DeleteAllItems();
     std::vector<Entry> folders;
     std::vector<Entry> files;
@@ -178,8 +213,32 @@ os::LRESULT CUIFileChooser::OnUserMessage(os::UINT message, os::WPARAM wParam, o
     }
 }
 
+bool CUIFileChooser::GoToTyped(const std::wstring& typed)
+{
+    const fs::path path = ResolveTyped(typed, folder_);
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        ShowFolder(path);
+        return true;
+    }
+    if (choice_.kind == os::FileChoice::Kind::OpenFile && fs::is_regular_file(path, error)) {
+        chosen_ = os::FromUtf8(path.string());
+        CUIDialogShadow::OnOK();
+        return true;
+    }
+    UIToolkit().ShowAlert(kNotFoundText + typed, os::kPromptOk);
+    location_->SetFocus();
+    location_->SelectAllText();
+    return false;
+}
+
 void CUIFileChooser::OnOK()
 {
+    const std::wstring typed = location_->GetText();
+    if (!typed.empty() && typed != shownLocation_) {
+        GoToTyped(typed);
+        return;
+    }
     const Entry* entry = SelectedEntry();
     if (choice_.kind == os::FileChoice::Kind::Folder) {
         chosen_ = os::FromUtf8((entry && entry->folder ? entry->path : folder_).string());
