@@ -29,10 +29,10 @@ std::wstring AliasOf(const CDataTableInfo& table)
     return table.alias.empty() ? table.name : table.alias;
 }
 
-// The "GetValue(...)" echo of a field inside the admin markup.
+// The escaped echo of a record field inside the admin markup.
 std::wstring EchoValue(const std::wstring& name)
 {
-    return L"<?php echo $page->GetValue(" + CPHPWrite::DoubleQuotedLiteral(name) + L") ?>";
+    return L"<?php echo $page->FieldHtml(" + CPHPWrite::DoubleQuotedLiteral(name) + L") ?>";
 }
 
 bool HasFieldOfType(const CDataTableInfo& table, int type)
@@ -324,7 +324,8 @@ void CPHPWrite::AppendAdminFormItem(const CDataFieldInfo& field, std::wstring& i
     case kImage:
         // A record without a picture still needs an address to show.
         input = L"                                <div class=\"form-image\">\n";
-        input += L"                                    <img src=\"<?php echo $page->GetImagePath($page->GetValue("
+        // GetImagePath escapes: it takes the field as stored.
+        input += L"                                    <img src=\"<?php echo $page->GetImagePath($page->FieldValue("
             + DoubleQuotedLiteral(name) + L")) ?: '" + kAdminNoPicture + L"' ?>\" alt=\"" + LabelOf(field) + L"\" />\n";
         if (field.editable) {
             input += L"                                    <a href=\"#\" class=\"_uploadImage\"></a>\n";
@@ -384,7 +385,7 @@ void CPHPWrite::WriteAdminOptionPage(const CDataTableInfo& table)
     text += L"                            <label></label>\n";
     text += L"                            <button class=\"btn btn-primary _auto\" type=\"submit\">提交数据</button>\n";
     text += L"                            <button class=\"btn btn-default\" type=\"reset\">重填</button>\n";
-    text += L"                            <input type=\"hidden\" value=\"<?php echo $page->GetValue(\"id\") ?>\" "
+    text += L"                            <input type=\"hidden\" value=\"<?php echo $page->FieldHtml(\"id\") ?>\" "
             L"name=\"id\" />\n";
     text += L"                        </li>\n";
     text += L"                    </ul>\n                </div>\n            </form>\n        </div>\n    </div>\n";

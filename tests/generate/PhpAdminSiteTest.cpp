@@ -348,6 +348,30 @@ TEST(PhpAdminSite, AdministratorKeepsNewsThroughThePostHandler)
                     "name=\"title\" value=\"Edited\""));
 }
 
+// An admin form reads its record's fields by name, escaped once for the
+// markup or as stored for code that escapes them itself (a picture's
+// address); GetValue reads the request as on any page.
+TEST(PhpAdminSite, AnAdminPageReadsItsRecordEscapedOnceAndTheRequestAsOnAnyPage)
+{
+    REQUIRE_PHP_AND_MARIADB(server);
+    AdminSite s(*server);
+    std::ofstream(s.site.Resolve("HTML/admin/fields.php"))
+        << "<?php\nrequire '../AppCode/QVServers/Web.php';\n"
+           "class FieldsPage extends \\System\\Web\\ABPage {\n"
+           "    public function PageLoad() { $this->PInfo = array('title' => 'a&b\"', 'pic' => 'img/a&b.png'); }\n"
+           "}\n"
+           "$page = new FieldsPage();\n"
+           "echo $page->FieldHtml('title'), '|', $page->FieldValue('title'), '|', "
+           "$page->GetImagePath($page->FieldValue('pic')), '|', $page->GetValue('string', 'q', 'none');\n";
+    sitetest::PhpServer php(s.site.Resolve("HTML"));
+    ASSERT_TRUE(php.Ready());
+    tavrotest::CurlSession admin;
+    ASSERT_EQ(admin.Get(php.Url("/signin.php")).first, 200);
+    const auto [status, body] = admin.Get(php.Url("/admin/fields.php?q=a%26b"));
+    ASSERT_EQ(status, 200) << body;
+    EXPECT_EQ(body, "a&amp;b&quot;|a&b\"|/img/a&amp;b.png|a&b");
+}
+
 TEST(PhpAdminSite, DataAccessClassRefusesAnInjectedIdList)
 {
     REQUIRE_PHP_AND_MARIADB(server);

@@ -94,17 +94,19 @@ TEST(PhpAdmin, FormItemsByFieldType)
     s.Run();
     const std::string form = s.Admin("pages/news_option.php");
     for (const char* fragment : {
-             "<input type=\"text\" name=\"title\" value=\"<?php echo $page->GetValue(\"title\") ?>\" class=\"_must\" "
+             "<input type=\"text\" name=\"title\" value=\"<?php echo $page->FieldHtml(\"title\") ?>\" class=\"_must\" "
              "data-e=\"请填写有效的标题\" /><em></em>\n",
-             "name=\"hits\" value=\"<?php echo $page->GetValue(\"hits\") ?>\" data-r=\"Num\" style=\"width:100px;\" "
+             "name=\"hits\" value=\"<?php echo $page->FieldHtml(\"hits\") ?>\" data-r=\"Num\" style=\"width:100px;\" "
              "data-e=\"请填写有效的数字！\" data-m=\"hits必须为数字类型！\" /><em></em>\n",
              "\" data-r=\"FLoat\" style=\"width:100px;\" /><em></em>\n",
              "\" class=\"inputDate \" style=\"width:100px;\" /><em></em>\n",
-             "<select name=\"status\" class=\"_select_ \" data-v=\"<?php echo $page->GetValue(\"status\") ?>\">\n"
+             "<select name=\"status\" class=\"_select_ \" data-v=\"<?php echo $page->FieldHtml(\"status\") ?>\">\n"
              "                                    <option value=\"1\">正常</option>\n",
              "<a href=\"#\" class=\"_uploadImage\"></a>\n",
+             // The picture's address is escaped once, by GetImagePath.
+             "<img src=\"<?php echo $page->GetImagePath($page->FieldValue(\"pic\")) ?: '",
              "<script id=\"editor_body\" data-name=\"body\" type=\"text/plain\"",
-             "name=\"fixed\" value=\"<?php echo $page->GetValue(\"fixed\") ?>\" disabled=\"disabled\" />",
+             "name=\"fixed\" value=\"<?php echo $page->FieldHtml(\"fixed\") ?>\" disabled=\"disabled\" />",
              "jquery.dataCalendar.js", "umeditor.min.js", "var ue_body = UM.getEditor('editor_body');",
              "url: '../tools/post.php?controller=adminuser&action=uploadimage',",
              "<form  action=\"../tools/post.php?controller=news&action=<?php echo $page->PIsEdit ? \"edit\" : \"add\" ?>\"",

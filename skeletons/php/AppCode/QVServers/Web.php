@@ -237,7 +237,8 @@ class BPage
 }
 
 // An admin page: only for a signed-in administrator; an edit form reads its
-// record's values by name, escaped.
+// record's fields by name (FieldHtml escaped, FieldValue as stored), and
+// GetValue reads the request as on every page.
 class ABPage extends BPage
 {
     public $PInfo = NULL;
@@ -285,13 +286,19 @@ class ABPage extends BPage
         return $this->RPath . '/' . $shown;
     }
 
-    public function GetValue($type, $key = NULL, $default = NULL)
+    // A field of the edited record as stored ("id" of a new record: the
+    // page's id), for code that escapes it itself.
+    public function FieldValue($name)
     {
-        if ($key !== NULL)
-            return parent::GetValue($type, $key, $default);
-        if ($type == 'id' && !is_array($this->PInfo))
+        if ($name == 'id' && !is_array($this->PInfo))
             return $this->_ID;
-        return Utils::Html(is_array($this->PInfo) && isset($this->PInfo[$type]) ? $this->PInfo[$type] : '');
+        return is_array($this->PInfo) && isset($this->PInfo[$name]) ? $this->PInfo[$name] : '';
+    }
+
+    // The same field escaped for the markup.
+    public function FieldHtml($name)
+    {
+        return Utils::Html($this->FieldValue($name));
     }
 }
 
