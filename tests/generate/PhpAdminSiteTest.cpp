@@ -350,7 +350,8 @@ TEST(PhpAdminSite, AdministratorKeepsNewsThroughThePostHandler)
 
 // An admin form reads its record's fields by name, escaped once for the
 // markup or as stored for code that escapes them itself (a picture's
-// address); GetValue reads the request as on any page.
+// address); GetValue reads the request as on any page, by the one rule of
+// every request read (a name in any letter case).
 TEST(PhpAdminSite, AnAdminPageReadsItsRecordEscapedOnceAndTheRequestAsOnAnyPage)
 {
     REQUIRE_PHP_AND_MARIADB(server);
@@ -367,7 +368,7 @@ TEST(PhpAdminSite, AnAdminPageReadsItsRecordEscapedOnceAndTheRequestAsOnAnyPage)
     ASSERT_TRUE(php.Ready());
     tavrotest::CurlSession admin;
     ASSERT_EQ(admin.Get(php.Url("/signin.php")).first, 200);
-    const auto [status, body] = admin.Get(php.Url("/admin/fields.php?q=a%26b"));
+    const auto [status, body] = admin.Get(php.Url("/admin/fields.php?Q=a%26b"));
     ASSERT_EQ(status, 200) << body;
     EXPECT_EQ(body, "a&amp;b&quot;|a&b\"|/img/a&amp;b.png|a&b");
 }

@@ -42,7 +42,11 @@ class Utils
         return $time === FALSE ? 0 : $time;
     }
 
-    private static function Lookup($source, $key)
+    // The one rule every read of the request follows: a name matches in any
+    // letter case, as the ASP.NET framework's names do. The entry as sent (a
+    // list for "x[]="), NULL when missing; readers of one value take a list
+    // as missing.
+    public static function RequestEntry($source, $key)
     {
         if (!is_array($source))
             return NULL;
@@ -53,13 +57,13 @@ class Utils
 
     public static function GetValue($key, $default = '')
     {
-        $value = self::Lookup($_GET, $key);
+        $value = self::RequestEntry($_GET, $key);
         return $value === NULL || is_array($value) ? $default : $value;
     }
 
     public static function PostValue($key, $default = NULL, $trim = TRUE)
     {
-        $value = self::Lookup($_POST, $key);
+        $value = self::RequestEntry($_POST, $key);
         if ($value === NULL || is_array($value))
             return $default;
         return $trim ? trim($value) : $value;
@@ -68,7 +72,7 @@ class Utils
     // Posted values of a name ("id=1,2" or "id[]=1&id[]=2") joined by commas.
     public static function PostValues($key)
     {
-        $value = self::Lookup($_POST, $key);
+        $value = self::RequestEntry($_POST, $key);
         if (is_array($value))
             return implode(',', array_filter($value, 'is_string'));
         return $value === NULL ? '' : (string)$value;

@@ -16,7 +16,8 @@ class HttpHandlerPage
     public function __construct()
     {
         header('Content-Type:application/json; charset=utf-8');
-        $action = isset($_REQUEST['action']) && is_string($_REQUEST['action']) ? strtolower($_REQUEST['action']) : '';
+        $action = \QVServers\Utils::RequestEntry($_REQUEST, 'action');
+        $action = is_string($action) ? strtolower($action) : '';
         $outBLL = NULL;
         try {
             $result = $_SERVER['REQUEST_METHOD'] == 'POST' ? $this->PostAsyn($action, $outBLL)
@@ -43,12 +44,12 @@ class HttpHandlerPage
 
     private static function Read($source, $type, $key, $default, $required)
     {
-        if (!is_array($source) || !isset($source[$key]) || is_array($source[$key])) {
+        $value = \QVServers\Utils::RequestEntry($source, $key);
+        if ($value === NULL || is_array($value)) {
             if ($required)
                 throw new MissingValue($key);
             return $default;
         }
-        $value = $source[$key];
         switch ($type) {
         case 'int':
             return is_numeric($value) ? (int)$value : 0;

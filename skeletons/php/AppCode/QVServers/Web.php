@@ -157,9 +157,10 @@ class BPage
 
     private static function Read($source, $type, $key, $default)
     {
-        if (!is_array($source) || !isset($source[$key]) || is_array($source[$key]))
+        $value = Utils::RequestEntry($source, $key);
+        if ($value === NULL || is_array($value))
             return $default;
-        return self::Typed($type, $source[$key]);
+        return self::Typed($type, $value);
     }
 
     public function GetValue($type, $key, $default = NULL)
