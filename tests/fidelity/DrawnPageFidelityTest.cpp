@@ -11,8 +11,11 @@
 #include "model/CStyleTable.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
+#include "shell/CNDilaogBuildAllFile.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
 #include "support/CanvasFixture.h"
 #include "support/ExternalTools.h"
 #include "support/ScriptedPrompts.h"
@@ -44,14 +47,14 @@ constexpr int kTextAreaTool = 9;
 constexpr int kButtonTool = 10;
 constexpr int kSelectTool = 13;
 
-enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize };
+enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container };
 
 // One step of the user's drawing: a box dragged with a tool from its
 // top-left corner, text given to a drawn box, a drawn box deleted, dragged
 // by (width, height), copied and pasted (the copy is named by text), or
 // given a border or padding of `width` pixels on every side through the
 // style editor's calls, or resized by (width, height) at its bottom-right
-// handle.
+// handle, or made the container of a master page.
 struct Step {
     Action action;
     std::string name;
@@ -91,6 +94,11 @@ Step Paste(const char* name, const char* copyName)
     Step step{Action::Paste, name};
     step.copyName = copyName;
     return step;
+}
+
+Step Container(const char* name)
+{
+    return {Action::Container, name};
 }
 
 Step Border(const std::string& name, int width)
@@ -203,7 +211,8 @@ fs::path BuildDir()
 
 std::string Describe(const std::vector<Step>& steps)
 {
-    const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding", "resize"};
+    const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding", "resize",
+        "container"};
     std::ostringstream out;
     for (const Step& step : steps)
         out << "  " << actions[static_cast<int>(step.action)] << " " << step.name << " tool " << step.tool << " at "
@@ -243,14 +252,44 @@ protected:
         TheApp().SetCurrentProject(nullptr);
     }
 
-    void OpenPage(const std::string& name)
+    std::wstring PagePath(const std::wstring& file) const
     {
-        const std::wstring file = os::FromUtf8(name) + L".qel";
+        return os::FromUtf8(site_.string()) + L"\\BIN\\" + file;
+    }
+
+    void OpenPage(const std::string& name, int pageType = PageType::Normal)
+    {
+        const std::wstring file = os::FromUtf8(name) + (pageType == PageType::Master ? L".mqel" : L".qel");
         Open(kPageWidth, kPageHeight, 100, [&] {
             CPageData& page = *canvas_->GetPageData();
-            page.filePath = os::FromUtf8(site_.string()) + L"\\BIN\\" + file;
+            page.filePath = PagePath(file);
             page.name = file;
-            page.pageType = PageType::Normal;
+            page.pageType = pageType;
+        });
+        TheApp().SetActiveView(canvas_->GetPageView());
+    }
+
+    // A new page on the master page, made as the add-page dialog makes it
+    // (its file first) and opened from its file.
+    void OpenNewPageOnMaster(const std::string& name, const std::string& master)
+    {
+        const std::wstring file = os::FromUtf8(name) + L".qel";
+        CPageData created;
+        created.guid = L"{" + os::FromUtf8(name) + L"}";
+        created.name = file;
+        created.filePath = PagePath(file);
+        created.pageType = PageType::Normal;
+        created.width = kPageWidth;
+        created.height = kPageHeight;
+        created.masterPagePath = L"\\" + os::FromUtf8(master) + L".mqel";
+        ASSERT_TRUE(CProjectSerializer().CreatePageFile(created));
+        canvas_.reset();
+        drawn_.clear();
+        Open(kPageWidth, kPageHeight, 100, [&] {
+            CPageData* page = canvas_->GetPageData();
+            page->filePath = created.filePath;
+            page->pageType = PageType::Normal;
+            CPageLoader(canvas_->GetPageView()).LoadPage(&page);
         });
         TheApp().SetActiveView(canvas_->GetPageView());
     }
@@ -342,6 +381,12 @@ protected:
             }
             break;
         }
+        case Action::Container: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            ASSERT_TRUE(canvas_->GetPageView()->SetContainer(*e, true)) << step.name;
+            break;
+        }
         case Action::Delete: {
             CElemeBaseAttrModel* e = Named(step.name);
             ASSERT_NE(e, nullptr) << step.name;
@@ -355,21 +400,38 @@ protected:
         harness_.Pump();
     }
 
+    void RunSteps(const std::vector<Step>& steps)
+    {
+        for (const Step& step : steps) {
+            Run(step);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
     // The steps on a new page, saved as Ctrl+S saves it; every drawn box
     // in Chromium within the tolerance of the canvas's box, and the same
     // boxes when the saved page is opened again.
-    void DrawSaveAndCompare(const std::string& name, const std::vector<Step>& steps);
-
-    // The drawn boxes as the canvas shows them.
-    fidelity::ShownPage CanvasBoxes() const
+    void DrawSaveAndCompare(const std::string& name, const std::vector<Step>& steps)
     {
-        fidelity::ShownPage page;
-        for (const auto& [name, e] : drawn_) {
-            const CIntRect rect = e->GetRect();
-            page[name] = {double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)};
-        }
-        return page;
+        tavrotest::ScriptedPrompts prompts;
+        OpenPage(name);
+        RunSteps(steps);
+        if (!HasFatalFailure())
+            SaveAndCompare(name, Describe(steps), prompts);
     }
+
+    // The open page saved as Ctrl+S saves it and compared box by box.
+    void SaveAndCompare(const std::string& name, const std::string& drawn, const tavrotest::ScriptedPrompts& prompts)
+    {
+        ASSERT_TRUE(canvas_->SavePage());
+        EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
+        Compare(name, drawn);
+    }
+
+    // The open page's boxes on the canvas against its generated page in
+    // Chromium and against the saved page opened again.
+    void Compare(const std::string& name, const std::string& drawn);
 
     tavrotest::TempDir scratch_;
     std::unique_ptr<tavrotest::ScopedEnv> dataEnv_;
@@ -377,19 +439,9 @@ protected:
     std::vector<std::pair<std::string, CElemeBaseAttrModel*>> drawn_;
 };
 
-void DrawnPageFixture::DrawSaveAndCompare(const std::string& name, const std::vector<Step>& steps)
+void DrawnPageFixture::Compare(const std::string& name, const std::string& drawn)
 {
-    tavrotest::ScriptedPrompts prompts;
-    OpenPage(name);
-    for (const Step& step : steps) {
-        Run(step);
-        if (HasFatalFailure())
-            return;
-    }
-    ASSERT_TRUE(canvas_->SavePage());
-    EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
-
-    const fidelity::ShownPage canvas = CanvasBoxes();
+    const fidelity::ShownPage canvas = fidelity::ShownOnCanvas(*canvas_->GetElements());
     const fs::path picture = BuildDir() / "test-pictures" / "fidelity" / (name + ".drawn.png");
     const fidelity::ShownPage browser
         = fidelity::ProbeInChromium(site_ / "html", name, kPageWidth, kPageHeight, picture);
@@ -402,7 +454,7 @@ void DrawnPageFixture::DrawSaveAndCompare(const std::string& name, const std::ve
             picture.parent_path() / (name + ".reopened.png"));
     }
     TheApp().SetActiveView(canvas_->GetPageView());
-    const std::string report = "drawn:\n" + Describe(steps) + "canvas:\n" + Describe(canvas) + "reopened:\n"
+    const std::string report = "drawn:\n" + drawn + "canvas:\n" + Describe(canvas) + "reopened:\n"
         + Describe(reopened) + "chromium:\n" + Describe(browser) + "html:\n" + html + "\ncss:\n" + css;
     for (const auto& [name, shown] : canvas) {
         auto found = browser.find(name);
@@ -429,6 +481,69 @@ TEST_P(DrawnPageFidelity, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
 
 INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages),
     [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+// A master page drawn with a container, and a page built on it whose
+// content is drawn into the container: both published where their canvases
+// show them.
+struct MasterCase {
+    const char* name;
+    std::vector<Step> master;
+    std::vector<Step> content;
+};
+
+void PrintTo(const MasterCase& page, std::ostream* out)
+{
+    *out << page.name;
+}
+
+const MasterCase kMasters[] = {
+    {"two_in_first_row",
+        {Draw("logo", kDivTool, 20, 10, 150, 60), Draw("nav", kDivTool, 200, 10, 360, 60),
+            Draw("holder", kDivTool, 20, 90, 560, 320), Container("holder"), Draw("footer", kDivTool, 20, 430, 560, 60)},
+        {Draw("first", kDivTool, 40, 110, 200, 80), Draw("second", kDivTool, 300, 120, 200, 60)}},
+    {"first_row_drawn_right_first",
+        {Draw("nav", kDivTool, 200, 41, 360, 40), Draw("logo", kDivTool, 20, 11, 150, 70),
+            Draw("holder", kDivTool, 20, 100, 560, 300), Container("holder"), Draw("footer", kDivTool, 20, 421, 560, 60)},
+        {Draw("first", kDivTool, 40, 120, 200, 80), Text("first", kLongLatin)}},
+    {"container_in_first_row",
+        {Draw("holder", kDivTool, 20, 11, 360, 380), Draw("side", kDivTool, 400, 41, 180, 200), Container("holder"),
+            Draw("footer", kDivTool, 20, 421, 560, 60)},
+        {Draw("first", kDivTool, 40, 30, 200, 80)}},
+    {"container_in_a_row",
+        {Draw("header", kDivTool, 20, 10, 560, 60), Draw("holder", kDivTool, 20, 90, 360, 320),
+            Draw("side", kDivTool, 400, 90, 180, 320), Container("holder"), Draw("footer", kDivTool, 20, 430, 560, 60)},
+        {Draw("first", kDivTool, 40, 110, 200, 80)}},
+};
+
+class MasterDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<MasterCase> { };
+
+TEST_P(MasterDrawnPage, PagesOnTheMasterShowItWhereTheCanvasShowsIt)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    const MasterCase& page = GetParam();
+    const std::string master = std::string(page.name) + "_master";
+    tavrotest::ScriptedPrompts prompts;
+    OpenPage(master, PageType::Master);
+    RunSteps(page.master);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(canvas_->SavePage());
+    OpenNewPageOnMaster(page.name, master);
+    ASSERT_FALSE(HasFatalFailure());
+    RunSteps(page.content);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string drawn = "master:\n" + Describe(page.master) + "page:\n" + Describe(page.content);
+    SaveAndCompare(page.name, drawn, prompts);
+    // Build-all writes the page again, with the master as it finds it.
+    CNDilaogBuildAllFile buildAll;
+    buildAll.RunModal(false);
+    EXPECT_TRUE(buildAll.GetFailedPages().empty());
+    TheApp().SetActiveView(canvas_->GetPageView());
+    Compare(page.name, "built by build-all\n" + drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masters, MasterDrawnPage, testing::ValuesIn(kMasters),
+    [](const testing::TestParamInfo<MasterCase>& info) { return std::string(info.param.name); });
 
 // Pages drawn at random the way a user draws them: boxes of every tool at
 // random places and sizes (a box that starts on a box goes into it), some

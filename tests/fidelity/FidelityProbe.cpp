@@ -210,8 +210,15 @@ ShownPage ShowOnCanvas(const std::wstring& pagePath, int width, int height, cons
     fs::create_directories(picture.parent_path());
     canvas->ExportPageImage(options, L"png");
     look.outlineShown = outlines;
-    fidelity_probe::Collect(*canvas->GetElements(), shown);
+    shown = ShownOnCanvas(*canvas->GetElements());
     TheApp().SetActiveView(nullptr);
+    return shown;
+}
+
+ShownPage ShownOnCanvas(const CElementList& elements)
+{
+    ShownPage shown;
+    fidelity_probe::Collect(elements, shown);
     return shown;
 }
 
