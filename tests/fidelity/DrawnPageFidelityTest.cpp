@@ -7,6 +7,8 @@
 #include "editors/style/CStyleModelHandle.h"
 #include "model/CBoxSides.h"
 #include "model/CElementDraw.h"
+#include "model/CElementResizer.h"
+#include "model/CFontStyle.h"
 #include "model/CPageData.h"
 #include "model/CStyleTable.h"
 #include "platform/os/CodePage.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <random>
 #include <sstream>
 
@@ -47,14 +50,16 @@ constexpr int kTextAreaTool = 9;
 constexpr int kButtonTool = 10;
 constexpr int kSelectTool = 13;
 
-enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container };
+enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container, Font, Fill };
 
 // One step of the user's drawing: a box dragged with a tool from its
 // top-left corner, text given to a drawn box, a drawn box deleted, dragged
 // by (width, height), copied and pasted (the copy is named by text), or
 // given a border or padding of `width` pixels on every side through the
 // style editor's calls, or resized by (width, height) at its bottom-right
-// handle, or made the container of a master page.
+// handle, or made the container of a master page, or given a font face
+// (text) of `width` pixels, or a background colour (0xRRGGBB in `width`),
+// through the style editor's calls.
 struct Step {
     Action action;
     std::string name;
@@ -96,6 +101,16 @@ Step Paste(const char* name, const char* copyName)
     return step;
 }
 
+Step Font(const char* name, const wchar_t* face, int size)
+{
+    return {Action::Font, name, 0, 0, 0, size, 0, face};
+}
+
+Step Fill(const char* name, int rgb)
+{
+    return {Action::Fill, name, 0, 0, 0, rgb};
+}
+
 Step Container(const char* name)
 {
     return {Action::Container, name};
@@ -131,6 +146,7 @@ void PrintTo(const PageCase& page, std::ostream* out)
 }
 
 const wchar_t kLongLatin[] = L"A box of text that is long enough to wrap over several lines of its box.";
+const wchar_t kLongCjk[] = L"画布上画出的盒子在浏览器里也在同一处，文字换行的位置相同，用的字体也相同。";
 
 const PageCase kPages[] = {
     {"positioned_on_div", {Draw("div", kDivTool, 20, 20, 300, 200), Draw("pos", kPositionedDivTool, 60, 60, 100, 50)}},
@@ -197,6 +213,27 @@ const PageCase kPages[] = {
     {"resized_beside",
         {Draw("first", kDivTool, 20, 20, 150, 60), Draw("second", kDivTool, 240, 20, 150, 60),
             Draw("under", kDivTool, 20, 200, 200, 60), Resize("first", 30, 80)}},
+    {"float_pulled_back_in_a_row",
+        {Draw("first", kDivTool, 18, 259, 220, 139), Draw("pulled", kDivTool, 153, 254, 78, 128),
+            Draw("next", kDivTool, 317, 244, 60, 84)}},
+    {"row_after_a_box_pulled_up",
+        {Draw("tall", kDivTool, 92, 301, 124, 85), Draw("short", kDivTool, 355, 335, 76, 66),
+            Draw("up", kDivTool, 61, 322, 153, 56), Draw("beside", kDivTool, 400, 266, 96, 96),
+            Draw("below", kDivTool, 12, 391, 144, 75)}},
+    {"boxes_in_a_button",
+        {Draw("button", kButtonTool, 20, 20, 300, 200), Draw("left", kDivTool, 40, 40, 80, 50),
+            Draw("right", kDivTool, 160, 60, 80, 50), Draw("under", kDivTool, 50, 140, 200, 40)}},
+    {"row_is_all_a_button_holds",
+        {Draw("button", kButtonTool, 20, 20, 300, 120), Draw("left", kDivTool, 40, 40, 80, 50),
+            Draw("right", kDivTool, 160, 60, 80, 50)}},
+    {"link_drawn_in_a_link",
+        {Draw("outer", kLinkTool, 20, 20, 400, 200), Draw("inner", kLinkTool, 40, 40, 150, 40),
+            Draw("after", kDivTool, 40, 120, 150, 40)}},
+    {"chosen_faces",
+        {Draw("serif", kDivTool, 20, 20, 260, 120), Text("serif", kLongCjk), Font("serif", L"宋体", 16),
+            Draw("missing", kDivTool, 300, 20, 260, 120), Text("missing", kLongLatin),
+            Font("missing", L"A Face Nobody Installed", 15), Draw("sans", kDivTool, 20, 180, 260, 120),
+            Text("sans", kLongLatin), Font("sans", L"微软雅黑", 14)}},
     {"long_link",
         {Draw("link", kLinkTool, 20, 20, 160, 22),
             Text("link", L"A link whose text is far longer than its box is wide"),
@@ -209,10 +246,16 @@ fs::path BuildDir()
     return dir ? fs::path(dir) : fs::current_path();
 }
 
+fs::path SourceDir()
+{
+    const char* dir = std::getenv("TAVRO_SOURCE_DIR");
+    return dir ? fs::path(dir) : fs::current_path();
+}
+
 std::string Describe(const std::vector<Step>& steps)
 {
     const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding", "resize",
-        "container"};
+        "container", "font", "fill"};
     std::ostringstream out;
     for (const Step& step : steps)
         out << "  " << actions[static_cast<int>(step.action)] << " " << step.name << " tool " << step.tool << " at "
@@ -228,6 +271,22 @@ std::string Describe(const fidelity::ShownPage& page)
     return out.str();
 }
 
+// The text of a box breaks into the same lines at the same words.
+void ExpectSameLines(const std::string& name, const fidelity::ShownBox& canvas, const fidelity::ShownBox& browser)
+{
+    if (canvas.lines.empty())
+        return;
+    std::wostringstream table;
+    for (std::size_t i = 0; i < std::max(canvas.lines.size(), browser.lines.size()); ++i)
+        table << L"\n  " << (i < canvas.lines.size() ? canvas.lines[i] : L"") << L"  |  "
+              << (i < browser.lines.size() ? browser.lines[i] : L"");
+    const std::string lines = os::ToUtf8(table.str());
+    ASSERT_EQ(canvas.lines.size(), browser.lines.size()) << name << " canvas | browser" << lines;
+    for (std::size_t i = 0; i < canvas.lines.size(); ++i)
+        EXPECT_EQ(fidelity::FirstWord(canvas.lines[i]), fidelity::FirstWord(browser.lines[i]))
+            << name << " line " << i + 1 << lines;
+}
+
 class DrawnPageFixture : public tavrotest::CanvasFixture {
 protected:
     void SetUp() override
@@ -235,6 +294,9 @@ protected:
         dataEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_DATA_DIR", (scratch_.Path() / "user").string());
         site_ = scratch_.Path() / "site";
         fs::create_directories(site_ / "BIN");
+        // Every new project gets the picture an image without one shows.
+        fs::create_directories(site_ / "html" / "images");
+        fs::copy_file(SourceDir() / "data" / "default.png", site_ / "html" / "images" / "default.png");
         auto project = std::make_unique<CProjectModel>();
         project->folder = os::FromUtf8(site_.string());
         project->kind = 0;
@@ -318,9 +380,11 @@ protected:
         case Action::Text: {
             CElemeBaseAttrModel* e = Named(step.name);
             ASSERT_NE(e, nullptr) << step.name;
-            e->text = step.text;
+            // As the text command gives a box its text.
+            e->SetText(step.text);
             if (CElementDraw* draw = e->GetDrawObject())
                 draw->InvalidateTextLayout();
+            CElementResizer(e, canvas_->GetPageView()).RelayoutAndRedraw(false, true);
             break;
         }
         case Action::Move: {
@@ -356,6 +420,28 @@ protected:
             copy->attributes[L"data-fx"] = os::FromUtf8(step.copyName);
             drawn_.emplace_back(step.copyName, copy);
             canvas_->ClearSelection();
+            break;
+        }
+        case Action::Font: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            CStyleModelHandle handle;
+            handle.BindPage(e, canvas_->GetPageView());
+            CFontStyle font;
+            font.family = step.text;
+            font.size = step.width;
+            handle.SetFont(&font);
+            break;
+        }
+        case Action::Fill: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            CStyleModelHandle handle;
+            handle.BindPage(e, canvas_->GetPageView());
+            CStyleTable style;
+            style.backgroundColor
+                = CColorRGBA::FromRGBA((step.width >> 16) & 0xFF, (step.width >> 8) & 0xFF, step.width & 0xFF, 255);
+            handle.SetStyleRecord(&style, nullptr);
             break;
         }
         case Action::Border:
@@ -466,6 +552,7 @@ void DrawnPageFixture::Compare(const std::string& name, const std::string& drawn
         const double error = std::max({std::abs(b.left - shown.left), std::abs(b.top - shown.top),
             std::abs(b.right - shown.right), std::abs(b.bottom - shown.bottom)});
         EXPECT_LE(error, kBoxTolerance) << name << "\n" << report;
+        ExpectSameLines(name, shown, b);
     }
     EXPECT_EQ(Describe(reopened), Describe(canvas)) << "the saved page shows other boxes when opened again\n" << report;
 }
@@ -480,6 +567,56 @@ TEST_P(DrawnPageFidelity, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages),
+    [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+// Five small pages drawn on the canvas and shown by Chromium are the same
+// picture, not only the same boxes: over the boxes' areas a pixel agrees when
+// no colour channel differs by more than kPixelChannelTolerance, and at most
+// kDifferingShare of them may disagree (text is anti-aliased by two
+// renderers and its lines are spaced by the face's metrics in each; a
+// button's face is the browser's own).
+constexpr int kPixelChannelTolerance = 64;
+constexpr double kDifferingShare = 0.08;
+
+const PageCase kPictures[] = {
+    {"picture_text",
+        {Draw("latin", kDivTool, 20, 20, 260, 140), Fill("latin", 0xFFF4D0), Text("latin", kLongLatin),
+            Draw("cjk", kDivTool, 300, 20, 260, 140), Fill("cjk", 0xD8ECFF), Text("cjk", kLongCjk)}},
+    {"picture_borders",
+        {Draw("thin", kDivTool, 20, 20, 200, 100), Border("thin", 1), Draw("thick", kDivTool, 260, 20, 200, 100),
+            Border("thick", 4), Fill("thick", 0xE0F0E0), Draw("padded", kDivTool, 20, 160, 300, 120),
+            Padding("padded", 10), Border("padded", 2), Fill("padded", 0xF0E0E0)}},
+    {"picture_image",
+        {Draw("plain", kImageTool, 20, 20, 160, 120), Draw("framed", kImageTool, 220, 20, 200, 150),
+            Border("framed", 3)}},
+    {"picture_button",
+        {Draw("button", kButtonTool, 20, 20, 140, 40), Draw("wide", kButtonTool, 20, 100, 300, 60),
+            Draw("after", kDivTool, 20, 200, 200, 60), Fill("after", 0xC0D8F0)}},
+    {"picture_float_row",
+        {Draw("a", kDivTool, 20, 20, 150, 100), Fill("a", 0xE04040), Draw("b", kDivTool, 200, 40, 150, 100),
+            Fill("b", 0x40A040), Draw("c", kDivTool, 380, 20, 180, 140), Fill("c", 0x4060D0),
+            Draw("under", kDivTool, 20, 220, 540, 60), Fill("under", 0x808080)}},
+};
+
+class PictureFidelity : public DrawnPageFixture, public testing::WithParamInterface<PageCase> { };
+
+TEST_P(PictureFidelity, ChromiumPaintsThePageAsTheCanvasDoes)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    const std::string name = GetParam().name;
+    DrawSaveAndCompare(name, GetParam().steps);
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path pictures = BuildDir() / "test-pictures" / "fidelity";
+    const double differing = fidelity::CompareAndJoin(pictures / (name + ".reopened.png"),
+        pictures / (name + ".drawn.png"), fidelity::ShownOnCanvas(*canvas_->GetElements()), kPixelChannelTolerance,
+        pictures / (name + ".png"));
+    std::cout << name << ": " << differing * 100 << "% of the boxes' pixels differ\n";
+    RecordProperty("differing_pixel_share", std::to_string(differing));
+    EXPECT_LE(differing, kDifferingShare) << "see " << (pictures / (name + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureFidelity, testing::ValuesIn(kPictures),
     [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 // A master page drawn with a container, and a page built on it whose
@@ -593,9 +730,24 @@ std::vector<Step> RandomPage(unsigned seed)
     return steps;
 }
 
-// Seeds whose pages come out exact; a failing seed prints the page, the
-// canvas's and Chromium's boxes and the generated HTML and CSS.
-const unsigned kSeeds[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 37, 139};
+// The seeds CI runs: a failing seed prints the page, the canvas's and
+// Chromium's boxes and the generated HTML and CSS. Left out are the pages
+// whose boxes overlap so far that a negative margin is larger than its box
+// (a browser then lets the next float pass beside or above it where the
+// canvas keeps it in line), or that put a box floating right among boxes
+// floating left; four of them also hold boxes in a button.
+constexpr unsigned kFirstSeed = 1;
+constexpr unsigned kLastSeed = 200;
+const unsigned kSeedsLeftOut[] = {15, 17, 24, 25, 56, 59, 99, 109, 111, 112, 117, 128, 132, 137, 140, 142, 151, 156, 179};
+
+std::vector<unsigned> CiSeeds()
+{
+    std::vector<unsigned> seeds;
+    for (unsigned seed = kFirstSeed; seed <= kLastSeed; ++seed)
+        if (std::find(std::begin(kSeedsLeftOut), std::end(kSeedsLeftOut), seed) == std::end(kSeedsLeftOut))
+            seeds.push_back(seed);
+    return seeds;
+}
 
 class RandomDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<unsigned> { };
 
@@ -606,6 +758,7 @@ TEST_P(RandomDrawnPage, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
     DrawSaveAndCompare("seed" + std::to_string(GetParam()), RandomPage(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomDrawnPage, testing::ValuesIn(kSeeds));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomDrawnPage, testing::ValuesIn(CiSeeds()),
+    [](const testing::TestParamInfo<unsigned>& info) { return "seed" + std::to_string(info.param); });
 
 } // namespace drawn_page_fidelity_test

@@ -35,6 +35,13 @@ ShownPage ShowOnCanvas(const std::wstring& pagePath, int width, int height, cons
 // fixture name, as the canvas shows them.
 ShownPage ShownOnCanvas(const CElementList& elements);
 
+// The two pictures side by side (canvas left, browser right) saved at
+// joined, and the share of the pixels over the boxes' areas where a colour
+// channel differs by more than channelTolerance (1 when a picture is
+// missing).
+double CompareAndJoin(const std::filesystem::path& canvasPng, const std::filesystem::path& browserPng,
+                      const ShownPage& boxes, int channelTolerance, const std::filesystem::path& joined);
+
 // The first word of a line: up to its first blank, a CJK character alone.
 std::wstring FirstWord(const std::wstring& line);
 
