@@ -736,14 +736,14 @@ std::vector<Step> RandomPage(unsigned seed)
 // (a browser then lets the next float pass beside or above it where the
 // canvas keeps it in line), or that put a box floating right among boxes
 // floating left; four of them also hold boxes in a button.
-constexpr unsigned kFirstSeed = 1;
-constexpr unsigned kLastSeed = 200;
 const unsigned kSeedsLeftOut[] = {15, 17, 24, 25, 56, 59, 99, 109, 111, 112, 117, 128, 132, 137, 140, 142, 151, 156, 179};
 
-std::vector<unsigned> CiSeeds()
+// Seeds 1 to 200 in four quarters, each a suite of its own: ctest then runs
+// the quarters side by side, and no one of them nears the per-test limit.
+std::vector<unsigned> CiSeeds(unsigned first, unsigned last)
 {
     std::vector<unsigned> seeds;
-    for (unsigned seed = kFirstSeed; seed <= kLastSeed; ++seed)
+    for (unsigned seed = first; seed <= last; ++seed)
         if (std::find(std::begin(kSeedsLeftOut), std::end(kSeedsLeftOut), seed) == std::end(kSeedsLeftOut))
             seeds.push_back(seed);
     return seeds;
@@ -758,7 +758,14 @@ TEST_P(RandomDrawnPage, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
     DrawSaveAndCompare("seed" + std::to_string(GetParam()), RandomPage(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomDrawnPage, testing::ValuesIn(CiSeeds()),
-    [](const testing::TestParamInfo<unsigned>& info) { return "seed" + std::to_string(info.param); });
+std::string SeedName(const testing::TestParamInfo<unsigned>& info)
+{
+    return "seed" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds1, RandomDrawnPage, testing::ValuesIn(CiSeeds(1, 50)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds51, RandomDrawnPage, testing::ValuesIn(CiSeeds(51, 100)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds101, RandomDrawnPage, testing::ValuesIn(CiSeeds(101, 150)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds151, RandomDrawnPage, testing::ValuesIn(CiSeeds(151, 200)), SeedName);
 
 } // namespace drawn_page_fidelity_test
