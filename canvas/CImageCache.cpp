@@ -5,6 +5,7 @@
 #include "canvas/draw/CD2DImageHolder.h"
 #include "canvas/images/BackgroundImageComposer.h"
 #include "canvas/images/CBoxShadowImage.h"
+#include "generate/SiteLinks.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/Md5Helpers.h"
@@ -150,6 +151,27 @@ CImageCache::ImageHolderPtr CImageCache::LoadElementImage(CElemeBaseAttrModel* e
     ImageHolderPtr result = std::move(holder);
     PutImage(key, result);
     return result;
+}
+
+CImageCache::ImageHolderPtr CImageCache::GetDefaultPicture()
+{
+    if (!enabled_ || !draw_)
+        return nullptr;
+    const std::wstring relative = sitelinks::DefaultImage();
+    if (ImageHolderPtr holder = GetImage(relative))
+        return holder;
+    const std::wstring path = ResolveImagePath(relative);
+    if (path.empty() || !PathExists(path))
+        return nullptr;
+    auto picture = std::make_unique<gfx::Bitmap>(
+        gfx::ImageFile::Load(os::ResolveWinPath(path), gfx::ImageFile::kPagePictureMaxPixels));
+    if (!picture->IsValid())
+        return nullptr;
+    ImageHolderPtr holder = draw_->ImageFromGdiplus(std::move(picture), false);
+    if (!holder || !holder->IsValid())
+        return nullptr;
+    PutImage(relative, holder);
+    return holder;
 }
 
 std::wstring CImageCache::BackgroundKey(const std::wstring& path, int width, int height)

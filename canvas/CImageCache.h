@@ -58,6 +58,10 @@ public:
     // The element's picture at its outer size, clipped to its rounded
     // corners; stored under the image record's key.
     ImageHolderPtr LoadElementImage(CElemeBaseAttrModel* element) override;
+    // The picture the published page shows for an image without one of its
+    // own (the project's "images/default.png"), unscaled; null when the
+    // project has none.
+    ImageHolderPtr GetDefaultPicture();
     // Gives the style record the holder of its composed background for a
     // box of this size; one holder per path and size.
     void GetBackgroundImage(CStyleTable* style, int width, int height) override;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "canvas/CImageCache.h"
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CD2DImageHolder.h"
 #include "canvas/draw/CDrawBrush.h"
@@ -31,14 +32,18 @@ void CPageDrawImage::Paint()
         const CBorderStyle& border = styleTable->border;
         insets = {border.left.width.pixel, border.top.width.pixel, border.right.width.pixel, border.bottom.width.pixel};
     }
-    if (!picture_) {
+    // Without a picture of its own the page shows the project's default
+    // picture; only a project without one gets the drawn placeholder.
+    const std::shared_ptr<CD2DImageHolder> shown
+        = picture_ ? picture_ : (imageCache ? imageCache->GetDefaultPicture() : nullptr);
+    if (!shown) {
         PaintPlaceholder();
         return;
     }
     PaintShadow();
-    draw->DrawImageAlpha(picture_.get(), GetScreenLeft() + insets[0], GetScreenTop() + insets[1],
-                         GetScreenRight() - insets[2], GetScreenBottom() - insets[3], 0, 0, float(picture_->width),
-                         float(picture_->height), float(GetOpacity(true)) / 100.0f);
+    draw->DrawImageAlpha(shown.get(), GetScreenLeft() + insets[0], GetScreenTop() + insets[1],
+                         GetScreenRight() - insets[2], GetScreenBottom() - insets[3], 0, 0, float(shown->width),
+                         float(shown->height), float(GetOpacity(true)) / 100.0f);
     CPageDraw::Paint();
 }
 

@@ -194,7 +194,12 @@ void CHtmlWrite::BeginRow(const CElemeBaseAttrModel& e, RowState& state, std::ws
     if (state.wrapped && !state.startOfRow && row != state.row)
         CloseWrapper(state, html);
     state.row = row;
-    state.wrapped = row->multiMember != 0 && static_cast<int>(row->members.size()) != state.listCount ? 1 : 0;
+    // Inside a button the base stylesheet stacks the boxes from the top as
+    // grid items, which do not float: a row keeps its wrapper there even
+    // when it holds the whole list.
+    const bool inButton = e.parent && e.parent->kind == ElemeKind::Button;
+    const bool wholeList = static_cast<int>(row->members.size()) == state.listCount && !inButton;
+    state.wrapped = row->multiMember != 0 && !wholeList ? 1 : 0;
     if (state.wrapped && state.startOfRow) {
         ++state.rowCounter;
         state.nthIndex = 1;

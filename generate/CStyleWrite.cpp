@@ -18,6 +18,8 @@
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/gfx/FontAliases.h"
+#include "platform/os/CodePage.h"
 #include "store/CConfigStore.h"
 
 #include <cmath>
@@ -26,6 +28,18 @@ namespace {
 
 const wchar_t* const kTransitionPrefixes[] = {L"-webkit-", L"-moz-", L"-o-", L"-ms-"};
 const wchar_t kMissingRowText[] = L"无法找到ROWID";
+
+// The family as chosen, then the face the canvas draws it with when that is
+// another one: a browser without the chosen face falls back to the same face
+// as the canvas instead of its own default.
+std::wstring FontFamilyList(const std::wstring& family)
+{
+    std::wstring list = L"'" + family + L"'";
+    const std::wstring drawn = os::FromUtf8(gfx::FontAliases::Resolve(family));
+    if (!IsSameTextNoCase(drawn, family))
+        list += L",'" + drawn + L"'";
+    return list;
+}
 
 // A length in pixels is written as the box the canvas draws: the canvas
 // draws border and padding around a box's width and height (a form
@@ -450,7 +464,7 @@ void CStyleWrite::WriteFont(const CFontStyle* font, std::wstring& decls) const
     if (!font)
         return;
     if (!font->family.empty())
-        decls += L"font-family: '" + font->family + L"';";
+        decls += L"font-family: " + FontFamilyList(font->family) + L";";
     if (font->color.IsSet())
         decls += L"color: " + ColorToCss(&font->color) + L";";
     if (font->size >= 0)

@@ -38,6 +38,16 @@ bool IsListItemKind(int kind)
     return kind == ElemeKind::Li || kind == ElemeKind::Dd || kind == ElemeKind::Dt;
 }
 
+// A browser ends a link where another one starts, so a link inside a link
+// (at any depth) would tear its container apart on the published page.
+bool IsInsideLink(const CElemeBaseAttrModel& element)
+{
+    for (const CElemeBaseAttrModel* above = element.parent; above; above = above->parent)
+        if (above->kind == ElemeKind::Link)
+            return true;
+    return false;
+}
+
 // The kind an element takes as a child of `parent`, or its own kind.
 int ChildKindUnder(const CElemeBaseAttrModel& parent, const CElemeBaseAttrModel& element)
 {
@@ -125,7 +135,10 @@ void CElementTreeOps::FixChildKind(CElemeBaseAttrModel& element)
 {
     if (!element.parent)
         return;
-    const int kind = ChildKindUnder(*element.parent, element);
+    int kind = ChildKindUnder(*element.parent, element);
+    // As a list item inside a link does, it becomes a box.
+    if (kind == ElemeKind::Link && IsInsideLink(element))
+        kind = ElemeKind::Div;
     if (kind == element.kind)
         return;
     element.kind = kind;
@@ -415,7 +428,8 @@ void CElementTreeOps::LayoutSiblings(CElemeBaseAttrModel& element, CElementList&
 
 void CElementTreeOps::RunFlow()
 {
-    lineBottom_ = lineTop_ = floatsBottom_ = static_cast<float>(contentTop_);
+    lineBottom_ = lineTop_ = static_cast<float>(contentTop_);
+    leftFloatsEdge_ = static_cast<float>(contentLeft_);
     pending_ = PendingFloatRow{};
     bool first = true;
     CElemeBaseAttrModel* previous = nullptr;
@@ -476,6 +490,10 @@ void CElementTreeOps::PlaceFlowed(CElemeBaseAttrModel& x, CElemeBaseAttrModel* p
         x.displayBits &= ~4;
     PlaceMargins(x, *row, previous);
     PlaceRightOverflow(x);
+    const bool whollyLeft = x.parent && x.GetRight() <= x.parent->GetContentLeft();
+    if (!whollyLeft)
+        leftFloatsEdge_ = std::max(leftFloatsEdge_,
+            static_cast<float>(x.GetRight()) + NonNegative(x.GetMarginRight(false)));
     if (armDisplay && !x.IsFloating() && x.IsContentSized())
         x.displayBits |= 4;
 }
@@ -497,9 +515,11 @@ bool CElementTreeOps::CloseLine(CElemeBaseAttrModel& x, CRowIdEntry& row, const 
             row.lastMemberMinWidth = 0;
         }
     }
-    lineTop_ = x.IsFloating() ? std::max(lineBottom_, floatsBottom_) : lineBottom_;
-    // The row's wrapper reaches at least down to where its clearance put it.
-    lineBottom_ = lineTop_;
+    // A row of floats is written in a wrapper that holds its floats (its own
+    // formatting context), so the next line starts at the last box's bottom
+    // even where a negative margin pulled that box up beside the floats.
+    lineTop_ = lineBottom_;
+    leftFloatsEdge_ = static_cast<float>(contentLeft_);
     pending_.wrapLimit = static_cast<float>(contentLeft_);
     pending_.wrapped = false;
     return !previous.IsFloating() && previous.IsContentSized() && (previous.displayBits & 4) == 0;
@@ -507,14 +527,14 @@ bool CElementTreeOps::CloseLine(CElemeBaseAttrModel& x, CRowIdEntry& row, const 
 
 void CElementTreeOps::PlaceMargins(CElemeBaseAttrModel& x, CRowIdEntry& row, const CElemeBaseAttrModel* previous)
 {
-    float leftReference = static_cast<float>(contentLeft_);
-    if (previous) {
-        const bool whollyLeft = previous->parent && previous->GetRight() <= previous->parent->GetContentLeft();
-        if (!whollyLeft)
-            leftReference = static_cast<float>(previous->GetRight()) + NonNegative(previous->GetMarginRight(false));
-    } else {
+    if (!previous) {
         row.autoHeight = 0;
+        leftFloatsEdge_ = static_cast<float>(contentLeft_);
     }
+    // A browser puts a box floating left beyond every earlier left float of
+    // its line, not only the one before it (that one may have been pulled
+    // back by a negative margin); the boxes floating right stand aside.
+    const float leftReference = leftFloatsEdge_;
     if (x.IsHeightAuto())
         row.autoHeight = 1;
     StoreMargin(x.margins.left, static_cast<int>(static_cast<float>(x.GetLeft()) - leftReference));
@@ -522,12 +542,10 @@ void CElementTreeOps::PlaceMargins(CElemeBaseAttrModel& x, CRowIdEntry& row, con
     // A block in the flow is followed from its own bottom, even when its
     // margin pulled it up beside what came before.
     const float bottom = static_cast<float>(x.GetBottom()) + NonNegative(x.GetMarginBottom());
-    if (x.IsFloating()) {
+    if (x.IsFloating())
         ExtendLine(x);
-        floatsBottom_ = std::max(floatsBottom_, bottom);
-    } else {
+    else
         lineBottom_ = bottom;
-    }
 }
 
 void CElementTreeOps::PlaceRightOverflow(CElemeBaseAttrModel& x)

@@ -135,8 +135,7 @@ private:
 
     float lineBottom_ = 0.0f;
     float lineTop_ = 0.0f;
-    // The lowest bottom of the floats placed so far: a row of floats is
-    // written in a wrapper that clears them all.
-    float floatsBottom_ = 0.0f;
+    // The right margin edge of the left floats placed so far in the line.
+    float leftFloatsEdge_ = 0.0f;
     PendingFloatRow pending_;
 };

@@ -168,6 +168,25 @@ TEST(InsertByFlow, AListItemInsideALinkBecomesADiv)
     EXPECT_EQ(item->kind, ElemeKind::Div);
 }
 
+// A browser closes the outer link where a nested one starts.
+TEST(InsertByFlow, ALinkInsideALinkAtAnyDepthBecomesADiv)
+{
+    LayoutPage page;
+    CElemeBaseAttrModel* link = page.Add(nullptr, 0, 0, 500, 500);
+    link->kind = ElemeKind::Link;
+    CElemeBaseAttrModel* box = page.Add(link, 0, 0, 300, 300);
+    for (CElemeBaseAttrModel* parent : {link, box}) {
+        CElemeBaseAttrModel* inner = page.Box(parent, 0, 0, 100, 50);
+        inner->kind = ElemeKind::Link;
+        inner->AttachToParent(parent);
+        EXPECT_EQ(inner->kind, ElemeKind::Div);
+    }
+    CElemeBaseAttrModel* outside = page.Box(nullptr, 0, 0, 100, 50);
+    outside->kind = ElemeKind::Link;
+    outside->AttachToParent(page.Add(nullptr, 0, 520, 200, 60));
+    EXPECT_EQ(outside->kind, ElemeKind::Link);
+}
+
 TEST(AttachToRowId, AnUnknownRowIsReportedAndChangesNothing)
 {
     LayoutPage page;

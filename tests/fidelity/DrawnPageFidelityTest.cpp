@@ -7,12 +7,17 @@
 #include "editors/style/CStyleModelHandle.h"
 #include "model/CBoxSides.h"
 #include "model/CElementDraw.h"
+#include "model/CElementResizer.h"
+#include "model/CFontStyle.h"
 #include "model/CPageData.h"
 #include "model/CStyleTable.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
+#include "shell/CNDilaogBuildAllFile.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
+#include "store/CProjectSerializer.h"
 #include "support/CanvasFixture.h"
 #include "support/ExternalTools.h"
 #include "support/ScriptedPrompts.h"
@@ -22,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <random>
 #include <sstream>
 
@@ -44,14 +50,16 @@ constexpr int kTextAreaTool = 9;
 constexpr int kButtonTool = 10;
 constexpr int kSelectTool = 13;
 
-enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize };
+enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container, Font, Fill };
 
 // One step of the user's drawing: a box dragged with a tool from its
 // top-left corner, text given to a drawn box, a drawn box deleted, dragged
 // by (width, height), copied and pasted (the copy is named by text), or
 // given a border or padding of `width` pixels on every side through the
 // style editor's calls, or resized by (width, height) at its bottom-right
-// handle.
+// handle, or made the container of a master page, or given a font face
+// (text) of `width` pixels, or a background colour (0xRRGGBB in `width`),
+// through the style editor's calls.
 struct Step {
     Action action;
     std::string name;
@@ -93,6 +101,21 @@ Step Paste(const char* name, const char* copyName)
     return step;
 }
 
+Step Font(const char* name, const wchar_t* face, int size)
+{
+    return {Action::Font, name, 0, 0, 0, size, 0, face};
+}
+
+Step Fill(const char* name, int rgb)
+{
+    return {Action::Fill, name, 0, 0, 0, rgb};
+}
+
+Step Container(const char* name)
+{
+    return {Action::Container, name};
+}
+
 Step Border(const std::string& name, int width)
 {
     return {Action::Border, name, 0, 0, 0, width};
@@ -123,6 +146,7 @@ void PrintTo(const PageCase& page, std::ostream* out)
 }
 
 const wchar_t kLongLatin[] = L"A box of text that is long enough to wrap over several lines of its box.";
+const wchar_t kLongCjk[] = L"画布上画出的盒子在浏览器里也在同一处，文字换行的位置相同，用的字体也相同。";
 
 const PageCase kPages[] = {
     {"positioned_on_div", {Draw("div", kDivTool, 20, 20, 300, 200), Draw("pos", kPositionedDivTool, 60, 60, 100, 50)}},
@@ -189,6 +213,27 @@ const PageCase kPages[] = {
     {"resized_beside",
         {Draw("first", kDivTool, 20, 20, 150, 60), Draw("second", kDivTool, 240, 20, 150, 60),
             Draw("under", kDivTool, 20, 200, 200, 60), Resize("first", 30, 80)}},
+    {"float_pulled_back_in_a_row",
+        {Draw("first", kDivTool, 18, 259, 220, 139), Draw("pulled", kDivTool, 153, 254, 78, 128),
+            Draw("next", kDivTool, 317, 244, 60, 84)}},
+    {"row_after_a_box_pulled_up",
+        {Draw("tall", kDivTool, 92, 301, 124, 85), Draw("short", kDivTool, 355, 335, 76, 66),
+            Draw("up", kDivTool, 61, 322, 153, 56), Draw("beside", kDivTool, 400, 266, 96, 96),
+            Draw("below", kDivTool, 12, 391, 144, 75)}},
+    {"boxes_in_a_button",
+        {Draw("button", kButtonTool, 20, 20, 300, 200), Draw("left", kDivTool, 40, 40, 80, 50),
+            Draw("right", kDivTool, 160, 60, 80, 50), Draw("under", kDivTool, 50, 140, 200, 40)}},
+    {"row_is_all_a_button_holds",
+        {Draw("button", kButtonTool, 20, 20, 300, 120), Draw("left", kDivTool, 40, 40, 80, 50),
+            Draw("right", kDivTool, 160, 60, 80, 50)}},
+    {"link_drawn_in_a_link",
+        {Draw("outer", kLinkTool, 20, 20, 400, 200), Draw("inner", kLinkTool, 40, 40, 150, 40),
+            Draw("after", kDivTool, 40, 120, 150, 40)}},
+    {"chosen_faces",
+        {Draw("serif", kDivTool, 20, 20, 260, 120), Text("serif", kLongCjk), Font("serif", L"宋体", 16),
+            Draw("missing", kDivTool, 300, 20, 260, 120), Text("missing", kLongLatin),
+            Font("missing", L"A Face Nobody Installed", 15), Draw("sans", kDivTool, 20, 180, 260, 120),
+            Text("sans", kLongLatin), Font("sans", L"微软雅黑", 14)}},
     {"long_link",
         {Draw("link", kLinkTool, 20, 20, 160, 22),
             Text("link", L"A link whose text is far longer than its box is wide"),
@@ -201,9 +246,16 @@ fs::path BuildDir()
     return dir ? fs::path(dir) : fs::current_path();
 }
 
+fs::path SourceDir()
+{
+    const char* dir = std::getenv("TAVRO_SOURCE_DIR");
+    return dir ? fs::path(dir) : fs::current_path();
+}
+
 std::string Describe(const std::vector<Step>& steps)
 {
-    const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding", "resize"};
+    const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding", "resize",
+        "container", "font", "fill"};
     std::ostringstream out;
     for (const Step& step : steps)
         out << "  " << actions[static_cast<int>(step.action)] << " " << step.name << " tool " << step.tool << " at "
@@ -219,6 +271,22 @@ std::string Describe(const fidelity::ShownPage& page)
     return out.str();
 }
 
+// The text of a box breaks into the same lines at the same words.
+void ExpectSameLines(const std::string& name, const fidelity::ShownBox& canvas, const fidelity::ShownBox& browser)
+{
+    if (canvas.lines.empty())
+        return;
+    std::wostringstream table;
+    for (std::size_t i = 0; i < std::max(canvas.lines.size(), browser.lines.size()); ++i)
+        table << L"\n  " << (i < canvas.lines.size() ? canvas.lines[i] : L"") << L"  |  "
+              << (i < browser.lines.size() ? browser.lines[i] : L"");
+    const std::string lines = os::ToUtf8(table.str());
+    ASSERT_EQ(canvas.lines.size(), browser.lines.size()) << name << " canvas | browser" << lines;
+    for (std::size_t i = 0; i < canvas.lines.size(); ++i)
+        EXPECT_EQ(fidelity::FirstWord(canvas.lines[i]), fidelity::FirstWord(browser.lines[i]))
+            << name << " line " << i + 1 << lines;
+}
+
 class DrawnPageFixture : public tavrotest::CanvasFixture {
 protected:
     void SetUp() override
@@ -226,6 +294,9 @@ protected:
         dataEnv_ = std::make_unique<tavrotest::ScopedEnv>("TAVRO_DATA_DIR", (scratch_.Path() / "user").string());
         site_ = scratch_.Path() / "site";
         fs::create_directories(site_ / "BIN");
+        // Every new project gets the picture an image without one shows.
+        fs::create_directories(site_ / "html" / "images");
+        fs::copy_file(SourceDir() / "data" / "default.png", site_ / "html" / "images" / "default.png");
         auto project = std::make_unique<CProjectModel>();
         project->folder = os::FromUtf8(site_.string());
         project->kind = 0;
@@ -243,14 +314,44 @@ protected:
         TheApp().SetCurrentProject(nullptr);
     }
 
-    void OpenPage(const std::string& name)
+    std::wstring PagePath(const std::wstring& file) const
     {
-        const std::wstring file = os::FromUtf8(name) + L".qel";
+        return os::FromUtf8(site_.string()) + L"\\BIN\\" + file;
+    }
+
+    void OpenPage(const std::string& name, int pageType = PageType::Normal)
+    {
+        const std::wstring file = os::FromUtf8(name) + (pageType == PageType::Master ? L".mqel" : L".qel");
         Open(kPageWidth, kPageHeight, 100, [&] {
             CPageData& page = *canvas_->GetPageData();
-            page.filePath = os::FromUtf8(site_.string()) + L"\\BIN\\" + file;
+            page.filePath = PagePath(file);
             page.name = file;
-            page.pageType = PageType::Normal;
+            page.pageType = pageType;
+        });
+        TheApp().SetActiveView(canvas_->GetPageView());
+    }
+
+    // A new page on the master page, made as the add-page dialog makes it
+    // (its file first) and opened from its file.
+    void OpenNewPageOnMaster(const std::string& name, const std::string& master)
+    {
+        const std::wstring file = os::FromUtf8(name) + L".qel";
+        CPageData created;
+        created.guid = L"{" + os::FromUtf8(name) + L"}";
+        created.name = file;
+        created.filePath = PagePath(file);
+        created.pageType = PageType::Normal;
+        created.width = kPageWidth;
+        created.height = kPageHeight;
+        created.masterPagePath = L"\\" + os::FromUtf8(master) + L".mqel";
+        ASSERT_TRUE(CProjectSerializer().CreatePageFile(created));
+        canvas_.reset();
+        drawn_.clear();
+        Open(kPageWidth, kPageHeight, 100, [&] {
+            CPageData* page = canvas_->GetPageData();
+            page->filePath = created.filePath;
+            page->pageType = PageType::Normal;
+            CPageLoader(canvas_->GetPageView()).LoadPage(&page);
         });
         TheApp().SetActiveView(canvas_->GetPageView());
     }
@@ -279,9 +380,11 @@ protected:
         case Action::Text: {
             CElemeBaseAttrModel* e = Named(step.name);
             ASSERT_NE(e, nullptr) << step.name;
-            e->text = step.text;
+            // As the text command gives a box its text.
+            e->SetText(step.text);
             if (CElementDraw* draw = e->GetDrawObject())
                 draw->InvalidateTextLayout();
+            CElementResizer(e, canvas_->GetPageView()).RelayoutAndRedraw(false, true);
             break;
         }
         case Action::Move: {
@@ -319,6 +422,28 @@ protected:
             canvas_->ClearSelection();
             break;
         }
+        case Action::Font: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            CStyleModelHandle handle;
+            handle.BindPage(e, canvas_->GetPageView());
+            CFontStyle font;
+            font.family = step.text;
+            font.size = step.width;
+            handle.SetFont(&font);
+            break;
+        }
+        case Action::Fill: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            CStyleModelHandle handle;
+            handle.BindPage(e, canvas_->GetPageView());
+            CStyleTable style;
+            style.backgroundColor
+                = CColorRGBA::FromRGBA((step.width >> 16) & 0xFF, (step.width >> 8) & 0xFF, step.width & 0xFF, 255);
+            handle.SetStyleRecord(&style, nullptr);
+            break;
+        }
         case Action::Border:
         case Action::Padding: {
             CElemeBaseAttrModel* e = Named(step.name);
@@ -342,6 +467,12 @@ protected:
             }
             break;
         }
+        case Action::Container: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            ASSERT_TRUE(canvas_->GetPageView()->SetContainer(*e, true)) << step.name;
+            break;
+        }
         case Action::Delete: {
             CElemeBaseAttrModel* e = Named(step.name);
             ASSERT_NE(e, nullptr) << step.name;
@@ -355,21 +486,38 @@ protected:
         harness_.Pump();
     }
 
+    void RunSteps(const std::vector<Step>& steps)
+    {
+        for (const Step& step : steps) {
+            Run(step);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
     // The steps on a new page, saved as Ctrl+S saves it; every drawn box
     // in Chromium within the tolerance of the canvas's box, and the same
     // boxes when the saved page is opened again.
-    void DrawSaveAndCompare(const std::string& name, const std::vector<Step>& steps);
-
-    // The drawn boxes as the canvas shows them.
-    fidelity::ShownPage CanvasBoxes() const
+    void DrawSaveAndCompare(const std::string& name, const std::vector<Step>& steps)
     {
-        fidelity::ShownPage page;
-        for (const auto& [name, e] : drawn_) {
-            const CIntRect rect = e->GetRect();
-            page[name] = {double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)};
-        }
-        return page;
+        tavrotest::ScriptedPrompts prompts;
+        OpenPage(name);
+        RunSteps(steps);
+        if (!HasFatalFailure())
+            SaveAndCompare(name, Describe(steps), prompts);
     }
+
+    // The open page saved as Ctrl+S saves it and compared box by box.
+    void SaveAndCompare(const std::string& name, const std::string& drawn, const tavrotest::ScriptedPrompts& prompts)
+    {
+        ASSERT_TRUE(canvas_->SavePage());
+        EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
+        Compare(name, drawn);
+    }
+
+    // The open page's boxes on the canvas against its generated page in
+    // Chromium and against the saved page opened again.
+    void Compare(const std::string& name, const std::string& drawn);
 
     tavrotest::TempDir scratch_;
     std::unique_ptr<tavrotest::ScopedEnv> dataEnv_;
@@ -377,19 +525,9 @@ protected:
     std::vector<std::pair<std::string, CElemeBaseAttrModel*>> drawn_;
 };
 
-void DrawnPageFixture::DrawSaveAndCompare(const std::string& name, const std::vector<Step>& steps)
+void DrawnPageFixture::Compare(const std::string& name, const std::string& drawn)
 {
-    tavrotest::ScriptedPrompts prompts;
-    OpenPage(name);
-    for (const Step& step : steps) {
-        Run(step);
-        if (HasFatalFailure())
-            return;
-    }
-    ASSERT_TRUE(canvas_->SavePage());
-    EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
-
-    const fidelity::ShownPage canvas = CanvasBoxes();
+    const fidelity::ShownPage canvas = fidelity::ShownOnCanvas(*canvas_->GetElements());
     const fs::path picture = BuildDir() / "test-pictures" / "fidelity" / (name + ".drawn.png");
     const fidelity::ShownPage browser
         = fidelity::ProbeInChromium(site_ / "html", name, kPageWidth, kPageHeight, picture);
@@ -402,7 +540,7 @@ void DrawnPageFixture::DrawSaveAndCompare(const std::string& name, const std::ve
             picture.parent_path() / (name + ".reopened.png"));
     }
     TheApp().SetActiveView(canvas_->GetPageView());
-    const std::string report = "drawn:\n" + Describe(steps) + "canvas:\n" + Describe(canvas) + "reopened:\n"
+    const std::string report = "drawn:\n" + drawn + "canvas:\n" + Describe(canvas) + "reopened:\n"
         + Describe(reopened) + "chromium:\n" + Describe(browser) + "html:\n" + html + "\ncss:\n" + css;
     for (const auto& [name, shown] : canvas) {
         auto found = browser.find(name);
@@ -414,6 +552,7 @@ void DrawnPageFixture::DrawSaveAndCompare(const std::string& name, const std::ve
         const double error = std::max({std::abs(b.left - shown.left), std::abs(b.top - shown.top),
             std::abs(b.right - shown.right), std::abs(b.bottom - shown.bottom)});
         EXPECT_LE(error, kBoxTolerance) << name << "\n" << report;
+        ExpectSameLines(name, shown, b);
     }
     EXPECT_EQ(Describe(reopened), Describe(canvas)) << "the saved page shows other boxes when opened again\n" << report;
 }
@@ -429,6 +568,119 @@ TEST_P(DrawnPageFidelity, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
 
 INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages),
     [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+// Five small pages drawn on the canvas and shown by Chromium are the same
+// picture, not only the same boxes: over the boxes' areas a pixel agrees when
+// no colour channel differs by more than kPixelChannelTolerance, and at most
+// kDifferingShare of them may disagree (text is anti-aliased by two
+// renderers and its lines are spaced by the face's metrics in each; a
+// button's face is the browser's own).
+constexpr int kPixelChannelTolerance = 64;
+constexpr double kDifferingShare = 0.08;
+
+const PageCase kPictures[] = {
+    {"picture_text",
+        {Draw("latin", kDivTool, 20, 20, 260, 140), Fill("latin", 0xFFF4D0), Text("latin", kLongLatin),
+            Draw("cjk", kDivTool, 300, 20, 260, 140), Fill("cjk", 0xD8ECFF), Text("cjk", kLongCjk)}},
+    {"picture_borders",
+        {Draw("thin", kDivTool, 20, 20, 200, 100), Border("thin", 1), Draw("thick", kDivTool, 260, 20, 200, 100),
+            Border("thick", 4), Fill("thick", 0xE0F0E0), Draw("padded", kDivTool, 20, 160, 300, 120),
+            Padding("padded", 10), Border("padded", 2), Fill("padded", 0xF0E0E0)}},
+    {"picture_image",
+        {Draw("plain", kImageTool, 20, 20, 160, 120), Draw("framed", kImageTool, 220, 20, 200, 150),
+            Border("framed", 3)}},
+    {"picture_button",
+        {Draw("button", kButtonTool, 20, 20, 140, 40), Draw("wide", kButtonTool, 20, 100, 300, 60),
+            Draw("after", kDivTool, 20, 200, 200, 60), Fill("after", 0xC0D8F0)}},
+    {"picture_float_row",
+        {Draw("a", kDivTool, 20, 20, 150, 100), Fill("a", 0xE04040), Draw("b", kDivTool, 200, 40, 150, 100),
+            Fill("b", 0x40A040), Draw("c", kDivTool, 380, 20, 180, 140), Fill("c", 0x4060D0),
+            Draw("under", kDivTool, 20, 220, 540, 60), Fill("under", 0x808080)}},
+};
+
+class PictureFidelity : public DrawnPageFixture, public testing::WithParamInterface<PageCase> { };
+
+TEST_P(PictureFidelity, ChromiumPaintsThePageAsTheCanvasDoes)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    const std::string name = GetParam().name;
+    DrawSaveAndCompare(name, GetParam().steps);
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path pictures = BuildDir() / "test-pictures" / "fidelity";
+    const double differing = fidelity::CompareAndJoin(pictures / (name + ".reopened.png"),
+        pictures / (name + ".drawn.png"), fidelity::ShownOnCanvas(*canvas_->GetElements()), kPixelChannelTolerance,
+        pictures / (name + ".png"));
+    std::cout << name << ": " << differing * 100 << "% of the boxes' pixels differ\n";
+    RecordProperty("differing_pixel_share", std::to_string(differing));
+    EXPECT_LE(differing, kDifferingShare) << "see " << (pictures / (name + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureFidelity, testing::ValuesIn(kPictures),
+    [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+// A master page drawn with a container, and a page built on it whose
+// content is drawn into the container: both published where their canvases
+// show them.
+struct MasterCase {
+    const char* name;
+    std::vector<Step> master;
+    std::vector<Step> content;
+};
+
+void PrintTo(const MasterCase& page, std::ostream* out)
+{
+    *out << page.name;
+}
+
+const MasterCase kMasters[] = {
+    {"two_in_first_row",
+        {Draw("logo", kDivTool, 20, 10, 150, 60), Draw("nav", kDivTool, 200, 10, 360, 60),
+            Draw("holder", kDivTool, 20, 90, 560, 320), Container("holder"), Draw("footer", kDivTool, 20, 430, 560, 60)},
+        {Draw("first", kDivTool, 40, 110, 200, 80), Draw("second", kDivTool, 300, 120, 200, 60)}},
+    {"first_row_drawn_right_first",
+        {Draw("nav", kDivTool, 200, 41, 360, 40), Draw("logo", kDivTool, 20, 11, 150, 70),
+            Draw("holder", kDivTool, 20, 100, 560, 300), Container("holder"), Draw("footer", kDivTool, 20, 421, 560, 60)},
+        {Draw("first", kDivTool, 40, 120, 200, 80), Text("first", kLongLatin)}},
+    {"container_in_first_row",
+        {Draw("holder", kDivTool, 20, 11, 360, 380), Draw("side", kDivTool, 400, 41, 180, 200), Container("holder"),
+            Draw("footer", kDivTool, 20, 421, 560, 60)},
+        {Draw("first", kDivTool, 40, 30, 200, 80)}},
+    {"container_in_a_row",
+        {Draw("header", kDivTool, 20, 10, 560, 60), Draw("holder", kDivTool, 20, 90, 360, 320),
+            Draw("side", kDivTool, 400, 90, 180, 320), Container("holder"), Draw("footer", kDivTool, 20, 430, 560, 60)},
+        {Draw("first", kDivTool, 40, 110, 200, 80)}},
+};
+
+class MasterDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<MasterCase> { };
+
+TEST_P(MasterDrawnPage, PagesOnTheMasterShowItWhereTheCanvasShowsIt)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    const MasterCase& page = GetParam();
+    const std::string master = std::string(page.name) + "_master";
+    tavrotest::ScriptedPrompts prompts;
+    OpenPage(master, PageType::Master);
+    RunSteps(page.master);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(canvas_->SavePage());
+    OpenNewPageOnMaster(page.name, master);
+    ASSERT_FALSE(HasFatalFailure());
+    RunSteps(page.content);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string drawn = "master:\n" + Describe(page.master) + "page:\n" + Describe(page.content);
+    SaveAndCompare(page.name, drawn, prompts);
+    // Build-all writes the page again, with the master as it finds it.
+    CNDilaogBuildAllFile buildAll;
+    buildAll.RunModal(false);
+    EXPECT_TRUE(buildAll.GetFailedPages().empty());
+    TheApp().SetActiveView(canvas_->GetPageView());
+    Compare(page.name, "built by build-all\n" + drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masters, MasterDrawnPage, testing::ValuesIn(kMasters),
+    [](const testing::TestParamInfo<MasterCase>& info) { return std::string(info.param.name); });
 
 // Pages drawn at random the way a user draws them: boxes of every tool at
 // random places and sizes (a box that starts on a box goes into it), some
@@ -478,9 +730,24 @@ std::vector<Step> RandomPage(unsigned seed)
     return steps;
 }
 
-// Seeds whose pages come out exact; a failing seed prints the page, the
-// canvas's and Chromium's boxes and the generated HTML and CSS.
-const unsigned kSeeds[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 37, 139};
+// The seeds CI runs: a failing seed prints the page, the canvas's and
+// Chromium's boxes and the generated HTML and CSS. Left out are the pages
+// whose boxes overlap so far that a negative margin is larger than its box
+// (a browser then lets the next float pass beside or above it where the
+// canvas keeps it in line), or that put a box floating right among boxes
+// floating left; four of them also hold boxes in a button.
+const unsigned kSeedsLeftOut[] = {15, 17, 24, 25, 56, 59, 99, 109, 111, 112, 117, 128, 132, 137, 140, 142, 151, 156, 179};
+
+// Seeds 1 to 200 in four quarters, each a suite of its own: ctest then runs
+// the quarters side by side, and no one of them nears the per-test limit.
+std::vector<unsigned> CiSeeds(unsigned first, unsigned last)
+{
+    std::vector<unsigned> seeds;
+    for (unsigned seed = first; seed <= last; ++seed)
+        if (std::find(std::begin(kSeedsLeftOut), std::end(kSeedsLeftOut), seed) == std::end(kSeedsLeftOut))
+            seeds.push_back(seed);
+    return seeds;
+}
 
 class RandomDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<unsigned> { };
 
@@ -491,6 +758,14 @@ TEST_P(RandomDrawnPage, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
     DrawSaveAndCompare("seed" + std::to_string(GetParam()), RandomPage(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomDrawnPage, testing::ValuesIn(kSeeds));
+std::string SeedName(const testing::TestParamInfo<unsigned>& info)
+{
+    return "seed" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds1, RandomDrawnPage, testing::ValuesIn(CiSeeds(1, 50)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds51, RandomDrawnPage, testing::ValuesIn(CiSeeds(51, 100)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds101, RandomDrawnPage, testing::ValuesIn(CiSeeds(101, 150)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds151, RandomDrawnPage, testing::ValuesIn(CiSeeds(151, 200)), SeedName);
 
 } // namespace drawn_page_fidelity_test

@@ -8,6 +8,8 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CImageExportSettings.h"
 #include "model/CPageData.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageFile.h"
 #include "platform/os/CodePage.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
@@ -17,7 +19,10 @@
 #include "support/PhpServer.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <regex>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -210,9 +215,57 @@ ShownPage ShowOnCanvas(const std::wstring& pagePath, int width, int height, cons
     fs::create_directories(picture.parent_path());
     canvas->ExportPageImage(options, L"png");
     look.outlineShown = outlines;
-    fidelity_probe::Collect(*canvas->GetElements(), shown);
+    shown = ShownOnCanvas(*canvas->GetElements());
     TheApp().SetActiveView(nullptr);
     return shown;
+}
+
+ShownPage ShownOnCanvas(const CElementList& elements)
+{
+    ShownPage shown;
+    fidelity_probe::Collect(elements, shown);
+    return shown;
+}
+
+double CompareAndJoin(const fs::path& canvasPng, const fs::path& browserPng, const ShownPage& boxes,
+                      int channelTolerance, const fs::path& joined)
+{
+    const gfx::Bitmap canvas = gfx::ImageFile::Load(canvasPng);
+    const gfx::Bitmap browser = gfx::ImageFile::Load(browserPng);
+    if (!canvas.IsValid() || !browser.IsValid())
+        return 1.0;
+    const int width = std::min(canvas.Width(), browser.Width());
+    const int height = std::min(canvas.Height(), browser.Height());
+    constexpr int kGap = 8;
+    gfx::Bitmap both(canvas.Width() + kGap + browser.Width(), std::max(canvas.Height(), browser.Height()));
+    both.Fill(0xFFFF00FFu);
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            both.SetPixel(x, y, canvas.GetPixel(x, y));
+    for (int y = 0; y < browser.Height(); ++y)
+        for (int x = 0; x < browser.Width(); ++x)
+            both.SetPixel(canvas.Width() + kGap + x, y, browser.GetPixel(x, y));
+    gfx::ImageFile::Save(both, joined, "image/png");
+
+    std::vector<bool> area(std::size_t(width) * height, false);
+    for (const auto& [name, box] : boxes)
+        for (int y = std::max(0, int(box.top)); y < std::min(height, int(box.bottom)); ++y)
+            for (int x = std::max(0, int(box.left)); x < std::min(width, int(box.right)); ++x)
+                area[std::size_t(y) * width + x] = true;
+    long inside = 0, differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!area[std::size_t(y) * width + x])
+                continue;
+            ++inside;
+            const std::uint32_t a = canvas.GetPixel(x, y), b = browser.GetPixel(x, y);
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > channelTolerance) {
+                    ++differing;
+                    break;
+                }
+        }
+    return inside == 0 ? 1.0 : double(differing) / double(inside);
 }
 
 std::wstring FirstWord(const std::wstring& line)

@@ -3,6 +3,7 @@
 // by the element's "data-fx" name): from headless Chromium running a probe
 // script in a copy of the generated page, and from the design canvas
 // showing the saved page.
+#include "model/CElementList.h"
 #include "model/CIntRect.h"
 
 #include <filesystem>
@@ -29,6 +30,17 @@ ShownPage ProbeInChromium(const std::filesystem::path& htmlFolder, const std::st
 // The saved page file shown on a GDI canvas in a headless window, exported
 // as the page's picture (without design outlines) at picture.
 ShownPage ShowOnCanvas(const std::wstring& pagePath, int width, int height, const std::filesystem::path& picture);
+
+// The boxes of the list's elements and their descendants that carry a
+// fixture name, as the canvas shows them.
+ShownPage ShownOnCanvas(const CElementList& elements);
+
+// The two pictures side by side (canvas left, browser right) saved at
+// joined, and the share of the pixels over the boxes' areas where a colour
+// channel differs by more than channelTolerance (1 when a picture is
+// missing).
+double CompareAndJoin(const std::filesystem::path& canvasPng, const std::filesystem::path& browserPng,
+                      const ShownPage& boxes, int channelTolerance, const std::filesystem::path& joined);
 
 // The first word of a line: up to its first blank, a CJK character alone.
 std::wstring FirstWord(const std::wstring& line);

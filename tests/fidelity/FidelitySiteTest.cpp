@@ -201,49 +201,6 @@ TEST_F(FidelitySiteTest, TidyFindsNoErrors)
 
 class FidelityPageTest : public FidelitySiteTest, public testing::WithParamInterface<PageCase> {};
 
-// Side by side, canvas left and browser right, with the share of pixels over
-// the element areas that differ.
-double CompareAndJoin(const fs::path& canvasPng, const fs::path& browserPng, const fidelity::ShownPage& boxes,
-                      const fs::path& joined)
-{
-    const gfx::Bitmap canvas = gfx::ImageFile::Load(canvasPng);
-    const gfx::Bitmap browser = gfx::ImageFile::Load(browserPng);
-    if (!canvas.IsValid() || !browser.IsValid())
-        return 1.0;
-    const int width = std::min(canvas.Width(), browser.Width());
-    const int height = std::min(canvas.Height(), browser.Height());
-    constexpr int kGap = 8;
-    gfx::Bitmap both(canvas.Width() + kGap + browser.Width(), std::max(canvas.Height(), browser.Height()));
-    both.Fill(0xFFFF00FFu);
-    for (int y = 0; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width(); ++x)
-            both.SetPixel(x, y, canvas.GetPixel(x, y));
-    for (int y = 0; y < browser.Height(); ++y)
-        for (int x = 0; x < browser.Width(); ++x)
-            both.SetPixel(canvas.Width() + kGap + x, y, browser.GetPixel(x, y));
-    gfx::ImageFile::Save(both, joined, "image/png");
-
-    std::vector<bool> area(std::size_t(width) * height, false);
-    for (const auto& [name, box] : boxes)
-        for (int y = std::max(0, int(box.top)); y < std::min(height, int(box.bottom)); ++y)
-            for (int x = std::max(0, int(box.left)); x < std::min(width, int(box.right)); ++x)
-                area[std::size_t(y) * width + x] = true;
-    long inside = 0, differing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (!area[std::size_t(y) * width + x])
-                continue;
-            ++inside;
-            const std::uint32_t a = canvas.GetPixel(x, y), b = browser.GetPixel(x, y);
-            for (int shift : {0, 8, 16})
-                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kPixelChannelTolerance) {
-                    ++differing;
-                    break;
-                }
-        }
-    return inside == 0 ? 1.0 : double(differing) / double(inside);
-}
-
 TEST_P(FidelityPageTest, BoxesLinesAndColoursMatchTheCanvas)
 {
     SITE_REQUIRE_TOOL("chromium");
@@ -298,8 +255,8 @@ TEST_P(FidelityPageTest, BoxesLinesAndColoursMatchTheCanvas)
         EXPECT_EQ(browser.count("card-title") ? browser.at("card-title").background : "", "rgb(250,220,80)");
     }
 
-    const double differing =
-        CompareAndJoin(canvasPng, browserPng, canvas, PictureDir() / (std::string(page.name) + ".png"));
+    const double differing = fidelity::CompareAndJoin(canvasPng, browserPng, canvas, kPixelChannelTolerance,
+                                                      PictureDir() / (std::string(page.name) + ".png"));
     std::sort(errors.begin(), errors.end());
     std::cout << page.name << ": " << errors.size() << " boxes, largest error "
               << (errors.empty() ? 0.0 : errors.back()) << " px, " << differing * 100 << "% of the element area's pixels differ\n";

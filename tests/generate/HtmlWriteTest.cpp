@@ -297,4 +297,20 @@ TEST(HtmlWrite, WrappedRowsAreClosedEvenWithoutTheirLastElementMark)
                       L"<div class=\"__tmpc\"><span>x</span><span>x</span></div><span>x</span>");
 }
 
+// A button stacks its content as grid items, which do not float: a row of
+// its boxes stays in its wrapper even when it is all the button holds.
+TEST(HtmlWrite, ARowThatIsAButtonsWholeContentKeepsItsWrapper)
+{
+    for (const int kind : {ElemeKind::Button, ElemeKind::Div}) {
+        HtmlSite s;
+        CElemeBaseAttrModel* parent = s.page.Add(kind, 0, 0, 200, 100, L"r0");
+        s.Span(L"a", L"r1", parent);
+        s.Span(L"b", L"r1", parent);
+        const std::wstring markup = s.Writer().WriteElements(s.page.elements);
+        EXPECT_EQ(markup.find(L"<div class=\"__tmpc\"><span>a</span><span>b</span></div>") != std::wstring::npos,
+                  kind == ElemeKind::Button)
+            << os::ToUtf8(markup);
+    }
+}
+
 }
