@@ -50,8 +50,6 @@ void InstallDataDialogHost(CTAVROSoftApp& app)
     host.showDataSourceMenu = [&app](os::CWnd* owner, os::POINT screen) {
         app.GetMenuTools().ShowDataSourceMenu(owner, screen);
     };
-    host.orderMenuQuery = os::WM_USER + CMenuTools::kQueryOffset;
-    host.orderMenuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
     datadlg::InstallHost(std::move(host));
     CNDialogNewProject::SetConnectionDialog(AskNewProjectConnection);
 }

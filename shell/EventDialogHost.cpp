@@ -31,8 +31,5 @@ void InstallEventDialogHost(CTAVROSoftApp& app)
     host.showComponentMenu = [&app](os::CWnd* owner, os::POINT screen) {
         app.GetMenuTools().ShowComponentMenu(owner, screen);
     };
-    host.menuQuery = os::WM_USER + CMenuTools::kQueryOffset;
-    host.menuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
-    host.menuClosed = CMenuTools::kMenuClosed;
     eventdlg::InstallHost(std::move(host));
 }

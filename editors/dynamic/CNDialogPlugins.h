@@ -13,6 +13,7 @@
 #include "model/CElementList.h"
 #include "platform/gfx/Bitmap.h"
 #include "uikit/base/CUIDialogShadow.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 struct CTemplateRecord;
 struct PluginEntry;
@@ -22,7 +23,7 @@ class CUIEdit;
 class CUIImageTextButton;
 class CUILine;
 
-class CNDialogPlugins : public CUIDialogShadow {
+class CNDialogPlugins : public CUIDialogShadow, public CUIMenuOwner {
 public:
     static constexpr os::UINT kTypeId = 1651;
     static constexpr os::UINT kLineId = 1652;
@@ -48,8 +49,6 @@ public:
     void FillList(int type);
     // The details and the preview of the entry, or empty ones for none.
     void ShowDetails(const PluginEntry* entry);
-    bool IsCommandEnabled(int command) const;
-    void RunCommand(int command);
     void OpenMenu(CGridViewWnd::TR* row, os::POINT screen);
     // Imports the package at the path into the store (the import button
     // after the file was chosen).
@@ -66,6 +65,9 @@ protected:
     void OnOK() override;
     void DrawContent(gfx::Graphics* g) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
+    void OnMenuClosed() override;
 
 private:
     void CreateControls();

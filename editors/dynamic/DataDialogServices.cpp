@@ -34,14 +34,4 @@ void ShowDataSourceMenu(os::CWnd* owner, os::POINT screen)
         Installed().showDataSourceMenu(owner, screen);
 }
 
-os::UINT OrderMenuQuery()
-{
-    return Installed().orderMenuQuery;
-}
-
-os::UINT OrderMenuExecute()
-{
-    return Installed().orderMenuExecute;
-}
-
 }

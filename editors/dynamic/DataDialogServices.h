@@ -19,8 +19,6 @@ struct Host {
     std::function<int(const CDBConnectInfo& connection)> initialiseDatabase;
     std::function<void(os::CWnd* owner, os::POINT screen)> showFieldOrderMenu;
     std::function<void(os::CWnd* owner, os::POINT screen)> showDataSourceMenu;
-    os::UINT orderMenuQuery = 0;
-    os::UINT orderMenuExecute = 0;
 };
 
 void InstallHost(Host host);
@@ -28,12 +26,10 @@ void InstallHost(Host host);
 // Runs the current project's database scripts on the connection behind the
 // waiting box; 1 when they all ran.
 int InitialiseDatabase(const CDBConnectInfo& connection);
-// The move-up/move-down popup at a screen point; the owner answers its
-// state query (OrderMenuQuery) and receives the command (OrderMenuExecute).
+// The move-up/move-down popup at a screen point; the owner, a CUIMenuOwner,
+// answers its state queries and runs the chosen command.
 void ShowFieldOrderMenu(os::CWnd* owner, os::POINT screen);
 // The data-source list's popup, on the same owner protocol.
 void ShowDataSourceMenu(os::CWnd* owner, os::POINT screen);
-os::UINT OrderMenuQuery();
-os::UINT OrderMenuExecute();
 
 }

@@ -1,7 +1,6 @@
 #include "editors/dynamic/EventDialogServices.h"
 
 #include "platform/os/UserPrompt.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 namespace eventdlg {
 
@@ -69,43 +68,6 @@ void ShowComponentMenu(os::CWnd* owner, os::POINT screen)
 {
     if (Installed().showComponentMenu)
         Installed().showComponentMenu(owner, screen);
-}
-
-os::UINT MenuQuery()
-{
-    return Installed().menuQuery;
-}
-
-os::UINT MenuExecute()
-{
-    return Installed().menuExecute;
-}
-
-os::UINT MenuClosed()
-{
-    return Installed().menuClosed;
-}
-
-bool AnswerMenuMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam,
-                       const std::function<bool(int)>& enabled, const std::function<void(int)>& run,
-                       const std::function<void()>& closed)
-{
-    // Unset message numbers are 0 and must match nothing.
-    if (message == 0)
-        return false;
-    if (message == MenuQuery()) {
-        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = enabled(int(wParam)) ? 1 : 0;
-        return true;
-    }
-    if (message == MenuExecute()) {
-        run(int(wParam));
-        return true;
-    }
-    if (message == MenuClosed()) {
-        closed();
-        return true;
-    }
-    return false;
 }
 
 }

@@ -30,9 +30,6 @@ struct Host {
     std::function<void(os::CWnd* owner, os::POINT screen, bool withIdentifier)> showEventListMenu;
     std::function<void(os::CWnd* owner, os::POINT screen)> showAnimationTimeMenu;
     std::function<void(os::CWnd* owner, os::POINT screen)> showComponentMenu;
-    os::UINT menuQuery = 0;
-    os::UINT menuExecute = 0;
-    os::UINT menuClosed = 0;
 };
 
 void InstallHost(Host host);
@@ -48,9 +45,8 @@ void PlainAlert(const std::wstring& text);
 // before its window is made.
 void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* label, const os::RECT& rect,
               os::UINT id, int editType);
-// The add/edit/delete popup at a screen point; the owner answers its state
-// queries (MenuQuery) and receives the chosen command (MenuExecute), and
-// is told when it closes (MenuClosed).
+// The add/edit/delete popup at a screen point; the owner, a CUIMenuOwner,
+// answers its state queries and runs the chosen command.
 void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen);
 // The delete-only popup ("删除(D)" 3) and the event list popup, on the same
 // owner protocol.
@@ -62,13 +58,5 @@ void ShowAnimationTimeMenu(os::CWnd* owner, os::POINT screen);
 // The template component list's popup ("载入(S)" 33125, "卸载(R)" 33126,
 // "删除(D)" 33127, "详情(I)" 33128), same protocol.
 void ShowComponentMenu(os::CWnd* owner, os::POINT screen);
-os::UINT MenuQuery();
-os::UINT MenuExecute();
-os::UINT MenuClosed();
-// A popup owner's answer to the three messages of that protocol: the
-// state query, the chosen command, the close. False for any other message.
-bool AnswerMenuMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam,
-                       const std::function<bool(int)>& enabled, const std::function<void(int)>& run,
-                       const std::function<void()>& closed);
 
 }

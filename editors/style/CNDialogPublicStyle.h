@@ -6,6 +6,7 @@
 #include "editors/style/CNTabStyleFont.h"
 #include "editors/style/CStylePublicFontHandle.h"
 #include "uikit/base/CUIDialogShadow.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include "platform/gfx/Pen.h"
 
@@ -18,7 +19,7 @@ class CUIText;
 class CUITreeCtrl;
 struct TreeItem;
 
-class CNDialogPublicStyle : public CUIDialogShadow {
+class CNDialogPublicStyle : public CUIDialogShadow, public CUIMenuOwner {
 public:
     using FontMap = CStylePublicFontHandle::FontMap;
     // Shows the delete menu of an owner at a screen point; its state query
@@ -59,6 +60,8 @@ protected:
     void OnOK() override;
     void DrawContent(gfx::Graphics* g) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int id) const override;
+    void OnMenuCommand(int id) override;
 
 private:
     void FillTagTree(FontMap* map);
@@ -69,8 +72,6 @@ private:
     void OnTreeClick();
     void OnStateChanged();
     void OnTreeRightClick();
-    void OnMenuQuery(int id, void* state);
-    void OnMenuCommand(int id);
 
     FontMap* loadMap_;
     FontMap* hoverMap_;

@@ -13,7 +13,7 @@
 #include "support/ScriptedPrompts.h"
 #include "uikit/base/CUIBaseWnd.h"
 #include "uikit/base/CommandMessages.h"
-#include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@
 
 namespace animation_time_panel_test {
 
-constexpr os::UINT kQuery = os::WM_USER + 100;
-constexpr os::UINT kExecute = os::WM_USER + 101;
+constexpr os::UINT kQuery = CUIMenuOwner::kQueryMessage;
+constexpr os::UINT kExecute = CUIMenuOwner::kExecuteMessage;
 
 class TopWindow : public os::CWnd {
 public:
@@ -45,8 +45,6 @@ protected:
     {
         eventdlg::Host host;
         host.showAnimationTimeMenu = [this](os::CWnd*, os::POINT) { ++menus_; };
-        host.menuQuery = kQuery;
-        host.menuExecute = kExecute;
         eventdlg::InstallHost(std::move(host));
         StoreServices().GetConfig().clickCreatesFrame = 1;
         animation_.duration = 2.0f;

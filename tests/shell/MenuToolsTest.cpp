@@ -6,6 +6,7 @@
 #include "shell/CMenuTools.h"
 #include "store/CConfigStore.h"
 #include "uikit/docking/CUIMenu.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ protected:
         const os::RECT& row = menu.Items()[index]->rect;
         return harness_.ScreenPoint(menu.m_hWnd, os::POINT{60, (row.top + row.bottom) / 2});
     }
-    int Closes() const { return owner_.Count(CMenuTools::kMenuClosed); }
+    int Closes() const { return owner_.Count(CUIMenuOwner::kClosedMessage); }
 };
 
 TEST_F(MenuToolsTest, EveryMenuHoldsItsTableRows)
