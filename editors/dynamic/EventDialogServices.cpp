@@ -6,27 +6,32 @@ namespace eventdlg {
 
 namespace {
 
-Host& Installed()
+EventDialogHost*& Installed()
 {
-    static Host host;
+    static EventDialogHost* host = nullptr;
     return host;
 }
 
 }
 
-void InstallHost(Host host)
+void InstallHost(EventDialogHost* host)
 {
-    Installed() = std::move(host);
+    Installed() = host;
+}
+
+const EventDialogHost* InstalledHost()
+{
+    return Installed();
 }
 
 bool FindSystemFunction(const std::wstring& name, std::vector<int>& paramKinds)
 {
-    return Installed().findSystemFunction && Installed().findSystemFunction(name, paramKinds);
+    return Installed() && Installed()->FindSystemFunction(name, paramKinds);
 }
 
 std::wstring UiFace()
 {
-    return Installed().uiFace ? Installed().uiFace() : std::wstring();
+    return Installed() ? Installed()->UiFace() : std::wstring();
 }
 
 void PlainAlert(const std::wstring& text)
@@ -37,37 +42,38 @@ void PlainAlert(const std::wstring& text)
 void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* label, const os::RECT& rect,
               os::UINT id, int editType)
 {
-    Installed().makeEdit(slot, parent, label, rect, id, editType);
+    if (Installed())
+        Installed()->MakeEdit(slot, parent, label, rect, id, editType);
 }
 
 void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen)
 {
-    if (Installed().showAddEditDeleteMenu)
-        Installed().showAddEditDeleteMenu(owner, screen);
+    if (Installed())
+        Installed()->ShowAddEditDeleteMenu(owner, screen);
 }
 
 void ShowDeleteMenu(os::CWnd* owner, os::POINT screen)
 {
-    if (Installed().showDeleteMenu)
-        Installed().showDeleteMenu(owner, screen);
+    if (Installed())
+        Installed()->ShowDeleteMenu(owner, screen);
 }
 
 void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier)
 {
-    if (Installed().showEventListMenu)
-        Installed().showEventListMenu(owner, screen, withIdentifier);
+    if (Installed())
+        Installed()->ShowEventListMenu(owner, screen, withIdentifier);
 }
 
 void ShowAnimationTimeMenu(os::CWnd* owner, os::POINT screen)
 {
-    if (Installed().showAnimationTimeMenu)
-        Installed().showAnimationTimeMenu(owner, screen);
+    if (Installed())
+        Installed()->ShowAnimationTimeMenu(owner, screen);
 }
 
 void ShowComponentMenu(os::CWnd* owner, os::POINT screen)
 {
-    if (Installed().showComponentMenu)
-        Installed().showComponentMenu(owner, screen);
+    if (Installed())
+        Installed()->ShowComponentMenu(owner, screen);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "editors/style/CNDialogPublicStyle.h"
 
 #include "canvas/CCanvasServices.h"
+#include "editors/dynamic/EventDialogServices.h"
 #include "model/CAppServices.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/UserPrompt.h"
@@ -209,8 +210,7 @@ void CNDialogPublicStyle::OnTreeRightClick()
     ShowCurrent();
     os::POINT screen{};
     os::GetCursorPos(&screen);
-    if (deleteMenu_)
-        deleteMenu_(this, screen);
+    eventdlg::ShowDeleteMenu(this, screen);
 }
 
 bool CNDialogPublicStyle::IsMenuCommandEnabled(int id) const

@@ -10,7 +10,6 @@
 
 #include "platform/gfx/Pen.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,9 +21,6 @@ struct TreeItem;
 class CNDialogPublicStyle : public CUIDialogShadow, public CUIMenuOwner {
 public:
     using FontMap = CStylePublicFontHandle::FontMap;
-    // Shows the delete menu of an owner at a screen point; its state query
-    // and command come back to the owner.
-    using DeleteMenu = std::function<void(os::CWnd* owner, os::POINT screen)>;
 
     static constexpr os::UINT kLabelId = 1260;
     static constexpr os::UINT kTreeId = 1261;
@@ -40,7 +36,6 @@ public:
     ~CNDialogPublicStyle() override;
 
     void SetProjectScope() { projectScope_ = 1; }
-    void SetDeleteMenu(DeleteMenu menu) { deleteMenu_ = std::move(menu); }
     // The element kind code of a tag; 1 for any other text.
     static int TagKindCode(const std::wstring& tag);
     static const wchar_t* TagAt(int index);
@@ -83,5 +78,4 @@ private:
     CStylePublicFontHandle handle_;
     CNTabStyleFont fontTab_;
     std::unique_ptr<gfx::Pen> separatorPen_;
-    DeleteMenu deleteMenu_;
 };

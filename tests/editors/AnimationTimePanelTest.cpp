@@ -4,6 +4,7 @@
 // keyframe, and the ruler's labels on a narrow track.
 #include "canvas/animation/CAnimationRun.h"
 #include "editors/animation/CAnimationTimePanel.h"
+#include "QuietEventDialogHost.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "model/animation/CAnimationData.h"
 #include "platform/os/TestHarness.h"
@@ -43,9 +44,6 @@ class AnimationTimePanelTest : public testing::Test {
 protected:
     AnimationTimePanelTest()
     {
-        eventdlg::Host host;
-        host.showAnimationTimeMenu = [this](os::CWnd*, os::POINT) { ++menus_; };
-        eventdlg::InstallHost(std::move(host));
         StoreServices().GetConfig().clickCreatesFrame = 1;
         animation_.duration = 2.0f;
         animation_.iterationCount = -1;
@@ -56,7 +54,6 @@ protected:
     }
     ~AnimationTimePanelTest() override
     {
-        eventdlg::InstallHost({});
         StoreServices().GetConfig() = CConfigStore();
     }
 
@@ -90,7 +87,11 @@ protected:
     CAnimationTimePanel panel_;
     std::vector<std::pair<KeyFrames*, int>> codes_;
     std::vector<float> scrubs_;
-    int menus_ = 0;
+    // Counts the time line's popups it is asked for.
+    struct MenuHost : tavrotest::QuietEventDialogHost {
+        void ShowAnimationTimeMenu(os::CWnd*, os::POINT) override { ++menus; }
+        int menus = 0;
+    } host_;
 };
 
 TEST_F(AnimationTimePanelTest, AClickCreatesAKeyframeAtItsPercentOnceAndOnlyWhenClicksCreate)
@@ -114,7 +115,7 @@ TEST_F(AnimationTimePanelTest, AClickCreatesAKeyframeAtItsPercentOnceAndOnlyWhen
     Command(kCmdAnimationNew, At(0.6f));
     ASSERT_EQ(animation_.keyframes.size(), 2u);
     EXPECT_EQ(animation_.keyframes.back().text, L"60%");
-    EXPECT_EQ(menus_, 1);
+    EXPECT_EQ(host_.menus, 1);
 }
 
 TEST_F(AnimationTimePanelTest, AKeyframeDraggedPastTheEndIsAnnouncedThenDeleted)

@@ -310,12 +310,16 @@ TEST_F(DesignData, AnInstanceCarriesItsTemplatesDataFieldsOnceAndShowsItsTestDat
 
 // ---- The page-component pane ----
 
+constexpr int kPhpSite = 2;
+
 class DesignDataPane : public DesignData {
 protected:
     static void Send(Pane& pane, int command) { pane.SendMessage(kPaneMenuExecute, os::WPARAM(command), 0); }
     static void ShowElement(CElemeBaseAttrModel* element) { TheApp().Notify(kNotifyElementSelected, element); }
     static CElemeBaseAttrModel* BoundBox(CPageView& view, int mode, const std::vector<std::wstring>& presets = {})
     {
+        // The pane offers its data commands on server sites only.
+        TheApp().GetCurrentProject()->kind = kPhpSite;
         CElemeBaseAttrModel* e = Box(L"0123456789abcdef0123456789ab4002", 20, 30, 300, 200);
         e->page = &view.GetPageData();
         e->dataBinding = std::make_unique<CDataSourceBinding>();
