@@ -150,7 +150,7 @@ std::vector<std::wstring> Describe(const std::vector<Expected>& expected, int qu
         }
         rows.push_back(std::wstring(row.label) + L"|" + row.shortcut + L"|" + std::to_wstring(row.id) + L"|"
                        + std::to_wstring(row.query ? row.query : query) + L"|"
-                       + std::to_wstring(row.execute ? row.execute : 101));
+                       + std::to_wstring(row.execute ? row.execute : CUIMenuOwner::kExecuteOffset));
     }
     return rows;
 }
@@ -258,7 +258,7 @@ TEST_F(MenuToolsTest, ASecondMenuReplacesTheFirstSilentlyAndClosingTellsOnce)
     harness_.MoveTo(RowPoint(Open(), 1));
     harness_.ClickAt(RowPoint(Open(), 1));
     harness_.Pump();
-    EXPECT_EQ(owner_.Count(os::WM_USER + 101, 14), 1);
+    EXPECT_EQ(owner_.Count(CUIMenuOwner::kExecuteMessage, 14), 1);
     EXPECT_EQ(tools_.OpenMenu(&owner_), nullptr);
     EXPECT_EQ(Closes(), 1);
 
@@ -279,7 +279,7 @@ TEST_F(MenuToolsTest, NewOpensItsSubMenuAndPostsNothingAndTemplateRowsAskAsView)
     harness_.ClickAt(RowPoint(Open(), 0));
     harness_.Pump();
     EXPECT_NE(Open().OpenSubMenu(), nullptr);
-    EXPECT_EQ(owner_.Count(os::WM_USER + 101), 0);
+    EXPECT_EQ(owner_.Count(CUIMenuOwner::kExecuteMessage), 0);
     EXPECT_EQ(Closes(), 0);
 
     owner_.received.clear();
