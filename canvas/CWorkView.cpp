@@ -21,7 +21,6 @@
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CommandMessages.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 namespace {
 
@@ -452,13 +451,11 @@ void CWorkView::OnPanelRefresh()
 
 os::LRESULT CWorkView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     switch (message) {
     case kScrollPositionMessage: OnScrollPosition(wParam != 0, int(lParam)); return 0;
     case kPanelRefreshMessage: OnPanelRefresh(); return 0;
-    case CommandMsg::ElementMenuFirst:
-        QueryCommandState(int(wParam), *reinterpret_cast<CUIMenuItemState*>(lParam));
-        return 1;
-    case CommandMsg::ElementMenuSecond: RunCommand(int(wParam)); return 0;
     case kAlignStateMessage: OnAlignState(reinterpret_cast<CUIMenuItem*>(lParam)); return 1;
     case kAlignCommandMessage: OnAlignCommand(reinterpret_cast<CUIMenuItem*>(lParam)); return 1;
     default: return CUWrokEventView::OnUserMessage(message, wParam, lParam);

@@ -12,6 +12,7 @@
 #include "canvas/CElemeAlign.h"
 #include "canvas/CPageCanvas.h"
 #include "canvas/CUWrokEventView.h"
+#include "uikit/docking/CUIMenuOwner.h"
 #include "model/CFontStyle.h"
 #include "model/CIntRect.h"
 #include "model/CViewSize.h"
@@ -23,7 +24,6 @@ class CPageDocument;
 class CPageDraw;
 struct CImageExportSettings;
 struct CUIMenuItem;
-struct CUIMenuItemState;
 struct CTemplateRecord;
 class ToolChoice;
 
@@ -31,7 +31,7 @@ namespace gfx {
 class Bitmap;
 }
 
-class CWorkView : public CUWrokEventView {
+class CWorkView : public CUWrokEventView, public CUIMenuOwner {
 public:
     static constexpr os::UINT kControlId = 101548;
     static constexpr int kMinZoom = 20;
@@ -126,9 +126,6 @@ public:
     // The header bar's Save sends a key down with this lParam.
     static constexpr os::LPARAM kHeaderSaveKey = 0x53;
 
-    // The element menu's state answer: written only for the commands below.
-    void QueryCommandState(int id, CUIMenuItemState& state);
-    void RunCommand(int id);
     // Writes the page file and its generated page; true when both were
     // written and the title lost its "*".
     bool SavePage();
@@ -209,6 +206,10 @@ protected:
     void OnSize(int width, int height) override;
     os::LRESULT OnMouseWheel(os::MouseFlags flags, int delta, os::POINT screen) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    // The element and layer menus' rules: commands not listed are greyed.
+    bool IsMenuCommandEnabled(int id) const override;
+    bool IsMenuCommandChecked(int id) const override;
+    void OnMenuCommand(int id) override;
     void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
@@ -239,6 +240,11 @@ protected:
     bool OnCommandKey(int key, os::LPARAM lParam) override;
 
 private:
+    struct CommandState {
+        bool enabled = false;
+        bool checked = false;
+    };
+    CommandState StateOf(int id) const;
     void OnScrollPosition(bool vertical, int position);
     void OnPanelRefresh();
     // The pointer place and the selection's size, as a drag shows them.

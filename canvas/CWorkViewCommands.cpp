@@ -23,7 +23,6 @@
 #include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIDockPane.h"
 #include "uikit/docking/CUIMenuItem.h"
-#include "uikit/docking/CUIMenuItemState.h"
 #include "uikit/docking/CUIToolChild.h"
 
 namespace {
@@ -39,10 +38,6 @@ constexpr int kSelectionChanged = 2;
 const wchar_t kResetQuestion[] = L"确定要重置位置？";
 constexpr int kFloatingPane = 3;
 
-struct State {
-    bool enabled;
-    bool checked = false;
-};
 
 CElemeBaseAttrModel* SingleOf(const CPageSelection* selection)
 {
@@ -96,52 +91,56 @@ bool CWorkView::RunControlKey(int key)
 
 // ---- State answers ----
 
-void CWorkView::QueryCommandState(int id, CUIMenuItemState& answer)
+CWorkView::CommandState CWorkView::StateOf(int id) const
 {
     CPageView* view = GetPageView();
     const CPageSelection* selection = GetSelection();
     const bool any = selection && selection->HasSelection();
     const CElemeBaseAttrModel* single = SingleOf(selection);
     const CProjectModel* project = CanvasServices().GetCurrentProject();
-    State state{false};
     switch (id) {
     case kCmdCut:
     case kCmdCopy:
-    case kCmdDelete: state = {any}; break;
-    case kCmdPaste: state = {CClipImport::CanPaste()}; break;
-    case kCmdLock: state = {single != nullptr, single && single->locked != 0}; break;
-    case kCmdHide: state = {single != nullptr, single && single->visible == 0}; break;
-    case kCmdPrioritySelect: state = {single && !single->children.empty(), single && single->prioritySelect != 0}; break;
+    case kCmdDelete: return {any};
+    case kCmdPaste: return {CClipImport::CanPaste()};
+    case kCmdLock: return {single != nullptr, single && single->locked != 0};
+    case kCmdHide: return {single != nullptr, single && single->visible == 0};
+    case kCmdPrioritySelect: return {single && !single->children.empty(), single && single->prioritySelect != 0};
     case kCmdViewElement:
         if (!single || !view || view->GetPageData().pageType != PageType::Template)
-            return;
-        state = {true, single->word7 != 0};
-        break;
-    case kCmdResetPosition: state = {single != nullptr}; break;
-    case kCmdSplit: state = {selection && selection->IsSingleEmptyContainer()}; break;
+            return {};
+        return {true, single->word7 != 0};
+    case kCmdResetPosition: return {single != nullptr};
+    case kCmdSplit: return {selection && selection->IsSingleEmptyContainer()};
     case kCmdDefaultBorder:
-        state = {single && CanvasServices().GetConfig().colors.defaultBorderShown != 0, single && single->defaultBorder != 0};
-        break;
-    case kCmdServerCode: state = {single && single->kind != ElemeKind::Template && project && project->kind != 0}; break;
-    case kCmdClearFontStyle: state = {selection && selection->GetCount() == 1}; break;
-    case kCmdAssignData: state = {single && single->kind == ElemeKind::Template}; break;
-    case kCmdEditText: state = {single && single->CanHoldText()}; break;
-    case kCmdImageObject: state = {single && single->kind == ElemeKind::Image}; break;
-    case kCmdHyperlink: state = {single && single->kind == ElemeKind::Link}; break;
-    case kCmdInsertChild: state = {single && single->CanHoldChildren(false)}; break;
+        return {single && CanvasServices().GetConfig().colors.defaultBorderShown != 0, single && single->defaultBorder != 0};
+    case kCmdServerCode: return {single && single->kind != ElemeKind::Template && project && project->kind != 0};
+    case kCmdClearFontStyle: return {selection && selection->GetCount() == 1};
+    case kCmdAssignData: return {single && single->kind == ElemeKind::Template};
+    case kCmdEditText: return {single && single->CanHoldText()};
+    case kCmdImageObject: return {single && single->kind == ElemeKind::Image};
+    case kCmdHyperlink: return {single && single->kind == ElemeKind::Link};
+    case kCmdInsertChild: return {single && single->CanHoldChildren(false)};
     case kCmdMasterContainer:
-        state = {single && single->children.empty() && single->kind == ElemeKind::Div && single->GetText().empty(),
-                 single && single->masterContainer != 0};
-        break;
-    default: return;
+        return {single && single->children.empty() && single->kind == ElemeKind::Div && single->GetText().empty(),
+                single && single->masterContainer != 0};
+    default: return {};
     }
-    answer.enabled = state.enabled ? 1 : 0;
-    answer.checkMark = state.checked ? 1 : 0;
+}
+
+bool CWorkView::IsMenuCommandEnabled(int id) const
+{
+    return StateOf(id).enabled;
+}
+
+bool CWorkView::IsMenuCommandChecked(int id) const
+{
+    return StateOf(id).checked;
 }
 
 // ---- Commands ----
 
-void CWorkView::RunCommand(int id)
+void CWorkView::OnMenuCommand(int id)
 {
     CPageView* view = GetPageView();
     if (!view)

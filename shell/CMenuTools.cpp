@@ -60,7 +60,7 @@ void CMenuTools::AddRows(CUIMenu& menu, std::span<const Row> rows, int queryOffs
 void CMenuTools::ShowRows(os::CWnd* owner, os::POINT screen, std::span<const Row> rows, int queryOffset)
 {
     CUIMenu& menu = NewMenu(owner);
-    AddRows(menu, rows, queryOffset, kExecuteOffset);
+    AddRows(menu, rows, queryOffset, CUIMenuOwner::kExecuteOffset);
     menu.Show(owner, screen.x, screen.y);
 }
 
@@ -76,6 +76,6 @@ void CMenuTools::OnMenuClosed(os::CWnd* owner)
     if (!menus_.count(owner))
         return;
     if (owner && owner->GetSafeHwnd())
-        os::SendMessage(owner->GetSafeHwnd(), kMenuClosed, 0, 0);
+        os::SendMessage(owner->GetSafeHwnd(), CUIMenuOwner::kClosedMessage, 0, 0);
     CloseMenu(owner);
 }

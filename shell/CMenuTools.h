@@ -1,11 +1,13 @@
 #pragma once
 // Builds and shows the designer's popup menus. Each item carries a command
 // id and two message offsets; the owner window answers the state query
-// (WM_USER + query offset) and carries out the command (WM_USER + execute
-// offset). An owner has at most one open menu; the owner is told of every
-// close with kMenuClosed, except when a new menu replaces its old one.
+// and carries out the command (CUIMenuOwner; the top command strip asks
+// with offsets of its own). An owner has at most one open menu; the owner
+// is told of every close with CUIMenuOwner::kClosedMessage, except when a
+// new menu replaces its old one.
 #include "model/CElementList.h"
 #include "platform/os/WinTypes.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <map>
 #include <memory>
@@ -18,15 +20,11 @@ class CWnd;
 
 class CMenuTools {
 public:
-    static constexpr int kQueryOffset = 100;
-    static constexpr int kExecuteOffset = 101;
     // The state queries of the top command strip's drop-downs.
     static constexpr int kToolsQueryOffset = 109;
     static constexpr int kViewQueryOffset = 700;
     static constexpr int kPageQueryOffset = 800;
     static constexpr int kProjectQueryOffset = 900;
-    // Tells the owner that its menu closed.
-    static constexpr os::UINT kMenuClosed = 0x140C;
     static constexpr int kMainMenuCount = 4;
 
     // One row of a menu table: a separator has no label; a sub row belongs
@@ -69,7 +67,7 @@ public:
 private:
     CUIMenu& NewMenu(os::CWnd* owner);
     static void AddRows(CUIMenu& menu, std::span<const Row> rows, int queryOffset, int executeOffset);
-    void ShowRows(os::CWnd* owner, os::POINT screen, std::span<const Row> rows, int queryOffset = kQueryOffset);
+    void ShowRows(os::CWnd* owner, os::POINT screen, std::span<const Row> rows, int queryOffset = CUIMenuOwner::kQueryOffset);
     static os::POINT ToScreen(os::CWnd* owner, os::POINT client);
     void OnMenuClosed(os::CWnd* owner);
 

@@ -13,7 +13,6 @@
 #include "uikit/base/CommandMessages.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/TxtIcoEvent.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 namespace {
 
@@ -225,6 +224,8 @@ void CNTabOSProject::OnLButtonDown(os::MouseFlags, os::POINT)
 
 os::LRESULT CNTabOSProject::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     switch (message) {
     case ToolkitMsg::ImageButtonClicked:
         TellParent(kLoginCancel);
@@ -232,22 +233,22 @@ os::LRESULT CNTabOSProject::OnUserMessage(os::UINT message, os::WPARAM wParam, o
     case ToolkitMsg::TxtIcoItemEvent:
         OnActionEvent(*reinterpret_cast<const TxtIcoEvent*>(lParam));
         return 0;
-    case os::WM_USER + CMenuTools::kQueryOffset:
-        return OnMenuQuery(lParam);
-    case os::WM_USER + CMenuTools::kExecuteOffset:
-        return OnMenuExecute(int(wParam));
     default:
         return CUControls::OnUserMessage(message, wParam, lParam);
     }
 }
 
-os::LRESULT CNTabOSProject::OnMenuQuery(os::LPARAM state) const
+bool CNTabOSProject::IsMenuCommandEnabled(int command) const
 {
-    reinterpret_cast<CUIMenuItemState*>(state)->enabled = menuEntry_ ? 1 : 0;
-    return 0;
+    switch (command) {
+    case kCmdRecentOpen:
+    case kCmdRecentOpenFolder:
+    case kCmdRecentRemove: return menuEntry_ != nullptr;
+    default: return false;
+    }
 }
 
-os::LRESULT CNTabOSProject::OnMenuExecute(int command)
+void CNTabOSProject::OnMenuCommand(int command)
 {
     switch (command) {
     case kCmdRecentOpen:
@@ -262,7 +263,6 @@ os::LRESULT CNTabOSProject::OnMenuExecute(int command)
     default:
         break;
     }
-    return 0;
 }
 
 void CNTabOSProject::TellParent(os::WPARAM what)

@@ -9,6 +9,7 @@
 #include "uikit/controls/CMultirowList.h"
 #include "uikit/controls/CUIButImage.h"
 #include "uikit/controls/CUITxtIcoButtom.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@
 struct RecentProjectEntry;
 struct TxtIcoEvent;
 
-class CNTabOSProject : public CUControls {
+class CNTabOSProject : public CUControls, public CUIMenuOwner {
 public:
     // Sent to the parent: wParam 0 cancel, 2 a request was made.
     static constexpr os::UINT kLoginMessage = 2026;
@@ -52,6 +53,9 @@ public:
 protected:
     void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    // The recent-project menu: every row needs the item it was opened on.
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
 
 private:
     void CreateTitle(CUIText& title, const std::wstring& text, const os::RECT& rect, os::UINT id);
@@ -60,8 +64,6 @@ private:
     // One item per entry of the settings' recent list, latest first.
     void FillRecentList();
     void OnActionEvent(const TxtIcoEvent& event);
-    os::LRESULT OnMenuQuery(os::LPARAM state) const;
-    os::LRESULT OnMenuExecute(int command);
     void TellParent(os::WPARAM what);
 
     CUIButImage close_;

@@ -8,8 +8,8 @@
 #include "platform/os/WinPath.h"
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
-#include "shell/DataDialogHost.h"
-#include "shell/EventDialogHost.h"
+#include "shell/CDataDialogLink.h"
+#include "shell/CEventDialogLink.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUIResourceManager.h"
@@ -37,9 +37,8 @@ CUIToolkit& ApplicationToolkit()
 }
 
 CTAVROSoftApp::CTAVROSoftApp()
+    : eventDialogs_(std::make_unique<CEventDialogLink>(*this)), dataDialogs_(std::make_unique<CDataDialogLink>(*this))
 {
-    InstallEventDialogHost(*this);
-    InstallDataDialogHost(*this);
 }
 
 CTAVROSoftApp::~CTAVROSoftApp() = default;

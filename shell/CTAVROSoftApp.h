@@ -21,6 +21,8 @@
 #include "shell/PreviewServerControl.h"
 #include "uikit/base/CUIToolkit.h"
 
+class CDataDialogLink;
+class CEventDialogLink;
 class CMenuTools;
 class CProjectModel;
 struct CPageData;
@@ -161,6 +163,9 @@ private:
     std::array<CHubPanel*, kHubPanelCount> hubPanels_{};
     std::map<int, os::CWnd*> panes_;
     std::unique_ptr<CMenuTools> menuTools_;
+    // The editors' hosts, installed while the application lives.
+    std::unique_ptr<CEventDialogLink> eventDialogs_;
+    std::unique_ptr<CDataDialogLink> dataDialogs_;
 };
 
 // The one application object of the program.

@@ -127,7 +127,7 @@ os::LRESULT CUITopSysEnum::OnUserMessage(os::UINT message, os::WPARAM wParam, os
 {
     auto* state = reinterpret_cast<CUIMenuItemState*>(lParam);
     switch (message) {
-    case CMenuTools::kMenuClosed:
+    case CUIMenuOwner::kClosedMessage:
         OnMenuClosed();
         return 0;
     case kExecute:

@@ -4,56 +4,17 @@
 #include "editors/dynamic/CNDialogDataDBNew.h"
 #include "editors/dynamic/CNDialogDataDBSetting.h"
 #include "editors/dynamic/CNDialogDataDBSourceSetting.h"
-#include "editors/dynamic/DataDialogServices.h"
 #include "generate/CLanBaseWrite.h"
 #include "platform/os/UserPrompt.h"
 #include "platform/os/WinConstants.h"
-#include "shell/CMenuTools.h"
-#include "shell/CNDialogLoading.h"
-#include "shell/CNDialogNewProject.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 
 namespace {
 
-constexpr int kFromNewProject = 0;
 constexpr int kFromProject = 1;
 
-int InitialiseDatabase(const CDBConnectInfo& connection)
-{
-    CNDialogLoading loading;
-    loading.SetUpgradeConnection(&connection);
-    return loading.RunModal(true);
-}
-
-// The new project is not made yet: the dialog only checks the connection.
-int AskNewProjectConnection(int kind, CDBConnectInfo& connection)
-{
-    CNDialogDataDBSourceSetting dialog(kFromNewProject, kind);
-    dialog.Connection() = connection;
-    const int result = dialog.RunModal(true);
-    if (result == os::IDOK)
-        connection = dialog.Connection();
-    return result;
-}
-
-}
-
-void InstallDataDialogHost(CTAVROSoftApp& app)
-{
-    datadlg::Host host;
-    host.initialiseDatabase = InitialiseDatabase;
-    host.showFieldOrderMenu = [&app](os::CWnd* owner, os::POINT screen) {
-        app.GetMenuTools().ShowFieldOrderMenu(owner, screen);
-    };
-    host.showDataSourceMenu = [&app](os::CWnd* owner, os::POINT screen) {
-        app.GetMenuTools().ShowDataSourceMenu(owner, screen);
-    };
-    host.orderMenuQuery = os::WM_USER + CMenuTools::kQueryOffset;
-    host.orderMenuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
-    datadlg::InstallHost(std::move(host));
-    CNDialogNewProject::SetConnectionDialog(AskNewProjectConnection);
 }
 
 void EditProjectConnection()

@@ -1,12 +1,6 @@
 #pragma once
-// Gives the data-source dialogs (editors/dynamic) what they ask of the
-// application, registers the connection dialog with the new-project
-// dialog, and opens the dialogs of the application's commands.
+// Opens the data-source dialogs of the application's commands.
 #include <string>
-
-class CTAVROSoftApp;
-
-void InstallDataDialogHost(CTAVROSoftApp& app);
 
 // The database connection of the current project: on OK the record is
 // stored, the site's database configuration and the project file written.

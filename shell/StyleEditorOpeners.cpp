@@ -4,7 +4,6 @@
 #include "editors/style/CNDialogPublicStyle.h"
 #include "editors/style/CNDialogStyle.h"
 #include "model/CPageData.h"
-#include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
 
@@ -30,6 +29,5 @@ void OpenPublicStyle(bool projectScope)
     CNDialogPublicStyle dialog(load, hover);
     if (projectScope)
         dialog.SetProjectScope();
-    dialog.SetDeleteMenu([](os::CWnd* owner, os::POINT screen) { TheApp().GetMenuTools().ShowDeleteMenu(owner, screen); });
     dialog.RunModal(true);
 }

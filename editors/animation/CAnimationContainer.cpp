@@ -8,6 +8,7 @@
 #include "editors/animation/CNDialogAnimationAdd.h"
 #include "editors/dynamic/CNDialogSelectEventName.h"
 #include "editors/dynamic/EventDialogServices.h"
+#include "uikit/base/CommandMessages.h"
 #include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/IdHelpers.h"
@@ -17,7 +18,6 @@
 #include "store/CConfigStore.h"
 #include "store/CStoreServices.h"
 #include "uikit/base/ToolkitMessages.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 namespace {
 
@@ -276,24 +276,12 @@ void CAnimationContainer::SetPanesEnabled(bool enabled)
 
 os::LRESULT CAnimationContainer::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     if (message == ToolkitMsg::ImageButtonClicked) {
         if (ButtonItem* item = toolbar_.GetSelectedItem())
             if (item->enabled)
                 RunButton(item->value);
-        return 1;
-    }
-    if (message == eventdlg::MenuQuery() && message != 0) {
-        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = IsValueCommandEnabled(int(wParam)) ? 1 : 0;
-        return 1;
-    }
-    if (message == eventdlg::MenuExecute() && message != 0) {
-        const int command = int(wParam);
-        if (IsValueCommandEnabled(command))
-            command == 1 ? OnAddValue() : command == 2 ? OnEditValue() : OnDeleteValue();
-        return 1;
-    }
-    if (message == eventdlg::MenuClosed() && message != 0) {
-        grid_.SetHotTrack(true);
         return 1;
     }
     return CUControls::OnUserMessage(message, wParam, lParam);
@@ -582,11 +570,31 @@ void CAnimationContainer::OnGridContextMenu(int index, CGridViewWnd::TR* row, os
     eventdlg::ShowAddEditDeleteMenu(this, screen);
 }
 
-bool CAnimationContainer::IsValueCommandEnabled(int command) const
+bool CAnimationContainer::IsMenuCommandEnabled(int command) const
 {
     if (!current_)
         return false;
-    return command == 1 || gridRow_ != nullptr;
+    switch (command) {
+    case kCmdListAdd: return true;
+    case kCmdListEdit:
+    case kCmdListDelete: return gridRow_ != nullptr;
+    default: return false;
+    }
+}
+
+void CAnimationContainer::OnMenuCommand(int command)
+{
+    switch (command) {
+    case kCmdListAdd: OnAddValue(); break;
+    case kCmdListEdit: OnEditValue(); break;
+    case kCmdListDelete: OnDeleteValue(); break;
+    default: break;
+    }
+}
+
+void CAnimationContainer::OnMenuClosed()
+{
+    grid_.SetHotTrack(true);
 }
 
 void CAnimationContainer::OnAddValue()

@@ -14,11 +14,12 @@
 #include "editors/animation/AnimationEditCommand.h"
 #include "editors/animation/CAnimationTimePanel.h"
 #include "uikit/controls/CUIButImage.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 class CElemeBaseAttrModel;
 class CPageView;
 
-class CAnimationContainer : public CUControls {
+class CAnimationContainer : public CUControls, public CUIMenuOwner {
 public:
     static constexpr os::UINT kGridId = 56984;
     static constexpr os::UINT kToolbarId = 1570;
@@ -58,6 +59,10 @@ protected:
     void OnPaint() override;
     void OnKeyDown(int vk, os::KeyFlags flags) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    // The value grid's add/edit/delete menu.
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
+    void OnMenuClosed() override;
 
 private:
     void CreateToolbar();
@@ -92,7 +97,6 @@ private:
     void OnRunEnd(RunEndType end);
     void FillValueGrid();
     void OnGridContextMenu(int index, CGridViewWnd::TR* row, os::POINT screen);
-    bool IsValueCommandEnabled(int command) const;
     void OnAddValue();
     void OnEditValue();
     void OnDeleteValue();

@@ -14,7 +14,6 @@
 #include "store/CConfigStore.h"
 #include "store/CStoreServices.h"
 #include "uikit/base/CommandMessages.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 namespace {
 
@@ -163,6 +162,8 @@ void CAnimationTimePanel::Report(KeyFrames* keyframe, int code)
 
 os::LRESULT CAnimationTimePanel::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     if (message == CAnimationRun::kProgressMessage) {
         playheadShown_ = wParam == 1;
         if (playheadShown_) {
@@ -170,14 +171,6 @@ os::LRESULT CAnimationTimePanel::OnUserMessage(os::UINT message, os::WPARAM wPar
             playheadX_ = int(float(track_.right - track_.left) * value + float(track_.left));
         }
         Invalidate();
-        return 1;
-    }
-    if (message == eventdlg::MenuQuery() && message != 0) {
-        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = IsCommandEnabled(int(wParam)) ? 1 : 0;
-        return 1;
-    }
-    if (message == eventdlg::MenuExecute() && message != 0) {
-        RunCommand(int(wParam));
         return 1;
     }
     return CDrawWnd::OnUserMessage(message, wParam, lParam);
@@ -543,7 +536,7 @@ void CAnimationTimePanel::PositionAtCursor()
         scrubCallback_(fraction);
 }
 
-bool CAnimationTimePanel::IsCommandEnabled(int command) const
+bool CAnimationTimePanel::IsMenuCommandEnabled(int command) const
 {
     if (!animation_)
         return false;
@@ -556,10 +549,8 @@ bool CAnimationTimePanel::IsCommandEnabled(int command) const
     }
 }
 
-void CAnimationTimePanel::RunCommand(int command)
+void CAnimationTimePanel::OnMenuCommand(int command)
 {
-    if (!IsCommandEnabled(command))
-        return;
     switch (command) {
     case kCmdAnimationNew: CreateFrameAtCursor(); break;
     case kCmdAnimationDelete: DeleteSelectedKeyframe(); break;

@@ -14,11 +14,12 @@
 #include "canvas/draw/CDrawPen.h"
 #include "canvas/draw/CDrawWnd.h"
 #include "model/CFontStyle.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 struct CAnimationData;
 struct KeyFrames;
 
-class CAnimationTimePanel : public CDrawWnd {
+class CAnimationTimePanel : public CDrawWnd, public CUIMenuOwner {
 public:
     static constexpr os::UINT kDefaultId = 467895;
     // Keyframe callback codes.
@@ -63,6 +64,8 @@ protected:
     void OnRButtonUp(os::MouseFlags flags, os::POINT point) override;
     void OnMouseLeave() override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
 
 private:
     void MakeResources();
@@ -90,8 +93,6 @@ private:
     bool HasKeyframeText(const std::wstring& text) const;
     void PlaySelectedRange();
     void PositionAtCursor();
-    bool IsCommandEnabled(int command) const;
-    void RunCommand(int command);
 
     os::RECT track_{};
     os::RECT hitArea_{};

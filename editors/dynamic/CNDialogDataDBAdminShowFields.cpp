@@ -11,7 +11,6 @@
 #include "store/CStoreServices.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/controls/CUIEdit.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 namespace {
 
@@ -112,7 +111,7 @@ void CNDialogDataDBAdminShowFields::KeepTicks()
         static_cast<AdminShowItem*>(row.data)->shown = row.checked;
 }
 
-bool CNDialogDataDBAdminShowFields::IsCommandEnabled(int command) const
+bool CNDialogDataDBAdminShowFields::IsMenuCommandEnabled(int command) const
 {
     const std::size_t index = MenuIndex();
     if (index == items_.size())
@@ -125,27 +124,19 @@ bool CNDialogDataDBAdminShowFields::IsCommandEnabled(int command) const
     }
 }
 
+void CNDialogDataDBAdminShowFields::OnMenuClosed()
+{
+    grid_.SetHotTrack(true);
+}
+
 os::LRESULT CNDialogDataDBAdminShowFields::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    if (datadlg::OrderMenuQuery() != 0 && message == datadlg::OrderMenuQuery()) {
-        auto* state = reinterpret_cast<CUIMenuItemState*>(lParam);
-        state->enabled = IsCommandEnabled(int(wParam)) ? 1 : 0;
-        state->checkMark = 0;
-        return 1;
-    }
-    if (datadlg::OrderMenuExecute() != 0 && message == datadlg::OrderMenuExecute()) {
-        if (IsCommandEnabled(int(wParam)))
-            RunCommand(int(wParam));
-        return 1;
-    }
-    if (eventdlg::MenuClosed() != 0 && message == eventdlg::MenuClosed()) {
-        grid_.SetHotTrack(true);
-        return 1;
-    }
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     return CUIDialogShadow::OnUserMessage(message, wParam, lParam);
 }
 
-void CNDialogDataDBAdminShowFields::RunCommand(int command)
+void CNDialogDataDBAdminShowFields::OnMenuCommand(int command)
 {
     switch (command) {
     case kCmdFieldUp: MoveItem(true); break;

@@ -7,10 +7,11 @@
 #include "canvas/draw/CGridViewWnd.h"
 #include "dynamic/AdminShowItems.h"
 #include "uikit/base/CUIDialogShadow.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 struct CDataTableInfo;
 
-class CNDialogDataDBAdminShowFields : public CUIDialogShadow {
+class CNDialogDataDBAdminShowFields : public CUIDialogShadow, public CUIMenuOwner {
 public:
     static constexpr os::UINT kGridId = 1564;
     static constexpr int kBodyWidth = 500;
@@ -27,14 +28,15 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
+    void OnMenuClosed() override;
 
 private:
     void CreateGrid();
     void LoadItems();
     void FillGrid();
     void OpenMenu(CGridViewWnd::TR* row, os::POINT screen);
-    bool IsCommandEnabled(int command) const;
-    void RunCommand(int command);
     // The sorted index of the item under the popup; the count when none.
     std::size_t MenuIndex() const;
     // The ticks belong to the rows until OK: kept in the items across a refill.

@@ -154,9 +154,8 @@ void CNDialogDataDBNew::AddFieldRow(const CDataFieldInfo& field)
 
 os::LRESULT CNDialogDataDBNew::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    os::LRESULT result = 0;
-    if (menu_.Handle(message, wParam, lParam, result))
-        return result;
+    if (CUIMenuOwner::IsMenuMessage(message))
+        return menu_.AnswerMenuMessage(message, wParam, lParam);
     return CUIDialogShadow::OnUserMessage(message, wParam, lParam);
 }
 

@@ -29,7 +29,6 @@
 #include "uikit/controls/CMultirowList.h"
 #include "uikit/controls/CUIImageTextButton.h"
 #include "uikit/controls/MListItem.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 namespace {
 
@@ -297,7 +296,7 @@ void CNDialogDataDBSetting::OnSourceContextMenu(MListItem* item, os::POINT scree
         datadlg::ShowDataSourceMenu(this, screen);
 }
 
-bool CNDialogDataDBSetting::IsCommandEnabled(int command) const
+bool CNDialogDataDBSetting::IsMenuCommandEnabled(int command) const
 {
     if (!menuItem_)
         return false;
@@ -317,7 +316,7 @@ bool CNDialogDataDBSetting::IsCommandEnabled(int command) const
     }
 }
 
-void CNDialogDataDBSetting::RunCommand(int command)
+void CNDialogDataDBSetting::OnMenuCommand(int command)
 {
     switch (command) {
     case kCmdSourceEdit: EditSource(); break;
@@ -333,17 +332,8 @@ void CNDialogDataDBSetting::RunCommand(int command)
 
 os::LRESULT CNDialogDataDBSetting::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    if (datadlg::OrderMenuQuery() != 0 && message == datadlg::OrderMenuQuery()) {
-        auto* state = reinterpret_cast<CUIMenuItemState*>(lParam);
-        state->enabled = IsCommandEnabled(int(wParam)) ? 1 : 0;
-        state->checkMark = 0;
-        return 1;
-    }
-    if (datadlg::OrderMenuExecute() != 0 && message == datadlg::OrderMenuExecute()) {
-        if (IsCommandEnabled(int(wParam)))
-            RunCommand(int(wParam));
-        return 1;
-    }
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     if (message == ToolkitMsg::ButtonClicked) {
         OnNewSource();
         return 1;

@@ -14,6 +14,7 @@
 #include "model/CDataSourceBinding.h"
 #include "store/CDataFieldInfo.h"
 #include "uikit/base/CUIDialogShadow.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 struct CDataTableInfo;
 struct MListItem;
@@ -21,7 +22,7 @@ class CMultirowList;
 class CUIImageTextButton;
 class CUIText;
 
-class CNDialogDataDBSetting : public CUIDialogShadow {
+class CNDialogDataDBSetting : public CUIDialogShadow, public CUIMenuOwner {
 public:
     static constexpr os::UINT kSourceLabelId = 1250;
     static constexpr os::UINT kSourceListId = 1251;
@@ -47,13 +48,13 @@ public:
     void ShowSourceFields(MListItem* item);
 
     // The popup's commands on the item under the last right click.
-    bool IsCommandEnabled(int command) const;
-    void RunCommand(int command);
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
 
 private:
     void CreateControls();

@@ -16,7 +16,6 @@
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUITreeCtrl.h"
-#include "uikit/docking/CUIMenuItemState.h"
 #include "model/CAppServices.h"
 
 namespace {
@@ -241,18 +240,21 @@ void CNDialogEvent::OnOK()
         CUIDialogShadow::OnOK();
 }
 
+bool CNDialogEvent::IsMenuCommandEnabled(int command) const
+{
+    return command == kDeleteCommand && current_ && FindHandler(*current_);
+}
+
+void CNDialogEvent::OnMenuCommand(int command)
+{
+    if (command == kDeleteCommand)
+        DeleteCurrent();
+}
+
 os::LRESULT CNDialogEvent::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    if (message == eventdlg::MenuQuery() && message != 0) {
-        auto* state = reinterpret_cast<CUIMenuItemState*>(lParam);
-        state->enabled = int(wParam) == kDeleteCommand && current_ && FindHandler(*current_) ? 1 : 0;
-        return 1;
-    }
-    if (message == eventdlg::MenuExecute() && message != 0) {
-        if (int(wParam) == kDeleteCommand)
-            DeleteCurrent();
-        return 1;
-    }
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     switch (message) {
     case TreeMsg::Clicked:
         OnTreeClick();

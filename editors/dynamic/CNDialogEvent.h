@@ -11,6 +11,7 @@
 #include "editors/dynamic/ScriptEventPages.h"
 #include "model/ScriptEventRecord.h"
 #include "uikit/base/CUIDialogShadow.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 class CElemeBaseAttrModel;
 class CPageView;
@@ -22,7 +23,7 @@ class CUITextArea;
 class CUITreeCtrl;
 struct TreeItem;
 
-class CNDialogEvent : public CUIDialogShadow {
+class CNDialogEvent : public CUIDialogShadow, public CUIMenuOwner {
 public:
     static constexpr os::UINT kLabelId = 1641;
     static constexpr os::UINT kTreeId = 1642;
@@ -62,6 +63,9 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    // The tree's delete menu: an item with a stored handler.
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
 
 private:
     void CreateControls();

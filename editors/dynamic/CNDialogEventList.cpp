@@ -200,7 +200,7 @@ ServerEventRecord* CNDialogEventList::RowEvent() const
     return row_ ? static_cast<ServerEventRecord*>(row_->data) : nullptr;
 }
 
-bool CNDialogEventList::IsCommandEnabled(int command) const
+bool CNDialogEventList::IsMenuCommandEnabled(int command) const
 {
     const ServerEventRecord* event = RowEvent();
     if (command == kNew || command == kImport)
@@ -221,10 +221,8 @@ bool CNDialogEventList::IsCommandEnabled(int command) const
     }
 }
 
-void CNDialogEventList::RunCommand(int command)
+void CNDialogEventList::OnMenuCommand(int command)
 {
-    if (!IsCommandEnabled(command))
-        return;
     ServerEventRecord* event = RowEvent();
     switch (command) {
     case kNew: AddEvent(); break;
@@ -370,12 +368,15 @@ void CNDialogEventList::OnOK()
     OnCancel();
 }
 
+void CNDialogEventList::OnMenuClosed()
+{
+    grid_.SetHotTrack(true);
+}
+
 os::LRESULT CNDialogEventList::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    if (eventdlg::AnswerMenuMessage(
-            message, wParam, lParam, [this](int command) { return IsCommandEnabled(command); },
-            [this](int command) { RunCommand(command); }, [this] { grid_.SetHotTrack(true); }))
-        return 1;
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     if (message == ToolkitMsg::EditChanged && wParam == 2) {
         Refill();
         return 1;

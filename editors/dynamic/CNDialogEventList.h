@@ -13,12 +13,13 @@
 #include "canvas/draw/CGridViewWnd.h"
 #include "editors/dynamic/CDetailColumn.h"
 #include "uikit/base/CUIDialogShadow.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 struct ServerEventRecord;
 class CUIEdit;
 class CUILine;
 
-class CNDialogEventList : public CUIDialogShadow {
+class CNDialogEventList : public CUIDialogShadow, public CUIMenuOwner {
 public:
     static constexpr os::UINT kSourceId = 1641;
     static constexpr os::UINT kTypeId = 1642;
@@ -53,8 +54,6 @@ public:
     void FillList(int source, int type);
     // The details of the event, or the bare headings for none.
     void ShowDetails(const ServerEventRecord* event);
-    bool IsCommandEnabled(int command) const;
-    void RunCommand(int command);
     // The popup as a right-click on the row (or none) opens it.
     void OpenMenu(CGridViewWnd::TR* row, os::POINT screen);
     // Reads an event package and merges it into the project (the import
@@ -72,6 +71,9 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
+    void OnMenuClosed() override;
 
 private:
     void CreateFilters();

@@ -74,9 +74,8 @@ void CNDialogEventProperty::Draw(gfx::Graphics* g)
 
 os::LRESULT CNDialogEventProperty::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    os::LRESULT result = 0;
-    if (menu_.Handle(message, wParam, lParam, result))
-        return result;
+    if (CUIMenuOwner::IsMenuMessage(message))
+        return menu_.AnswerMenuMessage(message, wParam, lParam);
     return CUIDialogShadow::OnUserMessage(message, wParam, lParam);
 }
 

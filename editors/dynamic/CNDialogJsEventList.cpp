@@ -167,7 +167,7 @@ ScriptEventRecord* CNDialogJsEventList::RowEvent() const
     return row_ ? static_cast<ScriptEventRecord*>(row_->data) : nullptr;
 }
 
-bool CNDialogJsEventList::IsCommandEnabled(int command) const
+bool CNDialogJsEventList::IsMenuCommandEnabled(int command) const
 {
     const ScriptEventRecord* event = RowEvent();
     const bool selected = event && selected_.contains(event->identifier);
@@ -184,10 +184,8 @@ bool CNDialogJsEventList::IsCommandEnabled(int command) const
     }
 }
 
-void CNDialogJsEventList::RunCommand(int command)
+void CNDialogJsEventList::OnMenuCommand(int command)
 {
-    if (!IsCommandEnabled(command))
-        return;
     ScriptEventRecord* event = RowEvent();
     switch (command) {
     case kNew: AddEvent(); break;
@@ -293,12 +291,15 @@ void CNDialogJsEventList::OnOK()
     OnCancel();
 }
 
+void CNDialogJsEventList::OnMenuClosed()
+{
+    grid_.SetHotTrack(true);
+}
+
 os::LRESULT CNDialogJsEventList::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    if (eventdlg::AnswerMenuMessage(
-            message, wParam, lParam, [this](int command) { return IsCommandEnabled(command); },
-            [this](int command) { RunCommand(command); }, [this] { grid_.SetHotTrack(true); }))
-        return 1;
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     if (message == ToolkitMsg::EditChanged && wParam == 2) {
         Refill();
         return 1;

@@ -12,12 +12,13 @@
 #include "canvas/draw/CGridViewWnd.h"
 #include "editors/dynamic/CDetailColumn.h"
 #include "uikit/base/CUIDialogShadow.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 struct ScriptEventRecord;
 class CUIEdit;
 class CUILine;
 
-class CNDialogJsEventList : public CUIDialogShadow {
+class CNDialogJsEventList : public CUIDialogShadow, public CUIMenuOwner {
 public:
     static constexpr os::UINT kSourceId = 1631;
     static constexpr os::UINT kLineId = 1632;
@@ -51,8 +52,6 @@ public:
     // The details of the event, or empty labels for none.
     void ShowDetails(const ScriptEventRecord* event);
     // What a popup command does on the remembered row (or none).
-    bool IsCommandEnabled(int command) const;
-    void RunCommand(int command);
     // The popup as a right-click on the row (or none) opens it.
     void OpenMenu(CGridViewWnd::TR* row, os::POINT screen);
 
@@ -66,6 +65,9 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
+    void OnMenuClosed() override;
 
 private:
     void CreateSource();

@@ -219,7 +219,7 @@ PluginEntry* CNDialogPlugins::RowEntry() const
     return row_ ? static_cast<PluginEntry*>(row_->data) : nullptr;
 }
 
-bool CNDialogPlugins::IsCommandEnabled(int command) const
+bool CNDialogPlugins::IsMenuCommandEnabled(int command) const
 {
     const PluginEntry* entry = RowEntry();
     if (!entry)
@@ -233,10 +233,8 @@ bool CNDialogPlugins::IsCommandEnabled(int command) const
     }
 }
 
-void CNDialogPlugins::RunCommand(int command)
+void CNDialogPlugins::OnMenuCommand(int command)
 {
-    if (!IsCommandEnabled(command))
-        return;
     CGridViewWnd::TR& row = *row_;
     PluginEntry& entry = *RowEntry();
     switch (command) {
@@ -355,12 +353,15 @@ void CNDialogPlugins::OnOK()
     OnCancel();
 }
 
+void CNDialogPlugins::OnMenuClosed()
+{
+    grid_.SetHotTrack(true);
+}
+
 os::LRESULT CNDialogPlugins::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    if (eventdlg::AnswerMenuMessage(
-            message, wParam, lParam, [this](int command) { return IsCommandEnabled(command); },
-            [this](int command) { RunCommand(command); }, [this] { grid_.SetHotTrack(true); }))
-        return 1;
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     if (message == ToolkitMsg::EditChanged && wParam == 2) {
         FillList(CurrentType());
         return 1;

@@ -10,13 +10,14 @@
 #include "editors/dynamic/CDetailColumn.h"
 #include "platform/gfx/Bitmap.h"
 #include "uikit/base/CUIDialogShadow.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 struct PluginEntry;
 class CUIEdit;
 class CUIImageTextButton;
 class CUILine;
 
-class CNDialogPlugins : public CUIDialogShadow {
+class CNDialogPlugins : public CUIDialogShadow, public CUIMenuOwner {
 public:
     static constexpr os::UINT kTypeId = 1651;
     static constexpr os::UINT kLineId = 1652;
@@ -42,8 +43,6 @@ public:
     void FillList(int type);
     // The details and the preview of the entry, or empty ones for none.
     void ShowDetails(const PluginEntry* entry);
-    bool IsCommandEnabled(int command) const;
-    void RunCommand(int command);
     void OpenMenu(CGridViewWnd::TR* row, os::POINT screen);
     // Imports the package at the path into the store (the import button
     // after the file was chosen).
@@ -60,6 +59,9 @@ protected:
     void OnOK() override;
     void DrawContent(gfx::Graphics* g) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
+    void OnMenuClosed() override;
 
 private:
     void CreateControls();

@@ -59,9 +59,8 @@ bool CNDialogTempleteSetData::OnInitDialog()
 
 os::LRESULT CNDialogTempleteSetData::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    os::LRESULT result = 0;
-    if (menu_.Handle(message, wParam, lParam, result))
-        return result;
+    if (CUIMenuOwner::IsMenuMessage(message))
+        return menu_.AnswerMenuMessage(message, wParam, lParam);
     return CUIDialogShadow::OnUserMessage(message, wParam, lParam);
 }
 

@@ -130,9 +130,8 @@ bool CNTabEventFunction::ValidateSystemFunction(const std::wstring& function)
 
 os::LRESULT CNTabEventFunction::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
-    os::LRESULT result = 0;
-    if (menu_.Handle(message, wParam, lParam, result))
-        return result;
+    if (CUIMenuOwner::IsMenuMessage(message))
+        return menu_.AnswerMenuMessage(message, wParam, lParam);
     return CUControls::OnUserMessage(message, wParam, lParam);
 }
 

@@ -4,44 +4,39 @@ namespace datadlg {
 
 namespace {
 
-Host& Installed()
+DataDialogHost*& Installed()
 {
-    static Host host;
+    static DataDialogHost* host = nullptr;
     return host;
 }
 
 }
 
-void InstallHost(Host host)
+void InstallHost(DataDialogHost* host)
 {
-    Installed() = std::move(host);
+    Installed() = host;
+}
+
+const DataDialogHost* InstalledHost()
+{
+    return Installed();
 }
 
 int InitialiseDatabase(const CDBConnectInfo& connection)
 {
-    return Installed().initialiseDatabase ? Installed().initialiseDatabase(connection) : 0;
+    return Installed() ? Installed()->InitialiseDatabase(connection) : 0;
 }
 
 void ShowFieldOrderMenu(os::CWnd* owner, os::POINT screen)
 {
-    if (Installed().showFieldOrderMenu)
-        Installed().showFieldOrderMenu(owner, screen);
+    if (Installed())
+        Installed()->ShowFieldOrderMenu(owner, screen);
 }
 
 void ShowDataSourceMenu(os::CWnd* owner, os::POINT screen)
 {
-    if (Installed().showDataSourceMenu)
-        Installed().showDataSourceMenu(owner, screen);
-}
-
-os::UINT OrderMenuQuery()
-{
-    return Installed().orderMenuQuery;
-}
-
-os::UINT OrderMenuExecute()
-{
-    return Installed().orderMenuExecute;
+    if (Installed())
+        Installed()->ShowDataSourceMenu(owner, screen);
 }
 
 }

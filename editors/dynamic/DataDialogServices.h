@@ -1,11 +1,7 @@
 #pragma once
-// What the data-source dialogs ask of the application beyond the services
-// the server-event dialogs share (message boxes, dialog edits, the
-// add/edit/delete popup): the waiting box that initialises a project
-// database and the move-up/move-down popup. The shell installs its answers
-// at start-up.
-#include <functional>
-
+// The data-source dialogs' way to what DataDialogHost gives: free functions
+// that ask the host the shell installed, and do nothing while none is.
+#include "editors/dynamic/DataDialogHost.h"
 #include "platform/os/WinTypes.h"
 
 struct CDBConnectInfo;
@@ -15,25 +11,13 @@ class CWnd;
 
 namespace datadlg {
 
-struct Host {
-    std::function<int(const CDBConnectInfo& connection)> initialiseDatabase;
-    std::function<void(os::CWnd* owner, os::POINT screen)> showFieldOrderMenu;
-    std::function<void(os::CWnd* owner, os::POINT screen)> showDataSourceMenu;
-    os::UINT orderMenuQuery = 0;
-    os::UINT orderMenuExecute = 0;
-};
+// The host the functions below ask; null uninstalls it.
+void InstallHost(DataDialogHost* host);
+const DataDialogHost* InstalledHost();
 
-void InstallHost(Host host);
-
-// Runs the current project's database scripts on the connection behind the
-// waiting box; 1 when they all ran.
+// 1 when the database scripts all ran; 0 without a host.
 int InitialiseDatabase(const CDBConnectInfo& connection);
-// The move-up/move-down popup at a screen point; the owner answers its
-// state query (OrderMenuQuery) and receives the command (OrderMenuExecute).
 void ShowFieldOrderMenu(os::CWnd* owner, os::POINT screen);
-// The data-source list's popup, on the same owner protocol.
 void ShowDataSourceMenu(os::CWnd* owner, os::POINT screen);
-os::UINT OrderMenuQuery();
-os::UINT OrderMenuExecute();
 
 }

@@ -1,33 +1,37 @@
 #include "editors/dynamic/EventDialogServices.h"
 
 #include "platform/os/UserPrompt.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 namespace eventdlg {
 
 namespace {
 
-Host& Installed()
+EventDialogHost*& Installed()
 {
-    static Host host;
+    static EventDialogHost* host = nullptr;
     return host;
 }
 
 }
 
-void InstallHost(Host host)
+void InstallHost(EventDialogHost* host)
 {
-    Installed() = std::move(host);
+    Installed() = host;
+}
+
+const EventDialogHost* InstalledHost()
+{
+    return Installed();
 }
 
 bool FindSystemFunction(const std::wstring& name, std::vector<int>& paramKinds)
 {
-    return Installed().findSystemFunction && Installed().findSystemFunction(name, paramKinds);
+    return Installed() && Installed()->FindSystemFunction(name, paramKinds);
 }
 
 std::wstring UiFace()
 {
-    return Installed().uiFace ? Installed().uiFace() : std::wstring();
+    return Installed() ? Installed()->UiFace() : std::wstring();
 }
 
 void PlainAlert(const std::wstring& text)
@@ -38,74 +42,38 @@ void PlainAlert(const std::wstring& text)
 void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t* label, const os::RECT& rect,
               os::UINT id, int editType)
 {
-    Installed().makeEdit(slot, parent, label, rect, id, editType);
+    if (Installed())
+        Installed()->MakeEdit(slot, parent, label, rect, id, editType);
 }
 
 void ShowAddEditDeleteMenu(os::CWnd* owner, os::POINT screen)
 {
-    if (Installed().showAddEditDeleteMenu)
-        Installed().showAddEditDeleteMenu(owner, screen);
+    if (Installed())
+        Installed()->ShowAddEditDeleteMenu(owner, screen);
 }
 
 void ShowDeleteMenu(os::CWnd* owner, os::POINT screen)
 {
-    if (Installed().showDeleteMenu)
-        Installed().showDeleteMenu(owner, screen);
+    if (Installed())
+        Installed()->ShowDeleteMenu(owner, screen);
 }
 
 void ShowEventListMenu(os::CWnd* owner, os::POINT screen, bool withIdentifier)
 {
-    if (Installed().showEventListMenu)
-        Installed().showEventListMenu(owner, screen, withIdentifier);
+    if (Installed())
+        Installed()->ShowEventListMenu(owner, screen, withIdentifier);
 }
 
 void ShowAnimationTimeMenu(os::CWnd* owner, os::POINT screen)
 {
-    if (Installed().showAnimationTimeMenu)
-        Installed().showAnimationTimeMenu(owner, screen);
+    if (Installed())
+        Installed()->ShowAnimationTimeMenu(owner, screen);
 }
 
 void ShowComponentMenu(os::CWnd* owner, os::POINT screen)
 {
-    if (Installed().showComponentMenu)
-        Installed().showComponentMenu(owner, screen);
-}
-
-os::UINT MenuQuery()
-{
-    return Installed().menuQuery;
-}
-
-os::UINT MenuExecute()
-{
-    return Installed().menuExecute;
-}
-
-os::UINT MenuClosed()
-{
-    return Installed().menuClosed;
-}
-
-bool AnswerMenuMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam,
-                       const std::function<bool(int)>& enabled, const std::function<void(int)>& run,
-                       const std::function<void()>& closed)
-{
-    // Unset message numbers are 0 and must match nothing.
-    if (message == 0)
-        return false;
-    if (message == MenuQuery()) {
-        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = enabled(int(wParam)) ? 1 : 0;
-        return true;
-    }
-    if (message == MenuExecute()) {
-        run(int(wParam));
-        return true;
-    }
-    if (message == MenuClosed()) {
-        closed();
-        return true;
-    }
-    return false;
+    if (Installed())
+        Installed()->ShowComponentMenu(owner, screen);
 }
 
 }

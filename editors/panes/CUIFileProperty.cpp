@@ -15,7 +15,6 @@
 #include "platform/os/WindowApi.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUITheme.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 #include <algorithm>
 
@@ -32,9 +31,6 @@ const wchar_t kIISRestartQuestion[] = L"IISExpress 已经启动，是否重新�
 const wchar_t kIISFailedText[] = L"IISExpress 启动失败！";
 const wchar_t kExcludeSuffix[] = L".exclude";
 
-// The menu's state query and command, with the pane as their target.
-constexpr os::UINT kMenuQuery = os::WM_USER + 100;
-constexpr os::UINT kMenuExecute = os::WM_USER + 101;
 constexpr int kIconSize = 20;
 constexpr int kIconRow = 20;
 constexpr int kTreeTop = 35;
@@ -319,7 +315,7 @@ CUIFileProperty::Selection CUIFileProperty::ClassifySelection() const
     }
 }
 
-bool CUIFileProperty::IsCommandEnabled(int command) const
+bool CUIFileProperty::IsMenuCommandEnabled(int command) const
 {
     const Selection sel = ClassifySelection();
     const bool one = sel == Selection::Root || sel == Selection::Page || sel == Selection::Folder;
@@ -340,10 +336,8 @@ bool CUIFileProperty::IsCommandEnabled(int command) const
     }
 }
 
-void CUIFileProperty::RunCommand(int command)
+void CUIFileProperty::OnMenuCommand(int command)
 {
-    if (!IsCommandEnabled(command))
-        return;
     switch (command) {
     case kNewFile: NewPage(); break;
     case kImport: ImportPage(); break;
@@ -365,13 +359,9 @@ void CUIFileProperty::OnContextMenu(os::HWND, os::POINT screen)
 
 os::LRESULT CUIFileProperty::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     switch (message) {
-    case kMenuQuery:
-        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = IsCommandEnabled(int(wParam)) ? 1 : 0;
-        return 0;
-    case kMenuExecute:
-        RunCommand(int(wParam));
-        return 0;
     case TreeMsg::DoubleClicked:
         OnDoubleClick();
         return 0;

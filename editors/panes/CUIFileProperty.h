@@ -9,6 +9,7 @@
 #include "platform/os/UserPrompt.h"
 #include "uikit/controls/CUITreeCtrl.h"
 #include "uikit/docking/CUIDockPane.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +20,7 @@ class CProjectModel;
 class FilePaneHost;
 struct CPageData;
 
-class CUIFileProperty : public CUIDockPane {
+class CUIFileProperty : public CUIDockPane, public CUIMenuOwner {
 public:
     static constexpr os::UINT kPaneId = 15610;
     static constexpr os::UINT kTreeId = 180122;
@@ -71,9 +72,6 @@ public:
     // Asks, then regenerates the whole site.
     void Regenerate();
 
-    bool IsCommandEnabled(int command) const;
-    void RunCommand(int command);
-
     CUITreeCtrl& Tree() { return tree_; }
     TreeItem* Root() const { return root_; }
     CProjectModel* Project() const { return project_; }
@@ -90,6 +88,8 @@ public:
 protected:
     void OnContextMenu(os::HWND window, os::POINT screen) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
 
 private:
     enum class Selection { None, Root, Page, Folder, Several, SeveralWithRoot };

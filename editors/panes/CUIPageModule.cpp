@@ -15,7 +15,6 @@
 #include "store/CStoreServices.h"
 #include "store/ServerEventRecord.h"
 #include "uikit/base/CUITheme.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 #include <algorithm>
 
@@ -29,9 +28,6 @@ const wchar_t kPresetFieldsText[] = L"预设置字段";
 const wchar_t kGlobalFieldsText[] = L"页面全局字段";
 const wchar_t kMissingSourceText[] = L"，\"%s\"数据配置已经不存在！";
 
-// The menu's state query and command, with the pane as their target.
-constexpr os::UINT kMenuQuery = os::WM_USER + 100;
-constexpr os::UINT kMenuExecute = os::WM_USER + 101;
 constexpr int kIconSize = 20;
 constexpr int kIconRow = 160;
 // Icons of the sheet's row: normal; the selected icon is 8 cells on.
@@ -493,13 +489,9 @@ void CUIPageModule::OnContextMenu(os::HWND, os::POINT screen)
 
 os::LRESULT CUIPageModule::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     switch (message) {
-    case kMenuQuery:
-        reinterpret_cast<CUIMenuItemState*>(lParam)->enabled = IsCommandEnabled(int(wParam)) ? 1 : 0;
-        return 0;
-    case kMenuExecute:
-        RunCommand(int(wParam));
-        return 0;
     case TreeMsg::DoubleClicked:
         OpenItem();
         return 0;

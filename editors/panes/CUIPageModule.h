@@ -7,6 +7,7 @@
 #include "platform/os/UserPrompt.h"
 #include "uikit/controls/CUITreeCtrl.h"
 #include "uikit/docking/CUIDockPane.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <map>
 #include <memory>
@@ -24,7 +25,7 @@ struct EventPropertyRecord;
 struct ScriptEventRecord;
 struct ServerEventRecord;
 
-class CUIPageModule : public CUIDockPane {
+class CUIPageModule : public CUIDockPane, public CUIMenuOwner {
 public:
     static constexpr os::UINT kPaneId = 15612;
     static constexpr os::UINT kTreeId = 180122;
@@ -78,8 +79,6 @@ public:
     std::unique_ptr<CDataSourceBinding> BeginBinding(int mode);
     void AttachBinding(std::unique_ptr<CDataSourceBinding> binding);
 
-    bool IsCommandEnabled(int command) const;
-    void RunCommand(int command);
 
     CUITreeCtrl& Tree() { return tree_; }
     TreeItem* PageRoot() const { return pageRoot_; }
@@ -101,6 +100,8 @@ public:
 protected:
     void OnContextMenu(os::HWND window, os::POINT screen) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int command) const override;
+    void OnMenuCommand(int command) override;
 
 private:
     CPageData* ShownPage() const;

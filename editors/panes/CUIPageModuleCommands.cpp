@@ -79,7 +79,7 @@ private:
 
 // ---- Enabling ----
 
-bool CUIPageModule::IsCommandEnabled(int command) const
+bool CUIPageModule::IsMenuCommandEnabled(int command) const
 {
     if (IsPlainHtml(Project()))
         return command == kScriptEvents;
@@ -108,7 +108,7 @@ bool CUIPageModule::IsCommandEnabled(int command) const
     }
 }
 
-void CUIPageModule::RunCommand(int command)
+void CUIPageModule::OnMenuCommand(int command)
 {
     switch (command) {
     case kAddSource: AddBinding(BindingMode::Source); break;

@@ -1,6 +1,7 @@
 #include "editors/style/CNDialogPublicStyle.h"
 
 #include "canvas/CCanvasServices.h"
+#include "editors/dynamic/EventDialogServices.h"
 #include "model/CAppServices.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/UserPrompt.h"
@@ -11,7 +12,6 @@
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUISelectButtom.h"
 #include "uikit/controls/CUITreeCtrl.h"
-#include "uikit/docking/CUIMenuItemState.h"
 
 #include <array>
 
@@ -210,15 +210,12 @@ void CNDialogPublicStyle::OnTreeRightClick()
     ShowCurrent();
     os::POINT screen{};
     os::GetCursorPos(&screen);
-    if (deleteMenu_)
-        deleteMenu_(this, screen);
+    eventdlg::ShowDeleteMenu(this, screen);
 }
 
-void CNDialogPublicStyle::OnMenuQuery(int id, void* state)
+bool CNDialogPublicStyle::IsMenuCommandEnabled(int id) const
 {
-    auto* item = static_cast<CUIMenuItemState*>(state);
-    if (item && id == kCmdListDelete)
-        item->enabled = current_ && IsMarked(*current_) ? 1 : 0;
+    return id == kCmdListDelete && current_ && IsMarked(*current_);
 }
 
 void CNDialogPublicStyle::OnMenuCommand(int id)
@@ -259,6 +256,8 @@ void CNDialogPublicStyle::OnOK()
 
 os::LRESULT CNDialogPublicStyle::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
 {
+    if (IsMenuMessage(message))
+        return AnswerMenuMessage(message, wParam, lParam);
     switch (message) {
     case TreeMsg::Clicked:
         OnTreeClick();
@@ -268,12 +267,6 @@ os::LRESULT CNDialogPublicStyle::OnUserMessage(os::UINT message, os::WPARAM wPar
         return 1;
     case ToolkitMsg::SelectButtonClicked:
         OnStateChanged();
-        return 1;
-    case CommandMsg::ElementMenuFirst:
-        OnMenuQuery(int(wParam), reinterpret_cast<void*>(lParam));
-        return 1;
-    case CommandMsg::ElementMenuSecond:
-        OnMenuCommand(int(wParam));
         return 1;
     default:
         return CUIDialogShadow::OnUserMessage(message, wParam, lParam);

@@ -6,10 +6,10 @@
 #include "editors/style/CNTabStyleFont.h"
 #include "editors/style/CStylePublicFontHandle.h"
 #include "uikit/base/CUIDialogShadow.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include "platform/gfx/Pen.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,12 +18,9 @@ class CUIText;
 class CUITreeCtrl;
 struct TreeItem;
 
-class CNDialogPublicStyle : public CUIDialogShadow {
+class CNDialogPublicStyle : public CUIDialogShadow, public CUIMenuOwner {
 public:
     using FontMap = CStylePublicFontHandle::FontMap;
-    // Shows the delete menu of an owner at a screen point; its state query
-    // and command come back to the owner.
-    using DeleteMenu = std::function<void(os::CWnd* owner, os::POINT screen)>;
 
     static constexpr os::UINT kLabelId = 1260;
     static constexpr os::UINT kTreeId = 1261;
@@ -39,7 +36,6 @@ public:
     ~CNDialogPublicStyle() override;
 
     void SetProjectScope() { projectScope_ = 1; }
-    void SetDeleteMenu(DeleteMenu menu) { deleteMenu_ = std::move(menu); }
     // The element kind code of a tag; 1 for any other text.
     static int TagKindCode(const std::wstring& tag);
     static const wchar_t* TagAt(int index);
@@ -59,6 +55,8 @@ protected:
     void OnOK() override;
     void DrawContent(gfx::Graphics* g) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    bool IsMenuCommandEnabled(int id) const override;
+    void OnMenuCommand(int id) override;
 
 private:
     void FillTagTree(FontMap* map);
@@ -69,8 +67,6 @@ private:
     void OnTreeClick();
     void OnStateChanged();
     void OnTreeRightClick();
-    void OnMenuQuery(int id, void* state);
-    void OnMenuCommand(int id);
 
     FontMap* loadMap_;
     FontMap* hoverMap_;
@@ -82,5 +78,4 @@ private:
     CStylePublicFontHandle handle_;
     CNTabStyleFont fontTab_;
     std::unique_ptr<gfx::Pen> separatorPen_;
-    DeleteMenu deleteMenu_;
 };

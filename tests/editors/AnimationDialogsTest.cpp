@@ -3,6 +3,7 @@
 // accepted values become, and the CSS text each keyframe value gets.
 #include "editors/animation/CNDialogAnKeyFrameValues.h"
 #include "editors/animation/CNDialogAnimationAdd.h"
+#include "QuietEventDialogHost.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "model/animation/AnimPropertyKind.h"
 #include "model/animation/KeyFrames.h"
@@ -37,17 +38,15 @@ struct Outcome {
 
 class AnimationDialogsTest : public testing::Test {
 protected:
-    AnimationDialogsTest()
-    {
-        eventdlg::Host host;
-        host.makeEdit = [](std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t*, const os::RECT& rect,
-                           os::UINT id, int editType) {
+    // Makes the dialogs' edits plain.
+    struct EditHost : tavrotest::QuietEventDialogHost {
+        void MakeEdit(std::unique_ptr<CUIEdit>& slot, os::CWnd* parent, const wchar_t*, const os::RECT& rect,
+                      os::UINT id, int editType) override
+        {
             slot = std::make_unique<CUIEdit>();
             slot->Create(parent, rect, id, editType);
-        };
-        eventdlg::InstallHost(std::move(host));
-    }
-    ~AnimationDialogsTest() override { eventdlg::InstallHost({}); }
+        }
+    } host_;
 
     // Types into the settings dialog and presses OK once; a refusal is
     // answered and the dialog cancelled.

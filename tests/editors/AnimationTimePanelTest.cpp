@@ -4,6 +4,7 @@
 // keyframe, and the ruler's labels on a narrow track.
 #include "canvas/animation/CAnimationRun.h"
 #include "editors/animation/CAnimationTimePanel.h"
+#include "QuietEventDialogHost.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "model/animation/CAnimationData.h"
 #include "platform/os/TestHarness.h"
@@ -13,7 +14,7 @@
 #include "support/ScriptedPrompts.h"
 #include "uikit/base/CUIBaseWnd.h"
 #include "uikit/base/CommandMessages.h"
-#include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@
 
 namespace animation_time_panel_test {
 
-constexpr os::UINT kQuery = os::WM_USER + 100;
-constexpr os::UINT kExecute = os::WM_USER + 101;
+constexpr os::UINT kQuery = CUIMenuOwner::kQueryMessage;
+constexpr os::UINT kExecute = CUIMenuOwner::kExecuteMessage;
 
 class TopWindow : public os::CWnd {
 public:
@@ -43,11 +44,6 @@ class AnimationTimePanelTest : public testing::Test {
 protected:
     AnimationTimePanelTest()
     {
-        eventdlg::Host host;
-        host.showAnimationTimeMenu = [this](os::CWnd*, os::POINT) { ++menus_; };
-        host.menuQuery = kQuery;
-        host.menuExecute = kExecute;
-        eventdlg::InstallHost(std::move(host));
         StoreServices().GetConfig().clickCreatesFrame = 1;
         animation_.duration = 2.0f;
         animation_.iterationCount = -1;
@@ -58,7 +54,6 @@ protected:
     }
     ~AnimationTimePanelTest() override
     {
-        eventdlg::InstallHost({});
         StoreServices().GetConfig() = CConfigStore();
     }
 
@@ -92,7 +87,11 @@ protected:
     CAnimationTimePanel panel_;
     std::vector<std::pair<KeyFrames*, int>> codes_;
     std::vector<float> scrubs_;
-    int menus_ = 0;
+    // Counts the time line's popups it is asked for.
+    struct MenuHost : tavrotest::QuietEventDialogHost {
+        void ShowAnimationTimeMenu(os::CWnd*, os::POINT) override { ++menus; }
+        int menus = 0;
+    } host_;
 };
 
 TEST_F(AnimationTimePanelTest, AClickCreatesAKeyframeAtItsPercentOnceAndOnlyWhenClicksCreate)
@@ -116,7 +115,7 @@ TEST_F(AnimationTimePanelTest, AClickCreatesAKeyframeAtItsPercentOnceAndOnlyWhen
     Command(kCmdAnimationNew, At(0.6f));
     ASSERT_EQ(animation_.keyframes.size(), 2u);
     EXPECT_EQ(animation_.keyframes.back().text, L"60%");
-    EXPECT_EQ(menus_, 1);
+    EXPECT_EQ(host_.menus, 1);
 }
 
 TEST_F(AnimationTimePanelTest, AKeyframeDraggedPastTheEndIsAnnouncedThenDeleted)

@@ -16,6 +16,7 @@
 #include "uikit/base/CommandMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/docking/CUIMenu.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ protected:
                 },
                 [this] { return dynamic_cast<CNDialogSetValue*>(os::CWnd::FromHandlePermanent(harness.Active())); });
         }
-        os::SendMessage(dialog.m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(command), 0);
+        os::SendMessage(dialog.m_hWnd, CUIMenuOwner::kExecuteMessage, os::WPARAM(command), 0);
     }
 
     // Opens the dialog as the data-source list does; the step, then OK.

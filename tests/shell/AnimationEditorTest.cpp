@@ -34,6 +34,7 @@
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUITxtIcoButtom.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <cstdio>
 #include <fstream>
@@ -298,9 +299,9 @@ TEST_F(AnimationEditorTest, UndoAndRedoFollowTheEditHistory)
             harness.Click(panel.m_hWnd, on, os::MouseButton::Right);
             TheApp().GetMenuTools().CloseMenu(&panel);
             CUIMenuItemState state;
-            panel.SendMessage(eventdlg::MenuQuery(), kCmdAnimationDelete, os::LPARAM(&state));
+            panel.SendMessage(CUIMenuOwner::kQueryMessage, kCmdAnimationDelete, os::LPARAM(&state));
             ASSERT_EQ(state.enabled, 1);
-            panel.SendMessage(eventdlg::MenuExecute(), kCmdAnimationDelete, 0);
+            panel.SendMessage(CUIMenuOwner::kExecuteMessage, kCmdAnimationDelete, 0);
             EXPECT_TRUE(editor.GetWorkingAnimation()->keyframes.empty());
             Keys(editor, 'Z');
             ASSERT_EQ(editor.GetWorkingAnimation()->keyframes.size(), 1u);
@@ -384,7 +385,7 @@ TEST_F(AnimationEditorTest, PicturesOfTheEditorAndOfAPreviewOnTheCanvas)
             harness.MoveTo(panel.m_hWnd, half);
             harness.Click(panel.m_hWnd, half, os::MouseButton::Right);
             TheApp().GetMenuTools().CloseMenu(&panel);
-            panel.SendMessage(eventdlg::MenuExecute(), kCmdAnimationLocate, 0);
+            panel.SendMessage(CUIMenuOwner::kExecuteMessage, kCmdAnimationLocate, 0);
             const CStyleTable* style = div_->GetStyleTable();
             EXPECT_TRUE(style && style->transform);
             if (style && style->transform)
@@ -451,7 +452,7 @@ TEST_F(AnimationEditorTest, TheBrowserPlaysTheSavedAnimationAsThePreviewShowsIt)
                                 harness.Click(values.m_hWnd, Centre(values.OkRect()));
                             },
                             [] { return ActiveDialog<CNDialogAnKeyFrameValues>() != nullptr; });
-                        editor.SendMessage(eventdlg::MenuExecute(), 1, 0);
+                        editor.SendMessage(CUIMenuOwner::kExecuteMessage, 1, 0);
                     }
                 }
                 editor.RunButton(CAnimationContainer::kSave);

@@ -19,6 +19,7 @@
 #include "support/MariaDbServer.h"
 #include "support/ScreenPicture.h"
 #include "uikit/controls/CUIEdit.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ protected:
                 harness.Click(field->m_hWnd, Centre(field->OkRect()));
             },
             [&] { return dynamic_cast<CNDialogDataDBField*>(os::CWnd::FromHandlePermanent(harness.Active())); });
-        os::SendMessage(editor.m_hWnd, eventdlg::MenuExecute(), CGridItemMenu::kAdd, 0);
+        os::SendMessage(editor.m_hWnd, CUIMenuOwner::kExecuteMessage, CGridItemMenu::kAdd, 0);
     }
 
     // Deletes the column's row through the grid's popup.
@@ -109,7 +110,7 @@ protected:
         harness.Click(grid.m_hWnd, os::POINT{60, y}, os::MouseButton::Right);
         harness.Advance(kApartMs);
         harness.ClickAt(harness.ScreenPoint(editor.m_hWnd, os::POINT{5, 5}));
-        os::SendMessage(editor.m_hWnd, eventdlg::MenuExecute(), CGridItemMenu::kDelete, 0);
+        os::SendMessage(editor.m_hWnd, CUIMenuOwner::kExecuteMessage, CGridItemMenu::kDelete, 0);
     }
 
     // Runs the editor on the key's record (a new one for ""), the step, then

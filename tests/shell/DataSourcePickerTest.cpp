@@ -48,6 +48,7 @@
 #include "uikit/controls/CMultirowList.h"
 #include "uikit/controls/MListItem.h"
 #include "uikit/docking/CUIMenu.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,7 @@ protected:
                                                                                    : dialog->CancelRect()));
             },
             [&] { return dynamic_cast<Dialog*>(os::CWnd::FromHandlePermanent(harness.Active())) != nullptr; });
-        os::SendMessage(picker.m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(command), 0);
+        os::SendMessage(picker.m_hWnd, CUIMenuOwner::kExecuteMessage, os::WPARAM(command), 0);
         harness.Pump();
         return opened;
     }
@@ -213,7 +214,7 @@ protected:
             opened = true;
             step(*dialog);
         });
-        os::SendMessage(picker.m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(command), 0);
+        os::SendMessage(picker.m_hWnd, CUIMenuOwner::kExecuteMessage, os::WPARAM(command), 0);
         harness.Pump();
         return opened;
     }
@@ -341,7 +342,7 @@ protected:
                 harness.Click(field->m_hWnd, Centre(field->OkRect()));
             },
             [&] { return dynamic_cast<CNDialogDataDBField*>(os::CWnd::FromHandlePermanent(harness.Active())); });
-        os::SendMessage(editor->m_hWnd, eventdlg::MenuExecute(), CGridItemMenu::kAdd, 0);
+        os::SendMessage(editor->m_hWnd, CUIMenuOwner::kExecuteMessage, CGridItemMenu::kAdd, 0);
         harness.Advance(kApartMs);
         harness.Click(editor->m_hWnd, Centre(editor->OkRect()));
     }
@@ -628,10 +629,10 @@ TEST_F(DataSourcePickerTest, DeletingASourceDropsItsTableLogsItAndWritesTheProje
                 auto* picker = dynamic_cast<Picker*>(os::CWnd::FromHandlePermanent(harness.Active()));
                 ASSERT_NE(picker, nullptr);
                 MenuOver(*picker, L"ghost");
-                os::SendMessage(picker->m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(kCmdSourceDelete), 0);
+                os::SendMessage(picker->m_hWnd, CUIMenuOwner::kExecuteMessage, os::WPARAM(kCmdSourceDelete), 0);
                 itemsAfterFailure = picker->GetSourceList().Items().size();
                 MenuOver(*picker, L"news");
-                os::SendMessage(picker->m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(kCmdSourceDelete), 0);
+                os::SendMessage(picker->m_hWnd, CUIMenuOwner::kExecuteMessage, os::WPARAM(kCmdSourceDelete), 0);
                 itemsAfterDelete = picker->GetSourceList().Items().size();
                 EXPECT_EQ(picker->GetGrid().GetRowCount(), 0);
                 harness.Advance(kApartMs);
@@ -753,7 +754,7 @@ TEST_F(DataSourcePickerTest, TheOrderAndPagingDialogsRefuseBadInputAndKeepWhatTh
                            // A source gone from the project since the list was made.
                            Project().GetTables().erase(L"items");
                            MenuOver(p, L"items");
-                           os::SendMessage(p.m_hWnd, datadlg::OrderMenuExecute(), os::WPARAM(kCmdSourceOrder), 0);
+                           os::SendMessage(p.m_hWnd, CUIMenuOwner::kExecuteMessage, os::WPARAM(kCmdSourceOrder), 0);
                        },
                        true),
                   os::IDCANCEL);
@@ -912,7 +913,7 @@ TEST_F(DataSourcePickerTest, TheCaptionHelpBoxOpensTheQueryDialogsHelpPagesAndTh
 
 TEST_F(DataSourcePickerTest, ThePageComponentPaneBindsThroughThePickerAndShowsTheRowsInTheListViewer)
 {
-    constexpr os::UINT kMenuExecute = os::WM_USER + 101;
+    constexpr os::UINT kMenuExecute = CUIMenuOwner::kExecuteMessage;
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
         MakeProject({L"page.qel"});
         window.ShowProjectPanels();
@@ -962,7 +963,7 @@ TEST_F(DataSourcePickerTest, ThePageComponentPaneBindsThroughThePickerAndShowsTh
 
 TEST_F(DataSourcePickerTest, AListBoundThroughThePaneShowsItsRowsOnTheCanvasAndHidesThemAgain)
 {
-    constexpr os::UINT kMenuExecute = os::WM_USER + 101;
+    constexpr os::UINT kMenuExecute = CUIMenuOwner::kExecuteMessage;
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
         MakeProject({L"page.qel"});
         window.ShowProjectPanels();
@@ -1002,6 +1003,13 @@ TEST_F(DataSourcePickerTest, AListBoundThroughThePaneShowsItsRowsOnTheCanvasAndH
         harness.Pump();
         const gfx::Bitmap before = tavrotest::CaptureScreen(canvas);
 
+        // Showing and hiding the rows are the bound element root's commands.
+        const auto selectBoundRoot = [&] {
+            TheApp().Notify(kNotifyElementSelected, list);
+            pane->Tree().ClearSelection();
+            pane->Tree().SelectItem(pane->ElementRoot(), false);
+        };
+        selectBoundRoot();
         pane->SendMessage(kMenuExecute, CUIPageModule::kShowData, 0);
         harness.Pump();
         ASSERT_EQ(list->children.size(), 12u);
@@ -1013,6 +1021,7 @@ TEST_F(DataSourcePickerTest, AListBoundThroughThePaneShowsItsRowsOnTheCanvasAndH
         EXPECT_EQ(texts[4], L"中文");
         EXPECT_EQ(texts.back(), L"t12");
 
+        selectBoundRoot();
         pane->SendMessage(kMenuExecute, CUIPageModule::kHideData, 0);
         harness.Pump();
         ASSERT_EQ(list->children.size(), 1u);

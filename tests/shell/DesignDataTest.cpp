@@ -38,6 +38,7 @@
 #include "uikit/docking/CUIMenu.h"
 #include "uikit/docking/CUIMenuItem.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ using Pane = CUIPageModule;
 using tavrotest::ActiveDialog;
 
 constexpr std::uint64_t kApartMs = 1000;
-constexpr os::UINT kPaneMenuExecute = os::WM_USER + 101;
+constexpr os::UINT kPaneMenuExecute = CUIMenuOwner::kExecuteMessage;
 const wchar_t kAskSave[] = L"确定要保存数据？";
 
 CElemeBaseAttrModel* Box(const std::wstring& id, int left, int top, int width, int height,
@@ -136,7 +137,7 @@ protected:
     }
     static void Command(CNDialogTempleteSetData& d, int id)
     {
-        os::SendMessage(d.m_hWnd, eventdlg::MenuExecute(), id, 0);
+        os::SendMessage(d.m_hWnd, CUIMenuOwner::kExecuteMessage, id, 0);
     }
     // Right-clicks the grid's row, then closes the popup as a click elsewhere.
     void PickRow(CNDialogTempleteSetData& d, int row)
@@ -146,7 +147,7 @@ protected:
         harness_.Click(grid.m_hWnd, os::POINT{60, y}, os::MouseButton::Right);
         harness_.ClickAt(harness_.ScreenPoint(d.m_hWnd, os::POINT{5, 5}));
         CUIMenuItemState state;
-        os::SendMessage(d.m_hWnd, eventdlg::MenuQuery(), CGridItemMenu::kEdit, os::LPARAM(&state));
+        os::SendMessage(d.m_hWnd, CUIMenuOwner::kQueryMessage, CGridItemMenu::kEdit, os::LPARAM(&state));
         ASSERT_EQ(state.enabled, 1) << "no row under the right-click at " << y;
     }
     // Runs the dialog: act works in it, then OK is clicked; a dialog still
@@ -309,12 +310,16 @@ TEST_F(DesignData, AnInstanceCarriesItsTemplatesDataFieldsOnceAndShowsItsTestDat
 
 // ---- The page-component pane ----
 
+constexpr int kPhpSite = 2;
+
 class DesignDataPane : public DesignData {
 protected:
     static void Send(Pane& pane, int command) { pane.SendMessage(kPaneMenuExecute, os::WPARAM(command), 0); }
     static void ShowElement(CElemeBaseAttrModel* element) { TheApp().Notify(kNotifyElementSelected, element); }
     static CElemeBaseAttrModel* BoundBox(CPageView& view, int mode, const std::vector<std::wstring>& presets = {})
     {
+        // The pane offers its data commands on server sites only.
+        TheApp().GetCurrentProject()->kind = kPhpSite;
         CElemeBaseAttrModel* e = Box(L"0123456789abcdef0123456789ab4002", 20, 30, 300, 200);
         e->page = &view.GetPageData();
         e->dataBinding = std::make_unique<CDataSourceBinding>();

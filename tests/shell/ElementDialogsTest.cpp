@@ -34,6 +34,7 @@
 #include "uikit/controls/CUISelectButtom.h"
 #include "uikit/controls/CUWndElemeValue.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -335,7 +336,7 @@ TEST_F(ElementDialogs, TheElementMenuOpensTheSplitDialogForAnEmptyDiv)
     harness_.WhenIdle(
         [&] { opened->EndDialog(os::IDCANCEL); },
         [&] { return (opened = dynamic_cast<CNDialogSplit*>(os::CWnd::FromHandlePermanent(harness_.Active()))); });
-    os::SendMessage(canvas_->m_hWnd, CommandMsg::ElementMenuSecond, os::WPARAM(kCmdSplit), 0);
+    os::SendMessage(canvas_->m_hWnd, CUIMenuOwner::kExecuteMessage, os::WPARAM(kCmdSplit), 0);
     EXPECT_NE(opened, nullptr);
 }
 
@@ -458,7 +459,7 @@ protected:
                 return (keyValue_ = dynamic_cast<CNDialogKeyValue*>(os::CWnd::FromHandlePermanent(harness_.Active())));
             });
     }
-    void Command(CNDialogEelemAttr& dialog, int id) { os::SendMessage(dialog.m_hWnd, eventdlg::MenuExecute(), id, 0); }
+    void Command(CNDialogEelemAttr& dialog, int id) { os::SendMessage(dialog.m_hWnd, CUIMenuOwner::kExecuteMessage, id, 0); }
     // Right-clicks the grid at a row (or below the rows with -1).
     void RightClick(CNDialogEelemAttr& dialog, int row)
     {
@@ -472,7 +473,7 @@ protected:
     int Enabled(CNDialogEelemAttr& dialog, int id)
     {
         CUIMenuItemState state;
-        os::SendMessage(dialog.m_hWnd, eventdlg::MenuQuery(), id, os::LPARAM(&state));
+        os::SendMessage(dialog.m_hWnd, CUIMenuOwner::kQueryMessage, id, os::LPARAM(&state));
         return state.enabled;
     }
 

@@ -34,6 +34,7 @@
 #include "uikit/controls/CUITreeCtrl.h"
 #include "uikit/controls/CUITxtIcoButtom.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 namespace fs = std::filesystem;
 
@@ -224,10 +225,10 @@ TEST_F(ElementEventsTest, AnElementHandlerIsSavedReloadedRefusedAndDeleted)
                 ClickItem(d, item, os::MouseButton::Right);
                 harness.ClickAt(harness.ScreenPoint(d.m_hWnd, os::POINT{5, 5}));
                 CUIMenuItemState state;
-                os::SendMessage(d.m_hWnd, eventdlg::MenuQuery(), CNDialogEvent::kDeleteCommand, os::LPARAM(&state));
+                os::SendMessage(d.m_hWnd, CUIMenuOwner::kQueryMessage, CNDialogEvent::kDeleteCommand, os::LPARAM(&state));
                 deleteEnabled.push_back(state.enabled);
             }
-            os::SendMessage(d.m_hWnd, eventdlg::MenuExecute(), CNDialogEvent::kDeleteCommand, 0);
+            os::SendMessage(d.m_hWnd, CUIMenuOwner::kExecuteMessage, CNDialogEvent::kDeleteCommand, 0);
             EXPECT_EQ(Item(d, L"OnMouseOver")->icon, CNDialogEvent::kPlainIcon);
             EXPECT_EQ(d.NameEdit()->GetText(), L"");
             os::SendMessage(d.m_hWnd, os::WM_COMMAND, os::IDCANCEL, 0);

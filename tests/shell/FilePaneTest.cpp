@@ -142,7 +142,7 @@ TEST_F(FilePaneTest, TheMenuEnablesItsCommandsByWhatIsSelected)
             Select(pane, c.selected);
             std::set<int> enabled;
             for (int command : commands)
-                if (pane.IsCommandEnabled(command))
+                if (pane.MenuState(command).enabled)
                     enabled.insert(command);
             EXPECT_EQ(enabled, c.enabled) << c.name;
         }
@@ -174,7 +174,7 @@ TEST_F(FilePaneTest, RemoveRenamesThePageAsideAndDeleteTakesFoldersWithTheirOutp
         ASSERT_EQ(window.GetMainView().Tabs().Count(), 1);
 
         Select(pane, {Child(pane.Root(), L"a.qel")});
-        pane.RunCommand(Pane::kRemove);
+        pane.RunMenuCommand(Pane::kRemove);
         EXPECT_TRUE(fs::exists(Bin("a.qel.exclude")));
         EXPECT_FALSE(fs::exists(Bin("a.qel")));
         EXPECT_FALSE(fs::exists(site_ / "HTML" / "a.html"));
@@ -185,7 +185,7 @@ TEST_F(FilePaneTest, RemoveRenamesThePageAsideAndDeleteTakesFoldersWithTheirOutp
         tavrotest::WriteFileBytes(Bin("a.qel"), tavrotest::ReadFileBytes(Bin("a.qel.exclude")));
         pane.LoadProject(pane.Project());
         Select(pane, {Child(pane.Root(), L"a.qel")});
-        pane.RunCommand(Pane::kRemove);
+        pane.RunMenuCommand(Pane::kRemove);
         EXPECT_TRUE(fs::exists(Bin("a.qel.1.exclude")));
 
         // Removing a folder keeps it and its output; deleting takes both.
@@ -193,11 +193,11 @@ TEST_F(FilePaneTest, RemoveRenamesThePageAsideAndDeleteTakesFoldersWithTheirOutp
         fs::create_directories(site_ / "HTML" / "old");
         pane.LoadProject(pane.Project());
         Select(pane, {Child(pane.Root(), L"old")});
-        pane.RunCommand(Pane::kRemove);
+        pane.RunMenuCommand(Pane::kRemove);
         EXPECT_TRUE(fs::exists(Bin("old")));
         EXPECT_TRUE(fs::exists(site_ / "HTML" / "old"));
         Select(pane, {Child(pane.Root(), L"news")});
-        pane.RunCommand(Pane::kDelete);
+        pane.RunMenuCommand(Pane::kDelete);
         EXPECT_FALSE(fs::exists(Bin("news")));
         EXPECT_FALSE(fs::exists(site_ / "HTML" / "news"));
         EXPECT_TRUE(fs::exists(site_ / "HTML"));
@@ -208,7 +208,7 @@ TEST_F(FilePaneTest, RemoveRenamesThePageAsideAndDeleteTakesFoldersWithTheirOutp
         ASSERT_TRUE(pane.Project()->Save());
         const std::string before = tavrotest::ReadFileBytes(site_ / "站点.snx");
         Select(pane, {Child(pane.Root(), L"t.tqel")});
-        pane.RunCommand(Pane::kDelete);
+        pane.RunMenuCommand(Pane::kDelete);
         EXPECT_FALSE(fs::exists(Bin("t.tqel")));
         EXPECT_FALSE(fs::exists(Bin("t.png")));
         EXPECT_EQ(pane.Project()->FindTemplate(L"t.tqel"), nullptr);
@@ -240,7 +240,7 @@ TEST_F(FilePaneTest, ImportRefusesWhatCannotComeInAndLeavesNothingBehind)
         for (const Case& c : cases) {
             chooser.Choose(c.chosen.wstring());
             const std::size_t told = prompts.Texts().size();
-            pane.RunCommand(Pane::kImport);
+            pane.RunMenuCommand(Pane::kImport);
             ASSERT_EQ(prompts.Texts().size(), told + 1) << c.chosen;
             EXPECT_EQ(prompts.Texts().back(), c.told);
         }
@@ -257,14 +257,14 @@ TEST_F(FilePaneTest, ImportRefusesWhatCannotComeInAndLeavesNothingBehind)
         const std::set<fs::path> before{fs::directory_iterator(site_ / "BIN"), fs::directory_iterator()};
         chooser.Choose((outside_ / "c.qel").wstring());
         os::SetFileFaultHook([](os::FileOp op) { return op == os::FileOp::Write; });
-        pane.RunCommand(Pane::kImport);
+        pane.RunMenuCommand(Pane::kImport);
         os::SetFileFaultHook(nullptr);
         EXPECT_EQ(prompts.Texts().back(), L"不能添加“c.qel”到指定的目录中！");
         EXPECT_EQ((std::set<fs::path>{fs::directory_iterator(site_ / "BIN"), fs::directory_iterator()}), before);
 
         // A page file comes in under its name in lower case.
         chooser.Choose((outside_ / "B.QEL").wstring());
-        pane.RunCommand(Pane::kImport);
+        pane.RunMenuCommand(Pane::kImport);
         EXPECT_TRUE(fs::exists(Bin("b.qel")));
         EXPECT_NE(Child(pane.Root(), L"b.qel"), nullptr);
         EXPECT_NE(pane.PagePaths().count(LowerCaseAZ(pane.Project()->folder + L"\\BIN\\b.qel")), 0u);

@@ -29,6 +29,7 @@
 #include "uikit/controls/CUIImageTextButton.h"
 #include "uikit/controls/CUITabs.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ protected:
         std::vector<int> enabled;
         for (int id = CNDialogJsEventList::kNew; id <= CNDialogJsEventList::kDetails; ++id) {
             CUIMenuItemState state;
-            os::SendMessage(dialog.m_hWnd, eventdlg::MenuQuery(), id, os::LPARAM(&state));
+            os::SendMessage(dialog.m_hWnd, CUIMenuOwner::kQueryMessage, id, os::LPARAM(&state));
             if (state.enabled)
                 enabled.push_back(id);
         }
@@ -146,7 +147,7 @@ protected:
     }
     void Command(CNDialogJsEventList& dialog, int id)
     {
-        os::SendMessage(dialog.m_hWnd, eventdlg::MenuExecute(), id, 0);
+        os::SendMessage(dialog.m_hWnd, CUIMenuOwner::kExecuteMessage, id, 0);
     }
     void ChooseSource(CNDialogJsEventList& dialog, int source)
     {

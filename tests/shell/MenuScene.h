@@ -13,6 +13,7 @@
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigColors.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <functional>
 #include <string>
@@ -69,14 +70,14 @@ public:
     std::vector<SentMessage> received;
     QueryAnswer answer = [](int, int, CUIMenuItemState& state) { state.enabled = 1; };
     // Messages whose lParam is a state record to fill.
-    int firstQueryOffset = 100;
+    int firstQueryOffset = CUIMenuOwner::kQueryOffset;
 
 protected:
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override
     {
         received.push_back({message, wParam, lParam});
         const int offset = int(message) - int(os::WM_USER);
-        if (offset >= firstQueryOffset && offset != 101 && offset < 1000 && lParam && answer)
+        if (offset >= firstQueryOffset && offset != CUIMenuOwner::kExecuteOffset && offset < 1000 && lParam && answer)
             answer(offset, int(wParam), *reinterpret_cast<CUIMenuItemState*>(lParam));
         return 1;
     }

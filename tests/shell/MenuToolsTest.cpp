@@ -6,6 +6,7 @@
 #include "shell/CMenuTools.h"
 #include "store/CConfigStore.h"
 #include "uikit/docking/CUIMenu.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ std::vector<std::wstring> Describe(const std::vector<Expected>& expected, int qu
         }
         rows.push_back(std::wstring(row.label) + L"|" + row.shortcut + L"|" + std::to_wstring(row.id) + L"|"
                        + std::to_wstring(row.query ? row.query : query) + L"|"
-                       + std::to_wstring(row.execute ? row.execute : 101));
+                       + std::to_wstring(row.execute ? row.execute : CUIMenuOwner::kExecuteOffset));
     }
     return rows;
 }
@@ -178,7 +179,7 @@ protected:
         const os::RECT& row = menu.Items()[index]->rect;
         return harness_.ScreenPoint(menu.m_hWnd, os::POINT{60, (row.top + row.bottom) / 2});
     }
-    int Closes() const { return owner_.Count(CMenuTools::kMenuClosed); }
+    int Closes() const { return owner_.Count(CUIMenuOwner::kClosedMessage); }
 };
 
 TEST_F(MenuToolsTest, EveryMenuHoldsItsTableRows)
@@ -257,7 +258,7 @@ TEST_F(MenuToolsTest, ASecondMenuReplacesTheFirstSilentlyAndClosingTellsOnce)
     harness_.MoveTo(RowPoint(Open(), 1));
     harness_.ClickAt(RowPoint(Open(), 1));
     harness_.Pump();
-    EXPECT_EQ(owner_.Count(os::WM_USER + 101, 14), 1);
+    EXPECT_EQ(owner_.Count(CUIMenuOwner::kExecuteMessage, 14), 1);
     EXPECT_EQ(tools_.OpenMenu(&owner_), nullptr);
     EXPECT_EQ(Closes(), 1);
 
@@ -278,7 +279,7 @@ TEST_F(MenuToolsTest, NewOpensItsSubMenuAndPostsNothingAndTemplateRowsAskAsView)
     harness_.ClickAt(RowPoint(Open(), 0));
     harness_.Pump();
     EXPECT_NE(Open().OpenSubMenu(), nullptr);
-    EXPECT_EQ(owner_.Count(os::WM_USER + 101), 0);
+    EXPECT_EQ(owner_.Count(CUIMenuOwner::kExecuteMessage), 0);
     EXPECT_EQ(Closes(), 0);
 
     owner_.received.clear();

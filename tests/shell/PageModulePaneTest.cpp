@@ -31,6 +31,7 @@
 #include "uikit/controls/CUIDrop.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ using Pane = CUIPageModule;
 using tavrotest::ActiveDialog;
 
 constexpr std::uint64_t kApartMs = 1000;
-constexpr os::UINT kMenuQuery = os::WM_USER + 100;
-constexpr os::UINT kMenuExecute = os::WM_USER + 101;
+constexpr os::UINT kMenuQuery = CUIMenuOwner::kQueryMessage;
+constexpr os::UINT kMenuExecute = CUIMenuOwner::kExecuteMessage;
 constexpr int kPhpProject = 2;
 const wchar_t kNewsTableId[] = L"6E1A2B3C4D5E6F708192A3B4C5D6E7F8";
 

@@ -50,6 +50,7 @@
 #include "uikit/controls/CUIImageTextButton.h"
 #include "uikit/controls/CUISelectButtom.h"
 #include "uikit/controls/CUIThumbLoader.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,7 @@ TEST_F(ProjectDialogs, TheCommandStripAndTheElementMenuOpenTheirDialogs)
             opened = true;
             Cancel(d);
         });
-        os::SendMessage(window.GetMainView().GetActiveCanvas()->m_hWnd, CommandMsg::ElementMenuSecond,
+        os::SendMessage(window.GetMainView().GetActiveCanvas()->m_hWnd, CUIMenuOwner::kExecuteMessage,
                         kCmdImageObject, 0);
         EXPECT_TRUE(opened);
     });
@@ -615,7 +616,7 @@ protected:
             ran = true;
             step(dialog);
         });
-        os::SendMessage(window.GetMainView().GetActiveCanvas()->m_hWnd, CommandMsg::ElementMenuSecond,
+        os::SendMessage(window.GetMainView().GetActiveCanvas()->m_hWnd, CUIMenuOwner::kExecuteMessage,
                         kCmdImageObject, 0);
         EXPECT_TRUE(ran);
     }

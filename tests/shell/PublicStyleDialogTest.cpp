@@ -40,7 +40,6 @@ protected:
 
     int Run(CNDialogPublicStyle& dialog, const std::vector<std::function<void()>>& steps)
     {
-        dialog.SetDeleteMenu([](os::CWnd* owner, os::POINT screen) { TheApp().GetMenuTools().ShowDeleteMenu(owner, screen); });
         const auto open = [&] { return dialog.m_hWnd && os::IsWindowVisible(dialog.m_hWnd); };
         for (const auto& step : steps)
             harness_.WhenIdle(step, open);

@@ -23,6 +23,7 @@
 #include "uikit/base/CUITextArea.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUISelectButtom.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ protected:
             harness.Advance(1000);
             harness.Click(dialog->m_hWnd, Centre(dialog->OkRect()));
         });
-        os::SendMessage(tab.m_hWnd, eventdlg::MenuExecute(), 1, 0);
+        os::SendMessage(tab.m_hWnd, CUIMenuOwner::kExecuteMessage, 1, 0);
     }
 
     std::vector<std::wstring> Said() const { return prompts_.Texts(); }

@@ -29,6 +29,7 @@
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -100,13 +101,13 @@ protected:
         Ids enabled;
         for (int id = L::kNew; id <= L::kIdentifier; ++id) {
             CUIMenuItemState state;
-            os::SendMessage(dialog.m_hWnd, eventdlg::MenuQuery(), id, os::LPARAM(&state));
+            os::SendMessage(dialog.m_hWnd, CUIMenuOwner::kQueryMessage, id, os::LPARAM(&state));
             if (state.enabled)
                 enabled.push_back(id);
         }
         return enabled;
     }
-    void Command(L& dialog, int id) { os::SendMessage(dialog.m_hWnd, eventdlg::MenuExecute(), id, 0); }
+    void Command(L& dialog, int id) { os::SendMessage(dialog.m_hWnd, CUIMenuOwner::kExecuteMessage, id, 0); }
     void Filter(L& dialog, int source, int type)
     {
         dialog.SourceEdit()->SelectOptionByValue(source, true);

@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace start_page_test {
 
-constexpr os::UINT kMenuExecute = os::WM_USER + CMenuTools::kExecuteOffset;
+constexpr os::UINT kMenuExecute = CUIMenuOwner::kExecuteMessage;
 
 // A start-up dialog run modally with a private data folder and a recent
 // list of one project that exists and one that has gone.

@@ -43,6 +43,7 @@
 #include "uikit/base/CommandMessages.h"
 #include "uikit/controls/CUIImageTextButton.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -134,11 +135,11 @@ protected:
         harness.Click(grid.m_hWnd, os::POINT{60, y}, os::MouseButton::Right);
         harness.ClickAt(harness.ScreenPoint(dialog.m_hWnd, os::POINT{5, 5}));
     }
-    void Command(P& dialog, int id) { os::SendMessage(dialog.m_hWnd, eventdlg::MenuExecute(), id, 0); }
+    void Command(P& dialog, int id) { os::SendMessage(dialog.m_hWnd, CUIMenuOwner::kExecuteMessage, id, 0); }
     bool Enabled(P& dialog, int id)
     {
         CUIMenuItemState state;
-        os::SendMessage(dialog.m_hWnd, eventdlg::MenuQuery(), id, os::LPARAM(&state));
+        os::SendMessage(dialog.m_hWnd, CUIMenuOwner::kQueryMessage, id, os::LPARAM(&state));
         return state.enabled != 0;
     }
     // The import button with the chooser answering the package.

@@ -22,6 +22,7 @@
 #include "uikit/controls/CUIDrop.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUITxtIcoButtom.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 namespace transition_dialogs_test {
 
@@ -134,7 +135,7 @@ protected:
                 },
                 [] { return ActiveDialog<CNDialogTransitionAdd>() != nullptr; });
         }
-        os::SendMessage(list.m_hWnd, eventdlg::MenuExecute(), command, 0);
+        os::SendMessage(list.m_hWnd, CUIMenuOwner::kExecuteMessage, command, 0);
     }
 
     static std::vector<std::wstring> Column(CNDialogTransition& list, size_t column)

@@ -5,6 +5,7 @@
 #include "tests/support/ScreenPicture.h"
 #include "uikit/docking/CUIMenu.h"
 #include "uikit/docking/CUIMenuItemState.h"
+#include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ namespace menu_test {
 
 using namespace os;
 
-constexpr int kQuery = 100;
-constexpr int kExecute = 101;
+constexpr int kQuery = CUIMenuOwner::kQueryOffset;
+constexpr int kExecute = CUIMenuOwner::kExecuteOffset;
 constexpr UINT kExecuteMessage = WM_USER + kExecute;
 
 // A menu's target: answers the state query for the ids it enables.

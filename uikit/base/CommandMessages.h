@@ -5,9 +5,6 @@
 
 namespace CommandMsg {
 
-// Element context menu commands to the canvas.
-constexpr os::UINT ElementMenuFirst = 0x464;
-constexpr os::UINT ElementMenuSecond = 0x465;
 // The update notice asks the tool bar to close it.
 constexpr os::UINT CloseUpdateNotice = 0x90B;
 // A key a scroll bar could not use goes to its content: wParam the key,
