@@ -244,8 +244,11 @@ void CPageWrite::SaveMasterCache(const std::wstring& body)
     CProjectModel* project = Project();
     if (!project)
         return;
-    EnsureFolderPath(project->folder, L"Cache\\Master");
-    WriteText(project->folder + L"\\Cache\\Master\\" + page_->guid, body);
+    // The cache file is named by the master's guid: one without has none.
+    if (!page_->guid.empty()) {
+        EnsureFolderPath(project->folder, L"Cache\\Master");
+        WriteText(project->folder + L"\\Cache\\Master\\" + page_->guid, body);
+    }
     if (MasterPageEntry* master = project->FindMasterPage(project->MakeBinKey(page_->filePath)))
         master->text = body;
 }
@@ -391,11 +394,11 @@ void CPageWrite::BuildStyleSheetLinks(std::wstring& head)
     const auto sheet = [this](const std::wstring& name) { return SiteAddress(L"styles/" + name + L".css"); };
     head += StyleSheetLink(sheet(L"project"));
     if (writer_->GetUsedTemplateCount() > 0 || page_->pageType == PageType::Template) {
-        if (!PathExists(GetStyleSheetPath(L"template")))
+        if (!SiteServices().FileExists(GetStyleSheetPath(L"template")))
             WriteTemplateStyleSheet(false);
         head += StyleSheetLink(sheet(L"template"));
     }
-    if (!masterStyleName_.empty() && PathExists(GetStyleSheetPath(masterStyleName_)))
+    if (!masterStyleName_.empty() && SiteServices().FileExists(GetStyleSheetPath(masterStyleName_)))
         head += StyleSheetLink(sheet(masterStyleName_));
     if (!pageStyleName_.empty())
         head += StyleSheetLink(sheet(pageStyleName_));

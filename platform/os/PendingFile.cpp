@@ -78,9 +78,16 @@ bool PendingFile::CommitFolderLater()
     return Replace();
 }
 
+bool PendingFile::Flush()
+{
+    if (flushed_ == FlushState::NotYet)
+        flushed_ = fd_ >= 0 && !Faulted(FileOp::Flush) && fsync(fd_) == 0 ? FlushState::Done : FlushState::Failed;
+    return flushed_ == FlushState::Done;
+}
+
 bool PendingFile::Replace()
 {
-    const bool flushed = !Faulted(FileOp::Flush) && fsync(fd_) == 0;
+    const bool flushed = Flush();
     // The file keeps its lock until it has taken the target's place, so no
     // other writer takes it for a leftover.
     const bool replaced = flushed && Name() && !Faulted(FileOp::Rename) && rename(temp_.c_str(), target_.c_str()) == 0;
