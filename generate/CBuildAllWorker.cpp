@@ -12,6 +12,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/WinPath.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
@@ -108,6 +109,11 @@ void CBuildAllWorker::GenerateTemplatePages()
             failed_.push_back(binFolder_ + L"\\" + key);
         }
     }
+    // The template pages' code, saved once for all of them.
+    std::wstring css;
+    if (project.GetTemplateCount() > 0 && !CPageLoader().SaveTemplateCache(css))
+        failed_.push_back(kFileNotWrittenText
+                          + os::FromUtf8(os::ResolveWinPath(project.GetTemplateCachePath(false)).string()));
 }
 
 bool CBuildAllWorker::GeneratePageFromFile(const std::wstring& path)

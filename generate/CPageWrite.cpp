@@ -14,6 +14,7 @@
 #include "model/helpers/TextHelpers.h"
 #include "store/CConfigStore.h"
 #include "store/CPageLoader.h"
+#include "store/CProjectSerializer.h"
 #include "store/CProjectModel.h"
 
 #include <algorithm>
@@ -292,7 +293,11 @@ void CPageWrite::WriteTemplateStyleSheet(bool onlyForTemplatePage)
         project->SetTemplateCode(page_->guid, std::move(ownedEntry_));
     }
     std::wstring css;
-    CPageLoader().SaveTemplateCache(css);
+    // A build saves the cache once, after its last template page.
+    if (SiteServices().IsBuildRunning())
+        css = CProjectSerializer::TemplateCacheCss(project->GetTemplateCodeMap());
+    else
+        CPageLoader().SaveTemplateCache(css);
     WriteText(GetStyleSheetPath(L"template"), css);
 }
 

@@ -11,11 +11,12 @@
 
 namespace os {
 
-PendingFile::PendingFile(const std::filesystem::path& target) : target_(target)
+PendingFile::PendingFile(const std::filesystem::path& target, Leftovers leftovers) : target_(target)
 {
     std::filesystem::path folder = target.parent_path();
     folder_ = folder.empty() ? std::filesystem::path(".") : folder;
-    RemoveStaleTempFiles(folder_, target.filename().string());
+    if (leftovers == Leftovers::Remove)
+        RemoveStaleTempFiles(folder_, target.filename().string());
     temp_ = folder_ / TempName(target.filename().string());
     struct stat old;
     mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0666;

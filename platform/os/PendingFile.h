@@ -16,7 +16,12 @@ namespace os {
 
 class PendingFile {
 public:
-    explicit PendingFile(const std::filesystem::path& target);
+    // Who removes the target's leftovers before the write: the constructor,
+    // or a caller writing many files into a folder, once for all of them
+    // (RemoveStaleTempFilesIn).
+    enum class Leftovers { Remove, LeftToCaller };
+
+    explicit PendingFile(const std::filesystem::path& target, Leftovers leftovers = Leftovers::Remove);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;

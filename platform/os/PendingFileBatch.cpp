@@ -2,6 +2,7 @@
 
 #include "platform/os/FileSystem.h"
 #include "platform/os/PendingFile.h"
+#include "platform/os/StaleTempFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -47,7 +48,9 @@ bool PendingFileBatch::Write(const std::filesystem::path& target, std::string_vi
     waiting_.erase(target);
     if (waiting_.size() >= kMaxPending)
         CommitWaiting();
-    auto file = std::make_unique<PendingFile>(target);
+    if (cleared_.insert(target.parent_path()).second)
+        RemoveStaleTempFilesIn(target.parent_path());
+    auto file = std::make_unique<PendingFile>(target, PendingFile::Leftovers::LeftToCaller);
     if (!file->IsOpen() || !file->Write(bytes.data(), bytes.size())) {
         failedFiles_.insert(target);
         return false;

@@ -7,7 +7,8 @@
 // its rename and is renamed only once its new bytes are on the disk, so a
 // crash or a failure at any point leaves every target whole, old or new.
 //
-// Each waiting file holds a descriptor: past kMaxPending of them the batch
+// Leftovers of killed writers in a folder are removed once, before the
+// batch's first file there. Each waiting file holds a descriptor: past kMaxPending of them the batch
 // commits those it has (flush, renames) and goes on; the folders still wait
 // for Finish.
 #include <cstddef>
@@ -66,7 +67,9 @@ private:
     void CommitWaiting();
 
     std::map<std::filesystem::path, Waiting> waiting_;
+    // Folders written into, and those already cleared of leftovers.
     std::set<std::filesystem::path> folders_;
+    std::set<std::filesystem::path> cleared_;
     std::set<std::filesystem::path> failedFiles_;
 };
 

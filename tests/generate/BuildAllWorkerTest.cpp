@@ -212,8 +212,11 @@ TEST(BuildAllWorker, AFolderThatCannotBeFlushedIsReported)
         os::SetFileFaultHook(std::move(previous));
         failed = worker.GetFailedPages();
     }
-    // Each folder once, in path order; the files are in place all the same.
-    std::vector<std::wstring> expected;
+    // The template cache's own save reports its folder's failure; each
+    // output folder is named once, in path order; the files are in place
+    // all the same.
+    std::vector<std::wstring> expected{L"未能写入的文件："
+                                       + os::FromUtf8((site.Folder() / "cache" / "templates" / "data.t").string())};
     for (const char* folder : {"html", "html/news", "html/styles"})
         expected.push_back(L"未能写入磁盘的文件夹：" + os::FromUtf8((site.Folder() / folder).string()));
     EXPECT_EQ(failed, expected);

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -166,6 +168,25 @@ TEST(PendingFileBatch, ManyFilesWaitInBoundedGroups)
     EXPECT_EQ(std::count(ops.begin(), ops.end(), FileOp::Rename), std::ptrdiff_t(count));
     EXPECT_EQ(std::count(ops.begin(), ops.end(), FileOp::SyncFolder), 1);
     EXPECT_EQ(ops.back(), FileOp::SyncFolder);
+}
+
+// Leftovers of killed writers go once per folder, whatever their target,
+// unless a live writer holds one.
+TEST(PendingFileBatch, LeftoversOfAFolderGoBeforeItsFirstFile)
+{
+    tavrotest::TempDir dir;
+    const std::string stale = ".other.css.0123456789abcdef.tmp";
+    const std::string held = ".page.css.fedcba9876543210.tmp";
+    for (const std::string& name : {stale, held})
+        tavrotest::WriteFileBytes(dir / name, "partial");
+    const int holder = open((dir / held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    os::PendingFileBatch batch;
+    ASSERT_TRUE(batch.Write(dir / "a.html", "a"));
+    EXPECT_FALSE(fs::exists(dir / stale));
+    EXPECT_TRUE(fs::exists(dir / held));
+    EXPECT_TRUE(batch.Finish().files.empty());
+    close(holder);
 }
 
 // A program killed while its batch waits leaves every target as it was and
