@@ -45,11 +45,11 @@ public:
     // per file, and every target stays whole, old or new, whatever stops it.
     // EndWriteBatch gives what could not be made to last.
     void BeginWriteBatch();
+    os::PendingFileBatch::Failures EndWriteBatch();
     // A file as the writers see it: during a batch with the files it waits
     // to write. ReadUtf8 reads as ReadUtf8File does.
     bool FileExists(const std::wstring& path);
     bool ReadUtf8(const std::wstring& path, std::wstring& text);
-    os::PendingFileBatch::Failures EndWriteBatch();
     // The variable of the name in the current project's server language
     // (the name with 0, 1 or 2 appended), or null. The table is read from
     // "Data\var.tc" on first use, again while it stays empty.
