@@ -1,6 +1,7 @@
 #include "generate/CBuildAllWorker.h"
 
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/WinPath.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
@@ -20,6 +22,7 @@ namespace {
 const wchar_t kElementLeftOutText[] = L" 中无法生成的元素：";
 const wchar_t kSharedSheetText[] = L" 与已生成的页面共用样式表：";
 const wchar_t kFolderNotFlushedText[] = L"未能写入磁盘的文件夹：";
+const wchar_t kFileNotWrittenText[] = L"未能写入的文件：";
 
 }
 
@@ -27,7 +30,7 @@ void CBuildAllWorker::Run()
 {
     CSiteServices& services = SiteServices();
     services.SetBuildRunning(true);
-    services.BeginFolderBatch();
+    services.BeginWriteBatch();
     failed_.clear();
     CProjectModel* project = services.GetCurrentProject();
     std::set<std::wstring> pages;
@@ -72,10 +75,13 @@ void CBuildAllWorker::Run()
             }
         }
     }
-    // The run's files are whole already; their new names last once their
-    // folders are flushed.
-    for (const std::wstring& folder : services.EndFolderBatch())
-        failed_.push_back(kFolderNotFlushedText + folder);
+    // Only now does any output take its new content: all of them at once,
+    // each on the disk before its rename.
+    const os::PendingFileBatch::Failures unwritten = services.EndWriteBatch();
+    for (const std::filesystem::path& file : unwritten.files)
+        failed_.push_back(kFileNotWrittenText + os::FromUtf8(file.string()));
+    for (const std::filesystem::path& folder : unwritten.folders)
+        failed_.push_back(kFolderNotFlushedText + os::FromUtf8(folder.string()));
     services.SetBuildRunning(false);
 }
 
@@ -103,6 +109,11 @@ void CBuildAllWorker::GenerateTemplatePages()
             failed_.push_back(binFolder_ + L"\\" + key);
         }
     }
+    // The template pages' code, saved once for all of them.
+    std::wstring css;
+    if (project.GetTemplateCount() > 0 && !CPageLoader().SaveTemplateCache(css))
+        failed_.push_back(kFileNotWrittenText
+                          + os::FromUtf8(os::ResolveWinPath(project.GetTemplateCachePath(false)).string()));
 }
 
 bool CBuildAllWorker::GeneratePageFromFile(const std::wstring& path)

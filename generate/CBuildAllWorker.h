@@ -25,13 +25,15 @@ public:
     explicit CBuildAllWorker(Listener listener = {}) : listener_(std::move(listener)) {}
 
     // Runs the whole build; the build-running flag is set for its length.
-    // Each written file is flushed as it is renamed into place; each folder
-    // written into is flushed once, at the end.
+    // The outputs wait beside their targets until the last page is done,
+    // then are flushed together, renamed into place and their folders
+    // flushed once each; until then every previous output stays as it was.
     void Run();
     // The pages that could not be generated in the last run; a page whose
     // stylesheet another page of the run already writes is listed with
     // that page's path, a page written without some of its elements with
-    // each of their names, and a folder of written files that could not be
+    // each of their names, an output that could not be written (it keeps
+    // its previous content) and a folder of written files that could not be
     // flushed to the disk.
     const std::vector<std::wstring>& GetFailedPages() const { return failed_; }
 

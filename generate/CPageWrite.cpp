@@ -14,6 +14,7 @@
 #include "model/helpers/TextHelpers.h"
 #include "store/CConfigStore.h"
 #include "store/CPageLoader.h"
+#include "store/CProjectSerializer.h"
 #include "store/CProjectModel.h"
 
 #include <algorithm>
@@ -244,8 +245,11 @@ void CPageWrite::SaveMasterCache(const std::wstring& body)
     CProjectModel* project = Project();
     if (!project)
         return;
-    EnsureFolderPath(project->folder, L"Cache\\Master");
-    WriteText(project->folder + L"\\Cache\\Master\\" + page_->guid, body);
+    // The cache file is named by the master's guid: one without has none.
+    if (!page_->guid.empty()) {
+        EnsureFolderPath(project->folder, L"Cache\\Master");
+        WriteText(project->folder + L"\\Cache\\Master\\" + page_->guid, body);
+    }
     if (MasterPageEntry* master = project->FindMasterPage(project->MakeBinKey(page_->filePath)))
         master->text = body;
 }
@@ -289,7 +293,11 @@ void CPageWrite::WriteTemplateStyleSheet(bool onlyForTemplatePage)
         project->SetTemplateCode(page_->guid, std::move(ownedEntry_));
     }
     std::wstring css;
-    CPageLoader().SaveTemplateCache(css);
+    // A build saves the cache once, after its last template page.
+    if (SiteServices().IsBuildRunning())
+        css = CProjectSerializer::TemplateCacheCss(project->GetTemplateCodeMap());
+    else
+        CPageLoader().SaveTemplateCache(css);
     WriteText(GetStyleSheetPath(L"template"), css);
 }
 
@@ -391,11 +399,11 @@ void CPageWrite::BuildStyleSheetLinks(std::wstring& head)
     const auto sheet = [this](const std::wstring& name) { return SiteAddress(L"styles/" + name + L".css"); };
     head += StyleSheetLink(sheet(L"project"));
     if (writer_->GetUsedTemplateCount() > 0 || page_->pageType == PageType::Template) {
-        if (!PathExists(GetStyleSheetPath(L"template")))
+        if (!SiteServices().FileExists(GetStyleSheetPath(L"template")))
             WriteTemplateStyleSheet(false);
         head += StyleSheetLink(sheet(L"template"));
     }
-    if (!masterStyleName_.empty() && PathExists(GetStyleSheetPath(masterStyleName_)))
+    if (!masterStyleName_.empty() && SiteServices().FileExists(GetStyleSheetPath(masterStyleName_)))
         head += StyleSheetLink(sheet(masterStyleName_));
     if (!pageStyleName_.empty())
         head += StyleSheetLink(sheet(pageStyleName_));

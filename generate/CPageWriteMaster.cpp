@@ -4,7 +4,6 @@
 #include "generate/CSiteServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
-#include "model/helpers/FileHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CConfigStore.h"
@@ -40,7 +39,7 @@ void CPageWrite::BuildMasterBody(std::wstring& body)
     std::wstring markup = masterPage ? master->text : std::wstring();
     if (markup.empty() && masterPage) {
         const std::wstring cached = folder + L"\\Cache\\Master\\" + masterPage->guid;
-        if (PathExists(cached) && ReadUtf8File(cached, markup) && !markup.empty())
+        if (SiteServices().ReadUtf8(cached, markup) && !markup.empty())
             master->text = markup;
     }
     if (!markup.empty()) {

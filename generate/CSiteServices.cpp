@@ -74,36 +74,46 @@ bool CSiteServices::WriteTextFile(const std::wstring& path, const std::wstring& 
     const std::filesystem::path resolved = os::ResolveWinPath(path);
     if (resolved.empty())
         return false;
-    if (os::FileHoldsBytes(resolved, bytes))
-        return true;
     std::lock_guard lock(batchLock_);
-    if (!batching_)
-        return os::WriteFileAtomic(resolved, bytes);
-    if (!os::WriteFileAtomicFolderLater(resolved, bytes))
-        return false;
-    batchFolders_.insert(resolved.parent_path());
+    if (batch_)
+        return batch_->Holds(resolved, bytes) || batch_->Write(resolved, bytes);
+    return os::FileHoldsBytes(resolved, bytes) || os::WriteFileAtomic(resolved, bytes);
+}
+
+void CSiteServices::BeginWriteBatch()
+{
+    std::lock_guard lock(batchLock_);
+    batch_ = std::make_unique<os::PendingFileBatch>();
+}
+
+bool CSiteServices::FileExists(const std::wstring& path)
+{
+    const std::filesystem::path resolved = os::ResolveWinPath(path);
+    std::lock_guard lock(batchLock_);
+    return !resolved.empty() && (batch_ ? batch_->Exists(resolved) : os::EntryExists(resolved));
+}
+
+bool CSiteServices::ReadUtf8(const std::wstring& path, std::wstring& text)
+{
+    const std::filesystem::path resolved = os::ResolveWinPath(path);
+    std::string bytes;
+    {
+        std::lock_guard lock(batchLock_);
+        if (resolved.empty() || !(batch_ ? batch_->Read(resolved, bytes) : os::ReadWholeFile(resolved, bytes, true)))
+            return false;
+    }
+    text = os::FromUtf8(std::string_view(bytes).substr(0, bytes.find('\0')));
     return true;
 }
 
-void CSiteServices::BeginFolderBatch()
+os::PendingFileBatch::Failures CSiteServices::EndWriteBatch()
 {
-    std::lock_guard lock(batchLock_);
-    batching_ = true;
-}
-
-std::vector<std::wstring> CSiteServices::EndFolderBatch()
-{
-    std::set<std::filesystem::path> folders;
+    std::unique_ptr<os::PendingFileBatch> batch;
     {
         std::lock_guard lock(batchLock_);
-        batching_ = false;
-        folders.swap(batchFolders_);
+        batch.swap(batch_);
     }
-    std::vector<std::wstring> unflushed;
-    for (const std::filesystem::path& folder : folders)
-        if (!os::SyncFolder(folder))
-            unflushed.push_back(os::FromUtf8(folder.string()));
-    return unflushed;
+    return batch ? batch->Finish() : os::PendingFileBatch::Failures{};
 }
 
 const CSiteServices::SysVariable* CSiteServices::FindSysVariable(const std::wstring& name)

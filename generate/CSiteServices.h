@@ -4,14 +4,13 @@
 // stylesheet and writing a text file in the project's character set. The
 // application derives from these (see model/CAppServices.h); the build-all
 // worker runs on them alone. SiteServices() reaches them.
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/os/PendingFileBatch.h"
 #include "store/CStoreServices.h"
 
 class CSQLVersionLog;
@@ -39,13 +38,18 @@ public:
     // file. A file already holding exactly those bytes is left as it is,
     // its modification time too. False when it failed.
     bool WriteTextFile(const std::wstring& path, const std::wstring& text, bool withBom);
-    // Between these, WriteTextFile still writes each file whole, flushed and
-    // renamed, but leaves the folders it wrote into to be flushed once each
-    // by EndFolderBatch, which gives the folders that could not be flushed.
-    // A run writing hundreds of files then waits on the disk once per folder
-    // rather than once per file.
-    void BeginFolderBatch();
-    std::vector<std::wstring> EndFolderBatch();
+    // Between these, WriteTextFile puts each file's bytes beside its target
+    // and EndWriteBatch makes them all last in one pass: flushed together,
+    // each renamed over its target, each folder flushed once. A run writing
+    // hundreds of files then waits on the disk about once rather than twice
+    // per file, and every target stays whole, old or new, whatever stops it.
+    // EndWriteBatch gives what could not be made to last.
+    void BeginWriteBatch();
+    os::PendingFileBatch::Failures EndWriteBatch();
+    // A file as the writers see it: during a batch with the files it waits
+    // to write. ReadUtf8 reads as ReadUtf8File does.
+    bool FileExists(const std::wstring& path);
+    bool ReadUtf8(const std::wstring& path, std::wstring& text);
     // The variable of the name in the current project's server language
     // (the name with 0, 1 or 2 appended), or null. The table is read from
     // "Data\var.tc" on first use, again while it stays empty.
@@ -65,8 +69,7 @@ private:
     std::wstring baseStyleSheet_;
     // Any thread may write while a build's batch is open.
     std::mutex batchLock_;
-    bool batching_ = false;
-    std::set<std::filesystem::path> batchFolders_;
+    std::unique_ptr<os::PendingFileBatch> batch_;
 };
 
 inline CSiteServices& SiteServices()

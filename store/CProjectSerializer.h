@@ -92,4 +92,6 @@ public:
     void WriteTemplateCache(CRecordFile& file,
                             const std::map<std::wstring, std::unique_ptr<TemplateCacheEntry>>& entries,
                             std::wstring& cssText);
+    // The CSS WriteTemplateCache appends for the entries.
+    static std::wstring TemplateCacheCss(const std::map<std::wstring, std::unique_ptr<TemplateCacheEntry>>& entries);
 };

@@ -175,6 +175,14 @@ void CProjectSerializer::WriteTemplateCache(CRecordFile& file,
     RecordFieldWriter fields(record);
     VisitTemplateCache(fields, entries);
     record.Commit();
+    cssText += TemplateCacheCss(entries);
+}
+
+std::wstring CProjectSerializer::TemplateCacheCss(
+    const std::map<std::wstring, std::unique_ptr<TemplateCacheEntry>>& entries)
+{
+    std::wstring css;
     for (const auto& [key, entry] : entries)
-        cssText += entry->cs + L"\r\n";
+        css += entry->cs + L"\r\n";
+    return css;
 }

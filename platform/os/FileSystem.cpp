@@ -288,12 +288,6 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes)
     return file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
-bool WriteFileAtomicFolderLater(const std::filesystem::path& path, std::string_view bytes)
-{
-    PendingFile file(path);
-    return file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.CommitFolderLater();
-}
-
 bool FileHoldsBytes(const std::filesystem::path& path, std::string_view bytes)
 {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

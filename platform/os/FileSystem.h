@@ -62,11 +62,6 @@ bool CopyLinkOver(const std::filesystem::path& source, const std::filesystem::pa
 bool RenameEntry(const std::filesystem::path& source, const std::filesystem::path& target);
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
-// As WriteFileAtomic, the file flushed before its rename, but the folder left
-// for the caller to flush (SyncFolder) once after a run of many files: until
-// then a crash still keeps the old file or the new one, only the new name's
-// surviving a power cut waits for that flush.
-bool WriteFileAtomicFolderLater(const std::filesystem::path& path, std::string_view bytes);
 // Makes the renames in the folder survive a power cut.
 bool SyncFolder(const std::filesystem::path& folder);
 // The file exists and holds exactly these bytes.

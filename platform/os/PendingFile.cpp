@@ -11,11 +11,12 @@
 
 namespace os {
 
-PendingFile::PendingFile(const std::filesystem::path& target) : target_(target)
+PendingFile::PendingFile(const std::filesystem::path& target, Leftovers leftovers) : target_(target)
 {
     std::filesystem::path folder = target.parent_path();
     folder_ = folder.empty() ? std::filesystem::path(".") : folder;
-    RemoveStaleTempFiles(folder_, target.filename().string());
+    if (leftovers == Leftovers::Remove)
+        RemoveStaleTempFiles(folder_, target.filename().string());
     temp_ = folder_ / TempName(target.filename().string());
     struct stat old;
     mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0666;
@@ -78,9 +79,16 @@ bool PendingFile::CommitFolderLater()
     return Replace();
 }
 
+bool PendingFile::Flush()
+{
+    if (flushed_ == FlushState::NotYet)
+        flushed_ = fd_ >= 0 && !Faulted(FileOp::Flush) && fsync(fd_) == 0 ? FlushState::Done : FlushState::Failed;
+    return flushed_ == FlushState::Done;
+}
+
 bool PendingFile::Replace()
 {
-    const bool flushed = !Faulted(FileOp::Flush) && fsync(fd_) == 0;
+    const bool flushed = Flush();
     // The file keeps its lock until it has taken the target's place, so no
     // other writer takes it for a leftover.
     const bool replaced = flushed && Name() && !Faulted(FileOp::Rename) && rename(temp_.c_str(), target_.c_str()) == 0;

@@ -16,7 +16,12 @@ namespace os {
 
 class PendingFile {
 public:
-    explicit PendingFile(const std::filesystem::path& target);
+    // Who removes the target's leftovers before the write: the constructor,
+    // or a caller writing many files into a folder, once for all of them
+    // (RemoveStaleTempFilesIn).
+    enum class Leftovers { Remove, LeftToCaller };
+
+    explicit PendingFile(const std::filesystem::path& target, Leftovers leftovers = Leftovers::Remove);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -31,6 +36,12 @@ public:
     // Commit without the folder's flush, which the caller does once for
     // many files.
     bool CommitFolderLater();
+    // Makes the bytes last without renaming yet; the commits then only
+    // rename. Flushing many files at once, each from its own thread, lets
+    // the file system commit them together rather than one by one. A
+    // failed flush is never tried again: the disk may have dropped pages
+    // whose error the first flush took away.
+    bool Flush();
 
 private:
     // Opens the temporary file without a name; false where the file system
@@ -38,14 +49,18 @@ private:
     bool OpenUnnamed(unsigned mode);
     // Gives the unnamed temporary file its name.
     bool Name();
-    // Flushes, closes and renames the temporary file over the target.
+    // Flushes unless done, closes and renames the temporary file over the
+    // target.
     bool Replace();
 
     std::filesystem::path folder_;
     std::filesystem::path target_;
     std::filesystem::path temp_;
+    enum class FlushState { NotYet, Done, Failed };
+
     int fd_ = -1;
     bool named_ = false;
+    FlushState flushed_ = FlushState::NotYet;
 };
 
 }

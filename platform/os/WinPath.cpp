@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <optional>
 #include <string>
@@ -37,16 +38,35 @@ bool SameNoCase(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
+bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
+// SameNoCase for two ASCII names, without widening them.
+bool SameNoCaseAscii(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldCase(wchar_t(x)) == FoldCase(wchar_t(y));
+           });
+}
+
 std::optional<std::string> FindNoCase(const std::string& folder, const std::string& name)
 {
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return std::nullopt;
+    // A folder of many files is read once per file written into it: names
+    // that are ASCII on both sides are compared as they are. Other names
+    // are widened, since a non-ASCII letter may fold to an ASCII one.
+    const bool asciiName = IsAscii(name);
     std::wstring wanted = FromUtf8(name);
     std::optional<std::string> best;
     while (dirent* entry = readdir(dir)) {
         std::string candidate = entry->d_name;
-        if (SameNoCase(FromUtf8(candidate), wanted) && (!best || candidate < *best))
+        const bool same = asciiName && IsAscii(candidate) ? SameNoCaseAscii(candidate, name)
+                                                          : SameNoCase(FromUtf8(candidate), wanted);
+        if (same && (!best || candidate < *best))
             best = candidate;
     }
     closedir(dir);

@@ -6,13 +6,20 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
 #include "support/BuildAllSite.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 TEST(BuildAllWorker, WritesTheFixtureSiteAsTheDialogDoes)
@@ -48,8 +55,34 @@ std::set<fs::path> OutputFolders(const tavrotest::BuildAllSite& site)
     return folders;
 }
 
-TEST(BuildAllWorker, FlushesEachOutputFolderOnceAtTheEnd)
+// Records the file operations asked of the hook, from any thread, and fails
+// the chosen one while alive.
+class FileOpLog {
+public:
+    explicit FileOpLog(std::optional<os::FileOp> failing = std::nullopt)
+    {
+        previous_ = os::SetFileFaultHook([this, failing](os::FileOp op) {
+            std::lock_guard lock(lock_);
+            ops_.push_back(op);
+            return op == failing;
+        });
+    }
+    ~FileOpLog() { os::SetFileFaultHook(std::move(previous_)); }
+    std::vector<os::FileOp> Ops()
+    {
+        std::lock_guard lock(lock_);
+        return ops_;
+    }
+
+private:
+    os::FileFaultHook previous_;
+    std::mutex lock_;
+    std::vector<os::FileOp> ops_;
+};
+
+TEST(BuildAllWorker, OutputsTakeTheirPlaceOnlyAfterTheLastPageAllFlushedFirst)
 {
+    using os::FileOp;
     tavrotest::BuildAllSite site(0);
     CBuildAllWorker worker;
     // A first run makes the program's own data files; the second writes
@@ -58,23 +91,113 @@ TEST(BuildAllWorker, FlushesEachOutputFolderOnceAtTheEnd)
     for (const auto& entry : fs::recursive_directory_iterator(site.Folder() / "html"))
         if (entry.is_regular_file())
             fs::remove(entry.path());
-    std::vector<os::FileOp> ops;
-    os::FileFaultHook previous = os::SetFileFaultHook([&ops](os::FileOp op) {
-        ops.push_back(op);
-        return false;
-    });
-    worker.Run();
-    os::SetFileFaultHook(std::move(previous));
+    std::vector<FileOp> ops;
+    {
+        FileOpLog log;
+        worker.Run();
+        ops = log.Ops();
+    }
     EXPECT_TRUE(worker.GetFailedPages().empty());
     EXPECT_TRUE(site.MatchesGoldens());
-    // Every file is flushed and renamed into place before its folder is;
-    // each output folder is flushed once, after the last rename. During the
-    // run only the template cache's own save flushes its folder.
-    const auto afterLastRename = std::find(ops.rbegin(), ops.rend(), os::FileOp::Rename).base();
-    ASSERT_NE(afterLastRename, ops.begin());
-    EXPECT_EQ(std::count(afterLastRename, ops.end(), os::FileOp::SyncFolder), std::ssize(OutputFolders(site)));
-    EXPECT_EQ(std::count(ops.begin(), afterLastRename, os::FileOp::SyncFolder), 1);
-    EXPECT_GT(std::count(ops.begin(), ops.end(), os::FileOp::Flush), std::ssize(OutputFolders(site)));
+    ops.erase(std::remove(ops.begin(), ops.end(), FileOp::Read), ops.end());
+    // While the pages are written only the template cache's own save
+    // replaces a file. After the last page every output is flushed, then
+    // each is renamed, then each output folder is flushed once.
+    const auto afterLastWrite = std::find(ops.rbegin(), ops.rend(), FileOp::Write).base();
+    EXPECT_EQ(std::count(ops.begin(), afterLastWrite, FileOp::Rename), 1);
+    const std::vector<FileOp> finish(afterLastWrite, ops.end());
+    const std::ptrdiff_t files = std::count(finish.begin(), finish.end(), FileOp::Flush);
+    EXPECT_GE(files, 5);
+    std::vector<FileOp> expected(size_t(files), FileOp::Flush);
+    expected.insert(expected.end(), size_t(files), FileOp::Rename);
+    expected.insert(expected.end(), OutputFolders(site).size(), FileOp::SyncFolder);
+    EXPECT_EQ(finish, expected);
+}
+
+// Every file below html/ with bytes of its own that no build writes.
+std::map<fs::path, std::string> OverwriteOutputs(const tavrotest::BuildAllSite& site)
+{
+    std::map<fs::path, std::string> previous;
+    for (const auto& entry : fs::recursive_directory_iterator(site.Folder() / "html"))
+        if (entry.is_regular_file())
+            previous[entry.path()] = "previous " + entry.path().filename().string();
+    for (const auto& [file, bytes] : previous)
+        tavrotest::WriteFileBytes(file, bytes);
+    return previous;
+}
+
+std::set<fs::path> EntriesBelow(const fs::path& folder)
+{
+    std::set<fs::path> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        entries.insert(entry.path());
+    return entries;
+}
+
+// A build whose files cannot be flushed or renamed reports each of them and
+// leaves every previous output as it was, with nothing beside it.
+TEST(BuildAllWorker, AFailedBuildLeavesEveryPreviousOutputWhole)
+{
+    for (os::FileOp failing : {os::FileOp::Write, os::FileOp::Flush, os::FileOp::Rename}) {
+        SCOPED_TRACE(int(failing));
+        tavrotest::BuildAllSite site(0);
+        CBuildAllWorker worker;
+        worker.Run();
+        const std::map<fs::path, std::string> previous = OverwriteOutputs(site);
+        const std::set<fs::path> entries = EntriesBelow(site.Folder() / "html");
+        {
+            FileOpLog log(failing);
+            worker.Run();
+        }
+        for (const auto& [file, bytes] : previous) {
+            EXPECT_EQ(tavrotest::ReadFileBytes(file), bytes) << file;
+            const std::wstring reported = L"未能写入的文件：" + os::FromUtf8(file.string());
+            EXPECT_NE(std::find(worker.GetFailedPages().begin(), worker.GetFailedPages().end(), reported),
+                      worker.GetFailedPages().end())
+                << file;
+        }
+        EXPECT_EQ(EntriesBelow(site.Folder() / "html"), entries);
+    }
+}
+
+// A program killed in the middle of a build leaves every previous output as
+// it was, with nothing beside it; the next build writes the site.
+TEST(BuildAllWorker, AnInterruptedBuildLeavesEveryPreviousOutputWhole)
+{
+    tavrotest::BuildAllSite site(0);
+    CBuildAllWorker first;
+    first.Run();
+    const std::map<fs::path, std::string> previous = OverwriteOutputs(site);
+    const std::set<fs::path> entries = EntriesBelow(site.Folder() / "html");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Held before its last page, every other page written.
+        int pages = 0;
+        CBuildAllWorker worker({nullptr, nullptr, [&](const std::wstring&) {
+                                    if (++pages < 4)
+                                        return;
+                                    (void)!write(ready[1], "w", 1);
+                                    pause();
+                                }});
+        worker.Run();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    for (const auto& [file, bytes] : previous)
+        EXPECT_EQ(tavrotest::ReadFileBytes(file), bytes) << file;
+    EXPECT_EQ(EntriesBelow(site.Folder() / "html"), entries);
+    CBuildAllWorker next;
+    next.Run();
+    EXPECT_TRUE(next.GetFailedPages().empty());
+    EXPECT_TRUE(site.MatchesGoldens());
 }
 
 TEST(BuildAllWorker, AFolderThatCannotBeFlushedIsReported)
@@ -89,8 +212,11 @@ TEST(BuildAllWorker, AFolderThatCannotBeFlushedIsReported)
         os::SetFileFaultHook(std::move(previous));
         failed = worker.GetFailedPages();
     }
-    // Each folder once, in path order; the files are in place all the same.
-    std::vector<std::wstring> expected;
+    // The template cache's own save reports its folder's failure; each
+    // output folder is named once, in path order; the files are in place
+    // all the same.
+    std::vector<std::wstring> expected{L"未能写入的文件："
+                                       + os::FromUtf8((site.Folder() / "cache" / "templates" / "data.t").string())};
     for (const char* folder : {"html", "html/news", "html/styles"})
         expected.push_back(L"未能写入磁盘的文件夹：" + os::FromUtf8((site.Folder() / folder).string()));
     EXPECT_EQ(failed, expected);

@@ -121,8 +121,13 @@ TEST(FileSystem, AtomicWriteFlushesTheFolderAfterTheRename)
     };
     const Case cases[] = {
         {os::WriteFileAtomic, {FileOp::Write, FileOp::Flush, FileOp::Rename, FileOp::SyncFolder}},
-        // The caller flushes the folder once after many files.
-        {os::WriteFileAtomicFolderLater, {FileOp::Write, FileOp::Flush, FileOp::Rename}},
+        // The caller flushes the file first and the folder once after many
+        // files; the commit does not flush the file again.
+        {[](const std::filesystem::path& path, std::string_view bytes) {
+             os::PendingFile file(path);
+             return file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.Flush() && file.CommitFolderLater();
+         },
+         {FileOp::Write, FileOp::Flush, FileOp::Rename}},
     };
     for (const Case& c : cases) {
         tavrotest::TempDir dir;
