@@ -459,8 +459,8 @@ os::LRESULT CWorkView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LP
         QueryCommandState(int(wParam), *reinterpret_cast<CUIMenuItemState*>(lParam));
         return 1;
     case CommandMsg::ElementMenuSecond: RunCommand(int(wParam)); return 0;
-    case kAlignStateMessage: OnAlignState(reinterpret_cast<CUIMenuItem*>(lParam)); return 1;
-    case kAlignCommandMessage: OnAlignCommand(reinterpret_cast<CUIMenuItem*>(lParam)); return 1;
+    case kAlignStateMessage: OnAlignState(reinterpret_cast<CUIDropOption*>(lParam)); return 1;
+    case kAlignCommandMessage: OnAlignCommand(reinterpret_cast<const CUIDropOption*>(lParam)); return 1;
     default: return CUWrokEventView::OnUserMessage(message, wParam, lParam);
     }
 }

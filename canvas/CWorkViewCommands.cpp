@@ -22,7 +22,7 @@
 #include "store/CProjectModel.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIDockPane.h"
-#include "uikit/docking/CUIMenuItem.h"
+#include "uikit/controls/CUIDropOption.h"
 #include "uikit/docking/CUIMenuItemState.h"
 #include "uikit/docking/CUIToolChild.h"
 
@@ -123,7 +123,8 @@ void CWorkView::QueryCommandState(int id, CUIMenuItemState& answer)
         state = {single && CanvasServices().GetConfig().colors.defaultBorderShown != 0, single && single->defaultBorder != 0};
         break;
     case kCmdServerCode: state = {single && single->kind != ElemeKind::Template && project && project->kind != 0}; break;
-    case kCmdClearFontStyle: state = {selection && selection->GetCount() == 1}; break;
+    // Only an element with a font of its own has one to clear.
+    case kCmdClearFontStyle: state = {single && single->font}; break;
     case kCmdAssignData: state = {single && single->kind == ElemeKind::Template}; break;
     case kCmdEditText: state = {single && single->CanHoldText()}; break;
     case kCmdImageObject: state = {single && single->kind == ElemeKind::Image}; break;
@@ -377,22 +378,22 @@ void CWorkView::ClearFontStyle()
 
 // ---- Alignment menu ----
 
-void CWorkView::OnAlignState(CUIMenuItem* item)
+void CWorkView::OnAlignState(CUIDropOption* option)
 {
     CPageView* view = GetPageView();
-    if (!item || !view)
+    if (!option || !view)
         return;
-    const int enabled = CElemeAlign(view).QueryState(item->id);
+    const int enabled = CElemeAlign(view).QueryState(option->value);
     if (enabled >= 0)
-        item->enabled = enabled;
+        option->enabled = enabled;
 }
 
-void CWorkView::OnAlignCommand(CUIMenuItem* item)
+void CWorkView::OnAlignCommand(const CUIDropOption* option)
 {
     CPageView* view = GetPageView();
-    if (!item || !view)
+    if (!option || !view)
         return;
     if (!aligner_)
         aligner_.emplace(view);
-    aligner_->Execute(item->id);
+    aligner_->Execute(option->value);
 }
