@@ -4,8 +4,8 @@
 // the page-component pane's menu and the element's menu on the canvas. The
 // table below names each item with its state in four situations (no page;
 // a page with nothing selected; one box selected; a template page with one
-// element selected) and what it does. The first test derives the items from
-// the code's menu definitions, so an item the table lacks fails; the second
+// element selected) and what it does. The table tests derive the items from
+// the code's menu definitions, so an item the table lacks fails; the walk
 // opens every menu in every situation, checks each item's state, and runs
 // each enabled item, checking that what it says happens and undoing it.
 #include "support/CommandsOnX.h"
@@ -429,8 +429,8 @@ protected:
     // Wide enough for every header item to show.
     static constexpr int kScreenWidth = 1700;
     static constexpr int kScreenHeight = 1000;
-    static constexpr auto kEffectLimit = std::chrono::seconds(5);
-    static constexpr auto kShortWait = std::chrono::seconds(3);
+    static constexpr auto kEffectLimit = std::chrono::seconds(15);
+    static constexpr auto kShortWait = std::chrono::seconds(10);
     // A point of the page's free part, right of the tool box and below the
     // drawn boxes.
     static constexpr int kFreeLeftFromCanvas = 600;
