@@ -185,6 +185,17 @@ void CPageView::ToggleHideLock(bool hide, bool clearSelection)
     SetModifiedRect(rect, true);
 }
 
+void CPageView::RefreshFonts(bool relayout)
+{
+    // The page font and the kind font table are the canvas's copies: they
+    // follow the records before any text is measured again.
+    if (workView_) {
+        workView_->SyncMasterAndFont();
+        workView_->GetPainter().RebuildFontTable();
+    }
+    RefreshElement(relayout, nullptr, true);
+}
+
 void CPageView::RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle)
 {
     contentChanged = 1;

@@ -87,6 +87,7 @@ public:
     // itself is shown) or changed (2: the last selected element is shown).
     void NotifySelection(int what) override;
     void NotifyPage(NotifyId id) override;
+    void RefreshFonts(bool relayout) override;
     void ApplyDataCalls(const std::wstring& ownerKey, CElemeBaseAttrModel& element,
                         const std::map<std::wstring, std::wstring>& row) override;
     void ForgetDataClasses(const std::wstring& ownerKey) override;
@@ -100,7 +101,7 @@ public:
     void ToggleHideLock(bool hide, bool clearSelection);
     // Drops the element's text layout (its subtree's too with relayout) and
     // repaints it, or, without an element, the whole page.
-    void RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle);
+    void RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle) override;
     // Drops the text layout of every draw object in the list and below
     // (null: the page's elements, after the master page's ones).
     void RelayoutTree(CElementList* list);

@@ -456,8 +456,8 @@ os::LRESULT CWorkView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LP
     switch (message) {
     case kScrollPositionMessage: OnScrollPosition(wParam != 0, int(lParam)); return 0;
     case kPanelRefreshMessage: OnPanelRefresh(); return 0;
-    case kAlignStateMessage: OnAlignState(reinterpret_cast<CUIMenuItem*>(lParam)); return 1;
-    case kAlignCommandMessage: OnAlignCommand(reinterpret_cast<CUIMenuItem*>(lParam)); return 1;
+    case kAlignStateMessage: OnAlignState(reinterpret_cast<CUIDropOption*>(lParam)); return 1;
+    case kAlignCommandMessage: OnAlignCommand(reinterpret_cast<const CUIDropOption*>(lParam)); return 1;
     default: return CUWrokEventView::OnUserMessage(message, wParam, lParam);
     }
 }

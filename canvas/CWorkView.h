@@ -23,7 +23,7 @@ class CElemeBaseAttrModel;
 class CPageDocument;
 class CPageDraw;
 struct CImageExportSettings;
-struct CUIMenuItem;
+struct CUIDropOption;
 struct CTemplateRecord;
 class ToolChoice;
 
@@ -119,8 +119,8 @@ public:
     static constexpr int kObjectPropertyPane = 15615;
     static constexpr int kFontPropertyPane = 15616;
     static constexpr int kToolBox = 15617;
-    // The header bar's alignment menu: state query and command, lParam the
-    // menu item.
+    // The header bar's alignment list: state query and command, lParam the
+    // list's option.
     static constexpr os::UINT kAlignStateMessage = 0x142A;
     static constexpr os::UINT kAlignCommandMessage = 0x142B;
     // The header bar's Save sends a key down with this lParam.
@@ -250,8 +250,10 @@ private:
     // The pointer place and the selection's size, as a drag shows them.
     void SendSelectionStatus(os::POINT c);
     bool RunControlKey(int key);
-    void OnAlignState(CUIMenuItem* item);
-    void OnAlignCommand(CUIMenuItem* item);
+    // The header's alignment list asks with its options: the value is the
+    // command, the enabled flag is written back.
+    void OnAlignState(CUIDropOption* option);
+    void OnAlignCommand(const CUIDropOption* option);
     // Made on the first alignment command and kept.
     std::optional<CElemeAlign> aligner_;
     void NotifyScrollOrigin();

@@ -22,7 +22,7 @@
 #include "store/CProjectModel.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/docking/CUIDockPane.h"
-#include "uikit/docking/CUIMenuItem.h"
+#include "uikit/controls/CUIDropOption.h"
 #include "uikit/docking/CUIToolChild.h"
 
 namespace {
@@ -115,7 +115,8 @@ CWorkView::CommandState CWorkView::StateOf(int id) const
     case kCmdDefaultBorder:
         return {single && CanvasServices().GetConfig().colors.defaultBorderShown != 0, single && single->defaultBorder != 0};
     case kCmdServerCode: return {single && single->kind != ElemeKind::Template && project && project->kind != 0};
-    case kCmdClearFontStyle: return {selection && selection->GetCount() == 1};
+    // Only an element with a font of its own has one to clear.
+    case kCmdClearFontStyle: return {single && single->font};
     case kCmdAssignData: return {single && single->kind == ElemeKind::Template};
     case kCmdEditText: return {single && single->CanHoldText()};
     case kCmdImageObject: return {single && single->kind == ElemeKind::Image};
@@ -376,22 +377,22 @@ void CWorkView::ClearFontStyle()
 
 // ---- Alignment menu ----
 
-void CWorkView::OnAlignState(CUIMenuItem* item)
+void CWorkView::OnAlignState(CUIDropOption* option)
 {
     CPageView* view = GetPageView();
-    if (!item || !view)
+    if (!option || !view)
         return;
-    const int enabled = CElemeAlign(view).QueryState(item->id);
+    const int enabled = CElemeAlign(view).QueryState(option->value);
     if (enabled >= 0)
-        item->enabled = enabled;
+        option->enabled = enabled;
 }
 
-void CWorkView::OnAlignCommand(CUIMenuItem* item)
+void CWorkView::OnAlignCommand(const CUIDropOption* option)
 {
     CPageView* view = GetPageView();
-    if (!item || !view)
+    if (!option || !view)
         return;
     if (!aligner_)
         aligner_.emplace(view);
-    aligner_->Execute(item->id);
+    aligner_->Execute(option->value);
 }

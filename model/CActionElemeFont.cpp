@@ -24,5 +24,5 @@ void CActionElemeFont::Swap()
     if (!IsFontStyleUnset(&restored))
         fontMap_->emplace(key_, restored);
     if (owner_)
-        owner_->SetModified(true);
+        owner_->RefreshFonts(visible_);
 }

@@ -18,6 +18,6 @@ void CActionPageStyleFont::Swap()
     page_->font.swap(saved_);
     owner_->GetQueue().SetRemeasurePending(true);
     owner_->fontChanged = 1;
-    owner_->SetModified(true);
+    owner_->RefreshFonts(true);
     owner_->NotifyPage(kNotifyFontChanged);
 }

@@ -22,6 +22,7 @@ void CActionStyleFont::Swap()
     if (element_->GetDrawObject())
         element_->GetDrawObject()->InvalidateTextLayout();
     saved_ = element_->SetFont(std::move(saved_));
+    owner_->RefreshElement(true, element_, true);
 
     owner_->GetQueue().SetRemeasurePending(true);
     owner_->fontChanged = 1;

@@ -76,6 +76,15 @@ public:
     virtual void NotifySelection(int what) = 0;
     // Sends a hub id whose argument is the page view (NotifyIds.h: "view").
     virtual void NotifyPage(NotifyId id) = 0;
+    // Drops the element's text layout (its subtree's too with relayout) so
+    // that the next paint takes its fonts anew, and repaints it, or, without
+    // an element, the whole page.
+    virtual void RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle) {}
+    // A font the page's text inherits changed (the page font, a tag's
+    // shared font): the page takes its effective fonts anew and repaints,
+    // laying its text out again with relayout. A page without a canvas has
+    // nothing drawn to follow.
+    virtual void RefreshFonts(bool relayout) {}
     // Shows the element as the data row makes it (its data calls, else its
     // picture and text templates), recording its generated classes under
     // the owner key. A page without a canvas shows no data.

@@ -127,7 +127,6 @@ constexpr Row kToolsMenu[] = {
     Parent(kCmdOrder, L"排序(O)"),
     Sub(kCmdOrderTop, L"顶部(T)"),
     Sub(kCmdOrderBottom, L"底部(B)"),
-    Item(kCmdActualStyle, L"实际样式(F)"),
     Item(kCmdServerControl, L"服务控件(J)"),
     kSeparator,
     Item(kCmdShowFontStyles, L"显示字体样式(S)"),

@@ -122,6 +122,8 @@ private:
     void ShowAlignList(const TxtIcoEvent& event);
     void QueryAlignStates();
     void CloseOpenList();
+    // Leaving the strip keeps the open list only for a pointer now on it.
+    bool PointerOnOpenList() const;
     // A fresh list window; the old one, hidden, goes.
     CUIDrop& RenewList(std::unique_ptr<CUIDrop>& list);
 

@@ -38,9 +38,6 @@ constexpr int kListIconRow = 240;
 constexpr int kNewListWidth = 90;
 constexpr int kAlignListWidth = 110;
 constexpr int kOptionHeight = 17;
-// Leaving the strip above this line closes the open list; below it the
-// pointer is on its way into the list.
-constexpr int kLeaveLine = 40;
 
 CUIDropOption Option(const wchar_t* text, int value, int icon, int hoverIcon, int disabledIcon = -1)
 {
@@ -143,7 +140,7 @@ void CUIHead::OnItemEvent(const TxtIcoEvent& event)
         RunItemAction(event.id);
         break;
     case TxtIcoEvent::kLeft:
-        if (openList_ && event.y < kLeaveLine)
+        if (openList_ && !PointerOnOpenList())
             CloseOpenList();
         break;
     default:
@@ -217,6 +214,16 @@ void CUIHead::QueryAlignStates()
         }
         os::SendMessage(view->GetOwnerHandle(), kAlignQuery, 0, reinterpret_cast<os::LPARAM>(&option));
     }
+}
+
+// Where the pointer is now, not where the strip last saw it: a pointer
+// that jumps from an item into the list hanging below sends no move on the
+// way.
+bool CUIHead::PointerOnOpenList() const
+{
+    os::POINT pointer{};
+    os::GetCursorPos(&pointer);
+    return openList_->GetWindowRect().Contains(pointer);
 }
 
 void CUIHead::CloseOpenList()

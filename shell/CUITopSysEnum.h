@@ -69,6 +69,9 @@ public:
 protected:
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
+    // A title pressed again soon after its menu closed comes as a double
+    // click; it opens the menu as any press does.
+    void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) override { OnLButtonDown(flags, point); }
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:

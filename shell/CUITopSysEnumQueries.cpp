@@ -20,7 +20,6 @@ constexpr int kFirstPaneCommand = kCmdFilePane;
 constexpr int kLastPaneCommand = kCmdToolColumn;
 // The pane ids in the order of the pane commands.
 constexpr int kPaneIds[] = {15610, 15611, 15613, 15612, 15614, 15616, 15615, 15617};
-constexpr int kDocked = 3;
 
 bool HasServerSide()
 {
@@ -75,6 +74,10 @@ void CUITopSysEnum::QueryCommandState(int id, CUIMenuItemState& state) const
             break;
         case kCmdInsertChild:
             state.enabled = element->CanHoldChildren(false);
+            break;
+        // An element at the page's top level has no parent to remove.
+        case kCmdRemoveParent:
+            state.enabled = element->parent && !element->parent->IsEditBlocked();
             break;
         case kCmdStyleFont:
         case kCmdStyleBackground:
@@ -144,7 +147,8 @@ void CUITopSysEnum::QueryViewCommandState(int id, CUIMenuItemState& state) const
             state.enabled = 1;
             const auto* tools = dynamic_cast<CUIToolChild*>(pane);
             state.checkMark = tools && tools->IsShown();
-        } else if (const auto* dock = dynamic_cast<CUIDockPane*>(pane); dock && dock->GetState() == kDocked) {
+        } else if (const auto* dock = dynamic_cast<CUIDockPane*>(pane);
+                   dock && dock->GetState() != CUIDockPane::kFloating) {
             state.enabled = 1;
             state.checkMark = !dock->IsClosed();
         }
@@ -171,9 +175,11 @@ void CUITopSysEnum::QueryPageCommandState(int id, CUIMenuItemState& state) const
         state.enabled = 1;
         break;
     }
+    // A single element being edited in place takes these rows away; it gives
+    // no page a template (a normal page has none to save or publish).
     const bool templateRow = id == kCmdSaveAsImage || id == kCmdTemplate || id == kCmdTemplateExport || id == kCmdTemplatePublish;
-    if (templateRow && view && view->GetSelection().GetCount() == 1)
-        state.enabled = !view->GetSelection().GetFirst()->IsEditBlocked();
+    if (templateRow && view && view->GetSelection().GetCount() == 1 && view->GetSelection().GetFirst()->IsEditBlocked())
+        state.enabled = 0;
 }
 
 void CUITopSysEnum::QueryProjectCommandState(int id, CUIMenuItemState& state) const
@@ -186,6 +192,14 @@ void CUITopSysEnum::QueryProjectCommandState(int id, CUIMenuItemState& state) co
     case kCmdDatabaseConnection:
     case kCmdDataSources:
         state.enabled = HasServerSide();
+        break;
+    // The shared styles and the style editor change and refresh through the
+    // open page; without one they have nothing to work on.
+    case kCmdProjectCommonStyles:
+    case kCmdProjectStyle:
+    case kCmdProjectStyleFont:
+    case kCmdProjectStyleBackground:
+        state.enabled = TheApp().GetCurrentView() != nullptr;
         break;
     default:
         state.enabled = 1;

@@ -192,18 +192,17 @@ protected:
         return false;
     }
 
-    // The main window takes the next click: its tools menu opens and closes.
-    // Not the file menu most rows start from: a title clicked again right
-    // after Escape closed its menu does not open it yet.
+    // The main window takes the next click: the file menu most rows start
+    // from opens and closes, even clicked again right after Escape closed it.
     testing::AssertionResult MainWindowAnswers()
     {
-        if (!ClickText("工具(T)"))
-            return testing::AssertionFailure() << "no 工具(T)";
+        if (!ClickText("文件(F)"))
+            return testing::AssertionFailure() << "no 文件(F)";
         if (!WaitForMap([](const UiMap& map) { return map.FindClass("CUIMenu").has_value(); }))
-            return testing::AssertionFailure() << "the tools menu did not open:\n" << MapText();
+            return testing::AssertionFailure() << "the file menu did not open:\n" << MapText();
         Key("Escape");
         if (!WaitForMap([](const UiMap& map) { return !map.FindClass("CUIMenu"); }))
-            return testing::AssertionFailure() << "the tools menu stayed open:\n" << MapText();
+            return testing::AssertionFailure() << "the file menu stayed open:\n" << MapText();
         return testing::AssertionSuccess();
     }
 

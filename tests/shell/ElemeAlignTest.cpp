@@ -10,7 +10,7 @@
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "support/ScriptedPrompts.h"
-#include "uikit/docking/CUIMenuItem.h"
+#include "uikit/controls/CUIDropOption.h"
 
 namespace eleme_align_test {
 
@@ -26,18 +26,18 @@ class ElemeAlign : public CanvasCommandFixture {
 protected:
     void Run(int id)
     {
-        CUIMenuItem item;
-        item.id = id;
-        os::SendMessage(canvas_->m_hWnd, CWorkView::kAlignCommandMessage, 0, reinterpret_cast<os::LPARAM>(&item));
+        CUIDropOption option;
+        option.value = id;
+        os::SendMessage(canvas_->m_hWnd, CWorkView::kAlignCommandMessage, 0, reinterpret_cast<os::LPARAM>(&option));
     }
     // The enabled flag written, or 7 when none was.
     int State(int id)
     {
-        CUIMenuItem item;
-        item.id = id;
-        item.enabled = 7;
-        os::SendMessage(canvas_->m_hWnd, CWorkView::kAlignStateMessage, 0, reinterpret_cast<os::LPARAM>(&item));
-        return item.enabled;
+        CUIDropOption option;
+        option.value = id;
+        option.enabled = 7;
+        os::SendMessage(canvas_->m_hWnd, CWorkView::kAlignStateMessage, 0, reinterpret_cast<os::LPARAM>(&option));
+        return option.enabled;
     }
     // Three boxes side by side: a at 40, b at 100, c at 200.
     void Three()

@@ -11,7 +11,9 @@
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
 #include "canvas/draw/BaseDraw.h"
+#include "editors/panes/CUIFontProperty.h"
 #include "editors/style/CStyleModelHandle.h"
+#include "editors/style/CStylePublicFontHandle.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementTreeOps.h"
 #include "model/CPageData.h"
@@ -24,6 +26,9 @@
 #include "store/CProjectModel.h"
 #include "PlacedBox.h"
 #include "support/ScreenPicture.h"
+#include "uikit/base/ToolkitMessages.h"
+
+#include <functional>
 
 namespace style_handle_picture_test {
 
@@ -129,6 +134,90 @@ TEST_F(StyleHandlePicture, FiveCommitsShowOnTheCanvasAndFiveUndosGiveTheFirstPic
         harness.Pump();
         EXPECT_TRUE(ScreenPixels(area) == first);
         view.GetHistory().Clear();
+        window.GetMainView().CloseAllDocuments();
+    });
+}
+
+// A font change of each kind the canvas draws with, made as a user makes
+// it, then undone: the page shows what it showed before the change.
+struct FontChange {
+    const char* what;
+    std::function<void(CPageView&, CElemeBaseAttrModel&)> make;
+};
+
+// The font pane's size edit, committed as when it loses the focus.
+void CommitFontPaneSize(const std::wstring& size)
+{
+    auto* pane = dynamic_cast<CUIFontProperty*>(TheApp().GetPaneById(CUIFontProperty::kPaneId));
+    ASSERT_NE(pane, nullptr);
+    pane->SizeEdit().SetText(size, true);
+    pane->SendMessage(ToolkitMsg::EditFocusLost, 0, os::LPARAM(&pane->SizeEdit()));
+}
+
+TEST_F(StyleHandlePicture, UndoingAFontChangeGivesThePagesFirstPictureBack)
+{
+    const FontChange changes[] = {
+        {"the tag's shared font of the page",
+         [](CPageView& view, CElemeBaseAttrModel& box) {
+             CStylePublicFontHandle handle;
+             handle.SetPublicFont(nullptr, 1, 0);
+             handle.SetFontKey(box.kind, &view.GetPageData().pageFonts);
+             handle.BindPage(nullptr, &view);
+             CFontStyle font;
+             font.size = 40;
+             handle.SetFont(&font);
+         }},
+        {"the page font in the font pane",
+         [](CPageView& view, CElemeBaseAttrModel&) {
+             view.NotifySelection(CPageSide::kSelectionEmptied);
+             CommitFontPaneSize(L"40");
+         }},
+        {"the element's font in the font pane",
+         [](CPageView& view, CElemeBaseAttrModel& box) {
+             view.GetSelection().Add(&box, false);
+             view.NotifySelection(CPageSide::kSelectionChanged);
+             CommitFontPaneSize(L"30");
+         }},
+    };
+    tavrotest::PageProject project({L"page.qel"});
+    os::TestHarness harness(os::SIZE{1280, 800});
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        window.ShowProjectPanels();
+        auto page = std::make_unique<CPageData>();
+        page->filePath = project.PagePath(L"page.qel");
+        window.GetMainView().OpenDocument(std::move(page), false);
+        harness.Pump();
+        CPageView& view = *TheApp().GetCurrentView();
+        CWorkView& canvas = *window.GetMainView().GetActiveCanvas();
+        CElemeBaseAttrModel* box = tavrotest::PlaceBox(view, {.elementId = L"0123456789abcdef0123456789ab2002",
+                                                             .left = 200,
+                                                             .top = 40,
+                                                             .width = 400,
+                                                             .height = 160,
+                                                             .rowId = L"row1",
+                                                             .text = L"字体 Font",
+                                                             .sizeInStyle = true});
+        view.SetModified(false);
+        harness.Pump();
+        const os::RECT area = CanvasArea(harness, canvas);
+        for (const FontChange& change : changes) {
+            SCOPED_TRACE(change.what);
+            const std::vector<std::uint32_t> before = ScreenPixels(area);
+            change.make(view, *box);
+            ASSERT_EQ(view.GetHistory().GetCount(), 1);
+            // The selection's frame is no part of the comparison.
+            view.GetSelection().Clear(false);
+            view.SetModified(false);
+            harness.Pump();
+            EXPECT_FALSE(ScreenPixels(area) == before) << "the change does not show";
+
+            view.GetHistory().Undo();
+            view.GetHistory().Clear();
+            view.GetSelection().Clear(false);
+            view.SetModified(false);
+            harness.Pump();
+            EXPECT_TRUE(ScreenPixels(area) == before) << "the undone change still shows";
+        }
         window.GetMainView().CloseAllDocuments();
     });
 }

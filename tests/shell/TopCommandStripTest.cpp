@@ -119,7 +119,9 @@ TEST_F(TopCommandStripTest, WithoutAPageViewAndPageItemsAreOffAndProjectItemsOn)
         {kQueryPage, 17, {0, 0}},      {kQueryPage, 19, {0, 0}},     {kQueryPage, 21, {0, 0}},
         {kQueryPage, 24, {0, 0}},      {kQueryPage, 15, {1, 0}},     {kQueryPage, 26, {1, 0}},
         {kQueryProject, 39, {0, 0}},   {kQueryProject, 40, {0, 0}},  {kQueryProject, 41, {0, 0}},
-        {kQueryProject, 42, {0, 0}},   {kQueryProject, 43, {1, 0}},  {kQueryProject, 38, {1, 0}},
+        {kQueryProject, 42, {0, 0}},   {kQueryProject, 43, {0, 0}},  {kQueryProject, 38, {1, 0}},
+        // The shared styles and the style editor work through the open page.
+        {kQueryProject, 392, {0, 0}},  {kQueryProject, 3921, {0, 0}}, {kQueryProject, 3922, {0, 0}},
     };
     SetProject(0);
     for (const QueryCase& c : plain)
@@ -132,7 +134,7 @@ TEST_F(TopCommandStripTest, WithoutAPageViewAndPageItemsAreOffAndProjectItemsOn)
     // Built commands show as their query answers.
     for (int id : {40, 41, 42})
         EXPECT_EQ(Shown(kQueryProject, id), (Answer{1, 0})) << id;
-    EXPECT_EQ(Shown(kQueryProject, 43), (Answer{1, 0}));
+    EXPECT_EQ(Shown(kQueryProject, 38), (Answer{1, 0}));
 }
 
 TEST_F(TopCommandStripTest, ElementAndTemplateItemsFollowTheSelection)
@@ -156,8 +158,10 @@ TEST_F(TopCommandStripTest, ElementAndTemplateItemsFollowTheSelection)
         {"a div with children", {box},
          {{kQueryCommand, 149, {0, 0}}, {kQueryCommand, 394, {1, 0}},
           {kQueryCommand, 1401, {1, 0}}, {kQueryCommand, 1404, {1, 0}}, {kQueryCommand, 152, {0, 0}},
-          {kQueryCommand, 154, {1, 0}}, {kQueryCommand, 1523, {1, 0}}, {kQueryCommand, 141, {1, 0}}}},
-        {"an empty div", {child}, {{kQueryCommand, 394, {1, 0}}}},
+          {kQueryCommand, 154, {1, 0}}, {kQueryCommand, 1523, {1, 0}}, {kQueryCommand, 141, {1, 0}},
+          // At the page's top level it has no parent to remove.
+          {kQueryCommand, 1512, {0, 0}}}},
+        {"an empty div", {child}, {{kQueryCommand, 394, {1, 0}}, {kQueryCommand, 1512, {1, 0}}}},
         {"an image", {image},
          {{kQueryCommand, 1401, {0, 0}}, {kQueryCommand, 1402, {0, 0}}, {kQueryCommand, 1404, {0, 0}},
           {kQueryCommand, 394, {0, 0}}, {kQueryCommand, 1403, {1, 0}}}},
@@ -171,7 +175,9 @@ TEST_F(TopCommandStripTest, ElementAndTemplateItemsFollowTheSelection)
           {kQueryCommand, 1401, {0, 0}}}},
         {"two top-level elements", {image, positioned},
          {{kQueryCommand, 1511, {1, 0}}, {kQueryCommand, 1512, {0, 0}}}},
-        {"nothing", {}, {{kQueryCommand, 1401, {0, 0}}, {kQueryView, 32, {1, 0}}, {kQueryPage, 19, {1, 0}}}},
+        {"nothing", {},
+         {{kQueryCommand, 1401, {0, 0}}, {kQueryView, 32, {1, 0}}, {kQueryPage, 19, {1, 0}},
+          {kQueryProject, 43, {1, 0}}, {kQueryProject, 3921, {1, 0}}}},
     };
     for (const Case& c : cases) {
         page.selection().Clear(false);
@@ -196,6 +202,12 @@ TEST_F(TopCommandStripTest, TemplateItemsAnswerTheTemplatePageRuleInBothMenus)
         for (int id : {161, 162})
             EXPECT_EQ(Ask(message, id), (Answer{0, 0})) << id;
     EXPECT_EQ(Ask(kQueryPage, 24), (Answer{0, 0}));
+    // One element selected on a normal page gives it no template to save.
+    page.Select({root});
+    for (int id : {24, 161, 162})
+        EXPECT_EQ(Ask(kQueryPage, id), (Answer{0, 0})) << id;
+    EXPECT_EQ(Ask(kQueryPage, 21), (Answer{1, 0}));
+    page.selection().Clear(false);
 
     page.view.GetPageData().pageType = PageType::Template;
     for (os::UINT message : {kQueryView, kQueryPage})

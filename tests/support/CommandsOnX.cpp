@@ -76,6 +76,8 @@ void CommandsOnX::DrawBox()
     const int left = canvas->left + kBoxLeftFromCanvas;
     const int top = canvas->top + kBoxTopFromCanvas + kBoxStep * (boxesDrawn_ % 3);
     ++boxesDrawn_;
+    lastBoxX_ = left + kBoxWidth / 2;
+    lastBoxY_ = top + kBoxHeight / 2;
     Desk().Drag(left, top, left + kBoxWidth, top + kBoxHeight);
     ASSERT_TRUE(WaitForMap([&](const UiMap&) { return LayerRows().size() > before; })) << MapText();
 }

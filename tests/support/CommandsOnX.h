@@ -13,12 +13,17 @@ namespace tavrotest {
 
 class CommandsOnX : public DesignerOnX {
 protected:
+    explicit CommandsOnX(int width = 1024, int height = 768) : DesignerOnX(width, height) {}
+
     // The file pane's root (the project) → 添加(A) → 新建文件(F); a
     // template page when asked; OK. Waits until the new page's tab shows.
     void AddPage(bool templatePage, const std::string& project = "demo");
     // The tool box's box tool, then a drag on the page's free part; the box
     // is selected after. Waits until the layer pane lists one more row.
     void DrawBox();
+    // The screen point in the middle of the box drawn last.
+    int LastBoxX() const { return lastBoxX_; }
+    int LastBoxY() const { return lastBoxY_; }
     // The active page's canvas, once it shows.
     std::optional<UiNode> WaitForCanvas();
     // The layer pane's rows.
@@ -44,6 +49,8 @@ protected:
 
 private:
     int boxesDrawn_ = 0;
+    int lastBoxX_ = 0;
+    int lastBoxY_ = 0;
 };
 
 }

@@ -106,7 +106,6 @@ enum MenuCommand : int {
     kCmdOrder = 152,
     kCmdOrderTop = 1521,
     kCmdOrderBottom = 1522,
-    kCmdActualStyle = 397,
     kCmdServerControl = 154,
     kCmdShowFontStyles = 1523,
 

@@ -115,7 +115,8 @@ std::vector<CUIDockPane*> DockedPanes(const std::vector<os::CWnd*>& panes)
 {
     std::vector<CUIDockPane*> docked;
     for (os::CWnd* window : panes)
-        if (auto* pane = dynamic_cast<CUIDockPane*>(window); pane && pane->GetState() != CUIDockPane::kFloating)
+        if (auto* pane = dynamic_cast<CUIDockPane*>(window);
+            pane && pane->GetState() != CUIDockPane::kFloating && !pane->IsClosed())
             docked.push_back(pane);
     return docked;
 }

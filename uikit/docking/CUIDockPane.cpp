@@ -432,6 +432,7 @@ void CUIDockPane::Close()
         floating_->ShowPopup(os::SW_HIDE);
     }
     closed_ = 1;
+    FollowClosedInBerth();
     OnShowChanged(false);
 }
 
@@ -443,8 +444,18 @@ void CUIDockPane::Reopen()
         floating_->ShowPopup(os::SW_SHOWNOACTIVATE);
         app.floatingPanes.insert(floating_->m_hWnd);
     }
+    FollowClosedInBerth();
     OnShowChanged(true);
     app.closedPanes.erase(int(id_));
+}
+
+void CUIDockPane::FollowClosedInBerth()
+{
+    auto* berth = dynamic_cast<CUIBerth*>(dockHost_);
+    if (floating_ || !berth || !m_hWnd)
+        return;
+    ShowWindow(closed_ ? os::SW_HIDE : os::SW_SHOW);
+    berth->Relayout();
 }
 
 void CUIDockPane::SaveLayout()

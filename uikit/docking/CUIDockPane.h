@@ -60,6 +60,9 @@ public:
     virtual void SetExpanded(bool expand);
     virtual int GetDefaultHeight() { return 300; }
     virtual void ExpandOtherPanes();
+    // A docked pane leaves its berth's layout while closed and takes its
+    // place again when reopened.
+    void FollowClosedInBerth();
     virtual void LayoutContent() {}
     virtual int GetWidth() { return width_; }
     virtual int GetHeight() { return height_; }
