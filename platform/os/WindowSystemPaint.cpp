@@ -29,11 +29,13 @@ bool WindowSystem::Invalidate(HWND hwnd, const RECT* rect, bool erase)
     return true;
 }
 
-void WindowSystem::InvalidateRegion(Window& w, cairo_region_t* region, bool erase)
+void WindowSystem::InvalidateRegion(Window& w, cairo_region_t* region, bool erase, bool paintedOver)
 {
     if (!paint_.AddInvalid(w, region, erase))
         return;
-    if (w.style & WS_CLIPCHILDREN)
+    // A window that clips its children leaves their pixels alone, unless an
+    // ancestor's paint covers them as well.
+    if ((w.style & WS_CLIPCHILDREN) && !paintedOver)
         return;
     for (HWND child : w.children) {
         Window* c = Find(child);
@@ -41,7 +43,7 @@ void WindowSystem::InvalidateRegion(Window& w, cairo_region_t* region, bool eras
         cairo_rectangle_int_t box = PaintState::ToCairo(c->rect);
         cairo_region_intersect_rectangle(part.get(), &box);
         cairo_region_translate(part.get(), -c->rect.left, -c->rect.top);
-        InvalidateRegion(*c, part.get(), erase);
+        InvalidateRegion(*c, part.get(), erase, true);
     }
 }
 

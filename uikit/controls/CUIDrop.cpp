@@ -196,6 +196,15 @@ void CUIDrop::OnKillFocus(os::HWND)
         NotifyOwner(0);
 }
 
+bool CUIDrop::PreTranslateMessage(os::MSG* msg)
+{
+    if (msg->hwnd != m_hWnd || msg->message != os::WM_KEYDOWN || msg->wParam != os::WPARAM(os::VK_ESCAPE))
+        return CUIWndShadow::PreTranslateMessage(msg);
+    // The owner destroys the list in answer.
+    NotifyOwner(0);
+    return true;
+}
+
 void CUIDrop::NotifyOwner(os::WPARAM chosen)
 {
     // The owner destroys the list in answer; nothing may follow.

@@ -31,6 +31,9 @@ public:
     void Draw(gfx::Graphics* g) override;
     void DescribeItems(os::ItemSink& sink) const override;
 
+    // Escape closes the list, choosing nothing; the dialog under it stays.
+    bool PreTranslateMessage(os::MSG* msg) override;
+
 protected:
     bool WheelScrolls() override;
     void OnPaint() override;
