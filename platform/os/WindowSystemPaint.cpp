@@ -247,12 +247,15 @@ bool WindowSystem::ScrollContent(HWND hwnd, int dx, int dy)
     RegionPtr moved(cairo_region_copy(visible.get()));
     cairo_region_translate(moved.get(), dx, dy);
     cairo_region_subtract(uncovered.get(), moved.get());
-    InvalidateRegion(*w, uncovered.get(), true);
     for (HWND child : std::vector<HWND>(w->children)) {
         Window* c = Find(child);
         if (c)
             Move(child, {c->rect.left + dx, c->rect.top + dy, c->rect.right + dx, c->rect.bottom + dy}, false);
     }
+    // What the move uncovered holds no pixels of anything, the children
+    // that slid into it included; they are found at their new places.
+    if (Window* again = Find(hwnd))
+        InvalidateRegion(*again, uncovered.get(), true, true);
     paint_.MarkScreenDirty();
     return true;
 }

@@ -176,8 +176,17 @@ void CUIDrop::OnMouseMove(os::MouseFlags, os::POINT point)
     Invalidate(false);
 }
 
+void CUIDrop::OnLButtonDown(os::MouseFlags, os::POINT)
+{
+    pressedInList_ = true;
+    DefaultHandling();
+}
+
 void CUIDrop::OnLButtonUp(os::MouseFlags, os::POINT point)
 {
+    if (!pressedInList_)
+        return;
+    pressedInList_ = false;
     // The row under the pointer at the release, not the last one the pointer
     // was seen over: a pointer that jumps there sends no move first.
     const int row = RowAt(point);
