@@ -437,16 +437,22 @@ TEST_F(DialogHands, APickListOpensOnTheFirstClickOnItsTextOrItsArrow)
                                std::chrono::seconds(5)))
             << "one click on the " << spot.name << " did not open the list:\n" << MapText();
         Screenshot(std::string("pick-list-open-from-") + spot.name);
-        // A row clicked closes the list and fills the field with a property.
-        ASSERT_TRUE(ClickText("border-width"));
+        if (spot.name == std::string("text")) {
+            // A row clicked closes the list and fills the field with a property.
+            ASSERT_TRUE(ClickText("border-width"));
+            EXPECT_TRUE(WaitForMap([](const UiMap& map) {
+                const std::optional<UiNode> chosen = FieldFor(map, "过度属性名称：");
+                return chosen && !chosen->text.empty();
+            }, std::chrono::seconds(5)))
+                << MapText();
+        } else {
+            // Escape closes the list only; the dialog stays.
+            Key("Escape");
+        }
         EXPECT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindText("background-color"); },
                                std::chrono::seconds(5)))
             << MapText();
-        EXPECT_TRUE(WaitForMap([](const UiMap& map) {
-            const std::optional<UiNode> chosen = FieldFor(map, "过度属性名称：");
-            return chosen && !chosen->text.empty();
-        }, std::chrono::seconds(5)))
-            << MapText();
+        EXPECT_TRUE(Map().FindWindow("添加过渡")) << "the dialog closed with the list";
     }
     Key("Escape");
     EXPECT_TRUE(WaitForGone("添加过渡"));
