@@ -32,6 +32,10 @@ constexpr int kArrowInset = 8;
 // How long a Tab may take to move the focus before the dialog is taken to
 // have one stop only.
 constexpr auto kOneStopWait = std::chrono::seconds(3);
+// 透明 is a few stops into the background tab; a Tab takes effect within
+// this time.
+constexpr int kTabsToTransparent = 20;
+constexpr auto kTabStep = std::chrono::milliseconds(500);
 
 // A pixel's largest channel difference.
 int ChannelDistance(std::uint32_t a, std::uint32_t b)
@@ -325,13 +329,15 @@ TEST_F(DialogHands, SpaceAndEnterPressTheFocusedCheckBox)
     const std::optional<UiMap> shown = WaitForMap([&](const UiMap& map) { return colourEnabled(map).has_value(); });
     ASSERT_TRUE(shown) << MapText();
     const bool enabledAtFirst = *colourEnabled(*shown);
-    for (int press = 0; press < 20 && !(FocusedIn(Map(), "背景样式") && FocusedIn(Map(), "背景样式")->text == "透明");
-         ++press) {
+    const auto onTransparent = [&](const UiMap& map) {
+        const std::optional<UiNode> focused = FocusedIn(map, "背景样式");
+        return focused && focused->text == "透明";
+    };
+    for (int press = 0; press < kTabsToTransparent && !onTransparent(Map()); ++press) {
         Key("Tab");
-        WaitForMap([](const UiMap&) { return false; }, std::chrono::milliseconds(300));
+        WaitForMap(onTransparent, kTabStep);
     }
-    ASSERT_TRUE(FocusedIn(Map(), "背景样式")) << MapText();
-    ASSERT_EQ(FocusedIn(Map(), "背景样式")->text, "透明") << MapText();
+    ASSERT_TRUE(onTransparent(Map())) << MapText();
     struct Press {
         const char* key;
         bool colourEnabled;

@@ -38,8 +38,6 @@ void CItemPress::PlaceFocus(const std::vector<bool>& enabled, int start)
         focusIndex_ = start;
     else
         focusIndex_ = Step(enabled, -1, 1);
-    if (focusIndex_ >= 0 && (focusIndex_ >= count || !enabled[std::size_t(focusIndex_)]))
-        focusIndex_ = -1;
 }
 
 CItemPress::KeyOutcome CItemPress::KeyDown(int vk, const std::vector<bool>& enabled, int start)
