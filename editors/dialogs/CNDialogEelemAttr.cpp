@@ -51,8 +51,13 @@ bool CNDialogEelemAttr::OnInitDialog()
         case CGridItemMenu::kDelete: DeleteRow(*row); break;
         }
     });
+    // The grid draws nothing, header included, and takes no added row until
+    // it has been laid out once, so an element without attributes lays it
+    // out too.
     if (element_ && !element_->attributes.empty())
         FillGrid();
+    else
+        grid_.Relayout();
     return result;
 }
 

@@ -130,15 +130,18 @@ void CNDialogImageObject::CreateControls()
 
 void CNDialogImageObject::LoadImageObject()
 {
+    // The size the image object takes is the element's, shown for a new
+    // object too: the field is the only place the dialog tells it.
+    if (element_)
+        info_->SetText(L"宽度：" + std::to_wstring(element_->GetWidth()) + L"px，高度：" +
+                           std::to_wstring(element_->GetHeight()) + L"px",
+                       false);
     const CImageAttr* record = element_ ? element_->imageAttr.get() : nullptr;
     if (!record)
         return;
     handling_->SelectOptionByValue(record->type, false);
     name_->SetText(record->name, false);
     upload_->SetSelected(0, record->flag, false);
-    info_->SetText(L"宽度：" + std::to_wstring(element_->GetWidth()) + L"px，高度：" +
-                       std::to_wstring(element_->GetHeight()) + L"px",
-                   false);
     relativePath_ = record->path;
     // The stored path comes from the page file: one that climbs out of the
     // HTML folder names nothing of the project and shows no preview.

@@ -8,6 +8,7 @@
 
 namespace {
 
+const wchar_t kTitle[] = L"边框";
 const wchar_t kStyleCaption[] = L"样式：";
 const wchar_t kWidthCaption[] = L"宽度：";
 const wchar_t kColourCaption[] = L"颜色：";
@@ -34,6 +35,7 @@ constexpr std::array<StyleOption, 4> kStyles{{
 
 void CUBorderPanle::CreateContent()
 {
+    SetTitle(kTitle);
     const int width = anchor_.Width();
     const CUITheme theme;
     style_.SetLabel(kStyleCaption, kCaptionGap, CUIEdit::kLabelLeft);

@@ -5,6 +5,11 @@
 
 namespace os {
 
+LRESULT CButtonBehavior::DialogCode(WPARAM key)
+{
+    return kDialogCodeButton | (key == WPARAM(VK_RETURN) ? DLGC_WANTALLKEYS : 0);
+}
+
 CButtonBehavior::Outcome CButtonBehavior::Set(bool hovered, bool pressed, bool keyDown)
 {
     Outcome outcome;
@@ -65,6 +70,8 @@ CButtonBehavior::Outcome CButtonBehavior::OnCaptureChanged(HWND hwnd, HWND gaini
 
 CButtonBehavior::Outcome CButtonBehavior::OnKeyDown(int vk)
 {
+    if (vk == VK_RETURN)
+        return {.changed = false, .clicked = true};
     if (vk != VK_SPACE)
         return {};
     return Set(hovered_, pressed_, true);
@@ -79,9 +86,23 @@ CButtonBehavior::Outcome CButtonBehavior::OnKeyUp(int vk)
     return outcome;
 }
 
+CButtonBehavior::Outcome CButtonBehavior::OnSetFocus()
+{
+    const bool wasShown = ShowsFocus();
+    focused_ = true;
+    focusByTab_ = GetAsyncKeyState(VK_TAB) < 0;
+    Outcome outcome;
+    outcome.changed = wasShown != ShowsFocus();
+    return outcome;
+}
+
 CButtonBehavior::Outcome CButtonBehavior::OnKillFocus()
 {
-    return Set(hovered_, pressed_, false);
+    const bool wasShown = ShowsFocus();
+    focused_ = false;
+    Outcome outcome = Set(hovered_, pressed_, false);
+    outcome.changed = outcome.changed || wasShown;
+    return outcome;
 }
 
 }

@@ -13,6 +13,11 @@ namespace os {
 
 class CButtonBehavior {
 public:
+    // The dialog code of a button: a Tab stop, and Enter goes to the button
+    // (to click it) instead of running the dialog's default button.
+    static constexpr LRESULT kDialogCodeButton = 0x2000;
+    static LRESULT DialogCode(WPARAM key);
+
     struct Outcome {
         bool changed = false;  // hovered, pressed or pushed changed: repaint
         bool clicked = false;
@@ -22,6 +27,8 @@ public:
     bool IsPressed() const { return pressed_; }
     // Drawn pushed in: held down with the pointer over it, or Space held.
     bool IsPushed() const { return (pressed_ && hovered_) || keyDown_; }
+    // Whether the control draws its focus mark.
+    bool ShowsFocus() const { return focused_ && focusByTab_; }
 
     // Asks for the leave notice of the window (until the pointer leaves),
     // for a control that does not track it otherwise.
@@ -36,6 +43,7 @@ public:
     Outcome OnCaptureChanged(HWND hwnd, HWND gaining);
     Outcome OnKeyDown(int vk);
     Outcome OnKeyUp(int vk);
+    Outcome OnSetFocus();
     Outcome OnKillFocus();
 
 private:
@@ -44,6 +52,8 @@ private:
     bool hovered_ = false;
     bool pressed_ = false;
     bool keyDown_ = false;
+    bool focused_ = false;
+    bool focusByTab_ = false;
     bool trackingLeave_ = false;
 };
 

@@ -288,7 +288,10 @@ private:
     DWORD DragKeyState() const;
 
     // WindowSystemPaint.cpp
-    void InvalidateRegion(Window& w, cairo_region_t* region, bool erase);
+    // paintedOver: an ancestor that does not clip its children paints this
+    // area too, so the whole subtree under it repaints, whatever its own
+    // clipping.
+    void InvalidateRegion(Window& w, cairo_region_t* region, bool erase, bool paintedOver = false);
     // The window and every window under it: what a window shown or moved
     // uncovers, its clipped children included.
     void InvalidateTree(HWND hwnd);

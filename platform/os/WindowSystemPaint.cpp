@@ -29,11 +29,13 @@ bool WindowSystem::Invalidate(HWND hwnd, const RECT* rect, bool erase)
     return true;
 }
 
-void WindowSystem::InvalidateRegion(Window& w, cairo_region_t* region, bool erase)
+void WindowSystem::InvalidateRegion(Window& w, cairo_region_t* region, bool erase, bool paintedOver)
 {
     if (!paint_.AddInvalid(w, region, erase))
         return;
-    if (w.style & WS_CLIPCHILDREN)
+    // A window that clips its children leaves their pixels alone, unless an
+    // ancestor's paint covers them as well.
+    if ((w.style & WS_CLIPCHILDREN) && !paintedOver)
         return;
     for (HWND child : w.children) {
         Window* c = Find(child);
@@ -41,7 +43,7 @@ void WindowSystem::InvalidateRegion(Window& w, cairo_region_t* region, bool eras
         cairo_rectangle_int_t box = PaintState::ToCairo(c->rect);
         cairo_region_intersect_rectangle(part.get(), &box);
         cairo_region_translate(part.get(), -c->rect.left, -c->rect.top);
-        InvalidateRegion(*c, part.get(), erase);
+        InvalidateRegion(*c, part.get(), erase, true);
     }
 }
 
@@ -245,12 +247,15 @@ bool WindowSystem::ScrollContent(HWND hwnd, int dx, int dy)
     RegionPtr moved(cairo_region_copy(visible.get()));
     cairo_region_translate(moved.get(), dx, dy);
     cairo_region_subtract(uncovered.get(), moved.get());
-    InvalidateRegion(*w, uncovered.get(), true);
     for (HWND child : std::vector<HWND>(w->children)) {
         Window* c = Find(child);
         if (c)
             Move(child, {c->rect.left + dx, c->rect.top + dy, c->rect.right + dx, c->rect.bottom + dy}, false);
     }
+    // What the move uncovered holds no pixels of anything, the children
+    // that slid into it included; they are found at their new places.
+    if (Window* again = Find(hwnd))
+        InvalidateRegion(*again, uncovered.get(), true, true);
     paint_.MarkScreenDirty();
     return true;
 }

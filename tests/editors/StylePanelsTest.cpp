@@ -5,6 +5,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WindowApi.h"
+#include "support/ScreenPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,26 @@ TEST_F(StylePanelsTest, SizePanelKeepsPixelsOfZeroOrMore)
         EXPECT_EQ(panel.Length().value, *c.stored);
         EXPECT_EQ(panel.Length().pixel, *c.stored);
     }
+}
+
+// The border panel carries its title strip with "边框" and the close box
+// above its rows.
+TEST_F(StylePanelsTest, TheBorderPanelShowsItsTitleStrip)
+{
+    CUBorderPanle panel;
+    panel.SetAnchorRect({100, 100, 100 + CUBorderPanle::kWidth, 100 + CUBorderPanle::kHeight}, nullptr);
+    harness_.WhenIdle(
+        [&] {
+            EXPECT_EQ(panel.GetTitle(), L"边框");
+            const os::RECT style = panel.StyleBox().GetWindowRect();
+            EXPECT_GE(style.top - 100, CUIPanle::kTitleHeight) << "a row under the title strip";
+            EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "border-panel-title", {8, 60},
+                                                       os::RECT{90, 90, 110 + CUBorderPanle::kWidth,
+                                                                110 + CUBorderPanle::kHeight}));
+            panel.EndDialog(os::IDCANCEL);
+        },
+        [&] { return panel.m_hWnd && panel.IsWindowVisible(); });
+    panel.DoModal();
 }
 
 }

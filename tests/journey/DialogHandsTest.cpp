@@ -1,18 +1,41 @@
 // What a desktop user's hands expect of the designer's dialogs, tried
 // through X input on the real program: a default text is replaced by what
-// is typed, Ctrl+A selects a field whole, Tab and Shift+Tab walk the
-// fields, a list opens on the first click on its arrow, a picked colour
-// stays when the focus leaves the picker, and a question asked over a
-// dialog leaves the dialog painted behind it.
-#include "support/DesignerOnX.h"
+// is typed, Ctrl+A selects a field whole, Tab and Shift+Tab walk every
+// control of every dialog and show where they are, Space and Enter press the
+// focused button, a list opens on the first click on its text or its arrow,
+// and a question asked over a dialog leaves the dialog painted behind it.
+#include "journey/DialogTable.h"
+#include "support/CommandsOnX.h"
+#include "support/ScreenPicture.h"
 
 #include <cstdlib>
+#include <functional>
+#include <set>
 
 namespace dialog_hands_test {
 
 namespace fs = std::filesystem;
 using tavrotest::UiMap;
 using tavrotest::UiNode;
+
+// The dialog frame's title strip and button bar.
+constexpr int kCaptionStrip = 30;
+constexpr int kButtonBar = 50;
+// How far a dialog's drop shadow reaches round it.
+constexpr int kShadowReach = 12;
+// The veil a question lays over the main window shifts a channel by this
+// much at most.
+constexpr int kVeilTolerance = 16;
+// Where a click lands on a pick list's text, and on its arrow.
+constexpr int kTextInset = 20;
+constexpr int kArrowInset = 8;
+// How long a Tab may take to move the focus before the dialog is taken to
+// have one stop only.
+constexpr auto kOneStopWait = std::chrono::seconds(3);
+// 透明 is a few stops into the background tab; a Tab takes effect within
+// this time.
+constexpr int kTabsToTransparent = 20;
+constexpr auto kTabStep = std::chrono::milliseconds(500);
 
 // A pixel's largest channel difference.
 int ChannelDistance(std::uint32_t a, std::uint32_t b)
@@ -46,7 +69,26 @@ std::optional<fs::path> FolderNamed(const fs::path& project, const std::string& 
     return std::nullopt;
 }
 
-class DialogHands : public tavrotest::DesignerOnX {
+// The controls a user reaches with Tab: fields, and the drawn buttons,
+// check boxes, selectors and colour fields.
+bool TakesTab(const UiNode& node)
+{
+    static const std::set<std::string> classes{"CUIEdit", "CUIImageTextButton", "CUIColorButtom", "CUISelectButtom"};
+    return !node.item && node.enabled && classes.count(node.className) != 0;
+}
+
+bool IsButtonLike(const UiNode& node)
+{
+    return node.className != "CUIEdit";
+}
+
+// What tells a control from the others of its dialog.
+std::string Place(const UiNode& node)
+{
+    return node.className + "@" + std::to_string(node.left) + "," + std::to_string(node.top);
+}
+
+class DialogHands : public tavrotest::CommandsOnX {
 protected:
     // The file pane root's 添加(A) → 新建文件夹(D).
     testing::AssertionResult OpenAddFolder()
@@ -82,6 +124,90 @@ protected:
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the focus is not on the " << field.className << " at " << field.left
                                            << "," << field.top << ":\n" << MapText();
+    }
+
+    // The controls of the window that take Tab, top to bottom, then left to
+    // right; a control under a disabled one is out of reach.
+    static std::vector<UiNode> TabControls(const UiMap& map, const UiNode& window)
+    {
+        std::vector<UiNode> controls;
+        for (const UiNode& node : map.Descendants(window)) {
+            bool reachable = TakesTab(node);
+            for (std::optional<UiNode> up = map.Parent(node); reachable && up && up->index != window.index;
+                 up = map.Parent(*up))
+                reachable = up->enabled;
+            if (reachable)
+                controls.push_back(node);
+        }
+        std::stable_sort(controls.begin(), controls.end(), [](const UiNode& a, const UiNode& b) {
+            return a.top != b.top ? a.top < b.top : a.left < b.left;
+        });
+        return controls;
+    }
+
+    // The control of the window that has the focus now.
+    std::optional<UiNode> FocusedIn(const UiMap& map, const std::string& caption)
+    {
+        const std::optional<UiNode> window = map.FindWindow(caption);
+        if (!window)
+            return std::nullopt;
+        std::optional<UiNode> focused;
+        for (const UiNode& node : map.Descendants(*window))
+            if (node.focused && !node.item)
+                focused = node;
+        return focused;
+    }
+
+    // Presses Tab until the focus comes round to where it started (a dialog
+    // with one stop keeps it there), and checks every control that takes
+    // Tab had it, and a focused button-like control looked different from
+    // the same control without the focus. A dialog made of the framework's
+    // own controls (配置) has none of these and keeps its own Tab order.
+    void WalkWithTab(const std::string& caption)
+    {
+        const std::optional<UiNode> dialog = WaitForWindow(caption);
+        ASSERT_TRUE(dialog) << MapText();
+        WaitForMap([&](const UiMap& map) { return FocusedIn(map, caption).has_value(); }, kSteady);
+        const std::vector<UiNode> controls = TabControls(Map(), *dialog);
+        if (controls.empty())
+            return;
+        std::set<std::string> reached;
+        std::optional<UiNode> previous = FocusedIn(Map(), caption);
+        std::optional<std::string> start;
+        const std::size_t limit = 2 * controls.size() + 10;
+        for (std::size_t press = 0; press < limit; ++press) {
+            const gfx::Bitmap before = Desk().Capture();
+            Key("Tab");
+            const std::optional<UiMap> moved = WaitForMap([&](const UiMap& map) {
+                const std::optional<UiNode> now = FocusedIn(map, caption);
+                return now && (!previous || Place(*now) != Place(*previous));
+            }, kOneStopWait);
+            if (!moved) {
+                // Tab stays on the only stop there is.
+                ASSERT_TRUE(previous) << caption << ": Tab gave the focus to nothing:\n" << MapText();
+                ASSERT_LE(reached.size(), 1u) << caption << ": Tab left the focus on " << Place(*previous) << ":\n"
+                                             << MapText();
+                start = Place(*previous);
+                reached.insert(*start);
+                break;
+            }
+            if (previous && TakesTab(*previous) && IsButtonLike(*previous)) {
+                const gfx::Bitmap after = Desk().CaptureSettled(std::chrono::seconds(3));
+                EXPECT_GT(DifferingPixels(before, after, *previous, nullptr, 0), 0)
+                    << caption << ": " << Place(*previous) << " looked the same with the focus and without";
+            }
+            previous = FocusedIn(*moved, caption);
+            const std::string place = Place(*previous);
+            if (start && place == *start)
+                break;
+            if (!start)
+                start = place;
+            reached.insert(place);
+        }
+        EXPECT_EQ(previous ? Place(*previous) : "", start.value_or("")) << caption << ": Tab never came round";
+        for (const UiNode& control : controls)
+            EXPECT_TRUE(reached.count(Place(control)))
+                << caption << ": Tab never reached " << Place(control) << " \"" << control.text << "\"";
     }
 
     // The style editor of the page's font: 视图 → 样式 → 字体.
@@ -121,22 +247,19 @@ TEST_F(DialogHands, AFolderNameTypedOverTheDefaultOrAfterCtrlAReplacesIt)
     }
 }
 
-// Tab walks every field of 新建项目 top to bottom and comes round again;
-// Shift+Tab walks back. The focused field is the one drawn focused.
+// Tab walks every control of 新建项目 (its fields and its 浏览 button) top
+// to bottom and comes round again; Shift+Tab walks back. The focused
+// control is the one drawn focused.
 TEST_F(DialogHands, TabAndShiftTabWalkTheFieldsOfADialog)
 {
     Start();
     ASSERT_TRUE(ClickText("新建项目"));
     const std::optional<UiNode> dialog = WaitForWindow("新建项目");
     ASSERT_TRUE(dialog) << MapText();
-    std::vector<UiNode> fields = Map().FindAll([&](const UiNode& n) {
-        return !n.item && n.enabled && n.className == "CUIEdit" && n.left >= dialog->left && n.right <= dialog->right
-               && n.top >= dialog->top && n.bottom <= dialog->bottom;
-    });
-    ASSERT_GE(fields.size(), 3u) << MapText();
-    std::stable_sort(fields.begin(), fields.end(), [](const UiNode& a, const UiNode& b) {
-        return a.top != b.top ? a.top < b.top : a.left < b.left;
-    });
+    const std::vector<UiNode> fields = TabControls(Map(), *dialog);
+    ASSERT_GE(fields.size(), 4u) << MapText();
+    EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [](const UiNode& n) { return n.text == "浏览(B)..."; }))
+        << MapText();
     ASSERT_TRUE(WaitForFocusOn(fields[0]));
     for (std::size_t i = 1; i <= fields.size(); ++i) {
         Key("Tab");
@@ -149,6 +272,197 @@ TEST_F(DialogHands, TabAndShiftTabWalkTheFieldsOfADialog)
     Screenshot("new-project-tab");
     Key("Escape");
     EXPECT_TRUE(WaitForGone("新建项目"));
+}
+
+// Every dialog the table reaches from the main window, the style editor's
+// background tab and the element's event dialog: Tab takes the focus through
+// every field, button, check box and colour field and round again, and the
+// focused button-like control shows it.
+TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
+{
+    Start();
+    NewProjectWithPage("demo");
+    const auto isPageView = [](const UiNode& n) { return n.className == "CGDIWorkView" || n.className == "CD2DWorkView"; };
+    const std::optional<UiNode> page = WaitForNode(isPageView);
+    ASSERT_TRUE(page) << MapText();
+    Click(*page);
+    for (const dialog_table::DialogRow& row : dialog_table::Rows()) {
+        if (row.reach == dialog_table::Reach::Elsewhere)
+            continue;
+        SCOPED_TRACE(row.className);
+        if (row.reach == dialog_table::Reach::FilePaneRootMenu) {
+            const std::optional<UiNode> root = WaitForNode([](const UiNode& n) { return n.item && n.text == "demo"; });
+            ASSERT_TRUE(root) << MapText();
+            Click(*root, 3);
+        }
+        ASSERT_TRUE(OpenMenu(row.menu));
+        WalkWithTab(row.caption);
+        Key("Escape");
+        ASSERT_TRUE(WaitForGone(row.caption));
+    }
+
+    ASSERT_TRUE(OpenMenu({"视图(V)", "样式(S)", "背景(G)"}));
+    WalkWithTab("背景样式");
+    Key("Escape");
+    ASSERT_TRUE(WaitForGone("背景样式"));
+
+    DrawBox();
+    ASSERT_TRUE(ClickText("事件"));
+    WalkWithTab("元素事件");
+    Key("Escape");
+    EXPECT_TRUE(WaitForGone("元素事件"));
+}
+
+// Space and Enter press the focused check box as a click does: 透明 on
+// the background tab, reached by Tab, greys the colour field and gives it
+// back.
+TEST_F(DialogHands, SpaceAndEnterPressTheFocusedCheckBox)
+{
+    Start();
+    NewProjectWithPage("demo");
+    ASSERT_TRUE(OpenMenu({"视图(V)", "样式(S)", "背景(G)"}));
+    ASSERT_TRUE(WaitForWindow("背景样式")) << MapText();
+    const auto colourEnabled = [](const UiMap& map) {
+        const std::optional<UiNode> colour = map.FindClass("CUIColorButtom");
+        return colour ? std::optional<bool>(colour->enabled) : std::nullopt;
+    };
+    const std::optional<UiMap> shown = WaitForMap([&](const UiMap& map) { return colourEnabled(map).has_value(); });
+    ASSERT_TRUE(shown) << MapText();
+    const bool enabledAtFirst = *colourEnabled(*shown);
+    const auto onTransparent = [&](const UiMap& map) {
+        const std::optional<UiNode> focused = FocusedIn(map, "背景样式");
+        return focused && focused->text == "透明";
+    };
+    for (int press = 0; press < kTabsToTransparent && !onTransparent(Map()); ++press) {
+        Key("Tab");
+        WaitForMap(onTransparent, kTabStep);
+    }
+    ASSERT_TRUE(onTransparent(Map())) << MapText();
+    struct Press {
+        const char* key;
+        bool colourEnabled;
+    };
+    for (const Press& press : {Press{"space", !enabledAtFirst}, Press{"Return", enabledAtFirst}}) {
+        SCOPED_TRACE(press.key);
+        Key(press.key);
+        EXPECT_TRUE(WaitForMap([&](const UiMap& map) { return colourEnabled(map) == press.colourEnabled; },
+                               std::chrono::seconds(5)))
+            << MapText();
+        EXPECT_TRUE(Map().FindWindow("背景样式")) << "the key ran the dialog's OK instead of the check box";
+    }
+    Key("Escape");
+    EXPECT_TRUE(WaitForGone("背景样式"));
+}
+
+// A question asked over a dialog leaves the dialog's content painted: the
+// style editor's background tab after 透明 was ticked, and the reference
+// dialog's text area after a line was typed, each asked to confirm by OK.
+TEST_F(DialogHands, AQuestionOverADialogLeavesTheDialogPainted)
+{
+    Start();
+    NewProjectWithPage("demo");
+    struct Case {
+        std::vector<std::string> menu;
+        const char* caption;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {{"视图(V)", "样式(S)", "背景(G)"}, "背景样式", [&] { ASSERT_TRUE(ClickText("透明")); }},
+        {{"项目(P)", "脚本引用(U)"}, "项目引用文件",
+         [&] {
+             const std::optional<UiNode> area = WaitForNode([](const UiNode& n) { return n.className == "CUITextArea"; });
+             ASSERT_TRUE(area) << MapText();
+             Click(*area);
+             Type("js/site.js");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_TRUE(OpenMenu(c.menu));
+        ASSERT_TRUE(WaitForWindow(c.caption)) << MapText();
+        c.change();
+        const std::optional<UiNode> dialog = WaitForWindow(c.caption);
+        ASSERT_TRUE(dialog) << MapText();
+        const std::optional<UiNode> ok = Map().ItemText(*dialog, "确定");
+        ASSERT_TRUE(ok) << MapText();
+        const gfx::Bitmap before = Desk().CaptureSettled(std::chrono::seconds(5));
+        Click(*ok);
+        const std::optional<UiNode> question = WaitForWindow("提示");
+        ASSERT_TRUE(question) << MapText();
+        const gfx::Bitmap asked = Desk().CaptureSettled(std::chrono::seconds(5));
+        tavrotest::SavePicture("DialogHands", std::string("question-over-") + c.caption, asked);
+        // The content between the title strip and the button bar, less the
+        // question box with its shadow; the veil over the main window dims
+        // it by a few levels.
+        UiNode content = *dialog;
+        content.top += kCaptionStrip;
+        content.bottom -= kButtonBar;
+        UiNode box = *question;
+        box.left -= kShadowReach;
+        box.top -= kShadowReach;
+        box.right += kShadowReach;
+        box.bottom += kShadowReach;
+        const int differing = DifferingPixels(before, asked, content, &box, kVeilTolerance);
+        EXPECT_LT(differing, content.Width() * content.Height() / 100)
+            << differing << " pixels of the dialog changed under the question";
+        const std::optional<UiNode> cancel = Map().ItemText(*question, "取消");
+        ASSERT_TRUE(cancel) << MapText();
+        Click(*cancel);
+        ASSERT_TRUE(WaitForGone("提示"));
+        Key("Escape");
+        ASSERT_TRUE(WaitForGone(c.caption));
+    }
+}
+
+// A pick list opens on the first click, on the field's text as on its
+// arrow: 添加过渡's property list, reached from 过渡's grid.
+TEST_F(DialogHands, APickListOpensOnTheFirstClickOnItsTextOrItsArrow)
+{
+    Start();
+    NewProjectWithPage("demo");
+    DrawBox();
+    ASSERT_TRUE(OpenMenu({"工具(T)", "过渡(G)"}));
+    const std::optional<UiNode> transitions = WaitForWindow("过渡");
+    ASSERT_TRUE(transitions) << MapText();
+    const std::optional<UiNode> grid = WaitForNode([](const UiNode& n) { return n.className == "CGridViewWnd"; });
+    ASSERT_TRUE(grid) << MapText();
+    Click(*grid, 3);
+    ASSERT_TRUE(OpenMenu({"添加(A)"}));
+    ASSERT_TRUE(WaitForWindow("添加过渡")) << MapText();
+    const std::optional<UiNode> field = WaitForSteady([](const UiMap& map) { return FieldFor(map, "过度属性名称："); });
+    ASSERT_TRUE(field) << MapText();
+    struct Spot {
+        const char* name;
+        int x;
+    };
+    // The arrow sits at the field's right end; the text starts at its left.
+    for (const Spot& spot : {Spot{"text", field->left + kTextInset}, Spot{"arrow", field->right - kArrowInset}}) {
+        SCOPED_TRACE(spot.name);
+        Desk().Click(spot.x, field->CentreY());
+        EXPECT_TRUE(WaitForMap([](const UiMap& map) { return map.FindText("background-color").has_value(); },
+                               std::chrono::seconds(5)))
+            << "one click on the " << spot.name << " did not open the list:\n" << MapText();
+        Screenshot(std::string("pick-list-open-from-") + spot.name);
+        if (spot.name == std::string("text")) {
+            // A row clicked closes the list and fills the field with a property.
+            ASSERT_TRUE(ClickText("border-width"));
+            EXPECT_TRUE(WaitForMap([](const UiMap& map) {
+                const std::optional<UiNode> chosen = FieldFor(map, "过度属性名称：");
+                return chosen && !chosen->text.empty();
+            }, std::chrono::seconds(5)))
+                << MapText();
+        } else {
+            // Escape closes the list only; the dialog stays.
+            Key("Escape");
+        }
+        EXPECT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindText("background-color"); },
+                               std::chrono::seconds(5)))
+            << MapText();
+        EXPECT_TRUE(Map().FindWindow("添加过渡")) << "the dialog closed with the list";
+    }
+    Key("Escape");
+    EXPECT_TRUE(WaitForGone("添加过渡"));
+    EXPECT_TRUE(CloseWindow("过渡"));
 }
 
 }

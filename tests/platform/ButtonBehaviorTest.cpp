@@ -21,7 +21,7 @@ constexpr RECT kHit{10, 10, 60, 40};
 constexpr POINT kInside{20, 20};
 constexpr POINT kOutside{100, 100};
 
-enum class Event { Move, MoveOut, Down, DownOut, Up, UpOut, Leave, CaptureTaken, SpaceDown, SpaceUp, OtherKey, FocusLost };
+enum class Event { Move, MoveOut, Down, DownOut, Up, UpOut, Leave, CaptureTaken, SpaceDown, SpaceUp, EnterDown, OtherKey, FocusLost };
 
 // After one event: hovered, pressed, pushed, look changed, clicked.
 struct Step {
@@ -62,6 +62,7 @@ CButtonBehavior::Outcome Apply(CButtonBehavior& behavior, HWND hwnd, HWND other,
         return behavior.OnCaptureChanged(hwnd, other);
     case Event::SpaceDown: return behavior.OnKeyDown(VK_SPACE);
     case Event::SpaceUp: return behavior.OnKeyUp(VK_SPACE);
+    case Event::EnterDown: return behavior.OnKeyDown(VK_RETURN);
     case Event::OtherKey: return behavior.OnKeyUp(VK_RETURN);
     case Event::FocusLost: return behavior.OnKillFocus();
     }
@@ -126,10 +127,45 @@ INSTANTIATE_TEST_SUITE_P(
                   {E::OtherKey, false, false, true, false, false},
                   {E::SpaceUp, false, false, false, true, true},
                   {E::SpaceUp, false, false, false, false, false}}},
+        Sequence{"EnterClicksAtOnce",
+                 {{E::EnterDown, false, false, false, false, true},
+                  {E::OtherKey, false, false, false, false, false}}},
         Sequence{"LosingTheFocusLetsSpaceGo",
                  {{E::SpaceDown, false, false, true, true, false},
                   {E::FocusLost, false, false, false, true, false},
                   {E::SpaceUp, false, false, false, false, false}}}),
     [](const testing::TestParamInfo<Sequence>& info) { return info.param.name; });
+
+// The focus mark shows while the focus came with Tab, not when a press or
+// a closing dialog gave it; losing the focus takes it away.
+TEST(ButtonBehaviorFocus, TheMarkShowsForFocusBroughtByTab)
+{
+    TestHarness harness;
+    struct Case {
+        const char* name;
+        bool tabHeld;
+    };
+    for (const Case& c : {Case{"by Tab", true}, Case{"otherwise", false}}) {
+        SCOPED_TRACE(c.name);
+        CButtonBehavior behavior;
+        if (c.tabHeld)
+            harness.KeyDown(VK_TAB);
+        EXPECT_EQ(behavior.OnSetFocus().changed, c.tabHeld);
+        if (c.tabHeld)
+            harness.KeyUp(VK_TAB);
+        EXPECT_EQ(behavior.ShowsFocus(), c.tabHeld);
+        EXPECT_EQ(behavior.OnKillFocus().changed, c.tabHeld);
+        EXPECT_FALSE(behavior.ShowsFocus());
+    }
+}
+
+// A button is a stop of a dialog's Tab walk and keeps Enter for itself;
+// Escape still goes to the dialog.
+TEST(ButtonBehaviorFocus, TheDialogCodeKeepsEnterOnly)
+{
+    EXPECT_NE(CButtonBehavior::DialogCode(WPARAM(VK_TAB)), 0);
+    EXPECT_NE(CButtonBehavior::DialogCode(WPARAM(VK_RETURN)) & DLGC_WANTALLKEYS, 0);
+    EXPECT_EQ(CButtonBehavior::DialogCode(WPARAM(VK_ESCAPE)) & DLGC_WANTALLKEYS, 0);
+}
 
 }

@@ -143,6 +143,36 @@ TEST_F(BackgroundTab, EachControlStoresWhatTheUserChose)
     }
 }
 
+// 透明 shows checked exactly when the stored colour is transparent, and the
+// colour field is greyed exactly then; a second load over a first one shows
+// the new record, whatever the first showed.
+TEST_F(BackgroundTab, TransparentIsCheckedExactlyForATransparentColour)
+{
+    struct Case {
+        const char* name;
+        CColorRGBA colour;
+        bool transparent;
+    };
+    const Case cases[] = {
+        {"transparent", CColorRGBA::FromRGBA(255, 255, 255, 0), true},
+        {"green", kGreen, false},
+        {"half clear", CColorRGBA::FromRGBA(10, 20, 30, 128), false},
+        {"transparent again", CColorRGBA::FromRGBA(0, 0, 0, 0), true},
+        {"unset", CColorRGBA(), false},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStyleTable style = Stored();
+        style.backgroundColor = c.colour;
+        Store(style);
+        tab_.CTabLoad();
+        harness_.Pump();
+        EXPECT_EQ(tab_.TransparentToggle().IsChecked(), c.transparent);
+        EXPECT_EQ(tab_.ColourButton().IsEnabled(), !c.transparent);
+    }
+}
+
 TEST_F(BackgroundTab, TransparentDisablesTheColourAndUncheckingBringsItBack)
 {
     Store(Stored());

@@ -181,4 +181,21 @@ TEST_F(ElementDialogPictures, AttributeDialogWithThreeRowsAndThePointerOnTheSeco
     });
 }
 
+// An element without attributes: the grid shows its header when the
+// dialog opens, not only after it is opened again.
+TEST_F(ElementDialogPictures, AttributeDialogWithoutAttributesShowsItsHeader)
+{
+    OnPage([&](CTAVROSoftDlg&, CPageView& view) {
+        CElemeBaseAttrModel* element = view.GetSelection().GetLast();
+        element->attributes.clear();
+        CNDialogEelemAttr dialog(element);
+        harness_.WhenIdle([&] {
+            EXPECT_GT(dialog.GetGrid().GetHeaderHeight(), 0.0f);
+            EXPECT_TRUE(tavrotest::ScreenMatchesGolden("editors", "element-attributes-empty", kDialogTolerance));
+            dialog.EndDialog(os::IDCANCEL);
+        }, [&] { return dialog.GetGrid().m_hWnd && os::IsWindowVisible(dialog.m_hWnd); });
+        dialog.RunModal(true);
+    });
+}
+
 }

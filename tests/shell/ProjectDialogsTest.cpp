@@ -644,6 +644,7 @@ TEST_F(ImageObjectDialog, APickedPictureIsSavedAsOneStepAndAnUnchangedOneClosesW
         FromElementMenu(window, [&](CNDialogImageObject& dialog) {
             EXPECT_TRUE(os::IsWindowEnabled(dialog.GetUploadSelector()->m_hWnd));
             EXPECT_TRUE(os::IsWindowEnabled(dialog.GetHandlingEdit()->m_hWnd));
+            EXPECT_EQ(dialog.GetInfoEdit()->GetText(), L"宽度：100px，高度：50px") << "a new image object";
             PressOk(dialog);
             EXPECT_EQ(Said().back(), L"请选择图片");
             EXPECT_EQ(prompts_.Asked().back().style, os::PromptStyle::Plain);
@@ -697,6 +698,7 @@ TEST_F(ImageObjectDialog, APlainSiteDisablesUploadsAndAPathOutsideHtmlShowsNoPre
             EXPECT_FALSE(os::IsWindowEnabled(dialog.GetUploadSelector()->m_hWnd));
             EXPECT_FALSE(os::IsWindowEnabled(dialog.GetHandlingEdit()->m_hWnd));
             EXPECT_EQ(dialog.GetNameEdit()->GetText(), L"outside");
+            EXPECT_EQ(dialog.GetInfoEdit()->GetText(), L"宽度：50px，高度：50px") << "a stored image object";
             EXPECT_FALSE(dialog.HasPreview());
             PressOk(dialog);
             EXPECT_EQ(Said().back(), L"请选择图片");

@@ -98,10 +98,24 @@ TEST_F(DropListTest, TheReleaseChoosesTheRowUnderItWhereverThePointerWasSeenLast
         const RECT& row = rows_[std::size_t(c.releasedOn)].rect;
         const int x = (row.left + row.right) / 2;
         const int y = (row.top + row.bottom) / 2 - int(list->VerticalPosition());
+        list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         ASSERT_EQ(Done().size(), 1u);
         EXPECT_EQ(list->GetChosenItem(), &rows_[std::size_t(c.releasedOn)]);
     }
+}
+
+// The release of the click that opened the list, over a row the list
+// opened under, chooses nothing: the list stays open for the choice.
+TEST_F(DropListTest, AReleaseWithoutAPressInTheListChoosesNothing)
+{
+    auto list = Open<CUIDrop>(rows_);
+    const RECT& row = rows_[1].rect;
+    const int y = (row.top + row.bottom) / 2 - int(list->VerticalPosition());
+    list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM((row.left + row.right) / 2, y));
+    harness_.Pump();
+    EXPECT_TRUE(Done().empty());
+    EXPECT_EQ(list->GetChosenItem(), nullptr);
 }
 
 TEST_F(DropListTest, DisabledRowNeitherChoosesNorCloses)

@@ -55,12 +55,13 @@ std::wstring CUControls::DefaultFace() const
 
 void CUControls::UpdateTextMetrics()
 {
-    if (textBrush_)
-        return;
     if (textFont_.face.empty())
         textFont_.face = DefaultFace();
-    textBrush_ = CreateSolidBrush(textFont_.colour);
-    if (!m_hWnd)
+    if (!textBrush_)
+        textBrush_ = CreateSolidBrush(textFont_.colour);
+    // The first measured size stays; a control whose brush was set before
+    // it had a window (a font field's own colour) is still measured once.
+    if (!m_hWnd || textSize_.cx != 0 || textSize_.cy != 0)
         return;
     if (!UIToolkit().MeasureText(m_hWnd, text_, textFont_.face, int(textFont_.size), &textSize_, true, textFont_.style == 1))
         throw std::runtime_error(os::ToUtf8(L"CUControls 无法初始化文本大小"));

@@ -1,13 +1,20 @@
 #include "uikit/base/CUIPanle.h"
 
+#include "platform/gfx/Font.h"
+#include "platform/gfx/StringFormat.h"
+#include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/BufferedPaint.h"
+#include "uikit/base/CUIResourceManager.h"
+#include "uikit/base/CUIToolkit.h"
 
 namespace {
 
 constexpr int kCloseSize = 18;
 constexpr int kCloseMargin = 2;
 constexpr int kCrossInset = 4;
+constexpr int kTitleLeft = 8;
+constexpr float kTitleSize = 12.0f;
 
 }
 
@@ -39,8 +46,30 @@ bool CUIPanle::OnInitDialog()
     return true;
 }
 
+void CUIPanle::DescribeItems(os::ItemSink& sink) const
+{
+    sink.Text(title_);
+    sink.Item({.text = L"×", .rect = closeBox_, .id = os::IDCANCEL, .selected = close_.IsHovered()});
+}
+
+void CUIPanle::DrawTitleStrip(gfx::Graphics* g)
+{
+    const int width = anchor_.Width();
+    g->FillRectangle(stripBrush_, 0, 0, float(width), float(kTitleHeight));
+    if (title_.empty())
+        return;
+    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    format.SetFormatFlags(gfx::StringFormatFlagsNoWrap);
+    format.SetLineAlignment(gfx::StringAlignment::Center);
+    const gfx::Font font(UIToolkit().GetResourceManager().DefaultFace(), kTitleSize);
+    g->DrawString(title_, font,
+                  {float(kTitleLeft), 0, float(closeBox_.left - kTitleLeft), float(kTitleHeight)}, format,
+                  titleBrush_);
+}
+
 void CUIPanle::Draw(gfx::Graphics* g)
 {
+    DrawTitleStrip(g);
     g->SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
     g->FillEllipse(close_.IsHovered() ? closeHoverBrush_ : closeBrush_, float(closeBox_.left), float(closeBox_.top),
                    float(closeBox_.Width()), float(closeBox_.Height()));

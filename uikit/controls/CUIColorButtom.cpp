@@ -4,9 +4,17 @@
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
+#include "uikit/base/FocusRing.h"
 #include "uikit/base/ToolkitMessages.h"
 
 #include <stdexcept>
+
+namespace {
+
+// How far the focus mark stands off the swatch.
+constexpr int kFocusMargin = 2;
+
+}
 
 CUIColorButtom::CUIColorButtom()
 {
@@ -78,11 +86,15 @@ void CUIColorButtom::Draw(gfx::Graphics* g)
         const gfx::SolidBrush& fill = enabled ? *swatchBrush_ : *disabledBackBrush_;
         g->FillRectangle(fill, float(swatch.left + 1), float(swatch.top + 1), kSwatchSize - 1, kSwatchSize - 1);
     }
+    if (behaviour_.ShowsFocus())
+        focusring::Draw(*g, {swatch.left - kFocusMargin, swatch.top - kFocusMargin, swatch.right + kFocusMargin + 1,
+                             swatch.bottom + kFocusMargin + 1});
 }
 
-void CUIColorButtom::OnLButtonDown(os::MouseFlags, os::POINT)
+void CUIColorButtom::OnLButtonDown(os::MouseFlags, os::POINT point)
 {
-    pressed_ = true;
+    Apply(behaviour_.OnLButtonDown(m_hWnd, point, GetClientRect()));
+    SetFocus();
 }
 
 void CUIColorButtom::ClosePicker()
@@ -93,10 +105,51 @@ void CUIColorButtom::ClosePicker()
 
 void CUIColorButtom::OnLButtonUp(os::MouseFlags, os::POINT point)
 {
-    const bool clicked = pressed_ && GetClientRect().Contains(point);
-    pressed_ = false;
-    if (!clicked)
-        return;
+    Apply(behaviour_.OnLButtonUp(m_hWnd, point, GetClientRect()));
+}
+
+void CUIColorButtom::OnCaptureChanged(os::HWND gaining)
+{
+    Apply(behaviour_.OnCaptureChanged(m_hWnd, gaining));
+}
+
+void CUIColorButtom::OnKeyDown(int vk, os::KeyFlags)
+{
+    Apply(behaviour_.OnKeyDown(vk));
+}
+
+void CUIColorButtom::OnKeyUp(int vk, os::KeyFlags)
+{
+    Apply(behaviour_.OnKeyUp(vk));
+}
+
+void CUIColorButtom::OnSetFocus(os::HWND)
+{
+    Apply(behaviour_.OnSetFocus());
+}
+
+void CUIColorButtom::OnKillFocus(os::HWND)
+{
+    Apply(behaviour_.OnKillFocus());
+}
+
+os::LRESULT CUIColorButtom::OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message == os::WM_GETDLGCODE)
+        return os::CButtonBehavior::DialogCode(wParam);
+    return CUControls::OnOtherMessage(message, wParam, lParam);
+}
+
+void CUIColorButtom::Apply(os::CButtonBehavior::Outcome outcome)
+{
+    if (outcome.changed)
+        Invalidate(false);
+    if (outcome.clicked)
+        ShowPicker();
+}
+
+void CUIColorButtom::ShowPicker()
+{
     ClosePicker();
     picker_ = std::make_unique<CUIColorSelector>();
     picker_->SetColor(colour_, true);

@@ -176,8 +176,17 @@ void CUIDrop::OnMouseMove(os::MouseFlags, os::POINT point)
     Invalidate(false);
 }
 
+void CUIDrop::OnLButtonDown(os::MouseFlags, os::POINT)
+{
+    pressedInList_ = true;
+    DefaultHandling();
+}
+
 void CUIDrop::OnLButtonUp(os::MouseFlags, os::POINT point)
 {
+    if (!pressedInList_)
+        return;
+    pressedInList_ = false;
     // The row under the pointer at the release, not the last one the pointer
     // was seen over: a pointer that jumps there sends no move first.
     const int row = RowAt(point);
@@ -194,6 +203,15 @@ void CUIDrop::OnKillFocus(os::HWND)
     DefaultHandling();
     if (closeOnFocusLoss_)
         NotifyOwner(0);
+}
+
+bool CUIDrop::PreTranslateMessage(os::MSG* msg)
+{
+    if (msg->hwnd != m_hWnd || msg->message != os::WM_KEYDOWN || msg->wParam != os::WPARAM(os::VK_ESCAPE))
+        return CUIWndShadow::PreTranslateMessage(msg);
+    // The owner destroys the list in answer.
+    NotifyOwner(0);
+    return true;
 }
 
 void CUIDrop::NotifyOwner(os::WPARAM chosen)

@@ -31,11 +31,18 @@ public:
     void Draw(gfx::Graphics* g) override;
     void DescribeItems(os::ItemSink& sink) const override;
 
+    // Escape closes the list, choosing nothing; the dialog under it stays.
+    bool PreTranslateMessage(os::MSG* msg) override;
+
 protected:
     bool WheelScrolls() override;
     void OnPaint() override;
     os::LRESULT OnEraseBkgnd() override { return 1; }
     void OnSize(int width, int height) override;
+    void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
+    // A release chooses only after a press in the list: the release of the
+    // click that opened the list, over a row that opened under the
+    // pointer, chooses nothing.
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     // The index of the row at a client point, -1 for none.
@@ -65,4 +72,5 @@ protected:
     std::unique_ptr<gfx::SolidBrush> hotTextBrush_;
     std::unique_ptr<gfx::SolidBrush> hotFillBrush_;
     std::unique_ptr<gfx::SolidBrush> disabledBrush_;
+    bool pressedInList_ = false;
 };

@@ -66,8 +66,14 @@ bool CUIEdit::TabTaken()
     return true;
 }
 
+// Escape over an open list closes the list only, as desktop drop-downs do;
+// the dialog stays.
 bool CUIEdit::EscapeTaken()
 {
+    if (drop_) {
+        OnListDone(0);
+        return true;
+    }
     const os::HWND self = m_hWnd;
     return Notify(ToolkitMsg::EditEscape, 0) != 0 || !os::IsWindow(self);
 }

@@ -2,6 +2,7 @@
 
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIToolkit.h"
+#include "uikit/base/FocusRing.h"
 #include "uikit/base/ToolkitMessages.h"
 
 CUIImageTextButton::CUIImageTextButton()
@@ -136,12 +137,23 @@ void CUIImageTextButton::Draw(gfx::Graphics* g)
         DrawIcon(g, look.icon, x + textSize_.cx + gap_, iconY_);
     if (look.border)
         g->DrawRectangle(*look.border, 0, 0, float(cx - 1), float(cy - 1));
+    if (behaviour_.ShowsFocus())
+        focusring::Draw(*g, Hit());
 }
 
 void CUIImageTextButton::Apply(os::CButtonBehavior::Outcome outcome)
 {
     if (outcome.changed)
         Invalidate(false);
+    if (outcome.clicked)
+        Click();
+}
+
+void CUIImageTextButton::Click()
+{
+    if (toggle_)
+        SetChecked(!checked_);
+    NotifyParent(ToolkitMsg::ButtonClicked, 0);
 }
 
 void CUIImageTextButton::OnSize(int width, int height)
@@ -152,8 +164,8 @@ void CUIImageTextButton::OnSize(int width, int height)
 
 void CUIImageTextButton::OnLButtonDown(os::MouseFlags, os::POINT point)
 {
-    SetFocus();
     Apply(behaviour_.OnLButtonDown(m_hWnd, point, Hit()));
+    SetFocus();
 }
 
 void CUIImageTextButton::OnMouseMove(os::MouseFlags flags, os::POINT point)
@@ -174,11 +186,32 @@ void CUIImageTextButton::OnCaptureChanged(os::HWND gaining)
 
 void CUIImageTextButton::OnLButtonUp(os::MouseFlags, os::POINT point)
 {
-    const os::CButtonBehavior::Outcome outcome = behaviour_.OnLButtonUp(m_hWnd, point, Hit());
-    Apply(outcome);
-    if (!outcome.clicked)
-        return;
-    if (toggle_)
-        SetChecked(!checked_);
-    NotifyParent(ToolkitMsg::ButtonClicked, 0);
+    Apply(behaviour_.OnLButtonUp(m_hWnd, point, Hit()));
+}
+
+void CUIImageTextButton::OnKeyDown(int vk, os::KeyFlags)
+{
+    Apply(behaviour_.OnKeyDown(vk));
+}
+
+void CUIImageTextButton::OnKeyUp(int vk, os::KeyFlags)
+{
+    Apply(behaviour_.OnKeyUp(vk));
+}
+
+void CUIImageTextButton::OnSetFocus(os::HWND)
+{
+    Apply(behaviour_.OnSetFocus());
+}
+
+void CUIImageTextButton::OnKillFocus(os::HWND)
+{
+    Apply(behaviour_.OnKillFocus());
+}
+
+os::LRESULT CUIImageTextButton::OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message == os::WM_GETDLGCODE)
+        return os::CButtonBehavior::DialogCode(wParam);
+    return CUControls::OnOtherMessage(message, wParam, lParam);
 }

@@ -39,6 +39,11 @@ protected:
     void OnMouseMove(os::MouseFlags flags, os::POINT point) override;
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
     void OnCaptureChanged(os::HWND gaining) override;
+    void OnKeyDown(int vk, os::KeyFlags flags) override;
+    void OnKeyUp(int vk, os::KeyFlags flags) override;
+    void OnSetFocus(os::HWND losing) override;
+    void OnKillFocus(os::HWND gaining) override;
+    os::LRESULT OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
     struct Look {
@@ -49,7 +54,9 @@ private:
     };
     Look CurrentLook() const;
     os::RECT Hit() const { return {0, 0, clientSize_.cx, clientSize_.cy}; }
+    // Repaints on a change of look and acts on a click.
     void Apply(os::CButtonBehavior::Outcome outcome);
+    void Click();
     void DrawIcon(gfx::Graphics* g, int column, int x, int y) const;
 
     os::CButtonBehavior behaviour_;

@@ -5,6 +5,7 @@
 #include "platform/os/ItemSink.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
+#include "uikit/base/FocusRing.h"
 #include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
@@ -210,6 +211,8 @@ void CUISelectButtom::Draw(gfx::Graphics* g)
     if (separator && !items_.empty())
         g->DrawRectangle(*separator, float(itemsLeft_), float(itemsTop_),
                          float(items_.back().rect.right - itemsLeft_), float(itemsHeight_ - 1));
+    if (const ButtonItem* focused = GetItem(press_.FocusMarkIndex()))
+        focusring::Draw(*g, focused->rect);
 }
 
 void CUISelectButtom::DrawSegment(gfx::Graphics* g, ButtonItem& item, int x, const gfx::Font& font)
@@ -263,9 +266,55 @@ int CUISelectButtom::SegmentAt(os::POINT point) const
 
 void CUISelectButtom::OnLButtonDown(os::MouseFlags, os::POINT point)
 {
-    SetFocus();
     const int index = SegmentAt(point);
     press_.Down(m_hWnd, point, index, index >= 0 ? items_[index].rect : os::RECT{});
+    SetFocus();
+}
+
+std::vector<bool> CUISelectButtom::EnabledItems() const
+{
+    std::vector<bool> enabled;
+    for (const ButtonItem& item : items_)
+        enabled.push_back(item.enabled != 0);
+    return enabled;
+}
+
+void CUISelectButtom::ApplyKey(CItemPress::KeyOutcome outcome)
+{
+    if (outcome.changed)
+        Invalidate(false);
+    if (outcome.clicked >= 0)
+        Click(outcome.clicked);
+}
+
+void CUISelectButtom::OnKeyDown(int vk, os::KeyFlags)
+{
+    ApplyKey(press_.KeyDown(vk, EnabledItems(), current_));
+}
+
+void CUISelectButtom::OnKeyUp(int vk, os::KeyFlags)
+{
+    ApplyKey(press_.KeyUp(vk));
+}
+
+void CUISelectButtom::OnSetFocus(os::HWND)
+{
+    press_.PlaceFocus(EnabledItems(), current_);
+    if (press_.SetFocus())
+        Invalidate(false);
+}
+
+void CUISelectButtom::OnKillFocus(os::HWND)
+{
+    if (press_.KillFocus())
+        Invalidate(false);
+}
+
+os::LRESULT CUISelectButtom::OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message == os::WM_GETDLGCODE)
+        return os::CButtonBehavior::DialogCode(wParam);
+    return CUControls::OnOtherMessage(message, wParam, lParam);
 }
 
 void CUISelectButtom::OnLButtonUp(os::MouseFlags, os::POINT point)

@@ -1,7 +1,9 @@
 #pragma once
 // A segmented selector: an optional caption, then text or icon segments of
 // which one (radio) or several are selected. A click on an enabled segment
-// tells the parent with ToolkitMsg::SelectButtonClicked (wParam 0).
+// tells the parent with ToolkitMsg::SelectButtonClicked (wParam 0). From
+// the keyboard Left and Right move the focus over the segments and Space or
+// Enter clicks the focused one.
 #include "uikit/base/CUControls.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/ButtonItem.h"
@@ -45,6 +47,11 @@ protected:
     void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) override { OnLButtonDown(flags, point); }
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
     void OnCaptureChanged(os::HWND gaining) override { press_.CaptureChanged(m_hWnd, gaining); }
+    void OnKeyDown(int vk, os::KeyFlags flags) override;
+    void OnKeyUp(int vk, os::KeyFlags flags) override;
+    void OnSetFocus(os::HWND losing) override;
+    void OnKillFocus(os::HWND gaining) override;
+    os::LRESULT OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
     void EnsureValueFont();
@@ -53,6 +60,8 @@ private:
     void DrawSegment(gfx::Graphics* g, ButtonItem& item, int x, const gfx::Font& font);
     int SegmentAt(os::POINT point) const;
     void Click(int index);
+    std::vector<bool> EnabledItems() const;
+    void ApplyKey(CItemPress::KeyOutcome outcome);
 
     os::RECT segmentPadding_{5, 0, 5, 0};
     os::COLORREF separatorColour_ = 0xF3F3F3;
