@@ -2,6 +2,7 @@
 
 #include "canvas/CCanvasServices.h"
 #include "store/CProjectModel.h"
+#include "store/ProjectSettingSaves.h"
 
 #include <utility>
 
@@ -27,11 +28,7 @@ const std::vector<std::wstring>* CNDialogProjectUsing::StoredList() const
 
 bool CNDialogProjectUsing::StoreList(std::vector<std::wstring> list)
 {
-    std::vector<std::wstring> previous = std::exchange(project_->referencedFiles, std::move(list));
-    if (project_->Save())
-        return true;
-    // The writer has told the user; memory keeps matching the file on disk
-    // and the dialog keeps the edited text for another try.
-    project_->referencedFiles = std::move(previous);
-    return false;
+    // On a failed write the writer has told the user and the project keeps
+    // its old list; the dialog keeps the edited text for another try.
+    return SaveReferencedFiles(*project_, std::move(list)) == SettingSaveOutcome::Saved;
 }

@@ -7,6 +7,7 @@
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
 #include "store/CProjectModel.h"
+#include "store/ProjectSettingSaves.h"
 
 CProjectModel* CStyleProjectHandle::Project() const
 {
@@ -30,14 +31,14 @@ void CStyleProjectHandle::SetFont(const CFontStyle* font)
     CProjectModel* project = Project();
     if (!project)
         return;
-    CFontStyle& current = project->defaultFont;
-    const int oldSize = current.size;
-    const std::wstring oldName = current.family;
-    if (IsFontStyleUnset(font))
-        ResetDefaultFont();
-    else
-        CopyFontStyle(&current, font);
-    BroadcastToViews(current.size != oldSize || current.family != oldName);
+    const CFontStyle& current = project->defaultFont;
+    CFontStyle updated;
+    if (!IsFontStyleUnset(font)) {
+        updated = current;
+        CopyFontStyle(&updated, font);
+    }
+    const bool changed = updated.size != current.size || updated.family != current.family;
+    SaveAndRefresh(SaveDefaultFont(*project, updated), changed);
 }
 
 void CStyleProjectHandle::SetStyleRecord(const CStyleTable* style, std::unique_ptr<gfx::Bitmap>*)
@@ -45,25 +46,26 @@ void CStyleProjectHandle::SetStyleRecord(const CStyleTable* style, std::unique_p
     CProjectModel* project = Project();
     if (!project)
         return;
+    std::unique_ptr<CStyleTable> updated;
+    if (project->bodyStyle) {
+        updated = std::make_unique<CStyleTable>();
+        CopyStyleTable(updated.get(), project->bodyStyle.get());
+        // The copy leaves the reserved word behind; the file keeps it.
+        updated->reservedWord = project->bodyStyle->reservedWord;
+    }
     // The default background is written as CSS only: no picture is kept.
-    ApplyBackgroundRule(project->bodyStyle, style,
+    ApplyBackgroundRule(updated, style,
                         [](CStyleTable& target, const CStyleTable& update) { CopyBackground(&target, &update); });
-    BroadcastToViews(false);
+    SaveAndRefresh(SaveBodyStyle(*project, std::move(updated)), false);
 }
 
-void CStyleProjectHandle::ResetDefaultFont()
+void CStyleProjectHandle::SaveAndRefresh(SettingSaveOutcome outcome, bool changed)
 {
-    if (CProjectModel* project = Project())
-        project->defaultFont = CFontStyle();
-}
-
-void CStyleProjectHandle::BroadcastToViews(bool changed)
-{
-    CProjectModel* project = Project();
-    if (!project)
+    // A failed write has told the user and left the project as it was, so
+    // no page has anything to follow.
+    saveFailed_ = outcome != SettingSaveOutcome::Saved;
+    if (saveFailed_)
         return;
-    // The file is written before any page refreshes from it.
-    saveFailed_ = !project->Save();
     CanvasServices().ForEachView([&](CPageView* view, bool active) {
         RefreshView(changed, view, active);
         return false;

@@ -8,6 +8,7 @@
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
 #include "store/CProjectModel.h"
+#include "store/ProjectSettingSaves.h"
 
 CStylePublicFontHandle::CStylePublicFontHandle() = default;
 
@@ -45,16 +46,16 @@ void CStylePublicFontHandle::SetFont(const CFontStyle* font)
     int oldSize = 0;
     // The page's effective font: the tag fonts inherit from it.
     const std::wstring oldName = CStyleHandle::GetFontNameSize(&oldSize);
+    std::unique_ptr<CFontStyle> previous = edited_ ? std::make_unique<CFontStyle>(*edited_) : nullptr;
     CreateCopyDrop(edited_, font, IsFontStyleUnset(font),
                    [](CFontStyle& target, const CFontStyle& update) { CopyFontStyle(&target, &update); });
-    map_->erase(key_);
-    if (edited_)
-        map_->emplace(key_, *edited_);
+    if (!StoreInMap(edited_.get())) {
+        edited_ = std::move(previous);
+        return;
+    }
     if (shared_) {
         if (normal_)
             RefreshAllViews(HasChanged(oldName, oldSize));
-        if (CProjectModel* project = CanvasServices().GetCurrentProject())
-            saveFailed_ = !project->Save();
         view_->MarkTitle();
     } else if (normal_) {
         RefreshBoundPage(oldName, oldSize);
@@ -67,17 +68,31 @@ void CStylePublicFontHandle::DeletePublicFont()
         return;
     if (IsUndoable())
         view_->GetHistory().AddElemeFont(key_, map_);
-    map_->erase(key_);
+    // A deleted shared style is gone from the project file too.
+    if (!StoreInMap(nullptr))
+        return;
     int oldSize = 0;
     const std::wstring oldName = CStyleHandle::GetFontNameSize(&oldSize);
-    if (shared_) {
+    if (shared_)
         RefreshAllViews(HasChanged(oldName, oldSize));
-        // A deleted shared style is gone from the project file too.
-        if (CProjectModel* project = CanvasServices().GetCurrentProject())
-            saveFailed_ = !project->Save();
-    } else if (normal_) {
+    else if (normal_)
         RefreshBoundPage(oldName, oldSize);
+}
+
+bool CStylePublicFontHandle::StoreInMap(const CFontStyle* font)
+{
+    CProjectModel* project = shared_ ? CanvasServices().GetCurrentProject() : nullptr;
+    if (!project) {
+        map_->erase(key_);
+        if (font)
+            map_->emplace(key_, *font);
+        return true;
     }
+    // A shared map lives in the project file: the map keeps its old font
+    // when the file cannot be written, and the writer has told the user.
+    const std::optional<CFontStyle> stored = font ? std::optional<CFontStyle>(*font) : std::nullopt;
+    saveFailed_ = SaveSharedFont(*project, *map_, key_, stored) != SettingSaveOutcome::Saved;
+    return !saveFailed_;
 }
 
 void CStylePublicFontHandle::RefreshAllViews(bool changed)

@@ -6,7 +6,7 @@
 // One shared font of a tag (by element kind code) and state, in the
 // project's shared-font maps or in a page's. Only a page map in the normal
 // state records undo steps; a shared map is written to the project file and
-// every open page follows it.
+// every open page follows it, unless the file could not take the change.
 class CStylePublicFontHandle : public CStyleHandle {
 public:
     using FontMap = std::map<int, CFontStyle>;
@@ -35,6 +35,9 @@ private:
     void RefreshAllViews(bool changed);
     // What follows a change of a page map in the normal state.
     void RefreshBoundPage(const std::wstring& oldName, int oldSize);
+    // Puts the font (none removes it) under the key; a shared map is written
+    // to the project file. False when that write failed and nothing changed.
+    bool StoreInMap(const CFontStyle* font);
     bool HasChanged(const std::wstring& oldName, int oldSize) const;
 
     std::unique_ptr<CFontStyle> edited_;

@@ -25,6 +25,8 @@
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
+#include "support/FailNthFileOp.h"
+#include "support/ScriptedPrompts.h"
 
 namespace style_handle_test {
 
@@ -498,6 +500,32 @@ TEST_F(ProjectDefaults, AChangeKeepingSizeAndFamilyLaysNothingOut)
         EXPECT_EQ(CPageDraw::Of(text->GetDrawObject())->lines.size(), 1u);
 }
 
+TEST_F(ProjectDefaults, AFontTheFileCannotTakeIsToldAndNoPageFollows)
+{
+    OpenThree();
+    ASSERT_TRUE(Project().Save());
+    tavrotest::ScriptedPrompts prompts;
+    CStyleProjectHandle handle;
+    handle.BindPage(nullptr, &View(1));
+    CFontStyle font = *handle.GetFont();
+    font.size = 20;
+    {
+        recordtest::FailNthFileOp fullDisk(os::FileOp::Write, 1);
+        handle.SetFont(&font);
+    }
+    EXPECT_TRUE(handle.SaveFailed());
+    EXPECT_FALSE(prompts.Asked().empty());
+    EXPECT_EQ(Project().defaultFont.size, 12);
+    EXPECT_EQ(Reopen()->defaultFont.size, 12);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(View(i).GetHistory().GetCount(), 1) << i;
+        EXPECT_EQ(Canvas(i).GetPageFont().size, 12) << i;
+    }
+    handle.SetFont(&font);
+    EXPECT_FALSE(handle.SaveFailed());
+    EXPECT_EQ(Reopen()->defaultFont.size, 20);
+}
+
 // ---- Shared tag fonts ----
 
 TEST_F(StyleHandles, APageMapInTheNormalStateIsOneUndoStep)
@@ -555,6 +583,41 @@ TEST_F(StyleHandles, DeletingAMissingSharedFontChangesNothing)
     EXPECT_EQ(view.GetHistory().GetCount(), 1);
     EXPECT_FALSE(Marked(view));
     EXPECT_EQ(handle.GetFont()->size, 20);
+}
+
+TEST_F(StyleHandles, ASharedFontTheFileCannotTakeIsToldAndKept)
+{
+    CPageView& view = OpenPage();
+    view.GetHistory().AddBackground(AddBox(10, 10, 50, 50));
+    CFontStyle kept;
+    kept.size = 14;
+    Project().GetPublicFonts()[1] = kept;
+    ASSERT_TRUE(Project().Save());
+    tavrotest::ScriptedPrompts prompts;
+    CStylePublicFontHandle handle;
+    handle.SetPublicFont(&kept, 1, 1);
+    handle.SetFontKey(1, &Project().GetPublicFonts());
+    handle.BindPage(nullptr, &view);
+    CFontStyle font;
+    font.size = 20;
+    {
+        recordtest::FailNthFileOp fullDisk(os::FileOp::Write, 1);
+        handle.SetFont(&font);
+    }
+    EXPECT_TRUE(handle.SaveFailed());
+    EXPECT_EQ(handle.GetFont()->size, 14);
+    {
+        recordtest::FailNthFileOp fullDisk(os::FileOp::Write, 1);
+        handle.DeletePublicFont();
+    }
+    EXPECT_TRUE(handle.SaveFailed());
+    EXPECT_EQ(prompts.Asked().size(), 2u);
+    EXPECT_EQ(Project().GetPublicFonts().at(1).size, 14);
+    CProjectModel reopened;
+    reopened.projectFilePath = Project().projectFilePath;
+    ASSERT_TRUE(CProjectLoader().ReadProject(reopened, Project().folder));
+    EXPECT_EQ(reopened.GetPublicFonts().at(1).size, 14);
+    EXPECT_EQ(view.GetHistory().GetCount(), 1);
 }
 
 TEST_F(StyleHandles, EveryClassIsDeletedThroughTheBase)
