@@ -114,6 +114,55 @@ TEST(WindowInput, MovesWaitingTogetherBecomeOneMoveToTheLatestPoint)
     }
 }
 
+// On a display refreshing every 16 ms the loop takes a mouse move at most
+// once per refresh: moves arriving sooner wait and join into one move to the
+// latest point, while a press behind a waiting move lets it through at once.
+TEST(WindowInput, MovesAreTakenOncePerDisplayRefresh)
+{
+    constexpr std::uint64_t kRefreshMs = 16;
+    TestHarness harness;
+    harness.Driver().SetRefreshInterval(kRefreshMs);
+    RecordingWindow window;
+    window.CreatePopup({100, 100, 500, 400});
+    harness.Pump();
+    auto move = [&](InputKind kind, POINT screen) {
+        InputEvent event;
+        event.kind = kind;
+        event.pt = screen;
+        harness.System().Inject(event);
+        harness.Pump();
+    };
+    auto lastMove = [&] {
+        const std::vector<tavrotest::Received> moves = window.Only(WM_MOUSEMOVE);
+        return moves.empty() ? POINT{-1, -1} : POINT{GET_X_LPARAM(moves.back().lParam), GET_Y_LPARAM(moves.back().lParam)};
+    };
+    window.Clear();
+
+    move(InputKind::MouseMove, {110, 110});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 1) << "the first move after a pause is taken at once";
+    harness.Advance(5);
+    move(InputKind::MouseMove, {120, 110});
+    move(InputKind::MouseMove, {130, 110});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 1) << "moves within the refresh wait";
+    harness.Advance(kRefreshMs - 6);
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 1);
+    harness.Advance(1);
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 2) << "the waiting move is taken at the refresh";
+    EXPECT_EQ(lastMove(), (POINT{30, 10}));
+
+    harness.Advance(3);
+    move(InputKind::MouseMove, {140, 120});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 2);
+    move(InputKind::MouseDown, {140, 120});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 3) << "a press lets the move before it through";
+    EXPECT_EQ(window.Count(WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(lastMove(), (POINT{40, 20}));
+
+    harness.Driver().SetRefreshInterval(std::nullopt);
+    move(InputKind::MouseMove, {150, 120});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 4) << "without a refresh every move is taken at once";
+}
+
 TEST(WindowInput, DisabledControlAndItsParentGetNoInput)
 {
     TestHarness harness;
