@@ -95,13 +95,16 @@ std::optional<std::uint64_t> WindowSystem::NextDeadline() const
     return next;
 }
 
-// A lone mouse move taken within one refresh of the move before it waits for
-// the next refresh; moves arriving meanwhile join it, and any other input
-// behind it lets it through at once, in order.
+// While a button is held (a drag), a lone mouse move taken within one
+// refresh of the move before it waits for the next refresh; moves arriving
+// meanwhile join it, and any other input behind it lets it through at once,
+// in order. A pointer moving with no button held is followed move by move,
+// as menus and lists opened on hover expect.
 std::optional<std::uint64_t> WindowSystem::HeldMoveDue() const
 {
     const std::optional<std::uint64_t> interval = driver_->RefreshIntervalMs();
-    if (!interval || !lastMoveTaken_ || !input_.OnlyMovePending())
+    const bool dragging = input_.IsDown(VK_LBUTTON) || input_.IsDown(VK_RBUTTON);
+    if (!interval || !dragging || !lastMoveTaken_ || !input_.OnlyMovePending())
         return std::nullopt;
     const std::uint64_t due = *lastMoveTaken_ + *interval;
     return Now() < due ? std::optional<std::uint64_t>(due) : std::nullopt;

@@ -114,10 +114,11 @@ TEST(WindowInput, MovesWaitingTogetherBecomeOneMoveToTheLatestPoint)
     }
 }
 
-// On a display refreshing every 16 ms the loop takes a mouse move at most
-// once per refresh: moves arriving sooner wait and join into one move to the
-// latest point, while a press behind a waiting move lets it through at once.
-TEST(WindowInput, MovesAreTakenOncePerDisplayRefresh)
+// On a display refreshing every 16 ms the loop takes a dragging mouse's moves
+// at most once per refresh: moves arriving sooner wait and join into one
+// move to the latest point, a release behind a waiting move lets it through
+// at once, and a pointer with no button held is followed move by move.
+TEST(WindowInput, DragMovesAreTakenOncePerDisplayRefresh)
 {
     constexpr std::uint64_t kRefreshMs = 16;
     TestHarness harness;
@@ -125,7 +126,7 @@ TEST(WindowInput, MovesAreTakenOncePerDisplayRefresh)
     RecordingWindow window;
     window.CreatePopup({100, 100, 500, 400});
     harness.Pump();
-    auto move = [&](InputKind kind, POINT screen) {
+    auto send = [&](InputKind kind, POINT screen) {
         InputEvent event;
         event.kind = kind;
         event.pt = screen;
@@ -138,29 +139,29 @@ TEST(WindowInput, MovesAreTakenOncePerDisplayRefresh)
     };
     window.Clear();
 
-    move(InputKind::MouseMove, {110, 110});
-    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 1) << "the first move after a pause is taken at once";
+    send(InputKind::MouseDown, {110, 110});
+    send(InputKind::MouseMove, {120, 110});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 1) << "the first move of a drag is taken at once";
     harness.Advance(5);
-    move(InputKind::MouseMove, {120, 110});
-    move(InputKind::MouseMove, {130, 110});
+    send(InputKind::MouseMove, {130, 110});
+    send(InputKind::MouseMove, {140, 110});
     EXPECT_EQ(window.Count(WM_MOUSEMOVE), 1) << "moves within the refresh wait";
     harness.Advance(kRefreshMs - 6);
     EXPECT_EQ(window.Count(WM_MOUSEMOVE), 1);
     harness.Advance(1);
     EXPECT_EQ(window.Count(WM_MOUSEMOVE), 2) << "the waiting move is taken at the refresh";
-    EXPECT_EQ(lastMove(), (POINT{30, 10}));
+    EXPECT_EQ(lastMove(), (POINT{40, 10}));
 
     harness.Advance(3);
-    move(InputKind::MouseMove, {140, 120});
+    send(InputKind::MouseMove, {150, 120});
     EXPECT_EQ(window.Count(WM_MOUSEMOVE), 2);
-    move(InputKind::MouseDown, {140, 120});
-    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 3) << "a press lets the move before it through";
-    EXPECT_EQ(window.Count(WM_LBUTTONDOWN), 1);
-    EXPECT_EQ(lastMove(), (POINT{40, 20}));
+    send(InputKind::MouseUp, {150, 120});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 3) << "a release lets the move before it through";
+    EXPECT_EQ(window.Count(WM_LBUTTONUP), 1);
+    EXPECT_EQ(lastMove(), (POINT{50, 20}));
 
-    harness.Driver().SetRefreshInterval(std::nullopt);
-    move(InputKind::MouseMove, {150, 120});
-    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 4) << "without a refresh every move is taken at once";
+    send(InputKind::MouseMove, {160, 120});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 4) << "with no button held every move is taken at once";
 }
 
 TEST(WindowInput, DisabledControlAndItsParentGetNoInput)
