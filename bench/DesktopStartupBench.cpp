@@ -1,10 +1,11 @@
 // Start-up as a user sees it: the designer started on a private X server
 // until its first frame is on the screen, against an empty SDL window made
 // with the same renderer (bench/programs/EmptySdlWindow.cpp), both started
-// the same way and watched by this program through the X server (goal: the
-// designer within 1.2x). Then each program's resident memory once it has
-// been idle for a few seconds (goal: at most 40 MB more than the empty
-// window). Last, the designer started until a project of 200 pages is open
+// the same way and watched by this program through the X server, on screens
+// of 1024 x 768, 1600 x 1000 and 1920 x 1080, each pair on its own screen
+// (goal: the designer within 1.2x). Then each program's resident memory once
+// it has been idle for a few seconds (goal: at most 40 MB more than the
+// empty window on the same screen). Last, the designer started until a project of 200 pages is open
 // on the screen, opened as a person does it: a click on its entry in the
 // start page's recent list (timed against the same empty window's first
 // frame; no goal).
@@ -27,13 +28,16 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -69,7 +73,7 @@ enum Program { kDesigner, kEmptyWindow };
 // that reads the screen's middle pixel.
 class Screen {
 public:
-    Screen()
+    Screen(int width, int height) : display_(width, height)
     {
         if (!display_.Started())
             return;
@@ -138,10 +142,30 @@ private:
     int height_ = 0;
 };
 
+constexpr int kSmallWidth = 1024;
+constexpr int kSmallHeight = 768;
+
+std::unique_ptr<Screen>& CurrentScreen()
+{
+    static std::unique_ptr<Screen> screen;
+    return screen;
+}
+
+// The screen of that size, started when the last one had another size.
+void UseScreen(int width, int height)
+{
+    std::unique_ptr<Screen>& screen = CurrentScreen();
+    if (!screen || screen->Width() != width || screen->Height() != height) {
+        screen.reset();
+        screen = std::make_unique<Screen>(width, height);
+    }
+}
+
 Screen& TheScreen()
 {
-    static Screen screen;
-    return screen;
+    if (!CurrentScreen())
+        UseScreen(kSmallWidth, kSmallHeight);
+    return *CurrentScreen();
 }
 
 // One run of a program on the screen, ended with the object.
@@ -183,8 +207,10 @@ private:
     Clock::time_point started_;
 };
 
+// range(0) x range(1): the screen's size.
 void StartToFirstFrame(benchmark::State& state, Program program)
 {
+    UseScreen(int(state.range(0)), int(state.range(1)));
     if (!TheScreen().Ready()) {
         state.SkipWithError("no private X server (Xvfb)");
         return;
@@ -205,7 +231,8 @@ void StartToFirstFrame(benchmark::State& state, Program program)
         std::this_thread::sleep_for(kIdleSettle);
         state.counters["idle_rss_mb"] = run.ResidentMegabytes();
     }
-    state.SetLabel(program == kDesigner ? "designer" : "empty SDL window");
+    state.SetLabel(std::string(program == kDesigner ? "designer" : "empty SDL window") + " on "
+                   + std::to_string(state.range(0)) + " x " + std::to_string(state.range(1)));
 }
 
 // A plain-HTML project whose pages were all open when it was last closed,
@@ -267,6 +294,7 @@ std::optional<Clock::time_point> OpenFromRecentList(const Run& run)
 
 void BM_DesignerToOpenedProject(benchmark::State& state)
 {
+    UseScreen(kSmallWidth, kSmallHeight);
     if (!TheScreen().Ready()) {
         state.SkipWithError("no private X server (Xvfb)");
         return;
@@ -290,8 +318,22 @@ void BM_DesignerToOpenedProject(benchmark::State& state)
 
 void BM_DesignerToFirstFrame(benchmark::State& state) { StartToFirstFrame(state, kDesigner); }
 void BM_EmptySdlWindowToFirstFrame(benchmark::State& state) { StartToFirstFrame(state, kEmptyWindow); }
-BENCHMARK(BM_EmptySdlWindowToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DesignerToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each screen size in turn, the reference first: the pair shares a screen.
+int RegisterStartupPairs()
+{
+    constexpr std::array<std::array<int, 2>, 3> kScreens{{{kSmallWidth, kSmallHeight}, {1600, 1000}, {1920, 1080}}};
+    for (const auto& [width, height] : kScreens) {
+        for (auto [name, function] : {std::pair{"BM_EmptySdlWindowToFirstFrame", &BM_EmptySdlWindowToFirstFrame},
+                                      std::pair{"BM_DesignerToFirstFrame", &BM_DesignerToFirstFrame}})
+            benchmark::RegisterBenchmark(name, function)
+                ->Args({width, height})
+                ->Iterations(5)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}
+const int kStartupPairs = RegisterStartupPairs();
 BENCHMARK(BM_DesignerToOpenedProject)
     ->Arg(kProjectPages)
     ->Iterations(5)

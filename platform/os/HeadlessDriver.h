@@ -22,6 +22,7 @@ public:
     void Wait(std::optional<std::uint64_t> timeoutMs) override;
     void Wake() override;
     void PollInput(const InputSink&) override {}
+    std::optional<std::uint64_t> RefreshIntervalMs() const override { return refreshInterval_; }
     void Present(cairo_surface_t*, const cairo_region_t* changed) override;
     void ShowCursor(HCURSOR cursor) override { shownCursor_ = cursor; }
     void SetTextInputRect(const RECT& rect) override { textInputRect_ = rect; }
@@ -32,6 +33,8 @@ public:
     bool HasIcon() const { return hasIcon_; }
     const std::wstring& Title() const { return title_; }
 
+    // A display that refreshes every so many milliseconds (none by default).
+    void SetRefreshInterval(std::optional<std::uint64_t> ms) { refreshInterval_ = ms; }
     // The screen changing size, as a desktop window being resized.
     void SetScreenSize(SIZE screen) { screen_ = screen; }
     HCURSOR ShownCursor() const { return shownCursor_; }
@@ -52,6 +55,7 @@ private:
     std::function<void(const cairo_region_t*)> presentWatch_;
     bool hasIcon_ = false;
     std::wstring title_;
+    std::optional<std::uint64_t> refreshInterval_;
 };
 
 }

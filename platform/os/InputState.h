@@ -32,6 +32,8 @@ public:
     // synchronous one when it becomes a message.
     void Inject(InputEvent event);
     bool HasPending() const { return !pending_.empty(); }
+    // Only a mouse move waits: later moves would join it.
+    bool OnlyMovePending() const { return pending_.size() == 1 && pending_.front().kind == InputKind::MouseMove; }
     std::optional<InputEvent> TakeNext();
 
     // A mouse or key event that is becoming a message moves the pointer and

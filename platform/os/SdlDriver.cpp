@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kBytesPerPixel = 4;
 constexpr int kMaxUploadRects = 16;
+// When the display does not say how often it refreshes.
+constexpr int kUsualRefreshHz = 60;
+constexpr int kMsPerSecond = 1000;
 
 int VirtualKey(SDL_Keycode key)
 {
@@ -87,6 +90,15 @@ std::string NamedDesktopDrivers()
     return drivers;
 }
 
+// Whole milliseconds, rounded down: a frame never waits past its refresh.
+std::uint64_t RefreshIntervalOf(SDL_Window* window)
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    return std::uint64_t(kMsPerSecond / (known ? mode.refresh_rate : kUsualRefreshHz));
+}
+
 POINT MousePosition()
 {
     int x = 0;
@@ -149,6 +161,7 @@ std::unique_ptr<SdlDriver> SdlDriver::Create(int x, int y, SIZE size, unsigned f
     if (!driver->window_)
         return nullptr;
     SDL_GetWindowSize(driver->window_, &driver->openSize_.cx, &driver->openSize_.cy);
+    driver->refreshIntervalMs_ = RefreshIntervalOf(driver->window_);
     driver->wakeEvent_ = SDL_RegisterEvents(1);
     try {
         driver->rendererMaker_ = std::thread(&SdlDriver::MakeRenderer, driver.get());

@@ -40,6 +40,7 @@ public:
     void Wait(std::optional<std::uint64_t> timeoutMs) override;
     void Wake() override;
     void PollInput(const InputSink& sink) override;
+    std::optional<std::uint64_t> RefreshIntervalMs() const override { return refreshIntervalMs_; }
     void Present(cairo_surface_t* screen, const cairo_region_t* changed) override;
     void ShowCursor(HCURSOR cursor) override;
     void SetTextInputRect(const RECT& screenRect) override;
@@ -74,6 +75,7 @@ private:
     // The window's size as it opened, while the renderer may still remake
     // the window.
     SIZE openSize_;
+    std::uint64_t refreshIntervalMs_ = 0;
     mutable bool rendererTaken_ = false;
     SDL_Texture* texture_ = nullptr;
     SIZE textureSize_;

@@ -32,6 +32,10 @@ public:
     virtual void Wake() = 0;
     // Hands pending desktop input to the sink.
     virtual void PollInput(const InputSink& sink) = 0;
+    // The display's refresh period: the loop takes mouse moves at most once
+    // per period, so a drag draws one frame per refresh however fast the
+    // mouse reports. Null: every move is taken as it comes.
+    virtual std::optional<std::uint64_t> RefreshIntervalMs() const { return std::nullopt; }
     // Shows the screen; only changed (screen coordinates, within the
     // screen) differs from what was shown last.
     virtual void Present(cairo_surface_t* screen, const cairo_region_t* changed) = 0;

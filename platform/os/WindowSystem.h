@@ -265,6 +265,8 @@ private:
     bool RunIdleTask();
     bool NextMessage(MSG* msg, bool wait);
     std::optional<std::uint64_t> NextDeadline() const;
+    std::optional<std::uint64_t> HeldMoveDue() const;
+    std::optional<InputEvent> TakeInput();
     void WaitForWork(std::chrono::steady_clock::time_point idleSince);
     bool PreTranslateWalk(MSG& msg);
     bool DialogKeys(const MSG& msg);
@@ -327,6 +329,8 @@ private:
     // Set when TAVRO_UI_MAP names a file.
     std::unique_ptr<UiMapWriter> uiMap_;
     std::deque<std::function<void()>> idleTasks_;
+    // When the loop last took a mouse move (the driver's clock).
+    std::optional<std::uint64_t> lastMoveTaken_;
 };
 
 }

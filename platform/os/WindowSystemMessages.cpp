@@ -88,10 +88,36 @@ bool WindowSystem::KillTimer(HWND hwnd, UINT_PTR id)
 std::optional<std::uint64_t> WindowSystem::NextDeadline() const
 {
     std::optional<std::uint64_t> next = queue_.NextTimerDue();
-    std::optional<std::uint64_t> hoverDue = input_.HoverDue();
-    if (hoverDue && (!next || *hoverDue < *next))
-        next = hoverDue;
+    for (std::optional<std::uint64_t> due : {input_.HoverDue(), HeldMoveDue()}) {
+        if (due && (!next || *due < *next))
+            next = due;
+    }
     return next;
+}
+
+// While a button is held (a drag), a lone mouse move taken within one
+// refresh of the move before it waits for the next refresh; moves arriving
+// meanwhile join it, and any other input behind it lets it through at once,
+// in order. A pointer moving with no button held is followed move by move,
+// as menus and lists opened on hover expect.
+std::optional<std::uint64_t> WindowSystem::HeldMoveDue() const
+{
+    const std::optional<std::uint64_t> interval = driver_->RefreshIntervalMs();
+    const bool dragging = input_.IsDown(VK_LBUTTON) || input_.IsDown(VK_RBUTTON);
+    if (!interval || !dragging || !lastMoveTaken_ || !input_.OnlyMovePending())
+        return std::nullopt;
+    const std::uint64_t due = *lastMoveTaken_ + *interval;
+    return Now() < due ? std::optional<std::uint64_t>(due) : std::nullopt;
+}
+
+std::optional<InputEvent> WindowSystem::TakeInput()
+{
+    if (HeldMoveDue())
+        return std::nullopt;
+    std::optional<InputEvent> event = input_.TakeNext();
+    if (event && event->kind == InputKind::MouseMove)
+        lastMoveTaken_ = Now();
+    return event;
 }
 
 // Sent messages from other threads first, then posted messages, raw input,
@@ -106,7 +132,7 @@ bool WindowSystem::NextMessage(MSG* msg, bool wait)
         FollowScreenSize();
         if (queue_.TakePosted(msg, driver_->NowMs(), input_.CursorPos()))
             return true;
-        if (std::optional<InputEvent> event = input_.TakeNext()) {
+        if (std::optional<InputEvent> event = TakeInput()) {
             if (ConvertInput(*event, msg))
                 return true;
             continue;

@@ -114,6 +114,56 @@ TEST(WindowInput, MovesWaitingTogetherBecomeOneMoveToTheLatestPoint)
     }
 }
 
+// On a display refreshing every 16 ms the loop takes a dragging mouse's moves
+// at most once per refresh: moves arriving sooner wait and join into one
+// move to the latest point, a release behind a waiting move lets it through
+// at once, and a pointer with no button held is followed move by move.
+TEST(WindowInput, DragMovesAreTakenOncePerDisplayRefresh)
+{
+    constexpr std::uint64_t kRefreshMs = 16;
+    TestHarness harness;
+    harness.Driver().SetRefreshInterval(kRefreshMs);
+    RecordingWindow window;
+    window.CreatePopup({100, 100, 500, 400});
+    harness.Pump();
+    auto send = [&](InputKind kind, POINT screen) {
+        InputEvent event;
+        event.kind = kind;
+        event.pt = screen;
+        harness.System().Inject(event);
+        harness.Pump();
+    };
+    auto lastMove = [&] {
+        const std::vector<tavrotest::Received> moves = window.Only(WM_MOUSEMOVE);
+        return moves.empty() ? POINT{-1, -1} : POINT{GET_X_LPARAM(moves.back().lParam), GET_Y_LPARAM(moves.back().lParam)};
+    };
+    window.Clear();
+
+    send(InputKind::MouseDown, {110, 110});
+    send(InputKind::MouseMove, {120, 110});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 1) << "the first move of a drag is taken at once";
+    harness.Advance(5);
+    send(InputKind::MouseMove, {130, 110});
+    send(InputKind::MouseMove, {140, 110});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 1) << "moves within the refresh wait";
+    harness.Advance(kRefreshMs - 6);
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 1);
+    harness.Advance(1);
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 2) << "the waiting move is taken at the refresh";
+    EXPECT_EQ(lastMove(), (POINT{40, 10}));
+
+    harness.Advance(3);
+    send(InputKind::MouseMove, {150, 120});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 2);
+    send(InputKind::MouseUp, {150, 120});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 3) << "a release lets the move before it through";
+    EXPECT_EQ(window.Count(WM_LBUTTONUP), 1);
+    EXPECT_EQ(lastMove(), (POINT{50, 20}));
+
+    send(InputKind::MouseMove, {160, 120});
+    EXPECT_EQ(window.Count(WM_MOUSEMOVE), 4) << "with no button held every move is taken at once";
+}
+
 TEST(WindowInput, DisabledControlAndItsParentGetNoInput)
 {
     TestHarness harness;
