@@ -1,8 +1,9 @@
 // The panes beside the canvas show the page as it is, whatever changed it:
 // a box is drawn and changed through the property pane, a key, the style
-// editor, a drag of its handle and a menu, and after each the pane that
-// shows the changed value is read from the screen map and its picture
-// compared with a golden (a channel may differ by 16 and up to 40 pixels:
+// editor, a drag of its handle, the canvas's context menu and a menu, and
+// after each the pane that shows the changed value (the property, layer,
+// font, object and file panes) is read from the screen map, the property
+// pane's picture compared with a golden (a channel may differ by 16 and up to 40 pixels:
 // the edit caret blinks). Switching to another project leaves no element of
 // the old one in the panes.
 #include "support/DesignerOnX.h"
@@ -33,6 +34,10 @@ constexpr int kBoxTool = 2;
 // The background tab's colour button and the picker's hexadecimal field.
 constexpr int kBackgroundColour = 1570;
 constexpr int kHexField = 18975;
+// The font pane's size field; the style editor's font tab uses the same id.
+constexpr int kFontSize = 14372;
+// The object pane's default-border buttons: True, False.
+constexpr int kBorderButtons = 12353;
 
 // The box is drawn with this drag: 240 by 50 page pixels.
 struct Drag {
@@ -42,6 +47,12 @@ struct Drag {
     int toY;
 };
 constexpr Drag kBoxDrag{350, 200, 590, 250};
+// A point this far inside the box's top left corner lies on the box.
+constexpr int kBoxInset = 20;
+// The berth's scroll bar lies within this many pixels of its right edge;
+// its thumb is taken this far below the bar's top.
+constexpr int kBarReach = 12;
+constexpr int kThumbGrip = 10;
 
 bool IsEdit(const UiNode& node, int id)
 {
@@ -164,6 +175,70 @@ protected:
         return tavrotest::PictureMatchesGolden("journey", "live-panes-" + name, kPaneTolerance, part);
     }
 
+    // The style editor's font tab from the header: the size typed, then OK.
+    void SetFontSizeInTheStyleEditor(const std::string& size)
+    {
+        ASSERT_TRUE(ClickText("字样"));
+        const std::optional<UiNode> dialog = WaitForWindow("字体样式");
+        ASSERT_TRUE(dialog) << MapText();
+        const std::optional<UiNode> field = WaitForNode([&](const UiNode& n) {
+            return IsEdit(n, kFontSize) && n.left >= dialog->left && n.right <= dialog->right
+                   && n.top >= dialog->top && n.bottom <= dialog->bottom;
+        });
+        ASSERT_TRUE(field) << MapText();
+        Click(*field);
+        Key("ctrl+a");
+        Type(size);
+        ASSERT_TRUE(ClickText("确定"));
+        ASSERT_TRUE(WaitForNode([](const UiNode& n) { return n.text.rfind("确定要保存事件源", 0) == 0; }))
+            << MapText();
+        ASSERT_TRUE(ClickText("确定"));
+        ASSERT_TRUE(WaitForGone("字体样式"));
+    }
+
+    // The berth's stack scrolled to its end by a drag of its scroll bar, so
+    // the font pane at the bottom comes into view.
+    void ScrollTheBerthToItsEnd()
+    {
+        const std::optional<UiNode> host = WaitForNode([](const UiNode& n) { return n.className == "CUIElemeProperty"; });
+        ASSERT_TRUE(host) << MapText();
+        const std::optional<UiNode> bar = WaitForNode([&](const UiNode& n) {
+            return n.depth == 0 && n.className == "CUIScrollDialog" && n.left >= host->right - kBarReach
+                   && n.top <= host->top && n.bottom >= host->bottom;
+        });
+        ASSERT_TRUE(bar) << "the stack shows no scroll bar:\n" << MapText();
+        Desk().Drag(bar->CentreX(), bar->top + kThumbGrip, bar->CentreX(), bar->bottom + kBarReach);
+        ASSERT_TRUE(WaitForMap([&](const UiMap& map) {
+            const std::optional<UiNode> size = Edit(map, kFontSize);
+            return size && size->bottom <= host->bottom;
+        })) << "the font pane's size field stays below the berth:\n"
+            << MapText();
+    }
+
+    // The box's context menu on the canvas, then the item of that text.
+    void ClickInTheBoxMenu(const std::string& text)
+    {
+        Desk().Click(kBoxDrag.fromX + kBoxInset, kBoxDrag.fromY + kBoxInset, 3);
+        const std::optional<UiNode> item = WaitForNode([&](const UiNode& n) { return n.item && n.text == text; });
+        ASSERT_TRUE(item) << MapText();
+        Click(*item);
+    }
+
+    // The object pane's default-border button that shows as chosen.
+    testing::AssertionResult WaitForBorderShown(const std::string& chosen)
+    {
+        const auto shows = [&](const UiMap& map) {
+            for (const UiNode& buttons : map.FindAll([](const UiNode& n) { return !n.item && n.id == kBorderButtons; }))
+                for (const UiNode& item : map.Items(buttons))
+                    if (item.checked)
+                        return item.text == chosen;
+            return false;
+        };
+        if (WaitForMap(shows))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "默认边框 never showed " << chosen << ":\n" << MapText();
+    }
+
     // 文件 → 新建 → 新建文件, named in the dialog, then Enter.
     void AddPageThroughTheMenu(const std::string& name)
     {
@@ -248,6 +323,18 @@ TEST_F(LivePanes, EveryPaneShowsAChangeMadeThroughAnotherPath)
                  return testing::AssertionSuccess();
              return testing::AssertionFailure() << "no layer \"hero [div]\":\n" << MapText();
          }},
+        {"字体", "the style editor's font tab",
+         [this] {
+             ScrollTheBerthToItsEnd();
+             SetFontSizeInTheStyleEditor("24");
+         },
+         [this] { return WaitForField(kFontSize, "24"); }},
+        {"字体", "the undo key after the style editor", [this] { Key("ctrl+z"); },
+         [this] { return WaitForField(kFontSize, "(默认)"); }},
+        {"对象", "the box's context menu 默认边框", [this] { ClickInTheBoxMenu("默认边框"); },
+         [this] { return WaitForBorderShown("False"); }},
+        {"对象", "the undo key after the context menu", [this] { Key("ctrl+z"); },
+         [this] { return WaitForBorderShown("True"); }},
         {"文件", "文件 → 新建 → 新建文件", [this] { AddPageThroughTheMenu("second"); },
          [this] {
              if (WaitForNode([](const UiNode& n) { return n.item && n.text.rfind("second", 0) == 0; }))
