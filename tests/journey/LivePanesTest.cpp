@@ -1,14 +1,15 @@
 // The panes beside the canvas show the page as it is, whatever changed it:
-// a box is drawn and changed through the property pane, a key, the style
-// editor, a drag of its handle, the canvas's context menu and a menu, and
+// a box is drawn and changed through the property pane, keys, the style
+// editor, a drag of its handle, the canvas's context menu and menus, and
 // after each the pane that shows the changed value (the property, layer,
-// font, object and file panes) is read from the screen map, the property
-// pane's picture compared with a golden (a channel may differ by 16 and up to 40 pixels:
-// the edit caret blinks). Switching to another project leaves no element of
-// the old one in the panes.
+// font, object, file and page-component panes) is read from the screen
+// map; the property pane's picture is compared with a golden (a channel may
+// differ by 16 and up to 40 pixels: the edit caret blinks). Switching to
+// another project leaves no element of the old one in the panes.
 #include "support/DesignerOnX.h"
 #include "support/ScreenPicture.h"
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -38,6 +39,8 @@ constexpr int kHexField = 18975;
 constexpr int kFontSize = 14372;
 // The object pane's default-border buttons: True, False.
 constexpr int kBorderButtons = 12353;
+// The script event list's source filter.
+constexpr int kEventSourceFilter = 1631;
 
 // The box is drawn with this drag: 240 by 50 page pixels.
 struct Drag {
@@ -200,7 +203,8 @@ protected:
     // the font pane at the bottom comes into view.
     void ScrollTheBerthToItsEnd()
     {
-        const std::optional<UiNode> host = WaitForNode([](const UiNode& n) { return n.className == "CUIElemeProperty"; });
+        const std::optional<UiNode> host =
+            WaitForNode([](const UiNode& n) { return n.className == "CUIElemeProperty"; });
         ASSERT_TRUE(host) << MapText();
         const std::optional<UiNode> bar = WaitForNode([&](const UiNode& n) {
             return n.depth == 0 && n.className == "CUIScrollDialog" && n.left >= host->right - kBarReach
@@ -239,6 +243,84 @@ protected:
         return testing::AssertionFailure() << "默认边框 never showed " << chosen << ":\n" << MapText();
     }
 
+    // In the open list "JavaScript事件": all events shown, then the one of
+    // that name's menu item.
+    void ClickInTheScriptEventMenu(const std::string& name, const std::string& command)
+    {
+        const std::optional<UiNode> filter =
+            WaitForNode([](const UiNode& n) { return !n.item && n.id == kEventSourceFilter; });
+        ASSERT_TRUE(filter) << MapText();
+        Click(*filter);
+        ASSERT_TRUE(ClickText("全部")) << MapText();
+        const std::optional<UiNode> row = WaitForNode([&](const UiNode& n) { return n.item && n.text == name; });
+        ASSERT_TRUE(row) << MapText();
+        Click(*row, 3);
+        ASSERT_TRUE(ClickText(command)) << MapText();
+    }
+
+    // Answers the question that starts with this text with 确定.
+    void Confirm(const std::string& question)
+    {
+        ASSERT_TRUE(WaitForNode([&](const UiNode& n) { return n.text.rfind(question, 0) == 0; })) << MapText();
+        ASSERT_TRUE(ClickText("确定"));
+    }
+
+    // A new script event, made and chosen for the page through the
+    // page-component pane's menu.
+    void AttachScriptEventThroughThePane(const std::string& name)
+    {
+        const std::optional<UiNode> pane = WaitForNode([](const UiNode& n) { return n.className == "CUIPageModule"; });
+        ASSERT_TRUE(pane) << MapText();
+        Click(*pane, 3);
+        ASSERT_TRUE(ClickText("JavaScript事件(J)"));
+        const std::optional<UiNode> list = WaitForWindow("JavaScript事件");
+        ASSERT_TRUE(list) << MapText();
+        Desk().Click(list->CentreX(), list->CentreY(), 3);
+        ASSERT_TRUE(ClickText("新建(N)")) << MapText();
+        ASSERT_TRUE(WaitForWindow("新建JavaScript事件")) << MapText();
+        ASSERT_TRUE(TypeIntoField("事件名称：", name));
+        const std::optional<UiNode> script =
+            WaitForNode([](const UiNode& n) { return n.className == "CUIMultiLineEdit"; });
+        ASSERT_TRUE(script) << MapText();
+        Click(*script);
+        Type("alert(1);");
+        ASSERT_TRUE(ClickText("确定"));
+        Confirm("确定要保存事件");
+        ASSERT_TRUE(WaitForGone("新建JavaScript事件"));
+        ClickInTheScriptEventMenu(name, "选择(S)");
+        Confirm("确定要选择事件");
+        ASSERT_TRUE(ClickText("关闭"));
+        ASSERT_TRUE(WaitForGone("JavaScript事件"));
+    }
+
+    // 项目 → JavaScript事件, the event of that name deleted there.
+    void DeleteScriptEventThroughTheProjectMenu(const std::string& name)
+    {
+        ASSERT_TRUE(OpenMenu({"项目(P)", "JavaScript事件(J)"}));
+        ASSERT_TRUE(WaitForWindow("JavaScript事件")) << MapText();
+        ClickInTheScriptEventMenu(name, "删除(D)");
+        Confirm("确定要删除事件");
+        ASSERT_TRUE(ClickText("关闭"));
+        ASSERT_TRUE(WaitForGone("JavaScript事件"));
+    }
+
+    testing::AssertionResult PageComponentsShow(const std::string& text, bool shown)
+    {
+        const auto holds = [&](const UiMap& map) {
+            const std::optional<UiNode> pane = map.FindClass("CUIPageModule");
+            if (!pane)
+                return false;
+            const std::vector<UiNode> below = map.Descendants(*pane);
+            const bool found =
+                std::any_of(below.begin(), below.end(), [&](const UiNode& n) { return n.item && n.text == text; });
+            return found == shown;
+        };
+        if (WaitForMap(holds))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the page-component pane " << (shown ? "lacks" : "still shows") << " \""
+                                           << text << "\":\n" << MapText();
+    }
+
     // 文件 → 新建 → 新建文件, named in the dialog, then Enter.
     void AddPageThroughTheMenu(const std::string& name)
     {
@@ -253,6 +335,8 @@ protected:
 constexpr std::uint32_t kRed = 0xFF0000;
 // The swatch is a square of about 20 by 20 pixels.
 constexpr int kSwatchPixels = 200;
+
+constexpr char kGreetItem[] = "JavaScript事件(greet)";
 
 // Each row: a change made through some path, and what a pane shows after it.
 struct PaneChange {
@@ -341,6 +425,15 @@ TEST_F(LivePanes, EveryPaneShowsAChangeMadeThroughAnotherPath)
                  return testing::AssertionSuccess();
              return testing::AssertionFailure() << "the file pane does not list the page:\n" << MapText();
          }},
+        // Last: the new page has nothing selected, so the pane lists the
+        // page's own components.
+        {"页面组件", "项目 → JavaScript事件 → 删除",
+         [this] {
+             AttachScriptEventThroughThePane("greet");
+             ASSERT_TRUE(PageComponentsShow(kGreetItem, true));
+             DeleteScriptEventThroughTheProjectMenu("greet");
+         },
+         [this] { return PageComponentsShow(kGreetItem, false); }},
     };
     for (const PaneChange& row : rows) {
         SCOPED_TRACE(std::string(row.pane) + " after " + row.path);
