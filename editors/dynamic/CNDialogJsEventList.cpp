@@ -239,12 +239,16 @@ void CNDialogJsEventList::DeleteEvent(ScriptEventRecord& event)
     CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project || AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    const std::wstring identifier = event.identifier;
+    ScriptEventRecord deleted = event;
     // The rows point into the library: none may outlive the record.
     grid_.DeleteAllRows();
     row_ = nullptr;
-    if (DeleteScriptEvent(*project, identifier).outcome == EventActionOutcome::Done)
+    if (DeleteScriptEvent(*project, deleted.identifier).outcome == EventActionOutcome::Done) {
         ShowDetails(nullptr);
+        // The page showing the event in its component pane drops it now,
+        // not only when the page is shown again.
+        AppServices().Notify(kNotifyScriptEventRemoved, &deleted);
+    }
     Refill();
 }
 

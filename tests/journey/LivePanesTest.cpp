@@ -1,13 +1,15 @@
 // The panes beside the canvas show the page as it is, whatever changed it:
-// a box is drawn and changed through the property pane, a key, the style
-// editor, a drag of its handle and a menu, and after each the pane that
-// shows the changed value is read from the screen map and its picture
-// compared with a golden (a channel may differ by 16 and up to 40 pixels:
-// the edit caret blinks). Switching to another project leaves no element of
-// the old one in the panes.
+// a box is drawn and changed through the property pane, keys, the style
+// editor, a drag of its handle, the canvas's context menu and menus, and
+// after each the pane that shows the changed value (the property, layer,
+// font, object, file and page-component panes) is read from the screen
+// map; the property pane's picture is compared with a golden (a channel may
+// differ by 16 and up to 40 pixels: the edit caret blinks). Switching to
+// another project leaves no element of the old one in the panes.
 #include "support/DesignerOnX.h"
 #include "support/ScreenPicture.h"
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -33,6 +35,12 @@ constexpr int kBoxTool = 2;
 // The background tab's colour button and the picker's hexadecimal field.
 constexpr int kBackgroundColour = 1570;
 constexpr int kHexField = 18975;
+// The font pane's size field; the style editor's font tab uses the same id.
+constexpr int kFontSize = 14372;
+// The object pane's default-border buttons: True, False.
+constexpr int kBorderButtons = 12353;
+// The script event list's source filter.
+constexpr int kEventSourceFilter = 1631;
 
 // The box is drawn with this drag: 240 by 50 page pixels.
 struct Drag {
@@ -42,6 +50,12 @@ struct Drag {
     int toY;
 };
 constexpr Drag kBoxDrag{350, 200, 590, 250};
+// A point this far inside the box's top left corner lies on the box.
+constexpr int kBoxInset = 20;
+// The berth's scroll bar lies within this many pixels of its right edge;
+// its thumb is taken this far below the bar's top.
+constexpr int kBarReach = 12;
+constexpr int kThumbGrip = 10;
 
 bool IsEdit(const UiNode& node, int id)
 {
@@ -164,6 +178,149 @@ protected:
         return tavrotest::PictureMatchesGolden("journey", "live-panes-" + name, kPaneTolerance, part);
     }
 
+    // The style editor's font tab from the header: the size typed, then OK.
+    void SetFontSizeInTheStyleEditor(const std::string& size)
+    {
+        ASSERT_TRUE(ClickText("字样"));
+        const std::optional<UiNode> dialog = WaitForWindow("字体样式");
+        ASSERT_TRUE(dialog) << MapText();
+        const std::optional<UiNode> field = WaitForNode([&](const UiNode& n) {
+            return IsEdit(n, kFontSize) && n.left >= dialog->left && n.right <= dialog->right
+                   && n.top >= dialog->top && n.bottom <= dialog->bottom;
+        });
+        ASSERT_TRUE(field) << MapText();
+        Click(*field);
+        Key("ctrl+a");
+        Type(size);
+        ASSERT_TRUE(ClickText("确定"));
+        ASSERT_TRUE(WaitForNode([](const UiNode& n) { return n.text.rfind("确定要保存事件源", 0) == 0; }))
+            << MapText();
+        ASSERT_TRUE(ClickText("确定"));
+        ASSERT_TRUE(WaitForGone("字体样式"));
+    }
+
+    // The berth's stack scrolled to its end by a drag of its scroll bar, so
+    // the font pane at the bottom comes into view.
+    void ScrollTheBerthToItsEnd()
+    {
+        const std::optional<UiNode> host =
+            WaitForNode([](const UiNode& n) { return n.className == "CUIElemeProperty"; });
+        ASSERT_TRUE(host) << MapText();
+        const std::optional<UiNode> bar = WaitForNode([&](const UiNode& n) {
+            return n.depth == 0 && n.className == "CUIScrollDialog" && n.left >= host->right - kBarReach
+                   && n.top <= host->top && n.bottom >= host->bottom;
+        });
+        ASSERT_TRUE(bar) << "the stack shows no scroll bar:\n" << MapText();
+        Desk().Drag(bar->CentreX(), bar->top + kThumbGrip, bar->CentreX(), bar->bottom + kBarReach);
+        ASSERT_TRUE(WaitForMap([&](const UiMap& map) {
+            const std::optional<UiNode> size = Edit(map, kFontSize);
+            return size && size->bottom <= host->bottom;
+        })) << "the font pane's size field stays below the berth:\n"
+            << MapText();
+    }
+
+    // The box's context menu on the canvas, then the item of that text.
+    void ClickInTheBoxMenu(const std::string& text)
+    {
+        Desk().Click(kBoxDrag.fromX + kBoxInset, kBoxDrag.fromY + kBoxInset, 3);
+        const std::optional<UiNode> item = WaitForNode([&](const UiNode& n) { return n.item && n.text == text; });
+        ASSERT_TRUE(item) << MapText();
+        Click(*item);
+    }
+
+    // The object pane's default-border button that shows as chosen.
+    testing::AssertionResult WaitForBorderShown(const std::string& chosen)
+    {
+        const auto shows = [&](const UiMap& map) {
+            for (const UiNode& buttons : map.FindAll([](const UiNode& n) { return !n.item && n.id == kBorderButtons; }))
+                for (const UiNode& item : map.Items(buttons))
+                    if (item.checked)
+                        return item.text == chosen;
+            return false;
+        };
+        if (WaitForMap(shows))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "默认边框 never showed " << chosen << ":\n" << MapText();
+    }
+
+    // In the open list "JavaScript事件": all events shown, then the one of
+    // that name's menu item.
+    void ClickInTheScriptEventMenu(const std::string& name, const std::string& command)
+    {
+        const std::optional<UiNode> filter =
+            WaitForNode([](const UiNode& n) { return !n.item && n.id == kEventSourceFilter; });
+        ASSERT_TRUE(filter) << MapText();
+        Click(*filter);
+        ASSERT_TRUE(ClickText("全部")) << MapText();
+        const std::optional<UiNode> row = WaitForNode([&](const UiNode& n) { return n.item && n.text == name; });
+        ASSERT_TRUE(row) << MapText();
+        Click(*row, 3);
+        ASSERT_TRUE(ClickText(command)) << MapText();
+    }
+
+    // Answers the question that starts with this text with 确定.
+    void Confirm(const std::string& question)
+    {
+        ASSERT_TRUE(WaitForNode([&](const UiNode& n) { return n.text.rfind(question, 0) == 0; })) << MapText();
+        ASSERT_TRUE(ClickText("确定"));
+    }
+
+    // A new script event, made and chosen for the page through the
+    // page-component pane's menu.
+    void AttachScriptEventThroughThePane(const std::string& name)
+    {
+        const std::optional<UiNode> pane = WaitForNode([](const UiNode& n) { return n.className == "CUIPageModule"; });
+        ASSERT_TRUE(pane) << MapText();
+        Click(*pane, 3);
+        ASSERT_TRUE(ClickText("JavaScript事件(J)"));
+        const std::optional<UiNode> list = WaitForWindow("JavaScript事件");
+        ASSERT_TRUE(list) << MapText();
+        Desk().Click(list->CentreX(), list->CentreY(), 3);
+        ASSERT_TRUE(ClickText("新建(N)")) << MapText();
+        ASSERT_TRUE(WaitForWindow("新建JavaScript事件")) << MapText();
+        ASSERT_TRUE(TypeIntoField("事件名称：", name));
+        const std::optional<UiNode> script =
+            WaitForNode([](const UiNode& n) { return n.className == "CUIMultiLineEdit"; });
+        ASSERT_TRUE(script) << MapText();
+        Click(*script);
+        Type("alert(1);");
+        ASSERT_TRUE(ClickText("确定"));
+        Confirm("确定要保存事件");
+        ASSERT_TRUE(WaitForGone("新建JavaScript事件"));
+        ClickInTheScriptEventMenu(name, "选择(S)");
+        Confirm("确定要选择事件");
+        ASSERT_TRUE(ClickText("关闭"));
+        ASSERT_TRUE(WaitForGone("JavaScript事件"));
+    }
+
+    // 项目 → JavaScript事件, the event of that name deleted there.
+    void DeleteScriptEventThroughTheProjectMenu(const std::string& name)
+    {
+        ASSERT_TRUE(OpenMenu({"项目(P)", "JavaScript事件(J)"}));
+        ASSERT_TRUE(WaitForWindow("JavaScript事件")) << MapText();
+        ClickInTheScriptEventMenu(name, "删除(D)");
+        Confirm("确定要删除事件");
+        ASSERT_TRUE(ClickText("关闭"));
+        ASSERT_TRUE(WaitForGone("JavaScript事件"));
+    }
+
+    testing::AssertionResult PageComponentsShow(const std::string& text, bool shown)
+    {
+        const auto holds = [&](const UiMap& map) {
+            const std::optional<UiNode> pane = map.FindClass("CUIPageModule");
+            if (!pane)
+                return false;
+            const std::vector<UiNode> below = map.Descendants(*pane);
+            const bool found =
+                std::any_of(below.begin(), below.end(), [&](const UiNode& n) { return n.item && n.text == text; });
+            return found == shown;
+        };
+        if (WaitForMap(holds))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the page-component pane " << (shown ? "lacks" : "still shows") << " \""
+                                           << text << "\":\n" << MapText();
+    }
+
     // 文件 → 新建 → 新建文件, named in the dialog, then Enter.
     void AddPageThroughTheMenu(const std::string& name)
     {
@@ -178,6 +335,8 @@ protected:
 constexpr std::uint32_t kRed = 0xFF0000;
 // The swatch is a square of about 20 by 20 pixels.
 constexpr int kSwatchPixels = 200;
+
+constexpr char kGreetItem[] = "JavaScript事件(greet)";
 
 // Each row: a change made through some path, and what a pane shows after it.
 struct PaneChange {
@@ -248,12 +407,33 @@ TEST_F(LivePanes, EveryPaneShowsAChangeMadeThroughAnotherPath)
                  return testing::AssertionSuccess();
              return testing::AssertionFailure() << "no layer \"hero [div]\":\n" << MapText();
          }},
+        {"字体", "the style editor's font tab",
+         [this] {
+             ScrollTheBerthToItsEnd();
+             SetFontSizeInTheStyleEditor("24");
+         },
+         [this] { return WaitForField(kFontSize, "24"); }},
+        {"字体", "the undo key after the style editor", [this] { Key("ctrl+z"); },
+         [this] { return WaitForField(kFontSize, "(默认)"); }},
+        {"对象", "the box's context menu 默认边框", [this] { ClickInTheBoxMenu("默认边框"); },
+         [this] { return WaitForBorderShown("False"); }},
+        {"对象", "the undo key after the context menu", [this] { Key("ctrl+z"); },
+         [this] { return WaitForBorderShown("True"); }},
         {"文件", "文件 → 新建 → 新建文件", [this] { AddPageThroughTheMenu("second"); },
          [this] {
              if (WaitForNode([](const UiNode& n) { return n.item && n.text.rfind("second", 0) == 0; }))
                  return testing::AssertionSuccess();
              return testing::AssertionFailure() << "the file pane does not list the page:\n" << MapText();
          }},
+        // Last: the new page has nothing selected, so the pane lists the
+        // page's own components.
+        {"页面组件", "项目 → JavaScript事件 → 删除",
+         [this] {
+             AttachScriptEventThroughThePane("greet");
+             ASSERT_TRUE(PageComponentsShow(kGreetItem, true));
+             DeleteScriptEventThroughTheProjectMenu("greet");
+         },
+         [this] { return PageComponentsShow(kGreetItem, false); }},
     };
     for (const PaneChange& row : rows) {
         SCOPED_TRACE(std::string(row.pane) + " after " + row.path);

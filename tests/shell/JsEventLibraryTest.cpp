@@ -338,8 +338,10 @@ TEST_F(JsEventLibraryTest, SourcesPopupSelectionDeleteAndDetailsInSelectionMode)
             EXPECT_EQ(d.DetailText(1), L"版本：");
         });
         TheApp().SetHubPanel(HubPanel::PageModule, nullptr);
+        // A deleted event leaves the page-component pane as a deselected one does.
         EXPECT_EQ(pane.told, (std::vector<std::pair<HubAction, std::wstring>>{{HubAction::AddScriptEvent, a},
-                                                                             {HubAction::RemoveScriptEvent, c}}));
+                                                                             {HubAction::RemoveScriptEvent, c},
+                                                                             {HubAction::RemoveScriptEvent, b}}));
         EXPECT_EQ(dialog.SelectedIds(), std::set<std::wstring>{a});
         EXPECT_EQ(Project().FindJsEvent(b), nullptr);
         EXPECT_TRUE(fs::exists(ProjectFile()));
