@@ -311,16 +311,19 @@ void CNDialogEventList::DeleteEvent(ServerEventRecord& event)
     CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project || AppServices().ShowAlert(kAskDelete, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
-    const std::wstring name = event.name;
+    ServerEventRecord deleted = event;
     // The row points into the event map: it goes before the record.
     grid_.DeleteRow(row_);
     row_ = nullptr;
-    if (DeleteServerEvent(*project, name).outcome != EventActionOutcome::Done) {
+    if (DeleteServerEvent(*project, deleted.name).outcome != EventActionOutcome::Done) {
         Refill();
         return;
     }
     ShowDetails(nullptr);
     grid_.RelayoutAndRedraw();
+    // The page showing the event in its component pane drops it now, not
+    // only when the page is shown again.
+    AppServices().Notify(kNotifyServerEventRemoved, &deleted);
 }
 
 void CNDialogEventList::OpenDetailsPage(const ServerEventRecord& event)

@@ -291,6 +291,8 @@ TEST_F(ServerEventListTest, DeletingAnImportedEventDropsItsTagAndItsOwnerlessDat
         };
         source(L"news", {tag});
         source(L"shared", {tag, L"ffffffffffffffffffffffffffffffff"});
+        HubListener pane;
+        TheApp().SetHubPanel(HubPanel::PageModule, &pane);
         tavrotest::DialogProbe<L> dialog(nullptr);
         Run(dialog, [&](L& d) {
             RightClick(d, 0);
@@ -298,6 +300,9 @@ TEST_F(ServerEventListTest, DeletingAnImportedEventDropsItsTagAndItsOwnerlessDat
             EXPECT_EQ(Said().back(), L"确定要删除事件？");
             EXPECT_TRUE(RowNames(d).empty());
         });
+        TheApp().SetHubPanel(HubPanel::PageModule, nullptr);
+        // A deleted event leaves the page-component pane as a deselected one does.
+        EXPECT_EQ(pane.told, (std::vector<std::pair<HubAction, std::wstring>>{{HubAction::RemoveServerEvent, L"getnews"}}));
         EXPECT_EQ(Project().FindServerEvent(L"getnews"), nullptr);
         EXPECT_FALSE(Project().HasTable(L"news"));
         ASSERT_TRUE(Project().HasTable(L"shared"));
