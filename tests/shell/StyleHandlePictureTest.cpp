@@ -70,17 +70,23 @@ std::vector<std::uint32_t> ScreenPixels(const os::RECT& area)
     return pixels;
 }
 
+// The project's page opened in the main window with its panes shown.
+CPageView& OpenPage(CTAVROSoftDlg& window, os::TestHarness& harness, tavrotest::PageProject& project)
+{
+    window.ShowProjectPanels();
+    auto page = std::make_unique<CPageData>();
+    page->filePath = project.PagePath(L"page.qel");
+    window.GetMainView().OpenDocument(std::move(page), false);
+    harness.Pump();
+    return *TheApp().GetCurrentView();
+}
+
 TEST_F(StyleHandlePicture, FiveCommitsShowOnTheCanvasAndFiveUndosGiveTheFirstPictureBack)
 {
     tavrotest::PageProject project({L"page.qel"});
     os::TestHarness harness(os::SIZE{1280, 800});
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
-        window.ShowProjectPanels();
-        auto page = std::make_unique<CPageData>();
-        page->filePath = project.PagePath(L"page.qel");
-        window.GetMainView().OpenDocument(std::move(page), false);
-        harness.Pump();
-        CPageView& view = *TheApp().GetCurrentView();
+        CPageView& view = OpenPage(window, harness, project);
         CWorkView& canvas = *window.GetMainView().GetActiveCanvas();
         CElemeBaseAttrModel* box = tavrotest::PlaceBox(view, {.elementId = L"0123456789abcdef0123456789ab2001",
                                                              .left = 80,
@@ -182,12 +188,7 @@ TEST_F(StyleHandlePicture, UndoingAFontChangeGivesThePagesFirstPictureBack)
     tavrotest::PageProject project({L"page.qel"});
     os::TestHarness harness(os::SIZE{1280, 800});
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
-        window.ShowProjectPanels();
-        auto page = std::make_unique<CPageData>();
-        page->filePath = project.PagePath(L"page.qel");
-        window.GetMainView().OpenDocument(std::move(page), false);
-        harness.Pump();
-        CPageView& view = *TheApp().GetCurrentView();
+        CPageView& view = OpenPage(window, harness, project);
         CWorkView& canvas = *window.GetMainView().GetActiveCanvas();
         CElemeBaseAttrModel* box = tavrotest::PlaceBox(view, {.elementId = L"0123456789abcdef0123456789ab2002",
                                                              .left = 200,
