@@ -78,3 +78,12 @@ inline void ShowBenchPage(CWorkView& canvas)
     canvas.ReloadPage(0);
     os::WindowSystem::Instance().PumpPending();
 }
+
+// The window point of a page point: the page's place in the canvas less its
+// scroll.
+inline os::POINT BenchPagePoint(const CWorkView& canvas, int x, int y)
+{
+    const CIntRect page = canvas.GetPageRect();
+    const os::POINT scroll = canvas.GetScroll();
+    return {page.left - scroll.x + x, page.top - scroll.y + y};
+}

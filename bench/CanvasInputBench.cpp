@@ -51,9 +51,7 @@ struct Scene {
     // Window point of a page point.
     POINT At(int x, int y) const
     {
-        const CIntRect page = canvas->GetPageRect();
-        const POINT scroll = canvas->GetScroll();
-        return {page.left - scroll.x + x, page.top - scroll.y + y};
+        return BenchPagePoint(*canvas, x, y);
     }
     void Send(UINT message, POINT p, WPARAM keys) const
     {

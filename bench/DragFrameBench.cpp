@@ -71,9 +71,7 @@ struct DragScene {
     // Screen point of a page point (the host is at the screen's origin).
     POINT At(int x, int y) const
     {
-        const CIntRect page = canvas->GetPageRect();
-        const POINT scroll = canvas->GetScroll();
-        return {page.left - scroll.x + x, page.top - scroll.y + y};
+        return BenchPagePoint(*canvas, x, y);
     }
 
     TestHarness harness{SIZE{kWidth, kHeight}};
@@ -263,9 +261,7 @@ struct LiveDragScene {
     }
     POINT At(int x, int y) const
     {
-        const CIntRect page = canvas->GetPageRect();
-        const POINT scroll = canvas->GetScroll();
-        return {page.left - scroll.x + x, page.top - scroll.y + y};
+        return BenchPagePoint(*canvas, x, y);
     }
     // A press on the middle box, moves a pixel further right each, back to
     // the start every kSpan moves, and the release.
