@@ -271,22 +271,6 @@ std::string Describe(const fidelity::ShownPage& page)
     return out.str();
 }
 
-// The text of a box breaks into the same lines at the same words.
-void ExpectSameLines(const std::string& name, const fidelity::ShownBox& canvas, const fidelity::ShownBox& browser)
-{
-    if (canvas.lines.empty())
-        return;
-    std::wostringstream table;
-    for (std::size_t i = 0; i < std::max(canvas.lines.size(), browser.lines.size()); ++i)
-        table << L"\n  " << (i < canvas.lines.size() ? canvas.lines[i] : L"") << L"  |  "
-              << (i < browser.lines.size() ? browser.lines[i] : L"");
-    const std::string lines = os::ToUtf8(table.str());
-    ASSERT_EQ(canvas.lines.size(), browser.lines.size()) << name << " canvas | browser" << lines;
-    for (std::size_t i = 0; i < canvas.lines.size(); ++i)
-        EXPECT_EQ(fidelity::FirstWord(canvas.lines[i]), fidelity::FirstWord(browser.lines[i]))
-            << name << " line " << i + 1 << lines;
-}
-
 class DrawnPageFixture : public tavrotest::CanvasFixture {
 protected:
     void SetUp() override
@@ -552,7 +536,7 @@ void DrawnPageFixture::Compare(const std::string& name, const std::string& drawn
         const double error = std::max({std::abs(b.left - shown.left), std::abs(b.top - shown.top),
             std::abs(b.right - shown.right), std::abs(b.bottom - shown.bottom)});
         EXPECT_LE(error, kBoxTolerance) << name << "\n" << report;
-        ExpectSameLines(name, shown, b);
+        fidelity::ExpectSameLines(name, shown, b);
     }
     EXPECT_EQ(Describe(reopened), Describe(canvas)) << "the saved page shows other boxes when opened again\n" << report;
 }

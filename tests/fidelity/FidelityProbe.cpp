@@ -19,9 +19,12 @@
 #include "support/PhpServer.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -279,6 +282,20 @@ std::wstring FirstWord(const std::wstring& line)
         word += c;
     }
     return word;
+}
+
+void ExpectSameLines(const std::string& name, const ShownBox& canvas, const ShownBox& browser)
+{
+    if (canvas.lines.empty())
+        return;
+    std::wostringstream table;
+    for (std::size_t i = 0; i < std::max(canvas.lines.size(), browser.lines.size()); ++i)
+        table << L"\n  " << (i < canvas.lines.size() ? canvas.lines[i] : L"") << L"  |  "
+              << (i < browser.lines.size() ? browser.lines[i] : L"");
+    const std::string lines = os::ToUtf8(table.str());
+    ASSERT_EQ(canvas.lines.size(), browser.lines.size()) << name << " canvas | browser" << lines;
+    for (std::size_t i = 0; i < canvas.lines.size(); ++i)
+        EXPECT_EQ(FirstWord(canvas.lines[i]), FirstWord(browser.lines[i])) << name << " line " << i + 1 << lines;
 }
 
 }

@@ -45,4 +45,8 @@ double CompareAndJoin(const std::filesystem::path& canvasPng, const std::filesys
 // The first word of a line: up to its first blank, a CJK character alone.
 std::wstring FirstWord(const std::wstring& line);
 
+// Fails the running test unless the browser breaks the box's text into as
+// many lines as the canvas, each starting with the same word.
+void ExpectSameLines(const std::string& name, const ShownBox& canvas, const ShownBox& browser);
+
 }

@@ -234,17 +234,7 @@ TEST_P(FidelityPageTest, BoxesLinesAndColoursMatchTheCanvas)
         EXPECT_LE(error, kBoxTolerance) << name << ": canvas " << shown.left << "," << shown.top << "-" << shown.right
                                         << "," << shown.bottom << " browser " << b.left << "," << b.top << "-"
                                         << b.right << "," << b.bottom;
-        if (shown.lines.empty())
-            continue;
-        std::wostringstream lines;
-        for (std::size_t i = 0; i < std::max(shown.lines.size(), b.lines.size()); ++i)
-            lines << L"\n  " << (i < shown.lines.size() ? shown.lines[i] : L"") << L"  |  "
-                  << (i < b.lines.size() ? b.lines[i] : L"");
-        const std::string table = os::ToUtf8(lines.str());
-        ASSERT_EQ(shown.lines.size(), b.lines.size()) << name << " canvas | browser" << table;
-        for (std::size_t i = 0; i < shown.lines.size(); ++i)
-            EXPECT_EQ(fidelity::FirstWord(shown.lines[i]), fidelity::FirstWord(b.lines[i]))
-                << name << " line " << i + 1 << table;
+        fidelity::ExpectSameLines(name, shown, b);
     }
     for (const auto& [name, shown] : browser)
         EXPECT_TRUE(canvas.count(name)) << name << " is in the page but not on the canvas";
