@@ -36,6 +36,8 @@ constexpr auto kOneStopWait = std::chrono::seconds(3);
 // this time.
 constexpr int kTabsToTransparent = 20;
 constexpr auto kTabStep = std::chrono::milliseconds(500);
+// The focus frame of the bar's 确定 and 取消 lies this far outside the box.
+constexpr int kBarFocusReach = 4;
 
 // A pixel's largest channel difference.
 int ChannelDistance(std::uint32_t a, std::uint32_t b)
@@ -82,6 +84,21 @@ bool IsButtonLike(const UiNode& node)
     return node.className != "CUIEdit";
 }
 
+// The drawn 确定 and 取消 of a dialog's button bar.
+bool IsBarButton(const UiNode& node)
+{
+    return node.item && (node.text == "确定" || node.text == "取消");
+}
+
+UiNode Grown(UiNode node, int by)
+{
+    node.left -= by;
+    node.top -= by;
+    node.right += by;
+    node.bottom += by;
+    return node;
+}
+
 // What tells a control from the others of its dialog.
 std::string Place(const UiNode& node)
 {
@@ -116,7 +133,7 @@ protected:
     testing::AssertionResult WaitForFocusOn(const UiNode& field)
     {
         if (WaitForMap([&](const UiMap& map) {
-                return !map.FindAll([&](const UiNode& n) { return n.focused && !n.item && n.id == field.id
+                return !map.FindAll([&](const UiNode& n) { return n.focused && (!n.item || IsBarButton(n)) && n.id == field.id
                                                                   && n.className == field.className
                                                                   && n.top == field.top && n.left == field.left; })
                             .empty();
@@ -142,6 +159,10 @@ protected:
         std::stable_sort(controls.begin(), controls.end(), [](const UiNode& a, const UiNode& b) {
             return a.top != b.top ? a.top < b.top : a.left < b.left;
         });
+        // The bar's buttons come after the content, 确定 before 取消.
+        for (const char* caption : {"确定", "取消"})
+            if (const std::optional<UiNode> button = map.ItemText(window, caption))
+                controls.push_back(*button);
         return controls;
     }
 
@@ -153,7 +174,7 @@ protected:
             return std::nullopt;
         std::optional<UiNode> focused;
         for (const UiNode& node : map.Descendants(*window))
-            if (node.focused && !node.item)
+            if (node.focused && (!node.item || IsBarButton(node)))
                 focused = node;
         return focused;
     }
@@ -191,9 +212,10 @@ protected:
                 reached.insert(*start);
                 break;
             }
-            if (previous && TakesTab(*previous) && IsButtonLike(*previous)) {
+            if (previous && ((TakesTab(*previous) && IsButtonLike(*previous)) || IsBarButton(*previous))) {
                 const gfx::Bitmap after = Desk().CaptureSettled(std::chrono::seconds(3));
-                EXPECT_GT(DifferingPixels(before, after, *previous, nullptr, 0), 0)
+                const UiNode area = IsBarButton(*previous) ? Grown(*previous, kBarFocusReach) : *previous;
+                EXPECT_GT(DifferingPixels(before, after, area, nullptr, 0), 0)
                     << caption << ": " << Place(*previous) << " looked the same with the focus and without";
             }
             previous = FocusedIn(*moved, caption);
@@ -208,6 +230,7 @@ protected:
         for (const UiNode& control : controls)
             EXPECT_TRUE(reached.count(Place(control)))
                 << caption << ": Tab never reached " << Place(control) << " \"" << control.text << "\"";
+        EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), IsBarButton)) << caption << ": no 确定 to reach";
     }
 
     // The style editor of the page's font: 视图 → 样式 → 字体.
@@ -313,6 +336,38 @@ TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
     EXPECT_TRUE(WaitForGone("元素事件"));
 }
 
+// The bar's 确定 and 取消, reached by Tab, answer Space and Enter as a click
+// does: Enter on a focused 取消 cancels, it does not run OK.
+TEST_F(DialogHands, SpaceAndEnterPressTheFocusedBarButton)
+{
+    Start();
+    const fs::path project = NewProjectWithPage("demo");
+    struct Case {
+        const char* button;
+        const char* key;
+        bool created;
+    };
+    for (const Case& c : {Case{"取消", "Return", false}, Case{"取消", "space", false}, Case{"确定", "space", true}}) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.key);
+        ASSERT_TRUE(OpenAddFolder());
+        const auto onButton = [&](const UiMap& map) {
+            const std::optional<UiNode> focused = FocusedIn(map, "添加文件夹");
+            return focused && focused->item && focused->text == c.button;
+        };
+        for (int press = 0; press < kTabsToTransparent && !onButton(Map()); ++press) {
+            Key("Tab");
+            WaitForMap(onButton, kTabStep);
+        }
+        ASSERT_TRUE(onButton(Map())) << MapText();
+        Screenshot(std::string("bar-focus-") + (c.created ? "ok" : "cancel"));
+        Key(c.key);
+        EXPECT_TRUE(WaitForGone("添加文件夹")) << MapText();
+        EXPECT_EQ(tavrotest::XDesktop::WaitUntil([&] { return FolderNamed(project, "新文件夹").has_value(); },
+                                                 c.created ? kStepLimit : std::chrono::seconds(1)),
+                  c.created);
+    }
+}
+
 // Space and Enter press the focused check box as a click does: 透明 on
 // the background tab, reached by Tab, greys the colour field and gives it
 // back.
@@ -412,6 +467,35 @@ TEST_F(DialogHands, AQuestionOverADialogLeavesTheDialogPainted)
         Key("Escape");
         ASSERT_TRUE(WaitForGone(c.caption));
     }
+}
+
+// A dialog opened over another hands the keys back to it when it closes:
+// Escape closes 添加过渡, and the next Escape reaches 过渡 and closes it.
+TEST_F(DialogHands, EscapeReachesTheOwnerDialogAfterItsChildCloses)
+{
+    Start();
+    NewProjectWithPage("demo");
+    DrawBox();
+    ASSERT_TRUE(OpenMenu({"工具(T)", "过渡(G)"}));
+    ASSERT_TRUE(WaitForWindow("过渡")) << MapText();
+    const std::optional<UiNode> grid = WaitForNode([](const UiNode& n) { return n.className == "CGridViewWnd"; });
+    ASSERT_TRUE(grid) << MapText();
+    Click(*grid, 3);
+    ASSERT_TRUE(OpenMenu({"添加(A)"}));
+    ASSERT_TRUE(WaitForWindow("添加过渡")) << MapText();
+    WaitForMap([&](const UiMap& map) { return FocusedIn(map, "添加过渡").has_value(); }, kSteady);
+    Key("Escape");
+    ASSERT_TRUE(WaitForGone("添加过渡")) << MapText();
+    const auto focusInTransitions = [&](const UiMap& map) {
+        const std::optional<UiNode> window = map.FindWindow("过渡");
+        return window && (window->focused || FocusedIn(map, "过渡").has_value());
+    };
+    EXPECT_TRUE(WaitForMap(focusInTransitions, std::chrono::seconds(5)))
+        << "no control of 过渡 has the focus back:\n" << MapText();
+    Key("Escape");
+    EXPECT_TRUE(WaitForGone("过渡")) << MapText();
+    if (Map().FindWindow("过渡"))
+        CloseWindow("过渡");
 }
 
 // A pick list opens on the first click, on the field's text as on its

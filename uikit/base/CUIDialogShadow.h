@@ -60,8 +60,12 @@ public:
     bool IsOkShown() const { return ok_.shown != 0; }
     bool IsCancelShown() const { return cancel_.shown != 0; }
     void DescribeItems(os::ItemSink& sink) const override;
-    // Tab and Shift+Tab move the focus through the dialog's controls.
+    // Tab and Shift+Tab move the focus through the dialog's controls, then
+    // its 确定 and 取消.
     bool PreTranslateMessage(os::MSG* msg) override;
+    // The drawn button of the bar that has the keyboard focus, nullptr for none.
+    bool IsOkFocused() const { return HasButtonFocus(ok_); }
+    bool IsCancelFocused() const { return HasButtonFocus(cancel_); }
 
 protected:
     virtual void DrawButtonBar(gfx::Graphics* g, bool force);
@@ -78,6 +82,11 @@ protected:
     void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
     void OnCaptureChanged(os::HWND gaining) override;
+    void OnKeyDown(int vk, os::KeyFlags flags) override;
+    void OnKeyUp(int vk, os::KeyFlags flags) override;
+    void OnSetFocus(os::HWND losing) override;
+    void OnKillFocus(os::HWND gaining) override;
+    os::LRESULT OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
     void OnDestroy() override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
@@ -104,7 +113,13 @@ protected:
     std::vector<os::HWND> TabStops() const;
     static void CollectTabStops(os::HWND parent, std::vector<os::HWND>& stops);
     static bool IsTabStop(os::HWND window);
+    // The bar's buttons a user reaches with Tab after the controls.
+    std::vector<Button*> BarStops();
     void MoveFocus(bool forward);
+    // The dialog itself holds the focus while one of its drawn buttons has it.
+    void FocusBarButton(Button* button);
+    bool HasButtonFocus(const Button& button) const;
+    void PressBarButton(const Button& button);
     os::LRESULT OnOwnerMoved();
     void DisableFloatingPanes();
     void MeasureButton(Button& button);
@@ -142,4 +157,5 @@ protected:
     os::SIZE workArea_;
     std::unique_ptr<BodyFont> bodyFont_;
     int buttonBarShown_ = 1;
+    Button* focusedButton_ = nullptr;
 };
