@@ -38,6 +38,8 @@ constexpr int kTabsToTransparent = 20;
 constexpr auto kTabStep = std::chrono::milliseconds(500);
 // The focus frame of the bar's 确定 and 取消 lies this far outside the box.
 constexpr int kBarFocusReach = 4;
+// Text anti-aliasing may shift a few pixels of the bar's captions.
+constexpr tavrotest::PictureTolerance kBarTolerance{.channel = 8, .maxDifferentPixels = 40};
 
 // A pixel's largest channel difference.
 int ChannelDistance(std::uint32_t a, std::uint32_t b)
@@ -88,6 +90,15 @@ bool IsButtonLike(const UiNode& node)
 bool IsBarButton(const UiNode& node)
 {
     return node.item && (node.text == "确定" || node.text == "取消");
+}
+
+gfx::Bitmap Cut(const gfx::Bitmap& picture, const UiNode& area)
+{
+    gfx::Bitmap part(area.Width(), area.Height());
+    for (int y = 0; y < area.Height(); ++y)
+        for (int x = 0; x < area.Width(); ++x)
+            part.SetPixel(x, y, picture.GetPixel(area.left + x, area.top + y));
+    return part;
 }
 
 UiNode Grown(UiNode node, int by)
@@ -359,7 +370,13 @@ TEST_F(DialogHands, SpaceAndEnterPressTheFocusedBarButton)
             WaitForMap(onButton, kTabStep);
         }
         ASSERT_TRUE(onButton(Map())) << MapText();
-        Screenshot(std::string("bar-focus-") + (c.created ? "ok" : "cancel"));
+        // The bar with the focused button, its frame drawn round it.
+        const std::optional<UiNode> dialog = WaitForWindow("添加文件夹");
+        ASSERT_TRUE(dialog) << MapText();
+        UiNode bar = *dialog;
+        bar.top = bar.bottom - kButtonBar;
+        EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", std::string("bar-focus-") + (c.created ? "ok" : "cancel"),
+                                                    kBarTolerance, Cut(Desk().CaptureSettled(std::chrono::seconds(3)), bar)));
         Key(c.key);
         EXPECT_TRUE(WaitForGone("添加文件夹")) << MapText();
         EXPECT_EQ(tavrotest::XDesktop::WaitUntil([&] { return FolderNamed(project, "新文件夹").has_value(); },
