@@ -86,10 +86,28 @@ bool IsButtonLike(const UiNode& node)
     return node.className != "CUIEdit";
 }
 
-// The drawn 确定 and 取消 of a dialog's button bar.
+// Of the items a dialog draws, only the bar's 确定 and 取消 (or the caption
+// a dialog gives its one button, 关闭) take the focus.
 bool IsBarButton(const UiNode& node)
 {
-    return node.item && (node.text == "确定" || node.text == "取消");
+    return node.item;
+}
+
+// The bar's buttons of the window, left to right: its own items answering
+// OK and Cancel, less the close box in the caption.
+std::vector<UiNode> BarButtons(const UiMap& map, const UiNode& window)
+{
+    constexpr int kOkId = 1;
+    constexpr int kCancelId = 2;
+    std::vector<UiNode> buttons;
+    for (const UiNode& node : map.Descendants(window)) {
+        const std::optional<UiNode> parent = map.Parent(node);
+        if (node.item && parent && parent->index == window.index && (node.id == kOkId || node.id == kCancelId)
+            && node.text != "×")
+            buttons.push_back(node);
+    }
+    std::stable_sort(buttons.begin(), buttons.end(), [](const UiNode& a, const UiNode& b) { return a.left < b.left; });
+    return buttons;
 }
 
 gfx::Bitmap Cut(const gfx::Bitmap& picture, const UiNode& area)
@@ -144,7 +162,7 @@ protected:
     testing::AssertionResult WaitForFocusOn(const UiNode& field)
     {
         if (WaitForMap([&](const UiMap& map) {
-                return !map.FindAll([&](const UiNode& n) { return n.focused && (!n.item || IsBarButton(n)) && n.id == field.id
+                return !map.FindAll([&](const UiNode& n) { return n.focused && n.id == field.id
                                                                   && n.className == field.className
                                                                   && n.top == field.top && n.left == field.left; })
                             .empty();
@@ -171,9 +189,8 @@ protected:
             return a.top != b.top ? a.top < b.top : a.left < b.left;
         });
         // The bar's buttons come after the content, 确定 before 取消.
-        for (const char* caption : {"确定", "取消"})
-            if (const std::optional<UiNode> button = map.ItemText(window, caption))
-                controls.push_back(*button);
+        const std::vector<UiNode> bar = BarButtons(map, window);
+        controls.insert(controls.end(), bar.begin(), bar.end());
         return controls;
     }
 
@@ -185,7 +202,7 @@ protected:
             return std::nullopt;
         std::optional<UiNode> focused;
         for (const UiNode& node : map.Descendants(*window))
-            if (node.focused && (!node.item || IsBarButton(node)))
+            if (node.focused)
                 focused = node;
         return focused;
     }

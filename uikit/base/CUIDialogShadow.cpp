@@ -245,23 +245,23 @@ void CUIDialogShadow::PressBarButton(const Button& button)
         OnOK();
 }
 
-// Escape and Enter reach the dialog's own handler only from a control that
-// keeps every key and passes its keys up (a grid): they end the dialog as
-// they do from any other control.
+// Escape and Enter reach the dialog's own handler only from a focused bar
+// button, or from a control that keeps every key and passes its keys up (a
+// grid): there they end the dialog as they do from any other control.
 void CUIDialogShadow::OnKeyDown(int vk, os::KeyFlags)
 {
-    if (!focusedButton_ && (vk == os::VK_ESCAPE || vk == os::VK_RETURN)) {
+    if (focusedButton_) {
+        const os::CButtonBehavior::Outcome outcome = focusedButton_->behaviour.OnKeyDown(vk);
+        RepaintIfChanged(outcome, focusedButton_->rect);
+        if (outcome.clicked)
+            PressBarButton(*focusedButton_);
+        return;
+    }
+    if (vk == os::VK_ESCAPE || vk == os::VK_RETURN) {
         SendMessage(os::WM_COMMAND, os::WPARAM(vk == os::VK_RETURN ? os::IDOK : os::IDCANCEL), 0);
         return;
     }
-    if (!focusedButton_) {
-        DefaultHandling();
-        return;
-    }
-    const os::CButtonBehavior::Outcome outcome = focusedButton_->behaviour.OnKeyDown(vk);
-    RepaintIfChanged(outcome, focusedButton_->rect);
-    if (outcome.clicked)
-        PressBarButton(*focusedButton_);
+    DefaultHandling();
 }
 
 void CUIDialogShadow::OnKeyUp(int vk, os::KeyFlags)

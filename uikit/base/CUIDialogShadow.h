@@ -2,9 +2,10 @@
 // The base of the designer's dialogs: a drawn frame (30-pixel caption with
 // title and close box, the subclass's content, a 50-pixel bar with "确定"
 // and "取消"), a drop shadow, centred on the work area, dragged by its
-// caption, ended with 1 (OK) or 2 (Cancel). RunModal is the one way to show
-// it: it disables the floating panes meanwhile and, over the backdrop, dims
-// the main window.
+// caption, ended with 1 (OK) or 2 (Cancel). Tab reaches "确定" and "取消"
+// after the content's controls; the dialog holds the focus for them.
+// RunModal is the one way to show it: it disables the floating panes
+// meanwhile and, over the backdrop, dims the main window.
 #include "platform/os/CButtonBehavior.h"
 #include "platform/os/CDialogEx.h"
 #include "platform/os/TypedWnd.h"
