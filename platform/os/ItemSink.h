@@ -23,6 +23,8 @@ struct DescribedItem {
     bool checked = false;
     // Drawn as the current one: the highlighted row, the active tab.
     bool selected = false;
+    // Holds the keyboard focus: a drawn button reached by Tab.
+    bool focused = false;
 };
 
 class ItemSink {

@@ -148,6 +148,7 @@ void UiMapWriter::DescribeTree(const WindowSystem& windows, HWND hwnd, int depth
         itemFlags.enabled = item.enabled;
         itemFlags.checked = item.checked;
         itemFlags.selected = item.selected;
+        itemFlags.focused = item.focused;
         AppendLine(out, depth + 1 + item.level, 'I', "item", item.id, itemShown, itemFlags, item.text);
     }
     for (HWND child : w->children)

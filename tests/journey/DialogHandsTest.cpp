@@ -36,6 +36,10 @@ constexpr auto kOneStopWait = std::chrono::seconds(3);
 // this time.
 constexpr int kTabsToTransparent = 20;
 constexpr auto kTabStep = std::chrono::milliseconds(500);
+// The focus frame of the bar's 确定 and 取消 lies this far outside the box.
+constexpr int kBarFocusReach = 4;
+// Text anti-aliasing may shift a few pixels of the bar's captions.
+constexpr tavrotest::PictureTolerance kBarTolerance{.channel = 8, .maxDifferentPixels = 40};
 
 // A pixel's largest channel difference.
 int ChannelDistance(std::uint32_t a, std::uint32_t b)
@@ -82,6 +86,48 @@ bool IsButtonLike(const UiNode& node)
     return node.className != "CUIEdit";
 }
 
+// Of the items a dialog draws, only the bar's 确定 and 取消 (or the caption
+// a dialog gives its one button, 关闭) take the focus.
+bool IsBarButton(const UiNode& node)
+{
+    return node.item;
+}
+
+// The bar's buttons of the window, left to right: its own items answering
+// OK and Cancel, less the close box in the caption.
+std::vector<UiNode> BarButtons(const UiMap& map, const UiNode& window)
+{
+    constexpr int kOkId = 1;
+    constexpr int kCancelId = 2;
+    std::vector<UiNode> buttons;
+    for (const UiNode& node : map.Descendants(window)) {
+        const std::optional<UiNode> parent = map.Parent(node);
+        if (node.item && parent && parent->index == window.index && (node.id == kOkId || node.id == kCancelId)
+            && node.text != "×")
+            buttons.push_back(node);
+    }
+    std::stable_sort(buttons.begin(), buttons.end(), [](const UiNode& a, const UiNode& b) { return a.left < b.left; });
+    return buttons;
+}
+
+gfx::Bitmap Cut(const gfx::Bitmap& picture, const UiNode& area)
+{
+    gfx::Bitmap part(area.Width(), area.Height());
+    for (int y = 0; y < area.Height(); ++y)
+        for (int x = 0; x < area.Width(); ++x)
+            part.SetPixel(x, y, picture.GetPixel(area.left + x, area.top + y));
+    return part;
+}
+
+UiNode Grown(UiNode node, int by)
+{
+    node.left -= by;
+    node.top -= by;
+    node.right += by;
+    node.bottom += by;
+    return node;
+}
+
 // What tells a control from the others of its dialog.
 std::string Place(const UiNode& node)
 {
@@ -116,7 +162,7 @@ protected:
     testing::AssertionResult WaitForFocusOn(const UiNode& field)
     {
         if (WaitForMap([&](const UiMap& map) {
-                return !map.FindAll([&](const UiNode& n) { return n.focused && !n.item && n.id == field.id
+                return !map.FindAll([&](const UiNode& n) { return n.focused && n.id == field.id
                                                                   && n.className == field.className
                                                                   && n.top == field.top && n.left == field.left; })
                             .empty();
@@ -142,6 +188,9 @@ protected:
         std::stable_sort(controls.begin(), controls.end(), [](const UiNode& a, const UiNode& b) {
             return a.top != b.top ? a.top < b.top : a.left < b.left;
         });
+        // The bar's buttons come after the content, 确定 before 取消.
+        const std::vector<UiNode> bar = BarButtons(map, window);
+        controls.insert(controls.end(), bar.begin(), bar.end());
         return controls;
     }
 
@@ -153,7 +202,7 @@ protected:
             return std::nullopt;
         std::optional<UiNode> focused;
         for (const UiNode& node : map.Descendants(*window))
-            if (node.focused && !node.item)
+            if (node.focused)
                 focused = node;
         return focused;
     }
@@ -191,9 +240,10 @@ protected:
                 reached.insert(*start);
                 break;
             }
-            if (previous && TakesTab(*previous) && IsButtonLike(*previous)) {
+            if (previous && ((TakesTab(*previous) && IsButtonLike(*previous)) || IsBarButton(*previous))) {
                 const gfx::Bitmap after = Desk().CaptureSettled(std::chrono::seconds(3));
-                EXPECT_GT(DifferingPixels(before, after, *previous, nullptr, 0), 0)
+                const UiNode area = IsBarButton(*previous) ? Grown(*previous, kBarFocusReach) : *previous;
+                EXPECT_GT(DifferingPixels(before, after, area, nullptr, 0), 0)
                     << caption << ": " << Place(*previous) << " looked the same with the focus and without";
             }
             previous = FocusedIn(*moved, caption);
@@ -208,6 +258,7 @@ protected:
         for (const UiNode& control : controls)
             EXPECT_TRUE(reached.count(Place(control)))
                 << caption << ": Tab never reached " << Place(control) << " \"" << control.text << "\"";
+        EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), IsBarButton)) << caption << ": no 确定 to reach";
     }
 
     // The style editor of the page's font: 视图 → 样式 → 字体.
@@ -313,6 +364,44 @@ TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
     EXPECT_TRUE(WaitForGone("元素事件"));
 }
 
+// The bar's 确定 and 取消, reached by Tab, answer Space and Enter as a click
+// does: Enter on a focused 取消 cancels, it does not run OK.
+TEST_F(DialogHands, SpaceAndEnterPressTheFocusedBarButton)
+{
+    Start();
+    const fs::path project = NewProjectWithPage("demo");
+    struct Case {
+        const char* button;
+        const char* key;
+        bool created;
+    };
+    for (const Case& c : {Case{"取消", "Return", false}, Case{"取消", "space", false}, Case{"确定", "space", true}}) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.key);
+        ASSERT_TRUE(OpenAddFolder());
+        const auto onButton = [&](const UiMap& map) {
+            const std::optional<UiNode> focused = FocusedIn(map, "添加文件夹");
+            return focused && focused->item && focused->text == c.button;
+        };
+        for (int press = 0; press < kTabsToTransparent && !onButton(Map()); ++press) {
+            Key("Tab");
+            WaitForMap(onButton, kTabStep);
+        }
+        ASSERT_TRUE(onButton(Map())) << MapText();
+        // The bar with the focused button, its frame drawn round it.
+        const std::optional<UiNode> dialog = WaitForWindow("添加文件夹");
+        ASSERT_TRUE(dialog) << MapText();
+        UiNode bar = *dialog;
+        bar.top = bar.bottom - kButtonBar;
+        EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", std::string("bar-focus-") + (c.created ? "ok" : "cancel"),
+                                                    kBarTolerance, Cut(Desk().CaptureSettled(std::chrono::seconds(3)), bar)));
+        Key(c.key);
+        EXPECT_TRUE(WaitForGone("添加文件夹")) << MapText();
+        EXPECT_EQ(tavrotest::XDesktop::WaitUntil([&] { return FolderNamed(project, "新文件夹").has_value(); },
+                                                 c.created ? kStepLimit : std::chrono::seconds(1)),
+                  c.created);
+    }
+}
+
 // Space and Enter press the focused check box as a click does: 透明 on
 // the background tab, reached by Tab, greys the colour field and gives it
 // back.
@@ -412,6 +501,35 @@ TEST_F(DialogHands, AQuestionOverADialogLeavesTheDialogPainted)
         Key("Escape");
         ASSERT_TRUE(WaitForGone(c.caption));
     }
+}
+
+// A dialog opened over another hands the keys back to it when it closes:
+// Escape closes 添加过渡, and the next Escape reaches 过渡 and closes it.
+TEST_F(DialogHands, EscapeReachesTheOwnerDialogAfterItsChildCloses)
+{
+    Start();
+    NewProjectWithPage("demo");
+    DrawBox();
+    ASSERT_TRUE(OpenMenu({"工具(T)", "过渡(G)"}));
+    ASSERT_TRUE(WaitForWindow("过渡")) << MapText();
+    const std::optional<UiNode> grid = WaitForNode([](const UiNode& n) { return n.className == "CGridViewWnd"; });
+    ASSERT_TRUE(grid) << MapText();
+    Click(*grid, 3);
+    ASSERT_TRUE(OpenMenu({"添加(A)"}));
+    ASSERT_TRUE(WaitForWindow("添加过渡")) << MapText();
+    WaitForMap([&](const UiMap& map) { return FocusedIn(map, "添加过渡").has_value(); }, kSteady);
+    Key("Escape");
+    ASSERT_TRUE(WaitForGone("添加过渡")) << MapText();
+    const auto focusInTransitions = [&](const UiMap& map) {
+        const std::optional<UiNode> window = map.FindWindow("过渡");
+        return window && (window->focused || FocusedIn(map, "过渡").has_value());
+    };
+    EXPECT_TRUE(WaitForMap(focusInTransitions, std::chrono::seconds(5)))
+        << "no control of 过渡 has the focus back:\n" << MapText();
+    Key("Escape");
+    EXPECT_TRUE(WaitForGone("过渡")) << MapText();
+    if (Map().FindWindow("过渡"))
+        CloseWindow("过渡");
 }
 
 // A pick list opens on the first click, on the field's text as on its

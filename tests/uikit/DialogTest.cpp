@@ -188,6 +188,35 @@ TEST_F(DialogTest, AlertOverBackdropPicture)
     EXPECT_EQ(alert.RunModal(true), IDOK);
 }
 
+// Tab walks the bar's 确定 and 取消 in turn (round again, and back with
+// Shift+Tab); Enter on the focused 取消 cancels instead of running OK.
+TEST_F(DialogTest, TabWalksTheBarButtonsAndEnterPressesTheFocusedOne)
+{
+    CUIAlert alert(L"删除这个页面吗？", CUIDialogShadow::kBothButtons);
+    struct Step {
+        bool shift;
+        bool okFocused;
+        bool cancelFocused;
+    };
+    const Step steps[] = {{false, true, false}, {false, false, true}, {false, true, false}, {true, false, true}};
+    harness_.WhenIdle(
+        [&] {
+            for (const Step& step : steps) {
+                if (step.shift)
+                    harness_.KeyDown(VK_SHIFT);
+                harness_.PressKey(VK_TAB);
+                if (step.shift)
+                    harness_.KeyUp(VK_SHIFT);
+                harness_.Pump();
+                EXPECT_EQ(alert.IsOkFocused(), step.okFocused);
+                EXPECT_EQ(alert.IsCancelFocused(), step.cancelFocused);
+            }
+            harness_.PressKey(VK_RETURN);
+        },
+        [&] { return Running(alert); });
+    EXPECT_EQ(alert.RunModal(true), IDCANCEL);
+}
+
 TEST_F(DialogTest, ToolkitPromptsGoThroughTheMessageBox)
 {
     PromptHandler before = SetPromptHandler({});

@@ -10,6 +10,7 @@
 #include "uikit/base/CUIDialgBackGround.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIToolkit.h"
+#include "uikit/base/FocusRing.h"
 #include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
@@ -21,10 +22,25 @@ constexpr int kButtonGap = 10;
 constexpr int kTitleLeft = 10;
 constexpr int kCrossInset = 8;
 constexpr os::DWORD kHoverTimeMs = 1;
+// How far the focus frame of a bar button lies outside its box.
+constexpr int kFocusMargin = 3;
 
 gfx::RectF ToRectF(const os::RECT& r)
 {
     return {float(r.left), float(r.top), float(r.Width()), float(r.Height())};
+}
+
+bool IsInside(os::HWND ancestor, os::HWND window)
+{
+    for (os::HWND up = window ? os::GetParent(window) : nullptr; up; up = os::GetParent(up))
+        if (up == ancestor)
+            return true;
+    return false;
+}
+
+os::RECT Inflated(const os::RECT& r, int by)
+{
+    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
 }
 
 }
@@ -167,23 +183,125 @@ std::vector<os::HWND> CUIDialogShadow::TabStops() const
     return stops;
 }
 
+std::vector<CUIDialogShadow::Button*> CUIDialogShadow::BarStops()
+{
+    std::vector<Button*> stops;
+    if (!buttonBarShown_)
+        return stops;
+    for (Button* button : {&ok_, &cancel_})
+        if (button->shown)
+            stops.push_back(button);
+    return stops;
+}
+
 void CUIDialogShadow::MoveFocus(bool forward)
 {
-    const std::vector<os::HWND> stops = TabStops();
-    if (stops.empty())
+    const std::vector<os::HWND> windows = TabStops();
+    const std::vector<Button*> buttons = BarStops();
+    const int count = int(windows.size() + buttons.size());
+    if (count == 0)
         return;
-    const int count = int(stops.size());
     int current = -1;
     for (os::HWND up = os::GetFocus(); up && current < 0 && up != m_hWnd; up = os::GetParent(up)) {
-        const auto found = std::find(stops.begin(), stops.end(), up);
-        if (found != stops.end())
-            current = int(found - stops.begin());
+        const auto found = std::find(windows.begin(), windows.end(), up);
+        if (found != windows.end())
+            current = int(found - windows.begin());
     }
+    const auto focusedButton = std::find(buttons.begin(), buttons.end(), focusedButton_);
+    if (os::GetFocus() == m_hWnd && focusedButton != buttons.end())
+        current = int(windows.size()) + int(focusedButton - buttons.begin());
     int next = forward ? 0 : count - 1;
     if (current >= 0)
         next = (current + (forward ? 1 : count - 1)) % count;
-    os::SetFocus(stops[std::size_t(next)]);
-    SelectFocusedText(stops[std::size_t(next)]);
+    if (next >= int(windows.size())) {
+        FocusBarButton(buttons[std::size_t(next) - windows.size()]);
+        return;
+    }
+    os::SetFocus(windows[std::size_t(next)]);
+    SelectFocusedText(windows[std::size_t(next)]);
+}
+
+void CUIDialogShadow::FocusBarButton(Button* button)
+{
+    if (focusedButton_ && focusedButton_ != button)
+        RepaintIfChanged(focusedButton_->behaviour.OnKillFocus(), focusedButton_->rect);
+    focusedButton_ = button;
+    if (os::GetFocus() == m_hWnd)
+        RepaintIfChanged(button->behaviour.OnSetFocus(), button->rect);
+    else
+        os::SetFocus(m_hWnd);
+}
+
+bool CUIDialogShadow::HasButtonFocus(const Button& button) const
+{
+    return focusedButton_ == &button && m_hWnd && os::GetFocus() == m_hWnd;
+}
+
+void CUIDialogShadow::PressBarButton(const Button& button)
+{
+    if (&button == &cancel_)
+        OnCancel();
+    else
+        OnOK();
+}
+
+// Escape and Enter reach the dialog's own handler only from a focused bar
+// button, or from a control that keeps every key and passes its keys up (a
+// grid): there they end the dialog as they do from any other control.
+void CUIDialogShadow::OnKeyDown(int vk, os::KeyFlags)
+{
+    if (focusedButton_) {
+        const os::CButtonBehavior::Outcome outcome = focusedButton_->behaviour.OnKeyDown(vk);
+        RepaintIfChanged(outcome, focusedButton_->rect);
+        if (outcome.clicked)
+            PressBarButton(*focusedButton_);
+        return;
+    }
+    if (vk == os::VK_ESCAPE || vk == os::VK_RETURN) {
+        SendMessage(os::WM_COMMAND, os::WPARAM(vk == os::VK_RETURN ? os::IDOK : os::IDCANCEL), 0);
+        return;
+    }
+    DefaultHandling();
+}
+
+void CUIDialogShadow::OnKeyUp(int vk, os::KeyFlags)
+{
+    if (!focusedButton_) {
+        DefaultHandling();
+        return;
+    }
+    const os::CButtonBehavior::Outcome outcome = focusedButton_->behaviour.OnKeyUp(vk);
+    RepaintIfChanged(outcome, focusedButton_->rect);
+    if (outcome.clicked)
+        PressBarButton(*focusedButton_);
+}
+
+void CUIDialogShadow::OnSetFocus(os::HWND)
+{
+    if (focusedButton_)
+        RepaintIfChanged(focusedButton_->behaviour.OnSetFocus(), focusedButton_->rect);
+    DefaultHandling();
+}
+
+// A control of the dialog taking the focus ends the button's turn; a window
+// outside (a question) only borrows it, and the button has it again after.
+void CUIDialogShadow::OnKillFocus(os::HWND gaining)
+{
+    if (focusedButton_) {
+        RepaintIfChanged(focusedButton_->behaviour.OnKillFocus(), focusedButton_->rect);
+        if (IsInside(m_hWnd, gaining))
+            focusedButton_ = nullptr;
+    }
+    DefaultHandling();
+}
+
+// With a drawn button focused, Enter is the button's (it presses it, as
+// Space does); Escape still cancels the dialog.
+os::LRESULT CUIDialogShadow::OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message == os::WM_GETDLGCODE && focusedButton_ && os::GetFocus() == m_hWnd)
+        return os::CButtonBehavior::DialogCode(wParam);
+    return TypedWnd::OnOtherMessage(message, wParam, lParam);
 }
 
 void CUIDialogShadow::MeasureButton(Button& button)
@@ -266,12 +384,17 @@ void CUIDialogShadow::DescribeItems(os::ItemSink& sink) const
     if (!buttonBarShown_)
         return;
     if (ok_.shown)
-        sink.Item({.text = ok_.caption, .rect = ok_.rect, .id = os::IDOK, .selected = ok_.behaviour.IsHovered()});
+        sink.Item({.text = ok_.caption,
+                   .rect = ok_.rect,
+                   .id = os::IDOK,
+                   .selected = ok_.behaviour.IsHovered(),
+                   .focused = HasButtonFocus(ok_)});
     if (cancel_.shown)
         sink.Item({.text = cancel_.caption,
                    .rect = cancel_.rect,
                    .id = os::IDCANCEL,
-                   .selected = cancel_.behaviour.IsHovered()});
+                   .selected = cancel_.behaviour.IsHovered(),
+                   .focused = HasButtonFocus(cancel_)});
 }
 
 void CUIDialogShadow::Draw(gfx::Graphics* g)
@@ -305,6 +428,9 @@ void CUIDialogShadow::Draw(gfx::Graphics* g)
                       {float(button.rect.left + buttonPadding_.left), float(button.rect.top + buttonPadding_.top),
                        float(button.captionSize.cx), float(button.captionSize.cy)},
                       format, buttonTextBrush_);
+        // Outside the box: the accent frame would vanish on 确定's own blue.
+        if (button.behaviour.ShowsFocus())
+            focusring::Draw(*g, Inflated(button.rect, kFocusMargin));
     };
     drawButton(cancel_, buttonBrush_);
     drawButton(ok_, cancel_.shown ? okBrush_ : buttonBrush_);
@@ -312,8 +438,10 @@ void CUIDialogShadow::Draw(gfx::Graphics* g)
 
 void CUIDialogShadow::RepaintIfChanged(os::CButtonBehavior::Outcome outcome, const os::RECT& rect)
 {
-    if (outcome.changed)
-        InvalidateRect(&rect, false);
+    if (!outcome.changed)
+        return;
+    const os::RECT withFocusFrame = Inflated(rect, kFocusMargin);
+    InvalidateRect(&withFocusFrame, false);
 }
 
 void CUIDialogShadow::OnMouseMove(os::MouseFlags, os::POINT point)

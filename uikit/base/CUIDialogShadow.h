@@ -2,9 +2,10 @@
 // The base of the designer's dialogs: a drawn frame (30-pixel caption with
 // title and close box, the subclass's content, a 50-pixel bar with "确定"
 // and "取消"), a drop shadow, centred on the work area, dragged by its
-// caption, ended with 1 (OK) or 2 (Cancel). RunModal is the one way to show
-// it: it disables the floating panes meanwhile and, over the backdrop, dims
-// the main window.
+// caption, ended with 1 (OK) or 2 (Cancel). Tab reaches "确定" and "取消"
+// after the content's controls; the dialog holds the focus for them.
+// RunModal is the one way to show it: it disables the floating panes
+// meanwhile and, over the backdrop, dims the main window.
 #include "platform/os/CButtonBehavior.h"
 #include "platform/os/CDialogEx.h"
 #include "platform/os/TypedWnd.h"
@@ -60,8 +61,12 @@ public:
     bool IsOkShown() const { return ok_.shown != 0; }
     bool IsCancelShown() const { return cancel_.shown != 0; }
     void DescribeItems(os::ItemSink& sink) const override;
-    // Tab and Shift+Tab move the focus through the dialog's controls.
+    // Tab and Shift+Tab move the focus through the dialog's controls, then
+    // its 确定 and 取消.
     bool PreTranslateMessage(os::MSG* msg) override;
+    // The drawn button of the bar that has the keyboard focus, nullptr for none.
+    bool IsOkFocused() const { return HasButtonFocus(ok_); }
+    bool IsCancelFocused() const { return HasButtonFocus(cancel_); }
 
 protected:
     virtual void DrawButtonBar(gfx::Graphics* g, bool force);
@@ -78,6 +83,11 @@ protected:
     void OnLButtonDown(os::MouseFlags flags, os::POINT point) override;
     void OnLButtonUp(os::MouseFlags flags, os::POINT point) override;
     void OnCaptureChanged(os::HWND gaining) override;
+    void OnKeyDown(int vk, os::KeyFlags flags) override;
+    void OnKeyUp(int vk, os::KeyFlags flags) override;
+    void OnSetFocus(os::HWND losing) override;
+    void OnKillFocus(os::HWND gaining) override;
+    os::LRESULT OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
     void OnDestroy() override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
@@ -104,7 +114,13 @@ protected:
     std::vector<os::HWND> TabStops() const;
     static void CollectTabStops(os::HWND parent, std::vector<os::HWND>& stops);
     static bool IsTabStop(os::HWND window);
+    // The bar's buttons a user reaches with Tab after the controls.
+    std::vector<Button*> BarStops();
     void MoveFocus(bool forward);
+    // The dialog itself holds the focus while one of its drawn buttons has it.
+    void FocusBarButton(Button* button);
+    bool HasButtonFocus(const Button& button) const;
+    void PressBarButton(const Button& button);
     os::LRESULT OnOwnerMoved();
     void DisableFloatingPanes();
     void MeasureButton(Button& button);
@@ -142,4 +158,5 @@ protected:
     os::SIZE workArea_;
     std::unique_ptr<BodyFont> bodyFont_;
     int buttonBarShown_ = 1;
+    Button* focusedButton_ = nullptr;
 };
