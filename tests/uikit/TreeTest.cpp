@@ -231,4 +231,87 @@ TEST_F(TreeFixture, RowsAreMeasuredWhenShownAndTheContentWidensWithThem)
     EXPECT_GT(tree.GetScrollPosition().x, 0);
 }
 
+
+// The keys walk the rows shown, top to bottom, and stop at either end; a
+// closed row hides its children from them.
+TEST_F(TreeFixture, ArrowsHomeAndEndMoveTheSelectionThroughTheShownRows)
+{
+    tree.SetFocus();
+    struct Step {
+        int vk;
+        TreeItem* TreeFixture::*selected;
+    };
+    const Step steps[] = {
+        {VK_DOWN, &TreeFixture::root},   {VK_DOWN, &TreeFixture::first}, {VK_DOWN, &TreeFixture::second},
+        {VK_DOWN, &TreeFixture::second}, {VK_UP, &TreeFixture::first},   {VK_HOME, &TreeFixture::root},
+        {VK_UP, &TreeFixture::root},     {VK_END, &TreeFixture::second},
+    };
+    for (const Step& step : steps) {
+        harness.PressKey(step.vk);
+        harness.Pump();
+        EXPECT_EQ(tree.GetSelectedItems(), (std::vector<TreeItem*>{this->*step.selected})) << "key " << step.vk;
+    }
+    EXPECT_EQ(Messages().back(), TreeMsg::Clicked);
+
+    harness.PressKey(VK_HOME);
+    harness.PressKey(VK_LEFT);
+    harness.Pump();
+    EXPECT_EQ(root->expanded, 0);
+    harness.PressKey(VK_END);
+    harness.Pump();
+    EXPECT_EQ(tree.GetSelectedItems(), (std::vector<TreeItem*>{root}));
+    harness.PressKey(VK_RIGHT);
+    harness.PressKey(VK_DOWN);
+    harness.Pump();
+    EXPECT_EQ(root->expanded, 1);
+    EXPECT_EQ(tree.GetSelectedItems(), (std::vector<TreeItem*>{first}));
+    // Right and Left on a leaf leave it as it is.
+    harness.PressKey(VK_LEFT);
+    harness.PressKey(VK_RIGHT);
+    harness.Pump();
+    EXPECT_EQ(tree.GetSelectedItems(), (std::vector<TreeItem*>{first}));
+    EXPECT_EQ(root->expanded, 1);
+}
+
+// Up with nothing selected starts from the bottom row.
+TEST_F(TreeFixture, UpWithNothingSelectedSelectsTheLastRow)
+{
+    tree.SetFocus();
+    harness.PressKey(VK_UP);
+    harness.Pump();
+    EXPECT_EQ(tree.GetSelectedItems(), (std::vector<TreeItem*>{second}));
+}
+
+// Enter on a selected row tells the parent what a double click does; with
+// none selected the tree leaves Enter to its dialog.
+TEST_F(TreeFixture, EnterOnTheSelectedRowReportsADoubleClick)
+{
+    tree.SetFocus();
+    EXPECT_EQ(SendMessage(tree.m_hWnd, WM_GETDLGCODE, WPARAM(VK_RETURN), 0) & DLGC_WANTALLKEYS, 0);
+    EXPECT_NE(SendMessage(tree.m_hWnd, WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS, 0);
+    harness.PressKey(VK_RETURN);
+    harness.Pump();
+    EXPECT_TRUE(Messages().empty());
+    harness.PressKey(VK_DOWN);
+    EXPECT_NE(SendMessage(tree.m_hWnd, WM_GETDLGCODE, WPARAM(VK_RETURN), 0) & DLGC_WANTALLKEYS, 0);
+    harness.PressKey(VK_RETURN);
+    harness.Pump();
+    EXPECT_EQ(Messages(), (std::vector<UINT>{TreeMsg::Clicked, TreeMsg::DoubleClicked}));
+}
+
+// The focused tree is framed, so Tab shows where it went even before a row
+// is selected.
+TEST_F(TreeFixture, FocusFramesTheTree)
+{
+    const POINT corner = harness.ScreenPoint(tree.m_hWnd, POINT{150, 298});
+    harness.Pump();
+    const std::uint32_t without = harness.ScreenPixel(corner.x, corner.y) & 0xFFFFFF;
+    tree.SetFocus();
+    harness.Pump();
+    EXPECT_NE(harness.ScreenPixel(corner.x, corner.y) & 0xFFFFFF, without);
+    host.SetFocus();
+    harness.Pump();
+    EXPECT_EQ(harness.ScreenPixel(corner.x, corner.y) & 0xFFFFFF, without);
+}
+
 }

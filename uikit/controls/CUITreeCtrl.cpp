@@ -5,6 +5,7 @@
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/base/FocusRing.h"
 #include "uikit/base/ToolkitMessages.h"
 
 #include <algorithm>
@@ -397,6 +398,10 @@ void CUITreeCtrl::Draw(gfx::Graphics* g)
     g->SetSmoothingMode(before);
     if (std::exchange(contentWidened_, false))
         UpdateScrollBars(false);
+    // The selected row shows where the keys act; the frame shows the focus
+    // even while no row is selected.
+    if (os::GetFocus() == m_hWnd)
+        focusring::Draw(*g, GetClientRect());
 }
 
 void CUITreeCtrl::DrawList(gfx::Graphics* g, const std::vector<TreeItem*>& items, int x, int* y,
@@ -578,6 +583,109 @@ void CUITreeCtrl::OnRButtonDown(os::MouseFlags flags, os::POINT point)
 void CUITreeCtrl::OnLButtonDblClk(os::MouseFlags flags, os::POINT point)
 {
     NotifyParent(TreeMsg::DoubleClicked, 0);
+}
+
+void CUITreeCtrl::CollectShown(const std::vector<TreeItem*>& items, std::vector<TreeItem*>* out) const
+{
+    for (TreeItem* item : items) {
+        out->push_back(item);
+        if (item->expanded)
+            CollectShown(item->children, out);
+    }
+}
+
+void CUITreeCtrl::SelectOnly(TreeItem* item)
+{
+    ClearSelection();
+    SelectItem(item, false);
+    ScrollIntoView(*item);
+    Invalidate();
+}
+
+void CUITreeCtrl::ScrollIntoView(const TreeItem& item)
+{
+    if (rowHeight_ <= 0 || item.rowRect.Height() <= 0)
+        return;
+    scrollBars_.GetPositions(&scrollY_, &scrollX_);
+    const int viewHeight = GetClientRect().Height();
+    int top = scrollY_;
+    if (item.rowRect.top < top)
+        top = item.rowRect.top;
+    else if (item.rowRect.bottom > top + viewHeight)
+        top = item.rowRect.bottom - viewHeight;
+    if (top != scrollY_)
+        scrollBars_.SetPositions(scrollX_, top);
+}
+
+bool CUITreeCtrl::MoveSelection(int vk)
+{
+    std::vector<TreeItem*> shown;
+    CollectShown(roots_, &shown);
+    if (shown.empty())
+        return false;
+    const auto current = std::find(shown.begin(), shown.end(), GetFirstSelectedItem());
+    const bool none = current == shown.end();
+    const std::ptrdiff_t at = none ? -1 : current - shown.begin();
+    const std::ptrdiff_t last = std::ptrdiff_t(shown.size()) - 1;
+    std::ptrdiff_t target = at;
+    switch (vk) {
+    case os::VK_UP: target = none ? last : std::max<std::ptrdiff_t>(at - 1, 0); break;
+    case os::VK_DOWN: target = std::min(at + 1, last); break;
+    case os::VK_HOME: target = 0; break;
+    case os::VK_END: target = last; break;
+    default: return false;
+    }
+    SelectOnly(shown[std::size_t(target)]);
+    return true;
+}
+
+void CUITreeCtrl::OpenOrClose(bool open)
+{
+    TreeItem* item = GetFirstSelectedItem();
+    if (!item || item->children.empty() || (item->expanded != 0) == open)
+        return;
+    Toggle(item);
+    Invalidate();
+}
+
+void CUITreeCtrl::OnKeyDown(int vk, os::KeyFlags flags)
+{
+    switch (vk) {
+    case os::VK_LEFT: OpenOrClose(false); return;
+    case os::VK_RIGHT: OpenOrClose(true); return;
+    case os::VK_RETURN:
+        if (GetFirstSelectedItem())
+            NotifyParent(TreeMsg::DoubleClicked, 0);
+        return;
+    default:
+        if (MoveSelection(vk))
+            NotifyParent(TreeMsg::Clicked, 0);
+        else
+            DefaultHandling();
+    }
+}
+
+void CUITreeCtrl::OnSetFocus(os::HWND losing)
+{
+    Invalidate();
+    DefaultHandling();
+}
+
+void CUITreeCtrl::OnKillFocus(os::HWND gaining)
+{
+    Invalidate();
+    DefaultHandling();
+}
+
+// A Tab stop that keeps the arrows; Enter opens the selected row, and with
+// none selected it goes on to the dialog.
+os::LRESULT CUITreeCtrl::OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    if (message == os::WM_GETDLGCODE) {
+        const bool opensRow = wParam == os::WPARAM(os::VK_RETURN) && GetFirstSelectedItem();
+        return os::DLGC_WANTARROWS | (opensRow ? os::DLGC_WANTALLKEYS : 0);
+    }
+    return CUControls::OnOtherMessage(message, wParam, lParam);
 }
 
 os::LRESULT CUITreeCtrl::OnMouseWheel(os::MouseFlags flags, int delta, os::POINT screen)

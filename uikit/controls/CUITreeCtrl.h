@@ -20,7 +20,7 @@ namespace TreeMsg {
 constexpr os::UINT Clicked = 0x1427;
 // An expander was clicked and its item toggled (wParam the item, lParam the tree).
 constexpr os::UINT Toggled = 0x1430;
-// Left double click (wParam 0, lParam the tree).
+// Left double click, or Enter on the selected row (wParam 0, lParam the tree).
 constexpr os::UINT DoubleClicked = 0x1422;
 // After a right press (wParam points at the content point, lParam the tree).
 constexpr os::UINT RightClicked = 0x142F;
@@ -72,7 +72,11 @@ protected:
     void OnLButtonDblClk(os::MouseFlags flags, os::POINT point) override;
     void OnRButtonDown(os::MouseFlags flags, os::POINT point) override;
     os::LRESULT OnMouseWheel(os::MouseFlags flags, int delta, os::POINT screen) override;
+    void OnKeyDown(int vk, os::KeyFlags flags) override;
+    void OnSetFocus(os::HWND losing) override;
+    void OnKillFocus(os::HWND gaining) override;
     void OnDestroy() override;
+    os::LRESULT OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
@@ -102,6 +106,13 @@ private:
     void Deselect(TreeItem* item);
     void DeselectSubtree(const TreeItem* item);
     void Forget(const TreeItem* item);
+    // The rows shown, top to bottom: roots and the children of open rows.
+    void CollectShown(const std::vector<TreeItem*>& items, std::vector<TreeItem*>* out) const;
+    // Moves the selection by a key; false for keys that do not move it.
+    bool MoveSelection(int vk);
+    void SelectOnly(TreeItem* item);
+    void ScrollIntoView(const TreeItem& item);
+    void OpenOrClose(bool open);
     std::vector<TreeItem*>& SiblingsOf(TreeItem* parent) { return parent ? parent->children : roots_; }
     void Invalidate() { CWnd::Invalidate(false); }
 
