@@ -36,6 +36,8 @@ constexpr auto kOneStopWait = std::chrono::seconds(3);
 // this time.
 constexpr int kTabsToTransparent = 20;
 constexpr auto kTabStep = std::chrono::milliseconds(500);
+// 打开's list is the second or third stop from wherever its focus starts.
+constexpr int kMaxTabsToList = 4;
 // The focus frame of the bar's 确定 and 取消 lies this far outside the box.
 constexpr int kBarFocusReach = 4;
 // Text anti-aliasing may shift a few pixels of the bar's captions.
@@ -73,11 +75,12 @@ std::optional<fs::path> FolderNamed(const fs::path& project, const std::string& 
     return std::nullopt;
 }
 
-// The controls a user reaches with Tab: fields, and the drawn buttons,
-// check boxes, selectors and colour fields.
+// The controls a user reaches with Tab: fields, lists, and the drawn
+// buttons, check boxes, selectors and colour fields.
 bool TakesTab(const UiNode& node)
 {
-    static const std::set<std::string> classes{"CUIEdit", "CUIImageTextButton", "CUIColorButtom", "CUISelectButtom"};
+    static const std::set<std::string> classes{"CUIEdit", "CUITreeCtrl", "CUIImageTextButton", "CUIColorButtom",
+                                               "CUISelectButtom"};
     return !node.item && node.enabled && classes.count(node.className) != 0;
 }
 
@@ -362,6 +365,33 @@ TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
     WalkWithTab("元素事件");
     Key("Escape");
     EXPECT_TRUE(WaitForGone("元素事件"));
+}
+
+// In 打开 the list of the folder is a Tab stop; Down selects its first row
+// and Enter opens that folder, as a double click does.
+TEST_F(DialogHands, DownThenEnterInTheChooserListOpensAFolder)
+{
+    Start();
+    NewProjectWithPage("demo");
+    // "0" sorts before the other folders of the home folder.
+    fs::create_directories(home_ / "0-first" / "inner");
+    ASSERT_TRUE(OpenMenu({"文件(F)", "打开项目(O)"}));
+    ASSERT_TRUE(WaitForWindow("打开")) << MapText();
+    const auto listFocused = [&](const UiMap& map) {
+        const std::optional<UiNode> focused = FocusedIn(map, "打开");
+        return focused && focused->className == "CUITreeCtrl";
+    };
+    for (int press = 0; press < kMaxTabsToList && !listFocused(Map()); ++press) {
+        Key("Tab");
+        WaitForMap(listFocused, kTabStep);
+    }
+    ASSERT_TRUE(listFocused(Map())) << MapText();
+    Key("Down");
+    Key("Return");
+    EXPECT_TRUE(WaitForNode([](const UiNode& n) { return n.item && n.text == "inner/"; })) << MapText();
+    Screenshot("chooser-down-enter");
+    Key("Escape");
+    EXPECT_TRUE(WaitForGone("打开"));
 }
 
 // The bar's 确定 and 取消, reached by Tab, answer Space and Enter as a click
