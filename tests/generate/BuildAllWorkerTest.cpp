@@ -6,20 +6,19 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
 #include "support/BuildAllSite.h"
+#include "support/KilledWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 TEST(BuildAllWorker, WritesTheFixtureSiteAsTheDialogDoes)
@@ -169,28 +168,16 @@ TEST(BuildAllWorker, AnInterruptedBuildLeavesEveryPreviousOutputWhole)
     first.Run();
     const std::map<fs::path, std::string> previous = OverwriteOutputs(site);
     const std::set<fs::path> entries = EntriesBelow(site.Folder() / "html");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(tavrotest::KillWhenReady([](const std::function<void()>& ready) {
         // Held before its last page, every other page written.
         int pages = 0;
         CBuildAllWorker worker({nullptr, nullptr, [&](const std::wstring&) {
                                     if (++pages < 4)
                                         return;
-                                    (void)!write(ready[1], "w", 1);
-                                    pause();
+                                    ready();
                                 }});
         worker.Run();
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    }));
     for (const auto& [file, bytes] : previous)
         EXPECT_EQ(tavrotest::ReadFileBytes(file), bytes) << file;
     EXPECT_EQ(EntriesBelow(site.Folder() / "html"), entries);

@@ -4,16 +4,15 @@
 #include "platform/os/PendingFile.h"
 #include "platform/os/StaleTempFiles.h"
 #include "platform/os/ProfileStore.h"
+#include "support/KilledWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -308,24 +307,12 @@ TEST(FileSystem, AWriterKilledBeforeItsRenameLeavesNothingBehind)
 {
     tavrotest::TempDir dir;
     tavrotest::WriteFileBytes(dir / "page.css", "old");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(tavrotest::KillWhenReady([&](const std::function<void()>& ready) {
         os::PendingFile file(dir / "page.css");
         file.Write("half of the new", 15);
         file.StartWriteBack();
-        (void)!write(ready[1], "w", 1);
-        pause();
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+        ready();
+    }));
     EXPECT_EQ(tavrotest::ReadFileBytes(dir / "page.css"), "old");
     EXPECT_EQ(CountEntries(dir.Path()), 1u);
 }

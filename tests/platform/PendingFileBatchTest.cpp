@@ -4,19 +4,19 @@
 // whole.
 #include "platform/os/FileSystem.h"
 #include "platform/os/PendingFileBatch.h"
+#include "support/KilledWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -195,24 +195,12 @@ TEST(PendingFileBatch, AWriterKilledBeforeFinishLeavesEveryOldFile)
 {
     OldSite site;
     const std::set<std::string> before = EntriesBelow(site.dir.Path());
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(tavrotest::KillWhenReady([&](const std::function<void()>& ready) {
         os::PendingFileBatch batch;
         for (const fs::path& file : site.files)
             batch.Write(file, "new");
-        (void)!write(ready[1], "w", 1);
-        pause();
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+        ready();
+    }));
     for (const fs::path& file : site.files)
         EXPECT_EQ(tavrotest::ReadFileBytes(file), "old " + file.filename().string());
     EXPECT_EQ(EntriesBelow(site.dir.Path()), before);
