@@ -55,7 +55,7 @@ public:
     // Rows of a design-time query that asks for all rows.
     static constexpr int kDesignRowLimit = 1000;
     static constexpr std::size_t kMaxNameLength = 64;
-    // The error text of a connection given up through the cancel flag.
+    // The error text of a wait given up through the cancel flag.
     static constexpr const wchar_t* kCancelledText = L"已取消连接数据库";
 
     // A new object for the SQL type; null for a type this library lacks.
@@ -72,9 +72,11 @@ public:
     // listing) leaves the connection on the server alone.
     virtual int Connection(const std::wstring& server, const std::wstring& database, const std::wstring& user,
                            const std::wstring& password, int databaseRequired) = 0;
-    // A flag another thread may set to give up a connection being made:
-    // Connection then ends within a moment with a failure saying so. Null
-    // (the default) for none; the flag must outlive the calls.
+    // A flag another thread may set to give up a wait on the server, while
+    // connecting or running a statement: the call then ends within a moment
+    // with a failure saying so (kCancelledText), and a connection cut in a
+    // statement is dropped. Null (the default) for none; the flag must
+    // outlive the calls.
     void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
     // Records the stamp as the database's version; non-zero on success.
     virtual int UpdateVersion(std::int64_t stamp) = 0;

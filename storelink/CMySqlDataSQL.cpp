@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cwctype>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <map>
 #include <set>
@@ -158,13 +159,6 @@ SQLValue FieldValue(const MYSQL_FIELD& field, const char* data, unsigned long le
     return SQLValue(os::FromUtf8(text));
 }
 
-struct FreeResult {
-    void operator()(MYSQL_RES* result) const { Db().freeResult(result); }
-};
-
-struct CloseStatement {
-    void operator()(MYSQL_STMT* statement) const { Db().stmtClose(statement); }
-};
 
 std::wstring ServerError(unsigned number, const char* text)
 {
@@ -176,6 +170,11 @@ std::wstring ServerError(unsigned number, const char* text)
 void CMySqlDataSQL::CloseConnection::operator()(MYSQL* connection) const
 {
     Db().close(connection);
+}
+
+void CMySqlDataSQL::FreeResult::operator()(MYSQL_RES* result) const
+{
+    Db().freeResult(result);
 }
 
 std::wstring CMySqlDataSQL::TimedOutText()
@@ -275,9 +274,9 @@ int CMySqlDataSQL::UpdateVersion(std::int64_t stamp)
     const std::string table = QuoteIdentifier(kVersionTable);
     if (!Run("CREATE TABLE IF NOT EXISTS " + table + " (`id` INT NOT NULL PRIMARY KEY, `version` BIGINT NOT NULL)"))
         return 0;
-    return RunWithInt64("INSERT INTO " + table +
-                            " (`id`, `version`) VALUES (1, ?) ON DUPLICATE KEY UPDATE `version` = VALUES(`version`)",
-                        stamp);
+    // A number's digits need no quoting.
+    return Run("INSERT INTO " + table + " (`id`, `version`) VALUES (1, " + std::to_string(stamp) +
+               ") ON DUPLICATE KEY UPDATE `version` = VALUES(`version`)");
 }
 
 int CMySqlDataSQL::ExecSQL(const std::wstring& script)
@@ -312,30 +311,43 @@ int CMySqlDataSQL::RequireConnection()
     return connection_ ? 1 : Fail(kNotConnected);
 }
 
-int CMySqlDataSQL::Run(const std::string& statement)
+int CMySqlDataSQL::Await(const std::function<int()>& start, const std::function<int(int)>& resume)
 {
     MYSQL* connection = connection_.get();
-    if (Db().realQuery(connection, statement.data(), statement.size()) != 0)
+    const MariaDbDeadline waits(connection, MariaDbDeadline::kNoDeadline, CancelFlag());
+    if (waits.RunToEnd(start, resume, [connection] { Db().cancel(connection); }) == MariaDbDeadline::End::kDone)
+        return 1;
+    // Cut: nothing more can run on the connection.
+    connection_.reset();
+    return Fail(kCancelledText);
+}
+
+int CMySqlDataSQL::Query(const std::string& statement, ResultPtr& result)
+{
+    if (!RequireConnection())
+        return 0;
+    MYSQL* connection = connection_.get();
+    int failed = 0;
+    if (!Await([&] { return Db().realQueryStart(&failed, connection, statement.data(), statement.size()); },
+               [&](int ready) { return Db().realQueryCont(&failed, connection, ready); }))
+        return 0;
+    if (failed)
         return FailFromServer(connection);
-    if (MYSQL_RES* rows = Db().storeResult(connection))
-        Db().freeResult(rows);
-    else if (Db().fieldCount(connection) != 0)
+    MYSQL_RES* stored = nullptr;
+    const int awaited = Await([&] { return Db().storeResultStart(&stored, connection); },
+                              [&](int ready) { return Db().storeResultCont(&stored, connection, ready); });
+    result.reset(stored);
+    if (!awaited)
+        return 0;
+    if (!stored && Db().fieldCount(connection) != 0)
         return FailFromServer(connection);
     return 1;
 }
 
-int CMySqlDataSQL::RunWithInt64(const std::string& statement, std::int64_t value)
+int CMySqlDataSQL::Run(const std::string& statement)
 {
-    std::unique_ptr<MYSQL_STMT, CloseStatement> prepared(Db().stmtInit(connection_.get()));
-    if (!prepared)
-        return FailFromServer(connection_.get());
-    MYSQL_BIND parameter{};
-    parameter.buffer_type = MYSQL_TYPE_LONGLONG;
-    parameter.buffer = &value;
-    if (Db().stmtPrepare(prepared.get(), statement.data(), statement.size()) != 0 ||
-        Db().stmtBindParam(prepared.get(), &parameter) || Db().stmtExecute(prepared.get()) != 0)
-        return Fail(ServerError(Db().stmtErrorNumber(prepared.get()), Db().stmtError(prepared.get())));
-    return 1;
+    ResultPtr ignored;
+    return Query(statement, ignored);
 }
 
 std::string CMySqlDataSQL::QuoteName(const std::string& name) const
@@ -403,19 +415,11 @@ int CMySqlDataSQL::RunStatements(const std::vector<std::string>& statements)
 
 SQLRows* CMySqlDataSQL::QueryRows(const std::string& query)
 {
-    if (!RequireConnection())
+    ResultPtr result;
+    if (!Query(query, result))
         return nullptr;
-    MYSQL* connection = connection_.get();
-    if (Db().realQuery(connection, query.data(), query.size()) != 0) {
-        FailFromServer(connection);
-        return nullptr;
-    }
-    std::unique_ptr<MYSQL_RES, FreeResult> result(Db().useResult(connection));
     if (!result) {
-        if (Db().fieldCount(connection) != 0)
-            FailFromServer(connection);
-        else
-            Fail(L"该语句不返回数据行");
+        Fail(L"该语句不返回数据行");
         return nullptr;
     }
     const unsigned count = Db().numFields(result.get());
@@ -424,16 +428,13 @@ SQLRows* CMySqlDataSQL::QueryRows(const std::string& query)
     std::map<std::wstring, unsigned> byName;
     for (unsigned i = 0; i < count; ++i)
         byName.insert_or_assign(os::FromUtf8(std::string(fields[i].name, fields[i].name_length)), i);
+    // The rows are all stored: fetching them waits on nothing.
     auto rows = std::make_unique<SQLRows>();
     while (MYSQL_ROW row = Db().fetchRow(result.get())) {
         const unsigned long* lengths = Db().fetchLengths(result.get());
         SQLRow& out = rows->emplace_back();
         for (const auto& [name, i] : byName)
             out.emplace_hint(out.end(), name, FieldValue(fields[i], row[i], lengths[i]));
-    }
-    if (Db().errorNumber(connection) != 0) {
-        FailFromServer(connection);
-        return nullptr;
     }
     return rows.release();
 }

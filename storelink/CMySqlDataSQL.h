@@ -2,12 +2,14 @@
 // The MySQL/MariaDB dialect through the MariaDB client library. The server
 // is named by the project file, so the connection refuses the server's
 // requests for local files, and no error text carries the password.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "storelink/CDataSQL.h"
 
 typedef struct st_mysql MYSQL;
+typedef struct st_mysql_res MYSQL_RES;
 
 class CMySqlDataSQL : public CDataSQL {
 public:
@@ -15,7 +17,8 @@ public:
     // connection: the handshake and the session's first statements.
     static constexpr unsigned kConnectTimeoutSeconds = 10;
     static constexpr unsigned kConnectLimitSeconds = 10;
-    // One wait for the server once connected.
+    // One wait for the server once connected; a raised cancel flag ends
+    // the wait within a moment, and the connection with it.
     static constexpr unsigned kReadWriteTimeoutSeconds = 30;
 
     // What a connection that ran past its limit reports.
@@ -56,6 +59,10 @@ private:
         void operator()(MYSQL* connection) const;
     };
     using ConnectionPtr = std::unique_ptr<MYSQL, CloseConnection>;
+    struct FreeResult {
+        void operator()(MYSQL_RES* result) const;
+    };
+    using ResultPtr = std::unique_ptr<MYSQL_RES, FreeResult>;
 
     // The connection made and its session set up, within the limit.
     struct Opening;
@@ -63,8 +70,12 @@ private:
     // The server's text of the last failure on the connection.
     int FailFromServer(MYSQL* connection);
     int RequireConnection();
+    // Drives one non-blocking call of the library on the connection to its
+    // end; a raised cancel flag cuts the connection, drops it and fails.
+    int Await(const std::function<int()>& start, const std::function<int(int)>& resume);
+    // Runs the statement; result holds its rows, all stored, if it has any.
+    int Query(const std::string& statement, ResultPtr& result);
     int Run(const std::string& statement);
-    int RunWithInt64(const std::string& statement, std::int64_t value);
 
     ConnectionPtr connection_;
 };

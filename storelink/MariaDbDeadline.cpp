@@ -53,6 +53,26 @@ MariaDbDeadline::End MariaDbDeadline::Run(const std::function<int()>& start,
     return End::kDone;
 }
 
+MariaDbDeadline::End MariaDbDeadline::RunToEnd(const std::function<int()>& start,
+                                               const std::function<int(int)>& resume,
+                                               const std::function<void()>& cut) const
+{
+    End ended = End::kDone;
+    for (int status = start(); status != 0;) {
+        int ready = 0;
+        if (ended == End::kDone) {
+            ended = Wait(status, ready);
+            if (ended != End::kDone)
+                cut();
+        }
+        // Once cut, everything it waits for is at hand: the reads fail.
+        if (ended != End::kDone)
+            ready = status;
+        status = resume(ready);
+    }
+    return ended;
+}
+
 MariaDbDeadline::End MariaDbDeadline::Wait(int status, int& ready) const
 {
     const MariaDbLibrary& db = *MariaDbLibrary::Get();

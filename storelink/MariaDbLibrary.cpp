@@ -14,19 +14,9 @@ bool BindConnection(os::SharedLibrary& library, MariaDbLibrary& db)
 
 bool BindQueries(os::SharedLibrary& library, MariaDbLibrary& db)
 {
-    return library.Bind(db.query, "mysql_query") && library.Bind(db.realQuery, "mysql_real_query") &&
-           library.Bind(db.storeResult, "mysql_store_result") && library.Bind(db.useResult, "mysql_use_result") &&
-           library.Bind(db.freeResult, "mysql_free_result") && library.Bind(db.fieldCount, "mysql_field_count") &&
+    return library.Bind(db.query, "mysql_query") && library.Bind(db.freeResult, "mysql_free_result") && library.Bind(db.fieldCount, "mysql_field_count") &&
            library.Bind(db.numFields, "mysql_num_fields") && library.Bind(db.fetchFields, "mysql_fetch_fields") &&
            library.Bind(db.fetchRow, "mysql_fetch_row") && library.Bind(db.fetchLengths, "mysql_fetch_lengths");
-}
-
-bool BindStatements(os::SharedLibrary& library, MariaDbLibrary& db)
-{
-    return library.Bind(db.stmtInit, "mysql_stmt_init") && library.Bind(db.stmtPrepare, "mysql_stmt_prepare") &&
-           library.Bind(db.stmtBindParam, "mysql_stmt_bind_param") &&
-           library.Bind(db.stmtExecute, "mysql_stmt_execute") && library.Bind(db.stmtErrorNumber, "mysql_stmt_errno") &&
-           library.Bind(db.stmtError, "mysql_stmt_error") && library.Bind(db.stmtClose, "mysql_stmt_close");
 }
 
 bool BindNonBlocking(os::SharedLibrary& library, MariaDbLibrary& db)
@@ -38,14 +28,16 @@ bool BindNonBlocking(os::SharedLibrary& library, MariaDbLibrary& db)
            library.Bind(db.realQueryStart, "mysql_real_query_start") &&
            library.Bind(db.realQueryCont, "mysql_real_query_cont") &&
            library.Bind(db.selectDbStart, "mysql_select_db_start") &&
-           library.Bind(db.selectDbCont, "mysql_select_db_cont");
+           library.Bind(db.selectDbCont, "mysql_select_db_cont") &&
+           library.Bind(db.storeResultStart, "mysql_store_result_start") &&
+           library.Bind(db.storeResultCont, "mysql_store_result_cont") && library.Bind(db.cancel, "mariadb_cancel");
 }
 
 const MariaDbLibrary* Load()
 {
     static os::SharedLibrary library(MariaDbLibrary::kSoname);
     static MariaDbLibrary db;
-    if (!BindConnection(library, db) || !BindQueries(library, db) || !BindStatements(library, db) ||
+    if (!BindConnection(library, db) || !BindQueries(library, db) ||
         !BindNonBlocking(library, db) ||
         db.serverInit(0, nullptr, nullptr) != 0)
         return nullptr;

@@ -14,24 +14,15 @@ struct MariaDbLibrary {
     decltype(&mysql_errno) errorNumber = nullptr;
     decltype(&mysql_error) error = nullptr;
     decltype(&mysql_query) query = nullptr;
-    decltype(&mysql_real_query) realQuery = nullptr;
-    decltype(&mysql_store_result) storeResult = nullptr;
-    decltype(&mysql_use_result) useResult = nullptr;
     decltype(&mysql_free_result) freeResult = nullptr;
     decltype(&mysql_field_count) fieldCount = nullptr;
     decltype(&mysql_num_fields) numFields = nullptr;
     decltype(&mysql_fetch_fields) fetchFields = nullptr;
     decltype(&mysql_fetch_row) fetchRow = nullptr;
     decltype(&mysql_fetch_lengths) fetchLengths = nullptr;
-    decltype(&mysql_stmt_init) stmtInit = nullptr;
-    decltype(&mysql_stmt_prepare) stmtPrepare = nullptr;
-    decltype(&mysql_stmt_bind_param) stmtBindParam = nullptr;
-    decltype(&mysql_stmt_execute) stmtExecute = nullptr;
-    decltype(&mysql_stmt_errno) stmtErrorNumber = nullptr;
-    decltype(&mysql_stmt_error) stmtError = nullptr;
-    decltype(&mysql_stmt_close) stmtClose = nullptr;
-    // The non-blocking forms that let a connection be given up at a
-    // deadline or on the user's word.
+    // The non-blocking forms that let a connection or a statement be given
+    // up at a deadline or on the user's word, and the cut that makes every
+    // later read and write of a connection fail at once.
     decltype(&mysql_get_socket) getSocket = nullptr;
     decltype(&mysql_get_timeout_value_ms) timeoutValueMs = nullptr;
     decltype(&mysql_real_connect_start) realConnectStart = nullptr;
@@ -40,6 +31,9 @@ struct MariaDbLibrary {
     decltype(&mysql_real_query_cont) realQueryCont = nullptr;
     decltype(&mysql_select_db_start) selectDbStart = nullptr;
     decltype(&mysql_select_db_cont) selectDbCont = nullptr;
+    decltype(&mysql_store_result_start) storeResultStart = nullptr;
+    decltype(&mysql_store_result_cont) storeResultCont = nullptr;
+    decltype(&mariadb_cancel) cancel = nullptr;
 
     // The library's file, named in the message of a connection that
     // cannot be made without it.

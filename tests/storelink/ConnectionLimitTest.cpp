@@ -1,12 +1,13 @@
 // Connecting to a server that accepts and then stalls: the whole of the
 // connection has one limit, however the server dribbles, and a cancel from
-// another thread ends it at once.
+// another thread ends it at once, as it ends a statement the server holds.
 #include "storelink/CMySqlDataSQL.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -102,6 +103,61 @@ TEST(MySqlConnectionLimitTest, ARealServerConnectsWithTheCancelFlagClear)
     EXPECT_EQ(server->QueryValue(database, "SELECT `v` FROM `t`"), "a'b");
     EXPECT_EQ(sql->Connection(server->Server(), L"no_such_db_here", server->User(), server->Password(), 1), 0);
     EXPECT_EQ(sql->Connection(server->Server(), L"no_such_db_here", server->User(), server->Password(), 0), 1);
+}
+
+// A statement the server holds (SLEEP stands for a stalled server) was
+// bounded only by the 30 s read time-out: the cancel flag cuts it within a
+// moment, and the cut connection is dropped, not used again half-read.
+TEST(MySqlConnectionLimitTest, ACancelCutsAStatementTheServerHoldsWithinASecond)
+{
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
+    const std::wstring database = server->NewDatabase();
+    // other is a second session, to hold what the statement waits for.
+    const struct {
+        const char* what;
+        std::function<int(CDataSQL& sql, CDataSQL& other)> run;
+    } statements[] = {
+        {"a query", [](CDataSQL& sql, CDataSQL&) {
+             std::unique_ptr<SQLRows, void (*)(SQLRows*)> rows(sql.GetTables(L"SELECT SLEEP(20) AS `s`"),
+                                                               &CDataSQL::DeleteTable);
+             return rows ? 1 : 0;
+         }},
+        {"a script", [](CDataSQL& sql, CDataSQL&) { return sql.ExecSQL(L"DO SLEEP(20)"); }},
+        {"the version stamp behind a lock", [](CDataSQL& sql, CDataSQL& other) {
+             other.UpdateVersion(1);
+             other.ExecSQL(L"LOCK TABLES `site_db_version` WRITE");
+             return sql.UpdateVersion(2);
+         }},
+    };
+    for (const auto& statement : statements) {
+        SCOPED_TRACE(statement.what);
+        std::atomic<bool> cancel{false};
+        SQLPtr sql(CDataSQL::GetInstance(SQLType::MySql), &CDataSQL::DeleteSQL);
+        SQLPtr other(CDataSQL::GetInstance(SQLType::MySql), &CDataSQL::DeleteSQL);
+        sql->SetCancelFlag(&cancel);
+        for (CDataSQL* session : {sql.get(), other.get()})
+            ASSERT_EQ(session->Connection(server->Server(), database, server->User(), server->Password(), 1), 1)
+                << os::ToUtf8(session->GetErrorMsg(L""));
+        std::future<Outcome> running = std::async(std::launch::async, [&] {
+            Outcome outcome;
+            outcome.result = statement.run(*sql, *other);
+            outcome.error = sql->GetErrorMsg(L"");
+            outcome.ended = Clock::now();
+            return outcome;
+        });
+        std::this_thread::sleep_for(kCancelAfter);
+        const Clock::time_point cancelled = Clock::now();
+        cancel = true;
+        const Outcome outcome = running.get();
+        EXPECT_EQ(outcome.result, 0);
+        EXPECT_EQ(outcome.error, CMySqlDataSQL::kCancelledText) << os::ToUtf8(outcome.error);
+        EXPECT_LT(outcome.ended - cancelled, kCancelBound);
+        cancel = false;
+        EXPECT_EQ(sql->ExecSQL(L"DO 1"), 0) << "a cut connection was used again";
+        ASSERT_EQ(sql->Connection(server->Server(), database, server->User(), server->Password(), 1), 1);
+        EXPECT_EQ(sql->ExecSQL(L"DO 1"), 1) << os::ToUtf8(sql->GetErrorMsg(L""));
+    }
 }
 
 }
