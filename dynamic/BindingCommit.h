@@ -17,11 +17,12 @@ enum class BindingCommitOutcome {
 
 struct BindingCommitResult {
     BindingCommitOutcome outcome = BindingCommitOutcome::Stored;
-    std::wstring message;  // what to tell the user; empty when stored
+    std::wstring message;  // what to tell the user; empty when stored or given up
 };
 
 // chosen: the binding as the dialog gathered it (source, columns, query
 // shape); columns: the names its sample rows keep. A binding that is not a
-// list keeps one row. On failure the target is left as it was.
+// list keeps one row. The query runs behind the wait (DatabaseWait.h). On
+// failure the target is left as it was.
 BindingCommitResult CommitBinding(CDataSQL* database, CDataSourceBinding chosen,
                                   const std::set<std::wstring>& columns, CDataSourceBinding& target);

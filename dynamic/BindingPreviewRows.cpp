@@ -1,7 +1,11 @@
 #include "dynamic/BindingPreviewRows.h"
 
+#include <atomic>
 #include <map>
+#include <memory>
+#include <optional>
 
+#include "dynamic/DatabaseWait.h"
 #include "dynamic/ProjectDatabase.h"
 #include "model/CDataSourceBinding.h"
 #include "model/helpers/Catalogues.h"
@@ -15,6 +19,7 @@ namespace {
 
 constexpr std::size_t kPreviewLength = 200;
 const wchar_t kNoData[] = L"没有找到对应的数据！";
+const wchar_t kNoConnection[] = L"无法连接数据库";
 
 const CDataTableInfo* FindBoundTable(const CDataSourceBinding& binding)
 {
@@ -114,21 +119,22 @@ bool FillBindingPreviewRows(const SQLRows* result, CDataSourceBinding& binding, 
 
 std::wstring RequeryPreviewRows(const SQLScript& script, CDataSourceBinding& binding)
 {
-    SQLRows* rows = nullptr;
+    const std::optional<ProjectDatabaseLink> link = CurrentDatabaseLink();
+    if (!link)
+        return kNoConnection;
+    std::unique_ptr<SQLRows, void (*)(SQLRows*)> rows(nullptr, &CDataSQL::DeleteTable);
     std::wstring error;
-    {
-        const SqlHandle sql(OpenProjectDatabase(), &CDataSQL::DeleteSQL);
-        if (!sql)
-            return L"无法连接数据库";
-        const std::wstring query = sql->GetSQLScript(script, 0, 0);
+    // The worker reads its own copy: the binding stays the window thread's.
+    dbwait::Run([&, asked = script](const std::atomic<bool>& cancel) {
+        const SqlHandle sql = ConnectProjectDatabase(*link, cancel);
+        const std::wstring query = sql->GetSQLScript(asked, 0, 0);
         if (!query.empty())
-            rows = sql->GetTables(query);
+            rows.reset(sql->GetTables(query));
         error = sql->GetErrorMsg(L"");
-    }
+    });
     if (error.empty()) {
         const std::set<std::wstring> names(binding.script.columns.begin(), binding.script.columns.end());
-        FillBindingPreviewRows(rows, binding, names);
+        FillBindingPreviewRows(rows.get(), binding, names);
     }
-    CDataSQL::DeleteTable(rows);
     return error;
 }

@@ -29,7 +29,9 @@ std::wstring ClipPreviewText(const std::wstring& text);
 // so a huge tag costs no more than its length.
 std::wstring MarkupToPlainText(const std::wstring& text);
 
-// Runs the script's design-time query on the current project's database
-// and fills the binding's sample rows with the binding's own columns. The
-// database's error text, empty on success; the rows stay on an error.
+// Runs the script's design-time query on the current project's database,
+// connecting and querying behind the wait (DatabaseWait.h), and fills the
+// binding's sample rows with the binding's own columns. The database's
+// error text, empty on success, CDataSQL::kCancelledText when the user
+// gave the wait up; the rows stay on an error.
 std::wstring RequeryPreviewRows(const SQLScript& script, CDataSourceBinding& binding);

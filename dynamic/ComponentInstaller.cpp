@@ -1,8 +1,11 @@
 #include "dynamic/ComponentInstaller.h"
 
+#include <atomic>
+#include <optional>
 #include <set>
 
 #include "dynamic/DataFieldTypes.h"
+#include "dynamic/DatabaseWait.h"
 #include "dynamic/DataNameRules.h"
 #include "dynamic/PackageChecks.h"
 #include "dynamic/ProjectDatabase.h"
@@ -111,7 +114,7 @@ bool CComponentInstaller::InstallDataSources(DataSourceMap& sources)
     for (const auto& [name, table] : tables)
         byGuid.emplace(table.guid, name);
     std::set<std::wstring> names = LowerKeys(tables);
-    SqlHandle sql(nullptr, &CDataSQL::DeleteSQL);
+    std::vector<CDataTableInfo> added;
     for (auto& [name, incoming] : sources) {
         incoming.origin = TableOrigin::Imported;
         const auto shared = byGuid.find(incoming.guid);
@@ -132,24 +135,50 @@ bool CComponentInstaller::InstallDataSources(DataSourceMap& sources)
         tables[incoming.name] = incoming;
         names.insert(LowerCaseAZ(incoming.name));
         byGuid.emplace(incoming.guid, incoming.name);
-        if (!sql)
-            sql.reset(OpenProjectDatabase());
-        CreateTable(sql.get(), incoming);
+        added.push_back(incoming);
     }
+    CreateTables(added);
     return true;
 }
 
-void CComponentInstaller::CreateTable(CDataSQL* sql, const CDataTableInfo& table)
+void CComponentInstaller::CreateTables(const std::vector<CDataTableInfo>& added)
 {
-    if (!sql)
-        return TellPlain(kTableNotCreated + table.name);
+    if (added.empty())
+        return;
+    const std::optional<ProjectDatabaseLink> link = CurrentDatabaseLink();
+    if (!link) {
+        for (const CDataTableInfo& table : added)
+            TellPlain(kTableNotCreated + table.name);
+        return;
+    }
+    std::vector<std::wstring> failures;
+    // Connecting and creating run behind the wait; the messages wait for
+    // the window's thread.
+    const bool finished = dbwait::Run([&](const std::atomic<bool>& cancel) {
+        const SqlHandle sql = ConnectProjectDatabase(*link, cancel);
+        for (const CDataTableInfo& table : added) {
+            if (cancel)
+                return;
+            if (std::wstring failure = CreateTable(*sql, table); !failure.empty())
+                failures.push_back(std::move(failure));
+        }
+    });
+    // Given up by the user: nothing to tell.
+    if (!finished)
+        return;
+    for (const std::wstring& failure : failures)
+        TellPlain(failure);
+}
+
+std::wstring CComponentInstaller::CreateTable(CDataSQL& sql, const CDataTableInfo& table)
+{
     std::vector<SQLTableField> columns;
     BuildTableFields(table, columns);
     std::wstring statement;
-    if (sql->CreateTable(table.name, columns, statement))
-        return;
-    const std::wstring error = sql->GetErrorMsg(L"");
-    TellPlain(error.empty() ? kTableNotCreated + table.name : error);
+    if (sql.CreateTable(table.name, columns, statement))
+        return {};
+    const std::wstring error = sql.GetErrorMsg(L"");
+    return error.empty() ? kTableNotCreated + table.name : error;
 }
 
 // ---- Server events ----

@@ -59,7 +59,12 @@ private:
     // code), else renames the incoming class to the first free numbered
     // one in both scripts. False (the user told) when a script lacks it.
     bool ResolveClassClash(ServerEventRecord& incoming, const ServerEventRecord& stored);
-    void CreateTable(CDataSQL* sql, const CDataTableInfo& table);
+    // The tables of the sources added, behind the wait (DatabaseWait.h);
+    // each that cannot be made is reported, unless the user gave the wait
+    // up.
+    static void CreateTables(const std::vector<CDataTableInfo>& added);
+    // Empty when made, else what to tell.
+    static std::wstring CreateTable(CDataSQL& sql, const CDataTableInfo& table);
 
     CProjectModel& project_;
     std::wstring ownerTag_;

@@ -1,5 +1,9 @@
 #include "generate/CSQLVersionLog.h"
 
+#include <atomic>
+#include <optional>
+
+#include "dynamic/DatabaseWait.h"
 #include "dynamic/ProjectDatabase.h"
 #include "model/helpers/ClockHelpers.h"
 #include "model/helpers/TextHelpers.h"
@@ -30,11 +34,13 @@ void CSQLVersionLog::AddStatement(const std::wstring& statement)
 
 void CSQLVersionLog::StoreVersionInProjectDatabase() const
 {
-    // A database that cannot be reached is not reported: the scripts carry
-    // the version to the deployed database anyway.
-    CDataSQL* database = OpenProjectDatabase();
-    if (!database)
+    // A database that cannot be reached, or a wait the user gave up, is not
+    // reported: the scripts carry the version to the deployed database
+    // anyway.
+    const std::optional<ProjectDatabaseLink> link = CurrentDatabaseLink();
+    if (!link)
         return;
-    database->UpdateVersion(version_);
-    CDataSQL::DeleteSQL(database);
+    dbwait::Run([&, version = version_](const std::atomic<bool>& cancel) {
+        ConnectProjectDatabase(*link, cancel)->UpdateVersion(version);
+    });
 }

@@ -6,6 +6,7 @@
 #include <fmt/xchar.h>
 
 #include "dynamic/DataFieldTypes.h"
+#include "dynamic/DatabaseWait.h"
 #include "generate/CSQLVersionLog.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/Md5Helpers.h"
@@ -46,9 +47,11 @@ bool WriteWith(CProjectModel& project, const std::wstring& key, Record record)
     return false;
 }
 
+// A wait the user gave up needs no word.
 DataSourceResult Refused(const CDataSQL& database)
 {
-    return {DataSourceOutcome::DatabaseRefused, database.GetErrorMsg(L"")};
+    const std::wstring error = database.GetErrorMsg(L"");
+    return {DataSourceOutcome::DatabaseRefused, error == CDataSQL::kCancelledText ? std::wstring() : error};
 }
 
 DataSourceResult NoDatabase()
@@ -101,11 +104,12 @@ DataSourceResult CreateDataSource(const DataSourceTarget& target, const DataSour
     std::vector<SQLTableField> columns;
     BuildTableFields(record, columns);
     std::wstring sql;
-    if (!target.database->CreateTable(form.name, columns, sql))
-        return Refused(*target.database);
+    CDataSQL& database = *target.database;
+    if (!dbwait::RunOn(database, [&] { return database.CreateTable(form.name, columns, sql); }))
+        return Refused(database);
     if (!WriteWith(target.project, form.name, std::move(record))) {
         std::wstring dropped;
-        target.database->DeleteTable(form.name, dropped);
+        dbwait::RunOn(database, [&] { return database.DeleteTable(form.name, dropped); });
         return NotSaved();
     }
     target.log.AddStatement(sql);
@@ -129,7 +133,8 @@ DataSourceResult ChangeDataSource(const DataSourceTarget& target, const DataSour
     if (changes.empty())
         return {};
     std::wstring sql;
-    if (!target.database->ChangeTableField(form.name, changes, sql)) {
+    CDataSQL& database = *target.database;
+    if (!dbwait::RunOn(database, [&] { return database.ChangeTableField(form.name, changes, sql); })) {
         WriteWith(target.project, form.name, before);
         return Refused(*target.database);
     }
@@ -147,7 +152,8 @@ DataSourceResult DeleteDataSource(const DataSourceTarget& target, const std::wst
     if (!WriteWith(target.project, name, std::nullopt))
         return NotSaved();
     std::wstring sql;
-    if (!target.database->DeleteTable(name, sql)) {
+    CDataSQL& database = *target.database;
+    if (!dbwait::RunOn(database, [&] { return database.DeleteTable(name, sql); })) {
         WriteWith(target.project, name, before);
         return Refused(*target.database);
     }

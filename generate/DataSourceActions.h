@@ -9,7 +9,9 @@
 // database only then (a refused statement puts the record back and writes
 // the project again). A step that fails leaves the database, the project's
 // tables, its file and the log as they were; the log gets a statement only
-// after the database took it.
+// after the database took it. The statements run behind the wait
+// (dynamic/DatabaseWait.h); one the user gave up counts as refused, with
+// nothing to tell.
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ enum class DataSourceOutcome {
 };
 
 // message: what to show the user, empty for nothing (a failed project write
-// has told the user already).
+// has told the user already; the user gave a wait up).
 struct DataSourceResult {
     DataSourceOutcome outcome = DataSourceOutcome::Done;
     std::wstring message;

@@ -9,6 +9,7 @@
 #include "shell/CMenuTools.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "shell/CDataDialogLink.h"
+#include "shell/CDatabaseWaitLink.h"
 #include "shell/CEventDialogLink.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
@@ -37,7 +38,9 @@ CUIToolkit& ApplicationToolkit()
 }
 
 CTAVROSoftApp::CTAVROSoftApp()
-    : eventDialogs_(std::make_unique<CEventDialogLink>(*this)), dataDialogs_(std::make_unique<CDataDialogLink>(*this))
+    : eventDialogs_(std::make_unique<CEventDialogLink>(*this)),
+      dataDialogs_(std::make_unique<CDataDialogLink>(*this)),
+      databaseWaits_(std::make_unique<CDatabaseWaitLink>())
 {
 }
 

@@ -22,6 +22,7 @@
 #include "uikit/base/CUIToolkit.h"
 
 class CDataDialogLink;
+class CDatabaseWaitLink;
 class CEventDialogLink;
 class CMenuTools;
 class CProjectModel;
@@ -166,6 +167,7 @@ private:
     // The editors' hosts, installed while the application lives.
     std::unique_ptr<CEventDialogLink> eventDialogs_;
     std::unique_ptr<CDataDialogLink> dataDialogs_;
+    std::unique_ptr<CDatabaseWaitLink> databaseWaits_;
 };
 
 // The one application object of the program.

@@ -79,6 +79,9 @@ std::wstring CNDialogDataDBInfo::FillRows()
 void CNDialogDataDBInfo::RefreshData()
 {
     const std::wstring error = RequeryPreviewRows(binding_->script, working_);
+    // Given up by the user: the rows stay, nothing to tell.
+    if (error == CDataSQL::kCancelledText)
+        return;
     if (!error.empty()) {
         AppServices().ShowAlert(error, os::kPromptOk);
         return;

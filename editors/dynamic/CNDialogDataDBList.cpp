@@ -54,6 +54,8 @@ void CNDialogDataDBList::FillRows()
 void CNDialogDataDBList::RefreshData()
 {
     const std::wstring error = RequeryPreviewRows(working_.script, working_);
+    if (error == CDataSQL::kCancelledText)
+        return;
     if (!error.empty()) {
         eventdlg::PlainAlert(error);
         return;

@@ -5,7 +5,7 @@
 
 #include "dynamic/DataFieldTypes.h"
 #include "dynamic/DataNameRules.h"
-#include "editors/dynamic/ProjectDatabaseWait.h"
+#include "dynamic/ProjectDatabase.h"
 #include "editors/dynamic/CNDialogDataDBField.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"

@@ -4,6 +4,7 @@
 #include <fmt/xchar.h>
 
 #include "dynamic/BindingCommit.h"
+#include "dynamic/ProjectDatabase.h"
 #include "editors/dynamic/CDialogDataDBAdvanced.h"
 #include "editors/dynamic/CDialogDataDBOrder.h"
 #include "editors/dynamic/CDialogDataDBWhere.h"
@@ -13,7 +14,6 @@
 #include "editors/dynamic/DataDialogServices.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
-#include "editors/dynamic/ProjectDatabaseWait.h"
 #include "editors/dynamic/RecordGridRows.h"
 #include "generate/CSQLVersionLog.h"
 #include "generate/CSiteServices.h"
@@ -272,7 +272,8 @@ void CNDialogDataDBSetting::OnOK()
         return;
     const BindingCommitResult result = CommitBinding(sql_.get(), working_, names, *target_);
     if (result.outcome != BindingCommitOutcome::Stored) {
-        AppServices().ShowAlert(result.message, os::kPromptOk);
+        if (!result.message.empty())
+            AppServices().ShowAlert(result.message, os::kPromptOk);
         return;
     }
     CUIDialogShadow::OnOK();

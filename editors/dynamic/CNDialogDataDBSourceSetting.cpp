@@ -190,10 +190,11 @@ int CNDialogDataDBSourceSetting::ConnectInBackground(CDataSQL& sql, const std::w
     CUIWaitBox::Run(kConnectingText, [&](const std::atomic<bool>& cancel) {
         sql.SetCancelFlag(&cancel);
         connected = sql.Connection(c.server, database, c.user, c.password, databaseRequired);
-        // The flag goes with the box; the object stays with the dialog.
-        sql.SetCancelFlag(nullptr);
+        // What runs on the connection is cut by the same 取消.
         if (connected && then)
             then(sql);
+        // The flag goes with the box; the object stays with the dialog.
+        sql.SetCancelFlag(nullptr);
     });
     return connected;
 }
@@ -227,7 +228,8 @@ void CNDialogDataDBSourceSetting::LoadDatabaseList()
         connected.GetDataBase(listed);
         names.reset(listed);
     });
-    if (!sql)
+    // Given up by the user: nothing to tell, the list stays unloaded.
+    if (!sql || WasCancelled(*sql))
         return;
     database_->ClearOptions(false);
     if (!names || names->empty()) {
@@ -256,7 +258,7 @@ void CNDialogDataDBSourceSetting::CreateDatabase()
         return;
     int created = 0;
     SqlHandle sql = ConnectToServer([&](CDataSQL& connected) { created = connected.CreateDataBase(name); });
-    if (!sql)
+    if (!sql || WasCancelled(*sql))
         return;
     if (created) {
         database_->AddOption(name, 0, -1, -1);
