@@ -2,10 +2,18 @@
 // designer: the connection runs behind a waiting box that keeps painting
 // and answers clicks, 取消 ends the wait within a second, and a server that
 // dribbles its greeting is given up within the limit with a clear message.
+// A real server behind a relay that stalls part-way shows the same for the
+// waits after connecting and for the user actions outside the settings.
 #include "support/DesignerOnX.h"
+#include "support/MariaDbServer.h"
 #include "support/StallingDatabasePeer.h"
+#include "support/StallingDatabaseRelay.h"
+
+#include "platform/os/CodePage.h"
 
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,17 +47,19 @@ protected:
         ASSERT_TRUE(WaitForWindow(kSetupCaption)) << MapText();
     }
 
-    void PointAt(const tavrotest::StallingDatabasePeer& peer)
+    // Clicks into the field a label names and types text over what it held.
+    void Retype(const std::string& label, std::size_t longest, const std::string& text)
     {
-        const std::optional<UiNode> server = WaitForSteady(
-            [](const UiMap& map) { return FieldFor(map, "1、请填写服务器名称(E)："); });
-        ASSERT_TRUE(server) << MapText();
-        Click(*server);
+        const std::optional<UiNode> field = WaitForSteady([&](const UiMap& map) { return FieldFor(map, label); });
+        ASSERT_TRUE(field) << MapText();
+        Click(*field);
         Key("End");
-        for (std::size_t i = 0; i < kLongestAddress; ++i)
+        for (std::size_t i = 0; i < longest; ++i)
             Key("BackSpace");
-        Type("127.0.0.1:" + std::to_string(peer.Port()));
+        Type(text);
     }
+
+    void PointAt(int port) { Retype("1、请填写服务器名称(E)：", kLongestAddress, "127.0.0.1:" + std::to_string(port)); }
 
     // The 确定 of the settings dialog, not of the new-project dialog below.
     void PressSetupOk()
@@ -74,6 +84,28 @@ protected:
         return pixels;
     }
 
+    // The waiting box shows, keeps painting its running bar, and its 取消
+    // ends the wait within a second with nothing to tell.
+    void ExpectPaintingWaitCancelled(const std::string& name)
+    {
+        const std::optional<UiNode> box = WaitForWindow(kWaitCaption);
+        ASSERT_TRUE(box) << MapText();
+        const std::vector<std::uint32_t> before = BarPixels(*box);
+        std::this_thread::sleep_for(kRunnerMoves);
+        EXPECT_NE(BarPixels(*box), before) << "the waiting box stopped painting";
+        Screenshot(name);
+        const std::optional<UiNode> cancel = WaitForNode([&](const UiNode& node) {
+            return node.item && node.text == "取消" && node.left >= box->left && node.right <= box->right &&
+                   node.top >= box->top && node.bottom <= box->bottom;
+        });
+        ASSERT_TRUE(cancel) << MapText();
+        const Clock::time_point cancelled = Clock::now();
+        Click(*cancel);
+        EXPECT_TRUE(WaitForGone(kWaitCaption, kWaitBound));
+        EXPECT_LT(Clock::now() - cancelled, kCancelBound);
+        EXPECT_FALSE(Map().FindClass("CUIAlert")) << MapText();
+    }
+
     static bool AlertStarts(const UiMap& map, const std::string& start)
     {
         const std::optional<UiNode> alert = map.FindClass("CUIAlert");
@@ -94,29 +126,15 @@ TEST_F(DatabaseWaitTest, AStalledServerKeepsTheWindowAnsweringAndIsCancelledOrGi
     OpenDatabaseSettings();
 
     // A silent server: the box paints its running bar and 取消 ends it.
-    PointAt(silent);
+    PointAt(silent.Port());
     PressSetupOk();
-    const std::optional<UiNode> box = WaitForWindow(kWaitCaption);
-    ASSERT_TRUE(box) << MapText();
-    const std::vector<std::uint32_t> before = BarPixels(*box);
-    std::this_thread::sleep_for(kRunnerMoves);
-    EXPECT_NE(BarPixels(*box), before) << "the waiting box stopped painting";
-    Screenshot("waiting");
-    const std::optional<UiNode> cancel = WaitForNode([&](const UiNode& node) {
-        return node.item && node.text == "取消" && node.left >= box->left && node.right <= box->right;
-    });
-    ASSERT_TRUE(cancel) << MapText();
-    const Clock::time_point cancelled = Clock::now();
-    Click(*cancel);
-    EXPECT_TRUE(WaitForGone(kWaitCaption, kWaitBound));
-    EXPECT_LT(Clock::now() - cancelled, kCancelBound);
+    ExpectPaintingWaitCancelled("waiting");
     EXPECT_EQ(silent.Accepted(), 1);
-    // Cancelled by the user: nothing to tell, the form stays to mend.
-    EXPECT_FALSE(Map().FindClass("CUIAlert")) << MapText();
+    // Cancelled by the user: the form stays to mend.
     EXPECT_TRUE(Map().FindWindow(kSetupCaption)) << MapText();
 
     // A server that sends a byte every 2 s is given up within the limit.
-    PointAt(trickling);
+    PointAt(trickling.Port());
     const Clock::time_point pressed = Clock::now();
     PressSetupOk();
     ASSERT_TRUE(WaitForWindow(kWaitCaption)) << MapText();
@@ -126,6 +144,62 @@ TEST_F(DatabaseWaitTest, AStalledServerKeepsTheWindowAnsweringAndIsCancelledOrGi
     EXPECT_FALSE(Map().FindWindow(kWaitCaption)) << MapText();
     Screenshot("timed-out");
     EXPECT_EQ(trickling.Accepted(), 1);
+}
+
+// A server that takes a statement and never answers, after connecting: in
+// 数据源配置 listing the databases, and, once the project is made, on the
+// user actions that reach the project's database from elsewhere. Each wait
+// paints and 取消 ends it within a second, reporting nothing.
+TEST_F(DatabaseWaitTest, AServerStalledAfterConnectingIsCutByCancelInEveryWait)
+{
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
+    const std::string database = os::ToUtf8(server->NewDatabase());
+    const std::string address = os::ToUtf8(server->Server());
+    tavrotest::StallingDatabaseRelay relay(std::stoi(address.substr(address.rfind(':') + 1)));
+    Start();
+    OpenDatabaseSettings();
+    PointAt(relay.Port());
+    Retype("用户名(P)：", kLongestAddress, os::ToUtf8(server->User()));
+    Retype("密码(P)：", kLongestAddress, os::ToUtf8(server->Password()));
+
+    // Listing the databases: connected, then the list never comes.
+    const auto databaseList = [](const UiMap& map) { return FieldFor(map, "3、在服务器上选择或新建数据库(S)："); };
+    relay.HoldStatement("SHOW DATABASES");
+    const std::optional<UiNode> list = WaitForSteady(databaseList);
+    ASSERT_TRUE(list) << MapText();
+    Click(*list);
+    ExpectPaintingWaitCancelled("listing");
+    EXPECT_EQ(relay.Held(), 1);
+    EXPECT_TRUE(Map().FindWindow(kSetupCaption)) << MapText();
+
+    // The same list loads from a server that answers, and the project is made.
+    relay.HoldStatement("");
+    Click(*list);
+    ASSERT_TRUE(ClickText(database)) << MapText();
+    PressSetupOk();
+    const std::string title = "shop[" + (sites_.Path() / "shop").string() + "] - " + tavrotest::DesignerProcess::kTitle;
+    ASSERT_TRUE(WaitForWindow(title, kStartLimit)) << MapText();
+    ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogLoading"); })) << MapText();
+
+    // The user actions that reach the project's database from elsewhere.
+    const struct {
+        const char* name;
+        std::function<void()> stall;
+        std::vector<std::string> menu;
+        const char* opens;
+    } actions[] = {
+        {"data-source-list", [&] { relay.HoldNewConnections(true); }, {"项目(P)", "数据源列表(T)"}, "数据源列表"},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.name);
+        action.stall();
+        ASSERT_TRUE(OpenMenu(action.menu)) << MapText();
+        ExpectPaintingWaitCancelled(action.name);
+        EXPECT_TRUE(WaitForWindow(action.opens)) << MapText();
+        Key("Escape");
+        EXPECT_TRUE(WaitForGone(action.opens));
+    }
 }
 
 }

@@ -1,0 +1,164 @@
+#include "support/StallingDatabaseRelay.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace tavrotest {
+namespace {
+
+constexpr int kLoopWakeMs = 20;
+constexpr std::size_t kHeaderSize = 4;
+// The first byte of a statement's packet, and the sequence number a
+// command packet starts with (the handshake's replies count on from 1).
+constexpr unsigned char kQueryCommand = 0x03;
+constexpr unsigned char kCommandSequence = 0;
+
+int Listen(int& port)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(listener, 8) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("the stalling relay cannot listen on a loopback port");
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
+int ConnectTo(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
+void SendAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return;
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+}
+
+}
+
+StallingDatabaseRelay::StallingDatabaseRelay(int serverPort) : serverPort_(serverPort)
+{
+    listener_ = Listen(port_);
+    thread_ = std::thread([this] { Serve(); });
+}
+
+StallingDatabaseRelay::~StallingDatabaseRelay()
+{
+    stop_ = true;
+    thread_.join();
+    for (const Link& link : links_)
+        for (const int fd : {link.client, link.server})
+            if (fd >= 0)
+                close(fd);
+    close(listener_);
+}
+
+void StallingDatabaseRelay::HoldStatement(const std::string& start)
+{
+    const std::lock_guard<std::mutex> guard(lock_);
+    heldStart_ = start;
+}
+
+bool StallingDatabaseRelay::IsHeld(const std::string& payload)
+{
+    const std::lock_guard<std::mutex> guard(lock_);
+    return !heldStart_.empty() && payload.size() > 1 && static_cast<unsigned char>(payload[0]) == kQueryCommand &&
+           payload.compare(1, heldStart_.size(), heldStart_) == 0;
+}
+
+void StallingDatabaseRelay::Serve()
+{
+    while (!stop_) {
+        std::vector<pollfd> waits{{listener_, POLLIN, 0}};
+        for (const Link& link : links_) {
+            waits.push_back({link.held ? -1 : link.client, POLLIN, 0});
+            waits.push_back({link.held ? -1 : link.server, POLLIN, 0});
+        }
+        if (poll(waits.data(), waits.size(), kLoopWakeMs) <= 0)
+            continue;
+        if (waits[0].revents & POLLIN)
+            Accept();
+        for (std::size_t i = 0; i < links_.size() && 1 + 2 * i + 1 < waits.size(); ++i) {
+            Link& link = links_[i];
+            const bool open = (!(waits[1 + 2 * i].revents & (POLLIN | POLLHUP)) || Pass(link, true)) &&
+                              (!(waits[2 + 2 * i].revents & (POLLIN | POLLHUP)) || Pass(link, false));
+            if (!open) {
+                close(link.client);
+                close(link.server);
+                link.client = link.server = -1;
+                link.held = true;
+            }
+        }
+    }
+}
+
+void StallingDatabaseRelay::Accept()
+{
+    const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0)
+        return;
+    ++accepted_;
+    if (holdNew_) {
+        links_.push_back({client, -1, true, {}});
+        return;
+    }
+    links_.push_back({client, ConnectTo(serverPort_), false, {}});
+}
+
+bool StallingDatabaseRelay::Pass(Link& link, bool clientSide)
+{
+    char buffer[16384];
+    const ssize_t got = recv(clientSide ? link.client : link.server, buffer, sizeof(buffer), 0);
+    if (got <= 0)
+        return false;
+    if (!clientSide) {
+        SendAll(link.client, buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+    link.fromClient.append(buffer, static_cast<std::size_t>(got));
+    PassClientPackets(link);
+    return true;
+}
+
+void StallingDatabaseRelay::PassClientPackets(Link& link)
+{
+    while (!link.held && link.fromClient.size() >= kHeaderSize) {
+        const auto* header = reinterpret_cast<const unsigned char*>(link.fromClient.data());
+        const std::size_t length = header[0] | (header[1] << 8) | (header[2] << 16);
+        if (link.fromClient.size() < kHeaderSize + length)
+            return;
+        const std::string payload = link.fromClient.substr(kHeaderSize, length);
+        if (header[3] == kCommandSequence && IsHeld(payload)) {
+            link.held = true;
+            ++held_;
+            return;
+        }
+        SendAll(link.server, link.fromClient.data(), kHeaderSize + length);
+        link.fromClient.erase(0, kHeaderSize + length);
+    }
+}
+
+}

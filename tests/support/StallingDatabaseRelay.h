@@ -1,0 +1,66 @@
+#pragma once
+// A database server that stalls part-way: a loopback port relaying every
+// connection to a real server, until the test says where to stop. A
+// statement beginning with the held text is swallowed, and nothing more
+// passes on that connection either way, so the client waits on a server
+// that took its statement and never answers; held new connections are
+// accepted and never relayed, a silent server. Serves until the object
+// goes; its loop wakes every few milliseconds.
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavrotest {
+
+class StallingDatabaseRelay {
+public:
+    explicit StallingDatabaseRelay(int serverPort);
+    ~StallingDatabaseRelay();
+    StallingDatabaseRelay(const StallingDatabaseRelay&) = delete;
+    StallingDatabaseRelay& operator=(const StallingDatabaseRelay&) = delete;
+
+    int Port() const { return port_; }
+    // Statements beginning with the text are held from now on; empty holds
+    // none.
+    void HoldStatement(const std::string& start);
+    void HoldNewConnections(bool hold) { holdNew_ = hold; }
+    // Statements held so far.
+    int Held() const { return held_.load(); }
+    // Connections accepted so far.
+    int Accepted() const { return accepted_.load(); }
+
+private:
+    // One client and its connection to the server; server -1 while the
+    // client is held silent.
+    struct Link {
+        int client = -1;
+        int server = -1;
+        bool held = false;
+        std::string fromClient;  // bytes of a packet not yet whole
+    };
+
+    void Serve();
+    void Accept();
+    // Moves what is waiting on one side to the other; false once either
+    // side has closed.
+    bool Pass(Link& link, bool clientSide);
+    // Passes whole packets of the client on, until a held statement.
+    void PassClientPackets(Link& link);
+    bool IsHeld(const std::string& payload);
+
+    int serverPort_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::mutex lock_;
+    std::string heldStart_;
+    std::atomic<bool> holdNew_{false};
+    std::atomic<int> held_{0};
+    std::atomic<int> accepted_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<Link> links_;
+    std::thread thread_;
+};
+
+}
