@@ -6,12 +6,15 @@
 // waits after connecting and for the user actions outside the settings.
 #include "support/DesignerOnX.h"
 #include "support/MariaDbServer.h"
+#include "support/PackageFixtures.h"
 #include "support/StallingDatabasePeer.h"
 #include "support/StallingDatabaseRelay.h"
 
+#include "model/helpers/Catalogues.h"
 #include "platform/os/CodePage.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -27,7 +30,6 @@ using tavrotest::UiNode;
 constexpr auto kCancelBound = std::chrono::seconds(1);
 constexpr auto kWaitBound = std::chrono::seconds(15);
 constexpr auto kRunnerMoves = std::chrono::milliseconds(400);
-constexpr std::size_t kLongestAddress = 16;  // "127.0.0.1:65535"
 const char kSetupCaption[] = "数据源配置";
 const char kWaitCaption[] = "请稍候";
 const char kTimedOutStart[] = "连接数据库超时";
@@ -48,18 +50,17 @@ protected:
     }
 
     // Clicks into the field a label names and types text over what it held.
-    void Retype(const std::string& label, std::size_t longest, const std::string& text)
+    void Retype(const std::string& label, const std::string& text)
     {
         const std::optional<UiNode> field = WaitForSteady([&](const UiMap& map) { return FieldFor(map, label); });
         ASSERT_TRUE(field) << MapText();
         Click(*field);
-        Key("End");
-        for (std::size_t i = 0; i < longest; ++i)
-            Key("BackSpace");
+        Key("ctrl+a");
+        Key("BackSpace");
         Type(text);
     }
 
-    void PointAt(int port) { Retype("1、请填写服务器名称(E)：", kLongestAddress, "127.0.0.1:" + std::to_string(port)); }
+    void PointAt(int port) { Retype("1、请填写服务器名称(E)：", "127.0.0.1:" + std::to_string(port)); }
 
     // The 确定 of the settings dialog, not of the new-project dialog below.
     void PressSetupOk()
@@ -160,8 +161,8 @@ TEST_F(DatabaseWaitTest, AServerStalledAfterConnectingIsCutByCancelInEveryWait)
     Start();
     OpenDatabaseSettings();
     PointAt(relay.Port());
-    Retype("用户名(P)：", kLongestAddress, os::ToUtf8(server->User()));
-    Retype("密码(P)：", kLongestAddress, os::ToUtf8(server->Password()));
+    Retype("用户名(P)：", os::ToUtf8(server->User()));
+    Retype("密码(P)：", os::ToUtf8(server->Password()));
 
     // Listing the databases: connected, then the list never comes.
     const auto databaseList = [](const UiMap& map) { return FieldFor(map, "3、在服务器上选择或新建数据库(S)："); };
@@ -182,24 +183,50 @@ TEST_F(DatabaseWaitTest, AServerStalledAfterConnectingIsCutByCancelInEveryWait)
     ASSERT_TRUE(WaitForWindow(title, kStartLimit)) << MapText();
     ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogLoading"); })) << MapText();
 
-    // The user actions that reach the project's database from elsewhere.
+    // The user actions that reach the project's database from elsewhere:
+    // what stalls, the steps up to the wait, and the window left to close.
+    const std::filesystem::path package = sites_.Path() / "news.exeqel";
+    tavrotest::WriteEventPackage(package, kProjectPhp, {{L"news", tavrotest::NewsSource()}},
+                                 tavrotest::PackagedEvent(L"getnews", L"GetNews", L'3'));
     const struct {
         const char* name;
         std::function<void()> stall;
-        std::vector<std::string> menu;
-        const char* opens;
+        std::function<void()> reach;
+        const char* left;
     } actions[] = {
-        {"data-source-list", [&] { relay.HoldNewConnections(true); }, {"项目(P)", "数据源列表(T)"}, "数据源列表"},
+        {"data-source-list", [&] { relay.HoldNewConnections(true); },
+         [&] { ASSERT_TRUE(OpenMenu({"项目(P)", "数据源列表(T)"})) << MapText(); }, "数据源列表"},
+        {"event-package-tables",
+         [&] {
+             relay.HoldNewConnections(false);
+             relay.HoldStatement("CREATE TABLE");
+         },
+         [&] {
+             ASSERT_TRUE(OpenMenu({"项目(P)", "页面脚本事件(E)"})) << MapText();
+             const std::optional<UiNode> list = WaitForWindow("事件列表");
+             ASSERT_TRUE(list) << MapText();
+             const std::optional<UiNode> grid = WaitForNode([&](const UiNode& node) {
+                 return node.className == "CGridViewWnd" && node.left >= list->left && node.right <= list->right;
+             });
+             ASSERT_TRUE(grid) << MapText();
+             Click(*grid, 3);
+             ASSERT_TRUE(ClickText("导入(M)")) << MapText();
+             ASSERT_TRUE(WaitForWindow("打开")) << MapText();
+             Retype("位置：", package.string());
+             Key("Return");
+         },
+         "事件列表"},
     };
     for (const auto& action : actions) {
         SCOPED_TRACE(action.name);
         action.stall();
-        ASSERT_TRUE(OpenMenu(action.menu)) << MapText();
+        action.reach();
         ExpectPaintingWaitCancelled(action.name);
-        EXPECT_TRUE(WaitForWindow(action.opens)) << MapText();
+        EXPECT_TRUE(WaitForWindow(action.left)) << MapText();
         Key("Escape");
-        EXPECT_TRUE(WaitForGone(action.opens));
+        EXPECT_TRUE(WaitForGone(action.left));
     }
+    EXPECT_EQ(relay.Held(), 2);
 }
 
 }
