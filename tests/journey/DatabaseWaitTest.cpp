@@ -60,6 +60,46 @@ protected:
         Type(text);
     }
 
+    // The edit labelled so inside the window of that caption.
+    static std::optional<UiNode> FieldIn(const UiMap& map, const std::string& caption, const std::string& label)
+    {
+        const std::optional<UiNode> window = map.FindWindow(caption);
+        if (!window)
+            return std::nullopt;
+        for (const UiNode& node : map.Descendants(*window)) {
+            if (!node.item || node.text != label)
+                continue;
+            std::optional<UiNode> edit = map.Parent(node);
+            if (edit)
+                edit->left = node.right;
+            return edit;
+        }
+        return std::nullopt;
+    }
+
+    void RetypeIn(const std::string& caption, const std::string& label, const std::string& text)
+    {
+        const std::optional<UiNode> field =
+            WaitForSteady([&](const UiMap& map) { return FieldIn(map, caption, label); });
+        ASSERT_TRUE(field) << MapText();
+        Click(*field);
+        Key("ctrl+a");
+        Key("BackSpace");
+        Type(text);
+    }
+
+    // Clicks the first node showing the text inside the window of that caption.
+    void ClickIn(const std::string& caption, const std::string& text, int button = 1)
+    {
+        const std::optional<UiNode> node = WaitForNode([&](const UiNode& n) {
+            const std::optional<UiNode> window = Map().FindWindow(caption);
+            return window && n.text == text && n.left >= window->left && n.right <= window->right &&
+                   n.top >= window->top && n.bottom <= window->bottom;
+        });
+        ASSERT_TRUE(node) << MapText();
+        Click(*node, button);
+    }
+
     void PointAt(int port) { Retype("1、请填写服务器名称(E)：", "127.0.0.1:" + std::to_string(port)); }
 
     // The 确定 of the settings dialog, not of the new-project dialog below.
@@ -227,6 +267,45 @@ TEST_F(DatabaseWaitTest, AServerStalledAfterConnectingIsCutByCancelInEveryWait)
         EXPECT_TRUE(WaitForGone(action.left));
     }
     EXPECT_EQ(relay.Held(), 2);
+
+    // A new data source: its table, then the version stamp the SQL log
+    // keeps in the database. A cancelled table leaves the dialog open and
+    // silent; a cancelled stamp leaves the source made.
+    ASSERT_TRUE(OpenMenu({"项目(P)", "数据源列表(T)"})) << MapText();
+    ASSERT_TRUE(WaitForWindow("数据源列表")) << MapText();
+    ClickIn("数据源列表", "新建(N)");
+    ASSERT_TRUE(WaitForWindow("新建数据源")) << MapText();
+    RetypeIn("新建数据源", "名称：", "articles");
+    RetypeIn("新建数据源", "别名：", "Articles");
+    const std::optional<UiNode> fields = WaitForNode([&](const UiNode& node) {
+        const std::optional<UiNode> editor = Map().FindWindow("新建数据源");
+        return editor && node.className == "CGridViewWnd" && node.left >= editor->left && node.right <= editor->right;
+    });
+    ASSERT_TRUE(fields) << MapText();
+    Click(*fields, 3);
+    ASSERT_TRUE(ClickText("添加(A)")) << MapText();
+    ASSERT_TRUE(WaitForWindow("数据源字段")) << MapText();
+    RetypeIn("数据源字段", "名称：", "title");
+    ClickIn("数据源字段", "确定");
+    ASSERT_TRUE(WaitForGone("数据源字段")) << MapText();
+    const struct {
+        const char* name;
+        const char* held;
+    } steps[] = {{"new-source-table", "CREATE TABLE `articles`"}, {"version-stamp", "INSERT INTO `site_db_version`"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        relay.HoldStatement(step.held);
+        const int heldBefore = relay.Held();
+        ClickIn("新建数据源", "确定");
+        ASSERT_TRUE(WaitForText("确定要新建数据源？")) << MapText();
+        Key("Return");
+        ExpectPaintingWaitCancelled(step.name);
+        EXPECT_EQ(relay.Held(), heldBefore + 1);
+    }
+    EXPECT_TRUE(WaitForGone("新建数据源")) << MapText();
+    EXPECT_EQ(server->QueryValue(os::FromUtf8(database), "SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                                         "table_schema = DATABASE() AND table_name = 'articles'"),
+              "1");
 }
 
 }
