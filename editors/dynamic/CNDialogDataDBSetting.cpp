@@ -72,6 +72,7 @@ constexpr int kFixedWidth = 590;
 CNDialogDataDBSetting::CNDialogDataDBSetting(CDataSourceBinding* target)
     : target_(target), sql_(OpenProjectDatabaseWaiting())
 {
+    connectionCut_ = WasCut();
     SetTitle(kTitle);
     if (target_) {
         working_ = *target_;
@@ -260,6 +261,8 @@ void CNDialogDataDBSetting::OnOK()
     working_.script.tableName = source->name;
     working_.script.tableId = source->guid;
     working_.script.queryType = kDesignScriptMode;
+    if (!EnsureConnection())
+        return;
     if (!sql_) {
         AppServices().ShowAlert(L"无法找到数据源", os::kPromptOk);
         return;
@@ -271,12 +274,27 @@ void CNDialogDataDBSetting::OnOK()
     if (AppServices().ShowAlert(kSaveQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     const BindingCommitResult result = CommitBinding(sql_.get(), working_, names, *target_);
+    connectionCut_ = WasCut();
     if (result.outcome != BindingCommitOutcome::Stored) {
         if (!result.message.empty())
             AppServices().ShowAlert(result.message, os::kPromptOk);
         return;
     }
     CUIDialogShadow::OnOK();
+}
+
+bool CNDialogDataDBSetting::WasCut() const
+{
+    return sql_ && sql_->GetErrorMsg(L"") == CDataSQL::kCancelledText;
+}
+
+bool CNDialogDataDBSetting::EnsureConnection()
+{
+    if (!connectionCut_)
+        return true;
+    sql_ = OpenProjectDatabaseWaiting();
+    connectionCut_ = WasCut();
+    return !connectionCut_;
 }
 
 bool CNDialogDataDBSetting::IsBindingUnchanged(const std::wstring& preview) const
@@ -379,8 +397,11 @@ void CNDialogDataDBSetting::DeleteSource()
     CProjectModel* project = StoreServices().GetCurrentProject();
     if (!project)
         return;
+    if (!EnsureConnection())
+        return;
     const DataSourceResult result =
         DeleteDataSource({*project, sql_.get(), SiteServices().GetVersionLog()}, menuItem_->id);
+    connectionCut_ = WasCut();
     if (result.outcome == DataSourceOutcome::Done) {
         list_->DeleteItem(menuItem_, true);
         menuItem_ = nullptr;

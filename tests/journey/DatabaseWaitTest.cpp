@@ -31,6 +31,7 @@ constexpr auto kCancelBound = std::chrono::seconds(1);
 constexpr auto kWaitBound = std::chrono::seconds(15);
 constexpr auto kRunnerMoves = std::chrono::milliseconds(400);
 const char kSetupCaption[] = "数据源配置";
+constexpr int kCheckCellWidth = 28;
 const char kWaitCaption[] = "请稍候";
 const char kTimedOutStart[] = "连接数据库超时";
 
@@ -98,6 +99,25 @@ protected:
         });
         ASSERT_TRUE(node) << MapText();
         Click(*node, button);
+    }
+
+    // A new page in the open project, through the file pane, open in its
+    // tab.
+    testing::AssertionResult OpenPage()
+    {
+        if (testing::AssertionResult clicked = ClickText("shop", 3); !clicked)
+            return clicked;
+        if (testing::AssertionResult opened = OpenMenu({"添加(A)", "新建文件(F)"}); !opened)
+            return opened;
+        if (!WaitForWindow("新建页面"))
+            return testing::AssertionFailure() << "no 新建页面";
+        ClickIn("新建页面", "确定");
+        if (!WaitForMap([](const UiMap& map) {
+                const std::optional<UiNode> tabs = map.FindClass("CUITabTitles");
+                return tabs && !map.Items(*tabs).empty() && !map.FindWindow("新建页面");
+            }))
+            return testing::AssertionFailure() << "the new page did not open";
+        return testing::AssertionSuccess();
     }
 
     void PointAt(int port) { Retype("1、请填写服务器名称(E)：", "127.0.0.1:" + std::to_string(port)); }
@@ -306,6 +326,57 @@ TEST_F(DatabaseWaitTest, AServerStalledAfterConnectingIsCutByCancelInEveryWait)
     EXPECT_EQ(server->QueryValue(os::FromUtf8(database), "SELECT COUNT(*) FROM information_schema.tables WHERE "
                                                          "table_schema = DATABASE() AND table_name = 'articles'"),
               "1");
+    ClickIn("数据源列表", "关闭");
+    ASSERT_TRUE(WaitForGone("数据源列表")) << MapText();
+
+    // A page binds the source as a list: the picker's query for the sample
+    // rows, then the data viewer's 刷新数据(R), each waiting on a held SELECT.
+    ASSERT_TRUE(OpenPage()) << MapText();
+    ClickText("页面组件列表");
+    ASSERT_TRUE(ClickText("页面组件列表", 3)) << MapText();
+    ASSERT_TRUE(ClickText("列表数据(L)")) << MapText();
+    ASSERT_TRUE(WaitForWindow("数据源列表")) << MapText();
+    const std::optional<UiNode> source = WaitForNode(
+        [](const UiNode& node) { return node.item && node.text.rfind("articles", 0) == 0; });
+    ASSERT_TRUE(source) << MapText();
+    Click(*source);
+    // The column's name cell; its check cell is the one left of it.
+    std::optional<UiNode> column = WaitForSteady([](const UiMap& map) -> std::optional<UiNode> {
+        const std::optional<UiNode> picker = map.FindWindow("数据源列表");
+        std::optional<UiNode> cell;
+        if (picker)
+            for (const UiNode& node : map.Descendants(*picker))
+                if (node.item && node.text == "title" && (!cell || node.left > cell->left))
+                    cell = node;
+        return cell;
+    });
+    ASSERT_TRUE(column) << MapText();
+    column->right = column->left - 2;
+    column->left -= kCheckCellWidth;
+    Click(*column);
+    relay.HoldStatement("SELECT");
+    ClickIn("数据源列表", "确定");
+    ASSERT_TRUE(WaitForText("确定要保存数据配置？")) << MapText();
+    Key("Return");
+    ExpectPaintingWaitCancelled("binding-rows");
+    EXPECT_TRUE(Map().FindWindow("数据源列表")) << "a cancelled query keeps the picker open";
+    relay.HoldStatement("");
+    ClickIn("数据源列表", "确定");
+    ASSERT_TRUE(WaitForText("确定要保存数据配置？")) << MapText();
+    Key("Return");
+    ASSERT_TRUE(WaitForGone("数据源列表")) << MapText();
+
+    const std::optional<UiNode> bound = WaitForNode(
+        [](const UiNode& node) { return node.item && node.text.find("列表数据") != std::string::npos; });
+    ASSERT_TRUE(bound) << MapText();
+    DoubleClick(*bound);
+    ASSERT_TRUE(WaitForWindow("数据源列表")) << MapText();
+    relay.HoldStatement("SELECT");
+    ClickIn("数据源列表", "刷新数据(R)");
+    ExpectPaintingWaitCancelled("data-preview");
+    EXPECT_TRUE(Map().FindWindow("数据源列表")) << "a cancelled refresh keeps the viewer open";
+    Key("Escape");
+    EXPECT_TRUE(WaitForGone("数据源列表"));
 }
 
 }
