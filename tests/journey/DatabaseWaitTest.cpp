@@ -31,9 +31,14 @@ constexpr auto kCancelBound = std::chrono::seconds(1);
 constexpr auto kWaitBound = std::chrono::seconds(15);
 constexpr auto kRunnerMoves = std::chrono::milliseconds(400);
 const char kSetupCaption[] = "数据源配置";
-constexpr int kCheckCellWidth = 28;
+const char kServerHeading[] = "1、请填写服务器名称(E)：";
 const char kWaitCaption[] = "请稍候";
 const char kTimedOutStart[] = "连接数据库超时";
+// The picker's check column, left of a column's name.
+constexpr int kCheckCellWidth = 28;
+const wchar_t kComponentId[] = L"0123456789abcdef0123456789abcdef";
+const wchar_t kNotesGuid[] = L"fedcba9876543210fedcba9876543210";
+const char kComponentTitle[] = "笔记组件";
 
 class DatabaseWaitTest : public tavrotest::DesignerOnX {
 protected:
@@ -120,7 +125,151 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    void PointAt(int port) { Retype("1、请填写服务器名称(E)：", "127.0.0.1:" + std::to_string(port)); }
+    // A PHP template component bringing the data source "notes" and an
+    // event of its own, packed in the sites folder.
+    std::filesystem::path NotesComponent()
+    {
+        const std::filesystem::path work = sites_.Path() / "component";
+        std::filesystem::create_directories(work / "page");
+        tavrotest::ComponentFixture fixture;
+        fixture.id = kComponentId;
+        fixture.name = L"notes.tqel";
+        fixture.title = os::FromUtf8(kComponentTitle);
+        fixture.kind = kProjectPhp;
+        fixture.page = work / "page" / "notes.tqel";
+        const ServerEventRecord event = tavrotest::PackagedEvent(L"getnotes", L"GetNotes", L'4');
+        tavrotest::WriteComponentPage(fixture.page, kComponentId, event.name);
+        CDataTableInfo notes = tavrotest::NewsSource(L"sign-notes");
+        notes.name = L"notes";
+        notes.guid = kNotesGuid;
+        fixture.sources = {{notes.name, notes}};
+        fixture.events = {{event.name, event}};
+        return tavrotest::WriteComponentPackage(work, fixture);
+    }
+
+    // An event package bringing the data source "news", in the sites folder.
+    std::filesystem::path EventPackage()
+    {
+        const std::filesystem::path package = sites_.Path() / "news.exeqel";
+        tavrotest::WriteEventPackage(package, kProjectPhp, {{L"news", tavrotest::NewsSource()}},
+                                     tavrotest::PackagedEvent(L"getnews", L"GetNews", L'3'));
+        return package;
+    }
+
+    // 事件列表's 导入(M) with the package typed into 打开.
+    void ImportEventPackage(const std::filesystem::path& package)
+    {
+        ASSERT_TRUE(OpenMenu({"项目(P)", "页面脚本事件(E)"})) << MapText();
+        ASSERT_TRUE(WaitForWindow("事件列表")) << MapText();
+        const std::optional<UiNode> grid = GridIn("事件列表");
+        ASSERT_TRUE(grid) << MapText();
+        Click(*grid, 3);
+        ASSERT_TRUE(ClickText("导入(M)")) << MapText();
+        ChooseFile(package);
+    }
+
+    void ChooseFile(const std::filesystem::path& path)
+    {
+        ASSERT_TRUE(WaitForWindow("打开")) << MapText();
+        Retype("位置：", path.string());
+        Key("Return");
+        ASSERT_TRUE(WaitForGone("打开")) << MapText();
+    }
+
+    std::optional<UiNode> GridIn(const std::string& caption)
+    {
+        return WaitForNode([&](const UiNode& node) {
+            const std::optional<UiNode> window = Map().FindWindow(caption);
+            return window && node.className == "CGridViewWnd" && node.left >= window->left &&
+                   node.right <= window->right;
+        });
+    }
+
+    // 数据源列表's 新建(N), filled with the name and one text column.
+    void NewDataSource(const std::string& name, const std::string& column)
+    {
+        ASSERT_TRUE(OpenMenu({"项目(P)", "数据源列表(T)"})) << MapText();
+        ASSERT_TRUE(WaitForWindow("数据源列表")) << MapText();
+        ClickIn("数据源列表", "新建(N)");
+        ASSERT_TRUE(WaitForWindow("新建数据源")) << MapText();
+        RetypeIn("新建数据源", "名称：", name);
+        RetypeIn("新建数据源", "别名：", name);
+        const std::optional<UiNode> fields = GridIn("新建数据源");
+        ASSERT_TRUE(fields) << MapText();
+        Click(*fields, 3);
+        ASSERT_TRUE(ClickText("添加(A)")) << MapText();
+        ASSERT_TRUE(WaitForWindow("数据源字段")) << MapText();
+        RetypeIn("数据源字段", "名称：", column);
+        ClickIn("数据源字段", "确定");
+        ASSERT_TRUE(WaitForGone("数据源字段")) << MapText();
+    }
+
+    // The window's 确定, then yes to its question.
+    void ConfirmIn(const std::string& caption, const std::string& question)
+    {
+        ClickIn(caption, "确定");
+        ASSERT_TRUE(WaitForText(question)) << MapText();
+        Key("Return");
+    }
+
+    // A new page's 列表数据 on the source, its column checked in the picker.
+    void BindListOnNewPage(const std::string& source, const std::string& column)
+    {
+        ASSERT_TRUE(OpenPage()) << MapText();
+        ASSERT_TRUE(ClickText("页面组件列表")) << MapText();
+        ASSERT_TRUE(ClickText("页面组件列表", 3)) << MapText();
+        ASSERT_TRUE(ClickText("列表数据(L)")) << MapText();
+        ASSERT_TRUE(WaitForWindow("数据源列表")) << MapText();
+        const std::optional<UiNode> row =
+            WaitForNode([&](const UiNode& node) { return node.item && node.text.rfind(source, 0) == 0; });
+        ASSERT_TRUE(row) << MapText();
+        Click(*row);
+        // The column's name cell; its check cell is the one left of it.
+        std::optional<UiNode> name = WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> picker = map.FindWindow("数据源列表");
+            std::optional<UiNode> cell;
+            if (picker)
+                for (const UiNode& node : map.Descendants(*picker))
+                    if (node.item && node.text == column && (!cell || node.left > cell->left))
+                        cell = node;
+            return cell;
+        });
+        ASSERT_TRUE(name) << MapText();
+        name->right = name->left - 2;
+        name->left -= kCheckCellWidth;
+        Click(*name);
+    }
+
+    // The page's list binding opened in its viewer, and 刷新数据(R).
+    void RefreshBoundList()
+    {
+        const std::optional<UiNode> bound = WaitForNode(
+            [](const UiNode& node) { return node.item && node.text.find("列表数据") != std::string::npos; });
+        ASSERT_TRUE(bound) << MapText();
+        DoubleClick(*bound);
+        ASSERT_TRUE(WaitForWindow("数据源列表")) << MapText();
+        ClickIn("数据源列表", "刷新数据(R)");
+    }
+
+    // 模板组件列表's 导入模板, then 载入(S) of the component it lists.
+    void LoadComponent(const std::filesystem::path& package)
+    {
+        ASSERT_TRUE(OpenMenu({"项目(P)", "模板组件(M)"})) << MapText();
+        ASSERT_TRUE(WaitForWindow("模板组件列表")) << MapText();
+        ClickIn("模板组件列表", "导入模板");
+        ChooseFile(package);
+        const std::optional<UiNode> row =
+            WaitForNode([](const UiNode& node) { return node.item && node.text == kComponentTitle; });
+        ASSERT_TRUE(row) << MapText();
+        Click(*row);
+        Click(*row, 3);
+        ASSERT_TRUE(ClickText("载入(S)")) << MapText();
+        ASSERT_TRUE(WaitForText("确定要载入选择组件模板？")) << MapText();
+        Key("Return");
+    }
+
+    static std::string Address(int port) { return "127.0.0.1:" + std::to_string(port); }
+    void PointAt(int port) { Retype(kServerHeading, Address(port)); }
 
     // The 确定 of the settings dialog, not of the new-project dialog below.
     void PressSetupOk()
@@ -232,7 +381,10 @@ TEST_F(DatabaseWaitTest, AServerStalledAfterConnectingIsCutByCancelInEveryWait)
     Click(*list);
     ExpectPaintingWaitCancelled("listing");
     EXPECT_EQ(relay.Held(), 1);
-    EXPECT_TRUE(Map().FindWindow(kSetupCaption)) << MapText();
+    // The form stays as typed.
+    const std::optional<UiNode> typed = FieldFor(Map(), kServerHeading);
+    ASSERT_TRUE(typed) << MapText();
+    EXPECT_EQ(typed->text, Address(relay.Port()));
 
     // The same list loads from a server that answers, and the project is made.
     relay.HoldStatement("");
@@ -243,140 +395,74 @@ TEST_F(DatabaseWaitTest, AServerStalledAfterConnectingIsCutByCancelInEveryWait)
     ASSERT_TRUE(WaitForWindow(title, kStartLimit)) << MapText();
     ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogLoading"); })) << MapText();
 
-    // The user actions that reach the project's database from elsewhere:
-    // what stalls, the steps up to the wait, and the window left to close.
-    const std::filesystem::path package = sites_.Path() / "news.exeqel";
-    tavrotest::WriteEventPackage(package, kProjectPhp, {{L"news", tavrotest::NewsSource()}},
-                                 tavrotest::PackagedEvent(L"getnews", L"GetNews", L'3'));
-    const struct {
-        const char* name;
-        std::function<void()> stall;
-        std::function<void()> reach;
-        const char* left;
-    } actions[] = {
-        {"data-source-list", [&] { relay.HoldNewConnections(true); },
-         [&] { ASSERT_TRUE(OpenMenu({"项目(P)", "数据源列表(T)"})) << MapText(); }, "数据源列表"},
-        {"event-package-tables",
-         [&] {
-             relay.HoldNewConnections(false);
-             relay.HoldStatement("CREATE TABLE");
-         },
-         [&] {
-             ASSERT_TRUE(OpenMenu({"项目(P)", "页面脚本事件(E)"})) << MapText();
-             const std::optional<UiNode> list = WaitForWindow("事件列表");
-             ASSERT_TRUE(list) << MapText();
-             const std::optional<UiNode> grid = WaitForNode([&](const UiNode& node) {
-                 return node.className == "CGridViewWnd" && node.left >= list->left && node.right <= list->right;
-             });
-             ASSERT_TRUE(grid) << MapText();
-             Click(*grid, 3);
-             ASSERT_TRUE(ClickText("导入(M)")) << MapText();
-             ASSERT_TRUE(WaitForWindow("打开")) << MapText();
-             Retype("位置：", package.string());
-             Key("Return");
-         },
-         "事件列表"},
+    // The user actions that reach the project's database outside the
+    // settings: what the server holds (none: new connections go silent),
+    // the steps up to the wait, and what is left once it is given up.
+    const std::filesystem::path eventPackage = EventPackage();
+    const std::filesystem::path component = NotesComponent();
+    const auto stays = [&](const char* caption) {
+        return [this, caption] { EXPECT_TRUE(Map().FindWindow(caption)) << MapText(); };
     };
-    for (const auto& action : actions) {
-        SCOPED_TRACE(action.name);
-        action.stall();
-        action.reach();
-        ExpectPaintingWaitCancelled(action.name);
-        EXPECT_TRUE(WaitForWindow(action.left)) << MapText();
-        Key("Escape");
-        EXPECT_TRUE(WaitForGone(action.left));
-    }
-    EXPECT_EQ(relay.Held(), 2);
-
-    // A new data source: its table, then the version stamp the SQL log
-    // keeps in the database. A cancelled table leaves the dialog open and
-    // silent; a cancelled stamp leaves the source made.
-    ASSERT_TRUE(OpenMenu({"项目(P)", "数据源列表(T)"})) << MapText();
-    ASSERT_TRUE(WaitForWindow("数据源列表")) << MapText();
-    ClickIn("数据源列表", "新建(N)");
-    ASSERT_TRUE(WaitForWindow("新建数据源")) << MapText();
-    RetypeIn("新建数据源", "名称：", "articles");
-    RetypeIn("新建数据源", "别名：", "Articles");
-    const std::optional<UiNode> fields = WaitForNode([&](const UiNode& node) {
-        const std::optional<UiNode> editor = Map().FindWindow("新建数据源");
-        return editor && node.className == "CGridViewWnd" && node.left >= editor->left && node.right <= editor->right;
-    });
-    ASSERT_TRUE(fields) << MapText();
-    Click(*fields, 3);
-    ASSERT_TRUE(ClickText("添加(A)")) << MapText();
-    ASSERT_TRUE(WaitForWindow("数据源字段")) << MapText();
-    RetypeIn("数据源字段", "名称：", "title");
-    ClickIn("数据源字段", "确定");
-    ASSERT_TRUE(WaitForGone("数据源字段")) << MapText();
+    const auto closes = [&](const char* caption, const char* button) {
+        return [this, caption, button] {
+            ASSERT_TRUE(WaitForWindow(caption)) << MapText();
+            ClickIn(caption, button);
+            EXPECT_TRUE(WaitForGone(caption)) << MapText();
+        };
+    };
     const struct {
         const char* name;
         const char* held;
-    } steps[] = {{"new-source-table", "CREATE TABLE `articles`"}, {"version-stamp", "INSERT INTO `site_db_version`"}};
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        relay.HoldStatement(step.held);
-        const int heldBefore = relay.Held();
-        ClickIn("新建数据源", "确定");
-        ASSERT_TRUE(WaitForText("确定要新建数据源？")) << MapText();
-        Key("Return");
-        ExpectPaintingWaitCancelled(step.name);
-        EXPECT_EQ(relay.Held(), heldBefore + 1);
+        std::function<void()> reach;
+        std::function<void()> after;
+    } actions[] = {
+        {"data-source-list", nullptr, [&] { ASSERT_TRUE(OpenMenu({"项目(P)", "数据源列表(T)"})) << MapText(); },
+         closes("数据源列表", "关闭")},
+        {"event-package-tables", "CREATE TABLE `news`", [&] { ImportEventPackage(eventPackage); },
+         closes("事件列表", "关闭")},
+        // A cancelled table leaves the editor open and silent; a cancelled
+        // stamp leaves the source made.
+        {"new-source-table", "CREATE TABLE `articles`",
+         [&] {
+             NewDataSource("articles", "title");
+             ConfirmIn("新建数据源", "确定要新建数据源？");
+         },
+         stays("新建数据源")},
+        {"version-stamp", "INSERT INTO `site_db_version`", [&] { ConfirmIn("新建数据源", "确定要新建数据源？"); },
+         [&] {
+             EXPECT_TRUE(WaitForGone("新建数据源")) << MapText();
+             closes("数据源列表", "关闭")();
+         }},
+        // A cancelled query keeps the picker open; the next try connects
+        // again and stores the binding.
+        {"binding-rows", "SELECT",
+         [&] {
+             BindListOnNewPage("articles", "title");
+             ConfirmIn("数据源列表", "确定要保存数据配置？");
+         },
+         [&] {
+             stays("数据源列表")();
+             relay.HoldStatement("");
+             ConfirmIn("数据源列表", "确定要保存数据配置？");
+             EXPECT_TRUE(WaitForGone("数据源列表")) << MapText();
+         }},
+        {"data-preview", "SELECT", [&] { RefreshBoundList(); }, closes("数据源列表", "取消")},
+        {"component-tables", "CREATE TABLE `notes`", [&] { LoadComponent(component); },
+         closes("模板组件列表", "关闭")},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.name);
+        relay.HoldNewConnections(!action.held);
+        relay.HoldStatement(action.held ? action.held : "");
+        const int held = relay.Held();
+        action.reach();
+        ExpectPaintingWaitCancelled(action.name);
+        EXPECT_EQ(relay.Held(), held + (action.held ? 1 : 0));
+        action.after();
     }
-    EXPECT_TRUE(WaitForGone("新建数据源")) << MapText();
     EXPECT_EQ(server->QueryValue(os::FromUtf8(database), "SELECT COUNT(*) FROM information_schema.tables WHERE "
                                                          "table_schema = DATABASE() AND table_name = 'articles'"),
               "1");
-    ClickIn("数据源列表", "关闭");
-    ASSERT_TRUE(WaitForGone("数据源列表")) << MapText();
-
-    // A page binds the source as a list: the picker's query for the sample
-    // rows, then the data viewer's 刷新数据(R), each waiting on a held SELECT.
-    ASSERT_TRUE(OpenPage()) << MapText();
-    ClickText("页面组件列表");
-    ASSERT_TRUE(ClickText("页面组件列表", 3)) << MapText();
-    ASSERT_TRUE(ClickText("列表数据(L)")) << MapText();
-    ASSERT_TRUE(WaitForWindow("数据源列表")) << MapText();
-    const std::optional<UiNode> source = WaitForNode(
-        [](const UiNode& node) { return node.item && node.text.rfind("articles", 0) == 0; });
-    ASSERT_TRUE(source) << MapText();
-    Click(*source);
-    // The column's name cell; its check cell is the one left of it.
-    std::optional<UiNode> column = WaitForSteady([](const UiMap& map) -> std::optional<UiNode> {
-        const std::optional<UiNode> picker = map.FindWindow("数据源列表");
-        std::optional<UiNode> cell;
-        if (picker)
-            for (const UiNode& node : map.Descendants(*picker))
-                if (node.item && node.text == "title" && (!cell || node.left > cell->left))
-                    cell = node;
-        return cell;
-    });
-    ASSERT_TRUE(column) << MapText();
-    column->right = column->left - 2;
-    column->left -= kCheckCellWidth;
-    Click(*column);
-    relay.HoldStatement("SELECT");
-    ClickIn("数据源列表", "确定");
-    ASSERT_TRUE(WaitForText("确定要保存数据配置？")) << MapText();
-    Key("Return");
-    ExpectPaintingWaitCancelled("binding-rows");
-    EXPECT_TRUE(Map().FindWindow("数据源列表")) << "a cancelled query keeps the picker open";
-    relay.HoldStatement("");
-    ClickIn("数据源列表", "确定");
-    ASSERT_TRUE(WaitForText("确定要保存数据配置？")) << MapText();
-    Key("Return");
-    ASSERT_TRUE(WaitForGone("数据源列表")) << MapText();
-
-    const std::optional<UiNode> bound = WaitForNode(
-        [](const UiNode& node) { return node.item && node.text.find("列表数据") != std::string::npos; });
-    ASSERT_TRUE(bound) << MapText();
-    DoubleClick(*bound);
-    ASSERT_TRUE(WaitForWindow("数据源列表")) << MapText();
-    relay.HoldStatement("SELECT");
-    ClickIn("数据源列表", "刷新数据(R)");
-    ExpectPaintingWaitCancelled("data-preview");
-    EXPECT_TRUE(Map().FindWindow("数据源列表")) << "a cancelled refresh keeps the viewer open";
-    Key("Escape");
-    EXPECT_TRUE(WaitForGone("数据源列表"));
 }
 
 }
