@@ -95,6 +95,18 @@ bool WritePreview(const std::wstring& path, const std::vector<std::uint8_t>& png
     return os::WriteFileAtomic(os::ResolveWinPath(path), bytes);
 }
 
+// The project file when the template is new to it, then the page file,
+// last: a saved page hands its pending changes to the project, which could
+// not be taken back.
+TemplateOutcome WriteProjectAndPage(CProjectModel& project, CPageLoader& pageSaver, bool isNew)
+{
+    if (isNew && !CProjectSerializer().WriteProject(project))
+        return TemplateOutcome::ProjectNotSaved;
+    if (!pageSaver.SavePage())
+        return TemplateOutcome::PageNotSaved;
+    return TemplateOutcome::Done;
+}
+
 // ---- Export -------------------------------------------------------------
 
 // The page file's path with its 3-letter extension replaced by "png".
@@ -239,24 +251,18 @@ TemplateResult RegisterTemplatePage(CProjectModel& project, CPageLoader& pageSav
         return Refused(TemplateOutcome::PreviewNotSaved, kWriteFailed + previewPath);
     EntryBefore before;
     CTemplateRecord& record = EnterTemplate(project, registration, before);
+    // A template without a preview is new to the project file's list.
     const bool isNew = !record.thumbnail;
     std::optional<KeptFile> oldProject;
-    TemplateResult failed;
-    if (isNew) {
+    if (isNew)
         oldProject.emplace(project.projectFilePath);
-        if (!CProjectSerializer().WriteProject(project))
-            failed = Refused(TemplateOutcome::ProjectNotSaved, {});
-    }
-    // The page file goes last: a saved page hands its pending changes to
-    // the project, which could not be taken back.
-    if (failed.outcome == TemplateOutcome::Done && !pageSaver.SavePage())
-        failed = Refused(TemplateOutcome::PageNotSaved, {});
-    if (failed.outcome != TemplateOutcome::Done) {
+    const TemplateOutcome written = WriteProjectAndPage(project, pageSaver, isNew);
+    if (written != TemplateOutcome::Done) {
         PutBackEntry(project, registration.key, before);
-        if (oldProject && failed.outcome == TemplateOutcome::PageNotSaved)
+        if (oldProject && written == TemplateOutcome::PageNotSaved)
             oldProject->Restore();
         oldPreview.Restore();
-        return failed;
+        return Refused(written, {});
     }
     record.thumbnail = std::move(picture);
     return {TemplateOutcome::Done, kSaved, !isNew};

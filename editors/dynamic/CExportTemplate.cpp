@@ -39,9 +39,10 @@ bool CExportTemplate::RegisterTemplate(CPageLoader& loader)
         return false;
     const TemplateResult result = RegisterTemplatePage(
         *project_, loader, {key, page_.name, view_->GetDocument().GetSharedPageData(), RenderPreview()});
-    Tell(result);
-    if (result.outcome != TemplateOutcome::Done)
+    if (result.outcome != TemplateOutcome::Done) {
+        Tell(result);
         return false;
+    }
     // The project's copy of the template, and the instances on other pages,
     // take the saved content as after the canvas's own save.
     view_->PropagateSavedPage(page_);
@@ -50,6 +51,7 @@ bool CExportTemplate::RegisterTemplate(CPageLoader& loader)
     if (result.replaced)
         CanvasServices().Notify(kNotifyTemplateReplaced, &told);
     CanvasServices().Notify(kNotifyTemplateExported, &told);
+    Tell(result);
     return true;
 }
 
