@@ -26,13 +26,12 @@ enum class TemplateOutcome {
     PreviewNotSaved,  // no preview picture, or its file could not be written
     ProjectNotSaved,  // the project file could not be written (the user was told)
     PageNotSaved,     // the page file could not be written (the user was told)
-    NoBaseName,       // the page file name is only its extension
     NoPageFile,       // the page file is missing
     NoPreview,        // the preview beside the page file is missing
     NoCode,           // the template's server code file is missing (always for plain HTML)
     UnreadableCode,   // the server code file cannot be read
     NoClassName,      // the server code does not hold the template's class
-    NotWritten,       // the package or a file of it could not be written
+    NotWritten,       // the package or a file of it could not be written, or the page name or id names no file
 };
 
 struct TemplateResult {
