@@ -113,6 +113,24 @@ private:
     SqlHandle sql_ = NewProjectKindSql(kProjectPhp);
 };
 
+// The actions the failure tables run.
+DataSourceResult CreateNews(World& w)
+{
+    return CreateDataSource(w.Target(), NewsForm());
+}
+
+DataSourceResult AddSummaryColumn(World& w)
+{
+    DataSourceForm form = NewsForm();
+    form.fields.push_back({.name = L"summary", .type = kFieldString, .length = 200});
+    return ChangeDataSource(w.Target(), form, {{L"summary", DBChangeField::Add, kFieldString, 200}});
+}
+
+DataSourceResult DeleteNews(World& w)
+{
+    return DeleteDataSource(w.Target(), kNews);
+}
+
 class DataSourceActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -180,13 +198,9 @@ TEST_F(DataSourceActionsTest, AStepThatFailsLeavesTheServerTheProjectItsFileAndT
     using Act = std::function<DataSourceResult(World&)>;
     const Arrange nothing = [](World&) {};
     const Arrange news = [](World& w) { ASSERT_EQ(CreateDataSource(w.Target(), NewsForm()).outcome, DataSourceOutcome::Done); };
-    const Act create = [](World& w) { return CreateDataSource(w.Target(), NewsForm()); };
-    const Act addColumn = [](World& w) {
-        DataSourceForm form = NewsForm();
-        form.fields.push_back({.name = L"summary", .type = kFieldString, .length = 200});
-        return ChangeDataSource(w.Target(), form, {{L"summary", DBChangeField::Add, kFieldString, 200}});
-    };
-    const Act remove = [](World& w) { return DeleteDataSource(w.Target(), kNews); };
+    const Act create = CreateNews;
+    const Act addColumn = AddSummaryColumn;
+    const Act remove = DeleteNews;
     const std::optional<std::wstring> serverText;  // the server's own error text
     struct Case {
         const char* what;
@@ -251,13 +265,9 @@ TEST_F(DataSourceActionsTest, AStepThatFailsLeavesTheServerTheProjectItsFileAndT
 TEST_F(DataSourceActionsTest, ALogThatCannotBeWrittenTakesBackANewSourceAndLeavesAChangeOrDeleteStanding)
 {
     using Act = std::function<DataSourceResult(World&)>;
-    const Act create = [](World& w) { return CreateDataSource(w.Target(), NewsForm()); };
-    const Act addColumn = [](World& w) {
-        DataSourceForm form = NewsForm();
-        form.fields.push_back({.name = L"summary", .type = kFieldString, .length = 200});
-        return ChangeDataSource(w.Target(), form, {{L"summary", DBChangeField::Add, kFieldString, 200}});
-    };
-    const Act remove = [](World& w) { return DeleteDataSource(w.Target(), kNews); };
+    const Act create = CreateNews;
+    const Act addColumn = AddSummaryColumn;
+    const Act remove = DeleteNews;
     const std::wstring stands = L"数据库已经修改，但无法写入数据库版本脚本；下次修改数据库时将一并写入！";
     struct Case {
         const char* what;
