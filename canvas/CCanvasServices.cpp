@@ -23,6 +23,16 @@ void CCanvasServices::ForEachView(const ViewVisitor& visit) const
     }
 }
 
+bool CCanvasServices::HasUnsavedViews() const
+{
+    bool unsaved = false;
+    ForEachView([&unsaved](CPageView* view, bool) {
+        unsaved = view && view->IsModified();
+        return unsaved;
+    });
+    return unsaved;
+}
+
 void CCanvasServices::AddView(CPageView* view)
 {
     if (view && std::find(views_.begin(), views_.end(), view) == views_.end())

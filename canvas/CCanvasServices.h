@@ -29,6 +29,8 @@ public:
     // Calls the visitor for every open view, the active one flagged, until it
     // returns true.
     void ForEachView(const ViewVisitor& visit) const;
+    // Whether an open page view has unsaved changes.
+    bool HasUnsavedViews() const;
     // The document tabs tell which views are open and which one is active.
     void AddView(CPageView* view);
     void RemoveView(CPageView* view);

@@ -126,9 +126,9 @@ bool CD2DWorkView::ExportPageImage(const CImageExportSettings& options, const st
     return written;
 }
 
-std::unique_ptr<gfx::Bitmap> CD2DWorkView::RenderElementImage(const std::wstring& path)
+std::unique_ptr<gfx::Bitmap> CD2DWorkView::RenderElementPicture()
 {
     std::unique_ptr<gfx::Bitmap> picture;
-    RenderThroughGdi([&] { picture = CWorkView::RenderElementImage(path); });
+    RenderThroughGdi([&] { picture = CWorkView::RenderElementPicture(); });
     return picture;
 }

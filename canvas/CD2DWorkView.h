@@ -20,7 +20,7 @@ public:
     void CreateRenderTarget() override;
     void ResizeRenderTarget(int width, int height) override;
     bool ExportPageImage(const CImageExportSettings& options, const std::wstring& extension) override;
-    std::unique_ptr<gfx::Bitmap> RenderElementImage(const std::wstring& path) override;
+    std::unique_ptr<gfx::Bitmap> RenderElementPicture() override;
     void PaintView() override;
 
     bool HasRenderTarget() const { return target_ != nullptr; }

@@ -120,9 +120,9 @@ void CPageView::EndLiveEdit(const CElemeBaseAttrModel* element)
         painter_->EndSnapshotMode();
 }
 
-std::unique_ptr<gfx::Bitmap> CPageView::RenderElementImage(const std::wstring& path)
+std::unique_ptr<gfx::Bitmap> CPageView::RenderElementPicture()
 {
-    return workView_ ? workView_->RenderElementImage(path) : nullptr;
+    return workView_ ? workView_->RenderElementPicture() : nullptr;
 }
 
 void CPageView::NotifyPage(NotifyId id)

@@ -112,9 +112,9 @@ public:
     void PropagateSavedPage(const CPageData& saved);
     // Rebuilds what a page saved in another view changed here.
     void ApplyExternalChanges();
-    // The canvas's picture of the first top-level element, saved at path;
-    // null without a canvas or an element.
-    std::unique_ptr<gfx::Bitmap> RenderElementImage(const std::wstring& path);
+    // The canvas's picture of the first top-level element; null without a
+    // canvas or an element.
+    std::unique_ptr<gfx::Bitmap> RenderElementPicture();
     // Before a save: drops the layout rows without elements.
     void DropEmptyRows() { document_.DropEmptyRows(); }
 

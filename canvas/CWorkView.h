@@ -74,10 +74,13 @@ public:
     // Renders the page into <folder>/<fileName>.<extension>; false (and
     // nothing written) for a page without elements or a refused size.
     virtual bool ExportPageImage(const CImageExportSettings& options, const std::wstring& extension);
-    // Renders the rectangle of the first top-level element at 100 % into an
-    // image saved at path (a template's preview picture); null, and nothing
-    // written, when the page has no elements or the element lies off the page.
-    virtual std::unique_ptr<gfx::Bitmap> RenderElementImage(const std::wstring& path);
+    // Renders the rectangle of the first top-level element at 100 % (a
+    // template's preview picture); null when the page has no elements or the
+    // element lies off the page.
+    virtual std::unique_ptr<gfx::Bitmap> RenderElementPicture();
+    // The same picture, saved at path; null, and nothing written, when there
+    // is none or it cannot be saved.
+    std::unique_ptr<gfx::Bitmap> RenderElementImage(const std::wstring& path);
     // The after-paint step: runs the layout queue; back-ends paint first.
     virtual void PaintView();
 
@@ -240,6 +243,9 @@ protected:
     bool OnCommandKey(int key, os::LPARAM lParam) override;
 
 private:
+    // The area of the page at 100 %, as RenderToImage renders it, not saved.
+    std::unique_ptr<gfx::Bitmap> RenderArea(const CIntRect& area, bool withOverlays, bool transparent);
+
     struct CommandState {
         bool enabled = false;
         bool checked = false;

@@ -16,6 +16,22 @@
 
 namespace {
 
+// The image format a file name's extension asks for; empty when unknown.
+std::string MimeOf(const std::wstring& path)
+{
+    return gfx::ImageFile::MimeForExtension(std::filesystem::path(os::ToUtf8(path)).extension().string());
+}
+
+// The picture once saved at path; null when there is none or it cannot be
+// saved.
+std::unique_ptr<gfx::Bitmap> SavedAt(std::unique_ptr<gfx::Bitmap> picture, const std::wstring& path,
+                                     const std::string& mime)
+{
+    if (!picture || !gfx::ImageFile::Save(*picture, std::filesystem::path(os::ToUtf8(path)), mime))
+        return nullptr;
+    return picture;
+}
+
 // The right and bottom edge of the elements and all their descendants.
 void GrowToContent(const CElementList& elements, CIntRect& area)
 {
@@ -61,7 +77,7 @@ bool CWorkView::ExportPageImage(const CImageExportSettings& options, const std::
     return written;
 }
 
-std::unique_ptr<gfx::Bitmap> CWorkView::RenderElementImage(const std::wstring& path)
+std::unique_ptr<gfx::Bitmap> CWorkView::RenderElementPicture()
 {
     CElementList* elements = GetElements();
     if (!elements || elements->empty())
@@ -73,19 +89,30 @@ std::unique_ptr<gfx::Bitmap> CWorkView::RenderElementImage(const std::wstring& p
     if (area.left >= area.right || area.top >= area.bottom)
         return nullptr;
     painter_.DropSnapshot();
-    return RenderToImage(area, false, false, path);
+    return RenderArea(area, false, false);
+}
+
+std::unique_ptr<gfx::Bitmap> CWorkView::RenderElementImage(const std::wstring& path)
+{
+    const std::string mime = MimeOf(path);
+    return mime.empty() ? nullptr : SavedAt(RenderElementPicture(), path, mime);
 }
 
 std::unique_ptr<gfx::Bitmap> CWorkView::RenderToImage(const CIntRect& area, bool withOverlays, bool transparent,
                                                       const std::wstring& path)
+{
+    const std::string mime = MimeOf(path);
+    return mime.empty() ? nullptr : SavedAt(RenderArea(area, withOverlays, transparent), path, mime);
+}
+
+std::unique_ptr<gfx::Bitmap> CWorkView::RenderArea(const CIntRect& area, bool withOverlays, bool transparent)
 {
     CPageView* view = GetPageView();
     BaseDraw* draw = GetDraw();
     if (!view || !draw || view->GetElements().empty())
         return nullptr;
     const long long pixels = (long long)std::max(area.right, 0) * std::max(area.bottom, 0);
-    const std::string mime = gfx::ImageFile::MimeForExtension(std::filesystem::path(os::ToUtf8(path)).extension().string());
-    if (area.right <= 0 || area.bottom <= 0 || pixels > kMaxExportPixels || mime.empty())
+    if (area.right <= 0 || area.bottom <= 0 || pixels > kMaxExportPixels)
         return nullptr;
 
     CPageData& page = view->GetPageData();
@@ -143,7 +170,5 @@ std::unique_ptr<gfx::Bitmap> CWorkView::RenderToImage(const CIntRect& area, bool
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             picture->SetPixel(x, y, full.GetPixel(area.left + x, area.top + y));
-    if (!gfx::ImageFile::Save(*picture, std::filesystem::path(os::ToUtf8(path)), mime))
-        return nullptr;
     return picture;
 }

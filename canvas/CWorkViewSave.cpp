@@ -117,7 +117,7 @@ void CWorkView::SaveTemplatePreview(const CPageData& page)
     // Written beside and renamed over, so a failed write keeps the old one.
     std::filesystem::path temporary = target;
     temporary.replace_extension(".saving.png");
-    std::unique_ptr<gfx::Bitmap> picture = view->RenderElementImage(os::FromUtf8(temporary.string()));
+    std::unique_ptr<gfx::Bitmap> picture = RenderElementImage(os::FromUtf8(temporary.string()));
     std::error_code failed;
     if (picture)
         std::filesystem::rename(temporary, target, failed);

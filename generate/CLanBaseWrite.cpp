@@ -257,14 +257,14 @@ void CLanBaseWrite::WriteVersionScripts(std::int64_t version, std::wstring& vers
     scriptFile = folder + L"\\" + std::to_wstring(static_cast<std::int32_t>(version)) + L".sql";
 }
 
-void CLanBaseWrite::WriteNumberValueFile(const std::wstring& path, const std::wstring& value)
+bool CLanBaseWrite::WriteNumberValueFile(const std::wstring& path, const std::wstring& value)
 {
-    WriteUtf8File(path, value, true);
+    return WriteUtf8File(path, value, true);
 }
 
-void CLanBaseWrite::WriteStringValueFile(const std::wstring& path, const std::wstring& value)
+bool CLanBaseWrite::WriteStringValueFile(const std::wstring& path, const std::wstring& value)
 {
-    WriteUtf8File(path, value, true);
+    return WriteUtf8File(path, value, true);
 }
 
 std::wstring CLanBaseWrite::GetConcatOperator() { return L"+"; }

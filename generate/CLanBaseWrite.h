@@ -144,9 +144,9 @@ public:
     // paths of the version file and of this version's script. The version
     // appears as its low 32 bits, signed.
     virtual void WriteVersionScripts(std::int64_t version, std::wstring& versionFile, std::wstring& scriptFile);
-    // Failures of these two are not reported.
-    virtual void WriteNumberValueFile(const std::wstring& path, const std::wstring& value);
-    virtual void WriteStringValueFile(const std::wstring& path, const std::wstring& value);
+    // False when the file could not be written; it is then as it was.
+    virtual bool WriteNumberValueFile(const std::wstring& path, const std::wstring& value);
+    virtual bool WriteStringValueFile(const std::wstring& path, const std::wstring& value);
     virtual std::wstring GetConcatOperator();
     // A string literal of the language that reads back as the text.
     virtual std::wstring QuoteString(const std::wstring& text);

@@ -262,12 +262,12 @@ void CPHPWrite::WriteVersionScripts(std::int64_t version, std::wstring& versionF
     scriptFile = folder + L"\\" + std::to_wstring(static_cast<std::int32_t>(version)) + L".php";
 }
 
-void CPHPWrite::WriteNumberValueFile(const std::wstring& path, const std::wstring& value)
+bool CPHPWrite::WriteNumberValueFile(const std::wstring& path, const std::wstring& value)
 {
-    WriteUtf8File(path, L"<?php return " + value + L";?>", false);
+    return WriteUtf8File(path, L"<?php return " + value + L";?>", false);
 }
 
-void CPHPWrite::WriteStringValueFile(const std::wstring& path, const std::wstring& value)
+bool CPHPWrite::WriteStringValueFile(const std::wstring& path, const std::wstring& value)
 {
-    WriteUtf8File(path, L"<?php return " + SingleQuotedLiteral(value) + L";?>", false);
+    return WriteUtf8File(path, L"<?php return " + SingleQuotedLiteral(value) + L";?>", false);
 }

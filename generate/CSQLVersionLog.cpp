@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "dynamic/DatabaseWait.h"
+#include "dynamic/PackageFolder.h"
 #include "dynamic/ProjectDatabase.h"
 #include "model/helpers/ClockHelpers.h"
 #include "model/helpers/TextHelpers.h"
@@ -18,18 +19,24 @@ void CSQLVersionLog::BeginVersion()
     statements_.clear();
 }
 
-void CSQLVersionLog::AddStatement(const std::wstring& statement)
+bool CSQLVersionLog::AddStatement(const std::wstring& statement)
 {
     if (!writer_)
-        return;
+        return false;
+    statements_ += statement;
+    statements_ += EndsWith(TrimText(statement), L";", false) ? L"\r\n" : L"\r\n;\r\n";
+    if (!writer_->WriteStringValueFile(scriptFilePath_, statements_))
+        return false;
     if (!headerWritten_) {
-        writer_->WriteNumberValueFile(versionFilePath_, std::to_wstring(static_cast<std::int32_t>(version_)));
+        if (!writer_->WriteNumberValueFile(versionFilePath_, std::to_wstring(static_cast<std::int32_t>(version_)))) {
+            // The version's script is new with its first statement.
+            RemoveFileIfPresent(scriptFilePath_);
+            return false;
+        }
         StoreVersionInProjectDatabase();
         headerWritten_ = true;
     }
-    statements_ += statement;
-    statements_ += EndsWith(TrimText(statement), L";", false) ? L"\r\n" : L"\r\n;\r\n";
-    writer_->WriteStringValueFile(scriptFilePath_, statements_);
+    return true;
 }
 
 void CSQLVersionLog::StoreVersionInProjectDatabase() const

@@ -15,9 +15,12 @@ public:
     // A new version of the current project: a new stamp, new paths from the
     // project's writer, and no statements yet.
     void BeginVersion();
-    // Writes the version file at the version's first statement, then the
-    // whole script of the version.
-    void AddStatement(const std::wstring& statement);
+    // Writes the whole script of the version, then, at the version's first
+    // statement, the version file, so the version file never names a
+    // missing script. False when either could not be written (or no version
+    // was begun): the files are then as they were, and the statement stays
+    // in the version to go out with the next write.
+    bool AddStatement(const std::wstring& statement);
 
     std::int64_t GetVersion() const { return version_; }
     const std::wstring& GetStatements() const { return statements_; }

@@ -18,6 +18,8 @@ namespace {
 
 const wchar_t kNoConnection[] = L"无法连接到数据库";
 const wchar_t kDeleted[] = L"删除数据源成功！";
+const wchar_t kNotCreatedText[] = L"无法写入数据库版本脚本，数据源没有创建！";
+const wchar_t kNotLoggedText[] = L"数据库已经修改，但无法写入数据库版本脚本；下次修改数据库时将一并写入！";
 
 using Record = std::optional<CDataTableInfo>;
 
@@ -62,6 +64,25 @@ DataSourceResult NoDatabase()
 DataSourceResult NotSaved()
 {
     return {DataSourceOutcome::ProjectNotSaved, {}};
+}
+
+DataSourceResult NotLogged()
+{
+    return {DataSourceOutcome::LogNotWritten, kNotLoggedText};
+}
+
+// A new table the log could not take leaves the database and the project
+// again; its drop joins the log too, so a later write of the log replays
+// both. A failed project write has told the user.
+DataSourceResult TakeBackCreated(const DataSourceTarget& target, const std::wstring& name)
+{
+    std::wstring dropped;
+    CDataSQL& database = *target.database;
+    if (dbwait::RunOn(database, [&] { return database.DeleteTable(name, dropped); }))
+        target.log.AddStatement(dropped);
+    Put(target.project.GetTables(), name, std::nullopt);
+    CProjectSerializer().WriteProject(target.project);
+    return {DataSourceOutcome::LogNotWritten, kNotCreatedText};
 }
 
 void ApplyForm(CDataTableInfo& record, const DataSourceForm& form)
@@ -112,7 +133,8 @@ DataSourceResult CreateDataSource(const DataSourceTarget& target, const DataSour
         dbwait::RunOn(database, [&] { return database.DeleteTable(form.name, dropped); });
         return NotSaved();
     }
-    target.log.AddStatement(sql);
+    if (!target.log.AddStatement(sql))
+        return TakeBackCreated(target, form.name);
     return {};
 }
 
@@ -136,9 +158,10 @@ DataSourceResult ChangeDataSource(const DataSourceTarget& target, const DataSour
     CDataSQL& database = *target.database;
     if (!dbwait::RunOn(database, [&] { return database.ChangeTableField(form.name, changes, sql); })) {
         WriteWith(target.project, form.name, before);
-        return Refused(*target.database);
+        return Refused(database);
     }
-    target.log.AddStatement(sql);
+    if (!target.log.AddStatement(sql))
+        return NotLogged();
     return {};
 }
 
@@ -155,8 +178,9 @@ DataSourceResult DeleteDataSource(const DataSourceTarget& target, const std::wst
     CDataSQL& database = *target.database;
     if (!dbwait::RunOn(database, [&] { return database.DeleteTable(name, sql); })) {
         WriteWith(target.project, name, before);
-        return Refused(*target.database);
+        return Refused(database);
     }
-    target.log.AddStatement(sql);
+    if (!target.log.AddStatement(sql))
+        return NotLogged();
     return {DataSourceOutcome::Done, kDeleted};
 }

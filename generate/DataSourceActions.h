@@ -9,9 +9,12 @@
 // database only then (a refused statement puts the record back and writes
 // the project again). A step that fails leaves the database, the project's
 // tables, its file and the log as they were; the log gets a statement only
-// after the database took it. The statements run behind the wait
-// (dynamic/DatabaseWait.h); one the user gave up counts as refused, with
-// nothing to tell.
+// after the database took it. When the log cannot be written a new table is
+// dropped again (the log keeps both statements for its next write); a
+// change or a delete, which the database cannot take back, stands, and its
+// statement goes out with the log's next write. The statements run behind
+// the wait (dynamic/DatabaseWait.h); one the user gave up counts as
+// refused, with nothing to tell.
 #include <string>
 #include <vector>
 
@@ -29,6 +32,7 @@ enum class DataSourceOutcome {
     NoDatabase,       // no database object for the project
     DatabaseRefused,  // the database refused the statement
     ProjectNotSaved,  // the project file could not be written
+    LogNotWritten,    // the SQL log could not be written (see above for what stands)
 };
 
 // message: what to show the user, empty for nothing (a failed project write

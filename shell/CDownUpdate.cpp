@@ -10,10 +10,10 @@
 #include "platform/os/SignatureCheck.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/WindowSystem.h"
-#include "shell/CTAVROSoftApp.h"
 #include "shell/CUIUpdateWnd.h"
 #include "shell/CUpdateInfo.h"
 #include "store/CConfigStore.h"
+#include "store/CStoreServices.h"
 
 #include <filesystem>
 #include <system_error>
@@ -145,7 +145,7 @@ void CDownUpdate::SetInfo(const CUpdateInfo& info)
 
 bool CDownUpdate::GetInstallerPath(std::wstring& path)
 {
-    const std::wstring folder = TheApp().GetDataPath(L"update");
+    const std::wstring folder = StoreServices().GetDataPath(L"update");
     EnsureFolder(folder);
     path = folder + L"\\Tavro_Install" + FormatFloatKeepDecimal(serverVersion) + L".exe";
     {
@@ -232,7 +232,7 @@ void CDownUpdate::OnDownStatus(int status)
 
 void CDownUpdate::ShowUpdateWindow(int delaySeconds)
 {
-    if (closing_ || TheApp().GetConfig().showUpdatePage == 0)
+    if (closing_ || StoreServices().GetConfig().showUpdatePage == 0)
         return;
     auto notice = std::make_unique<CUIUpdateWnd>();
     notice->SetNotes(serverVersion, GetNotes());
@@ -244,8 +244,6 @@ void CDownUpdate::ShowUpdateWindow(int delaySeconds)
         std::unique_ptr<CUINoticeContent> content = std::move(*carried);
         if (noticeSink_)
             noticeSink_(std::move(content), delaySeconds);
-        else
-            TheApp().ShowNotice(std::move(content), delaySeconds);
     };
     if (os::WindowSystem* system = os::WindowSystem::Existing())
         system->RunOnUiThread(std::move(handOver));

@@ -88,7 +88,7 @@ public:
     // unless set.
     void SetPublicKeyPath(std::wstring path);
     void SetDownloadLimits(const CDownTask::Limits& limits) { limits_ = limits; }
-    // Where notices go; the application's tool bar unless set.
+    // Where notices go (the application sets its tool bar); none: dropped.
     void SetNoticeSink(NoticeSink sink) { noticeSink_ = std::move(sink); }
     // Waits for the start-up request, the verification and the download.
     void WaitForWork();

@@ -110,8 +110,6 @@ public:
     // notice asked); the main window's close does not ask again.
     void SetExitConfirmed(bool confirmed) { exitConfirmed_ = confirmed; }
     bool IsExitConfirmed() const { return exitConfirmed_; }
-    // Whether an open page view has unsaved changes.
-    bool HasUnsavedViews() const;
     // The tool bar shows notices in its corner; null drops them.
     void SetNoticeBar(CUIToolBar* bar) { noticeBar_ = bar; }
     // Hands the notice to the tool bar (UI thread), shown after the delay.

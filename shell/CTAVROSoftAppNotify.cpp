@@ -5,7 +5,6 @@
 #include "model/CHubRecord.h"
 #include "model/NotifyIds.h"
 #include "platform/os/WindowApi.h"
-#include "store/CProjectModel.h"
 
 #include <vector>
 
@@ -125,9 +124,5 @@ int CTAVROSoftApp::Notify(NotifyId id, void* data)
     // Last of all the active view takes in what pages saved elsewhere changed.
     if (id == kNotifyViewActivated)
         result = RefreshCurrentView();
-    if (id == kNotifyTemplateDeleted && data) {
-        if (CProjectModel* project = GetCurrentProject())
-            project->RemoveTemplate(text);
-    }
     return result;
 }

@@ -12,6 +12,7 @@
 #include "uikit/base/CUIAlert.h"
 #include "uikit/base/CUIFileChooser.h"
 #include "uikit/docking/CUILayoutSettings.h"
+#include "uikit/docking/CUINoticeContent.h"
 
 bool CTAVROSoftApp::InitInstance()
 {
@@ -32,6 +33,11 @@ bool CTAVROSoftApp::InitInstance()
     LoadWindowLayout();
     GetConfig().Load();
     ApplyUiFontName(GetConfig().uiFontName);
+    // The updater runs below the application: its notices come back through
+    // this sink rather than a call of its own into the application.
+    update_.SetNoticeSink([this](std::unique_ptr<CUINoticeContent> notice, int delaySeconds) {
+        ShowNotice(std::move(notice), delaySeconds);
+    });
     // The update service's address is the maker's to set in the profile; an
     // empty one asks nothing. The start-up clean-up follows the answer.
     update_.StartStartupRequest(os::GetProfileString(L"Update", L"Address"), [this] { CleanStartupFolders(); });

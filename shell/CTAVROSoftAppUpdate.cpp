@@ -1,8 +1,7 @@
-// The application's side of updating: the notice slot, the unsaved-pages
-// question and the one place a downloaded installer is opened.
+// The application's side of updating: the notice slot and the one place a
+// downloaded installer is opened.
 #include "shell/CTAVROSoftApp.h"
 
-#include "canvas/CPageView.h"
 #include "shell/CUIToolBar.h"
 #include "uikit/docking/CUINoticeContent.h"
 
@@ -12,16 +11,6 @@ void CTAVROSoftApp::RunPendingInstaller()
     pendingInstaller_.clear();
     if (!installer.empty())
         update_.StartInstaller(installer);
-}
-
-bool CTAVROSoftApp::HasUnsavedViews() const
-{
-    bool unsaved = false;
-    ForEachView([&unsaved](CPageView* view, bool) {
-        unsaved = view && view->IsModified();
-        return unsaved;
-    });
-    return unsaved;
 }
 
 void CTAVROSoftApp::ShowNotice(std::unique_ptr<CUINoticeContent> notice, int delaySeconds)

@@ -301,7 +301,9 @@ void CUITopSysEnum::SaveTemplate()
     if (!view || !ValidateTemplate(*view))
         return;
     CPageLoader loader(view);
-    CExportTemplate(view).RegisterTemplate(loader);
+    // A page that was not saved keeps its "*".
+    if (!CExportTemplate(view).RegisterTemplate(loader))
+        return;
     std::wstring title = view->GetTitle();
     std::erase(title, L'*');
     view->SetTitle(title);

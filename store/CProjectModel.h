@@ -117,6 +117,9 @@ public:
     // template number when it has none.
     void SetTemplate(const std::wstring& key, std::unique_ptr<CTemplateRecord> record);
     void RemoveTemplate(const std::wstring& key) { templates_.erase(key); }
+    // The record taken out whole, for putting back as it was.
+    TemplateMap::node_type TakeTemplate(const std::wstring& key) { return templates_.extract(key); }
+    void PutBackTemplate(TemplateMap::node_type node) { templates_.insert(std::move(node)); }
     void ClearTemplates() { templates_.clear(); }
     const TemplateMap& GetTemplates() const { return templates_; }
     int GetTemplateCount() const { return static_cast<int>(templates_.size()); }

@@ -1,23 +1,16 @@
 #pragma once
-// A template page made reusable: registered in the project with its preview
-// beside the page file, and exported as a template component package
-// ("<page id>.exmqel" in the project's Export folder) carrying the page, its
-// preview, its server code under the component's class name ("tmp.code"),
-// the site files its elements use and the data sources and server events
-// it relies on ("info.b").
-//
-// Windowless, but it reaches the canvas for the preview and the site
-// writer for the code, so it lives above both.
-#include <map>
-#include <memory>
+// A template page made reusable, as the template commands and the export
+// wizard reach it for the page a view shows: the editor gathers the
+// choices and renders the preview picture, the template actions
+// (generate/TemplateActions.h) register the template or write the
+// component package, and the editor tells the outcome and brings the
+// other open pages up to date.
 #include <string>
 #include <vector>
 
+#include "generate/TemplateActions.h"
 #include "model/CElementList.h"
-#include "store/CDataTableInfo.h"
-#include "store/ServerEventRecord.h"
 
-class CLanBaseWrite;
 class CPageLoader;
 class CPageView;
 class CProjectModel;
@@ -25,57 +18,41 @@ struct CPageData;
 
 class CExportTemplate {
 public:
-    static constexpr size_t kMaxDescription = 100;
-
     explicit CExportTemplate(CPageView* view);
-    ~CExportTemplate();
-    CExportTemplate(const CExportTemplate&) = delete;
-    CExportTemplate& operator=(const CExportTemplate&) = delete;
 
-    void SetServerEvents(const std::map<std::wstring, ServerEventRecord>& events) { events_ = events; }
-    void SetDataSources(const std::map<std::wstring, CDataTableInfo>& sources) { dataSources_ = sources; }
+    void SetServerEvents(const std::map<std::wstring, ServerEventRecord>& events) { choices_.records.events = events; }
+    void SetDataSources(const std::map<std::wstring, CDataTableInfo>& sources)
+    {
+        choices_.records.dataSources = sources;
+    }
     // Site-relative paths ("\" or "/") carried besides the collected ones.
-    void SetFiles(const std::vector<std::wstring>& files) { files_ = files; }
-    void SetVersion(float version) { version_ = version; }
-    // Cut to its first 100 characters.
-    void SetDescription(const std::wstring& description);
+    void SetFiles(const std::vector<std::wstring>& files) { choices_.files = files; }
+    void SetVersion(float version) { choices_.version = version; }
+    // The package keeps its first kMaxTemplateDescription characters.
+    void SetDescription(const std::wstring& description) { choices_.description = description; }
 
     // The page file's path relative to the project's BIN folder.
     std::wstring GetTemplateKey() const;
-    // Registers the template under its key, then saves the page file.
-    void RegisterTemplate(CPageLoader& loader);
-    // The preview beside the page file, the template in the project,
-    // "保存模板成功！", and hub 44 (when it was registered before) and 17.
-    void SaveTemplate(const std::wstring& key);
+    // Registers the template with its preview and saves the page file
+    // through the loader; tells "保存模板成功！" and the panes (hub 44 when
+    // it replaced an earlier registration, and 17), or why not. False when
+    // nothing was registered.
+    bool RegisterTemplate(CPageLoader& loader);
     // The component package; false after telling the user why not.
     bool ExportPackage();
 
-    // "tmp.code" in the work folder: the template's server code under the
-    // component's class name, UTF-8 without a mark.
-    bool WriteTemplateCode(const std::wstring& workFolder);
-    // Depth first: image and background paths, the stylesheets and scripts
-    // of the elements' JavaScript events into files; the known data sources
-    // bound and server events called into the carried maps.
+    // The files the elements use and the known data sources and server
+    // events they rely on, the latter kept for the package.
     void CollectElementDependencies(const CElementList& elements, std::vector<std::wstring>& files);
-    // The known server events the page calls and data sources it binds.
-    void CollectPageDependencies();
-    bool WriteInfoFile(const std::wstring& path);
-
-    const std::map<std::wstring, ServerEventRecord>& GetServerEvents() const { return events_; }
-    const std::map<std::wstring, CDataTableInfo>& GetDataSources() const { return dataSources_; }
 
 private:
+    // The first top-level element as a PNG; empty when it cannot be drawn.
+    std::vector<std::uint8_t> RenderPreview() const;
     void DropOtherViewsPictures(const std::wstring& key);
-    void AddKnownSource(const std::wstring& name);
-    void AddKnownEvent(const std::wstring& name);
+    static void Tell(const TemplateResult& result);
 
     CPageView* view_;
     CPageData& page_;
     CProjectModel* project_;
-    std::unique_ptr<CLanBaseWrite> writer_;
-    std::map<std::wstring, ServerEventRecord> events_;
-    std::map<std::wstring, CDataTableInfo> dataSources_;
-    std::vector<std::wstring> files_;
-    float version_ = 1.0f;
-    std::wstring description_;
+    TemplatePackageChoices choices_;
 };

@@ -305,11 +305,16 @@ bool CNDialogDataDBNew::IsCancelled(const SqlHandle& database)
 
 void CNDialogDataDBNew::Finish(const DataSourceResult& result, const std::wstring& name)
 {
-    if (result.outcome != DataSourceOutcome::Done) {
+    // A change the log missed stands on the database: the dialog closes.
+    const bool stands = result.outcome == DataSourceOutcome::Done
+        || (editing_ && result.outcome == DataSourceOutcome::LogNotWritten);
+    if (!stands) {
         if (!result.message.empty())
             Refuse(result.message, 0);
         return;
     }
+    if (!result.message.empty())
+        AppServices().ShowAlert(result.message, os::kPromptOk);
     name_ = name;
     CUIDialogShadow::OnOK();
 }

@@ -402,7 +402,8 @@ void CNDialogDataDBSetting::DeleteSource()
     const DataSourceResult result =
         DeleteDataSource({*project, sql_.get(), SiteServices().GetVersionLog()}, menuItem_->id);
     connectionCut_ = WasCut();
-    if (result.outcome == DataSourceOutcome::Done) {
+    // A delete the log missed stands on the database: the source goes.
+    if (result.outcome == DataSourceOutcome::Done || result.outcome == DataSourceOutcome::LogNotWritten) {
         list_->DeleteItem(menuItem_, true);
         menuItem_ = nullptr;
         shownItem_ = nullptr;

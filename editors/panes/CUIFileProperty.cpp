@@ -2,7 +2,7 @@
 
 #include "editors/dialogs/CNDialogAddDirName.h"
 #include "editors/panes/FilePaneHost.h"
-#include "generate/CPageWrite.h"
+#include "generate/PageFileActions.h"
 #include "model/CPageData.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
@@ -29,7 +29,6 @@ const wchar_t kSameFolderText[] = L"不能选择本文件夹！";
 const wchar_t kInvalidFileText[] = L"无效文件";
 const wchar_t kIISRestartQuestion[] = L"IISExpress 已经启动，是否重新启动\"？";
 const wchar_t kIISFailedText[] = L"IISExpress 启动失败！";
-const wchar_t kExcludeSuffix[] = L".exclude";
 
 constexpr int kIconSize = 20;
 constexpr int kIconRow = 20;
@@ -502,67 +501,49 @@ void CUIFileProperty::DeleteSelected(bool remove)
     for (TreeItem* item : tree_.GetSelectedItems())
         if (!IsAncestorSelected(item))
             taken.push_back(item);
-    bool projectChanged = false;
+    std::vector<PageFileEntry> entries;
+    for (const TreeItem* item : taken)
+        CollectEntries(item, entries);
+    const PageFileResult result =
+        TakePageFiles(project_, entries, remove ? PageFileMode::Remove : PageFileMode::Delete);
+    if (result.outcome == PageFileOutcome::ProjectNotSaved)
+        return;
     for (TreeItem* item : taken)
-        TakeItem(item, remove, projectChanged);
+        DropItem(item, result.kept);
     Refresh();
-    if (projectChanged && project_)
-        project_->Save();
+    TellTaken(result);
 }
 
-void CUIFileProperty::TakeItem(TreeItem* item, bool remove, bool& projectChanged)
+void CUIFileProperty::CollectEntries(const TreeItem* item, std::vector<PageFileEntry>& entries) const
 {
-    const ProItem entry = *ItemOf(item);
-    if (entry.isFolder) {
-        for (TreeItem* child : std::vector<TreeItem*>(item->children))
-            TakeItem(child, remove, projectChanged);
-        // Removing keeps folders on disk; an output folder is deleted only
-        // for a real sub-folder, never the whole site.
-        if (!remove && PathExists(entry.path) && item != root_) {
-            DeleteFolder(entry.path);
-            if (project_ && !entry.relativePath.empty())
-                DeleteFolder(project_->folder + L"\\HTML\\" + entry.relativePath);
-        }
-    } else {
+    for (const TreeItem* child : item->children)
+        CollectEntries(child, entries);
+    const ProItem& entry = *ItemOf(item);
+    entries.push_back({entry.path, entry.relativePath, entry.isFolder != 0});
+}
+
+void CUIFileProperty::DropItem(TreeItem* item, const std::set<std::wstring>& kept)
+{
+    for (TreeItem* child : std::vector<TreeItem*>(item->children))
+        DropItem(child, kept);
+    const ProItem& entry = *ItemOf(item);
+    if (kept.count(entry.path))
+        return;
+    if (!entry.isFolder)
         pagePaths_.erase(LowerCaseAZ(entry.path));
-        if (PathExists(entry.path))
-            TakePageFile(entry, remove, projectChanged);
-    }
     tree_.DeleteItem(item, false);
 }
 
-void CUIFileProperty::TakePageFile(const ProItem& entry, bool remove, bool& projectChanged)
+void CUIFileProperty::TellTaken(const PageFileResult& result)
 {
-    const std::filesystem::path file = os::ResolveWinPath(entry.path);
-    if (remove) {
-        std::wstring target = entry.path + kExcludeSuffix;
-        for (int n = 1; PathExists(target); ++n)
-            target = entry.path + L"." + std::to_wstring(n) + kExcludeSuffix;
-        RenamePath(entry.path, target);
-    } else {
-        std::error_code error;
-        std::filesystem::remove(file, error);
+    if (host_) {
+        for (const std::wstring& path : result.takenPages)
+            host_->PageFileRemoved(path);
+        for (const std::wstring& relativePath : result.droppedTemplates)
+            host_->TemplateDeleted(relativePath);
     }
-    if (!project_)
-        return;
-    const std::wstring output =
-        CPageWrite::GetOutputPath(project_->folder, entry.relativePath, PageKindOfName(entry.name), project_->kind);
-    if (PathExists(output)) {
-        std::error_code error;
-        std::filesystem::remove(os::ResolveWinPath(output), error);
-    }
-    if (host_)
-        host_->PageFileRemoved(entry.path);
-    if (EndsWith(entry.relativePath, L".tqel", true) && project_->FindTemplate(entry.relativePath)) {
-        if (host_)
-            host_->TemplateDeleted(entry.relativePath);
-        projectChanged = true;
-        const std::wstring preview = entry.path.substr(0, entry.path.size() - 4) + L"png";
-        if (PathExists(preview)) {
-            std::error_code error;
-            std::filesystem::remove(os::ResolveWinPath(preview), error);
-        }
-    }
+    if (!result.message.empty())
+        Tell(result.message, os::kPromptOk);
 }
 
 void CUIFileProperty::StartIISExpress()

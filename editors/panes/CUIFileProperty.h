@@ -13,12 +13,15 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class CProjectModel;
 class FilePaneHost;
 struct CPageData;
+struct PageFileEntry;
+struct PageFileResult;
 
 class CUIFileProperty : public CUIDockPane, public CUIMenuOwner {
 public:
@@ -105,9 +108,14 @@ private:
     void NewFolder();
     void OpenItem(const TreeItem* item);
     void DeleteSelected(bool remove);
-    // Takes one item (and a folder's children) off the disk and the tree.
-    void TakeItem(TreeItem* item, bool remove, bool& projectChanged);
-    void TakePageFile(const ProItem& entry, bool remove, bool& projectChanged);
+    // The item's entry after those of everything inside it.
+    void CollectEntries(const TreeItem* item, std::vector<PageFileEntry>& entries) const;
+    // Takes the item (and a folder's children) off the tree, except those
+    // whose files stayed on disk.
+    void DropItem(TreeItem* item, const std::set<std::wstring>& kept);
+    // The program hears of the files and templates that went, then the user
+    // of what stayed.
+    void TellTaken(const PageFileResult& result);
     void StartIISExpress();
     void OnDoubleClick();
     void Refresh();

@@ -211,11 +211,14 @@ void CUITagModule::AddShared(const std::wstring& name)
 
 void CUITagModule::RemoveLocal(const std::wstring& name)
 {
-    CProjectModel* project = Project();
-    const CTemplateRecord* record = project ? project->FindTemplate(name) : nullptr;
-    localItemsByName_.erase(name);
-    if (record)
-        DropItem(record);
+    // Found by name: a deleted template's record has already left the project.
+    const auto filed = localItemsByName_.find(name);
+    if (filed == localItemsByName_.end())
+        return;
+    CUIImageDropItem* item = filed->second;
+    localItemsByName_.erase(filed);
+    std::erase_if(itemsByRecord_, [item](const auto& entry) { return entry.second == item; });
+    list_.RemoveItem(item);
 }
 
 void CUITagModule::RemoveShared(const std::wstring& name)

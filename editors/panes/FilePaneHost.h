@@ -27,7 +27,8 @@ public:
     virtual void RunBuildAll() = 0;
     // A page file was deleted or removed: its document tab closes.
     virtual void PageFileRemoved(const std::wstring& path) = 0;
-    // A template page was deleted: the tag pane and the project forget it.
+    // A template page was deleted and the project, which forgot it, was
+    // written: the tag pane forgets it too.
     virtual void TemplateDeleted(const std::wstring& relativePath) = 0;
     // IIS Express: usable for the project; running; stopped; started.
     virtual bool IsIISExpressUsable() = 0;

@@ -17,6 +17,7 @@
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
+#include "support/FailNthFileOp.h"
 #include "support/MariaDbServer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -112,6 +113,24 @@ private:
     SqlHandle sql_ = NewProjectKindSql(kProjectPhp);
 };
 
+// The actions the failure tables run.
+DataSourceResult CreateNews(World& w)
+{
+    return CreateDataSource(w.Target(), NewsForm());
+}
+
+DataSourceResult AddSummaryColumn(World& w)
+{
+    DataSourceForm form = NewsForm();
+    form.fields.push_back({.name = L"summary", .type = kFieldString, .length = 200});
+    return ChangeDataSource(w.Target(), form, {{L"summary", DBChangeField::Add, kFieldString, 200}});
+}
+
+DataSourceResult DeleteNews(World& w)
+{
+    return DeleteDataSource(w.Target(), kNews);
+}
+
 class DataSourceActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -179,13 +198,9 @@ TEST_F(DataSourceActionsTest, AStepThatFailsLeavesTheServerTheProjectItsFileAndT
     using Act = std::function<DataSourceResult(World&)>;
     const Arrange nothing = [](World&) {};
     const Arrange news = [](World& w) { ASSERT_EQ(CreateDataSource(w.Target(), NewsForm()).outcome, DataSourceOutcome::Done); };
-    const Act create = [](World& w) { return CreateDataSource(w.Target(), NewsForm()); };
-    const Act addColumn = [](World& w) {
-        DataSourceForm form = NewsForm();
-        form.fields.push_back({.name = L"summary", .type = kFieldString, .length = 200});
-        return ChangeDataSource(w.Target(), form, {{L"summary", DBChangeField::Add, kFieldString, 200}});
-    };
-    const Act remove = [](World& w) { return DeleteDataSource(w.Target(), kNews); };
+    const Act create = CreateNews;
+    const Act addColumn = AddSummaryColumn;
+    const Act remove = DeleteNews;
     const std::optional<std::wstring> serverText;  // the server's own error text
     struct Case {
         const char* what;
@@ -244,6 +259,54 @@ TEST_F(DataSourceActionsTest, AStepThatFailsLeavesTheServerTheProjectItsFileAndT
         EXPECT_EQ(world.ReadBack(), before.tables);
         // A failed write has told the user itself; nothing else tells.
         EXPECT_EQ(prompts_.Texts().size(), told + (c.fullDisk ? 1u : 0u));
+    }
+}
+
+TEST_F(DataSourceActionsTest, ALogThatCannotBeWrittenTakesBackANewSourceAndLeavesAChangeOrDeleteStanding)
+{
+    using Act = std::function<DataSourceResult(World&)>;
+    const Act create = CreateNews;
+    const Act addColumn = AddSummaryColumn;
+    const Act remove = DeleteNews;
+    const std::wstring stands = L"数据库已经修改，但无法写入数据库版本脚本；下次修改数据库时将一并写入！";
+    struct Case {
+        const char* what;
+        bool withNews;
+        Act act;
+        std::wstring message;
+        std::string server;              // the columns afterwards
+        std::vector<std::wstring> kept;  // what the log keeps for its next write
+    };
+    const Case cases[] = {
+        {"create: the new table is dropped again", false, create, L"无法写入数据库版本脚本，数据源没有创建！", "",
+         {L"CREATE TABLE `news`", L"DROP TABLE `news`"}},
+        {"change: the new column stays", true, addColumn, stands,
+         "news.hits int(11),news.id int(11),news.summary varchar(200),news.title varchar(50)", {L"ALTER TABLE `news`"}},
+        {"delete: the table stays deleted", true, remove, stands, "", {L"DROP TABLE `news`"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world(*server_);
+        if (c.withNews)
+            ASSERT_EQ(CreateDataSource(world.Target(), NewsForm()).outcome, DataSourceOutcome::Done);
+        const World::State before = world.Snapshot();
+        DataSourceResult result;
+        {
+            // The project file is written first; the log's script is the second write.
+            recordtest::FailNthFileOp logWrite(os::FileOp::Write, 2);
+            result = c.act(world);
+        }
+        EXPECT_EQ(result.outcome, DataSourceOutcome::LogNotWritten);
+        EXPECT_EQ(result.message, c.message);
+        const World::State after = world.Snapshot();
+        EXPECT_EQ(after.server, c.server);
+        // The project and its file agree with the database.
+        EXPECT_EQ(world.ReadBack(), after.tables);
+        EXPECT_EQ(after.tables.count(kNews), c.server.empty() ? 0u : 1u);
+        if (!c.withNews)
+            EXPECT_EQ(after.file, before.file) << "a source taken back leaves the project file as it was";
+        for (const std::wstring& statement : c.kept)
+            EXPECT_NE(after.log.find(statement, before.log.size()), std::wstring::npos) << os::ToUtf8(statement);
     }
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+
 #include "generate/CSiteServices.h"
 #include "model/helpers/Catalogues.h"
 #include "platform/os/CodePage.h"
 #include "store/CProjectModel.h"
+#include "support/FailNthFileOp.h"
 #include "support/MariaDbServer.h"
 #include "support/TempDir.h"
 #include "support/TestDataFolder.h"
@@ -72,6 +77,72 @@ TEST_F(SQLVersionLogTest, ANewVersionStartsWithNoStatementsUnderTheNewProject)
     EXPECT_EQ(log.GetStatements(), L"CREATE TABLE b (id int);\r\n");
     EXPECT_EQ(tavrotest::ReadFileBytes(ScriptOf(second, log)), "\xEF\xBB\xBF" "CREATE TABLE b (id int);\r\n");
     EXPECT_TRUE(std::filesystem::exists(second / "html/App_Data/VersionSQL/version.txt"));
+}
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = tavrotest::ReadFileBytes(entry.path());
+    return files;
+}
+
+TEST_F(SQLVersionLogTest, AFailedWriteIsReportedLeavesTheFilesAndGoesOutWithTheNextStatement)
+{
+    // A folder where a file should go: nothing can be written there.
+    const auto block = [](const std::filesystem::path& path) {
+        std::filesystem::create_directories(path / "blocker");
+        return [path] { std::filesystem::remove_all(path); };
+    };
+    const std::filesystem::path versionFile = "html/App_Data/VersionSQL/version.txt";
+    struct Case {
+        const char* what;
+        bool earlierStatement;
+        std::function<std::function<void()>(const tavrotest::TempDir&, const CSQLVersionLog&)> fail;
+    };
+    const Case cases[] = {
+        {"the first statement's script", false,
+         [&](const tavrotest::TempDir& dir, const CSQLVersionLog& log) { return block(ScriptOf(dir, log)); }},
+        {"the version file", false,
+         [&](const tavrotest::TempDir& dir, const CSQLVersionLog&) { return block(dir / versionFile.string()); }},
+        {"a later statement's script", true,
+         [](const tavrotest::TempDir&, const CSQLVersionLog&) {
+             auto failing = std::make_shared<recordtest::FailNthFileOp>(os::FileOp::Write, 1);
+             return [failing]() mutable { failing.reset(); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tavrotest::TempDir dir;
+        OpenProject(dir, 1);
+        CSQLVersionLog log;
+        log.BeginVersion();
+        std::string expected = "\xEF\xBB\xBF";
+        if (c.earlierStatement) {
+            ASSERT_TRUE(log.AddStatement(L"CREATE TABLE a (id int);"));
+            expected += "CREATE TABLE a (id int);\r\n";
+        }
+        const std::function<void()> unblock = c.fail(dir, log);
+        const auto before = FilesBelow(dir.Path());
+        EXPECT_FALSE(log.AddStatement(L"CREATE TABLE b (id int)"));
+        EXPECT_EQ(FilesBelow(dir.Path()), before);
+        EXPECT_EQ(std::filesystem::is_regular_file(dir / versionFile.string()), c.earlierStatement);
+
+        unblock();
+        EXPECT_TRUE(log.AddStatement(L"DROP TABLE b;"));
+        EXPECT_EQ(tavrotest::ReadFileBytes(ScriptOf(dir, log)),
+                  expected + "CREATE TABLE b (id int)\r\n;\r\nDROP TABLE b;\r\n");
+        EXPECT_EQ(tavrotest::ReadFileBytes(dir / versionFile.string()),
+                  "\xEF\xBB\xBF" + std::to_string(static_cast<int32_t>(log.GetVersion())));
+    }
+}
+
+TEST_F(SQLVersionLogTest, WithoutAVersionNothingIsRecorded)
+{
+    CSQLVersionLog log;
+    EXPECT_FALSE(log.AddStatement(L"CREATE TABLE a (id int)"));
 }
 
 TEST_F(SQLVersionLogTest, TheProjectDatabaseGetsTheVersionAtItsFirstStatementOnly)

@@ -17,6 +17,7 @@
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
+#include "support/FailNthFileOp.h"
 #include "support/ScriptedChooser.h"
 #include "uikit/docking/CUIMenu.h"
 #include "uikit/docking/CUIMenuItem.h"
@@ -217,6 +218,43 @@ TEST_F(FilePaneTest, RemoveRenamesThePageAsideAndDeleteTakesFoldersWithTheirOutp
     });
     EXPECT_EQ(std::count(asked.begin(), asked.end(), L"确定要移除文件？"), 3);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), L"确定要删除文件？文件一但删除将无法恢复!"), 2);
+}
+
+TEST_F(FilePaneTest, WhatCannotBeTakenStaysListedAndTheUserIsTold)
+{
+    std::vector<std::wstring> told;
+    Run([&](CTAVROSoftDlg&, Pane& pane) {
+        tavrotest::ScriptedPrompts prompts;
+        // The project cannot be written: the template and its file stay.
+        pane.Project()->SetTemplate(L"t.tqel", std::make_unique<CTemplateRecord>());
+        ASSERT_TRUE(pane.Project()->Save());
+        Select(pane, {Child(pane.Root(), L"t.tqel")});
+        {
+            recordtest::FailNthFileOp projectWrite(os::FileOp::Write, 1);
+            pane.RunMenuCommand(Pane::kDelete);
+        }
+        EXPECT_TRUE(fs::exists(Bin("t.tqel")));
+        EXPECT_TRUE(fs::exists(Bin("t.png")));
+        EXPECT_NE(Child(pane.Root(), L"t.tqel"), nullptr);
+        EXPECT_NE(pane.Project()->FindTemplate(L"t.tqel"), nullptr);
+
+        // The page cannot be renamed aside: it stays listed.
+        Select(pane, {Child(pane.Root(), L"a.qel")});
+        {
+            recordtest::FailNthFileOp renameAside(os::FileOp::Rename, 1);
+            pane.RunMenuCommand(Pane::kRemove);
+        }
+        EXPECT_TRUE(fs::exists(Bin("a.qel")));
+        EXPECT_NE(Child(pane.Root(), L"a.qel"), nullptr);
+        EXPECT_EQ(pane.PagePaths().size(), 3u);
+        told = prompts.Texts();
+    });
+    ASSERT_EQ(told.size(), 4u);
+    EXPECT_EQ(told[0], L"确定要删除文件？文件一但删除将无法恢复!");
+    EXPECT_TRUE(StartsWith(told[1], L"无法找到保存的文件：", false)) << os::ToUtf8(told[1]);
+    EXPECT_EQ(told[2], L"确定要移除文件？");
+    EXPECT_TRUE(StartsWith(told[3], L"无法移除文件：", false) && EndsWith(told[3], L"a.qel", false))
+        << os::ToUtf8(told[3]);
 }
 
 TEST_F(FilePaneTest, ImportRefusesWhatCannotComeInAndLeavesNothingBehind)

@@ -186,7 +186,9 @@ TEST_F(NotifyHub, TheToolBarValueArrivesOnlyAfterPumping)
     toolBar.DestroyWindow();
 }
 
-TEST_F(NotifyHub, ADeletedTemplateIsForgottenByTheProject)
+// The file pane's delete has the project forget the template and writes
+// it before it tells the hub: the hub only tells the tag pane.
+TEST_F(NotifyHub, ADeletedTemplateReachesTheTagPaneAndLeavesTheProjectAlone)
 {
     tavrotest::TempDir data;
     tavrotest::ScopedEnv dataDir{"TAVRO_DATA_DIR", data.Path().string()};
@@ -196,7 +198,7 @@ TEST_F(NotifyHub, ADeletedTemplateIsForgottenByTheProject)
     app.SetCurrentProject(std::move(project));
     std::wstring name = L"名字";
     EXPECT_EQ(Send(kNotifyTemplateDeleted, &name), Calls{"TagModule.RemoveTemplate(copy)"});
-    EXPECT_EQ(held->FindTemplate(L"名字"), nullptr);
+    EXPECT_NE(held->FindTemplate(L"名字"), nullptr);
     app.SetCurrentProject(nullptr);
 }
 

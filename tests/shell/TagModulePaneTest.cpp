@@ -109,11 +109,12 @@ TEST_F(TagModulePaneTest, TemplatesComeAndGoThroughTheHub)
         EXPECT_EQ(item->image->Width(), 40);
         EXPECT_EQ(item->offset.y, 20);
 
-        // Deleted in the file pane: the item goes, then the project forgets it.
+        // Deleted in the file pane: the project has forgotten the template
+        // already, and the item goes by its name.
+        auto forgotten = project.TakeTemplate(L"head.tqel");
         Notify(kNotifyTemplateDeleted, L"head.tqel");
         EXPECT_EQ(pane.ItemOf(&head), nullptr);
         EXPECT_EQ(pane.List().FindGroup(Pane::kLocalGroup), nullptr);
-        EXPECT_EQ(project.FindTemplate(L"head.tqel"), nullptr);
     });
 }
 

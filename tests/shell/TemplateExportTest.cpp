@@ -35,6 +35,7 @@
 #include "store/CTemplateRecord.h"
 #include "store/ServerEventRecord.h"
 #include "support/ExternalTools.h"
+#include "support/FailNthFileOp.h"
 #include "support/MainWindowRun.h"
 #include "support/ScreenPicture.h"
 #include "support/StoreTestSupport.h"
@@ -247,6 +248,28 @@ TEST_F(TemplateExportTest, SaveRegistersTheTemplateWithItsPreviewAndTellsThePane
                                  {HubAction::RemoveTemplate, L"card.tqel"},
                                  {HubAction::AddTemplate, L"card.tqel"}}))
             << "a second registration replaces the template";
+    });
+}
+
+// A registration the disk refuses registers nothing, and the page stays
+// marked unsaved.
+TEST_F(TemplateExportTest, ARegistrationTheDiskRefusesLeavesThePageMarkedUnsaved)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
+        CPageView& view = OpenTemplate(window, 2);
+        fs::remove(Folder() / "BIN" / "card.png");
+        project_->Model().RemoveTemplate(L"card.tqel");
+        view.SetModified(true);
+        ASSERT_NE(view.GetTitle().find(L'*'), std::wstring::npos);
+        {
+            // The preview is the registration's first write.
+            recordtest::FailNthFileOp fullDisk(os::FileOp::Write, 1);
+            Command(window, kCmdTemplateExport);
+        }
+        EXPECT_EQ(Said().back().rfind(L"无法写入文件：", 0), 0u) << os::ToUtf8(Said().back());
+        EXPECT_NE(view.GetTitle().find(L'*'), std::wstring::npos);
+        EXPECT_EQ(project_->Model().FindTemplate(L"card.tqel"), nullptr);
+        EXPECT_FALSE(fs::exists(Folder() / "BIN" / "card.png"));
     });
 }
 
