@@ -16,22 +16,14 @@ constexpr uint32_t kWatchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_
 constexpr uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 constexpr size_t kEventBufferBytes = 16 * 1024;
 
-void AddName(std::map<std::wstring, std::set<std::string>>& names, const std::string& name)
+using Names = std::set<std::pair<std::string, std::string>>;
+
+void AddName(Names& names, const std::string& name)
 {
-    names[FoldedName(name)].insert(name);
+    names.emplace(FoldedName(name), name);
 }
 
-void RemoveName(std::map<std::wstring, std::set<std::string>>& names, const std::string& name)
-{
-    const auto found = names.find(FoldedName(name));
-    if (found == names.end())
-        return;
-    found->second.erase(name);
-    if (found->second.empty())
-        names.erase(found);
-}
-
-bool ReadNames(const std::string& folder, std::map<std::wstring, std::set<std::string>>& names)
+bool ReadNames(const std::string& folder, Names& names)
 {
     DIR* dir = opendir(folder.c_str());
     if (!dir)
@@ -46,15 +38,13 @@ bool ReadNames(const std::string& folder, std::map<std::wstring, std::set<std::s
 }
 
 // The first by byte order of the spellings of `key` in either list.
-std::optional<std::string> FirstSpelling(const std::map<std::wstring, std::set<std::string>>& onDisk,
-                                         const std::map<std::wstring, std::set<std::string>>& added,
-                                         const std::wstring& key)
+std::optional<std::string> FirstSpelling(const Names& onDisk, const Names& added, const std::string& key)
 {
     std::optional<std::string> first;
-    for (const auto* names : {&onDisk, &added}) {
-        const auto found = names->find(key);
-        if (found != names->end() && (!first || *found->second.begin() < *first))
-            first = *found->second.begin();
+    for (const Names* names : {&onDisk, &added}) {
+        const auto found = names->lower_bound({key, std::string()});
+        if (found != names->end() && found->first == key && (!first || found->second < *first))
+            first = found->second;
     }
     return first;
 }
@@ -74,7 +64,7 @@ FolderListing::~FolderListing() = default;
 std::optional<std::string> FolderListing::FindNoCase(const std::string& folder, const std::string& name)
 {
     ApplyEvents();
-    const std::wstring key = FoldedName(name);
+    const std::string key = FoldedName(name);
     if (const Folder* listed = Listed(folder))
         return FirstSpelling(listed->onDisk, listed->added, key);
     Names names;
@@ -150,10 +140,14 @@ void FolderListing::ApplyEvents()
                 continue;
             }
             Folder& folder = folders_[watched->second];
-            if (event->mask & (IN_CREATE | IN_MOVED_TO))
-                AddName(folder.onDisk, event->name);
-            else if (event->mask & (IN_DELETE | IN_MOVED_FROM))
-                RemoveName(folder.onDisk, event->name);
+            const std::pair<std::string, std::string> entry{FoldedName(event->name), event->name};
+            if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
+                // A name the run gave is on the disk now: listed there only.
+                folder.added.erase(entry);
+                folder.onDisk.insert(entry);
+            } else if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                folder.onDisk.erase(entry);
+            }
         }
     }
 }

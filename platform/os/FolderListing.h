@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace os {
 
@@ -34,8 +35,9 @@ public:
     void Add(const std::filesystem::path& entry);
 
 private:
-    // Folded name -> the spellings of that name.
-    using Names = std::map<std::wstring, std::set<std::string>>;
+    // (folded name, spelling): the spellings of one name together, in byte
+    // order.
+    using Names = std::set<std::pair<std::string, std::string>>;
     struct Folder {
         int watch = -1;
         dev_t device = 0;

@@ -57,8 +57,8 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return std::nullopt;
-    // A folder of many files is read once per file written into it: names
-    // that are ASCII on both sides are compared as they are. Other names
+    // Without a listing the folder is read at each lookup: names that are
+    // ASCII on both sides are compared as they are. Other names
     // are widened, since a non-ASCII letter may fold to an ASCII one.
     const bool asciiName = IsAscii(name);
     std::wstring wanted = FromUtf8(name);
@@ -91,8 +91,8 @@ std::vector<std::string> SplitComponents(const std::string& path)
 
 // `findNoCase` (folder, name) gives the folder's entry of that name under
 // another letter case, if any.
-template <class FindNoCase>
-std::filesystem::path Resolve(std::wstring_view winPath, FindNoCase&& findNoCase)
+template <class Finder>
+std::filesystem::path Resolve(std::wstring_view winPath, Finder&& findNoCase)
 {
     std::wstring slashed(winPath);
     for (wchar_t& ch : slashed) {
@@ -137,19 +137,18 @@ std::filesystem::path ResolveWinPath(std::wstring_view winPath, FolderListing& l
     });
 }
 
-std::wstring FoldedName(std::string_view utf8Name)
+std::string FoldedName(std::string_view utf8Name)
 {
-    std::wstring folded;
     if (IsAscii(utf8Name)) {
-        folded.reserve(utf8Name.size());
-        for (char ch : utf8Name)
-            folded.push_back(FoldCase(wchar_t(ch)));
+        std::string folded(utf8Name);
+        for (char& ch : folded)
+            ch = char(FoldCase(wchar_t(ch)));
         return folded;
     }
-    folded = FromUtf8(utf8Name);
+    std::wstring folded = FromUtf8(utf8Name);
     for (wchar_t& ch : folded)
         ch = FoldCase(ch);
-    return folded;
+    return ToUtf8(folded);
 }
 
 }

@@ -18,7 +18,8 @@ std::filesystem::path ResolveWinPath(std::wstring_view winPath);
 // The same, with the folders' entries taken from the listing rather than
 // read for this lookup alone.
 std::filesystem::path ResolveWinPath(std::wstring_view winPath, FolderListing& listing);
-// A name as ResolveWinPath compares names: every letter in lower case.
-std::wstring FoldedName(std::string_view utf8Name);
+// A name as ResolveWinPath compares names: every letter in lower case
+// (UTF-8, as the name).
+std::string FoldedName(std::string_view utf8Name);
 
 }
