@@ -8,7 +8,10 @@
 // Each run checks that its set-up did what it says (no output left before an
 // "absent" run, every output there before an "unchanged" one) and that the
 // run wrote every output. The dialog runs on the wall clock, as on the
-// desktop.
+// desktop. The program folder is the build's, with its shipped data files,
+// as an installed program's is. Each run also gives the CPU time it took in
+// all its threads (hugo: its process), steadier than wall time on a busy
+// machine.
 // Goals: 200 pages with every output absent within 1.2x hugo's, and 50, 200
 // and 800 pages near linear.
 // Also the template-cache save for 5, 20 and 100 templates.
@@ -29,6 +32,8 @@
 #include "ScratchFiles.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +73,7 @@ struct BuildSite {
         fs::create_directories(folder + "/BIN");
         static const std::string data = ScratchPath("-user");
         setenv("TAVRO_DATA_DIR", data.c_str(), 1);
+        setenv("TAVRO_PROGRAM_DIR", TAVRO_BUILD_DIR, 1);
         auto project = std::make_unique<CProjectModel>();
         project->folder = os::FromUtf8(folder);
         CProjectModel* model = project.get();
@@ -142,6 +148,16 @@ std::map<int, std::uintmax_t>& OurPageBytes()
 {
     static std::map<int, std::uintmax_t> bytes;
     return bytes;
+}
+
+// CPU seconds used so far by this process's threads or by its waited-for
+// children.
+double CpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The pages the run could not write, each with its reason.
@@ -223,6 +239,7 @@ void BM_BuildAll(benchmark::State& state)
         state.SkipWithError("build-all wrote no p0.html");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (absent)
@@ -232,7 +249,9 @@ void BM_BuildAll(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
+        const double cpuBefore = CpuSeconds(RUSAGE_SELF);
         const std::vector<std::wstring> failed = RunBuildAll();
+        cpu += CpuSeconds(RUSAGE_SELF) - cpuBefore;
         state.PauseTiming();
         const std::string missing = FirstMissing(site.folder, outputs);
         state.ResumeTiming();
@@ -243,6 +262,7 @@ void BM_BuildAll(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["page_bytes"] = double(OurPageBytes()[0]);
     state.counters["outputs"] = double(outputs.size());
     state.SetLabel(absent ? "every output absent" : "every output present and unchanged");
@@ -323,6 +343,7 @@ void BM_Hugo(benchmark::State& state)
         state.SkipWithError("hugo failed");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (absent)
@@ -333,12 +354,16 @@ void BM_Hugo(benchmark::State& state)
             state.SkipWithError("the set-up did not leave the outputs as the case says");
             break;
         }
-        if (!site.Build() || site.PageBytes() == 0) {
+        const double cpuBefore = CpuSeconds(RUSAGE_CHILDREN);
+        const bool built = site.Build();
+        cpu += CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
+        if (!built || site.PageBytes() == 0) {
             state.SkipWithError("hugo failed");
             break;
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["page_bytes"] = double(site.PageBytes());
     state.SetLabel(std::string(absent ? "every output absent, " : "every output present and unchanged, ")
                    + (state.range(2) ? "GOMAXPROCS=1" : "all cores"));

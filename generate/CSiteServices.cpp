@@ -71,34 +71,46 @@ bool CSiteServices::WriteTextFile(const std::wstring& path, const std::wstring& 
     std::string bytes = utf8 ? os::ToUtf8(text) : os::ToAnsi(text);
     if (utf8 && withBom)
         bytes.insert(0, "\xEF\xBB\xBF");
-    const std::filesystem::path resolved = os::ResolveWinPath(path);
+    std::lock_guard lock(batchLock_);
+    const std::filesystem::path resolved = ResolveLocked(path);
     if (resolved.empty())
         return false;
-    std::lock_guard lock(batchLock_);
-    if (batch_)
-        return batch_->Holds(resolved, bytes) || batch_->Write(resolved, bytes);
-    return os::FileHoldsBytes(resolved, bytes) || os::WriteFileAtomic(resolved, bytes);
+    if (!batch_)
+        return os::FileHoldsBytes(resolved, bytes) || os::WriteFileAtomic(resolved, bytes);
+    if (batch_->Holds(resolved, bytes))
+        return true;
+    if (!batch_->Write(resolved, bytes))
+        return false;
+    // A later name for this file under another letter case reaches it.
+    listing_->Add(resolved);
+    return true;
 }
 
 void CSiteServices::BeginWriteBatch()
 {
     std::lock_guard lock(batchLock_);
     batch_ = std::make_unique<os::PendingFileBatch>();
+    listing_ = std::make_unique<os::FolderListing>();
+}
+
+std::filesystem::path CSiteServices::ResolveLocked(const std::wstring& path)
+{
+    return listing_ ? os::ResolveWinPath(path, *listing_) : os::ResolveWinPath(path);
 }
 
 bool CSiteServices::FileExists(const std::wstring& path)
 {
-    const std::filesystem::path resolved = os::ResolveWinPath(path);
     std::lock_guard lock(batchLock_);
+    const std::filesystem::path resolved = ResolveLocked(path);
     return !resolved.empty() && (batch_ ? batch_->Exists(resolved) : os::EntryExists(resolved));
 }
 
 bool CSiteServices::ReadUtf8(const std::wstring& path, std::wstring& text)
 {
-    const std::filesystem::path resolved = os::ResolveWinPath(path);
     std::string bytes;
     {
         std::lock_guard lock(batchLock_);
+        const std::filesystem::path resolved = ResolveLocked(path);
         if (resolved.empty() || !(batch_ ? batch_->Read(resolved, bytes) : os::ReadWholeFile(resolved, bytes, true)))
             return false;
     }
@@ -112,6 +124,7 @@ os::PendingFileBatch::Failures CSiteServices::EndWriteBatch()
     {
         std::lock_guard lock(batchLock_);
         batch.swap(batch_);
+        listing_.reset();
     }
     return batch ? batch->Finish() : os::PendingFileBatch::Failures{};
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/FolderListing.h"
 #include "platform/os/PendingFileBatch.h"
 #include "store/CStoreServices.h"
 
@@ -43,7 +44,9 @@ public:
     // each renamed over its target, each folder flushed once. A run writing
     // hundreds of files then waits on the disk about once rather than twice
     // per file, and every target stays whole, old or new, whatever stops it.
-    // EndWriteBatch gives what could not be made to last.
+    // EndWriteBatch gives what could not be made to last. Names under
+    // another letter case are looked up in one listing of each folder for
+    // the whole batch, which holds the batch's own files too.
     void BeginWriteBatch();
     os::PendingFileBatch::Failures EndWriteBatch();
     // A file as the writers see it: during a batch with the files it waits
@@ -64,12 +67,16 @@ public:
     const std::wstring& GetBaseStyleSheet();
 
 private:
+    // The path a file name reaches: through the batch's listing while one is open.
+    std::filesystem::path ResolveLocked(const std::wstring& path);
+
     std::unique_ptr<CSQLVersionLog> versionLog_;
     SysVariableTable sysVariables_;
     std::wstring baseStyleSheet_;
     // Any thread may write while a build's batch is open.
     std::mutex batchLock_;
     std::unique_ptr<os::PendingFileBatch> batch_;
+    std::unique_ptr<os::FolderListing> listing_;
 };
 
 inline CSiteServices& SiteServices()

@@ -1,6 +1,7 @@
 #include "platform/os/WinPath.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/os/FolderListing.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -38,7 +39,7 @@ bool SameNoCase(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
-bool IsAscii(const std::string& text)
+bool IsAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 }
@@ -56,8 +57,8 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return std::nullopt;
-    // A folder of many files is read once per file written into it: names
-    // that are ASCII on both sides are compared as they are. Other names
+    // Without a listing the folder is read at each lookup: names that are
+    // ASCII on both sides are compared as they are. Other names
     // are widened, since a non-ASCII letter may fold to an ASCII one.
     const bool asciiName = IsAscii(name);
     std::wstring wanted = FromUtf8(name);
@@ -88,9 +89,10 @@ std::vector<std::string> SplitComponents(const std::string& path)
     return parts;
 }
 
-}
-
-std::filesystem::path ResolveWinPath(std::wstring_view winPath)
+// `findNoCase` (folder, name) gives the folder's entry of that name under
+// another letter case, if any.
+template <class Finder>
+std::filesystem::path Resolve(std::wstring_view winPath, Finder&& findNoCase)
 {
     std::wstring slashed(winPath);
     for (wchar_t& ch : slashed) {
@@ -106,7 +108,7 @@ std::filesystem::path ResolveWinPath(std::wstring_view winPath)
     for (const std::string& part : SplitComponents(path)) {
         std::string exact = resolved + part;
         if (!missing && part != "." && part != ".." && !EntryExists(exact)) {
-            if (auto match = FindNoCase(resolved, part))
+            if (auto match = findNoCase(resolved, part))
                 exact = resolved + *match;
             else
                 missing = true;
@@ -116,6 +118,37 @@ std::filesystem::path ResolveWinPath(std::wstring_view winPath)
     if (resolved.size() > 1 && path.back() != '/')
         resolved.pop_back();
     return resolved;
+}
+
+}
+
+std::filesystem::path ResolveWinPath(std::wstring_view winPath)
+{
+    return Resolve(winPath, FindNoCase);
+}
+
+std::filesystem::path ResolveWinPath(std::wstring_view winPath, FolderListing& listing)
+{
+    // The listing names a folder as its entries' parent_path() does.
+    return Resolve(winPath, [&listing](const std::string& folder, const std::string& name) {
+        if (folder.empty())
+            return listing.FindNoCase(".", name);
+        return listing.FindNoCase(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder, name);
+    });
+}
+
+std::string FoldedName(std::string_view utf8Name)
+{
+    if (IsAscii(utf8Name)) {
+        std::string folded(utf8Name);
+        for (char& ch : folded)
+            ch = char(FoldCase(wchar_t(ch)));
+        return folded;
+    }
+    std::wstring folded = FromUtf8(utf8Name);
+    for (wchar_t& ch : folded)
+        ch = FoldCase(ch);
+    return ToUtf8(folded);
 }
 
 }

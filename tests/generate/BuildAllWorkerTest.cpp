@@ -13,12 +13,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(BuildAllWorker, WritesTheFixtureSiteAsTheDialogDoes)
@@ -208,6 +210,55 @@ TEST(BuildAllWorker, AFolderThatCannotBeFlushedIsReported)
         expected.push_back(L"未能写入磁盘的文件夹：" + os::FromUtf8((site.Folder() / folder).string()));
     EXPECT_EQ(failed, expected);
     EXPECT_TRUE(site.MatchesGoldens());
+}
+
+}
+
+namespace build_all_worker_case_test {
+
+namespace fs = std::filesystem;
+
+// An output that the folder holds under another letter case, from before
+// the build or put there by another program while the build runs, takes
+// the new bytes under its own name; no second file of the other spelling.
+TEST(BuildAllWorker, AnOutputUnderAnotherLetterCaseIsReplaced)
+{
+    const fs::path outputs[] = {"html/plain.html", "html/styles/plain.css"};
+    const char* others[] = {"html/PLAIN.HTML", "html/styles/Plain.Css"};
+    for (bool duringBuild : {false, true}) {
+        SCOPED_TRACE(duringBuild);
+        tavrotest::BuildAllSite site(0);
+        CBuildAllWorker first;
+        first.Run();
+        std::vector<std::string> expected;
+        for (const fs::path& output : outputs)
+            expected.push_back(tavrotest::ReadFileBytes(site.Folder() / output));
+        // Every output is new, so that each folder's entries are looked up.
+        for (const auto& entry : fs::recursive_directory_iterator(site.Folder() / "html"))
+            if (entry.is_regular_file())
+                fs::remove(entry.path());
+        // The page links its sheet as the disk spells it.
+        const std::string link = "/styles/plain.css";
+        expected[0].replace(expected[0].find(link), link.size(), "/styles/Plain.Css");
+        const auto putOthers = [&] {
+            for (const char* other : others)
+                tavrotest::WriteFileBytes(site.Folder() / other, "previous");
+        };
+        if (!duringBuild)
+            putOthers();
+        // Every output folder has been written into before the first page.
+        bool put = false;
+        CBuildAllWorker worker({nullptr, nullptr, [&](const std::wstring&) {
+                                    if (duringBuild && !std::exchange(put, true))
+                                        putOthers();
+                                }});
+        worker.Run();
+        EXPECT_TRUE(worker.GetFailedPages().empty());
+        for (size_t i = 0; i < std::size(outputs); ++i) {
+            EXPECT_EQ(tavrotest::ReadFileBytes(site.Folder() / others[i]), expected[i]) << others[i];
+            EXPECT_FALSE(fs::exists(site.Folder() / outputs[i])) << outputs[i];
+        }
+    }
 }
 
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -90,6 +92,27 @@ TEST_F(SiteServices, AFileHoldingTheSameBytesIsLeftAsItIs)
         EXPECT_EQ(fs::last_write_time(file) == longAgo, c.kept);
         EXPECT_EQ(tavrotest::ReadFileBytes(file) == c.old, c.kept);
     }
+}
+
+// Within one batch a file's names under other letter cases reach the file
+// the batch will write, as they reach one already on the disk.
+TEST_F(SiteServices, ABatchWritesOneFileForNamesDifferingInCase)
+{
+    OpenProject(0, L"utf-8");
+    fs::create_directories(root / "out");
+    tavrotest::WriteFileBytes(root / "out" / "Old.html", "old");
+    app.BeginWriteBatch();
+    EXPECT_TRUE(app.WriteTextFile(Target("out/Page.html"), L"first", false));
+    EXPECT_TRUE(app.WriteTextFile(Target("out/PAGE.HTML"), L"second", false));
+    EXPECT_TRUE(app.FileExists(Target("out/page.html")));
+    EXPECT_TRUE(app.WriteTextFile(Target("out/OLD.HTML"), L"new", false));
+    EXPECT_TRUE(app.EndWriteBatch().files.empty());
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root / "out"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"Old.html", "Page.html"}));
+    EXPECT_EQ(tavrotest::ReadFileBytes(root / "out" / "Page.html"), "second");
+    EXPECT_EQ(tavrotest::ReadFileBytes(root / "out" / "Old.html"), "new");
 }
 
 TEST_F(SiteServices, SystemVariablesByServerLanguage)
