@@ -273,6 +273,97 @@ TEST(Compositor, AFrameTakesOnlyWhatChangedAndShowsWhatAWholeFrameShows)
     EXPECT_EQ(harness.ScreenPixel(160, 160), Opaque(0, 200, 0));
 }
 
+// Paints diagonal stripes that start where the window does, so a piece
+// shown from the wrong place or the wrong buffer differs.
+void PaintStripes(RecordingWindow& window, const double& shade)
+{
+    window.hook = [&window, &shade](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        cairo_t* cr = BeginPaint(window.m_hWnd, &ps);
+        cairo_set_source_rgb(cr, shade, 0.8, 1 - shade);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1 - shade, 0.2, shade);
+        for (int x = -400; x < 800; x += 12) {
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x + 400, 400);
+        }
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        EndPaint(window.m_hWnd, &ps);
+        return 0;
+    };
+}
+
+// A display that takes of each frame only the changed area, from the
+// pieces the frame is made of, shows what the whole screen composes: with
+// the main window over the whole screen (shown from its own buffer, with
+// what is above it composed apart), and without.
+TEST(Compositor, ADisplayTakingOnlyTheChangedPiecesShowsTheWholeScreen)
+{
+    constexpr SIZE kScreen{400, 300};
+    TestHarness harness(kScreen);
+    harness.Driver().KeepShownScreen();
+    double mainShade = 0.2;
+    double dialogShade = 0.7;
+    RecordingWindow main;
+    PaintStripes(main, mainShade);
+    main.CreatePopup({0, 0, kScreen.cx, kScreen.cy});
+    RecordingWindow dialog;
+    PaintStripes(dialog, dialogShade);
+    RecordingWindow shadow;
+    SurfacePtr soft = HalfRedImage();
+    harness.Pump();
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the main window alone", [] {}},
+        {"a dialog and its shadow above it",
+         [&] {
+             dialog.CreatePopup({120, 80, 260, 200}, 0, main.m_hWnd);
+             shadow.CreatePopup({100, 60, 200, 160}, WS_EX_LAYERED | WS_EX_TOOLWINDOW, dialog.m_hWnd);
+             POINT at{100, 60};
+             SIZE size{100, 100};
+             UpdateLayeredWindow(shadow.m_hWnd, &at, &size, soft.get(), nullptr, 255);
+         }},
+        {"the dialog repaints",
+         [&] {
+             dialogShade = 0.4;
+             dialog.Invalidate();
+         }},
+        {"the main window repaints under and beside the dialog",
+         [&] {
+             mainShade = 0.9;
+             RECT part{90, 50, 300, 250};
+             InvalidateRect(main.m_hWnd, &part, true);
+         }},
+        {"the caret shows in the main window", [&] {
+             CreateCaret(main.m_hWnd, 2, 20);
+             SetCaretPos(30, 30);
+             ShowCaret(main.m_hWnd);
+         }},
+        {"the caret moves into the dialog's area", [&] { SetCaretPos(150, 100); }},
+        {"the dialog moves", [&] { MoveWindow(dialog.m_hWnd, 200, 150, 140, 120, true); }},
+        {"the caret hides", [&] { HideCaret(main.m_hWnd); }},
+        {"the shadow goes", [&] { shadow.DestroyWindow(); }},
+        {"the main window no longer covers the screen", [&] { MoveWindow(main.m_hWnd, 20, 10, 300, 250, true); }},
+        {"the main window covers it again", [&] { MoveWindow(main.m_hWnd, 0, 0, kScreen.cx, kScreen.cy, true); }},
+        {"the dialog goes", [&] { dialog.DestroyWindow(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        harness.Pump();
+        ASSERT_NE(harness.Driver().ShownScreen(), nullptr);
+        SurfacePtr whole = harness.System().CopyScreen();
+        EXPECT_TRUE(SamePixels(harness.Driver().ShownScreen(), whole.get()));
+    }
+}
+
 TEST(Compositor, ProgramResourcesAreEmbedded)
 {
     SurfacePtr shadow = LoadPngResource(131);
