@@ -377,16 +377,24 @@ TEST(Compositor, ProgramResourcesAreEmbedded)
     EXPECT_FALSE(FindPngResource(99999).has_value());
 }
 
-// The same small scene drawn by the window system for either driver.
+// The same small scene drawn by the window system for either driver, over
+// the desktop or over a window that covers the screen (which a frame shows
+// from its own buffer, with the windows above it composed apart).
 struct Scene {
+    RecordingWindow ground;
     RecordingWindow back;
     RecordingWindow child;
     RecordingWindow veil;
     RecordingWindow glass;
     SurfacePtr image = HalfRedImage();
+    double groundShade = 0.3;
 
-    Scene()
+    explicit Scene(std::optional<SIZE> covered)
     {
+        if (covered) {
+            PaintStripes(ground, groundShade);
+            ground.CreatePopup({0, 0, covered->cx, covered->cy});
+        }
         back.fill = RGB(200, 30, 30);
         back.CreatePopup({20, 20, 220, 170});
         child.fill = RGB(30, 200, 30);
@@ -401,7 +409,7 @@ struct Scene {
     }
 };
 
-SurfacePtr RenderWithSdl(SIZE size)
+SurfacePtr RenderWithSdl(SIZE size, bool covered)
 {
     tavrotest::SdlWithoutGl softwareOnly;
     auto driver = SdlDriver::Open(size);
@@ -411,7 +419,7 @@ SurfacePtr RenderWithSdl(SIZE size)
     WindowSystem::Install(std::move(driver));
     SurfacePtr shown;
     {
-        Scene scene;
+        Scene scene(covered ? std::optional<SIZE>(size) : std::nullopt);
         WindowSystem::Instance().PumpPending();
         shown = sdl->ReadBack();
     }
@@ -423,34 +431,38 @@ TEST(Compositor, HeadlessAndSdlDriversShowTheSamePicture)
 {
     if (!tavrotest::XvfbDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    tavrotest::TempDir dir;
-    SIZE size{320, 240};
-    {
-        TestHarness harness(size);
-        Scene scene;
-        harness.Pump();
-        ASSERT_TRUE(harness.SaveScreenPng(dir / "headless.png"));
-    }
     tavrotest::XvfbDisplay display;
     ASSERT_TRUE(display.Started());
-    SurfacePtr sdlPicture;
-    {
-        tavrotest::ScopedEnv env("DISPLAY", display.Name());
-        sdlPicture = RenderWithSdl(size);
-    }
-    ASSERT_NE(sdlPicture, nullptr);
-    ASSERT_EQ(cairo_surface_write_to_png(sdlPicture.get(), (dir / "sdl.png").c_str()), CAIRO_STATUS_SUCCESS);
+    const SIZE size{320, 240};
+    for (const bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "over a window covering the screen" : "over the desktop");
+        tavrotest::TempDir dir;
+        {
+            TestHarness harness(size);
+            Scene scene(covered ? std::optional<SIZE>(size) : std::nullopt);
+            harness.Pump();
+            ASSERT_TRUE(harness.SaveScreenPng(dir / "headless.png"));
+        }
+        SurfacePtr sdlPicture;
+        {
+            tavrotest::ScopedEnv env("DISPLAY", display.Name());
+            sdlPicture = RenderWithSdl(size, covered);
+        }
+        ASSERT_NE(sdlPicture, nullptr);
+        ASSERT_EQ(cairo_surface_write_to_png(sdlPicture.get(), (dir / "sdl.png").c_str()), CAIRO_STATUS_SUCCESS);
 
-    SurfacePtr headless(cairo_image_surface_create_from_png((dir / "headless.png").c_str()));
-    SurfacePtr sdl(cairo_image_surface_create_from_png((dir / "sdl.png").c_str()));
-    ASSERT_EQ(cairo_image_surface_get_width(sdl.get()), size.cx);
-    ASSERT_EQ(cairo_image_surface_get_height(sdl.get()), size.cy);
-    int differing = 0;
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x)
-            differing += (SurfacePixel(headless.get(), x, y) | 0xFF000000u) != (SurfacePixel(sdl.get(), x, y) | 0xFF000000u);
-    EXPECT_EQ(differing, 0);
-    EXPECT_EQ(SurfacePixel(sdl.get(), 60, 60), Opaque(30, 200, 30));
+        SurfacePtr headless(cairo_image_surface_create_from_png((dir / "headless.png").c_str()));
+        SurfacePtr sdl(cairo_image_surface_create_from_png((dir / "sdl.png").c_str()));
+        ASSERT_EQ(cairo_image_surface_get_width(sdl.get()), size.cx);
+        ASSERT_EQ(cairo_image_surface_get_height(sdl.get()), size.cy);
+        int differing = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                differing += (SurfacePixel(headless.get(), x, y) | 0xFF000000u)
+                             != (SurfacePixel(sdl.get(), x, y) | 0xFF000000u);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(SurfacePixel(sdl.get(), 60, 60), Opaque(30, 200, 30));
+    }
 }
 
 }
