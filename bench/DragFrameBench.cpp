@@ -213,9 +213,9 @@ public:
         const std::uint64_t next = std::uint64_t(std::max<std::int64_t>(0, untilNext.count()));
         HeadlessDriver::Wait(timeoutMs ? std::min(*timeoutMs, next) : next);
     }
-    void Present(cairo_surface_t* screen, const cairo_region_t* changed) override
+    void Present(SIZE screen, const std::vector<ScreenPiece>& pieces, const cairo_region_t* changed) override
     {
-        HeadlessDriver::Present(screen, changed);
+        HeadlessDriver::Present(screen, pieces, changed);
         if (!cairo_region_is_empty(changed))
             ++frames_;
     }

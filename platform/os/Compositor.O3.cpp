@@ -7,20 +7,11 @@
 namespace os {
 namespace {
 
-// An opaque window over the whole screen replaces everything below it.
-bool CoversScreen(const CompositorLayer& layer, int width, int height)
+// An opaque window over the whole area replaces everything below it.
+bool Covers(const CompositorLayer& layer, const RECT& area)
 {
-    return layer.pixels && layer.opaque && layer.alpha >= 1.0 && layer.rect.left <= 0 && layer.rect.top <= 0
-           && layer.rect.right >= width && layer.rect.bottom >= height;
-}
-
-// The topmost such window: composing starts there, without the desktop.
-std::optional<std::size_t> TopmostCover(const std::vector<CompositorLayer>& bottomToTop, int width, int height)
-{
-    for (std::size_t i = bottomToTop.size(); i > 0; --i)
-        if (CoversScreen(bottomToTop[i - 1], width, height))
-            return i - 1;
-    return std::nullopt;
+    return layer.pixels && layer.opaque && layer.alpha >= 1.0 && layer.rect.left <= area.left
+           && layer.rect.top <= area.top && layer.rect.right >= area.right && layer.rect.bottom >= area.bottom;
 }
 
 void FillWithDesktop(cairo_t* cr)
@@ -33,14 +24,25 @@ void FillWithDesktop(cairo_t* cr)
 
 }
 
-void Compositor::Compose(cairo_surface_t* screen, const std::vector<CompositorLayer>& bottomToTop,
-                         const cairo_region_t* area) const
+std::optional<std::size_t> Compositor::TopmostCover(const std::vector<CompositorLayer>& bottomToTop, const RECT& area)
+{
+    for (std::size_t i = bottomToTop.size(); i > 0; --i)
+        if (Covers(bottomToTop[i - 1], area))
+            return i - 1;
+    return std::nullopt;
+}
+
+// Composing starts at the topmost cover of the target, without the desktop.
+void Compositor::Compose(cairo_surface_t* target, const std::vector<CompositorLayer>& bottomToTop,
+                         const cairo_region_t* area, POINT origin) const
 {
     if (cairo_region_is_empty(area))
         return;
-    const std::optional<std::size_t> cover =
-        TopmostCover(bottomToTop, cairo_image_surface_get_width(screen), cairo_image_surface_get_height(screen));
-    cairo_t* cr = cairo_create(screen);
+    const RECT targetRect{origin.x, origin.y, origin.x + cairo_image_surface_get_width(target),
+                          origin.y + cairo_image_surface_get_height(target)};
+    const std::optional<std::size_t> cover = TopmostCover(bottomToTop, targetRect);
+    cairo_t* cr = cairo_create(target);
+    cairo_translate(cr, -origin.x, -origin.y);
     PaintState::ClipToRegion(cr, area);
     if (!cover)
         FillWithDesktop(cr);
@@ -60,7 +62,7 @@ void Compositor::Compose(cairo_surface_t* screen, const std::vector<CompositorLa
         cairo_restore(cr);
     }
     cairo_destroy(cr);
-    cairo_surface_flush(screen);
+    cairo_surface_flush(target);
 }
 
 }

@@ -5,6 +5,8 @@
 #include "platform/os/WinTypes.h"
 
 #include <cairo.h>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace os {
@@ -21,10 +23,14 @@ class Compositor {
 public:
     static constexpr COLORREF kDesktopColour = RGB(58, 110, 165);
 
-    // Composes only the area (screen coordinates); the rest of screen keeps
+    // Composes only the area (screen coordinates) into target, whose
+    // top-left pixel shows at origin on the screen; the rest of target keeps
     // its pixels.
-    void Compose(cairo_surface_t* screen, const std::vector<CompositorLayer>& bottomToTop,
-                 const cairo_region_t* area) const;
+    void Compose(cairo_surface_t* target, const std::vector<CompositorLayer>& bottomToTop, const cairo_region_t* area,
+                 POINT origin = {}) const;
+    // The topmost opaque window over the whole of area, which hides every
+    // layer below it there.
+    static std::optional<std::size_t> TopmostCover(const std::vector<CompositorLayer>& bottomToTop, const RECT& area);
 };
 
 }

@@ -2,6 +2,7 @@
 // The in-memory display: no desktop window, a virtual clock that moves only
 // when the test harness advances it, and the composed screen kept for
 // inspection.
+#include "platform/os/SurfacePtr.h"
 #include "platform/os/VideoDriver.h"
 
 #include <atomic>
@@ -23,7 +24,7 @@ public:
     void Wake() override;
     void PollInput(const InputSink&) override {}
     std::optional<std::uint64_t> RefreshIntervalMs() const override { return refreshInterval_; }
-    void Present(cairo_surface_t*, const cairo_region_t* changed) override;
+    void Present(SIZE, const std::vector<ScreenPiece>&, const cairo_region_t* changed) override;
     void ShowCursor(HCURSOR cursor) override { shownCursor_ = cursor; }
     void SetTextInputRect(const RECT& rect) override { textInputRect_ = rect; }
     std::optional<std::wstring> ClipboardText() const override { return std::nullopt; }
@@ -40,10 +41,17 @@ public:
     HCURSOR ShownCursor() const { return shownCursor_; }
     const RECT& TextInputRect() const { return textInputRect_; }
     int Presents() const { return presents_; }
+    // From now on each present is put, over its changed area only, on a
+    // picture of what a display shows; the picture starts with the next
+    // present, taken whole.
+    void KeepShownScreen() { keepShown_ = true; }
+    cairo_surface_t* ShownScreen() const { return shown_.get(); }
     // Called with the changed area of each present (screen coordinates).
     void SetPresentWatch(std::function<void(const cairo_region_t* changed)> watch) { presentWatch_ = std::move(watch); }
 
 private:
+    void Show(SIZE screen, const std::vector<ScreenPiece>& pieces, const cairo_region_t* changed);
+
     SIZE screen_;
     std::atomic<std::uint64_t> now_{1000};
     std::mutex lock_;
@@ -53,6 +61,8 @@ private:
     RECT textInputRect_;
     int presents_ = 0;
     std::function<void(const cairo_region_t*)> presentWatch_;
+    bool keepShown_ = false;
+    SurfacePtr shown_;
     bool hasIcon_ = false;
     std::wstring title_;
     std::optional<std::uint64_t> refreshInterval_;

@@ -14,11 +14,10 @@ constexpr cairo_rectangle_int_t kWholeScreen{0, 0, INT_MAX / 2, INT_MAX / 2};
 
 }
 
-PaintState::PaintState(SIZE screenSize)
-    : screen_(CreateScreenSurface(screenSize.cx, screenSize.cy, ScreenPixels::Overwritten)),
-      composeArea_(cairo_region_create_rectangle(&kWholeScreen)),
-      presentArea_(cairo_region_create())
+PaintState::PaintState()
+    : composeArea_(cairo_region_create())
 {
+    frame_.MarkChanged(kWholeScreen);
 }
 
 cairo_rectangle_int_t PaintState::ToCairo(const RECT& r)
@@ -95,16 +94,27 @@ void PaintState::MarkScreenDirty()
     AddChanged(kWholeScreen);
 }
 
+// The whole screen takes changes only once it is made: until then nothing
+// gathers them.
 void PaintState::MarkScreenDirty(const cairo_region_t* screenArea)
 {
-    cairo_region_union(composeArea_.get(), screenArea);
+    if (screen_)
+        cairo_region_union(composeArea_.get(), screenArea);
+    frame_.MarkChanged(screenArea);
     screenDirty_ = true;
 }
 
 void PaintState::AddChanged(const cairo_rectangle_int_t& area)
 {
-    cairo_region_union_rectangle(composeArea_.get(), &area);
+    AddToScreen(area);
+    frame_.MarkChanged(area);
     screenDirty_ = true;
+}
+
+void PaintState::AddToScreen(const cairo_rectangle_int_t& area)
+{
+    if (screen_)
+        cairo_region_union_rectangle(composeArea_.get(), &area);
 }
 
 bool PaintState::TakeScreenDirty()
@@ -117,23 +127,25 @@ bool PaintState::TakeScreenDirty()
 void PaintState::AddCaretChange(const std::optional<RECT>& caret)
 {
     if (lastCaret_)
-        AddChanged(ToCairo(*lastCaret_));
+        AddToScreen(ToCairo(*lastCaret_));
     if (caret)
-        AddChanged(ToCairo(*caret));
+        AddToScreen(ToCairo(*caret));
     lastCaret_ = caret;
 }
 
-RegionPtr PaintState::TakePresentArea()
+std::vector<ScreenPiece> PaintState::ComposeFrame(SIZE size, const std::vector<CompositorLayer>& bottomToTop,
+                                                  const std::optional<RECT>& caret)
 {
-    return std::exchange(presentArea_, RegionPtr(cairo_region_create()));
+    return frame_.Compose(size, bottomToTop, caret);
 }
 
 cairo_surface_t* PaintState::Compose(SIZE size, const std::vector<CompositorLayer>& bottomToTop,
                                      const std::optional<RECT>& caret)
 {
-    if (cairo_image_surface_get_width(screen_.get()) != size.cx || cairo_image_surface_get_height(screen_.get()) != size.cy) {
+    if (!screen_ || cairo_image_surface_get_width(screen_.get()) != size.cx
+        || cairo_image_surface_get_height(screen_.get()) != size.cy) {
         screen_.reset(CreateScreenSurface(std::max(1, size.cx), std::max(1, size.cy), ScreenPixels::Overwritten));
-        AddChanged(kWholeScreen);
+        AddToScreen(kWholeScreen);
     }
     AddCaretChange(caret);
     const cairo_rectangle_int_t bounds{0, 0, cairo_image_surface_get_width(screen_.get()),
@@ -142,7 +154,6 @@ cairo_surface_t* PaintState::Compose(SIZE size, const std::vector<CompositorLaye
     // Composing replaces every pixel of the area: the desktop or an opaque
     // window over the whole screen comes first, painted with SOURCE.
     compositor_.Compose(screen_.get(), bottomToTop, composeArea_.get());
-    cairo_region_union(presentArea_.get(), composeArea_.get());
     composeArea_.reset(cairo_region_create());
     if (caret) {
         cairo_t* cr = cairo_create(screen_.get());

@@ -1,11 +1,14 @@
 #pragma once
 // The painting side of the window system: which windows wait for WM_PAINT
-// and over which area, the back buffers top-level windows paint into, and
-// the composed screen with the areas of it that changed since they were
-// last composed and last presented. It works on window records it is
+// and over which area, the back buffers top-level windows paint into, the
+// frames presented (ScreenFrame) and, for those who read it, the whole
+// composed screen, each with the areas that changed since they were last
+// composed. It works on window records it is
 // handed; walking the tree (children, ancestors, visibility) stays with the
 // window system. UI thread only.
 #include "platform/os/Compositor.h"
+#include "platform/os/ScreenFrame.h"
+#include "platform/os/ScreenPiece.h"
 #include "platform/os/SurfacePtr.h"
 #include "platform/os/Window.h"
 #include "platform/os/WinTypes.h"
@@ -20,7 +23,7 @@ namespace os {
 
 class PaintState {
 public:
-    explicit PaintState(SIZE screenSize);
+    PaintState();
 
     // Adds region to the window's invalid area; false when a layered window
     // or an empty region leaves nothing to paint.
@@ -52,14 +55,19 @@ public:
     void MarkCaretChanged() { screenDirty_ = true; }
     // Whether the screen changed since the last call.
     bool TakeScreenDirty();
-    // Brings the screen at size up to date from the layers, bottom to top,
-    // with the caret (screen rectangle) inverted over them; only the areas
-    // that changed since the last call are composed again.
+    // The whole screen at size, composed from the layers, bottom to top,
+    // with the caret (screen rectangle) inverted over them. Made on the
+    // first call and kept from then on: only the areas that changed since
+    // the last call are composed again.
     cairo_surface_t* Compose(SIZE size, const std::vector<CompositorLayer>& bottomToTop,
                              const std::optional<RECT>& caret);
-    // The area of the screen composed since the last call, within the
-    // screen: what a display showing the last frame must take again.
-    RegionPtr TakePresentArea();
+    // What a present shows, from the same layers (see ScreenFrame).
+    std::vector<ScreenPiece> ComposeFrame(SIZE size, const std::vector<CompositorLayer>& bottomToTop,
+                                          const std::optional<RECT>& caret);
+    // The area of the screen changed for the frames since the last call,
+    // within the screen: what a display showing the last frame must take
+    // again.
+    RegionPtr TakePresentArea() { return frame_.TakeChanged(); }
 
     // A top-level window's back buffer follows its size, keeping what it
     // already painted.
@@ -78,16 +86,18 @@ public:
 private:
     static SurfacePtr CopyInto(SurfacePtr copy, cairo_surface_t* source, int x, int y);
     void AddChanged(const cairo_rectangle_int_t& area);
+    void AddToScreen(const cairo_rectangle_int_t& area);
     void AddCaretChange(const std::optional<RECT>& caret);
 
     std::unordered_set<HWND> waiting_;
     std::uint64_t beginPaints_ = 0;
-    SurfacePtr screen_;
     bool screenDirty_ = true;
-    RegionPtr composeArea_;  // not composed since it changed
-    RegionPtr presentArea_;  // composed, not yet taken for a display
+    // The whole screen, for those who read it; null until first asked for.
+    SurfacePtr screen_;
+    RegionPtr composeArea_;  // not composed into screen_ since it changed
     std::optional<RECT> lastCaret_;
     Compositor compositor_;
+    ScreenFrame frame_;
 };
 
 }

@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -323,47 +324,49 @@ void SdlDriver::PollInput(const InputSink& sink)
     }
 }
 
-void SdlDriver::Present(cairo_surface_t* screen, const cairo_region_t* changed)
+void SdlDriver::Present(SIZE screen, const std::vector<ScreenPiece>& pieces, const cairo_region_t* changed)
 {
     AwaitRenderer();
-    cairo_surface_flush(screen);
-    SIZE size{cairo_image_surface_get_width(screen), cairo_image_surface_get_height(screen)};
-    if (!texture_ || size != textureSize_) {
+    const bool whole = !texture_ || screen != textureSize_;
+    if (whole) {
         if (texture_)
             SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.cx, size.cy);
-        textureSize_ = size;
-        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(screen), cairo_image_surface_get_stride(screen));
-    } else {
-        UploadChanged(screen, changed);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen.cx, screen.cy);
+        textureSize_ = screen;
+    }
+    for (const ScreenPiece& piece : pieces) {
+        RegionPtr area(cairo_region_copy(piece.area.get()));
+        if (!whole)
+            cairo_region_intersect(area.get(), changed);
+        Upload(piece, area.get());
     }
     SDL_RenderClear(renderer_);
-    SDL_Rect target{0, 0, size.cx, size.cy};
+    SDL_Rect target{0, 0, screen.cx, screen.cy};
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
 }
 
 // A texture upload costs a call per rectangle: past a few rectangles their
-// bounds go up in one.
-void SdlDriver::UploadChanged(cairo_surface_t* screen, const cairo_region_t* changed)
+// bounds go up in one, as far as the piece reaches.
+void SdlDriver::Upload(const ScreenPiece& piece, cairo_region_t* area)
 {
-    const int count = cairo_region_num_rectangles(changed);
-    const unsigned char* pixels = cairo_image_surface_get_data(screen);
-    const int stride = cairo_image_surface_get_stride(screen);
-    auto upload = [&](const cairo_rectangle_int_t& r) {
-        const SDL_Rect area{r.x, r.y, r.width, r.height};
-        SDL_UpdateTexture(texture_, &area, pixels + r.y * stride + r.x * kBytesPerPixel, stride);
-    };
-    if (count > kMaxUploadRects) {
+    if (cairo_region_num_rectangles(area) > kMaxUploadRects) {
         cairo_rectangle_int_t bounds;
-        cairo_region_get_extents(changed, &bounds);
-        upload(bounds);
-        return;
+        cairo_region_get_extents(area, &bounds);
+        cairo_region_union_rectangle(area, &bounds);
+        cairo_region_intersect(area, piece.area.get());
     }
+    cairo_surface_flush(piece.pixels);
+    const unsigned char* pixels = cairo_image_surface_get_data(piece.pixels);
+    const int stride = cairo_image_surface_get_stride(piece.pixels);
+    const int count = cairo_region_num_rectangles(area);
     for (int i = 0; i < count; ++i) {
         cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(changed, i, &r);
-        upload(r);
+        cairo_region_get_rectangle(area, i, &r);
+        const SDL_Rect rect{r.x, r.y, r.width, r.height};
+        const unsigned char* first =
+            pixels + std::ptrdiff_t(r.y - piece.origin.y) * stride + std::ptrdiff_t(r.x - piece.origin.x) * kBytesPerPixel;
+        SDL_UpdateTexture(texture_, &rect, first, stride);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop display: one resizable SDL window is the whole screen. SDL
-// input becomes raw input, the composed screen is shown as one texture, text
+// input becomes raw input, the screen's pieces are shown as one texture, text
 // input and the clipboard go through SDL.
 #include "platform/os/VideoDriver.h"
 #include "platform/os/Window.h"
@@ -41,7 +41,7 @@ public:
     void Wake() override;
     void PollInput(const InputSink& sink) override;
     std::optional<std::uint64_t> RefreshIntervalMs() const override { return refreshIntervalMs_; }
-    void Present(cairo_surface_t* screen, const cairo_region_t* changed) override;
+    void Present(SIZE screen, const std::vector<ScreenPiece>& pieces, const cairo_region_t* changed) override;
     void ShowCursor(HCURSOR cursor) override;
     void SetTextInputRect(const RECT& screenRect) override;
     std::optional<std::wstring> ClipboardText() const override;
@@ -64,8 +64,9 @@ private:
     bool RendererPending() const;
     // Once the renderer stands, this thread draws with it.
     void AwaitRenderer() const;
-    // Copies the changed rectangles of the screen into the texture.
-    void UploadChanged(cairo_surface_t* screen, const cairo_region_t* changed);
+    // Copies the piece's pixels over area (screen coordinates, within the
+    // piece's area) into the texture.
+    void Upload(const ScreenPiece& piece, cairo_region_t* area);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 // What the window system needs from a display: a screen size, a clock, a way
 // to sleep until something happens, raw input and somewhere to show the
-// composed screen. The headless driver keeps everything in memory with a
+// screen's pieces. The headless driver keeps everything in memory with a
 // virtual clock; the SDL driver shows the screen in one desktop window.
 #include "platform/os/InputEvent.h"
+#include "platform/os/ScreenPiece.h"
 #include "platform/os/WinTypes.h"
 
 #include <cairo.h>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -36,9 +38,10 @@ public:
     // per period, so a drag draws one frame per refresh however fast the
     // mouse reports. Null: every move is taken as it comes.
     virtual std::optional<std::uint64_t> RefreshIntervalMs() const { return std::nullopt; }
-    // Shows the screen; only changed (screen coordinates, within the
-    // screen) differs from what was shown last.
-    virtual void Present(cairo_surface_t* screen, const cairo_region_t* changed) = 0;
+    // Shows the screen of that size, put together from the pieces; only
+    // changed (screen coordinates, within the screen) differs from what was
+    // shown last.
+    virtual void Present(SIZE screen, const std::vector<ScreenPiece>& pieces, const cairo_region_t* changed) = 0;
     virtual void ShowCursor(HCURSOR cursor) = 0;
     virtual void SetTextInputRect(const RECT& screenRect) = 0;
     // Desktop clipboard text; nullopt when the driver has none.

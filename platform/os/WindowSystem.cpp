@@ -50,7 +50,6 @@ WindowSystem::WindowSystem(std::unique_ptr<VideoDriver> driver)
     : driver_(std::move(driver))
     , uiThread_(std::this_thread::get_id())
     , queue_(*driver_)
-    , paint_(driver_->ScreenSize())
     , screenSize_(driver_->ScreenSize())
 {
     input_.SwapCursor(LoadSystemCursor(IDC_ARROW));

@@ -302,6 +302,8 @@ private:
     cairo_t* CreateWindowContext(const Window& w) const;
     bool FindPaintWindow(HWND* hwnd) const;
     std::optional<RECT> CaretOnScreen() const;
+    // The visible top-level windows, bottom to top.
+    std::vector<CompositorLayer> ScreenLayers();
     void DrawScrollBars(Window& w);
     void MarkClientChanged(HWND hwnd, const cairo_region_t* clientArea);
     void MarkWindowChanged(HWND hwnd);

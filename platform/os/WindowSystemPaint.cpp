@@ -309,7 +309,7 @@ std::optional<RECT> WindowSystem::CaretOnScreen() const
     return RECT{left, top, left + caret.width, top + caret.height};
 }
 
-cairo_surface_t* WindowSystem::Screen()
+std::vector<CompositorLayer> WindowSystem::ScreenLayers()
 {
     std::vector<CompositorLayer> layers;
     for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
@@ -321,7 +321,12 @@ cairo_surface_t* WindowSystem::Screen()
         bool layered = (w->exStyle & WS_EX_LAYERED) != 0;
         layers.push_back({pixels, w->rect, w->hasConstantAlpha ? w->constantAlpha / 255.0 : 1.0, !layered});
     }
-    return paint_.Compose(driver_->ScreenSize(), layers, CaretOnScreen());
+    return layers;
+}
+
+cairo_surface_t* WindowSystem::Screen()
+{
+    return paint_.Compose(driver_->ScreenSize(), ScreenLayers(), CaretOnScreen());
 }
 
 SurfacePtr WindowSystem::CopyScreen()
@@ -358,8 +363,9 @@ void WindowSystem::PresentIfDirty()
     SyncDesktopTitle();
     if (!paint_.TakeScreenDirty())
         return;
-    cairo_surface_t* screen = Screen();
-    driver_->Present(screen, paint_.TakePresentArea().get());
+    const SIZE size = driver_->ScreenSize();
+    const std::vector<ScreenPiece> pieces = paint_.ComposeFrame(size, ScreenLayers(), CaretOnScreen());
+    driver_->Present(size, pieces, paint_.TakePresentArea().get());
     if (uiMap_)
         uiMap_->FramePresented(*this, driver_->ScreenSize());
 }

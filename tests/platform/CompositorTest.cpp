@@ -273,6 +273,97 @@ TEST(Compositor, AFrameTakesOnlyWhatChangedAndShowsWhatAWholeFrameShows)
     EXPECT_EQ(harness.ScreenPixel(160, 160), Opaque(0, 200, 0));
 }
 
+// Paints diagonal stripes that start where the window does, so a piece
+// shown from the wrong place or the wrong buffer differs.
+void PaintStripes(RecordingWindow& window, const double& shade)
+{
+    window.hook = [&window, &shade](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        cairo_t* cr = BeginPaint(window.m_hWnd, &ps);
+        cairo_set_source_rgb(cr, shade, 0.8, 1 - shade);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1 - shade, 0.2, shade);
+        for (int x = -400; x < 800; x += 12) {
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x + 400, 400);
+        }
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        EndPaint(window.m_hWnd, &ps);
+        return 0;
+    };
+}
+
+// A display that takes of each frame only the changed area, from the
+// pieces the frame is made of, shows what the whole screen composes: with
+// the main window over the whole screen (shown from its own buffer, with
+// what is above it composed apart), and without.
+TEST(Compositor, ADisplayTakingOnlyTheChangedPiecesShowsTheWholeScreen)
+{
+    constexpr SIZE kScreen{400, 300};
+    TestHarness harness(kScreen);
+    harness.Driver().KeepShownScreen();
+    double mainShade = 0.2;
+    double dialogShade = 0.7;
+    RecordingWindow main;
+    PaintStripes(main, mainShade);
+    main.CreatePopup({0, 0, kScreen.cx, kScreen.cy});
+    RecordingWindow dialog;
+    PaintStripes(dialog, dialogShade);
+    RecordingWindow shadow;
+    SurfacePtr soft = HalfRedImage();
+    harness.Pump();
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the main window alone", [] {}},
+        {"a dialog and its shadow above it",
+         [&] {
+             dialog.CreatePopup({120, 80, 260, 200}, 0, main.m_hWnd);
+             shadow.CreatePopup({100, 60, 200, 160}, WS_EX_LAYERED | WS_EX_TOOLWINDOW, dialog.m_hWnd);
+             POINT at{100, 60};
+             SIZE size{100, 100};
+             UpdateLayeredWindow(shadow.m_hWnd, &at, &size, soft.get(), nullptr, 255);
+         }},
+        {"the dialog repaints",
+         [&] {
+             dialogShade = 0.4;
+             dialog.Invalidate();
+         }},
+        {"the main window repaints under and beside the dialog",
+         [&] {
+             mainShade = 0.9;
+             RECT part{90, 50, 300, 250};
+             InvalidateRect(main.m_hWnd, &part, true);
+         }},
+        {"the caret shows in the main window", [&] {
+             CreateCaret(main.m_hWnd, 2, 20);
+             SetCaretPos(30, 30);
+             ShowCaret(main.m_hWnd);
+         }},
+        {"the caret moves into the dialog's area", [&] { SetCaretPos(150, 100); }},
+        {"the dialog moves", [&] { MoveWindow(dialog.m_hWnd, 200, 150, 140, 120, true); }},
+        {"the caret hides", [&] { HideCaret(main.m_hWnd); }},
+        {"the shadow goes", [&] { shadow.DestroyWindow(); }},
+        {"the main window no longer covers the screen", [&] { MoveWindow(main.m_hWnd, 20, 10, 300, 250, true); }},
+        {"the main window covers it again", [&] { MoveWindow(main.m_hWnd, 0, 0, kScreen.cx, kScreen.cy, true); }},
+        {"the dialog goes", [&] { dialog.DestroyWindow(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        harness.Pump();
+        ASSERT_NE(harness.Driver().ShownScreen(), nullptr);
+        SurfacePtr whole = harness.System().CopyScreen();
+        EXPECT_TRUE(SamePixels(harness.Driver().ShownScreen(), whole.get()));
+    }
+}
+
 TEST(Compositor, ProgramResourcesAreEmbedded)
 {
     SurfacePtr shadow = LoadPngResource(131);
@@ -286,16 +377,24 @@ TEST(Compositor, ProgramResourcesAreEmbedded)
     EXPECT_FALSE(FindPngResource(99999).has_value());
 }
 
-// The same small scene drawn by the window system for either driver.
+// The same small scene drawn by the window system for either driver, over
+// the desktop or over a window that covers the screen (which a frame shows
+// from its own buffer, with the windows above it composed apart).
 struct Scene {
+    RecordingWindow ground;
     RecordingWindow back;
     RecordingWindow child;
     RecordingWindow veil;
     RecordingWindow glass;
     SurfacePtr image = HalfRedImage();
+    double groundShade = 0.3;
 
-    Scene()
+    explicit Scene(std::optional<SIZE> covered)
     {
+        if (covered) {
+            PaintStripes(ground, groundShade);
+            ground.CreatePopup({0, 0, covered->cx, covered->cy});
+        }
         back.fill = RGB(200, 30, 30);
         back.CreatePopup({20, 20, 220, 170});
         child.fill = RGB(30, 200, 30);
@@ -310,7 +409,7 @@ struct Scene {
     }
 };
 
-SurfacePtr RenderWithSdl(SIZE size)
+SurfacePtr RenderWithSdl(SIZE size, bool covered)
 {
     tavrotest::SdlWithoutGl softwareOnly;
     auto driver = SdlDriver::Open(size);
@@ -320,7 +419,7 @@ SurfacePtr RenderWithSdl(SIZE size)
     WindowSystem::Install(std::move(driver));
     SurfacePtr shown;
     {
-        Scene scene;
+        Scene scene(covered ? std::optional<SIZE>(size) : std::nullopt);
         WindowSystem::Instance().PumpPending();
         shown = sdl->ReadBack();
     }
@@ -332,34 +431,38 @@ TEST(Compositor, HeadlessAndSdlDriversShowTheSamePicture)
 {
     if (!tavrotest::XvfbDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    tavrotest::TempDir dir;
-    SIZE size{320, 240};
-    {
-        TestHarness harness(size);
-        Scene scene;
-        harness.Pump();
-        ASSERT_TRUE(harness.SaveScreenPng(dir / "headless.png"));
-    }
     tavrotest::XvfbDisplay display;
     ASSERT_TRUE(display.Started());
-    SurfacePtr sdlPicture;
-    {
-        tavrotest::ScopedEnv env("DISPLAY", display.Name());
-        sdlPicture = RenderWithSdl(size);
-    }
-    ASSERT_NE(sdlPicture, nullptr);
-    ASSERT_EQ(cairo_surface_write_to_png(sdlPicture.get(), (dir / "sdl.png").c_str()), CAIRO_STATUS_SUCCESS);
+    const SIZE size{320, 240};
+    for (const bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "over a window covering the screen" : "over the desktop");
+        tavrotest::TempDir dir;
+        {
+            TestHarness harness(size);
+            Scene scene(covered ? std::optional<SIZE>(size) : std::nullopt);
+            harness.Pump();
+            ASSERT_TRUE(harness.SaveScreenPng(dir / "headless.png"));
+        }
+        SurfacePtr sdlPicture;
+        {
+            tavrotest::ScopedEnv env("DISPLAY", display.Name());
+            sdlPicture = RenderWithSdl(size, covered);
+        }
+        ASSERT_NE(sdlPicture, nullptr);
+        ASSERT_EQ(cairo_surface_write_to_png(sdlPicture.get(), (dir / "sdl.png").c_str()), CAIRO_STATUS_SUCCESS);
 
-    SurfacePtr headless(cairo_image_surface_create_from_png((dir / "headless.png").c_str()));
-    SurfacePtr sdl(cairo_image_surface_create_from_png((dir / "sdl.png").c_str()));
-    ASSERT_EQ(cairo_image_surface_get_width(sdl.get()), size.cx);
-    ASSERT_EQ(cairo_image_surface_get_height(sdl.get()), size.cy);
-    int differing = 0;
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x)
-            differing += (SurfacePixel(headless.get(), x, y) | 0xFF000000u) != (SurfacePixel(sdl.get(), x, y) | 0xFF000000u);
-    EXPECT_EQ(differing, 0);
-    EXPECT_EQ(SurfacePixel(sdl.get(), 60, 60), Opaque(30, 200, 30));
+        SurfacePtr headless(cairo_image_surface_create_from_png((dir / "headless.png").c_str()));
+        SurfacePtr sdl(cairo_image_surface_create_from_png((dir / "sdl.png").c_str()));
+        ASSERT_EQ(cairo_image_surface_get_width(sdl.get()), size.cx);
+        ASSERT_EQ(cairo_image_surface_get_height(sdl.get()), size.cy);
+        int differing = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                differing += (SurfacePixel(headless.get(), x, y) | 0xFF000000u)
+                             != (SurfacePixel(sdl.get(), x, y) | 0xFF000000u);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(SurfacePixel(sdl.get(), 60, 60), Opaque(30, 200, 30));
+    }
 }
 
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace paint_state_test {
 
@@ -76,7 +77,7 @@ TEST(PaintState, BackBuffersInFreedMemoryKeepTheirPixelsAndAreTransparentElsewhe
 
 TEST(PaintState, ScreenComposedInFreedMemoryShowsOnlyItsLayers)
 {
-    PaintState state({800, 600});
+    PaintState state;
     SurfacePtr window(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100));
     Fill(window.get(), kBlue);
     os::CompositorLayer layer;
@@ -87,6 +88,49 @@ TEST(PaintState, ScreenComposedInFreedMemoryShowsOnlyItsLayers)
     FreeRedBuffer(1600, 900);
     cairo_surface_t* screen = state.Compose({1600, 900}, {layer}, std::nullopt);
     EXPECT_TRUE(Holds(screen, layer.rect, kBlue, kDesktop));
+}
+
+int Pixels(const cairo_region_t* area)
+{
+    int pixels = 0;
+    for (int i = 0; i < cairo_region_num_rectangles(area); ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(area, i, &r);
+        pixels += r.width * r.height;
+    }
+    return pixels;
+}
+
+// A window over the whole screen is shown from its own buffer: only the
+// windows above it and the caret are composed, into buffers of their size,
+// and the pieces share the screen out without overlapping.
+TEST(PaintState, AFrameShowsAWindowOverTheScreenFromItsBufferAndComposesOnlyWhatIsAbove)
+{
+    constexpr os::SIZE kScreen{800, 600};
+    SurfacePtr main(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScreen.cx, kScreen.cy));
+    SurfacePtr dialog(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100));
+    Fill(main.get(), kBlue);
+    Fill(dialog.get(), kRed);
+    const std::vector<os::CompositorLayer> layers{{main.get(), {0, 0, kScreen.cx, kScreen.cy}, 1.0, true},
+                                                  {dialog.get(), {300, 200, 500, 300}, 1.0, true}};
+    const os::RECT caret{10, 10, 12, 30};
+    PaintState state;
+    const std::vector<os::ScreenPiece> pieces = state.ComposeFrame(kScreen, layers, caret);
+
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0].pixels, main.get());
+    int composed = 0;
+    os::RegionPtr covered(cairo_region_create());
+    int shown = 0;
+    for (const os::ScreenPiece& piece : pieces) {
+        if (piece.pixels != main.get())
+            composed += cairo_image_surface_get_width(piece.pixels) * cairo_image_surface_get_height(piece.pixels);
+        cairo_region_union(covered.get(), piece.area.get());
+        shown += Pixels(piece.area.get());
+    }
+    EXPECT_EQ(composed, 200 * 100 + caret.Width() * caret.Height());
+    EXPECT_EQ(shown, kScreen.cx * kScreen.cy);
+    EXPECT_EQ(Pixels(covered.get()), kScreen.cx * kScreen.cy);
 }
 
 TEST(PaintState, LayeredPixelsInFreedMemoryHoldTheSourceAndAreTransparentBeyondIt)
