@@ -14,6 +14,7 @@
 #include "store/CStoreServices.h"
 
 class CSQLVersionLog;
+struct CFontStyle;
 
 class CSiteServices : public CStoreServices {
 public:
@@ -62,6 +63,11 @@ public:
     // The base stylesheet every project.css starts with ("data\base.css"),
     // read on first use and again while it is missing.
     const std::wstring& GetBaseStyleSheet();
+    // The height in pixels the canvas gives each line of text in the
+    // (resolved) font, so that a page states the line spacing its canvas
+    // shows; 0 where no canvas measures text (nothing is stated). Safe on
+    // the build-all worker.
+    virtual int GetTextLineHeight(const CFontStyle& font) { return 0; }
 
 private:
     std::unique_ptr<CSQLVersionLog> versionLog_;
