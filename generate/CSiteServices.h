@@ -65,9 +65,11 @@ public:
     const std::wstring& GetBaseStyleSheet();
     // The height in pixels the canvas gives each line of text in the
     // (resolved) font, so that a page states the line spacing its canvas
-    // shows; 0 where no canvas measures text (nothing is stated). Safe on
-    // the build-all worker.
-    virtual int GetTextLineHeight(const CFontStyle& font) { return 0; }
+    // shows; 0 when the font cannot be measured (nothing is stated). Here
+    // as the GDI canvas measures it (GDIDraw: the face's line height + 1,
+    // truncated); the canvas's services ask the back-end the canvases draw
+    // with. Safe on the build-all worker.
+    virtual int GetTextLineHeight(const CFontStyle& font);
 
 private:
     std::unique_ptr<CSQLVersionLog> versionLog_;
