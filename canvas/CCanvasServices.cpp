@@ -3,10 +3,27 @@
 #include <algorithm>
 
 #include "canvas/CPageView.h"
+#include "canvas/draw/CD2DLoader.h"
+#include "canvas/draw/DirectDraw.h"
+#include "canvas/draw/GDIDraw.h"
+#include "model/CFontStyle.h"
 
 CPageView* CCanvasServices::GetCurrentView() const
 {
     return IsBuildRunning() ? nullptr : activeView_;
+}
+
+int CCanvasServices::GetTextLineHeight(const CFontStyle& font)
+{
+    CFontStyle measured = font;
+    int lineHeight = 0;
+    CD2DLoader* loader = CD2DLoader::Current();
+    if (loader && loader->GetFactory()) {
+        DirectDraw draw(loader);
+        return draw.MeasureLineHeight(&measured, lineHeight) ? lineHeight : 0;
+    }
+    GDIDraw draw;
+    return draw.MeasureLineHeight(&measured, lineHeight) ? lineHeight : 0;
 }
 
 CPageSide* CCanvasServices::GetCurrentPage() const

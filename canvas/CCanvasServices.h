@@ -36,6 +36,10 @@ public:
     void RemoveView(CPageView* view);
     void SetActiveView(CPageView* view);
 
+    // Measured by the back-end the canvases draw with (Direct2D when its
+    // loader is there, else GDI).
+    int GetTextLineHeight(const CFontStyle& font) override;
+
     // The element menu of a canvas at a client point, for the selection.
     virtual void ShowElementMenu(os::CWnd* owner, os::POINT client, const CElementList& selected) {}
     // A dock pane by its control id (15610-15617); null when there is none.

@@ -245,6 +245,8 @@ std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCoun
     style.specialPage = specialPage_;
     style.floatRightCount = floatRightCount;
     style.rowMap = entry_->rowMap;
+    style.pageFont = pageFont_;
+    style.kindFonts = kindFonts_;
     std::wstring rule, attrText, selector, classList, extra;
     style.WriteRule(e, rule, attrText, selector, classList, extra);
     WriteStateRules(e, selector);
@@ -310,6 +312,7 @@ std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCoun
             child.SetParentSelector(style.parentSelector);
             child.SetContainerMap(containerMap_);
             child.SetSpecialPage(specialPage_);
+            child.SetTextFonts(pageFont_, kindFonts_);
             child.SetIndent(indent_);
             if (e.dataBinding && e.dataBinding->mode == BindingMode::List) {
                 std::wstring shortId = e.GetId().substr(0, 10);

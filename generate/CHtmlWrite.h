@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "generate/CLanBaseWrite.h"
+#include "generate/CStyleWrite.h"
 #include "model/CElementList.h"
 #include "model/CUnitValue.h"
 #include "store/TemplateCacheEntry.h"
@@ -33,6 +34,13 @@ public:
     void SetContainerMap(ContainerMap* map) { containerMap_ = map; }
     void SetSpecialPage(int flag) { specialPage_ = flag; }
     void SetRowVariable(const std::wstring& name) { rowVariable_ = name; }
+    // The fonts the canvas draws the page's text with before the elements'
+    // own (CStyleWrite::pageFont, kindFonts); both outlive the writer.
+    void SetTextFonts(const CFontStyle* pageFont, const CStyleWrite::KindFonts* kindFonts)
+    {
+        pageFont_ = pageFont;
+        kindFonts_ = kindFonts;
+    }
     // One tab deeper than the parent with formatted markup on.
     void SetIndent(const std::wstring& parentIndent);
 
@@ -125,6 +133,8 @@ private:
     std::wstring parentSelector_;
     ContainerMap* containerMap_ = nullptr;
     int specialPage_ = 0;
+    const CFontStyle* pageFont_ = nullptr;
+    const CStyleWrite::KindFonts* kindFonts_ = nullptr;
     std::wstring rowVariable_;
     std::wstring indent_;
     std::map<std::wstring, ValueBindingContext> placeholderContexts_;

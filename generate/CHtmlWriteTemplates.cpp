@@ -116,6 +116,8 @@ void CHtmlWrite::FillInstancePlaceholders(CElemeBaseAttrModel& e, const CTemplat
     CStyleWrite style;
     style.parentSelector = parentSelector_;
     style.rowMap = templateEntry.rowMap ? templateEntry.rowMap : entry_->rowMap;
+    style.pageFont = pageFont_;
+    style.kindFonts = kindFonts_;
     std::wstring rule, attrText, selector, classList, extra;
     style.WriteRule(e, rule, attrText, selector, classList, extra);
     if (!rule.empty()) {
@@ -159,6 +161,7 @@ void CHtmlWrite::FillInstanceContainers(CElemeBaseAttrModel& e, const CTemplateR
         CHtmlWrite child(classMap_, entry_, writer_);
         child.SetPageKind(pageKind_);
         child.SetParentSelector(selector);
+        child.SetTextFonts(pageFont_, kindFonts_);
         const std::wstring markup = child.WriteElements(content->children);
         const std::wstring placeholder = L"<!--{" + cid + L"}-->";
         if (formatted_)

@@ -11,6 +11,7 @@
 #include "model/helpers/ElementList.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
+#include "model/helpers/StyleMerge.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CConfigStore.h"
 #include "store/CPageLoader.h"
@@ -201,11 +202,29 @@ void CPageWrite::AddFileReferences(const std::vector<std::wstring>& files)
         AppendMissing(EndsWith(file, L".css", true) ? entry_->uc : entry_->uj, file);
 }
 
+void CPageWrite::PrepareTextFonts(const CPageData* fontPage)
+{
+    const CProjectModel* project = SiteServices().GetCurrentProject();
+    const CFontStyle base = project ? project->defaultFont : CFontStyle();
+    textFont_ = MergeFontStyle(base, fontPage ? fontPage->font.get() : nullptr);
+    kindFonts_.clear();
+    if (project)
+        kindFonts_ = project->GetPublicFonts();
+    for (const auto& [kind, font] : page_->pageFonts) {
+        CFontStyle merged = font;
+        if (auto found = kindFonts_.find(kind); found != kindFonts_.end())
+            MergeFontStyleInto(&found->second, &font, merged, false);
+        kindFonts_[kind] = merged;
+    }
+}
+
 void CPageWrite::BuildPlainBody(std::wstring& body)
 {
     CountTreeNameUse(*elements_);
     const bool templatePage = page_->pageType == PageType::Template;
+    PrepareTextFonts(page_);
     CHtmlWrite html(classMap_, entry_, writer_.get());
+    html.SetTextFonts(&textFont_, &kindFonts_);
     html.SetPageKind(page_->pageType);
     html.SetParentSelector(L"body");
     html.SetClassPrefix(GetTemplateClassPrefix());

@@ -60,6 +60,10 @@ private:
     void WriteTagStyles(const std::map<std::int32_t, CFontStyle>& fonts,
                         const std::map<std::int32_t, CFontStyle>& hoverFonts, std::wstring& css) const;
     void AddFileReferences(const std::vector<std::wstring>& files);
+    // The fonts the canvas draws the page's text with before the elements'
+    // own: the project's default font under the font of fontPage (the page,
+    // or its master), and the kind fonts (the project's under the page's).
+    void PrepareTextFonts(const CPageData* fontPage);
     void CollectClassTableCss();
     void WritePageStyleSheet();
     void WriteTemplateStyleSheet(bool onlyForTemplatePage);
@@ -88,4 +92,6 @@ private:
     CCssClassTable ownClassMap_;
     CCssClassTable* classMap_;
     std::vector<std::wstring> leftOut_;
+    CFontStyle textFont_;
+    std::map<std::int32_t, CFontStyle> kindFonts_;
 };

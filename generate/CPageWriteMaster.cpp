@@ -33,7 +33,9 @@ void CPageWrite::BuildMasterBody(std::wstring& body)
     CPageData* masterPage = master ? master->pageData.get() : nullptr;
     std::unique_ptr<CLanBaseWrite> masterWriter = CLanBaseWrite::Create(project);
     masterWriter->BeginPage(masterPage);
+    PrepareTextFonts(masterPage);
     CHtmlWrite html(classMap_, entry_, masterWriter.get());
+    html.SetTextFonts(&textFont_, &kindFonts_);
     const ScriptEventRecord* masterEvent = masterPage ? masterPage->scriptEvent.get() : nullptr;
 
     std::wstring markup = masterPage ? master->text : std::wstring();
@@ -88,6 +90,7 @@ void CPageWrite::MergeIntoMaster(std::wstring& markup)
         const std::wstring selector = L".m_" + tail;
         CHtmlWrite content(classMap_, entry_, writer_.get());
         content.SetPageKind(page_->pageType);
+        content.SetTextFonts(&textFont_, &kindFonts_);
         content.SetParentSelector(selector);
         const std::optional<CUnitValue> margin = content.GetContainerTopMargin(*holder, entry_->containers);
         const std::wstring children = content.WriteElements(holder->children);

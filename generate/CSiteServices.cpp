@@ -1,9 +1,11 @@
 #include "generate/CSiteServices.h"
 
 #include "generate/CSQLVersionLog.h"
+#include "model/CFontStyle.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/FileHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/gfx/Font.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/WinPath.h"
@@ -147,6 +149,18 @@ void CSiteServices::LoadSysVariables(SysVariableTable& table)
     if (!present || !ReadUtf8File(path, text))
         return;
     ParseSysVariables(text, table);
+}
+
+int CSiteServices::GetTextLineHeight(const CFontStyle& font)
+{
+    int style = gfx::FontStyleRegular;
+    if (font.weight == 700 || font.weight == FontWeight::Bold)
+        style |= gfx::FontStyleBold;
+    if (font.italic == 1)
+        style |= gfx::FontStyleItalic;
+    const gfx::Font measured(font.family.empty() ? std::wstring(L"宋体") : font.family,
+        CProjectModel::ClampFontSize(float(font.size)), style);
+    return measured.IsValid() ? int(measured.GetHeight() + 1) : 0;
 }
 
 const std::wstring& CSiteServices::GetBaseStyleSheet()

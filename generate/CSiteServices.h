@@ -15,6 +15,7 @@
 #include "store/CStoreServices.h"
 
 class CSQLVersionLog;
+struct CFontStyle;
 
 class CSiteServices : public CStoreServices {
 public:
@@ -65,6 +66,13 @@ public:
     // The base stylesheet every project.css starts with ("data\base.css"),
     // read on first use and again while it is missing.
     const std::wstring& GetBaseStyleSheet();
+    // The height in pixels the canvas gives each line of text in the
+    // (resolved) font, so that a page states the line spacing its canvas
+    // shows; 0 when the font cannot be measured (nothing is stated). Here
+    // as the GDI canvas measures it (GDIDraw: the face's line height + 1,
+    // truncated); the canvas's services ask the back-end the canvases draw
+    // with. Safe on the build-all worker.
+    virtual int GetTextLineHeight(const CFontStyle& font);
 
 private:
     // The path a file name reaches: through the batch's listing while one is open.

@@ -13,14 +13,17 @@
 #include "model/CStyleTable.h"
 #include "model/CTransformStyle.h"
 #include "model/TransitionRecord.h"
+#include "model/ElemeKind.h"
 #include "model/animation/CEventStyle.h"
 #include "model/helpers/CssHelpers.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
+#include "model/helpers/StyleMerge.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/gfx/FontAliases.h"
 #include "platform/os/CodePage.h"
 #include "store/CConfigStore.h"
+#include "store/CProjectModel.h"
 
 #include <cmath>
 
@@ -311,6 +314,7 @@ void CStyleWrite::WriteElementStyle(CElemeBaseAttrModel& e, std::wstring& decls,
     }
     WritePadding(e.padding.get(), decls);
     WriteFont(e.GetFont(), decls);
+    WriteTextLineHeight(e, decls);
     WriteFloat(e, decls);
     if (TakeoverMode(e) == 0)
         decls += L"padding-top:" + std::to_wstring(TakeoverPixels(e)) + L"px;";
@@ -501,6 +505,51 @@ void CStyleWrite::WriteFont(const CFontStyle* font, std::wstring& decls) const
         decls += L"line-height:" + font->lineHeight.ToCssText() + L";";
 }
 
+CFontStyle CStyleWrite::ResolvedFont(const CElemeBaseAttrModel& e) const
+{
+    std::vector<const CElemeBaseAttrModel*> chain;
+    for (const CElemeBaseAttrModel* at = &e; at; at = at->parent)
+        chain.push_back(at);
+    CFontStyle font;
+    if (pageFont)
+        font = *pageFont;
+    else if (const CProjectModel* project = SiteServices().GetCurrentProject())
+        font = project->defaultFont;
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        const CElemeBaseAttrModel& element = **at;
+        const CFontStyle* own = element.GetFont();
+        CFontStyle overKind;
+        if (kindFonts) {
+            if (auto kind = kindFonts->find(element.kind); kind != kindFonts->end()) {
+                MergeFontStyleInto(&kind->second, own, overKind, false);
+                own = &overKind;
+            }
+        }
+        CFontStyle merged;
+        MergeFontStyleInto(&font, own, merged, element.width.unit == UnitCode::Min);
+        font = merged;
+    }
+    return font;
+}
+
+// A browser spaces lines by the metrics of the faces each line uses
+// (line-height:normal), the canvas every line alike by a height measured
+// for the face with its Chinese fallback; text the canvas lays out in lines from the top of
+// its box is given the canvas's line height. Form controls centre their
+// line themselves and are left to the browser.
+void CStyleWrite::WriteTextLineHeight(const CElemeBaseAttrModel& e, std::wstring& decls) const
+{
+    if (e.text.empty() || !e.CanHoldText() || e.IsFormInput() || e.kind == ElemeKind::Button
+        || e.kind == ElemeKind::Template)
+        return;
+    const CFontStyle font = ResolvedFont(e);
+    if (!font.lineHeight.IsUnset())
+        return;
+    const int lineHeight = SiteServices().GetTextLineHeight(font);
+    if (lineHeight > 0)
+        decls += L"line-height:" + std::to_wstring(lineHeight) + L"px;";
+}
+
 void CStyleWrite::WriteFloat(const CElemeBaseAttrModel& e, std::wstring& decls) const
 {
     if (e.IsPositioned() || e.centred || !e.IsFloating())
@@ -541,6 +590,10 @@ void CStyleWrite::WriteBackground(const CStyleTable* style, std::wstring& decls)
 void CStyleWrite::WriteBorder(const CElemeBaseAttrModel* e, const CStyleTable& style, std::wstring& decls) const
 {
     const CBorderStyle& border = style.border;
+    // A form control without a border of its own shows the canvas's default
+    // frame, which the base stylesheet draws; its stored sides are not drawn.
+    if (e && e->IsFormInput() && border.defaultBorder != 0)
+        return;
     if (border.allSides != 0) {
         if (e && e->IsFormInput() && border.top.Equals(defaultBorder_))
             return;

@@ -2,23 +2,25 @@
 // Turns an element's style records into CSS: its declarations in a fixed
 // order, the selector of its rule and the id and class attribute text of its
 // tag. One short-lived writer per element, on the caller's thread.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "model/CBorderSide.h"
+#include "model/CFontStyle.h"
 #include "model/CRowIdEntry.h"
 
 class CElemeBaseAttrModel;
 struct CBoxSides;
 struct CEventStyle;
-struct CFontStyle;
 struct CStyleTable;
 struct TransitionRecord;
 
 class CStyleWrite {
 public:
     using RowMap = std::map<std::wstring, CRowIdEntry>;
+    using KindFonts = std::map<std::int32_t, CFontStyle>;
 
     CStyleWrite();
 
@@ -31,6 +33,12 @@ public:
     int specialPage = 0;
     int floatRightCount = 0;
     const RowMap* rowMap = nullptr;
+    // The fonts the canvas draws the page's text with before the elements'
+    // own: the page's (the project's default under the page's or its
+    // master's) and those of element kinds. Null: the project's default
+    // font and no kind fonts.
+    const CFontStyle* pageFont = nullptr;
+    const KindFonts* kindFonts = nullptr;
 
     // False when a length of the element's style records has a unit code
     // or a value no CSS can take (a damaged record).
@@ -56,6 +64,8 @@ private:
     void WriteMargin(const CBoxSides& margins, const CElemeBaseAttrModel* e, std::wstring& decls) const;
     void WritePadding(const CBoxSides* padding, std::wstring& decls) const;
     void WriteFloat(const CElemeBaseAttrModel& e, std::wstring& decls) const;
+    CFontStyle ResolvedFont(const CElemeBaseAttrModel& e) const;
+    void WriteTextLineHeight(const CElemeBaseAttrModel& e, std::wstring& decls) const;
     void WriteBorder(const CElemeBaseAttrModel* e, const CStyleTable& style, std::wstring& decls) const;
     void WriteBorderSide(const CBorderSide& side, const wchar_t* suffix, std::wstring& decls) const;
     void WriteBorderRadius(const CStyleTable& style, std::wstring& decls) const;

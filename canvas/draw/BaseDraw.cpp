@@ -57,13 +57,21 @@ int AlignmentOffset(int textAlign, int maxWidth, float lineWidth)
 
 }
 
-CTextSize BaseDraw::WrapText(std::vector<CTextLine>& lines, const std::wstring& text, int maxWidth, CFontStyle* font,
-    int& lineHeight, int textAlign, bool roundUpLineHeight)
+bool BaseDraw::MeasureLineHeight(CFontStyle* font, int& lineHeight)
 {
     float measured[2] = {0, 0};
     if (!MeasureText(L" ", font, measured, true))
+        return false;
+    lineHeight = int(measured[1]);
+    return true;
+}
+
+CTextSize BaseDraw::WrapText(std::vector<CTextLine>& lines, const std::wstring& text, int maxWidth, CFontStyle* font,
+    int& lineHeight, int textAlign)
+{
+    float measured[2] = {0, 0};
+    if (!MeasureLineHeight(font, lineHeight))
         return {0, 0};
-    lineHeight = roundUpLineHeight ? int(std::ceil(measured[1])) : int(measured[1]);
     const float limit = float(maxWidth);
     const size_t firstLine = lines.size();
     float widest = 0;

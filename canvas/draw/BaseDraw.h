@@ -95,6 +95,10 @@ public:
     // Draws text that this back-end shaped and that fits (CShapedText::Fits)
     // with its box's top-left at (x, y).
     virtual void DrawShapedText(CDrawBrush* brush, CShapedText& shaped, float x, float y, int alignment) {}
+    // The height MeasureWrappedText gives every line of text in the font:
+    // the measured height of a blank, truncated. False when the font
+    // cannot be measured.
+    virtual bool MeasureLineHeight(CFontStyle* font, int& lineHeight);
 
     // What shaped text of this back-end is known by: no two back-ends of a
     // process share it.
@@ -118,9 +122,9 @@ public:
 
 protected:
     // The shared wrapping algorithm; the back-ends differ only in how the
-    // measured height becomes the line height.
+    // measured height becomes the line height (MeasureLineHeight).
     CTextSize WrapText(std::vector<CTextLine>& lines, const std::wstring& text, int maxWidth, CFontStyle* font,
-        int& lineHeight, int textAlign, bool roundUpLineHeight);
+        int& lineHeight, int textAlign);
 
     gfx::DC* target_ = nullptr;
     float scale_ = 1.0f;

@@ -251,7 +251,16 @@ CTextSize DirectDraw::MeasureWrappedText(std::vector<CTextLine>& lines, const st
 {
     if (!font)
         return {0, 0};
-    return WrapText(lines, text, maxWidth, font, lineHeight, textAlign, true);
+    return WrapText(lines, text, maxWidth, font, lineHeight, textAlign);
+}
+
+bool DirectDraw::MeasureLineHeight(CFontStyle* font, int& lineHeight)
+{
+    float measured[2] = {0, 0};
+    if (!MeasureText(L" ", font, measured, true))
+        return false;
+    lineHeight = int(std::ceil(measured[1]));
+    return true;
 }
 
 bool DirectDraw::MeasureText(const std::wstring& text, CFontStyle* font, float size[2], bool useCache)

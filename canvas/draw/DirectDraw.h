@@ -37,6 +37,8 @@ public:
         int maxWidth, CFontStyle* font, int& lineHeight, int textAlign) override;
     bool MeasureText(const std::wstring& text, CFontStyle* font, float size[2], bool useCache) override;
     int GetTextHeightPadding() override { return 2; }
+    // The layout's height rounded up.
+    bool MeasureLineHeight(CFontStyle* font, int& lineHeight) override;
     void BeginScene() override;
     void DrawFilledRect(int left, int top, int right, int bottom) override;
     void DrawLine(CDrawPen* pen, float x1, float y1, float x2, float y2) override;

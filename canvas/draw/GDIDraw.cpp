@@ -160,7 +160,7 @@ CTextSize GDIDraw::MeasureWrappedText(std::vector<CTextLine>& lines, const std::
         return {0, 0};
     if (font->family.empty())
         font->family = kDefaultFace;
-    return WrapText(lines, text, maxWidth, font, lineHeight, textAlign, false);
+    return WrapText(lines, text, maxWidth, font, lineHeight, textAlign);
 }
 
 bool GDIDraw::MeasureText(const std::wstring& text, CFontStyle* font, float size[2], bool useCache)

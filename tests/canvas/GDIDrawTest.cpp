@@ -1,5 +1,6 @@
 // The GDI+-shaped back-end drawing into a memory DC.
 #include "canvas/draw/GDIDraw.h"
+#include "generate/CSiteServices.h"
 #include "model/CFontStyle.h"
 #include "model/CStyleTable.h"
 #include "platform/gfx/CTextMeasureCache.h"
@@ -210,6 +211,40 @@ TEST(GDIDrawMeasure, LoneSpaceMeasuresAsEightAndHeightIsLineSpacingPlusOne)
     ASSERT_TRUE(draw.MeasureText(L"字", &unset, byDefault, false));
     ASSERT_TRUE(draw.MeasureText(L"字", &font, twelve, false));
     EXPECT_FLOAT_EQ(byDefault[0], twelve[0]);
+}
+
+// The site writer states the line height the GDI canvas wraps text with,
+// measured without a canvas.
+TEST(GDIDrawMeasure, SiteServicesGiveTheLineHeightTextIsWrappedWith)
+{
+    struct Face {
+        const wchar_t* family;
+        int size;
+        int weight;
+        int italic;
+    };
+    const Face faces[] = {
+        {L"DejaVu Sans", 14, FontWeight::Unset, -1},
+        {L"", -1, FontWeight::Unset, -1},
+        {L"宋体", 16, FontWeight::Bold, -1},
+        {L"微软雅黑", 20, 700, 1},
+        {L"A Face Nobody Installed", 15, FontWeight::Unset, 1},
+    };
+    CSiteServices site;
+    GDIDraw draw;
+    for (const Face& face : faces) {
+        CFontStyle font;
+        font.family = face.family;
+        font.size = face.size;
+        font.weight = face.weight;
+        font.italic = face.italic;
+        std::vector<CTextLine> lines;
+        int wrapped = 0;
+        CFontStyle measured = font;
+        draw.MeasureWrappedText(lines, L"Two words", L"", 40, &measured, wrapped, 0);
+        EXPECT_GT(wrapped, 0);
+        EXPECT_EQ(site.GetTextLineHeight(font), wrapped) << face.size;
+    }
 }
 
 TEST(GDIDrawMeasure, CacheKeepsBoldApartAndEmptiesWhenFull)

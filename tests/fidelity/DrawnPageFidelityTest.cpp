@@ -556,33 +556,50 @@ INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages),
 // Five small pages drawn on the canvas and shown by Chromium are the same
 // picture, not only the same boxes: over the boxes' areas a pixel agrees when
 // no colour channel differs by more than kPixelChannelTolerance, and at most
-// kDifferingShare of them may disagree (text is anti-aliased by two
-// renderers and its lines are spaced by the face's metrics in each; a
-// button's face is the browser's own).
+// the page's share of them may disagree. Text is anti-aliased by two
+// renderers, and a Latin face's baseline sits a pixel higher in a browser
+// line of the canvas's height; pages without text agree to the pixel.
 constexpr int kPixelChannelTolerance = 64;
-constexpr double kDifferingShare = 0.08;
+constexpr double kTextShare = 0.055;
+constexpr double kFlatShare = 0.002;
 
-const PageCase kPictures[] = {
+struct PictureCase {
+    const char* name;
+    std::vector<Step> steps;
+    double differingShare;
+};
+
+void PrintTo(const PictureCase& page, std::ostream* out)
+{
+    *out << page.name;
+}
+
+const PictureCase kPictures[] = {
     {"picture_text",
         {Draw("latin", kDivTool, 20, 20, 260, 140), Fill("latin", 0xFFF4D0), Text("latin", kLongLatin),
-            Draw("cjk", kDivTool, 300, 20, 260, 140), Fill("cjk", 0xD8ECFF), Text("cjk", kLongCjk)}},
+            Draw("cjk", kDivTool, 300, 20, 260, 140), Fill("cjk", 0xD8ECFF), Text("cjk", kLongCjk)},
+        kTextShare},
     {"picture_borders",
         {Draw("thin", kDivTool, 20, 20, 200, 100), Border("thin", 1), Draw("thick", kDivTool, 260, 20, 200, 100),
             Border("thick", 4), Fill("thick", 0xE0F0E0), Draw("padded", kDivTool, 20, 160, 300, 120),
-            Padding("padded", 10), Border("padded", 2), Fill("padded", 0xF0E0E0)}},
+            Padding("padded", 10), Border("padded", 2), Fill("padded", 0xF0E0E0)},
+        kFlatShare},
     {"picture_image",
         {Draw("plain", kImageTool, 20, 20, 160, 120), Draw("framed", kImageTool, 220, 20, 200, 150),
-            Border("framed", 3)}},
+            Border("framed", 3)},
+        kFlatShare},
     {"picture_button",
         {Draw("button", kButtonTool, 20, 20, 140, 40), Draw("wide", kButtonTool, 20, 100, 300, 60),
-            Draw("after", kDivTool, 20, 200, 200, 60), Fill("after", 0xC0D8F0)}},
+            Draw("after", kDivTool, 20, 200, 200, 60), Fill("after", 0xC0D8F0)},
+        kFlatShare},
     {"picture_float_row",
         {Draw("a", kDivTool, 20, 20, 150, 100), Fill("a", 0xE04040), Draw("b", kDivTool, 200, 40, 150, 100),
             Fill("b", 0x40A040), Draw("c", kDivTool, 380, 20, 180, 140), Fill("c", 0x4060D0),
-            Draw("under", kDivTool, 20, 220, 540, 60), Fill("under", 0x808080)}},
+            Draw("under", kDivTool, 20, 220, 540, 60), Fill("under", 0x808080)},
+        kFlatShare},
 };
 
-class PictureFidelity : public DrawnPageFixture, public testing::WithParamInterface<PageCase> { };
+class PictureFidelity : public DrawnPageFixture, public testing::WithParamInterface<PictureCase> { };
 
 TEST_P(PictureFidelity, ChromiumPaintsThePageAsTheCanvasDoes)
 {
@@ -597,11 +614,11 @@ TEST_P(PictureFidelity, ChromiumPaintsThePageAsTheCanvasDoes)
         pictures / (name + ".png"));
     std::cout << name << ": " << differing * 100 << "% of the boxes' pixels differ\n";
     RecordProperty("differing_pixel_share", std::to_string(differing));
-    EXPECT_LE(differing, kDifferingShare) << "see " << (pictures / (name + ".png"));
+    EXPECT_LE(differing, GetParam().differingShare) << "see " << (pictures / (name + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureFidelity, testing::ValuesIn(kPictures),
-    [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
 
 // A master page drawn with a container, and a page built on it whose
 // content is drawn into the container: both published where their canvases

@@ -58,7 +58,8 @@ const char kProbe[] = R"(<script>
   document.querySelectorAll('[data-fx]').forEach(function (e) {
     var r = e.getBoundingClientRect();
     out.push([e.getAttribute('data-fx'), r.left, r.top, r.right, r.bottom,
-              getComputedStyle(e).backgroundColor.replace(/ /g, ''), lines(e)].join('|'));
+              getComputedStyle(e).backgroundColor.replace(/ /g, ''), lines(e),
+              parseFloat(getComputedStyle(e).lineHeight) || 0].join('|'));
   });
   var pre = document.createElement('pre');
   pre.id = 'fidelity-probe';
@@ -124,9 +125,12 @@ void Collect(const CElementList& elements, ShownPage& page)
             box.top = rect.top;
             box.right = rect.right;
             box.bottom = rect.bottom;
-            if (const CPageDraw* draw = CPageDraw::Of(e->GetDrawObject()); draw && !e->text.empty() && e->CanHoldText())
+            if (const CPageDraw* draw = CPageDraw::Of(e->GetDrawObject()); draw && !e->text.empty() && e->CanHoldText()) {
                 for (const CTextLine& line : draw->lines)
                     box.lines.push_back(Folded(line.text));
+                if (draw->innerHeight <= 0.0f)
+                    box.lineStep = draw->lineHeight + 2.0 * draw->textOffset;
+            }
         }
         Collect(e->children, page);
     }
@@ -161,7 +165,7 @@ ShownPage ProbeInChromium(const fs::path& htmlFolder, const std::string& page, i
         return shown;
     for (const std::string& row : fidelity_probe::Split(pre[1], '\n')) {
         const std::vector<std::string> fields = fidelity_probe::Split(row, '|');
-        if (fields.size() != 7)
+        if (fields.size() != 8)
             continue;
         ShownBox& box = shown[fields[0]];
         box.left = std::stod(fields[1]);
@@ -169,6 +173,7 @@ ShownPage ProbeInChromium(const fs::path& htmlFolder, const std::string& page, i
         box.right = std::stod(fields[3]);
         box.bottom = std::stod(fields[4]);
         box.background = fields[5];
+        box.lineStep = std::stod(fields[7]);
         if (!fields[6].empty())
             for (const std::string& line : fidelity_probe::Split(fields[6], '~'))
                 if (std::wstring folded = fidelity_probe::Folded(fidelity_probe::DecodeUri(line)); !folded.empty())
@@ -296,6 +301,8 @@ void ExpectSameLines(const std::string& name, const ShownBox& canvas, const Show
     ASSERT_EQ(canvas.lines.size(), browser.lines.size()) << name << " canvas | browser" << lines;
     for (std::size_t i = 0; i < canvas.lines.size(); ++i)
         EXPECT_EQ(FirstWord(canvas.lines[i]), FirstWord(browser.lines[i])) << name << " line " << i + 1 << lines;
+    if (canvas.lineStep > 0)
+        EXPECT_NEAR(browser.lineStep, canvas.lineStep, 1.0) << name << ": lines set apart by the canvas and the browser";
 }
 
 }

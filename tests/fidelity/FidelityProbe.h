@@ -17,6 +17,10 @@ struct ShownBox {
     double left = 0, top = 0, right = 0, bottom = 0;
     std::string background;          // CSS colour as the browser computes it
     std::vector<std::wstring> lines;  // the text's lines, blanks folded
+    // How far apart the text's lines are set: the canvas's line step, the
+    // browser's computed line-height (0 for "normal"). 0 on the canvas where
+    // a control centres its one line.
+    double lineStep = 0;
 };
 
 using ShownPage = std::map<std::string, ShownBox>;
@@ -46,7 +50,8 @@ double CompareAndJoin(const std::filesystem::path& canvasPng, const std::filesys
 std::wstring FirstWord(const std::wstring& line);
 
 // Fails the running test unless the browser breaks the box's text into as
-// many lines as the canvas, each starting with the same word.
+// many lines as the canvas, each starting with the same word, and sets them
+// as far apart.
 void ExpectSameLines(const std::string& name, const ShownBox& canvas, const ShownBox& browser);
 
 }

@@ -34,7 +34,7 @@ constexpr double kBoxTolerance = 1.0;
 // over the element areas of a page at most this share may disagree (text is
 // anti-aliased by two renderers, and form controls are the browser's own).
 constexpr int kPixelChannelTolerance = 64;
-constexpr double kDifferingShare = 0.08;
+constexpr double kDifferingShare = 0.04;
 
 struct PageCase {
     const char* name;

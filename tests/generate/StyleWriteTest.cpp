@@ -110,6 +110,27 @@ std::vector<StyleCase> StyleCases()
              e.padding = std::make_unique<CBoxSides>(Sides(5, 5, 5, 5));
          },
          L".b1{padding:5px;border:#000000 Solid 2px;}\r\n"},
+        {"a form control shows the canvas's default frame, drawn by the base stylesheet",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::Button;
+             CStyleTable* s = e.GetStyleTable(true);
+             s->border.top.width = Px(1);
+             s->border.top.style = BorderLine::Solid;
+             s->border.top.color = Rgb(0, 0, 0);
+             s->border.bottom = s->border.left = s->border.right = s->border.top;
+         },
+         L".b1{}\r\n"},
+        {"a form control's own border",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::TextInput;
+             CStyleTable* s = e.GetStyleTable(true);
+             s->border.defaultBorder = 0;
+             s->border.allSides = 1;
+             s->border.top.width = Px(3);
+             s->border.top.style = BorderLine::Solid;
+             s->border.top.color = Rgb(0, 0, 0);
+         },
+         L".b1{border:#000000 Solid 3px;}\r\n"},
         {"transitions keep one decimal",
          [](CElemeBaseAttrModel& e) {
              e.transitions = std::make_unique<std::vector<TransitionRecord>>(std::vector<TransitionRecord>{
@@ -219,6 +240,79 @@ TEST(StyleWrite, EveryDeclarationWithoutPrefixesIsOneChromiumSupports)
     tavrotest::WriteFileBytes(site.Folder() / "supports.html", page);
     const std::string dom = sitetest::RunChromium(site.Folder(), "--dump-dom", "file://" + (site.Folder() / "supports.html").string());
     EXPECT_NE(dom.find("<pre id=\"bad\">bad=</pre>"), std::string::npos) << dom;
+}
+
+// A canvas that spaces the lines of a font of size s by s + 7 pixels.
+class SpacingServices : public CSiteServices {
+public:
+    int GetTextLineHeight(const CFontStyle& font) override { return font.size + 7; }
+};
+
+TEST(StyleWrite, TextStatesTheLineSpacingOfTheCanvas)
+{
+    SpacingServices services;
+    SetAppServices(&services);
+    {
+        sitetest::SiteFixture site;
+        site.Project().defaultFont.size = 14;
+        sitetest::TestPage page;
+        CElemeBaseAttrModel* parent = page.Add(ElemeKind::Div, 0, 0, 300, 200, L"p");
+        parent->font = std::make_unique<CFontStyle>();
+        parent->font->size = 20;
+        CElemeBaseAttrModel* inherits = page.Add(ElemeKind::Div, 0, 0, 100, 50, L"c", parent);
+        inherits->text = L"inherits the parent's size";
+        CFontStyle headings;
+        headings.size = 30;
+        const CStyleWrite::KindFonts kindFonts{{ElemeKind::Link, headings}};
+        struct Case {
+            const char* name;
+            int kind;
+            const wchar_t* text;
+            std::function<void(CElemeBaseAttrModel&)> setUp;
+            const wchar_t* expected;  // the declaration, or null for none
+        };
+        const Case cases[] = {
+            {"the project's size", ElemeKind::Div, L"text", [](CElemeBaseAttrModel&) {}, L"line-height:21px;"},
+            {"its own size", ElemeKind::Div, L"text",
+                [](CElemeBaseAttrModel& e) {
+                    e.font = std::make_unique<CFontStyle>();
+                    e.font->size = 16;
+                },
+                L"line-height:23px;"},
+            {"its kind's size", ElemeKind::Link, L"text", [](CElemeBaseAttrModel&) {}, L"line-height:37px;"},
+            {"a line height of its own", ElemeKind::Div, L"text",
+                [](CElemeBaseAttrModel& e) {
+                    e.font = std::make_unique<CFontStyle>();
+                    e.font->lineHeight = Px(30);
+                },
+                L"line-height:30px;"},
+            {"no text", ElemeKind::Div, L"", [](CElemeBaseAttrModel&) {}, nullptr},
+            {"a button centres its caption", ElemeKind::Button, L"OK", [](CElemeBaseAttrModel&) {}, nullptr},
+            {"a text box centres its line", ElemeKind::TextInput, L"value", [](CElemeBaseAttrModel&) {}, nullptr},
+        };
+        for (const Case& c : cases) {
+            CElemeBaseAttrModel e;
+            e.kind = c.kind;
+            e.text = c.text;
+            c.setUp(e);
+            CStyleWrite writer;
+            writer.kindFonts = &kindFonts;
+            std::wstring decls, extra;
+            writer.WriteElementStyle(e, decls, extra);
+            const size_t first = decls.find(L"line-height:");
+            if (!c.expected) {
+                EXPECT_EQ(first, std::wstring::npos) << c.name << ": " << os::ToUtf8(decls);
+                continue;
+            }
+            EXPECT_NE(decls.find(c.expected), std::wstring::npos) << c.name << ": " << os::ToUtf8(decls);
+            EXPECT_EQ(decls.find(L"line-height:", first + 1), std::wstring::npos) << c.name << ": " << os::ToUtf8(decls);
+        }
+        CStyleWrite writer;
+        std::wstring decls, extra;
+        writer.WriteElementStyle(*inherits, decls, extra);
+        EXPECT_NE(decls.find(L"line-height:27px;"), std::wstring::npos) << os::ToUtf8(decls);
+    }
+    SetAppServices(nullptr);
 }
 
 TEST(StyleWrite, StructuralSelectorsWithoutDefaultClassNames)

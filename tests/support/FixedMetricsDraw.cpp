@@ -26,7 +26,7 @@ std::unique_ptr<CD2DImageHolder> FixedMetricsDraw::ImageFromGdiplus(std::unique_
 CTextSize FixedMetricsDraw::MeasureWrappedText(std::vector<CTextLine>& lines, const std::wstring& text,
     const std::wstring& cacheKey, int maxWidth, CFontStyle* font, int& lineHeight, int textAlign)
 {
-    return WrapText(lines, text, maxWidth, font, lineHeight, textAlign, false);
+    return WrapText(lines, text, maxWidth, font, lineHeight, textAlign);
 }
 
 bool FixedMetricsDraw::MeasureText(const std::wstring& text, CFontStyle* font, float size[2], bool useCache)
