@@ -13,6 +13,7 @@ namespace dialog_table {
 enum class Reach {
     MainMenu,        // the menu path below
     FilePaneRootMenu, // the file pane's root, right-clicked, then the menu path
+    SettingsControl, // a control of 配置 (the note says which); DialogHands opens it
     Elsewhere,       // not from here; the note says where and what covers it
 };
 
@@ -40,6 +41,10 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogProjectUsing", Reach::MainMenu, {"项目(P)", "脚本引用(U)"}, "项目引用文件", true, ""},
         {"CNDialogElemeFont", Reach::Elsewhere, {}, "查看视图的字体样式", false, "its view-menu row, greyed for a new HTML page"},
         {"CDialogPSetting", Reach::MainMenu, {"项目(P)", "配置(S)"}, "配置", true, ""},
+        // The framework's own dialogs, opened from 配置's pages.
+        {"CColorDialog", Reach::SettingsControl, {}, "颜色", false, "默认边框's colour button, then 其它颜色"},
+        {"CFolderPickerDialog", Reach::SettingsControl, {}, "浏览文件夹", false, "IISExpress's 选择(&B)"},
+        {"CPlainMessageBox", Reach::SettingsControl, {}, "配置", false, "还原默认(&D) asks first"},
         {"CNDialogSelectFile", Reach::Elsewhere, {}, "选择文件", false, "the reference dialogs' 添加"},
         {"CNDialogUsingBase", Reach::Elsewhere, {}, "", false, "the base of the two reference dialogs above"},
         {"CTabSettingBase", Reach::Elsewhere, {}, "", false, "a page of 配置, no window of its own"},
