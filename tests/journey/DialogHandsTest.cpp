@@ -22,7 +22,9 @@ using tavrotest::UiNode;
 // The dialog frame's title strip and button bar.
 constexpr int kCaptionStrip = 30;
 constexpr int kButtonBar = 50;
-// 配置's tree, its rows from the top: 常规, then its pages in order.
+// 配置's tree, its rows from the top: 常规, then its ten pages in order.
+constexpr int kFirstPageRow = 1;
+constexpr int kLastPageRow = 10;
 constexpr int kDefaultBorderRow = 6;
 constexpr int kIISExpressRow = 10;
 constexpr int kTreeRowHeight = 18;
@@ -322,12 +324,22 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // IISExpress's 状态 list set to 启用IISExpress (its second entry), which
+    // enables 选择(&B); then 选择(&B).
     testing::AssertionResult OpenFolderPicker()
     {
         if (testing::AssertionResult shown = ShowSettingsPage(kIISExpressRow); !shown)
             return shown;
         if (!WaitForNode([](const UiNode& n) { return n.text == "选择(&B)"; }))
             return testing::AssertionFailure() << "IISExpress has no 选择(&B):\n" << MapText();
+        const std::vector<UiNode> lists = Map().FindAll([](const UiNode& n) { return n.className == "os::CComboBox"; });
+        const auto state = std::min_element(lists.begin(), lists.end(),
+                                            [](const UiNode& a, const UiNode& b) { return a.top < b.top; });
+        if (state == lists.end())
+            return testing::AssertionFailure() << "IISExpress has no 状态 list:\n" << MapText();
+        Click(*state);
+        Key("Down");
+        Key("Return");
         if (!ClickText("选择(&B)"))
             return testing::AssertionFailure() << "no 选择(&B) to click";
         return testing::AssertionSuccess();
@@ -399,8 +411,8 @@ TEST_F(DialogHands, TabAndShiftTabWalkTheFieldsOfADialog)
 
 // Every dialog the table reaches from the main window, the style editor's
 // background tab and the element's event dialog: Tab takes the focus through
-// every field, button, check box and colour field and round again, and the
-// focused button-like control shows it.
+// every field, list, button, check box and colour field and round again, and
+// the focused button-like control shows it.
 TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
 {
     Start();
@@ -410,7 +422,7 @@ TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
     ASSERT_TRUE(page) << MapText();
     Click(*page);
     for (const dialog_table::DialogRow& row : dialog_table::Rows()) {
-        if (row.reach == dialog_table::Reach::Elsewhere)
+        if (row.reach != dialog_table::Reach::MainMenu && row.reach != dialog_table::Reach::FilePaneRootMenu)
             continue;
         SCOPED_TRACE(row.className);
         if (row.reach == dialog_table::Reach::FilePaneRootMenu) {
@@ -436,9 +448,10 @@ TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
     EXPECT_TRUE(WaitForGone("元素事件"));
 }
 
-// The framework's own dialogs, opened from 配置's controls: Tab takes the
-// focus round every control of each, visibly, and Escape closes it. Every
-// such dialog the table names has its way to open here.
+// Every page of 配置, then the framework's own dialogs opened from its
+// controls: Tab takes the focus round every control of each, visibly, and
+// Escape closes a dialog. Every such dialog the table names has its way to
+// open here.
 TEST_F(DialogHands, TabWalksTheDialogsOpenedFromTheSettings)
 {
     Start();
@@ -450,16 +463,14 @@ TEST_F(DialogHands, TabWalksTheDialogsOpenedFromTheSettings)
     const std::map<std::string, Opening> openings = {
         {"CColorDialog", {ByCaption("颜色"), [&] { return OpenColourChooser(); }}},
         {"CFolderPickerDialog", {ByCaption("浏览文件夹"), [&] { return OpenFolderPicker(); }}},
-        // Its caption is 配置's own: told apart by its class.
-        {"CPlainMessageBox",
-         {[](const UiMap& map) { return map.FindClass("os::CPlainMessageBox"); },
-          [&] {
-              return ClickText("还原默认(&D)") ? testing::AssertionSuccess()
-                                                : testing::AssertionFailure() << "no 还原默认(&D)";
-          }}},
     };
     ASSERT_TRUE(OpenMenu({"项目(P)", "配置(S)"}));
     ASSERT_TRUE(WaitForWindow("配置")) << MapText();
+    for (int row = kFirstPageRow; row <= kLastPageRow; ++row) {
+        SCOPED_TRACE("配置's page on row " + std::to_string(row));
+        ASSERT_TRUE(ShowSettingsPage(row));
+        WalkWithTab("配置");
+    }
     for (const dialog_table::DialogRow& row : dialog_table::Rows()) {
         if (row.reach != dialog_table::Reach::SettingsControl)
             continue;

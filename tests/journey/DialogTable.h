@@ -44,7 +44,8 @@ inline const std::vector<DialogRow>& Rows()
         // The framework's own dialogs, opened from 配置's pages.
         {"CColorDialog", Reach::SettingsControl, {}, "颜色", false, "默认边框's colour button, then 其它颜色"},
         {"CFolderPickerDialog", Reach::SettingsControl, {}, "浏览文件夹", false, "IISExpress's 选择(&B)"},
-        {"CPlainMessageBox", Reach::SettingsControl, {}, "配置", false, "还原默认(&D) asks first"},
+        {"CPlainMessageBox", Reach::Elsewhere, {}, "", false,
+         "the crash reporter's questions (the designer asks through CUIAlert); platform StandardControlsTest"},
         {"CNDialogSelectFile", Reach::Elsewhere, {}, "选择文件", false, "the reference dialogs' 添加"},
         {"CNDialogUsingBase", Reach::Elsewhere, {}, "", false, "the base of the two reference dialogs above"},
         {"CTabSettingBase", Reach::Elsewhere, {}, "", false, "a page of 配置, no window of its own"},
