@@ -129,7 +129,8 @@ bool CDialogEx::PreTranslateMessage(MSG* msg)
 
 bool CDialogEx::IsTabStop(HWND window)
 {
-    return (os::GetWindowLongPtr(window, GWL_STYLE) & WS_TABSTOP) != 0 || os::SendMessage(window, WM_GETDLGCODE, 0, 0) != 0;
+    return (os::GetWindowLongPtr(window, GWL_STYLE) & WS_TABSTOP) != 0
+           || os::SendMessage(window, WM_GETDLGCODE, 0, 0) != 0;
 }
 
 // A stop is not walked into (a list's own parts); any other window is, so

@@ -33,14 +33,6 @@ public:
     // Whether the top-level window holding this one is a dialog that walks
     // Tab: a field there leaves Tab to it.
     static bool WalksTabFor(HWND hwnd);
-    // The visible, enabled controls under the dialog that take the focus,
-    // top to bottom, then left to right.
-    std::vector<HWND> TabStops() const;
-    // A control with the Tab-stop style, or one answering the dialog-code
-    // query (the fields, lists and drawn buttons that want keys).
-    static bool IsTabStop(HWND window);
-    // Moves the focus to the next (or previous) stop, round at the ends.
-    void MoveFocus(bool forward);
 
 protected:
     bool CreateDialogWindow(HWND owner);
@@ -62,8 +54,16 @@ protected:
     int result_ = -1;
 
 private:
+    // The visible, enabled controls under the dialog that take the focus,
+    // top to bottom, then left to right.
+    std::vector<HWND> TabStops() const;
+    // A control with the Tab-stop style, or one answering the dialog-code
+    // query (the fields, lists and drawn buttons that want keys).
+    static bool IsTabStop(HWND window);
     static void CollectTabStops(HWND parent, std::vector<HWND>& stops);
     int FocusedStop(const std::vector<HWND>& windows);
+    // Moves the focus to the next (or previous) stop, round at the ends.
+    void MoveFocus(bool forward);
     // A field reached by Tab shows its text selected, so typing replaces it.
     static void SelectTextOf(HWND window);
 };
