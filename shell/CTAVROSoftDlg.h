@@ -53,6 +53,12 @@ public:
     os::LRESULT WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
     bool PreTranslateMessage(os::MSG* msg) override;
 
+protected:
+    // The main window is no dialog to its user: Tab stays with its panes'
+    // fields, each moving on to its pane's next field.
+    bool WalksTab() const override { return false; }
+
+public:
     // Title and version; with a project, "name[folder] - " before them.
     void UpdateCaption();
     // Header, tool bar, tool column, berths and document area, hidden.

@@ -2,8 +2,12 @@
 // The framework dialog on the program's one dialog template (129: an empty
 // popup whose size is set at run time). DoModal disables the owner, runs a
 // nested loop until EndDialog, then enables and activates the owner again;
-// Create makes a modeless, hidden dialog.
+// Create makes a modeless, hidden dialog. Tab and Shift+Tab walk the focus
+// through the controls of a top-level dialog, those of the dialogs and
+// panels inside it included, then through the stops it draws itself.
 #include "platform/os/CWnd.h"
+
+#include <vector>
 
 namespace os {
 
@@ -24,15 +28,44 @@ public:
     virtual void OnCancel();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PreTranslateMessage(MSG* msg) override;
+
+    // Whether the top-level window holding this one is a dialog that walks
+    // Tab: a field there leaves Tab to it.
+    static bool WalksTabFor(HWND hwnd);
 
 protected:
     bool CreateDialogWindow(HWND owner);
+
+    // A top-level dialog walks Tab; a page inside another dialog leaves it
+    // to the dialog outside.
+    virtual bool WalksTab() const;
+    // The stops the dialog draws itself (a button bar), reached after its
+    // controls: how many, which one has the focus (-1 for none), and giving
+    // one the focus.
+    virtual int DrawnStopCount() { return 0; }
+    virtual int FocusedDrawnStop() { return -1; }
+    virtual void FocusDrawnStop(int) {}
 
     UINT templateId_;
     CWnd* parent_;
     bool modalRunning_ = false;
     bool ended_ = false;
     int result_ = -1;
+
+private:
+    // The visible, enabled controls under the dialog that take the focus,
+    // top to bottom, then left to right.
+    std::vector<HWND> TabStops() const;
+    // A control with the Tab-stop style, or one answering the dialog-code
+    // query (the fields, lists and drawn buttons that want keys).
+    static bool IsTabStop(HWND window);
+    static void CollectTabStops(HWND parent, std::vector<HWND>& stops);
+    int FocusedStop(const std::vector<HWND>& windows);
+    // Moves the focus to the next (or previous) stop, round at the ends.
+    void MoveFocus(bool forward);
+    // A field reached by Tab shows its text selected, so typing replaces it.
+    static void SelectTextOf(HWND window);
 };
 
 }

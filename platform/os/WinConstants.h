@@ -193,6 +193,8 @@ constexpr int VK_PACKET = 0xE7;
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTTAB = 0x0002;
 constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+// The control takes a whole-text selection (EM_SETSEL) when Tab brings the focus.
+constexpr LRESULT DLGC_HASSETSEL = 0x0008;
 constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
 // Scroll bars

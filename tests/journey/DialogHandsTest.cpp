@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace dialog_hands_test {
@@ -21,6 +22,15 @@ using tavrotest::UiNode;
 // The dialog frame's title strip and button bar.
 constexpr int kCaptionStrip = 30;
 constexpr int kButtonBar = 50;
+// 配置's tree, its rows from the top: 常规, then its ten pages in order.
+constexpr int kFirstPageRow = 1;
+constexpr int kLastPageRow = 10;
+constexpr int kDefaultBorderRow = 6;
+constexpr int kIISExpressRow = 10;
+constexpr int kTreeRowHeight = 18;
+constexpr int kTreeTextInset = 60;
+// The colour palette's last entry, 其它颜色, sits this far above its bottom.
+constexpr int kPaletteOtherFromBottom = 16;
 // How far a dialog's drop shadow reaches round it.
 constexpr int kShadowReach = 12;
 // The veil a question lays over the main window shifts a channel by this
@@ -75,15 +85,20 @@ std::optional<fs::path> FolderNamed(const fs::path& project, const std::string& 
     return std::nullopt;
 }
 
-// The controls a user reaches with Tab: fields, lists, and the drawn
-// buttons, check boxes, selectors and colour fields.
+// The controls a user reaches with Tab: the toolkit's fields, lists, and
+// drawn buttons, check boxes, selectors and colour fields, and the
+// framework's own controls of the framework dialogs (配置 and its pages).
 bool TakesTab(const UiNode& node)
 {
-    static const std::set<std::string> classes{"CUIEdit", "CUITreeCtrl", "CUIImageTextButton", "CUIColorButtom",
-                                               "CUISelectButtom"};
+    static const std::set<std::string> classes{"CUIEdit",        "CUITreeCtrl",      "CUIImageTextButton",
+                                               "CUIColorButtom", "CUISelectButtom",  "os::CEdit",
+                                               "os::CButton",    "os::CTreeCtrl",    "os::CComboBox",
+                                               "os::CSliderCtrl", "os::CColorButton", "os::CListBox",
+                                               "os::CListCtrl"};
     return !node.item && node.enabled && classes.count(node.className) != 0;
 }
 
+// The toolkit's field shows its focus by its caret only.
 bool IsButtonLike(const UiNode& node)
 {
     return node.className != "CUIEdit";
@@ -129,6 +144,14 @@ UiNode Grown(UiNode node, int by)
     node.right += by;
     node.bottom += by;
     return node;
+}
+
+// Finds the dialog a walk is about in a map.
+using WindowFinder = std::function<std::optional<UiNode>(const UiMap&)>;
+
+WindowFinder ByCaption(const std::string& caption)
+{
+    return [caption](const UiMap& map) { return map.FindWindow(caption); };
 }
 
 // What tells a control from the others of its dialog.
@@ -200,7 +223,12 @@ protected:
     // The control of the window that has the focus now.
     std::optional<UiNode> FocusedIn(const UiMap& map, const std::string& caption)
     {
-        const std::optional<UiNode> window = map.FindWindow(caption);
+        return FocusedIn(map, ByCaption(caption));
+    }
+
+    std::optional<UiNode> FocusedIn(const UiMap& map, const WindowFinder& find)
+    {
+        const std::optional<UiNode> window = find(map);
         if (!window)
             return std::nullopt;
         std::optional<UiNode> focused;
@@ -213,25 +241,29 @@ protected:
     // Presses Tab until the focus comes round to where it started (a dialog
     // with one stop keeps it there), and checks every control that takes
     // Tab had it, and a focused button-like control looked different from
-    // the same control without the focus. A dialog made of the framework's
-    // own controls (配置) has none of these and keeps its own Tab order.
-    void WalkWithTab(const std::string& caption)
+    // the same control without the focus.
+    void WalkWithTab(const std::string& caption) { WalkWithTab(caption, ByCaption(caption)); }
+
+    void WalkWithTab(const std::string& caption, const WindowFinder& find)
     {
-        const std::optional<UiNode> dialog = WaitForWindow(caption);
-        ASSERT_TRUE(dialog) << MapText();
-        WaitForMap([&](const UiMap& map) { return FocusedIn(map, caption).has_value(); }, kSteady);
-        const std::vector<UiNode> controls = TabControls(Map(), *dialog);
+        ASSERT_TRUE(WaitForMap([&](const UiMap& map) { return find(map).has_value(); }))
+            << caption << " is not shown:\n" << MapText();
+        WaitForMap([&](const UiMap& map) { return FocusedIn(map, find).has_value(); }, kSteady);
+        const UiMap settled = Map();
+        const std::optional<UiNode> dialog = find(settled);
+        ASSERT_TRUE(dialog) << caption << " closed:\n" << MapText();
+        const std::vector<UiNode> controls = TabControls(settled, *dialog);
         if (controls.empty())
             return;
         std::set<std::string> reached;
-        std::optional<UiNode> previous = FocusedIn(Map(), caption);
+        std::optional<UiNode> previous = FocusedIn(Map(), find);
         std::optional<std::string> start;
         const std::size_t limit = 2 * controls.size() + 10;
         for (std::size_t press = 0; press < limit; ++press) {
             const gfx::Bitmap before = Desk().Capture();
             Key("Tab");
             const std::optional<UiMap> moved = WaitForMap([&](const UiMap& map) {
-                const std::optional<UiNode> now = FocusedIn(map, caption);
+                const std::optional<UiNode> now = FocusedIn(map, find);
                 return now && (!previous || Place(*now) != Place(*previous));
             }, kOneStopWait);
             if (!moved) {
@@ -249,7 +281,7 @@ protected:
                 EXPECT_GT(DifferingPixels(before, after, area, nullptr, 0), 0)
                     << caption << ": " << Place(*previous) << " looked the same with the focus and without";
             }
-            previous = FocusedIn(*moved, caption);
+            previous = FocusedIn(*moved, find);
             const std::string place = Place(*previous);
             if (start && place == *start)
                 break;
@@ -261,7 +293,56 @@ protected:
         for (const UiNode& control : controls)
             EXPECT_TRUE(reached.count(Place(control)))
                 << caption << ": Tab never reached " << Place(control) << " \"" << control.text << "\"";
-        EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), IsBarButton)) << caption << ": no 确定 to reach";
+        EXPECT_TRUE(std::any_of(controls.begin(), controls.end(),
+                                [](const UiNode& n) { return IsBarButton(n) || n.text == "确定"; }))
+            << caption << ": no 确定 to reach";
+    }
+
+    // A page of 配置, chosen by a click on its row of the tree.
+    testing::AssertionResult ShowSettingsPage(int row)
+    {
+        const std::optional<UiNode> tree = WaitForNode([](const UiNode& n) { return n.className == "os::CTreeCtrl"; });
+        if (!tree)
+            return testing::AssertionFailure() << "配置 has no tree:\n" << MapText();
+        Desk().Click(tree->left + kTreeTextInset, tree->top + 1 + row * kTreeRowHeight + kTreeRowHeight / 2);
+        return testing::AssertionSuccess();
+    }
+
+    // 默认边框's colour button, then 其它颜色 at the foot of its palette.
+    testing::AssertionResult OpenColourChooser()
+    {
+        if (testing::AssertionResult shown = ShowSettingsPage(kDefaultBorderRow); !shown)
+            return shown;
+        const std::optional<UiNode> button = WaitForNode([](const UiNode& n) { return n.className == "os::CColorButton"; });
+        if (!button)
+            return testing::AssertionFailure() << "默认边框 has no colour button:\n" << MapText();
+        Click(*button);
+        const std::optional<UiNode> palette = WaitForNode([](const UiNode& n) { return n.className == "os::CColorPalette"; });
+        if (!palette)
+            return testing::AssertionFailure() << "the palette did not open:\n" << MapText();
+        Desk().Click(palette->CentreX(), palette->bottom - kPaletteOtherFromBottom);
+        return testing::AssertionSuccess();
+    }
+
+    // IISExpress's 状态 list set to 启用IISExpress (its second entry), which
+    // enables 选择(&B); then 选择(&B).
+    testing::AssertionResult OpenFolderPicker()
+    {
+        if (testing::AssertionResult shown = ShowSettingsPage(kIISExpressRow); !shown)
+            return shown;
+        if (!WaitForNode([](const UiNode& n) { return n.text == "选择(&B)"; }))
+            return testing::AssertionFailure() << "IISExpress has no 选择(&B):\n" << MapText();
+        const std::vector<UiNode> lists = Map().FindAll([](const UiNode& n) { return n.className == "os::CComboBox"; });
+        const auto state = std::min_element(lists.begin(), lists.end(),
+                                            [](const UiNode& a, const UiNode& b) { return a.top < b.top; });
+        if (state == lists.end())
+            return testing::AssertionFailure() << "IISExpress has no 状态 list:\n" << MapText();
+        Click(*state);
+        Key("Down");
+        Key("Return");
+        if (!ClickText("选择(&B)"))
+            return testing::AssertionFailure() << "no 选择(&B) to click";
+        return testing::AssertionSuccess();
     }
 
     // The style editor of the page's font: 视图 → 样式 → 字体.
@@ -330,8 +411,8 @@ TEST_F(DialogHands, TabAndShiftTabWalkTheFieldsOfADialog)
 
 // Every dialog the table reaches from the main window, the style editor's
 // background tab and the element's event dialog: Tab takes the focus through
-// every field, button, check box and colour field and round again, and the
-// focused button-like control shows it.
+// every field, list, button, check box and colour field and round again, and
+// the focused button-like control shows it.
 TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
 {
     Start();
@@ -341,7 +422,7 @@ TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
     ASSERT_TRUE(page) << MapText();
     Click(*page);
     for (const dialog_table::DialogRow& row : dialog_table::Rows()) {
-        if (row.reach == dialog_table::Reach::Elsewhere)
+        if (row.reach != dialog_table::Reach::MainMenu && row.reach != dialog_table::Reach::FilePaneRootMenu)
             continue;
         SCOPED_TRACE(row.className);
         if (row.reach == dialog_table::Reach::FilePaneRootMenu) {
@@ -365,6 +446,47 @@ TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
     WalkWithTab("元素事件");
     Key("Escape");
     EXPECT_TRUE(WaitForGone("元素事件"));
+}
+
+// Every page of 配置, then the framework's own dialogs opened from its
+// controls: Tab takes the focus round every control of each, visibly, and
+// Escape closes a dialog. Every such dialog the table names has its way to
+// open here.
+TEST_F(DialogHands, TabWalksTheDialogsOpenedFromTheSettings)
+{
+    Start();
+    NewProjectWithPage("demo");
+    struct Opening {
+        WindowFinder find;
+        std::function<testing::AssertionResult()> open;
+    };
+    const std::map<std::string, Opening> openings = {
+        {"CColorDialog", {ByCaption("颜色"), [&] { return OpenColourChooser(); }}},
+        {"CFolderPickerDialog", {ByCaption("浏览文件夹"), [&] { return OpenFolderPicker(); }}},
+    };
+    ASSERT_TRUE(OpenMenu({"项目(P)", "配置(S)"}));
+    ASSERT_TRUE(WaitForWindow("配置")) << MapText();
+    for (int row = kFirstPageRow; row <= kLastPageRow; ++row) {
+        SCOPED_TRACE("配置's page on row " + std::to_string(row));
+        ASSERT_TRUE(ShowSettingsPage(row));
+        WalkWithTab("配置");
+    }
+    for (const dialog_table::DialogRow& row : dialog_table::Rows()) {
+        if (row.reach != dialog_table::Reach::SettingsControl)
+            continue;
+        SCOPED_TRACE(row.className);
+        const auto opening = openings.find(row.className);
+        ASSERT_NE(opening, openings.end()) << row.className << " has no way to open it here";
+        ASSERT_TRUE(opening->second.open());
+        WalkWithTab(row.caption, opening->second.find);
+        Screenshot(std::string("tab-walk-") + row.className);
+        Key("Escape");
+        ASSERT_TRUE(WaitForMap([&](const UiMap& map) { return !opening->second.find(map); }))
+            << "Escape left it open:\n" << MapText();
+        ASSERT_TRUE(Map().FindWindow("配置")) << "Escape closed 配置 too";
+    }
+    Key("Escape");
+    EXPECT_TRUE(WaitForGone("配置"));
 }
 
 // In 打开 the list of the folder is a Tab stop; Down selects its first row

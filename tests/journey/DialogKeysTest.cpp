@@ -21,12 +21,13 @@ using tavrotest::UiNode;
 using namespace dialog_table;
 
 // The dialog classes the code has: every class built on the dialog base or
-// on the framework dialog, and the classes built on those.
+// on the framework dialog (the framework's own dialogs included), and the
+// classes built on those.
 std::set<std::string> DialogClassesInCode()
 {
     const std::regex declaration(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:os::)?(\w+)\b)");
     std::multimap<std::string, std::string> derived;
-    for (const char* folder : {"uikit", "editors", "shell"})
+    for (const char* folder : {"platform", "uikit", "editors", "shell"})
         for (const auto& entry : fs::recursive_directory_iterator(tavrotest::DesignerOnX::SourceTree() / folder)) {
             if (entry.path().extension() != ".h")
                 continue;
@@ -137,7 +138,7 @@ TEST_F(DialogKeys, EscapeClosesEveryReachableDialogAndEnterRunsItsDefaultButton)
     ASSERT_TRUE(withPage) << MapText();
     Click(withPage->FindAll(isPageView).front());
     for (const DialogRow& row : Rows()) {
-        if (row.reach == Reach::Elsewhere)
+        if (row.reach != Reach::MainMenu && row.reach != Reach::FilePaneRootMenu)
             continue;
         SCOPED_TRACE(row.className);
         if (!Opened(row, "demo"))

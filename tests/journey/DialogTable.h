@@ -13,6 +13,7 @@ namespace dialog_table {
 enum class Reach {
     MainMenu,        // the menu path below
     FilePaneRootMenu, // the file pane's root, right-clicked, then the menu path
+    SettingsControl, // a control of 配置 (the note says which); DialogHands opens it
     Elsewhere,       // not from here; the note says where and what covers it
 };
 
@@ -40,6 +41,11 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogProjectUsing", Reach::MainMenu, {"项目(P)", "脚本引用(U)"}, "项目引用文件", true, ""},
         {"CNDialogElemeFont", Reach::Elsewhere, {}, "查看视图的字体样式", false, "its view-menu row, greyed for a new HTML page"},
         {"CDialogPSetting", Reach::MainMenu, {"项目(P)", "配置(S)"}, "配置", true, ""},
+        // The framework's own dialogs, opened from 配置's pages.
+        {"CColorDialog", Reach::SettingsControl, {}, "颜色", false, "默认边框's colour button, then 其它颜色"},
+        {"CFolderPickerDialog", Reach::SettingsControl, {}, "浏览文件夹", false, "IISExpress's 选择(&B)"},
+        {"CPlainMessageBox", Reach::Elsewhere, {}, "", false,
+         "the crash reporter's questions (the designer asks through CUIAlert); platform StandardControlsTest"},
         {"CNDialogSelectFile", Reach::Elsewhere, {}, "选择文件", false, "the reference dialogs' 添加"},
         {"CNDialogUsingBase", Reach::Elsewhere, {}, "", false, "the base of the two reference dialogs above"},
         {"CTabSettingBase", Reach::Elsewhere, {}, "", false, "a page of 配置, no window of its own"},
@@ -49,9 +55,12 @@ inline const std::vector<DialogRow>& Rows()
         {"CTabSettingCommon", Reach::Elsewhere, {}, "", false, "a page of 配置"},
         {"CTabSettingIISExpress", Reach::Elsewhere, {}, "", false, "a page of 配置"},
         {"CTabSettingMoveStyle", Reach::Elsewhere, {}, "", false, "a page of 配置"},
-        {"CDialogDataDBAdvanced", Reach::Elsewhere, {}, "", false, "a server project's data-source query"},
-        {"CDialogDataDBWhere", Reach::Elsewhere, {}, "", false, "a server project's data-source query"},
-        {"CDialogDataDBOrder", Reach::Elsewhere, {}, "", false, "a server project's data-source query"},
+        {"CDialogDataDBAdvanced", Reach::Elsewhere, {}, "", false,
+         "a server project's data-source query; shell DataSourcePickerTest walks its Tab"},
+        {"CDialogDataDBWhere", Reach::Elsewhere, {}, "", false,
+         "a server project's data-source query; shell DataSourcePickerTest walks its Tab"},
+        {"CDialogDataDBOrder", Reach::Elsewhere, {}, "", false,
+         "a server project's data-source query; shell DataSourcePickerTest walks its Tab"},
         {"CTAVROSoftDlg", Reach::Elsewhere, {}, "", false, "the main window: Escape and Enter do nothing there"},
         {"CNDialogPublicStyle", Reach::MainMenu, {"视图(V)", "页面公共样式(A)"}, "公共样式", true, ""},
         {"CNDialogVirtualPath", Reach::MainMenu, {"项目(P)", "虚拟目录(R)"}, "设置虚拟目录", false, ""},

@@ -305,4 +305,46 @@ TEST_F(StandardControlsTest, PlainMessageBoxAnswersWithTheButtonPressed)
     SetPromptHandler(std::move(previous));
 }
 
+// Tab and Shift+Tab walk the box's buttons and come round; Enter presses
+// the focused one, Escape cancels.
+TEST_F(StandardControlsTest, PlainMessageBoxKeysWalkAndPressItsButtons)
+{
+    struct Press {
+        int vk;
+        bool shift;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> keys;
+        PromptAnswer answer;
+    };
+    const Press tab{VK_TAB, false};
+    const Press backTab{VK_TAB, true};
+    const Press enter{VK_RETURN, false};
+    const Case cases[] = {
+        {"Enter on the first button", {enter}, PromptAnswer::Ok},
+        {"Tab to 取消, Enter", {tab, enter}, PromptAnswer::Cancel},
+        {"Tab round to 确定, Enter", {tab, tab, enter}, PromptAnswer::Ok},
+        {"Shift+Tab back to 取消, Enter", {backTab, enter}, PromptAnswer::Cancel},
+        {"Escape", {{VK_ESCAPE, false}}, PromptAnswer::Cancel},
+    };
+    PromptHandler previous = SetPromptHandler(nullptr);
+    CPlainMessageBox::Install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.WhenShown(L"Faultpost", [&](HWND) {
+            for (const Press& press : c.keys) {
+                if (press.shift)
+                    harness.KeyDown(VK_SHIFT);
+                harness.PressKey(press.vk);
+                if (press.shift)
+                    harness.KeyUp(VK_SHIFT);
+                harness.Pump();
+            }
+        });
+        EXPECT_EQ(AskUser({L"正在提交BUG，确定要 退出？", L"Faultpost", kPromptOkCancel, PromptStyle::Plain}), c.answer);
+    }
+    SetPromptHandler(std::move(previous));
+}
+
 }

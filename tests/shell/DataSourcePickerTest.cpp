@@ -52,6 +52,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using Picker = CNDialogDataDBSetting;
 
 namespace data_source_picker_test {
@@ -773,6 +775,67 @@ TEST_F(DataSourcePickerTest, TheOrderAndPagingDialogsRefuseBadInputAndKeepWhatTh
         EXPECT_EQ(paged.pageSizeName, L"size");
         EXPECT_EQ(paged.pageSize, 10);
         EXPECT_TRUE(binding.script.order.empty());
+    });
+}
+
+// The visible, enabled Tab stops under a window, found apart from the walk.
+void CollectStops(os::HWND parent, std::set<os::HWND>& stops)
+{
+    for (os::HWND child = os::GetWindow(parent, os::GW_CHILD); child; child = os::GetWindow(child, os::GW_HWNDNEXT)) {
+        if (!os::IsWindowVisible(child) || !os::IsWindowEnabled(child))
+            continue;
+        if (os::GetWindowLongPtr(child, os::GWL_STYLE) & os::WS_TABSTOP)
+            stops.insert(child);
+        else
+            CollectStops(child, stops);
+    }
+}
+
+// Each query dialog: Tab reaches every control it shows and comes round to
+// where it began, and Escape closes it as 取消 does.
+TEST_F(DataSourcePickerTest, TheQueryDialogsWalkTabRoundTheirControlsAndCloseOnEscape)
+{
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject();
+        CDataSourceBinding binding;
+        struct QueryDialog {
+            int command;
+            const wchar_t* caption;
+        };
+        const QueryDialog dialogs[] = {
+            {kCmdSourceConditions, L"条件选项"}, {kCmdSourceOrder, L"添加排序"}, {kCmdSourceAdvanced, L"高级"}};
+        EXPECT_EQ(Pick(binding,
+                       [&](Picker& p) {
+                           ClickItem(p, L"news");
+                           Tick(p, {L"title"});
+                           for (const QueryDialog& q : dialogs) {
+                               SCOPED_TRACE(os::ToUtf8(q.caption));
+                               const bool opened = RunFrameworkDialog<os::CDialogEx>(
+                                   p, L"news", q.command, q.caption, [&](os::CDialogEx& d) {
+                                       std::set<os::HWND> expected;
+                                       CollectStops(d.m_hWnd, expected);
+                                       ASSERT_GT(expected.size(), 1u);
+                                       std::set<os::HWND> reached;
+                                       os::HWND first = nullptr;
+                                       for (std::size_t press = 0; press <= expected.size(); ++press) {
+                                           harness.PressKey(os::VK_TAB);
+                                           harness.Pump();
+                                           if (press == 0)
+                                               first = harness.Focus();
+                                           else if (press < expected.size())
+                                               reached.insert(harness.Focus());
+                                       }
+                                       reached.insert(first);
+                                       EXPECT_EQ(reached, expected);
+                                       EXPECT_EQ(harness.Focus(), first) << "Tab did not come round";
+                                       harness.PressKey(os::VK_ESCAPE);
+                                       harness.Pump();
+                                   });
+                               EXPECT_TRUE(opened);
+                           }
+                       },
+                       true),
+                  os::IDCANCEL);
     });
 }
 

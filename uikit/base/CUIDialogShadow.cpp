@@ -2,8 +2,6 @@
 
 #include "uikit/controls/CUIEdit.h"
 
-#include "uikit/base/CUIMultiLineEdit.h"
-
 #include "platform/os/ItemSink.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/BufferedPaint.h"
@@ -65,12 +63,6 @@ int CUIDialogShadow::RunModal(bool overBackdrop)
         return backdrop.DoModal();
     }
     return DoModal();
-}
-
-bool CUIDialogShadow::HoldsWindow(os::HWND hwnd)
-{
-    const os::HWND root = os::GetAncestor(hwnd, os::GA_ROOT);
-    return dynamic_cast<CUIDialogShadow*>(os::CWnd::FromHandlePermanent(root)) != nullptr;
 }
 
 void CUIDialogShadow::DisableFloatingPanes()
@@ -139,50 +131,6 @@ void CUIDialogShadow::SelectFocusedText(os::HWND focus)
         edit->SelectAllText();
 }
 
-bool CUIDialogShadow::PreTranslateMessage(os::MSG* msg)
-{
-    if (msg->message != os::WM_KEYDOWN || msg->wParam != os::WPARAM(os::VK_TAB))
-        return TypedWnd::PreTranslateMessage(msg);
-    MoveFocus(!CUIBaseWnd::IsKeyDown(os::VK_SHIFT));
-    return true;
-}
-
-// Fields and the framework's lists and trees (which answer the dialog-code
-// query) take the focus; labels and drawn buttons do not.
-bool CUIDialogShadow::IsTabStop(os::HWND window)
-{
-    os::CWnd* object = os::CWnd::FromHandlePermanent(window);
-    if (dynamic_cast<CUIEdit*>(object) || dynamic_cast<CUIMultiLineEdit*>(object))
-        return true;
-    return os::SendMessage(window, os::WM_GETDLGCODE, 0, 0) != 0;
-}
-
-void CUIDialogShadow::CollectTabStops(os::HWND parent, std::vector<os::HWND>& stops)
-{
-    for (os::HWND child = os::GetWindow(parent, os::GW_CHILD); child; child = os::GetWindow(child, os::GW_HWNDNEXT)) {
-        if (!os::IsWindowVisible(child) || !os::IsWindowEnabled(child))
-            continue;
-        if (IsTabStop(child))
-            stops.push_back(child);
-        else
-            CollectTabStops(child, stops);
-    }
-}
-
-std::vector<os::HWND> CUIDialogShadow::TabStops() const
-{
-    std::vector<os::HWND> stops;
-    CollectTabStops(m_hWnd, stops);
-    std::stable_sort(stops.begin(), stops.end(), [](os::HWND a, os::HWND b) {
-        os::RECT ra{};
-        os::RECT rb{};
-        os::GetWindowRect(a, &ra);
-        os::GetWindowRect(b, &rb);
-        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
-    });
-    return stops;
-}
-
 std::vector<CUIDialogShadow::Button*> CUIDialogShadow::BarStops()
 {
     std::vector<Button*> stops;
@@ -194,31 +142,21 @@ std::vector<CUIDialogShadow::Button*> CUIDialogShadow::BarStops()
     return stops;
 }
 
-void CUIDialogShadow::MoveFocus(bool forward)
+int CUIDialogShadow::DrawnStopCount()
 {
-    const std::vector<os::HWND> windows = TabStops();
+    return int(BarStops().size());
+}
+
+int CUIDialogShadow::FocusedDrawnStop()
+{
     const std::vector<Button*> buttons = BarStops();
-    const int count = int(windows.size() + buttons.size());
-    if (count == 0)
-        return;
-    int current = -1;
-    for (os::HWND up = os::GetFocus(); up && current < 0 && up != m_hWnd; up = os::GetParent(up)) {
-        const auto found = std::find(windows.begin(), windows.end(), up);
-        if (found != windows.end())
-            current = int(found - windows.begin());
-    }
-    const auto focusedButton = std::find(buttons.begin(), buttons.end(), focusedButton_);
-    if (os::GetFocus() == m_hWnd && focusedButton != buttons.end())
-        current = int(windows.size()) + int(focusedButton - buttons.begin());
-    int next = forward ? 0 : count - 1;
-    if (current >= 0)
-        next = (current + (forward ? 1 : count - 1)) % count;
-    if (next >= int(windows.size())) {
-        FocusBarButton(buttons[std::size_t(next) - windows.size()]);
-        return;
-    }
-    os::SetFocus(windows[std::size_t(next)]);
-    SelectFocusedText(windows[std::size_t(next)]);
+    const auto focused = std::find(buttons.begin(), buttons.end(), focusedButton_);
+    return focused == buttons.end() ? -1 : int(focused - buttons.begin());
+}
+
+void CUIDialogShadow::FocusDrawnStop(int index)
+{
+    FocusBarButton(BarStops()[std::size_t(index)]);
 }
 
 void CUIDialogShadow::FocusBarButton(Button* button)

@@ -2,8 +2,9 @@
 // The base of the designer's dialogs: a drawn frame (30-pixel caption with
 // title and close box, the subclass's content, a 50-pixel bar with "确定"
 // and "取消"), a drop shadow, centred on the work area, dragged by its
-// caption, ended with 1 (OK) or 2 (Cancel). Tab reaches "确定" and "取消"
-// after the content's controls; the dialog holds the focus for them.
+// caption, ended with 1 (OK) or 2 (Cancel). The framework dialog's Tab walk
+// reaches "确定" and "取消" after the content's controls; the dialog holds
+// the focus for them.
 // RunModal is the one way to show it: it disables the floating panes
 // meanwhile and, over the backdrop, dims the main window.
 #include "platform/os/CButtonBehavior.h"
@@ -35,9 +36,6 @@ public:
     ~CUIDialogShadow() override;
 
     int RunModal(bool overBackdrop);
-    // Whether the top-level window holding this one is such a dialog: its
-    // fields leave Tab to it.
-    static bool HoldsWindow(os::HWND hwnd);
     bool OnInitDialog() override;
     void LayoutFrame();
     os::RECT GetContentRect() const;
@@ -61,9 +59,6 @@ public:
     bool IsOkShown() const { return ok_.shown != 0; }
     bool IsCancelShown() const { return cancel_.shown != 0; }
     void DescribeItems(os::ItemSink& sink) const override;
-    // Tab and Shift+Tab move the focus through the dialog's controls, then
-    // its 确定 and 取消.
-    bool PreTranslateMessage(os::MSG* msg) override;
     // The drawn button of the bar that has the keyboard focus, nullptr for none.
     bool IsOkFocused() const { return HasButtonFocus(ok_); }
     bool IsCancelFocused() const { return HasButtonFocus(cancel_); }
@@ -110,13 +105,11 @@ protected:
     void FocusFirstField();
     static void SelectFocusedText(os::HWND focus);
     static void CollectEdits(os::HWND parent, std::vector<CUIEdit*>& edits);
-    // The controls that take the focus, top to bottom, then left to right.
-    std::vector<os::HWND> TabStops() const;
-    static void CollectTabStops(os::HWND parent, std::vector<os::HWND>& stops);
-    static bool IsTabStop(os::HWND window);
     // The bar's buttons a user reaches with Tab after the controls.
     std::vector<Button*> BarStops();
-    void MoveFocus(bool forward);
+    int DrawnStopCount() override;
+    int FocusedDrawnStop() override;
+    void FocusDrawnStop(int index) override;
     // The dialog itself holds the focus while one of its drawn buttons has it.
     void FocusBarButton(Button* button);
     bool HasButtonFocus(const Button& button) const;

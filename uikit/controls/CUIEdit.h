@@ -100,6 +100,7 @@ protected:
     void OnChar(wchar_t character, os::KeyFlags flags) override;
     void OnImeComposition() override;
     os::LRESULT OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
+    os::LRESULT OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam) override;
 
 private:
     // CUIEdit.cpp

@@ -1,9 +1,10 @@
-#include "uikit/base/CUIDialogShadow.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 
 #include "model/helpers/ClipboardHelpers.h"
+#include "platform/os/CDialogEx.h"
 #include "platform/os/WindowApi.h"
+#include "platform/os/controls/ControlMessages.h"
 
 #include <algorithm>
 
@@ -60,10 +61,25 @@ bool CUIEdit::TabTaken()
     Notify(ToolkitMsg::EditTab, 0);
     if (!os::IsWindow(self))
         return true;
-    if (CUIDialogShadow::HoldsWindow(self))
+    if (os::CDialogEx::WalksTabFor(self))
         return false;
     FocusNextEdit();
     return true;
+}
+
+// A field of a dialog: a Tab stop, whose text the dialog selects whole when
+// Tab brings the focus.
+os::LRESULT CUIEdit::OnOtherMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)
+{
+    switch (message) {
+    case os::WM_GETDLGCODE: return os::DLGC_WANTCHARS | os::DLGC_HASSETSEL;
+    case os::EM_SETSEL:
+        if (wParam != 0 || lParam != os::LPARAM(-1))
+            return CUControls::OnOtherMessage(message, wParam, lParam);
+        SelectAllText();
+        return 0;
+    default: return CUControls::OnOtherMessage(message, wParam, lParam);
+    }
 }
 
 // Escape over an open list closes the list only, as desktop drop-downs do;

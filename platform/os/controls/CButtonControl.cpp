@@ -54,4 +54,11 @@ void CButtonControl::OnKillFocus(HWND)
     Apply(behavior_.OnKillFocus());
 }
 
+LRESULT CButtonControl::OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETDLGCODE)
+        return CButtonBehavior::DialogCode(wParam);
+    return TypedWnd::OnOtherMessage(message, wParam, lParam);
+}
+
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's button-like controls (the standard button, the colour
-// button): one button behaviour turns the mouse and Space into hover, push
-// and click; the control paints and says what a click does.
+// button): one button behaviour turns the mouse, Space and Enter into hover,
+// push and click; the control paints and says what a click does.
 #include "platform/os/CButtonBehavior.h"
 #include "platform/os/CWnd.h"
 #include "platform/os/TypedWnd.h"
@@ -25,6 +25,8 @@ protected:
     void OnSetFocus(HWND losing) override { Invalidate(); }
     void OnKillFocus(HWND gaining) override;
     void OnEnable(bool enabled) override { Invalidate(); }
+    // A Tab stop; Enter goes to the focused button, as Space does.
+    LRESULT OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CButtonBehavior behavior_;
 

@@ -262,7 +262,7 @@ LRESULT CEdit::OnSetText(WPARAM wParam, LPARAM lParam)
 
 LRESULT CEdit::OnGetDlgCode() const
 {
-    return DLGC_WANTCHARS | DLGC_WANTARROWS | (wantAllKeys_ ? DLGC_WANTALLKEYS : 0);
+    return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | (wantAllKeys_ ? DLGC_WANTALLKEYS : 0);
 }
 
 // -1 as the start clears the selection; -1 as the end means the end of the text.

@@ -123,6 +123,9 @@ void CTreeCtrl::OnPaint()
         bool selected = HandleOf(item) == selected_;
         if (selected)
             ControlLook::Fill(cr, text, focused ? ControlLook::kHighlight : kInactiveSelection);
+        // With nothing selected yet, the first row shows where the keys act.
+        if (focused && !selected_ && row == 0)
+            ControlLook::FocusFrame(cr, text);
         ControlLook::Text(cr, item->text, {text.left + 3, text.top, text.right, text.bottom},
                           selected && focused ? ControlLook::kHighlightText : ControlLook::kText, ControlLook::kVCenter);
         if (!item->children.empty()) {
