@@ -1,5 +1,8 @@
 #include "generate/DataSourceActions.h"
 
+#include <algorithm>
+#include <cwctype>
+#include <functional>
 #include <optional>
 
 #include <fmt/format.h>
@@ -10,6 +13,7 @@
 #include "generate/CSQLVersionLog.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/Md5Helpers.h"
+#include "store/CDBConnectInfo.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "storelink/CDataSQL.h"
@@ -20,6 +24,7 @@ const wchar_t kNoConnection[] = L"无法连接到数据库";
 const wchar_t kDeleted[] = L"删除数据源成功！";
 const wchar_t kNotCreatedText[] = L"无法写入数据库版本脚本，数据源没有创建！";
 const wchar_t kNotLoggedText[] = L"数据库已经修改，但无法写入数据库版本脚本；下次修改数据库时将一并写入！";
+constexpr wchar_t kUnknownText[] = L"操作已取消，但无法确认数据库是否已经执行；请检查数据库中的数据表“{}”。";
 
 using Record = std::optional<CDataTableInfo>;
 
@@ -49,11 +54,98 @@ bool WriteWith(CProjectModel& project, const std::wstring& key, Record record)
     return false;
 }
 
+DataSourceResult NotLogged()
+{
+    return {DataSourceOutcome::LogNotWritten, kNotLoggedText};
+}
+
+bool GaveUp(const CDataSQL& database)
+{
+    return database.GetErrorMsg(L"") == CDataSQL::kCancelledText;
+}
+
 // A wait the user gave up needs no word.
 DataSourceResult Refused(const CDataSQL& database)
 {
-    const std::wstring error = database.GetErrorMsg(L"");
-    return {DataSourceOutcome::DatabaseRefused, error == CDataSQL::kCancelledText ? std::wstring() : error};
+    return {DataSourceOutcome::DatabaseRefused, GaveUp(database) ? std::wstring() : database.GetErrorMsg(L"")};
+}
+
+DataSourceResult Unknown(const std::wstring& table)
+{
+    return {DataSourceOutcome::OutcomeUnknown, fmt::format(kUnknownText, table)};
+}
+
+// What the server shows of a statement that failed.
+enum class Seen { Ran, NotRan, Unknown };
+using Columns = std::vector<std::wstring>;
+// Tells from a table's columns (none: no such table) whether the statement ran.
+using Judge = std::function<Seen(const Columns&)>;
+
+bool SameName(const std::wstring& a, const std::wstring& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+bool Has(const Columns& columns, const std::wstring& name)
+{
+    return std::any_of(columns.begin(), columns.end(), [&](const std::wstring& c) { return SameName(c, name); });
+}
+
+// The table's columns on a fresh connection of the project, under the
+// connection's limit and behind the wait; none when that fails.
+std::optional<Columns> ColumnsNow(const DataSourceTarget& target, const std::wstring& table)
+{
+    CDataSQL& database = *target.database;
+    const CDBConnectInfo& link = target.project.connection;
+    Columns columns;
+    const bool read = dbwait::RunOn(database, [&] {
+        return database.Connection(link.server, link.databaseName, link.user, link.password, 1)
+            && database.GetTableColumns(table, columns);
+    });
+    return read ? std::optional<Columns>(std::move(columns)) : std::nullopt;
+}
+
+// A refused statement did nothing; one the user cut off in flight may have
+// run all the same, which only the server can tell.
+Seen AfterFailure(const DataSourceTarget& target, const std::wstring& table, const Judge& judge)
+{
+    if (!GaveUp(*target.database))
+        return Seen::NotRan;
+    const std::optional<Columns> columns = ColumnsNow(target, table);
+    return columns ? judge(*columns) : Seen::Unknown;
+}
+
+Seen CreatedAs(const std::vector<SQLTableField>& fields, const Columns& columns)
+{
+    const bool all = std::all_of(fields.begin(), fields.end(),
+                                 [&](const SQLTableField& field) { return Has(columns, field.name); });
+    return all && Has(columns, L"id") ? Seen::Ran : Seen::NotRan;
+}
+
+Seen Dropped(const Columns& columns)
+{
+    return columns.empty() ? Seen::Ran : Seen::NotRan;
+}
+
+// A server showing only some of the changes did more or less than the
+// statement: what it did is not known.
+Seen Changed(const std::vector<DBChangeField>& changes, const Columns& columns)
+{
+    const auto applied = std::count_if(changes.begin(), changes.end(), [&](const DBChangeField& change) {
+        return Has(columns, change.name) == (change.action == DBChangeField::Add);
+    });
+    if (applied == 0)
+        return Seen::NotRan;
+    return static_cast<std::size_t>(applied) == changes.size() ? Seen::Ran : Seen::Unknown;
+}
+
+// The statement the database took goes into the log.
+DataSourceResult Logged(const DataSourceTarget& target, const std::wstring& sql, DataSourceResult done)
+{
+    if (!target.log.AddStatement(sql))
+        return NotLogged();
+    return done;
 }
 
 DataSourceResult NoDatabase()
@@ -64,11 +156,6 @@ DataSourceResult NoDatabase()
 DataSourceResult NotSaved()
 {
     return {DataSourceOutcome::ProjectNotSaved, {}};
-}
-
-DataSourceResult NotLogged()
-{
-    return {DataSourceOutcome::LogNotWritten, kNotLoggedText};
 }
 
 // A new table the log could not take leaves the database and the project
@@ -126,8 +213,17 @@ DataSourceResult CreateDataSource(const DataSourceTarget& target, const DataSour
     BuildTableFields(record, columns);
     std::wstring sql;
     CDataSQL& database = *target.database;
-    if (!dbwait::RunOn(database, [&] { return database.CreateTable(form.name, columns, sql); }))
-        return Refused(database);
+    if (!dbwait::RunOn(database, [&] { return database.CreateTable(form.name, columns, sql); })) {
+        const DataSourceResult refused = Refused(database);
+        const Seen seen =
+            AfterFailure(target, form.name, [&](const Columns& now) { return CreatedAs(columns, now); });
+        if (seen == Seen::NotRan)
+            return refused;
+        if (seen == Seen::Unknown) {
+            WriteWith(target.project, form.name, std::move(record));
+            return Unknown(form.name);
+        }
+    }
     if (!WriteWith(target.project, form.name, std::move(record))) {
         std::wstring dropped;
         dbwait::RunOn(database, [&] { return database.DeleteTable(form.name, dropped); });
@@ -157,12 +253,16 @@ DataSourceResult ChangeDataSource(const DataSourceTarget& target, const DataSour
     std::wstring sql;
     CDataSQL& database = *target.database;
     if (!dbwait::RunOn(database, [&] { return database.ChangeTableField(form.name, changes, sql); })) {
-        WriteWith(target.project, form.name, before);
-        return Refused(database);
+        const DataSourceResult refused = Refused(database);
+        const Seen seen = AfterFailure(target, form.name, [&](const Columns& now) { return Changed(changes, now); });
+        if (seen == Seen::Unknown)
+            return Unknown(form.name);
+        if (seen == Seen::NotRan) {
+            WriteWith(target.project, form.name, before);
+            return refused;
+        }
     }
-    if (!target.log.AddStatement(sql))
-        return NotLogged();
-    return {};
+    return Logged(target, sql, {});
 }
 
 DataSourceResult DeleteDataSource(const DataSourceTarget& target, const std::wstring& name)
@@ -177,10 +277,14 @@ DataSourceResult DeleteDataSource(const DataSourceTarget& target, const std::wst
     std::wstring sql;
     CDataSQL& database = *target.database;
     if (!dbwait::RunOn(database, [&] { return database.DeleteTable(name, sql); })) {
-        WriteWith(target.project, name, before);
-        return Refused(database);
+        const DataSourceResult refused = Refused(database);
+        const Seen seen = AfterFailure(target, name, Dropped);
+        if (seen == Seen::Unknown)
+            return Unknown(name);
+        if (seen == Seen::NotRan) {
+            WriteWith(target.project, name, before);
+            return refused;
+        }
     }
-    if (!target.log.AddStatement(sql))
-        return NotLogged();
-    return {DataSourceOutcome::Done, kDeleted};
+    return Logged(target, sql, {DataSourceOutcome::Done, kDeleted});
 }

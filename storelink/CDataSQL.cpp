@@ -5,6 +5,7 @@
 #include "storelink/CSqlServerDataSQL.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -210,6 +211,24 @@ SQLRows* CDataSQL::GetTables(const std::wstring& sql)
         return nullptr;
     }
     return QueryRows(os::ToUtf8(sql));
+}
+
+int CDataSQL::GetTableColumns(const std::wstring& name, std::vector<std::wstring>& columns)
+{
+    ClearError();
+    std::string table;
+    if (!CheckName(name, table, L"数据表"))
+        return 0;
+    const std::string query = "SELECT COLUMN_NAME AS column_name FROM INFORMATION_SCHEMA.COLUMNS WHERE " +
+                              CurrentCatalogCondition() + " AND TABLE_NAME = " + QuoteText(table) +
+                              " ORDER BY ORDINAL_POSITION";
+    const std::unique_ptr<SQLRows> rows(QueryRows(query));
+    if (!rows)
+        return 0;
+    columns.clear();
+    for (const SQLRow& row : *rows)
+        columns.push_back(row.at(L"column_name").ToText());
+    return 1;
 }
 
 std::string CDataSQL::ColumnDefinition(const std::string& name, std::int32_t type, std::int32_t length,

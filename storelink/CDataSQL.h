@@ -95,6 +95,9 @@ public:
     int DeleteTable(const std::wstring& name, std::wstring& sql);
     // The rows of a query, column name to value; null on failure.
     SQLRows* GetTables(const std::wstring& sql);
+    // The names of the table's columns in order, none when the connected
+    // database has no such table; non-zero when the server answered.
+    int GetTableColumns(const std::wstring& name, std::vector<std::wstring>& columns);
 
     // Empty, with an error text, when a name or code of the script is bad.
     std::wstring GetSQLScript(const SQLScript& script, int comparison, int generated);
@@ -124,6 +127,8 @@ protected:
     virtual bool NamedParameters() const = 0;
     virtual std::string Placeholder(const std::string& parameterName) const = 0;
     virtual std::string CurrentTime() const = 0;
+    // The condition keeping INFORMATION_SCHEMA rows to the connected database.
+    virtual std::string CurrentCatalogCondition() const = 0;
     // "" for a code outside 0..10.
     virtual std::string ColumnType(std::int32_t type, std::int32_t length) const = 0;
     // What the dialects name differently in the column types.

@@ -42,6 +42,7 @@ protected:
     bool NamedParameters() const override { return false; }
     std::string Placeholder(const std::string& parameterName) const override { return "?"; }
     std::string CurrentTime() const override { return "NOW()"; }
+    std::string CurrentCatalogCondition() const override { return "TABLE_SCHEMA = DATABASE()"; }
     std::string ColumnType(std::int32_t type, std::int32_t length) const override;
     std::string IdColumn() const override;
     std::string TableOptions() const override { return " DEFAULT CHARSET=utf8mb4"; }

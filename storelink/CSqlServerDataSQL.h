@@ -20,6 +20,7 @@ protected:
     bool NamedParameters() const override { return true; }
     std::string Placeholder(const std::string& parameterName) const override { return "@" + parameterName; }
     std::string CurrentTime() const override { return "GETDATE()"; }
+    std::string CurrentCatalogCondition() const override { return "TABLE_CATALOG = DB_NAME()"; }
     std::string ColumnType(std::int32_t type, std::int32_t length) const override;
     std::string IdColumn() const override;
     std::string TableOptions() const override { return std::string(); }

@@ -402,8 +402,10 @@ void CNDialogDataDBSetting::DeleteSource()
     const DataSourceResult result =
         DeleteDataSource({*project, sql_.get(), SiteServices().GetVersionLog()}, menuItem_->id);
     connectionCut_ = WasCut();
-    // A delete the log missed stands on the database: the source goes.
-    if (result.outcome == DataSourceOutcome::Done || result.outcome == DataSourceOutcome::LogNotWritten) {
+    // A delete the log missed stands on the database, and one whose end is
+    // unknown has left the project: the source goes.
+    if (result.outcome == DataSourceOutcome::Done || result.outcome == DataSourceOutcome::LogNotWritten
+        || result.outcome == DataSourceOutcome::OutcomeUnknown) {
         list_->DeleteItem(menuItem_, true);
         menuItem_ = nullptr;
         shownItem_ = nullptr;

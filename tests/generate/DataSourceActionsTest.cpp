@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <regex>
+#include <set>
+#include <thread>
 
+#include "dynamic/DatabaseWait.h"
 #include "dynamic/ProjectDatabase.h"
 #include "generate/CSQLVersionLog.h"
 #include "generate/CSiteServices.h"
@@ -20,6 +25,7 @@
 #include "support/FailNthFileOp.h"
 #include "support/MariaDbServer.h"
 #include "support/ScriptedPrompts.h"
+#include "support/StallingDatabaseRelay.h"
 #include "support/TempDir.h"
 #include "support/TestDataFolder.h"
 
@@ -55,7 +61,10 @@ private:
 // on the private server, and a version of the SQL log begun.
 class World {
 public:
-    explicit World(tavrotest::MariaDbServer& server) : server_(server), database_(server.NewDatabase())
+    // The actions' database object connects through via when given; the
+    // project keeps the server's own address.
+    explicit World(tavrotest::MariaDbServer& server, const std::optional<std::wstring>& via = std::nullopt)
+        : server_(server), database_(server.NewDatabase())
     {
         auto model = std::make_unique<CProjectModel>();
         model->folder = os::FromUtf8(dir_.Path().string());
@@ -66,7 +75,7 @@ public:
         SiteServices().SetCurrentProject(std::move(model));
         EXPECT_TRUE(CProjectSerializer().WriteProject(*project_));
         log_.BeginVersion();
-        EXPECT_TRUE(sql_->Connection(server.Server(), database_, server.User(), server.Password(), 1));
+        EXPECT_TRUE(sql_->Connection(via.value_or(server.Server()), database_, server.User(), server.Password(), 1));
     }
     ~World() { SiteServices().SetCurrentProject(nullptr); }
 
@@ -84,6 +93,28 @@ public:
                                    "ORDER BY TABLE_NAME, COLUMN_NAME), '') FROM information_schema.COLUMNS "
                                    "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME <> 'site_db_version'")
             .value_or("");
+    }
+    // The news table's column names on the server and in the project's
+    // record, sorted; empty without the table or the record.
+    std::string ServerNewsColumns()
+    {
+        return server_
+            .QueryValue(database_, "SELECT COALESCE(GROUP_CONCAT(COLUMN_NAME ORDER BY COLUMN_NAME), '') FROM "
+                                   "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'news'")
+            .value_or("");
+    }
+    std::string ProjectNewsColumns() const
+    {
+        const auto found = project_->GetTables().find(kNews);
+        if (found == project_->GetTables().end())
+            return "";
+        std::set<std::string> names{"id"};
+        for (const CDataFieldInfo& field : found->second.fields)
+            names.insert(os::ToUtf8(field.name));
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : ",") + name;
+        return joined;
     }
     std::string ProjectFile() const { return tavrotest::ReadFileBytes(dir_ / "site.tpro"); }
     CProjectModel::TableMap ReadBack() const
@@ -130,6 +161,54 @@ DataSourceResult DeleteNews(World& w)
 {
     return DeleteDataSource(w.Target(), kNews);
 }
+
+DataSourceResult AddSummaryDropHits(World& w)
+{
+    DataSourceForm form = NewsForm();
+    form.fields = {{.name = L"summary", .type = kFieldString, .length = 200},
+                   {.name = L"title", .type = kFieldString, .length = 50}};
+    return ChangeDataSource(w.Target(), form,
+                            {{L"summary", DBChangeField::Add, kFieldString, 200}, {L"hits", DBChangeField::Drop}});
+}
+
+// The user's 取消, pressed while the relay holds a statement: aside runs
+// first (the server may run the statement meanwhile), then the wait is
+// given up. Waits that hold nothing run to their end.
+class CancelWhenHeld : public DatabaseWaitHost {
+public:
+    CancelWhenHeld(tavrotest::StallingDatabaseRelay& relay, std::function<void()> aside)
+        : relay_(relay), aside_(std::move(aside))
+    {
+        dbwait::InstallHost(this);
+    }
+    ~CancelWhenHeld() override { dbwait::InstallHost(nullptr); }
+    CancelWhenHeld(const CancelWhenHeld&) = delete;
+    CancelWhenHeld& operator=(const CancelWhenHeld&) = delete;
+
+    bool RunWaiting(const std::wstring&, const DatabaseJob& job) override
+    {
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> done{false};
+        const int held = relay_.Held();
+        std::thread worker([&] {
+            job(cancel);
+            done = true;
+        });
+        while (!done) {
+            if (!cancel && relay_.Held() > held) {
+                aside_();
+                cancel = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        worker.join();
+        return !cancel;
+    }
+
+private:
+    tavrotest::StallingDatabaseRelay& relay_;
+    std::function<void()> aside_;
+};
 
 class DataSourceActionsTest : public ::testing::Test {
 protected:
@@ -307,6 +386,91 @@ TEST_F(DataSourceActionsTest, ALogThatCannotBeWrittenTakesBackANewSourceAndLeave
             EXPECT_EQ(after.file, before.file) << "a source taken back leaves the project file as it was";
         for (const std::wstring& statement : c.kept)
             EXPECT_NE(after.log.find(statement, before.log.size()), std::wstring::npos) << os::ToUtf8(statement);
+    }
+}
+
+TEST_F(DataSourceActionsTest, AStatementGivenUpInFlightEndsAsTheServerShowsItEndedOrSaysWhichTableToCheck)
+{
+    using Act = std::function<DataSourceResult(World&)>;
+    const Act create = CreateNews;
+    const Act addColumn = AddSummaryColumn;
+    const Act remove = DeleteNews;
+    const char* const none = "";
+    const char* const addSummary = "ALTER TABLE news ADD COLUMN summary VARCHAR(200)";
+    const std::wstring unknown = L"操作已取消，但无法确认数据库是否已经执行；请检查数据库中的数据表“news”。";
+    struct Case {
+        const char* what;
+        bool withNews;
+        Act act;
+        const char* held;   // the statement the relay holds until 取消
+        const char* aside;  // what the server runs meanwhile
+        bool serverGone;    // the check after 取消 finds no server
+        DataSourceOutcome outcome;
+        std::wstring message;
+        std::string server;             // the news columns afterwards
+        std::string listed;             // the project's news columns afterwards
+        const wchar_t* logged;          // what the log gained, null for nothing
+    };
+    const std::string news = "hits,id,title";
+    const std::string changed = "hits,id,summary,title";
+    const Case cases[] = {
+        {"drop: the server ran it", true, remove, "DROP TABLE", "DROP TABLE news", false, DataSourceOutcome::Done,
+         L"删除数据源成功！", "", "", L"DROP TABLE `news`"},
+        {"drop: the server did not run it", true, remove, "DROP TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, L"", news, news, nullptr},
+        {"change: the server ran it", true, addColumn, "ALTER TABLE", addSummary, false, DataSourceOutcome::Done, L"",
+         changed, changed, L"ALTER TABLE `news`"},
+        {"change: the server did not run it", true, addColumn, "ALTER TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, L"", news, news, nullptr},
+        {"create: the server ran it", false, create, "CREATE TABLE",
+         "CREATE TABLE news (id INT AUTO_INCREMENT PRIMARY KEY, hits INT, title VARCHAR(50))", false,
+         DataSourceOutcome::Done, L"", news, news, L"CREATE TABLE `news`"},
+        {"create: the server did not run it", false, create, "CREATE TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, L"", "", "", nullptr},
+        // Unknown: the project is left as the statement would leave it.
+        {"change: the server shows half of it", true, AddSummaryDropHits, "ALTER TABLE", addSummary, false,
+         DataSourceOutcome::OutcomeUnknown, unknown, changed, "id,summary,title", nullptr},
+        {"drop: no server to ask", true, remove, "DROP TABLE", none, true, DataSourceOutcome::OutcomeUnknown, unknown,
+         news, "", nullptr},
+        {"change: no server to ask", true, addColumn, "ALTER TABLE", none, true, DataSourceOutcome::OutcomeUnknown,
+         unknown, news, changed, nullptr},
+        {"create: no server to ask", false, create, "CREATE TABLE", none, true, DataSourceOutcome::OutcomeUnknown,
+         unknown, "", news, nullptr},
+    };
+    const std::wstring address = server_->Server();
+    const int port = std::stoi(os::ToUtf8(address.substr(address.rfind(L':') + 1)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tavrotest::StallingDatabaseRelay relay(port);
+        World world(*server_, L"127.0.0.1:" + std::to_wstring(relay.Port()));
+        if (c.withNews)
+            ASSERT_EQ(CreateDataSource(world.Target(), NewsForm()).outcome, DataSourceOutcome::Done);
+        if (c.serverGone)
+            world.Project().connection.server = L"127.0.0.1:1";
+        const World::State before = world.Snapshot();
+        relay.HoldStatement(c.held);
+        DataSourceResult result;
+        {
+            CancelWhenHeld user(relay, [&] {
+                if (*c.aside)
+                    world.Execute(c.aside);
+            });
+            result = c.act(world);
+        }
+        EXPECT_EQ(relay.Held(), 1);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(world.ServerNewsColumns(), c.server);
+        EXPECT_EQ(world.ProjectNewsColumns(), c.listed);
+        EXPECT_EQ(world.ReadBack(), world.Project().GetTables()) << "the project file agrees with the project";
+        const World::State after = world.Snapshot();
+        if (c.logged) {
+            EXPECT_NE(after.log.find(c.logged, before.log.size()), std::wstring::npos) << os::ToUtf8(c.logged);
+        } else {
+            EXPECT_EQ(after.log, before.log);
+        }
+        if (c.outcome == DataSourceOutcome::DatabaseRefused)
+            EXPECT_TRUE(after == before);
     }
 }
 

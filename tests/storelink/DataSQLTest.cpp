@@ -132,6 +132,7 @@ TEST_F(MySqlDataSQLTest, OperationsWithoutAConnectionFail)
     EXPECT_EQ(sql->GetErrorMsg(L""), L"未连接到数据库");
 
     std::vector<std::wstring>* names = nullptr;
+    std::vector<std::wstring> columns;
     std::wstring statement;
     std::vector<SQLTableField> fields{{L"title", 1, 20, L"", 1}};
     const std::vector<std::function<bool()>> calls{
@@ -141,6 +142,7 @@ TEST_F(MySqlDataSQLTest, OperationsWithoutAConnectionFail)
         [&] { return sql->ChangeTableField(L"news", {{L"hot", DBChangeField::Drop, 0, 0}}, statement) == 0; },
         [&] { return sql->DeleteTable(L"news", statement) == 0; },
         [&] { return sql->GetTables(L"SELECT 1") == nullptr; },
+        [&] { return sql->GetTableColumns(L"news", columns) == 0; },
     };
     for (std::size_t i = 0; i < calls.size(); ++i) {
         EXPECT_TRUE(calls[i]()) << i;
@@ -179,6 +181,36 @@ TEST_F(MySqlDataSQLTest, ExecSQLRunsAStatementAndASuccessClearsTheLastError)
     EXPECT_EQ(sql->ExecSQL(L"SELECT * FROM `t`"), 1);
     // Full UTF-8 arrives unchanged, four-byte characters included.
     EXPECT_EQ(Query("SELECT HEX(`v`) FROM `t`"), "E695B0E68DAEF09F9880");
+}
+
+TEST_F(MySqlDataSQLTest, TableColumnsAreTheConnectedDatabasesOnlyAndANameIsNeverPartOfTheQuery)
+{
+    SQLPtr other = ConnectToNewDatabase();
+    ASSERT_EQ(other->ExecSQL(L"CREATE TABLE `news` (`elsewhere` INT)"), 1);
+    SQLPtr sql = ConnectToNewDatabase();
+    ASSERT_EQ(sql->ExecSQL(L"CREATE TABLE `news` (`id` INT, `title` TEXT, `hits` INT)"), 1);
+    struct Case {
+        const wchar_t* table;
+        int result;
+        std::vector<std::wstring> columns;
+    };
+    const Case cases[] = {
+        {L"news", 1, {L"id", L"title", L"hits"}},
+        {L"absent", 1, {}},
+        {L"news' OR '1'='1", 0, {}},
+        {L"", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(os::ToUtf8(c.table));
+        std::vector<std::wstring> columns{L"stale"};
+        EXPECT_EQ(sql->GetTableColumns(c.table, columns), c.result);
+        if (c.result) {
+            EXPECT_EQ(columns, c.columns);
+            EXPECT_EQ(sql->GetErrorMsg(L""), L"");
+        } else {
+            EXPECT_NE(sql->GetErrorMsg(L""), L"");
+        }
+    }
 }
 
 TEST_F(MySqlDataSQLTest, TheServerGetsNoLocalFile)
