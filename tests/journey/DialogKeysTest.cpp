@@ -2,10 +2,11 @@
 // expect: Escape closes it as its 取消/close box does, and Enter runs its
 // default button. The table below names every dialog class of the code; a
 // class the code has and the table lacks fails the first test, so a new
-// dialog cannot go untried. The second test opens each dialog the table can
-// reach from the main window with a page open, through X input only.
+// dialog cannot go untried. The walks open each dialog the table can reach
+// from the main window, through X input only: with a page open and nothing
+// selected, and with a template page and one box on it selected.
 #include "journey/DialogTable.h"
-#include "support/DesignerOnX.h"
+#include "support/CommandsOnX.h"
 
 #include <fstream>
 #include <map>
@@ -64,15 +65,89 @@ TEST(DialogTable, NamesEveryDialogClassOfTheCode)
         EXPECT_TRUE(inCode.count(name)) << name << " is named by the table but is no dialog of the code";
 }
 
-class DialogKeys : public tavrotest::DesignerOnX {
+TEST(DialogTable, EveryOpenedFromRowStartsAtADialogTheWalksOpen)
+{
+    for (const DialogRow& row : Rows()) {
+        if (row.reach != Reach::OpenedFrom && row.reach != Reach::OpenedFromList)
+            continue;
+        const Reach root = RootReach(row);
+        EXPECT_TRUE(root != Reach::Elsewhere && root != Reach::SettingsControl)
+            << row.className << " is opened from \"" << row.from << "\", which no walk opens";
+        EXPECT_FALSE(row.menu.empty()) << row.className << " names no button or menu row of its parent";
+    }
+}
+
+class DialogKeys : public tavrotest::CommandsOnX {
 protected:
-    testing::AssertionResult Open(const DialogRow& row, const std::string& project)
+    static constexpr int kWideScreenWidth = 1700;
+    static constexpr int kWideScreenHeight = 1000;
+    static constexpr int kCloseAttempts = 5;
+    const std::string kProject = "demo";
+
+    explicit DialogKeys(int width = 1024, int height = 768) : CommandsOnX(width, height) {}
+
+    // The windows that hold the input besides the main window.
+    static std::vector<UiNode> Dialogs(const UiMap& map)
     {
-        if (row.reach == Reach::FilePaneRootMenu) {
-            const std::optional<UiNode> root = WaitForNode([&](const UiNode& n) { return n.item && n.text == project; });
+        return map.FindAll([](const UiNode& n) { return n.depth == 0 && n.modal && n.className != "CTAVROSoftDlg"; });
+    }
+
+    // The selected document tab shows no "*" of unsaved changes.
+    static bool TabSaved(const UiMap& map)
+    {
+        if (const std::optional<UiNode> tabs = map.FindClass("CUITabTitles"))
+            for (const UiNode& tab : map.Items(*tabs))
+                if (tab.selected)
+                    return tab.text.find('*') == std::string::npos;
+        return false;
+    }
+
+    static bool NothingOpen(const UiMap& map) { return !map.FindClass("CUIMenu") && Dialogs(map).empty(); }
+
+    // The parent's list, right-clicked: the menu its rows share.
+    testing::AssertionResult RightClickList(const DialogRow& parent)
+    {
+        const UiMap map = Map();
+        const std::optional<UiNode> window = map.FindWindow(parent.caption);
+        if (!window)
+            return testing::AssertionFailure() << "\"" << parent.caption << "\" is not open:\n" << MapText();
+        for (const UiNode& node : map.Descendants(*window))
+            if (node.className.find("Grid") != std::string::npos && !node.item) {
+                Click(node, 3);
+                return testing::AssertionSuccess();
+            }
+        return testing::AssertionFailure() << "\"" << parent.caption << "\" shows no list:\n" << MapText();
+    }
+
+    // Takes the row's route from the main window.
+    testing::AssertionResult Open(const DialogRow& row)
+    {
+        switch (row.reach) {
+        case Reach::FilePaneRootMenu: {
+            const std::optional<UiNode> root = WaitForNode([&](const UiNode& n) { return n.item && n.text == kProject; });
             if (!root)
                 return testing::AssertionFailure() << "no file pane root";
             Click(*root, 3);
+            break;
+        }
+        // The box is clicked first, so it is the selection the menu acts on.
+        case Reach::ElementMainMenu: Desk().Click(LastBoxX(), LastBoxY()); break;
+        case Reach::ElementCanvasMenu: Desk().Click(LastBoxX(), LastBoxY(), 3); break;
+        case Reach::OpenedFrom:
+        case Reach::OpenedFromList: {
+            const DialogRow* parent = RowOf(row.from);
+            if (!parent)
+                return testing::AssertionFailure() << "no row of " << row.from;
+            if (testing::AssertionResult opened = Open(*parent); !opened)
+                return opened;
+            if (row.reach == Reach::OpenedFromList)
+                if (testing::AssertionResult clicked = RightClickList(*parent); !clicked)
+                    return clicked;
+            break;
+        }
+        case Reach::MainMenu:
+        case Reach::SettingsControl:
+        case Reach::Elsewhere: break;
         }
         testing::AssertionResult opened = OpenMenu(row.menu);
         if (!opened)
@@ -85,17 +160,15 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    // A row that does not open is a failure of its own; the menus it left
-    // open are closed so the next row starts from the main window.
-    bool Opened(const DialogRow& row, const std::string& project)
+    // A row that does not open is a failure of its own; what it left open
+    // is closed so the next row starts from the main window.
+    bool Opened(const DialogRow& row)
     {
-        testing::AssertionResult opened = Open(row, project);
+        testing::AssertionResult opened = Open(row);
         EXPECT_TRUE(opened);
         if (opened)
             return true;
-        Key("Escape");
-        Key("Escape");
-        WaitForMap([](const UiMap& map) { return !map.FindClass("CUIMenu"); }, kSteady);
+        CloseAll();
         return false;
     }
 
@@ -125,36 +198,89 @@ protected:
             WaitForGone(caption, std::chrono::seconds(3));
         }
     }
+
+    // The dialogs a row was opened from are still there once it closed,
+    // take the focus back, and close on Escape in turn.
+    void CloseParents(const DialogRow& row)
+    {
+        for (const DialogRow* parent = RowOf(row.from); parent; parent = RowOf(parent->from)) {
+            EXPECT_TRUE(Map().FindWindow(parent->caption))
+                << "\"" << parent->caption << "\" went with \"" << row.caption << "\":\n" << MapText();
+            Key("Escape");
+            EXPECT_TRUE(WaitForGone(parent->caption))
+                << "Escape left \"" << parent->caption << "\" open after \"" << row.caption << "\" closed:\n"
+                << MapText();
+            CloseLeftovers(parent->caption);
+        }
+    }
+
+    // Escape until no menu and no dialog is left.
+    void CloseAll()
+    {
+        for (int attempt = 0; attempt < kCloseAttempts && !NothingOpen(Map()); ++attempt) {
+            Key("Escape");
+            WaitForMap(NothingOpen, kSteady);
+        }
+    }
+
+    // Each row the test's set-up reaches: opened, closed with Escape, the
+    // window answering after; where harmless opened again and closed with
+    // Enter.
+    void WalkRows(const std::vector<Reach>& roots)
+    {
+        for (const DialogRow& row : Rows()) {
+            if (std::find(roots.begin(), roots.end(), RootReach(row)) == roots.end() || row.reach == Reach::Elsewhere)
+                continue;
+            SCOPED_TRACE(row.className);
+            if (!Opened(row))
+                continue;
+            Key("Escape");
+            EXPECT_TRUE(WaitForGone(row.caption)) << "Escape left \"" << row.caption << "\" open:\n" << MapText();
+            CloseLeftovers(row.caption);
+            CloseParents(row);
+            CloseAll();
+            EXPECT_TRUE(MainWindowAnswers());
+            if (!row.enterHarmless)
+                continue;
+            if (!Opened(row))
+                continue;
+            Key("Return");
+            EXPECT_TRUE(WaitForGone(row.caption)) << "Enter left \"" << row.caption << "\" open:\n" << MapText();
+            CloseLeftovers(row.caption);
+            CloseParents(row);
+            CloseAll();
+        }
+    }
 };
 
 TEST_F(DialogKeys, EscapeClosesEveryReachableDialogAndEnterRunsItsDefaultButton)
 {
     Start();
-    NewProjectWithPage("demo");
+    NewProjectWithPage(kProject);
     // A click on the page makes its view the current one the view menu acts on.
-    // The page's view is drawn through GDI or, when its library loads, Direct2D.
-    const auto isPageView = [](const UiNode& n) { return n.className == "CGDIWorkView" || n.className == "CD2DWorkView"; };
-    const std::optional<UiMap> withPage = WaitForMap([&](const UiMap& map) { return !map.FindAll(isPageView).empty(); });
-    ASSERT_TRUE(withPage) << MapText();
-    Click(withPage->FindAll(isPageView).front());
-    for (const DialogRow& row : Rows()) {
-        if (row.reach != Reach::MainMenu && row.reach != Reach::FilePaneRootMenu)
-            continue;
-        SCOPED_TRACE(row.className);
-        if (!Opened(row, "demo"))
-            continue;
-        Key("Escape");
-        EXPECT_TRUE(WaitForGone(row.caption)) << "Escape left \"" << row.caption << "\" open:\n" << MapText();
-        CloseLeftovers(row.caption);
-        EXPECT_TRUE(MainWindowAnswers());
-        if (!row.enterHarmless)
-            continue;
-        if (!Opened(row, "demo"))
-            continue;
-        Key("Return");
-        EXPECT_TRUE(WaitForGone(row.caption)) << "Enter left \"" << row.caption << "\" open:\n" << MapText();
-        CloseLeftovers(row.caption);
-    }
+    const std::optional<UiNode> canvas = WaitForCanvas();
+    ASSERT_TRUE(canvas) << MapText();
+    Click(*canvas);
+    WalkRows({Reach::MainMenu, Reach::FilePaneRootMenu});
+}
+
+// The dialogs of a selected element and of a template page, on a screen wide
+// enough for every header item to show.
+class ElementDialogKeys : public DialogKeys {
+protected:
+    ElementDialogKeys() : DialogKeys(kWideScreenWidth, kWideScreenHeight) {}
+};
+
+TEST_F(ElementDialogKeys, EscapeClosesEveryDialogOfASelectedElementAndEnterRunsItsDefaultButton)
+{
+    Start();
+    NewProject(kProject);
+    AddPage(true, kProject);
+    DrawBox();
+    // 保存并打包 asks for the template to be saved first.
+    Key("ctrl+s");
+    ASSERT_TRUE(WaitForMap([](const UiMap& map) { return TabSaved(map); })) << MapText();
+    WalkRows({Reach::ElementMainMenu, Reach::ElementCanvasMenu});
 }
 
 }
