@@ -82,6 +82,7 @@ protected:
     static constexpr int kWideScreenWidth = 1700;
     static constexpr int kWideScreenHeight = 1000;
     static constexpr int kCloseAttempts = 5;
+    static constexpr char kQuestionCaption[] = "提示";
     const std::string kProject = "demo";
 
     explicit DialogKeys(int width = 1024, int height = 768) : CommandsOnX(width, height) {}
@@ -133,6 +134,10 @@ protected:
         // The box is clicked first, so it is the selection the menu acts on.
         case Reach::ElementMainMenu: Desk().Click(LastBoxX(), LastBoxY()); break;
         case Reach::ElementCanvasMenu: Desk().Click(LastBoxX(), LastBoxY(), 3); break;
+        case Reach::ElementKeys:
+            Desk().Click(LastBoxX(), LastBoxY());
+            Key(row.menu.front());
+            return Settled(row);
         case Reach::OpenedFrom:
         case Reach::OpenedFromList: {
             const DialogRow* parent = RowOf(row.from);
@@ -149,9 +154,14 @@ protected:
         case Reach::SettingsControl:
         case Reach::Elsewhere: break;
         }
-        testing::AssertionResult opened = OpenMenu(row.menu);
-        if (!opened)
+        if (testing::AssertionResult opened = OpenMenu(row.menu); !opened)
             return opened;
+        return Settled(row);
+    }
+
+    // The row's dialog shows, with the focus on one of its controls.
+    testing::AssertionResult Settled(const DialogRow& row)
+    {
         if (!WaitForWindow(row.caption))
             return testing::AssertionFailure() << "\"" << row.caption << "\" did not open:\n" << MapText();
         // Keys go to what has the focus once the dialog has settled on it.
@@ -280,7 +290,21 @@ TEST_F(ElementDialogKeys, EscapeClosesEveryDialogOfASelectedElementAndEnterRunsI
     // 保存并打包 asks for the template to be saved first.
     Key("ctrl+s");
     ASSERT_TRUE(WaitForMap([](const UiMap& map) { return TabSaved(map); })) << MapText();
-    WalkRows({Reach::ElementMainMenu, Reach::ElementCanvasMenu});
+    WalkRows({Reach::ElementMainMenu, Reach::ElementCanvasMenu, Reach::ElementKeys});
+
+    // A question the dialog raised, once answered, leaves the keys with the
+    // dialog: 元素事件's list has a scroll bar of its own beside it.
+    const DialogRow& events = *RowOf("CNDialogEvent");
+    ASSERT_TRUE(Opened(events));
+    Key("Return");
+    ASSERT_TRUE(WaitForWindow(kQuestionCaption)) << MapText();
+    Key("Return");
+    ASSERT_TRUE(WaitForGone(kQuestionCaption)) << MapText();
+    Key("Escape");
+    EXPECT_TRUE(WaitForGone(events.caption)) << "Escape after the answer left \"" << events.caption << "\" open:\n"
+                                             << MapText();
+    CloseAll();
+    EXPECT_TRUE(MainWindowAnswers());
 }
 
 }
