@@ -4,9 +4,12 @@
 // class the code has and the table lacks fails the first test, so a new
 // dialog cannot go untried. The walks open each dialog the table can reach
 // from the main window, through X input only: with a page open and nothing
-// selected, and with a template page and one box on it selected.
+// selected, with a template page and one box on it selected, and in a PHP
+// project on a database server.
 #include "journey/DialogTable.h"
 #include "support/CommandsOnX.h"
+#include "support/MariaDbServer.h"
+#include "platform/os/CodePage.h"
 
 #include <fstream>
 #include <map>
@@ -83,6 +86,8 @@ protected:
     static constexpr int kWideScreenHeight = 1000;
     static constexpr int kCloseAttempts = 5;
     static constexpr char kQuestionCaption[] = "提示";
+    // The page's row of the page-component pane.
+    static constexpr char kPageModuleRow[] = "页面组件列表";
     const std::string kProject = "demo";
 
     explicit DialogKeys(int width = 1024, int height = 768) : CommandsOnX(width, height) {}
@@ -138,6 +143,12 @@ protected:
             Desk().Click(LastBoxX(), LastBoxY());
             Key(row.menu.front());
             return Settled(row);
+        case Reach::ServerPageMenu:
+            if (testing::AssertionResult clicked = ClickText(kPageModuleRow); !clicked)
+                return clicked;
+            if (testing::AssertionResult clicked = ClickText(kPageModuleRow, 3); !clicked)
+                return clicked;
+            break;
         case Reach::OpenedFrom:
         case Reach::OpenedFromList: {
             const DialogRow* parent = RowOf(row.from);
@@ -151,6 +162,7 @@ protected:
             break;
         }
         case Reach::MainMenu:
+        case Reach::ServerMainMenu:
         case Reach::SettingsControl:
         case Reach::Elsewhere: break;
         }
@@ -305,6 +317,71 @@ TEST_F(ElementDialogKeys, EscapeClosesEveryDialogOfASelectedElementAndEnterRunsI
                                              << MapText();
     CloseAll();
     EXPECT_TRUE(MainWindowAnswers());
+}
+
+// The dialogs of a project on a database server: a PHP project made on the
+// private MariaDB server the way a user makes one.
+class ServerDialogKeys : public DialogKeys {
+protected:
+    static constexpr char kSetupCaption[] = "数据源配置";
+
+    void Retype(const std::string& label, const std::string& text)
+    {
+        const std::optional<UiNode> field = WaitForSteady([&](const UiMap& map) { return FieldFor(map, label); });
+        ASSERT_TRUE(field) << MapText();
+        Click(*field);
+        Key("ctrl+a");
+        Key("BackSpace");
+        Type(text);
+    }
+
+    // The 确定 of the settings dialog, not of the new-project dialog below.
+    void PressSetupOk()
+    {
+        const std::optional<UiNode> ok = WaitForNode([&](const UiNode& node) {
+            const std::optional<UiNode> dialog = Map().FindWindow(kSetupCaption);
+            return dialog && node.item && node.text == "确定" && node.left >= dialog->left &&
+                   node.right <= dialog->right && node.top >= dialog->top && node.bottom <= dialog->bottom;
+        });
+        ASSERT_TRUE(ok) << MapText();
+        Click(*ok);
+    }
+
+    void NewServerProject(tavrotest::MariaDbServer& server)
+    {
+        ASSERT_TRUE(ClickText("新建项目"));
+        ASSERT_TRUE(WaitForWindow("新建项目")) << MapText();
+        ASSERT_TRUE(ClickText("PHP + MYSQL程序设计"));
+        ASSERT_TRUE(TypeIntoField("名称：", kProject));
+        ASSERT_TRUE(TypeIntoField("标题：", kProject));
+        ASSERT_TRUE(TypeIntoField("路径：", sites_.Path().string()));
+        ASSERT_TRUE(ClickText("确定"));
+        ASSERT_TRUE(WaitForWindow(kSetupCaption)) << MapText();
+        const std::string database = os::ToUtf8(server.NewDatabase());
+        Retype("1、请填写服务器名称(E)：", os::ToUtf8(server.Server()));
+        Retype("用户名(P)：", os::ToUtf8(server.User()));
+        Retype("密码(P)：", os::ToUtf8(server.Password()));
+        const std::optional<UiNode> list =
+            WaitForSteady([](const UiMap& map) { return FieldFor(map, "3、在服务器上选择或新建数据库(S)："); });
+        ASSERT_TRUE(list) << MapText();
+        Click(*list);
+        ASSERT_TRUE(ClickText(database)) << MapText();
+        PressSetupOk();
+        ASSERT_TRUE(WaitForGone(kSetupCaption, kStartLimit)) << MapText();
+        ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogLoading") && NothingOpen(map); },
+                               kStartLimit))
+            << MapText();
+    }
+};
+
+TEST_F(ServerDialogKeys, EscapeClosesEveryDialogOfADatabaseProjectAndEnterRunsItsDefaultButton)
+{
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
+    Start();
+    NewServerProject(*server);
+    AddPage(false, kProject);
+    WalkRows({Reach::ServerMainMenu, Reach::ServerPageMenu});
 }
 
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Every dialog class of the designer, with how a user reaches it from the
-// main window with a new HTML project and its page open. The journey tests
+// main window with a new project open. The journey tests
 // that try something on every dialog walk this table; DialogTable checks it
 // names every dialog class of the code.
 #include <string>
@@ -15,6 +15,8 @@ enum class Reach {
     ElementMainMenu,   // a template page with one box selected: the menu path (a header item alone)
     ElementCanvasMenu, // that box right-clicked on the canvas, then the menu path
     ElementKeys,       // that box clicked, then the keys the path's one step names
+    ServerMainMenu,    // a PHP project on a database server open: the menu path
+    ServerPageMenu,    // a page of it open, its row of the page-component pane right-clicked, then the menu path
     OpenedFrom,        // the dialog of the row `from` names open: the path of its buttons
     OpenedFromList,    // that dialog's list right-clicked, then the menu path
     SettingsControl,   // a control of 配置 (the note says which); DialogHands opens it
@@ -75,15 +77,15 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogAddDirName", Reach::FilePaneRootMenu, {"添加(A)", "新建文件夹(D)"}, "添加文件夹", false, ""},
         {"CNDialogTemplateSize", Reach::ElementMainMenu, {"视图(V)", "模板高宽(T)"}, "设置模板宽高属性", true, ""},
         {"CNDialogEventList", Reach::MainMenu, {"项目(P)", "页面脚本事件(E)"}, "事件列表", true, ""},
-        {"CNDialogDataDBSetting", Reach::Elsewhere, {}, "数据源列表", false, "a server project's data sources"},
-        {"CNDialogDataDBSourceSetting", Reach::Elsewhere, {}, "数据源配置", false, "a server project's data sources"},
-        {"CNDialogDataDBList", Reach::Elsewhere, {}, "数据源列表", false, "a data-bound element"},
-        {"CNDialogDataDBNew", Reach::Elsewhere, {}, "", false, "the data-source list's 添加"},
-        {"CNDialogDataDBField", Reach::Elsewhere, {}, "数据源字段", false, "a data source's fields"},
+        {"CNDialogDataDBSetting", Reach::ServerMainMenu, {"项目(P)", "数据源列表(T)"}, "数据源列表", true, ""},
+        {"CNDialogDataDBSourceSetting", Reach::ServerMainMenu, {"项目(P)", "数据连接配置(L)"}, "数据源配置", false, ""},
+        {"CNDialogDataDBList", Reach::ServerPageMenu, {"列表数据(L)"}, "数据源列表", false, ""},
+        {"CNDialogDataDBNew", Reach::OpenedFrom, {"新建(N)"}, "新建数据源", false, "", "CNDialogDataDBSetting"},
+        {"CNDialogDataDBField", Reach::OpenedFromList, {"添加(A)"}, "数据源字段", false, "", "CNDialogDataDBNew"},
         {"CNDialogDataDBInfo", Reach::Elsewhere, {}, "数据详情", false, "a data source's details"},
         {"CNDialogDataDBAdminShowFields", Reach::Elsewhere, {}, "后台显示设置", false, "a data source's fields"},
         {"CNDialogEventBeforehand", Reach::Elsewhere, {}, "预设置字段", false, "a server event's fields"},
-        {"CNDialogGlobalFields", Reach::Elsewhere, {}, "页面全局字段", false, "a server page's events"},
+        {"CNDialogGlobalFields", Reach::Elsewhere, {}, "页面全局字段", false, "a server page's page-component menu; greyed on a new page"},
         {"CNDialogEvent", Reach::ElementMainMenu, {"事件"}, "元素事件", false, "Enter asks for an event name first"},
         {"CNDialogEventAdd", Reach::OpenedFromList, {"新建(N)"}, "添加页面事件", false, "", "CNDialogEventList"},
         {"CNDialogEventParamerAdd", Reach::OpenedFromList, {"添加(A)"}, "添加事件参数", false, "", "CNDialogEventAdd"},
