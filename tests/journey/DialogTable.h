@@ -1,14 +1,14 @@
 #pragma once
 // Every dialog class of the designer, with how a user reaches it from the
-// main window with a new project open. The journey tests
-// that try something on every dialog walk this table; DialogTable checks it
-// names every dialog class of the code.
+// main window with a new project open. The journey tests that try something
+// on every dialog walk this table; DialogTable checks it names every dialog
+// class of the code.
 #include <string>
 #include <vector>
 
 namespace dialog_table {
 
-// How a dialog is reached from the main window with a new HTML project open.
+// How a dialog is reached from the main window with a new project open.
 enum class Reach {
     MainMenu,          // its page open, nothing selected: the menu path below
     FilePaneRootMenu,  // the file pane's root, right-clicked, then the menu path
