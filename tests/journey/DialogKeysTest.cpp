@@ -71,7 +71,7 @@ TEST(DialogTable, NamesEveryDialogClassOfTheCode)
 TEST(DialogTable, EveryOpenedFromRowStartsAtADialogTheWalksOpen)
 {
     for (const DialogRow& row : Rows()) {
-        if (row.reach != Reach::OpenedFrom && row.reach != Reach::OpenedFromList)
+        if (row.reach != Reach::OpenedFrom && row.reach != Reach::OpenedFromList && row.reach != Reach::OpenedFromRow)
             continue;
         const Reach root = RootReach(row);
         EXPECT_TRUE(root != Reach::Elsewhere && root != Reach::SettingsControl)
@@ -125,6 +125,24 @@ protected:
         return testing::AssertionFailure() << "\"" << parent.caption << "\" shows no list:\n" << MapText();
     }
 
+    // The parent's row whose text starts so, right-clicked.
+    testing::AssertionResult RightClickRow(const DialogRow& parent, const std::string& start)
+    {
+        const std::optional<UiNode> row = WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> window = map.FindWindow(parent.caption);
+            if (window)
+                for (const UiNode& node : map.Descendants(*window))
+                    if (node.item && node.text.rfind(start, 0) == 0)
+                        return node;
+            return std::nullopt;
+        });
+        if (!row)
+            return testing::AssertionFailure() << "\"" << parent.caption << "\" has no row " << start << ":\n"
+                                               << MapText();
+        Click(*row, 3);
+        return testing::AssertionSuccess();
+    }
+
     // Takes the row's route from the main window.
     testing::AssertionResult Open(const DialogRow& row)
     {
@@ -150,7 +168,8 @@ protected:
                 return clicked;
             break;
         case Reach::OpenedFrom:
-        case Reach::OpenedFromList: {
+        case Reach::OpenedFromList:
+        case Reach::OpenedFromRow: {
             const DialogRow* parent = RowOf(row.from);
             if (!parent)
                 return testing::AssertionFailure() << "no row of " << row.from;
@@ -159,6 +178,13 @@ protected:
             if (row.reach == Reach::OpenedFromList)
                 if (testing::AssertionResult clicked = RightClickList(*parent); !clicked)
                     return clicked;
+            if (row.reach == Reach::OpenedFromRow) {
+                if (testing::AssertionResult clicked = RightClickRow(*parent, row.menu.front()); !clicked)
+                    return clicked;
+                if (testing::AssertionResult opened = OpenMenu({row.menu.begin() + 1, row.menu.end()}); !opened)
+                    return opened;
+                return Settled(row);
+            }
             break;
         }
         case Reach::MainMenu:
@@ -324,6 +350,11 @@ TEST_F(ElementDialogKeys, EscapeClosesEveryDialogOfASelectedElementAndEnterRunsI
 class ServerDialogKeys : public DialogKeys {
 protected:
     static constexpr char kSetupCaption[] = "数据源配置";
+    static constexpr char kSourcesCaption[] = "数据源列表";
+    static constexpr char kNewSourceCaption[] = "新建数据源";
+    static constexpr char kFieldCaption[] = "数据源字段";
+    static constexpr char kSourceName[] = "articles";
+    static constexpr char kSourceColumn[] = "title";
 
     void Retype(const std::string& label, const std::string& text)
     {
@@ -345,6 +376,58 @@ protected:
         });
         ASSERT_TRUE(ok) << MapText();
         Click(*ok);
+    }
+
+    // The window's node of that text, once it shows.
+    std::optional<UiNode> NodeIn(const std::string& caption, const std::string& text)
+    {
+        return WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> window = map.FindWindow(caption);
+            if (window)
+                for (const UiNode& node : map.Descendants(*window))
+                    if (node.text == text)
+                        return node;
+            return std::nullopt;
+        });
+    }
+
+    // 数据源列表's 新建(N): a source of one text column, made and confirmed,
+    // for the rows its list menu opens from.
+    void NewDataSource()
+    {
+        ASSERT_TRUE(OpenMenu({"项目(P)", "数据源列表(T)"})) << MapText();
+        ASSERT_TRUE(WaitForWindow(kSourcesCaption)) << MapText();
+        std::optional<UiNode> node = NodeIn(kSourcesCaption, "新建(N)");
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        ASSERT_TRUE(WaitForWindow(kNewSourceCaption)) << MapText();
+        for (const char* label : {"名称：", "别名："}) {
+            node = NodeIn(kNewSourceCaption, label);
+            ASSERT_TRUE(node) << MapText();
+            const std::optional<UiNode> edit = Map().Parent(*node);
+            ASSERT_TRUE(edit) << MapText();
+            Desk().Click((node->right + edit->right) / 2, edit->CentreY());
+            Key("ctrl+a");
+            Type(kSourceName);
+        }
+        ASSERT_TRUE(RightClickList(*RowOf("CNDialogDataDBNew")));
+        ASSERT_TRUE(OpenMenu({"添加(A)"}));
+        ASSERT_TRUE(WaitForWindow(kFieldCaption)) << MapText();
+        ASSERT_TRUE(TypeIntoField("名称：", kSourceColumn));
+        node = NodeIn(kFieldCaption, "确定");
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        ASSERT_TRUE(WaitForGone(kFieldCaption)) << MapText();
+        node = NodeIn(kNewSourceCaption, "确定");
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        ASSERT_TRUE(WaitForText("确定要新建数据源？")) << MapText();
+        Key("Return");
+        ASSERT_TRUE(WaitForGone(kNewSourceCaption)) << MapText();
+        node = NodeIn(kSourcesCaption, "关闭");
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        ASSERT_TRUE(WaitForGone(kSourcesCaption)) << MapText();
     }
 
     void NewServerProject(tavrotest::MariaDbServer& server)
@@ -381,6 +464,7 @@ TEST_F(ServerDialogKeys, EscapeClosesEveryDialogOfADatabaseProjectAndEnterRunsIt
     Start();
     NewServerProject(*server);
     AddPage(false, kProject);
+    NewDataSource();
     WalkRows({Reach::ServerMainMenu, Reach::ServerPageMenu});
 }
 

@@ -19,6 +19,7 @@ enum class Reach {
     ServerPageMenu,    // a page of it open, its row of the page-component pane right-clicked, then the menu path
     OpenedFrom,        // the dialog of the row `from` names open: the path of its buttons
     OpenedFromList,    // that dialog's list right-clicked, then the menu path
+    OpenedFromRow,     // that dialog's row starting with the path's first step right-clicked, then the rest
     SettingsControl,   // a control of 配置 (the note says which); DialogHands opens it
     Elsewhere,         // not from here; the note says where and what covers it
 };
@@ -94,7 +95,8 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogSelectEventName", Reach::OpenedFrom, {"事件"}, "事件选择", false, "", "CNDialogAnimation"},
         {"CNDialogJsEventAdd", Reach::OpenedFromList, {"新建(N)"}, "新建JavaScript事件", false, "", "CNDialogJsEventList"},
         {"CNDialogExport", Reach::ElementMainMenu, {"文件(F)", "模板(T)", "保存并打包(P)"}, "导出", false, ""},
-        {"CNDialogShowSign", Reach::Elsewhere, {}, "标识符", false, "a template component"},
+        // The source the database walk makes, right-clicked.
+        {"CNDialogShowSign", Reach::OpenedFromRow, {"articles", "查看标识符(G)"}, "标识符", true, "", "CNDialogDataDBSetting"},
         {"CNDialogTempleteSetData", Reach::ElementMainMenu, {"视图(V)", "模板测试数据(R)"}, "模板数据", true, ""},
         {"CNDialogInsertChildEleme", Reach::ElementMainMenu, {"工具(T)", "插入子节点(I)"}, "插入子节点", true, ""},
         {"CNDialogSetValue", Reach::Elsewhere, {}, "", false, "a selected element's values"},
@@ -135,7 +137,7 @@ inline const DialogRow* RowOf(const std::string& className)
 inline Reach RootReach(const DialogRow& row)
 {
     const DialogRow* at = &row;
-    while (at->reach == Reach::OpenedFrom || at->reach == Reach::OpenedFromList) {
+    while (at->reach == Reach::OpenedFrom || at->reach == Reach::OpenedFromList || at->reach == Reach::OpenedFromRow) {
         const DialogRow* parent = RowOf(at->from);
         if (!parent)
             return Reach::Elsewhere;
