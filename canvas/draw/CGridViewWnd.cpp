@@ -513,11 +513,16 @@ void CGridViewWnd::OnMouseLeaveMessage()
     CDrawWnd::OnMouseLeaveMessage();
 }
 
+// The list keeps every key and passes it to its owner; Escape and Enter go
+// to the window holding it, so they end its dialog also from a list on a tab
+// page or a panel, which would drop them.
 bool CGridViewWnd::PreTranslateMessage(os::MSG* msg)
 {
     if (msg->message == os::WM_KEYDOWN) {
-        if (parentHwnd_)
-            os::SendMessage(parentHwnd_, os::WM_KEYDOWN, msg->wParam, msg->lParam);
+        const bool endsDialog = msg->wParam == os::WPARAM(os::VK_ESCAPE) || msg->wParam == os::WPARAM(os::VK_RETURN);
+        const os::HWND target = endsDialog && parentHwnd_ ? os::GetAncestor(parentHwnd_, os::GA_ROOT) : parentHwnd_;
+        if (target)
+            os::SendMessage(target, os::WM_KEYDOWN, msg->wParam, msg->lParam);
         return true;
     }
     return CDrawWnd::PreTranslateMessage(msg);

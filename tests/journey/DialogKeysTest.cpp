@@ -2,10 +2,14 @@
 // expect: Escape closes it as its 取消/close box does, and Enter runs its
 // default button. The table below names every dialog class of the code; a
 // class the code has and the table lacks fails the first test, so a new
-// dialog cannot go untried. The second test opens each dialog the table can
-// reach from the main window with a page open, through X input only.
+// dialog cannot go untried. The walks open each dialog the table can reach
+// from the main window, through X input only: with a page open and nothing
+// selected, with a template page and one box on it selected, and in a PHP
+// project on a database server.
 #include "journey/DialogTable.h"
-#include "support/DesignerOnX.h"
+#include "support/CommandsOnX.h"
+#include "support/MariaDbServer.h"
+#include "platform/os/CodePage.h"
 
 #include <fstream>
 #include <map>
@@ -64,19 +68,138 @@ TEST(DialogTable, NamesEveryDialogClassOfTheCode)
         EXPECT_TRUE(inCode.count(name)) << name << " is named by the table but is no dialog of the code";
 }
 
-class DialogKeys : public tavrotest::DesignerOnX {
+TEST(DialogTable, EveryOpenedFromRowStartsAtADialogTheWalksOpen)
+{
+    for (const DialogRow& row : Rows()) {
+        if (row.reach != Reach::OpenedFrom && row.reach != Reach::OpenedFromList && row.reach != Reach::OpenedFromRow)
+            continue;
+        const Reach root = RootReach(row);
+        EXPECT_TRUE(root != Reach::Elsewhere && root != Reach::SettingsControl)
+            << row.className << " is opened from \"" << row.from << "\", which no walk opens";
+        EXPECT_FALSE(row.menu.empty()) << row.className << " names no button or menu row of its parent";
+    }
+}
+
+class DialogKeys : public tavrotest::CommandsOnX {
 protected:
-    testing::AssertionResult Open(const DialogRow& row, const std::string& project)
+    static constexpr int kWideScreenWidth = 1700;
+    static constexpr int kWideScreenHeight = 1000;
+    static constexpr int kCloseAttempts = 5;
+    static constexpr char kQuestionCaption[] = "提示";
+    // The page's row of the page-component pane.
+    static constexpr char kPageModuleRow[] = "页面组件列表";
+    const std::string kProject = "demo";
+
+    explicit DialogKeys(int width = 1024, int height = 768) : CommandsOnX(width, height) {}
+
+    // The windows that hold the input besides the main window.
+    static std::vector<UiNode> Dialogs(const UiMap& map)
     {
-        if (row.reach == Reach::FilePaneRootMenu) {
-            const std::optional<UiNode> root = WaitForNode([&](const UiNode& n) { return n.item && n.text == project; });
+        return map.FindAll([](const UiNode& n) { return n.depth == 0 && n.modal && n.className != "CTAVROSoftDlg"; });
+    }
+
+    // The selected document tab shows no "*" of unsaved changes.
+    static bool TabSaved(const UiMap& map)
+    {
+        if (const std::optional<UiNode> tabs = map.FindClass("CUITabTitles"))
+            for (const UiNode& tab : map.Items(*tabs))
+                if (tab.selected)
+                    return tab.text.find('*') == std::string::npos;
+        return false;
+    }
+
+    static bool NothingOpen(const UiMap& map) { return !map.FindClass("CUIMenu") && Dialogs(map).empty(); }
+
+    // The parent's list, right-clicked: the menu its rows share.
+    testing::AssertionResult RightClickList(const DialogRow& parent)
+    {
+        const UiMap map = Map();
+        const std::optional<UiNode> window = map.FindWindow(parent.caption);
+        if (!window)
+            return testing::AssertionFailure() << "\"" << parent.caption << "\" is not open:\n" << MapText();
+        for (const UiNode& node : map.Descendants(*window))
+            if (node.className.find("Grid") != std::string::npos && !node.item) {
+                Click(node, 3);
+                return testing::AssertionSuccess();
+            }
+        return testing::AssertionFailure() << "\"" << parent.caption << "\" shows no list:\n" << MapText();
+    }
+
+    // The parent's row whose text starts so, right-clicked.
+    testing::AssertionResult RightClickRow(const DialogRow& parent, const std::string& start)
+    {
+        const std::optional<UiNode> row = WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> window = map.FindWindow(parent.caption);
+            if (window)
+                for (const UiNode& node : map.Descendants(*window))
+                    if (node.item && node.text.rfind(start, 0) == 0)
+                        return node;
+            return std::nullopt;
+        });
+        if (!row)
+            return testing::AssertionFailure() << "\"" << parent.caption << "\" has no row " << start << ":\n"
+                                               << MapText();
+        Click(*row, 3);
+        return testing::AssertionSuccess();
+    }
+
+    // Takes the row's route from the main window.
+    testing::AssertionResult Open(const DialogRow& row)
+    {
+        switch (row.reach) {
+        case Reach::FilePaneRootMenu: {
+            const std::optional<UiNode> root = WaitForNode([&](const UiNode& n) { return n.item && n.text == kProject; });
             if (!root)
                 return testing::AssertionFailure() << "no file pane root";
             Click(*root, 3);
+            break;
         }
-        testing::AssertionResult opened = OpenMenu(row.menu);
-        if (!opened)
+        // The box is clicked first, so it is the selection the menu acts on.
+        case Reach::ElementMainMenu: Desk().Click(LastBoxX(), LastBoxY()); break;
+        case Reach::ElementCanvasMenu: Desk().Click(LastBoxX(), LastBoxY(), 3); break;
+        case Reach::ElementKeys:
+            Desk().Click(LastBoxX(), LastBoxY());
+            Key(row.menu.front());
+            return Settled(row);
+        case Reach::ServerPageMenu:
+            if (testing::AssertionResult clicked = ClickText(kPageModuleRow); !clicked)
+                return clicked;
+            if (testing::AssertionResult clicked = ClickText(kPageModuleRow, 3); !clicked)
+                return clicked;
+            break;
+        case Reach::OpenedFrom:
+        case Reach::OpenedFromList:
+        case Reach::OpenedFromRow: {
+            const DialogRow* parent = RowOf(row.from);
+            if (!parent)
+                return testing::AssertionFailure() << "no row of " << row.from;
+            if (testing::AssertionResult opened = Open(*parent); !opened)
+                return opened;
+            if (row.reach == Reach::OpenedFromList)
+                if (testing::AssertionResult clicked = RightClickList(*parent); !clicked)
+                    return clicked;
+            if (row.reach == Reach::OpenedFromRow) {
+                if (testing::AssertionResult clicked = RightClickRow(*parent, row.menu.front()); !clicked)
+                    return clicked;
+                if (testing::AssertionResult opened = OpenMenu({row.menu.begin() + 1, row.menu.end()}); !opened)
+                    return opened;
+                return Settled(row);
+            }
+            break;
+        }
+        case Reach::MainMenu:
+        case Reach::ServerMainMenu:
+        case Reach::SettingsControl:
+        case Reach::Elsewhere: break;
+        }
+        if (testing::AssertionResult opened = OpenMenu(row.menu); !opened)
             return opened;
+        return Settled(row);
+    }
+
+    // The row's dialog shows, with the focus on one of its controls.
+    testing::AssertionResult Settled(const DialogRow& row)
+    {
         if (!WaitForWindow(row.caption))
             return testing::AssertionFailure() << "\"" << row.caption << "\" did not open:\n" << MapText();
         // Keys go to what has the focus once the dialog has settled on it.
@@ -85,17 +208,15 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    // A row that does not open is a failure of its own; the menus it left
-    // open are closed so the next row starts from the main window.
-    bool Opened(const DialogRow& row, const std::string& project)
+    // A row that does not open is a failure of its own; what it left open
+    // is closed so the next row starts from the main window.
+    bool Opened(const DialogRow& row)
     {
-        testing::AssertionResult opened = Open(row, project);
+        testing::AssertionResult opened = Open(row);
         EXPECT_TRUE(opened);
         if (opened)
             return true;
-        Key("Escape");
-        Key("Escape");
-        WaitForMap([](const UiMap& map) { return !map.FindClass("CUIMenu"); }, kSteady);
+        CloseAll();
         return false;
     }
 
@@ -125,36 +246,226 @@ protected:
             WaitForGone(caption, std::chrono::seconds(3));
         }
     }
+
+    // The dialogs a row was opened from are still there once it closed,
+    // take the focus back, and close on Escape in turn.
+    void CloseParents(const DialogRow& row)
+    {
+        for (const DialogRow* parent = RowOf(row.from); parent; parent = RowOf(parent->from)) {
+            EXPECT_TRUE(Map().FindWindow(parent->caption))
+                << "\"" << parent->caption << "\" went with \"" << row.caption << "\":\n" << MapText();
+            Key("Escape");
+            EXPECT_TRUE(WaitForGone(parent->caption))
+                << "Escape left \"" << parent->caption << "\" open after \"" << row.caption << "\" closed:\n"
+                << MapText();
+            CloseLeftovers(parent->caption);
+        }
+    }
+
+    // Escape until no menu and no dialog is left.
+    void CloseAll()
+    {
+        for (int attempt = 0; attempt < kCloseAttempts && !NothingOpen(Map()); ++attempt) {
+            Key("Escape");
+            WaitForMap(NothingOpen, kSteady);
+        }
+    }
+
+    // Each row the test's set-up reaches: opened, closed with Escape, the
+    // window answering after; where harmless opened again and closed with
+    // Enter.
+    void WalkRows(const std::vector<Reach>& roots)
+    {
+        for (const DialogRow& row : Rows()) {
+            if (std::find(roots.begin(), roots.end(), RootReach(row)) == roots.end() || row.reach == Reach::Elsewhere)
+                continue;
+            SCOPED_TRACE(row.className);
+            if (!Opened(row))
+                continue;
+            Key("Escape");
+            EXPECT_TRUE(WaitForGone(row.caption)) << "Escape left \"" << row.caption << "\" open:\n" << MapText();
+            CloseLeftovers(row.caption);
+            CloseParents(row);
+            CloseAll();
+            EXPECT_TRUE(MainWindowAnswers());
+            if (!row.enterHarmless)
+                continue;
+            if (!Opened(row))
+                continue;
+            Key("Return");
+            EXPECT_TRUE(WaitForGone(row.caption)) << "Enter left \"" << row.caption << "\" open:\n" << MapText();
+            CloseLeftovers(row.caption);
+            CloseParents(row);
+            CloseAll();
+        }
+    }
 };
 
 TEST_F(DialogKeys, EscapeClosesEveryReachableDialogAndEnterRunsItsDefaultButton)
 {
     Start();
-    NewProjectWithPage("demo");
+    NewProjectWithPage(kProject);
     // A click on the page makes its view the current one the view menu acts on.
-    // The page's view is drawn through GDI or, when its library loads, Direct2D.
-    const auto isPageView = [](const UiNode& n) { return n.className == "CGDIWorkView" || n.className == "CD2DWorkView"; };
-    const std::optional<UiMap> withPage = WaitForMap([&](const UiMap& map) { return !map.FindAll(isPageView).empty(); });
-    ASSERT_TRUE(withPage) << MapText();
-    Click(withPage->FindAll(isPageView).front());
-    for (const DialogRow& row : Rows()) {
-        if (row.reach != Reach::MainMenu && row.reach != Reach::FilePaneRootMenu)
-            continue;
-        SCOPED_TRACE(row.className);
-        if (!Opened(row, "demo"))
-            continue;
-        Key("Escape");
-        EXPECT_TRUE(WaitForGone(row.caption)) << "Escape left \"" << row.caption << "\" open:\n" << MapText();
-        CloseLeftovers(row.caption);
-        EXPECT_TRUE(MainWindowAnswers());
-        if (!row.enterHarmless)
-            continue;
-        if (!Opened(row, "demo"))
-            continue;
-        Key("Return");
-        EXPECT_TRUE(WaitForGone(row.caption)) << "Enter left \"" << row.caption << "\" open:\n" << MapText();
-        CloseLeftovers(row.caption);
+    const std::optional<UiNode> canvas = WaitForCanvas();
+    ASSERT_TRUE(canvas) << MapText();
+    Click(*canvas);
+    WalkRows({Reach::MainMenu, Reach::FilePaneRootMenu});
+}
+
+// The dialogs of a selected element and of a template page, on a screen wide
+// enough for every header item to show.
+class ElementDialogKeys : public DialogKeys {
+protected:
+    ElementDialogKeys() : DialogKeys(kWideScreenWidth, kWideScreenHeight) {}
+};
+
+TEST_F(ElementDialogKeys, EscapeClosesEveryDialogOfASelectedElementAndEnterRunsItsDefaultButton)
+{
+    Start();
+    NewProject(kProject);
+    AddPage(true, kProject);
+    DrawBox();
+    // 保存并打包 asks for the template to be saved first.
+    Key("ctrl+s");
+    ASSERT_TRUE(WaitForMap([](const UiMap& map) { return TabSaved(map); })) << MapText();
+    WalkRows({Reach::ElementMainMenu, Reach::ElementCanvasMenu, Reach::ElementKeys});
+
+    // A question the dialog raised, once answered, leaves the keys with the
+    // dialog: 元素事件's list has a scroll bar of its own beside it.
+    const DialogRow& events = *RowOf("CNDialogEvent");
+    ASSERT_TRUE(Opened(events));
+    Key("Return");
+    ASSERT_TRUE(WaitForWindow(kQuestionCaption)) << MapText();
+    Key("Return");
+    ASSERT_TRUE(WaitForGone(kQuestionCaption)) << MapText();
+    Key("Escape");
+    EXPECT_TRUE(WaitForGone(events.caption)) << "Escape after the answer left \"" << events.caption << "\" open:\n"
+                                             << MapText();
+    CloseAll();
+    EXPECT_TRUE(MainWindowAnswers());
+}
+
+// The dialogs of a project on a database server: a PHP project made on the
+// private MariaDB server the way a user makes one.
+class ServerDialogKeys : public DialogKeys {
+protected:
+    static constexpr char kSetupCaption[] = "数据源配置";
+    static constexpr char kSourcesCaption[] = "数据源列表";
+    static constexpr char kNewSourceCaption[] = "新建数据源";
+    static constexpr char kFieldCaption[] = "数据源字段";
+    static constexpr char kSourceName[] = "articles";
+    static constexpr char kSourceColumn[] = "title";
+
+    void Retype(const std::string& label, const std::string& text)
+    {
+        const std::optional<UiNode> field = WaitForSteady([&](const UiMap& map) { return FieldFor(map, label); });
+        ASSERT_TRUE(field) << MapText();
+        Click(*field);
+        Key("ctrl+a");
+        Key("BackSpace");
+        Type(text);
     }
+
+    // The 确定 of the settings dialog, not of the new-project dialog below.
+    void PressSetupOk()
+    {
+        const std::optional<UiNode> ok = WaitForNode([&](const UiNode& node) {
+            const std::optional<UiNode> dialog = Map().FindWindow(kSetupCaption);
+            return dialog && node.item && node.text == "确定" && node.left >= dialog->left &&
+                   node.right <= dialog->right && node.top >= dialog->top && node.bottom <= dialog->bottom;
+        });
+        ASSERT_TRUE(ok) << MapText();
+        Click(*ok);
+    }
+
+    // The window's node of that text, once it shows.
+    std::optional<UiNode> NodeIn(const std::string& caption, const std::string& text)
+    {
+        return WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> window = map.FindWindow(caption);
+            if (window)
+                for (const UiNode& node : map.Descendants(*window))
+                    if (node.text == text)
+                        return node;
+            return std::nullopt;
+        });
+    }
+
+    // 数据源列表's 新建(N): a source of one text column, made and confirmed,
+    // for the rows its list menu opens from.
+    void NewDataSource()
+    {
+        ASSERT_TRUE(OpenMenu({"项目(P)", "数据源列表(T)"})) << MapText();
+        ASSERT_TRUE(WaitForWindow(kSourcesCaption)) << MapText();
+        std::optional<UiNode> node = NodeIn(kSourcesCaption, "新建(N)");
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        ASSERT_TRUE(WaitForWindow(kNewSourceCaption)) << MapText();
+        for (const char* label : {"名称：", "别名："}) {
+            node = NodeIn(kNewSourceCaption, label);
+            ASSERT_TRUE(node) << MapText();
+            const std::optional<UiNode> edit = Map().Parent(*node);
+            ASSERT_TRUE(edit) << MapText();
+            Desk().Click((node->right + edit->right) / 2, edit->CentreY());
+            Key("ctrl+a");
+            Type(kSourceName);
+        }
+        ASSERT_TRUE(RightClickList(*RowOf("CNDialogDataDBNew")));
+        ASSERT_TRUE(OpenMenu({"添加(A)"}));
+        ASSERT_TRUE(WaitForWindow(kFieldCaption)) << MapText();
+        ASSERT_TRUE(TypeIntoField("名称：", kSourceColumn));
+        node = NodeIn(kFieldCaption, "确定");
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        ASSERT_TRUE(WaitForGone(kFieldCaption)) << MapText();
+        node = NodeIn(kNewSourceCaption, "确定");
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        ASSERT_TRUE(WaitForText("确定要新建数据源？")) << MapText();
+        Key("Return");
+        ASSERT_TRUE(WaitForGone(kNewSourceCaption)) << MapText();
+        node = NodeIn(kSourcesCaption, "关闭");
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        ASSERT_TRUE(WaitForGone(kSourcesCaption)) << MapText();
+    }
+
+    void NewServerProject(tavrotest::MariaDbServer& server)
+    {
+        ASSERT_TRUE(ClickText("新建项目"));
+        ASSERT_TRUE(WaitForWindow("新建项目")) << MapText();
+        ASSERT_TRUE(ClickText("PHP + MYSQL程序设计"));
+        ASSERT_TRUE(TypeIntoField("名称：", kProject));
+        ASSERT_TRUE(TypeIntoField("标题：", kProject));
+        ASSERT_TRUE(TypeIntoField("路径：", sites_.Path().string()));
+        ASSERT_TRUE(ClickText("确定"));
+        ASSERT_TRUE(WaitForWindow(kSetupCaption)) << MapText();
+        const std::string database = os::ToUtf8(server.NewDatabase());
+        Retype("1、请填写服务器名称(E)：", os::ToUtf8(server.Server()));
+        Retype("用户名(P)：", os::ToUtf8(server.User()));
+        Retype("密码(P)：", os::ToUtf8(server.Password()));
+        const std::optional<UiNode> list =
+            WaitForSteady([](const UiMap& map) { return FieldFor(map, "3、在服务器上选择或新建数据库(S)："); });
+        ASSERT_TRUE(list) << MapText();
+        Click(*list);
+        ASSERT_TRUE(ClickText(database)) << MapText();
+        PressSetupOk();
+        ASSERT_TRUE(WaitForGone(kSetupCaption, kStartLimit)) << MapText();
+        ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogLoading") && NothingOpen(map); },
+                               kStartLimit))
+            << MapText();
+    }
+};
+
+TEST_F(ServerDialogKeys, EscapeClosesEveryDialogOfADatabaseProjectAndEnterRunsItsDefaultButton)
+{
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
+    Start();
+    NewServerProject(*server);
+    AddPage(false, kProject);
+    NewDataSource();
+    WalkRows({Reach::ServerMainMenu, Reach::ServerPageMenu});
 }
 
 }

@@ -1,20 +1,27 @@
 #pragma once
 // Every dialog class of the designer, with how a user reaches it from the
-// main window with a new HTML project and its page open. The journey tests
-// that try something on every dialog walk this table; DialogTable checks it
-// names every dialog class of the code.
+// main window with a new project open. The journey tests that try something
+// on every dialog walk this table; DialogTable checks it names every dialog
+// class of the code.
 #include <string>
 #include <vector>
 
 namespace dialog_table {
 
-// How a dialog is reached from the main window with a new HTML project and
-// its page open, nothing selected.
+// How a dialog is reached from the main window with a new project open.
 enum class Reach {
-    MainMenu,        // the menu path below
-    FilePaneRootMenu, // the file pane's root, right-clicked, then the menu path
-    SettingsControl, // a control of 配置 (the note says which); DialogHands opens it
-    Elsewhere,       // not from here; the note says where and what covers it
+    MainMenu,          // its page open, nothing selected: the menu path below
+    FilePaneRootMenu,  // the file pane's root, right-clicked, then the menu path
+    ElementMainMenu,   // a template page with one box selected: the menu path (a header item alone)
+    ElementCanvasMenu, // that box right-clicked on the canvas, then the menu path
+    ElementKeys,       // that box clicked, then the keys the path's one step names
+    ServerMainMenu,    // a PHP project on a database server open: the menu path
+    ServerPageMenu,    // a page of it open, its row of the page-component pane right-clicked, then the menu path
+    OpenedFrom,        // the dialog of the row `from` names open: the path of its buttons
+    OpenedFromList,    // that dialog's list right-clicked, then the menu path
+    OpenedFromRow,     // that dialog's row starting with the path's first step right-clicked, then the rest
+    SettingsControl,   // a control of 配置 (the note says which); DialogHands opens it
+    Elsewhere,         // not from here; the note says where and what covers it
 };
 
 struct DialogRow {
@@ -25,6 +32,8 @@ struct DialogRow {
     // Enter is pressed too where running OK changes nothing a later row needs.
     bool enterHarmless;
     const char* note;
+    // The class of the row whose dialog this one is opened from.
+    const char* from = "";
 };
 
 inline const std::vector<DialogRow>& Rows()
@@ -33,20 +42,20 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogNewProject", Reach::MainMenu, {"文件(F)", "新建(N)", "新建项目(P)"}, "新建项目", false, ""},
         {"CNDialogAddPage", Reach::MainMenu, {"文件(F)", "新建(N)", "新建文件(F)"}, "新建页面", false, ""},
         {"CUIFileChooser", Reach::MainMenu, {"文件(F)", "打开项目(O)"}, "打开", false, ""},
-        {"CNDialogSaveImage", Reach::Elsewhere, {}, "保存图片", false, "a selected element (greyed for the page's body)"},
-        {"CNDialogAdjustmentView", Reach::Elsewhere, {}, "调整视图大小", false, "its view-menu row, greyed for a new HTML page"},
-        {"CNDialogPageProperty", Reach::Elsewhere, {}, "页面属性", false, "its view-menu row, greyed while the page is drawn through Direct2D"},
-        {"CNDialogStyle", Reach::Elsewhere, {}, "字体样式", false, "its view-menu row, greyed while the page is drawn through Direct2D"},
-        {"CNDialogPageUsing", Reach::Elsewhere, {}, "视图引用文件", false, "its view-menu row, greyed while the page is drawn through Direct2D"},
+        {"CNDialogSaveImage", Reach::MainMenu, {"文件(F)", "保存为图片(S)"}, "保存图片", false, ""},
+        {"CNDialogAdjustmentView", Reach::MainMenu, {"视图(V)", "调整视图大小(C)"}, "调整视图大小", true, ""},
+        {"CNDialogPageProperty", Reach::MainMenu, {"视图(V)", "页面属性(P)"}, "页面属性", true, ""},
+        {"CNDialogStyle", Reach::MainMenu, {"视图(V)", "样式(S)", "字体(F)"}, "字体样式", true, ""},
+        {"CNDialogPageUsing", Reach::MainMenu, {"视图(V)", "页面引用(U)"}, "视图引用文件", true, ""},
         {"CNDialogProjectUsing", Reach::MainMenu, {"项目(P)", "脚本引用(U)"}, "项目引用文件", true, ""},
-        {"CNDialogElemeFont", Reach::Elsewhere, {}, "查看视图的字体样式", false, "its view-menu row, greyed for a new HTML page"},
+        {"CNDialogElemeFont", Reach::MainMenu, {"视图(V)", "显示字体样式(S)"}, "查看视图的字体样式", true, ""},
         {"CDialogPSetting", Reach::MainMenu, {"项目(P)", "配置(S)"}, "配置", true, ""},
         // The framework's own dialogs, opened from 配置's pages.
         {"CColorDialog", Reach::SettingsControl, {}, "颜色", false, "默认边框's colour button, then 其它颜色"},
         {"CFolderPickerDialog", Reach::SettingsControl, {}, "浏览文件夹", false, "IISExpress's 选择(&B)"},
         {"CPlainMessageBox", Reach::Elsewhere, {}, "", false,
          "the crash reporter's questions (the designer asks through CUIAlert); platform StandardControlsTest"},
-        {"CNDialogSelectFile", Reach::Elsewhere, {}, "选择文件", false, "the reference dialogs' 添加"},
+        {"CNDialogSelectFile", Reach::OpenedFrom, {"添加文件(A)"}, "选择文件", false, "", "CNDialogProjectUsing"},
         {"CNDialogUsingBase", Reach::Elsewhere, {}, "", false, "the base of the two reference dialogs above"},
         {"CTabSettingBase", Reach::Elsewhere, {}, "", false, "a page of 配置, no window of its own"},
         {"CTabSettingMPPB", Reach::Elsewhere, {}, "", false, "a page of 配置"},
@@ -67,41 +76,42 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogJsEventList", Reach::MainMenu, {"项目(P)", "JavaScript事件(J)"}, "JavaScript事件", true, ""},
         {"CNDialogPlugins", Reach::MainMenu, {"项目(P)", "模板组件(M)"}, "模板组件列表", true, ""},
         {"CNDialogAddDirName", Reach::FilePaneRootMenu, {"添加(A)", "新建文件夹(D)"}, "添加文件夹", false, ""},
-        {"CNDialogTemplateSize", Reach::Elsewhere, {}, "设置模板宽高属性", false, "a template page's view menu"},
-        {"CNDialogEventList", Reach::Elsewhere, {}, "事件列表", false, "a server project's page events"},
-        {"CNDialogDataDBSetting", Reach::Elsewhere, {}, "数据源列表", false, "a server project's data sources"},
-        {"CNDialogDataDBSourceSetting", Reach::Elsewhere, {}, "数据源配置", false, "a server project's data sources"},
-        {"CNDialogDataDBList", Reach::Elsewhere, {}, "数据源列表", false, "a data-bound element"},
-        {"CNDialogDataDBNew", Reach::Elsewhere, {}, "", false, "the data-source list's 添加"},
-        {"CNDialogDataDBField", Reach::Elsewhere, {}, "数据源字段", false, "a data source's fields"},
+        {"CNDialogTemplateSize", Reach::ElementMainMenu, {"视图(V)", "模板高宽(T)"}, "设置模板宽高属性", true, ""},
+        {"CNDialogEventList", Reach::MainMenu, {"项目(P)", "页面脚本事件(E)"}, "事件列表", true, ""},
+        {"CNDialogDataDBSetting", Reach::ServerMainMenu, {"项目(P)", "数据源列表(T)"}, "数据源列表", true, ""},
+        {"CNDialogDataDBSourceSetting", Reach::ServerMainMenu, {"项目(P)", "数据连接配置(L)"}, "数据源配置", false, ""},
+        {"CNDialogDataDBList", Reach::ServerPageMenu, {"列表数据(L)"}, "数据源列表", false, ""},
+        {"CNDialogDataDBNew", Reach::OpenedFrom, {"新建(N)"}, "新建数据源", false, "", "CNDialogDataDBSetting"},
+        {"CNDialogDataDBField", Reach::OpenedFromList, {"添加(A)"}, "数据源字段", false, "", "CNDialogDataDBNew"},
         {"CNDialogDataDBInfo", Reach::Elsewhere, {}, "数据详情", false, "a data source's details"},
         {"CNDialogDataDBAdminShowFields", Reach::Elsewhere, {}, "后台显示设置", false, "a data source's fields"},
         {"CNDialogEventBeforehand", Reach::Elsewhere, {}, "预设置字段", false, "a server event's fields"},
-        {"CNDialogGlobalFields", Reach::Elsewhere, {}, "页面全局字段", false, "a server page's events"},
-        {"CNDialogEvent", Reach::Elsewhere, {}, "", false, "an element's events"},
-        {"CNDialogEventAdd", Reach::Elsewhere, {}, "", false, "the event list's 添加"},
-        {"CNDialogEventParamerAdd", Reach::Elsewhere, {}, "", false, "an event's parameters"},
+        {"CNDialogGlobalFields", Reach::Elsewhere, {}, "页面全局字段", false, "a server page's page-component menu; greyed on a new page"},
+        {"CNDialogEvent", Reach::ElementMainMenu, {"事件"}, "元素事件", false, "Enter asks for an event name first"},
+        {"CNDialogEventAdd", Reach::OpenedFromList, {"新建(N)"}, "添加页面事件", false, "", "CNDialogEventList"},
+        {"CNDialogEventParamerAdd", Reach::OpenedFromList, {"添加(A)"}, "添加事件参数", false, "", "CNDialogEventAdd"},
         {"CNDialogEventProperty", Reach::Elsewhere, {}, "事件属性", false, "an event's properties"},
         {"CNDialogEventPropertyADD", Reach::Elsewhere, {}, "添加属性值", false, "an event's properties"},
-        {"CNDialogSelectEventName", Reach::Elsewhere, {}, "事件选择", false, "an element's events"},
-        {"CNDialogJsEventAdd", Reach::Elsewhere, {}, "", false, "the JavaScript event list's 添加"},
-        {"CNDialogExport", Reach::Elsewhere, {}, "", false, "a template's 保存并打包"},
-        {"CNDialogShowSign", Reach::Elsewhere, {}, "标识符", false, "a template component"},
-        {"CNDialogTempleteSetData", Reach::Elsewhere, {}, "模板数据", false, "a template page's test data"},
-        {"CNDialogInsertChildEleme", Reach::Elsewhere, {}, "插入子节点", false, "a selected element"},
+        {"CNDialogSelectEventName", Reach::OpenedFrom, {"事件"}, "事件选择", false, "", "CNDialogAnimation"},
+        {"CNDialogJsEventAdd", Reach::OpenedFromList, {"新建(N)"}, "新建JavaScript事件", false, "", "CNDialogJsEventList"},
+        {"CNDialogExport", Reach::ElementMainMenu, {"文件(F)", "模板(T)", "保存并打包(P)"}, "导出", false, ""},
+        // The source the database walk makes, right-clicked.
+        {"CNDialogShowSign", Reach::OpenedFromRow, {"articles", "查看标识符(G)"}, "标识符", true, "", "CNDialogDataDBSetting"},
+        {"CNDialogTempleteSetData", Reach::ElementMainMenu, {"视图(V)", "模板测试数据(R)"}, "模板数据", true, ""},
+        {"CNDialogInsertChildEleme", Reach::ElementMainMenu, {"工具(T)", "插入子节点(I)"}, "插入子节点", true, ""},
         {"CNDialogSetValue", Reach::Elsewhere, {}, "", false, "a selected element's values"},
-        {"CNDialogKeyValue", Reach::Elsewhere, {}, "添加(修改)值", false, "a selected element's values"},
-        {"CNDialogEelemAttr", Reach::Elsewhere, {}, "元素属性", false, "a selected element"},
-        {"CNDialogSplit", Reach::Elsewhere, {}, "拆分元素", false, "a selected element"},
+        {"CNDialogKeyValue", Reach::OpenedFromList, {"添加(A)"}, "添加(修改)值", false, "", "CNDialogTempleteSetData"},
+        {"CNDialogEelemAttr", Reach::ElementKeys, {"ctrl+p"}, "元素属性", true, ""},
+        {"CNDialogSplit", Reach::ElementCanvasMenu, {"拆分(S)"}, "拆分元素", false, "Enter asks for a direction first"},
         {"CNDialogUsingBase", Reach::Elsewhere, {}, "", false, "a selected element's sub-template"},
         {"CNDialogImageObject", Reach::Elsewhere, {}, "图片对象", false, "a selected picture"},
-        {"CNDialogChangeElemeName", Reach::Elsewhere, {}, "更改元素名称", false, "a selected element"},
-        {"CUIDialogText", Reach::Elsewhere, {}, "文本", false, "a selected element's text"},
-        {"CNDialogTransition", Reach::Elsewhere, {}, "过渡", false, "a selected element's transitions"},
-        {"CNDialogTransitionAdd", Reach::Elsewhere, {}, "添加过渡", false, "a selected element's transitions"},
-        {"CNDialogAnimation", Reach::Elsewhere, {}, "动画", false, "a selected element's animations"},
-        {"CNDialogAnimationAdd", Reach::Elsewhere, {}, "", false, "the animation list's 新建"},
-        {"CNDialogAnKeyFrameValues", Reach::Elsewhere, {}, "添加/修改动画帧值", false, "an animation's frames"},
+        {"CNDialogChangeElemeName", Reach::ElementMainMenu, {"工具(T)", "改变元素名称(N)"}, "更改元素名称", true, ""},
+        {"CUIDialogText", Reach::MainMenu, {"项目(P)", "字体列表(F)"}, "文本", false, "Enter is a new line of its text"},
+        {"CNDialogTransition", Reach::ElementMainMenu, {"工具(T)", "过渡(G)"}, "过渡", true, ""},
+        {"CNDialogTransitionAdd", Reach::OpenedFromList, {"添加(A)"}, "添加过渡", false, "", "CNDialogTransition"},
+        {"CNDialogAnimation", Reach::ElementMainMenu, {"工具(T)", "动画(A)"}, "动画", true, ""},
+        {"CNDialogAnimationAdd", Reach::OpenedFrom, {"新建"}, "新建动画", false, "", "CNDialogAnimation"},
+        {"CNDialogAnKeyFrameValues", Reach::Elsewhere, {}, "添加/修改动画帧值", false, "an animation's frame list, once an animation is made and saved"},
         // Their own key handling holds: a progress dialog has no cancel, a
         // message box already answered Escape and Enter.
         {"CNDialogLoading", Reach::Elsewhere, {}, "", false, "a project loading; no keys end it"},
@@ -111,6 +121,29 @@ inline const std::vector<DialogRow>& Rows()
          "数据源配置 reaching the server; Escape cancels, Enter does nothing; journey DatabaseWaitTest"},
     };
     return rows;
+}
+
+// The row of the class; nothing when the table lacks it.
+inline const DialogRow* RowOf(const std::string& className)
+{
+    for (const DialogRow& row : Rows())
+        if (row.className == className)
+            return &row;
+    return nullptr;
+}
+
+// How the dialog the row's route starts from is reached: the row's own
+// reach, or that of the dialog it is opened from.
+inline Reach RootReach(const DialogRow& row)
+{
+    const DialogRow* at = &row;
+    while (at->reach == Reach::OpenedFrom || at->reach == Reach::OpenedFromList || at->reach == Reach::OpenedFromRow) {
+        const DialogRow* parent = RowOf(at->from);
+        if (!parent)
+            return Reach::Elsewhere;
+        at = parent;
+    }
+    return at->reach;
 }
 
 }

@@ -23,7 +23,9 @@ bool CUIScrollDialog::OnInitDialog()
 {
     TypedWnd::OnInitDialog();
     baseHwnd_ = m_hWnd;
-    ModifyStyleEx(0, os::WS_EX_LAYERED);
+    // A bar shows beside its content without ever taking the activation, so
+    // a closing question hands it back to the dialog, not to the bar.
+    ModifyStyleEx(0, os::WS_EX_LAYERED | os::WS_EX_TOOLWINDOW);
     os::SetLayeredWindowAttributes(m_hWnd, 0, kAlpha, os::LWA_ALPHA);
     thumbBrush_ = CreateSolidBrush(os::RGB(57, 57, 57));
     return true;
