@@ -271,17 +271,6 @@ protected:
     static std::string Address(int port) { return "127.0.0.1:" + std::to_string(port); }
     void PointAt(int port) { Retype(kServerHeading, Address(port)); }
 
-    // The 确定 of the settings dialog, not of the new-project dialog below.
-    void PressSetupOk()
-    {
-        const std::optional<UiNode> ok = WaitForNode([&](const UiNode& node) {
-            const std::optional<UiNode> dialog = Map().FindWindow(kSetupCaption);
-            return dialog && node.item && node.text == "确定" && node.left >= dialog->left &&
-                   node.right <= dialog->right && node.top >= dialog->top && node.bottom <= dialog->bottom;
-        });
-        ASSERT_TRUE(ok) << MapText();
-        Click(*ok);
-    }
 
     // The waiting box's running bar, as the screen shows it.
     std::vector<std::uint32_t> BarPixels(const UiNode& box)
@@ -337,7 +326,7 @@ TEST_F(DatabaseWaitTest, AStalledServerKeepsTheWindowAnsweringAndIsCancelledOrGi
 
     // A silent server: the box paints its running bar and 取消 ends it.
     PointAt(silent.Port());
-    PressSetupOk();
+    ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
     ExpectPaintingWaitCancelled("waiting");
     EXPECT_EQ(silent.Accepted(), 1);
     // Cancelled by the user: the form stays to mend.
@@ -346,7 +335,7 @@ TEST_F(DatabaseWaitTest, AStalledServerKeepsTheWindowAnsweringAndIsCancelledOrGi
     // A server that sends a byte every 2 s is given up within the limit.
     PointAt(trickling.Port());
     const Clock::time_point pressed = Clock::now();
-    PressSetupOk();
+    ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
     ASSERT_TRUE(WaitForWindow(kWaitCaption)) << MapText();
     EXPECT_TRUE(WaitForMap([](const UiMap& map) { return AlertStarts(map, kTimedOutStart); }, kWaitBound))
         << MapText();
@@ -390,7 +379,7 @@ TEST_F(DatabaseWaitTest, AServerStalledAfterConnectingIsCutByCancelInEveryWait)
     relay.HoldStatement("");
     Click(*list);
     ASSERT_TRUE(ClickText(database)) << MapText();
-    PressSetupOk();
+    ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
     const std::string title = "shop[" + (sites_.Path() / "shop").string() + "] - " + tavrotest::DesignerProcess::kTitle;
     ASSERT_TRUE(WaitForWindow(title, kStartLimit)) << MapText();
     ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogLoading"); })) << MapText();

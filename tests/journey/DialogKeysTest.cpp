@@ -366,17 +366,6 @@ protected:
         Type(text);
     }
 
-    // The 确定 of the settings dialog, not of the new-project dialog below.
-    void PressSetupOk()
-    {
-        const std::optional<UiNode> ok = WaitForNode([&](const UiNode& node) {
-            const std::optional<UiNode> dialog = Map().FindWindow(kSetupCaption);
-            return dialog && node.item && node.text == "确定" && node.left >= dialog->left &&
-                   node.right <= dialog->right && node.top >= dialog->top && node.bottom <= dialog->bottom;
-        });
-        ASSERT_TRUE(ok) << MapText();
-        Click(*ok);
-    }
 
     // The window's node of that text, once it shows.
     std::optional<UiNode> NodeIn(const std::string& caption, const std::string& text)
@@ -449,7 +438,7 @@ protected:
         ASSERT_TRUE(list) << MapText();
         Click(*list);
         ASSERT_TRUE(ClickText(database)) << MapText();
-        PressSetupOk();
+        ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
         ASSERT_TRUE(WaitForGone(kSetupCaption, kStartLimit)) << MapText();
         ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogLoading") && NothingOpen(map); },
                                kStartLimit))

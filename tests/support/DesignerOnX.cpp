@@ -199,6 +199,19 @@ testing::AssertionResult DesignerOnX::ClickText(const std::string& text, int but
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult DesignerOnX::ClickItemIn(const std::string& caption, const std::string& text)
+{
+    const std::optional<UiNode> node = WaitForNode([&](const UiNode& n) {
+        const std::optional<UiNode> window = Map().FindWindow(caption);
+        return window && n.item && n.text == text && n.left >= window->left && n.right <= window->right &&
+               n.top >= window->top && n.bottom <= window->bottom;
+    });
+    if (!node)
+        return testing::AssertionFailure() << "no \"" << text << "\" in \"" << caption << "\":\n" << lastMap_;
+    Click(*node);
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult DesignerOnX::OpenMenu(const std::vector<std::string>& path)
 {
     std::vector<std::string> reached;

@@ -79,6 +79,9 @@ protected:
     void MoveTo(const UiNode& node);
     // Clicks the first enabled node showing exactly this text, once it shows.
     testing::AssertionResult ClickText(const std::string& text, int button = 1);
+    // Clicks a drawn item of this text inside the window of that caption,
+    // not one of the same text in a window below it.
+    testing::AssertionResult ClickItemIn(const std::string& caption, const std::string& text);
     // Opens a menu by its path of texts: the first is clicked (a title of
     // the top strip, a header item), each next one is found in the menu the
     // one before opened and pointed at; the last is clicked.
