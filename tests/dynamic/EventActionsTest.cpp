@@ -15,6 +15,7 @@
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CStoreServices.h"
+#include "support/MapKeys.h"
 #include "support/PackageFixtures.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -23,14 +24,7 @@ namespace event_actions_test {
 
 using Names = std::vector<std::wstring>;
 
-template <class Map>
-Names KeysOf(const Map& map)
-{
-    Names keys;
-    for (const auto& [key, value] : map)
-        keys.push_back(key);
-    return keys;
-}
+using tavrotest::KeysOf;
 
 // What an event action may change.
 struct State {

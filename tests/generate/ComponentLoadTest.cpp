@@ -15,6 +15,7 @@
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "store/PluginList.h"
+#include "support/MapKeys.h"
 #include "support/PackageFixtures.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -29,14 +30,7 @@ const wchar_t kKey[] = L"0123456789abcdef0123456789abcdef";
 
 using Names = std::vector<std::wstring>;
 
-template <class Map>
-Names KeysOf(const Map& map)
-{
-    Names keys;
-    for (const auto& [key, value] : map)
-        keys.push_back(key);
-    return keys;
-}
+using tavrotest::KeysOf;
 
 class ComponentLoadTest : public ::testing::Test {
 public:

@@ -55,16 +55,6 @@ protected:
         ASSERT_TRUE(WaitForWindow(kSetupCaption)) << MapText();
     }
 
-    // Clicks into the field a label names and types text over what it held.
-    void Retype(const std::string& label, const std::string& text)
-    {
-        const std::optional<UiNode> field = WaitForSteady([&](const UiMap& map) { return FieldFor(map, label); });
-        ASSERT_TRUE(field) << MapText();
-        Click(*field);
-        Key("ctrl+a");
-        Key("BackSpace");
-        Type(text);
-    }
 
     // The edit labelled so inside the window of that caption.
     static std::optional<UiNode> FieldIn(const UiMap& map, const std::string& caption, const std::string& label)

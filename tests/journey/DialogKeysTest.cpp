@@ -356,15 +356,6 @@ protected:
     static constexpr char kSourceName[] = "articles";
     static constexpr char kSourceColumn[] = "title";
 
-    void Retype(const std::string& label, const std::string& text)
-    {
-        const std::optional<UiNode> field = WaitForSteady([&](const UiMap& map) { return FieldFor(map, label); });
-        ASSERT_TRUE(field) << MapText();
-        Click(*field);
-        Key("ctrl+a");
-        Key("BackSpace");
-        Type(text);
-    }
 
 
     // The window's node of that text, once it shows.

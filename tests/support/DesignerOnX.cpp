@@ -199,6 +199,16 @@ testing::AssertionResult DesignerOnX::ClickText(const std::string& text, int but
     return testing::AssertionSuccess();
 }
 
+void DesignerOnX::Retype(const std::string& label, const std::string& text)
+{
+    const std::optional<UiNode> field = WaitForSteady([&](const UiMap& map) { return FieldFor(map, label); });
+    ASSERT_TRUE(field) << lastMap_;
+    Click(*field);
+    Key("ctrl+a");
+    Key("BackSpace");
+    Type(text);
+}
+
 testing::AssertionResult DesignerOnX::ClickItemIn(const std::string& caption, const std::string& text)
 {
     const std::optional<UiNode> node = WaitForNode([&](const UiNode& n) {

@@ -91,6 +91,8 @@ protected:
     static std::optional<UiNode> FieldFor(const UiMap& map, const std::string& label);
     // Clicks into the field a label names and types.
     testing::AssertionResult TypeIntoField(const std::string& label, const std::string& text);
+    // Clicks into the field a label names and types text over what it held.
+    void Retype(const std::string& label, const std::string& text);
     void Key(const std::string& keys) { Desk().Key(keys); }
     void Type(const std::string& utf8) { Desk().Type(utf8); }
     // The screen as it is now, saved under the build tree's test pictures
