@@ -161,6 +161,17 @@ protected:
             Desk().Click(LastBoxX(), LastBoxY());
             Key(row.menu.front());
             return Settled(row);
+        case Reach::PictureCanvasMenu: Desk().Click(pictureX_, pictureY_, 3); break;
+        case Reach::AnimationFrames: {
+            const DialogRow* parent = RowOf(row.from);
+            if (!parent)
+                return testing::AssertionFailure() << "no row of " << row.from;
+            if (testing::AssertionResult opened = Open(*parent); !opened)
+                return opened;
+            if (testing::AssertionResult clicked = RightClickList(*parent); !clicked)
+                return clicked;
+            break;
+        }
         case Reach::ServerPageMenu:
             if (testing::AssertionResult clicked = ClickText(kPageModuleRow); !clicked)
                 return clicked;
@@ -299,6 +310,55 @@ protected:
             CloseAll();
         }
     }
+
+    // The tool box's picture tool, then a drag beside the box drawn last;
+    // the picture is selected after. Waits until the layer pane lists it.
+    void DrawPicture()
+    {
+        const std::size_t before = LayerRows().size();
+        const std::optional<UiNode> tool = WaitForSteady([](const UiMap& map) -> std::optional<UiNode> {
+            for (const UiNode& node : map.FindAll([](const UiNode& n) { return n.item && n.id == kPictureToolId; }))
+                if (map.TopLevel(node).className == "CUITools")
+                    return node;
+            return std::nullopt;
+        });
+        ASSERT_TRUE(tool) << MapText();
+        Click(*tool);
+        const int left = LastBoxX() + kBoxWidth / 2 + kPictureGap;
+        const int top = LastBoxY() - kBoxHeight / 2;
+        pictureX_ = left + kBoxWidth / 2;
+        pictureY_ = top + kBoxHeight / 2;
+        Desk().Drag(left, top, left + kBoxWidth, top + kBoxHeight);
+        ASSERT_TRUE(WaitForMap([&](const UiMap&) { return LayerRows().size() > before; })) << MapText();
+    }
+
+    // Enter runs the default button of a dialog that asks for a field
+    // first: the question shows, and once it is answered the dialog is
+    // still open, with the keys, and closes on Escape.
+    void EnterAsks(const DialogRow& row, const std::string& question)
+    {
+        SCOPED_TRACE(row.className);
+        if (!Opened(row))
+            return;
+        Key("Return");
+        EXPECT_TRUE(WaitForText(question)) << "Enter on \"" << row.caption << "\" did not ask:\n" << MapText();
+        Key("Return");
+        EXPECT_TRUE(WaitForMap([&](const UiMap& map) { return !map.FindText(question); })) << MapText();
+        EXPECT_TRUE(Map().FindWindow(row.caption)) << "the answer closed \"" << row.caption << "\":\n" << MapText();
+        Key("Escape");
+        EXPECT_TRUE(WaitForGone(row.caption)) << "Escape after the answer left \"" << row.caption << "\" open:\n"
+                                              << MapText();
+        CloseLeftovers(row.caption);
+        CloseParents(row);
+        CloseAll();
+        EXPECT_TRUE(MainWindowAnswers());
+    }
+
+    static constexpr int kPictureToolId = 3;
+    // Between the box and the picture drawn beside it.
+    static constexpr int kPictureGap = 40;
+    int pictureX_ = 0;
+    int pictureY_ = 0;
 };
 
 TEST_F(DialogKeys, EscapeClosesEveryReachableDialogAndEnterRunsItsDefaultButton)
@@ -317,6 +377,37 @@ TEST_F(DialogKeys, EscapeClosesEveryReachableDialogAndEnterRunsItsDefaultButton)
 class ElementDialogKeys : public DialogKeys {
 protected:
     ElementDialogKeys() : DialogKeys(kWideScreenWidth, kWideScreenHeight) {}
+
+    static constexpr char kNewAnimationCaption[] = "新建动画";
+    static constexpr char kSavedText[] = "保存动画成功！";
+    static constexpr char kDurationSeconds[] = "2";
+    static constexpr char kPlayCount[] = "1";
+
+    // 动画 → 新建 on the box, one frame made on the time line, saved: the
+    // frame list then has a frame to add values to, and 动画 closes
+    // without asking.
+    void MakeSavedAnimation()
+    {
+        const DialogRow& animation = *RowOf("CNDialogAnimation");
+        ASSERT_TRUE(Opened(animation));
+        ASSERT_TRUE(ClickItemIn(animation.caption, "新建"));
+        ASSERT_TRUE(WaitForWindow(kNewAnimationCaption)) << MapText();
+        Retype("播放时间：", kDurationSeconds);
+        Retype("播放次数：", kPlayCount);
+        ASSERT_TRUE(ClickItemIn(kNewAnimationCaption, "确定"));
+        ASSERT_TRUE(WaitForGone(kNewAnimationCaption)) << MapText();
+        const std::optional<UiNode> timeLine =
+            WaitForNode([](const UiNode& n) { return n.className == "CAnimationTimePanel"; });
+        ASSERT_TRUE(timeLine) << MapText();
+        Click(*timeLine, 3);
+        ASSERT_TRUE(OpenMenu({"新建(C)"}));
+        ASSERT_TRUE(ClickItemIn(animation.caption, "保存"));
+        ASSERT_TRUE(WaitForText(kSavedText)) << MapText();
+        Key("Return");
+        ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindText(kSavedText); })) << MapText();
+        Key("Escape");
+        ASSERT_TRUE(WaitForGone(animation.caption)) << MapText();
+    }
 };
 
 TEST_F(ElementDialogKeys, EscapeClosesEveryDialogOfASelectedElementAndEnterRunsItsDefaultButton)
@@ -343,6 +434,23 @@ TEST_F(ElementDialogKeys, EscapeClosesEveryDialogOfASelectedElementAndEnterRunsI
                                              << MapText();
     CloseAll();
     EXPECT_TRUE(MainWindowAnswers());
+}
+
+// The dialogs of a picture and of a made animation: the picture drawn with
+// the tool box, the animation made on the box through 动画 → 新建 with one
+// frame on its time line, and saved.
+TEST_F(ElementDialogKeys, EscapeClosesTheDialogsOfAPictureAndOfAnAnimationAndEnterRunsTheirDefaultButton)
+{
+    Start();
+    NewProject(kProject);
+    AddPage(true, kProject);
+    DrawBox();
+    DrawPicture();
+    MakeSavedAnimation();
+    WalkRows({Reach::PictureCanvasMenu, Reach::AnimationFrames});
+    // Enter on them asks for what is missing before it would save.
+    EnterAsks(*RowOf("CNDialogImageObject"), "请选择图片");
+    EnterAsks(*RowOf("CNDialogAnKeyFrameValues"), "请填写帧的属性名称！");
 }
 
 // The dialogs of a project on a database server: a PHP project made on the

@@ -15,6 +15,9 @@ enum class Reach {
     ElementMainMenu,   // a template page with one box selected: the menu path (a header item alone)
     ElementCanvasMenu, // that box right-clicked on the canvas, then the menu path
     ElementKeys,       // that box clicked, then the keys the path's one step names
+    PictureCanvasMenu, // a picture drawn beside that box, right-clicked on the canvas, then the menu path
+    AnimationFrames,   // that box's animation, made and saved with one frame: the frame list of the
+                       // dialog `from` names right-clicked, then the menu path
     ServerMainMenu,    // a PHP project on a database server open: the menu path
     ServerPageMenu,    // a page of it open, its row of the page-component pane right-clicked, then the menu path
     OpenedFrom,        // the dialog of the row `from` names open: the path of its buttons
@@ -103,15 +106,15 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogKeyValue", Reach::OpenedFromList, {"添加(A)"}, "添加(修改)值", false, "", "CNDialogTempleteSetData"},
         {"CNDialogEelemAttr", Reach::ElementKeys, {"ctrl+p"}, "元素属性", true, ""},
         {"CNDialogSplit", Reach::ElementCanvasMenu, {"拆分(S)"}, "拆分元素", false, "Enter asks for a direction first"},
-        {"CNDialogUsingBase", Reach::Elsewhere, {}, "", false, "a selected element's sub-template"},
-        {"CNDialogImageObject", Reach::Elsewhere, {}, "图片对象", false, "a selected picture"},
+        {"CNDialogImageObject", Reach::PictureCanvasMenu, {"图片对象(S)"}, "图片对象", false, "Enter asks for a picture first"},
         {"CNDialogChangeElemeName", Reach::ElementMainMenu, {"工具(T)", "改变元素名称(N)"}, "更改元素名称", true, ""},
         {"CUIDialogText", Reach::MainMenu, {"项目(P)", "字体列表(F)"}, "文本", false, "Enter is a new line of its text"},
         {"CNDialogTransition", Reach::ElementMainMenu, {"工具(T)", "过渡(G)"}, "过渡", true, ""},
         {"CNDialogTransitionAdd", Reach::OpenedFromList, {"添加(A)"}, "添加过渡", false, "", "CNDialogTransition"},
         {"CNDialogAnimation", Reach::ElementMainMenu, {"工具(T)", "动画(A)"}, "动画", true, ""},
         {"CNDialogAnimationAdd", Reach::OpenedFrom, {"新建"}, "新建动画", false, "", "CNDialogAnimation"},
-        {"CNDialogAnKeyFrameValues", Reach::Elsewhere, {}, "添加/修改动画帧值", false, "an animation's frame list, once an animation is made and saved"},
+        {"CNDialogAnKeyFrameValues", Reach::AnimationFrames, {"添加(A)"}, "添加/修改动画帧值", false,
+         "Enter asks for a frame property first", "CNDialogAnimation"},
         // Their own key handling holds: a progress dialog has no cancel, a
         // message box already answered Escape and Enter.
         {"CNDialogLoading", Reach::Elsewhere, {}, "", false, "a project loading; no keys end it"},
