@@ -198,12 +198,39 @@ protected:
             }
             break;
         }
+        case Reach::BindingPickerRow: return OpenFromBindingPicker(row);
         case Reach::MainMenu:
         case Reach::ServerMainMenu:
         case Reach::SettingsControl:
         case Reach::Elsewhere: break;
         }
         if (testing::AssertionResult opened = OpenMenu(row.menu); !opened)
+            return opened;
+        return Settled(row);
+    }
+
+    // The page row's menu opens the picker of a new binding, whose source
+    // row's menu opens the row's dialog.
+    testing::AssertionResult OpenFromBindingPicker(const DialogRow& row)
+    {
+        // The page row's menu item, the picker's source row and the rest.
+        constexpr std::size_t kLeastSteps = 3;
+        const DialogRow* picker = RowOf(row.from);
+        if (!picker)
+            return testing::AssertionFailure() << "no row of " << row.from;
+        if (row.menu.size() < kLeastSteps)
+            return testing::AssertionFailure() << row.className << " names too few steps from the page row's menu";
+        if (testing::AssertionResult clicked = ClickText(kPageModuleRow); !clicked)
+            return clicked;
+        if (testing::AssertionResult clicked = ClickText(kPageModuleRow, 3); !clicked)
+            return clicked;
+        if (testing::AssertionResult opened = OpenMenu({row.menu.front()}); !opened)
+            return opened;
+        if (testing::AssertionResult settled = Settled(*picker); !settled)
+            return settled;
+        if (testing::AssertionResult clicked = RightClickRow(*picker, row.menu[1]); !clicked)
+            return clicked;
+        if (testing::AssertionResult opened = OpenMenu({row.menu.begin() + 2, row.menu.end()}); !opened)
             return opened;
         return Settled(row);
     }
@@ -553,7 +580,7 @@ TEST_F(ServerDialogKeys, EscapeClosesEveryDialogOfADatabaseProjectAndEnterRunsIt
     NewServerProject(*server);
     AddPage(false, kProject);
     NewDataSource();
-    WalkRows({Reach::ServerMainMenu, Reach::ServerPageMenu});
+    WalkRows({Reach::ServerMainMenu, Reach::ServerPageMenu, Reach::BindingPickerRow});
 }
 
 }

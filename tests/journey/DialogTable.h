@@ -23,6 +23,8 @@ enum class Reach {
     OpenedFrom,        // the dialog of the row `from` names open: the path of its buttons
     OpenedFromList,    // that dialog's list right-clicked, then the menu path
     OpenedFromRow,     // that dialog's row starting with the path's first step right-clicked, then the rest
+    BindingPickerRow,  // the dialog `from` names opened as a new binding's picker by the page-component menu
+                       // row of the path's first step (as ServerPageMenu), then as OpenedFromRow with the rest
     SettingsControl,   // a control of 配置 (the note says which); DialogHands opens it
     Elsewhere,         // not from here; the note says where and what covers it
 };
@@ -67,12 +69,14 @@ inline const std::vector<DialogRow>& Rows()
         {"CTabSettingCommon", Reach::Elsewhere, {}, "", false, "a page of 配置"},
         {"CTabSettingIISExpress", Reach::Elsewhere, {}, "", false, "a page of 配置"},
         {"CTabSettingMoveStyle", Reach::Elsewhere, {}, "", false, "a page of 配置"},
-        {"CDialogDataDBAdvanced", Reach::Elsewhere, {}, "", false,
-         "a server project's data-source query; shell DataSourcePickerTest walks its Tab"},
-        {"CDialogDataDBWhere", Reach::Elsewhere, {}, "", false,
-         "a server project's data-source query; shell DataSourcePickerTest walks its Tab"},
-        {"CDialogDataDBOrder", Reach::Elsewhere, {}, "", false,
-         "a server project's data-source query; shell DataSourcePickerTest walks its Tab"},
+        // A binding's query is shaped from its picker; 数据源列表 of the
+        // project menu only manages the sources and greys these rows.
+        {"CDialogDataDBAdvanced", Reach::BindingPickerRow, {"列表数据(L)", "articles", "高级(A)"}, "高级", true, "",
+         "CNDialogDataDBSetting"},
+        {"CDialogDataDBWhere", Reach::BindingPickerRow, {"列表数据(L)", "articles", "条件(W)"}, "条件选项", true, "",
+         "CNDialogDataDBSetting"},
+        {"CDialogDataDBOrder", Reach::BindingPickerRow, {"列表数据(L)", "articles", "排序(O)"}, "添加排序", true, "",
+         "CNDialogDataDBSetting"},
         {"CTAVROSoftDlg", Reach::Elsewhere, {}, "", false, "the main window: Escape and Enter do nothing there"},
         {"CNDialogPublicStyle", Reach::MainMenu, {"视图(V)", "页面公共样式(A)"}, "公共样式", true, ""},
         {"CNDialogVirtualPath", Reach::MainMenu, {"项目(P)", "虚拟目录(R)"}, "设置虚拟目录", false, ""},
@@ -87,7 +91,8 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogDataDBNew", Reach::OpenedFrom, {"新建(N)"}, "新建数据源", false, "", "CNDialogDataDBSetting"},
         {"CNDialogDataDBField", Reach::OpenedFromList, {"添加(A)"}, "数据源字段", false, "", "CNDialogDataDBNew"},
         {"CNDialogDataDBInfo", Reach::Elsewhere, {}, "数据详情", false, "a data source's details"},
-        {"CNDialogDataDBAdminShowFields", Reach::Elsewhere, {}, "后台显示设置", false, "a data source's fields"},
+        {"CNDialogDataDBAdminShowFields", Reach::OpenedFromRow, {"articles", "后台显示(B)"}, "后台显示设置", true, "",
+         "CNDialogDataDBSetting"},
         {"CNDialogEventBeforehand", Reach::Elsewhere, {}, "预设置字段", false, "a server event's fields"},
         {"CNDialogGlobalFields", Reach::Elsewhere, {}, "页面全局字段", false, "a server page's page-component menu; greyed on a new page"},
         {"CNDialogEvent", Reach::ElementMainMenu, {"事件"}, "元素事件", false, "Enter asks for an event name first"},
@@ -102,7 +107,9 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogShowSign", Reach::OpenedFromRow, {"articles", "查看标识符(G)"}, "标识符", true, "", "CNDialogDataDBSetting"},
         {"CNDialogTempleteSetData", Reach::ElementMainMenu, {"视图(V)", "模板测试数据(R)"}, "模板数据", true, ""},
         {"CNDialogInsertChildEleme", Reach::ElementMainMenu, {"工具(T)", "插入子节点(I)"}, "插入子节点", true, ""},
-        {"CNDialogSetValue", Reach::Elsewhere, {}, "", false, "a selected element's values"},
+        // The walk's source's one column, its sort value.
+        {"CNDialogSetValue", Reach::OpenedFromRow, {"title", "自定义值(W)"}, "设置排序值", true, "",
+         "CNDialogDataDBAdminShowFields"},
         {"CNDialogKeyValue", Reach::OpenedFromList, {"添加(A)"}, "添加(修改)值", false, "", "CNDialogTempleteSetData"},
         {"CNDialogEelemAttr", Reach::ElementKeys, {"ctrl+p"}, "元素属性", true, ""},
         {"CNDialogSplit", Reach::ElementCanvasMenu, {"拆分(S)"}, "拆分元素", false, "Enter asks for a direction first"},
