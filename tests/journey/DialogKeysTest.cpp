@@ -11,6 +11,7 @@
 #include "support/MariaDbServer.h"
 #include "platform/os/CodePage.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -24,12 +25,20 @@ using tavrotest::UiMap;
 using tavrotest::UiNode;
 using namespace dialog_table;
 
+// Windows the toolkit builds on the framework dialog that are no dialog a
+// user opens: the pane splitter, the popups' base (menus, drop-downs, the
+// tool palette), the backdrop behind a modal dialog, the scrolling host of
+// the property pane and the style panels.
+const std::set<std::string> kDialogBasedWindowsNotDialogs = {
+    "CUIMoveSplit", "CUIWndShadow", "CUIDialgBackGround", "CUIScrollDialog", "CUIPanle"};
+
 // The dialog classes the code has: every class built on the dialog base or
-// on the framework dialog (the framework's own dialogs included), and the
-// classes built on those.
+// on the framework dialog (the framework's own dialogs included, and those
+// built through its typed-window wrapper), and the classes built on those.
 std::set<std::string> DialogClassesInCode()
 {
-    const std::regex declaration(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:os::)?(\w+)\b)");
+    const std::regex declaration(
+        R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:os::)?(?:TypedWnd<\s*(?:os::)?)?(\w+)\b)");
     std::multimap<std::string, std::string> derived;
     for (const char* folder : {"platform", "uikit", "editors", "shell"})
         for (const auto& entry : fs::recursive_directory_iterator(tavrotest::DesignerOnX::SourceTree() / folder)) {
@@ -43,14 +52,19 @@ std::set<std::string> DialogClassesInCode()
                 derived.emplace((*m)[2], (*m)[1]);
         }
     std::set<std::string> classes;
-    std::vector<std::string> bases{"CUIDialogShadow", "CDialogEx"};
+    const std::vector<std::string> roots{"CUIDialogShadow", "CDialogEx"};
+    std::vector<std::string> bases = roots;
     while (!bases.empty()) {
         const std::string base = bases.back();
         bases.pop_back();
         const auto [from, to] = derived.equal_range(base);
-        for (auto it = from; it != to; ++it)
-            if (classes.insert(it->second).second)
-                bases.push_back(it->second);
+        for (auto it = from; it != to; ++it) {
+            const std::string& name = it->second;
+            if (kDialogBasedWindowsNotDialogs.count(name) || std::count(roots.begin(), roots.end(), name))
+                continue;
+            if (classes.insert(name).second)
+                bases.push_back(name);
+        }
     }
     return classes;
 }

@@ -77,6 +77,8 @@ inline const std::vector<DialogRow>& Rows()
          "CNDialogDataDBSetting"},
         {"CDialogDataDBOrder", Reach::BindingPickerRow, {"列表数据(L)", "articles", "排序(O)"}, "添加排序", true, "",
          "CNDialogDataDBSetting"},
+        {"CDialogLogin", Reach::Elsewhere, {}, "", false,
+         "the start page, before the main window: Escape ends the program, Enter does nothing; shell StartPageTest"},
         {"CTAVROSoftDlg", Reach::Elsewhere, {}, "", false, "the main window: Escape and Enter do nothing there"},
         {"CNDialogPublicStyle", Reach::MainMenu, {"视图(V)", "页面公共样式(A)"}, "公共样式", true, ""},
         {"CNDialogVirtualPath", Reach::MainMenu, {"项目(P)", "虚拟目录(R)"}, "设置虚拟目录", false, ""},
