@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -102,6 +103,8 @@ protected:
     static constexpr char kQuestionCaption[] = "提示";
     // The page's row of the page-component pane.
     static constexpr char kPageModuleRow[] = "页面组件列表";
+    // The selected element's row of that pane.
+    static constexpr char kElementModuleRow[] = "元素组件列表";
     const std::string kProject = "demo";
 
     explicit DialogKeys(int width = 1024, int height = 768) : CommandsOnX(width, height) {}
@@ -157,6 +160,36 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The page-component pane's row whose text starts so, once it shows.
+    std::optional<UiNode> PaneRow(const std::string& start)
+    {
+        return WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> root = map.FindText(kPageModuleRow);
+            const std::optional<UiNode> tree = root ? map.Parent(*root) : std::nullopt;
+            if (tree)
+                for (const UiNode& node : map.Items(*tree))
+                    if (node.text.rfind(start, 0) == 0)
+                        return node;
+            return std::nullopt;
+        });
+    }
+
+    // The pane's row whose text starts so, selected and right-clicked: the
+    // menu of what it shows.
+    testing::AssertionResult RightClickPaneRow(const std::string& start)
+    {
+        const std::optional<UiNode> row = PaneRow(start);
+        if (!row)
+            return testing::AssertionFailure() << "the page-component pane has no row " << start << ":\n" << MapText();
+        Click(*row);
+        Click(*row, 3);
+        return testing::AssertionSuccess();
+    }
+
+    // A click on the page below the box drawn last selects nothing: the
+    // pane shows the page's components again.
+    void ShowPageInPane() { Desk().Click(LastBoxX(), LastBoxY() + kBoxHeight); }
+
     // Takes the row's route from the main window.
     testing::AssertionResult Open(const DialogRow& row)
     {
@@ -190,6 +223,18 @@ protected:
             if (testing::AssertionResult clicked = ClickText(kPageModuleRow); !clicked)
                 return clicked;
             if (testing::AssertionResult clicked = ClickText(kPageModuleRow, 3); !clicked)
+                return clicked;
+            break;
+        case Reach::ServerPaneRowMenu:
+            ShowPageInPane();
+            if (testing::AssertionResult clicked = RightClickPaneRow(row.menu.front()); !clicked)
+                return clicked;
+            if (testing::AssertionResult opened = OpenMenu({row.menu.begin() + 1, row.menu.end()}); !opened)
+                return opened;
+            return Settled(row);
+        case Reach::ServerElementMenu:
+            Desk().Click(LastBoxX(), LastBoxY());
+            if (testing::AssertionResult clicked = RightClickPaneRow(kElementModuleRow); !clicked)
                 return clicked;
             break;
         case Reach::OpenedFrom:
@@ -504,6 +549,15 @@ protected:
     static constexpr char kFieldCaption[] = "数据源字段";
     static constexpr char kSourceName[] = "articles";
     static constexpr char kSourceColumn[] = "title";
+    static constexpr char kEventsCaption[] = "事件列表";
+    static constexpr char kNewEventCaption[] = "添加页面事件";
+    static constexpr char kEventName[] = "pageload";
+    // A page event whose logic lives in the shared "common" class.
+    static constexpr char kEventClass[] = "common";
+    static constexpr char kEventFunction[] = "go";
+    static constexpr char kEventLogic[] = "public function go() {}";
+    // The picker's check cell, left of a field's name cell.
+    static constexpr int kCheckCellWidth = 28;
 
 
 
@@ -559,6 +613,87 @@ protected:
         ASSERT_TRUE(WaitForGone(kSourcesCaption)) << MapText();
     }
 
+    // The window's first node the test picks out, once it shows.
+    std::optional<UiNode> NodeWhere(const std::string& caption, const std::function<bool(const UiNode&)>& test)
+    {
+        return WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> window = map.FindWindow(caption);
+            if (window)
+                for (const UiNode& node : map.Descendants(*window))
+                    if (test(node))
+                        return node;
+            return std::nullopt;
+        });
+    }
+
+    // The pane row's 详情数据(I): the source picked, its column ticked and
+    // the binding stored.
+    void BindDetails(const std::string& paneRow)
+    {
+        ASSERT_TRUE(RightClickPaneRow(paneRow));
+        ASSERT_TRUE(OpenMenu({"详情数据(I)"})) << MapText();
+        ASSERT_TRUE(WaitForWindow(kSourcesCaption)) << MapText();
+        std::optional<UiNode> node =
+            NodeWhere(kSourcesCaption, [](const UiNode& n) { return n.item && n.text.rfind(kSourceName, 0) == 0; });
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        // The column's name cell, right of the row it shares the text with;
+        // its check cell is the one left of it.
+        node = WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> picker = map.FindWindow(kSourcesCaption);
+            std::optional<UiNode> cell;
+            if (picker)
+                for (const UiNode& n : map.Descendants(*picker))
+                    if (n.item && n.text == kSourceColumn && (!cell || n.left > cell->left))
+                        cell = n;
+            return cell;
+        });
+        ASSERT_TRUE(node) << MapText();
+        node->right = node->left - 2;
+        node->left -= kCheckCellWidth;
+        Click(*node);
+        node = NodeIn(kSourcesCaption, "确定");
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        ASSERT_TRUE(WaitForText("确定要保存数据配置？")) << MapText();
+        Key("Return");
+        ASSERT_TRUE(WaitForGone(kSourcesCaption)) << MapText();
+        ASSERT_TRUE(PaneRow("详情数据")) << MapText();
+    }
+
+    // The page's 脚本事件(D): a LOAD event made in 添加页面事件 and chosen
+    // for the page, which the pane then lists.
+    void ChooseNewPageEvent()
+    {
+        ShowPageInPane();
+        ASSERT_TRUE(RightClickPaneRow(kPageModuleRow));
+        ASSERT_TRUE(OpenMenu({"脚本事件(D)"})) << MapText();
+        ASSERT_TRUE(WaitForWindow(kEventsCaption)) << MapText();
+        ASSERT_TRUE(RightClickList(*RowOf("CNDialogEventList")));
+        ASSERT_TRUE(OpenMenu({"新建(N)"})) << MapText();
+        ASSERT_TRUE(WaitForWindow(kNewEventCaption)) << MapText();
+        ASSERT_TRUE(TypeIntoField("事件名称：", kEventName));
+        ASSERT_TRUE(TypeIntoField("类名称：", kEventClass));
+        ASSERT_TRUE(TypeIntoField("主函数名：", kEventFunction));
+        ASSERT_TRUE(ClickItemIn(kNewEventCaption, "逻辑脚本"));
+        const std::optional<UiNode> logic =
+            NodeWhere(kNewEventCaption, [](const UiNode& n) { return n.className == "CUITextArea"; });
+        ASSERT_TRUE(logic) << MapText();
+        Click(*logic);
+        Type(kEventLogic);
+        ASSERT_TRUE(ClickItemIn(kNewEventCaption, "确定"));
+        ASSERT_TRUE(WaitForText(std::string("确定要保存事件\"") + kEventName + "\"？")) << MapText();
+        Key("Return");
+        ASSERT_TRUE(WaitForGone(kNewEventCaption)) << MapText();
+        ASSERT_TRUE(RightClickRow(*RowOf("CNDialogEventList"), kEventName));
+        ASSERT_TRUE(OpenMenu({"选择(S)"})) << MapText();
+        ASSERT_TRUE(WaitForText("确定要选择事件？")) << MapText();
+        Key("Return");
+        ASSERT_TRUE(PaneRow(std::string("事件(") + kEventName)) << MapText();
+        ASSERT_TRUE(ClickItemIn(kEventsCaption, "关闭"));
+        ASSERT_TRUE(WaitForGone(kEventsCaption)) << MapText();
+    }
+
     void NewServerProject(tavrotest::MariaDbServer& server)
     {
         ASSERT_TRUE(ClickText("新建项目"));
@@ -594,7 +729,15 @@ TEST_F(ServerDialogKeys, EscapeClosesEveryDialogOfADatabaseProjectAndEnterRunsIt
     NewServerProject(*server);
     AddPage(false, kProject);
     NewDataSource();
-    WalkRows({Reach::ServerMainMenu, Reach::ServerPageMenu, Reach::BindingPickerRow});
+    // What the page-component pane's dialogs show: a box bound to the
+    // source, the page bound to it too, and a server event of the page.
+    DrawBox();
+    ASSERT_NO_FATAL_FAILURE(BindDetails(kElementModuleRow));
+    ShowPageInPane();
+    ASSERT_NO_FATAL_FAILURE(BindDetails(kPageModuleRow));
+    ASSERT_NO_FATAL_FAILURE(ChooseNewPageEvent());
+    WalkRows({Reach::ServerMainMenu, Reach::ServerPageMenu, Reach::ServerPaneRowMenu, Reach::ServerElementMenu,
+              Reach::BindingPickerRow});
 }
 
 }

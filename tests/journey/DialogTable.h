@@ -20,6 +20,9 @@ enum class Reach {
                        // dialog `from` names right-clicked, then the menu path
     ServerMainMenu,    // a PHP project on a database server open: the menu path
     ServerPageMenu,    // a page of it open, its row of the page-component pane right-clicked, then the menu path
+    // That page shown in the pane, its row starting with the path's first step right-clicked, then the rest.
+    ServerPaneRowMenu,
+    ServerElementMenu, // that page's bound box selected, the pane's element row right-clicked, then the menu path
     OpenedFrom,        // the dialog of the row `from` names open: the path of its buttons
     OpenedFromList,    // that dialog's list right-clicked, then the menu path
     OpenedFromRow,     // that dialog's row starting with the path's first step right-clicked, then the rest
@@ -92,16 +95,20 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogDataDBList", Reach::ServerPageMenu, {"列表数据(L)"}, "数据源列表", false, ""},
         {"CNDialogDataDBNew", Reach::OpenedFrom, {"新建(N)"}, "新建数据源", false, "", "CNDialogDataDBSetting"},
         {"CNDialogDataDBField", Reach::OpenedFromList, {"添加(A)"}, "数据源字段", false, "", "CNDialogDataDBNew"},
-        {"CNDialogDataDBInfo", Reach::Elsewhere, {}, "数据详情", false, "a data source's details"},
+        // The page-component pane's rows: the database walk first binds a
+        // box and the page to the source and gives the page a server event.
+        {"CNDialogDataDBInfo", Reach::ServerPaneRowMenu, {"详情数据", "详情(Q)"}, "数据详情", true, ""},
         {"CNDialogDataDBAdminShowFields", Reach::OpenedFromRow, {"articles", "后台显示(B)"}, "后台显示设置", true, "",
          "CNDialogDataDBSetting"},
-        {"CNDialogEventBeforehand", Reach::Elsewhere, {}, "预设置字段", false, "a server event's fields"},
-        {"CNDialogGlobalFields", Reach::Elsewhere, {}, "页面全局字段", false, "a server page's page-component menu; greyed on a new page"},
+        {"CNDialogEventBeforehand", Reach::ServerElementMenu, {"预设置字段(B)"}, "预设置字段", true, ""},
+        {"CNDialogGlobalFields", Reach::ServerPaneRowMenu, {"页面组件列表", "页面全局字段(G)"}, "页面全局字段", true,
+         "greyed until the page has a data binding"},
         {"CNDialogEvent", Reach::ElementMainMenu, {"事件"}, "元素事件", false, "Enter asks for an event name first"},
         {"CNDialogEventAdd", Reach::OpenedFromList, {"新建(N)"}, "添加页面事件", false, "", "CNDialogEventList"},
         {"CNDialogEventParamerAdd", Reach::OpenedFromList, {"添加(A)"}, "添加事件参数", false, "", "CNDialogEventAdd"},
-        {"CNDialogEventProperty", Reach::Elsewhere, {}, "事件属性", false, "an event's properties"},
-        {"CNDialogEventPropertyADD", Reach::Elsewhere, {}, "添加属性值", false, "an event's properties"},
+        {"CNDialogEventProperty", Reach::ServerPaneRowMenu, {"事件(", "详情(Q)"}, "事件属性", true, ""},
+        {"CNDialogEventPropertyADD", Reach::OpenedFromList, {"添加(A)"}, "添加属性值", false,
+         "Enter refuses the empty name first", "CNDialogEventProperty"},
         {"CNDialogSelectEventName", Reach::OpenedFrom, {"事件"}, "事件选择", false, "", "CNDialogAnimation"},
         {"CNDialogJsEventAdd", Reach::OpenedFromList, {"新建(N)"}, "新建JavaScript事件", false, "", "CNDialogJsEventList"},
         {"CNDialogExport", Reach::ElementMainMenu, {"文件(F)", "模板(T)", "保存并打包(P)"}, "导出", false, ""},
