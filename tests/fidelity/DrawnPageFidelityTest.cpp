@@ -734,8 +734,9 @@ std::vector<Step> RandomPage(unsigned seed)
 // The seeds CI runs: a failing seed prints the page, the canvas's and
 // Chromium's boxes and the generated HTML and CSS. Left out: seed 59 draws a
 // button inside a button, which a browser's parser ends where the inner one
-// starts; seed 128 draws a row under a box with padding, which the canvas
-// shows 2 px right of the place its margins give.
+// starts; in seed 128 a border given to the second box of the first row
+// moves a later row 2 px right on the canvas, and that row's stored left
+// margins still give its old place.
 const unsigned kSeedsLeftOut[] = {59, 128};
 
 // Seeds 1 to 200 in four quarters, each a suite of its own: ctest then runs
