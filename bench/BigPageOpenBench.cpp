@@ -8,7 +8,8 @@
 // page loader alone, in this process (goal: the open within 5x). Medians
 // of the repetitions, wall and CPU (the designer's own threads from /proc,
 // this thread for the load), the spread and the machine's load are shown
-// as counters.
+// as counters; work_ms and work_ratio leave out the fixed pause the loading
+// box makes before it closes on success.
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CFontStyle.h"
@@ -20,6 +21,7 @@
 #include "model/helpers/ElementList.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PngCodec.h"
+#include "shell/CNDialogLoading.h"
 #include "store/CPageLoader.h"
 
 #include "BenchElements.h"
@@ -366,6 +368,10 @@ void BM_BigPageOpenedFromRecentListUntilPainted(benchmark::State& state)
     state.counters["load_max_ms"] = *std::max_element(loadWall.begin(), loadWall.end()) * ms;
     state.counters["load_cpu_ms"] = Median(loadCpu) * ms;
     state.counters["ratio"] = Median(openWall) / Median(loadWall);
+    // Without the loading box's fixed pause before it closes.
+    const double pause = double(CNDialogLoading::kSuccessDelayMs) / ms;
+    state.counters["work_ms"] = (Median(openWall) - pause) * ms;
+    state.counters["work_ratio"] = (Median(openWall) - pause) / Median(loadWall);
     state.counters["cpu_ratio"] = Median(openCpu) / Median(loadCpu);
     state.counters["loadavg"] = Median(loadAverages);
     state.SetLabel("designer at 1600 x 1000 opening a page of " + std::to_string(kPageElements)
