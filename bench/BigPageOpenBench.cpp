@@ -9,7 +9,8 @@
 // of the repetitions, wall and CPU (the designer's own threads from /proc,
 // this thread for the load), the spread and the machine's load are shown
 // as counters; work_ms and work_ratio leave out the fixed pause the loading
-// box makes before it closes on success.
+// box makes before it closes on success. The same open of a page of one
+// card (50 elements) shows the part that does not grow with the page.
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CFontStyle.h"
@@ -55,12 +56,11 @@ constexpr int kLoadsPerRepetition = 3;
 
 // The page: cards one under the other, each holding a row of panels that
 // float left; a panel holds a picture and lines of text.
-constexpr int kCards = 100;
+constexpr int kBigPageCards = 100;
 constexpr int kPanelsPerCard = 7;
 constexpr int kTextsPerPanel = 5;
 constexpr int kElementsPerCard = 1 + kPanelsPerCard * (2 + kTextsPerPanel);
-constexpr int kPageElements = kCards * kElementsPerCard;
-static_assert(kPageElements == 5000);
+static_assert(kBigPageCards * kElementsPerCard == 5000);
 constexpr int kPictures = 8;
 
 constexpr int kPageWidth = 1000;
@@ -92,15 +92,16 @@ CColorRGBA Rgb(unsigned long rgb)
 // a card's panels sharing one.
 class BigPageBuild {
 public:
-    explicit BigPageBuild(CPageData& source)
+    BigPageBuild(CPageData& source, int cards)
     {
         CPageData& page = view_.GetPageData();
         page.filePath = source.filePath;
         page.name = source.name;
         page.title = source.title;
         page.width = kPageWidth;
-        page.height = kCardGap + kCards * (kCardHeight + kCardGap);
-        for (int card = 0; card < kCards; ++card)
+        // One height for every page: the view then places each alike.
+        page.height = kCardGap + kBigPageCards * (kCardHeight + kCardGap);
+        for (int card = 0; card < cards; ++card)
             AddCard(card);
     }
     ~BigPageBuild() { DeleteElementList(&view_.GetElements(), false); }
@@ -219,7 +220,11 @@ private:
     std::map<std::wstring, std::vector<CElemeBaseAttrModel*>> rows_;
 };
 
-bool WriteBigPage(CPageData& page) { return BigPageBuild(page).Save(); }
+// A writer of a page of that many cards.
+RecentProject::PageWriter CardPageWriter(int cards)
+{
+    return [cards](CPageData& page) { return BigPageBuild(page, cards).Save(); };
+}
 
 bool WritePictures(const std::filesystem::path& site)
 {
@@ -300,14 +305,17 @@ struct Probe {
     unsigned long colour;
 };
 
-void BM_BigPageOpenedFromRecentListUntilPainted(benchmark::State& state)
+// range(0): the page's cards.
+void BM_PageOpenedFromRecentListUntilPainted(benchmark::State& state)
 {
     WatchedScreen screen(kScreenWidth, kScreenHeight);
     if (!screen.Ready()) {
         state.SkipWithError("no private X server (Xvfb)");
         return;
     }
-    const RecentProject project(1, WriteBigPage);
+    const int cards = int(state.range(0));
+    const int pageElements = cards * kElementsPerCard;
+    const RecentProject project(1, CardPageWriter(cards));
     if (!project.Written() || !WritePictures(project.SiteFolder())) {
         state.SkipWithError("the project could not be written");
         return;
@@ -349,7 +357,7 @@ void BM_BigPageOpenedFromRecentListUntilPainted(benchmark::State& state)
         for (int i = 0; i < kLoadsPerRepetition; ++i) {
             int elements = 0;
             const Sample sample = BarePageLoad(pagePath, elements);
-            if (elements != kPageElements) {
+            if (elements != pageElements) {
                 state.SkipWithError("the page file does not hold the page's elements");
                 return;
             }
@@ -374,10 +382,14 @@ void BM_BigPageOpenedFromRecentListUntilPainted(benchmark::State& state)
     state.counters["work_ratio"] = (Median(openWall) - pause) / Median(loadWall);
     state.counters["cpu_ratio"] = Median(openCpu) / Median(loadCpu);
     state.counters["loadavg"] = Median(loadAverages);
-    state.SetLabel("designer at 1600 x 1000 opening a page of " + std::to_string(kPageElements)
+    state.SetLabel("designer at 1600 x 1000 opening a page of " + std::to_string(pageElements)
                    + " elements from the recent list, against the page loader alone");
 }
-BENCHMARK(BM_BigPageOpenedFromRecentListUntilPainted)
+// The big page, then a page of one card: what opening costs whatever the
+// page holds.
+BENCHMARK(BM_PageOpenedFromRecentListUntilPainted)
+    ->Arg(kBigPageCards)
+    ->Arg(1)
     ->Iterations(kRepetitions)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
