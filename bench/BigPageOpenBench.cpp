@@ -343,8 +343,9 @@ void BM_PageOpenedFromRecentListUntilPainted(benchmark::State& state)
                 painted = screen.WaitForPixel(probes[0].x, probes[0].y, probes[0].colour, true);
                 cpu = run.CpuSeconds() - cpuBefore;
             }
-            for (const Probe& probe : probes)
-                painted = painted && screen.Pixel(probe.x, probe.y) == probe.colour ? painted : std::nullopt;
+            const auto shows = [&screen](const Probe& probe) { return screen.Pixel(probe.x, probe.y) == probe.colour; };
+            if (painted && !std::all_of(probes.begin(), probes.end(), shows))
+                painted.reset();
         }
         if (!painted) {
             state.SkipWithError("the page was not shown painted");
