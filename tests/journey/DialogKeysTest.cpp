@@ -219,12 +219,6 @@ protected:
                 return clicked;
             break;
         }
-        case Reach::ServerPageMenu:
-            if (testing::AssertionResult clicked = ClickText(kPageModuleRow); !clicked)
-                return clicked;
-            if (testing::AssertionResult clicked = ClickText(kPageModuleRow, 3); !clicked)
-                return clicked;
-            break;
         case Reach::ServerPaneRowMenu:
             ShowPageInPane();
             if (testing::AssertionResult clicked = RightClickPaneRow(row.menu.front()); !clicked)
@@ -294,11 +288,16 @@ protected:
         return Settled(row);
     }
 
-    // The row's dialog shows, with the focus on one of its controls.
+    // The row's dialog shows, with the focus on one of its controls. Two
+    // dialogs may share a caption: the window's class tells which opened.
     testing::AssertionResult Settled(const DialogRow& row)
     {
-        if (!WaitForWindow(row.caption))
+        const std::optional<UiNode> window = WaitForWindow(row.caption);
+        if (!window)
             return testing::AssertionFailure() << "\"" << row.caption << "\" did not open:\n" << MapText();
+        if (window->className != row.className)
+            return testing::AssertionFailure() << "\"" << row.caption << "\" opened as " << window->className
+                                               << ", not " << row.className << ":\n" << MapText();
         // Keys go to what has the focus once the dialog has settled on it.
         WaitForMap([](const UiMap& map) { return !map.FindAll([](const UiNode& n) { return n.focused; }).empty(); },
                    kSteady);
@@ -549,6 +548,11 @@ protected:
     static constexpr char kFieldCaption[] = "数据源字段";
     static constexpr char kSourceName[] = "articles";
     static constexpr char kSourceColumn[] = "title";
+    // The binding kinds' items of a pane row's menu, and the rows they add.
+    static constexpr char kDetailsItem[] = "详情数据(I)";
+    static constexpr char kDetailsRow[] = "详情数据";
+    static constexpr char kListItem[] = "列表数据(L)";
+    static constexpr char kListRow[] = "列表数据";
     static constexpr char kEventsCaption[] = "事件列表";
     static constexpr char kNewEventCaption[] = "添加页面事件";
     static constexpr char kEventName[] = "pageload";
@@ -626,12 +630,13 @@ protected:
         });
     }
 
-    // The pane row's 详情数据(I): the source picked, its column ticked and
-    // the binding stored.
-    void BindDetails(const std::string& paneRow)
+    // The pane row's menu item of a binding kind (详情数据(I), 列表数据(L)):
+    // the source picked, its column ticked and the binding stored, which
+    // the pane then lists under the kind's name.
+    void Bind(const std::string& paneRow, const std::string& kindItem, const std::string& kindRow)
     {
         ASSERT_TRUE(RightClickPaneRow(paneRow));
-        ASSERT_TRUE(OpenMenu({"详情数据(I)"})) << MapText();
+        ASSERT_TRUE(OpenMenu({kindItem})) << MapText();
         ASSERT_TRUE(WaitForWindow(kSourcesCaption)) << MapText();
         std::optional<UiNode> node =
             NodeWhere(kSourcesCaption, [](const UiNode& n) { return n.item && n.text.rfind(kSourceName, 0) == 0; });
@@ -658,7 +663,7 @@ protected:
         ASSERT_TRUE(WaitForText("确定要保存数据配置？")) << MapText();
         Key("Return");
         ASSERT_TRUE(WaitForGone(kSourcesCaption)) << MapText();
-        ASSERT_TRUE(PaneRow("详情数据")) << MapText();
+        ASSERT_TRUE(PaneRow(kindRow)) << MapText();
     }
 
     // The page's 脚本事件(D): a LOAD event made in 添加页面事件 and chosen
@@ -730,14 +735,15 @@ TEST_F(ServerDialogKeys, EscapeClosesEveryDialogOfADatabaseProjectAndEnterRunsIt
     AddPage(false, kProject);
     NewDataSource();
     // What the page-component pane's dialogs show: a box bound to the
-    // source, the page bound to it too, and a server event of the page.
+    // source, the page bound to it for details and for a list, and a
+    // server event of the page.
     DrawBox();
-    ASSERT_NO_FATAL_FAILURE(BindDetails(kElementModuleRow));
+    ASSERT_NO_FATAL_FAILURE(Bind(kElementModuleRow, kDetailsItem, kDetailsRow));
     ShowPageInPane();
-    ASSERT_NO_FATAL_FAILURE(BindDetails(kPageModuleRow));
+    ASSERT_NO_FATAL_FAILURE(Bind(kPageModuleRow, kDetailsItem, kDetailsRow));
+    ASSERT_NO_FATAL_FAILURE(Bind(kPageModuleRow, kListItem, kListRow));
     ASSERT_NO_FATAL_FAILURE(ChooseNewPageEvent());
-    WalkRows({Reach::ServerMainMenu, Reach::ServerPageMenu, Reach::ServerPaneRowMenu, Reach::ServerElementMenu,
-              Reach::BindingPickerRow});
+    WalkRows({Reach::ServerMainMenu, Reach::ServerPaneRowMenu, Reach::ServerElementMenu, Reach::BindingPickerRow});
 }
 
 }

@@ -19,15 +19,15 @@ enum class Reach {
     AnimationFrames,   // that box's animation, made and saved with one frame: the frame list of the
                        // dialog `from` names right-clicked, then the menu path
     ServerMainMenu,    // a PHP project on a database server open: the menu path
-    ServerPageMenu,    // a page of it open, its row of the page-component pane right-clicked, then the menu path
-    // That page shown in the pane, its row starting with the path's first step right-clicked, then the rest.
+    // A page of it shown in the page-component pane, its row starting with the path's first step
+    // right-clicked, then the rest.
     ServerPaneRowMenu,
     ServerElementMenu, // that page's bound box selected, the pane's element row right-clicked, then the menu path
     OpenedFrom,        // the dialog of the row `from` names open: the path of its buttons
     OpenedFromList,    // that dialog's list right-clicked, then the menu path
     OpenedFromRow,     // that dialog's row starting with the path's first step right-clicked, then the rest
-    BindingPickerRow,  // the dialog `from` names opened as a new binding's picker by the page-component menu
-                       // row of the path's first step (as ServerPageMenu), then as OpenedFromRow with the rest
+    BindingPickerRow,  // the dialog `from` names opened as a new binding's picker by the page row's menu
+                       // item of the path's first step, then as OpenedFromRow with the rest
     SettingsControl,   // a control of 配置 (the note says which); DialogHands opens it
     Elsewhere,         // not from here; the note says where and what covers it
 };
@@ -92,12 +92,14 @@ inline const std::vector<DialogRow>& Rows()
         {"CNDialogEventList", Reach::MainMenu, {"项目(P)", "页面脚本事件(E)"}, "事件列表", true, ""},
         {"CNDialogDataDBSetting", Reach::ServerMainMenu, {"项目(P)", "数据源列表(T)"}, "数据源列表", true, ""},
         {"CNDialogDataDBSourceSetting", Reach::ServerMainMenu, {"项目(P)", "数据连接配置(L)"}, "数据源配置", false, ""},
-        {"CNDialogDataDBList", Reach::ServerPageMenu, {"列表数据(L)"}, "数据源列表", false, ""},
         {"CNDialogDataDBNew", Reach::OpenedFrom, {"新建(N)"}, "新建数据源", false, "", "CNDialogDataDBSetting"},
         {"CNDialogDataDBField", Reach::OpenedFromList, {"添加(A)"}, "数据源字段", false, "", "CNDialogDataDBNew"},
         // The page-component pane's rows: the database walk first binds a
-        // box and the page to the source and gives the page a server event.
+        // box and the page to the source (the page for details and for a
+        // list) and gives the page a server event.
         {"CNDialogDataDBInfo", Reach::ServerPaneRowMenu, {"详情数据", "详情(Q)"}, "数据详情", true, ""},
+        // Its caption is the binding picker's too: the walk tells them apart by class.
+        {"CNDialogDataDBList", Reach::ServerPaneRowMenu, {"列表数据", "详情(Q)"}, "数据源列表", true, ""},
         {"CNDialogDataDBAdminShowFields", Reach::OpenedFromRow, {"articles", "后台显示(B)"}, "后台显示设置", true, "",
          "CNDialogDataDBSetting"},
         {"CNDialogEventBeforehand", Reach::ServerElementMenu, {"预设置字段(B)"}, "预设置字段", true, ""},
