@@ -25,6 +25,8 @@ const wchar_t kDeleted[] = L"删除数据源成功！";
 const wchar_t kNotCreatedText[] = L"无法写入数据库版本脚本，数据源没有创建！";
 const wchar_t kNotLoggedText[] = L"数据库已经修改，但无法写入数据库版本脚本；下次修改数据库时将一并写入！";
 constexpr wchar_t kUnknownText[] = L"操作已取消，但无法确认数据库是否已经执行；请检查数据库中的数据表“{}”。";
+constexpr wchar_t kUnknownAfterLossText[] =
+    L"与数据库的连接中断，无法确认数据库是否已经执行；请检查数据库中的数据表“{}”。";
 
 using Record = std::optional<CDataTableInfo>;
 
@@ -70,9 +72,11 @@ DataSourceResult Refused(const CDataSQL& database)
     return {DataSourceOutcome::DatabaseRefused, GaveUp(database) ? std::wstring() : database.GetErrorMsg(L"")};
 }
 
-DataSourceResult Unknown(const std::wstring& table)
+// Says whether the user gave the statement up or the connection failed.
+DataSourceResult Unknown(const CDataSQL& database, const std::wstring& table)
 {
-    return {DataSourceOutcome::OutcomeUnknown, fmt::format(kUnknownText, table)};
+    return {DataSourceOutcome::OutcomeUnknown, GaveUp(database) ? fmt::format(kUnknownText, table)
+                                                                : fmt::format(kUnknownAfterLossText, table)};
 }
 
 // What the server shows of a statement that failed.
@@ -106,14 +110,27 @@ std::optional<Columns> ColumnsNow(const DataSourceTarget& target, const std::wst
     return read ? std::optional<Columns>(std::move(columns)) : std::nullopt;
 }
 
-// A refused statement did nothing; one the user cut off in flight may have
-// run all the same, which only the server can tell.
-Seen AfterFailure(const DataSourceTarget& target, const std::wstring& table, const Judge& judge)
+// What the server shows of a failed statement, and what to tell the user
+// when it did not run or cannot be asked.
+struct Aftermath {
+    Seen seen;
+    DataSourceResult result;
+};
+
+// A refused statement did nothing; one without an answer (given up, timed
+// out, its connection lost) may have run all the same, which only the
+// server can tell. The reports are taken before asking it, which reconnects
+// the database object.
+Aftermath AfterFailure(const DataSourceTarget& target, const std::wstring& table, const Judge& judge)
 {
-    if (!GaveUp(*target.database))
-        return Seen::NotRan;
+    const CDataSQL& database = *target.database;
+    const DataSourceResult refused = Refused(database);
+    if (!database.StatementUnanswered())
+        return {Seen::NotRan, refused};
+    const DataSourceResult unknown = Unknown(database, table);
     const std::optional<Columns> columns = ColumnsNow(target, table);
-    return columns ? judge(*columns) : Seen::Unknown;
+    const Seen seen = columns ? judge(*columns) : Seen::Unknown;
+    return {seen, seen == Seen::Unknown ? unknown : refused};
 }
 
 Seen CreatedAs(const std::vector<SQLTableField>& fields, const Columns& columns)
@@ -214,14 +231,13 @@ DataSourceResult CreateDataSource(const DataSourceTarget& target, const DataSour
     std::wstring sql;
     CDataSQL& database = *target.database;
     if (!dbwait::RunOn(database, [&] { return database.CreateTable(form.name, columns, sql); })) {
-        const DataSourceResult refused = Refused(database);
-        const Seen seen =
+        const Aftermath after =
             AfterFailure(target, form.name, [&](const Columns& now) { return CreatedAs(columns, now); });
-        if (seen == Seen::NotRan)
-            return refused;
-        if (seen == Seen::Unknown) {
+        if (after.seen == Seen::NotRan)
+            return after.result;
+        if (after.seen == Seen::Unknown) {
             WriteWith(target.project, form.name, std::move(record));
-            return Unknown(form.name);
+            return after.result;
         }
     }
     if (!WriteWith(target.project, form.name, std::move(record))) {
@@ -253,14 +269,12 @@ DataSourceResult ChangeDataSource(const DataSourceTarget& target, const DataSour
     std::wstring sql;
     CDataSQL& database = *target.database;
     if (!dbwait::RunOn(database, [&] { return database.ChangeTableField(form.name, changes, sql); })) {
-        const DataSourceResult refused = Refused(database);
-        const Seen seen = AfterFailure(target, form.name, [&](const Columns& now) { return Changed(changes, now); });
-        if (seen == Seen::Unknown)
-            return Unknown(form.name);
-        if (seen == Seen::NotRan) {
+        const Aftermath after =
+            AfterFailure(target, form.name, [&](const Columns& now) { return Changed(changes, now); });
+        if (after.seen == Seen::NotRan)
             WriteWith(target.project, form.name, before);
-            return refused;
-        }
+        if (after.seen != Seen::Ran)
+            return after.result;
     }
     return Logged(target, sql, {});
 }
@@ -277,14 +291,11 @@ DataSourceResult DeleteDataSource(const DataSourceTarget& target, const std::wst
     std::wstring sql;
     CDataSQL& database = *target.database;
     if (!dbwait::RunOn(database, [&] { return database.DeleteTable(name, sql); })) {
-        const DataSourceResult refused = Refused(database);
-        const Seen seen = AfterFailure(target, name, Dropped);
-        if (seen == Seen::Unknown)
-            return Unknown(name);
-        if (seen == Seen::NotRan) {
+        const Aftermath after = AfterFailure(target, name, Dropped);
+        if (after.seen == Seen::NotRan)
             WriteWith(target.project, name, before);
-            return refused;
-        }
+        if (after.seen != Seen::Ran)
+            return after.result;
     }
     return Logged(target, sql, {DataSourceOutcome::Done, kDeleted});
 }

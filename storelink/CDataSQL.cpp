@@ -105,6 +105,14 @@ std::wstring CDataSQL::GetErrorMsg(const std::wstring& fallback) const
 int CDataSQL::Fail(std::wstring text)
 {
     error_ = std::move(text);
+    unanswered_ = false;
+    return 0;
+}
+
+int CDataSQL::FailUnanswered(std::wstring text)
+{
+    Fail(std::move(text));
+    unanswered_ = true;
     return 0;
 }
 

@@ -108,16 +108,27 @@ public:
 
     // The last error text, else the fallback.
     std::wstring GetErrorMsg(const std::wstring& fallback) const;
+    // Whether the last failure left a statement without its answer: it went
+    // to the server, and the wait was given up, ran past the read time-out
+    // or lost the connection. The statement may have run all the same;
+    // only the server can tell.
+    bool StatementUnanswered() const { return unanswered_; }
 
 protected:
     CDataSQL() = default;
     CDataSQL(const CDataSQL&) = delete;
     CDataSQL& operator=(const CDataSQL&) = delete;
 
-    void ClearError() { error_.clear(); }
+    void ClearError()
+    {
+        error_.clear();
+        unanswered_ = false;
+    }
     const std::atomic<bool>* CancelFlag() const { return cancel_; }
     // Always 0, the failure result of the operations.
     int Fail(std::wstring text);
+    // As Fail, for a statement sent that got no answer.
+    int FailUnanswered(std::wstring text);
 
     // The dialect. Names given to the hooks are already checked.
     virtual std::string QuoteName(const std::string& name) const = 0;
@@ -166,5 +177,6 @@ private:
     static void FreeRows(SQLRows* rows);
 
     std::wstring error_;
+    bool unanswered_ = false;
     const std::atomic<bool>* cancel_ = nullptr;
 };

@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+#include <errmsg.h>
+
 #include "platform/os/CodePage.h"
 #include "storelink/MariaDbDeadline.h"
 #include "storelink/MariaDbLibrary.h"
@@ -301,9 +303,25 @@ std::string CMySqlDataSQL::QuoteIdentifier(const std::string& name)
     return quoted + "`";
 }
 
+bool CMySqlDataSQL::IsUnansweredError(unsigned errorNumber)
+{
+    return errorNumber == CR_SERVER_LOST || errorNumber == CR_SERVER_GONE_ERROR;
+}
+
 int CMySqlDataSQL::FailFromServer(MYSQL* connection)
 {
     return Fail(ServerError(Db().errorNumber(connection), Db().error(connection)));
+}
+
+int CMySqlDataSQL::FailStatement(MYSQL* connection)
+{
+    const unsigned number = Db().errorNumber(connection);
+    std::wstring text = ServerError(number, Db().error(connection));
+    if (!IsUnansweredError(number))
+        return Fail(std::move(text));
+    // The library has closed it: a later statement would only find it gone.
+    connection_.reset();
+    return FailUnanswered(std::move(text));
 }
 
 int CMySqlDataSQL::RequireConnection()
@@ -319,7 +337,7 @@ int CMySqlDataSQL::Await(const std::function<int()>& start, const std::function<
         return 1;
     // Cut: nothing more can run on the connection.
     connection_.reset();
-    return Fail(kCancelledText);
+    return FailUnanswered(kCancelledText);
 }
 
 int CMySqlDataSQL::Query(const std::string& statement, ResultPtr& result)
@@ -332,7 +350,7 @@ int CMySqlDataSQL::Query(const std::string& statement, ResultPtr& result)
                [&](int ready) { return Db().realQueryCont(&failed, connection, ready); }))
         return 0;
     if (failed)
-        return FailFromServer(connection);
+        return FailStatement(connection);
     MYSQL_RES* stored = nullptr;
     const int awaited = Await([&] { return Db().storeResultStart(&stored, connection); },
                               [&](int ready) { return Db().storeResultCont(&stored, connection, ready); });

@@ -33,6 +33,11 @@ public:
 
     // The name in back-quotes, inner back-quotes doubled.
     static std::string QuoteIdentifier(const std::string& name);
+    // Whether the client library's error number for a failed statement
+    // means no answer came: the connection lost while waiting (a read
+    // time-out reports the same) or found gone on sending. A server's
+    // refusal, or a connection never made, is an answer.
+    static bool IsUnansweredError(unsigned errorNumber);
 
 protected:
     std::string QuoteName(const std::string& name) const override;
@@ -70,6 +75,9 @@ private:
     int OpenSession(MYSQL* connection, const Opening& opening);
     // The server's text of the last failure on the connection.
     int FailFromServer(MYSQL* connection);
+    // As FailFromServer, for a statement: one that got no answer is marked
+    // so, and its connection dropped.
+    int FailStatement(MYSQL* connection);
     int RequireConnection();
     // Drives one non-blocking call of the library on the connection to its
     // end; a raised cancel flag cuts the connection, drops it and fails.

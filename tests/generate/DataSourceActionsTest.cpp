@@ -389,20 +389,25 @@ TEST_F(DataSourceActionsTest, ALogThatCannotBeWrittenTakesBackANewSourceAndLeave
     }
 }
 
-TEST_F(DataSourceActionsTest, AStatementGivenUpInFlightEndsAsTheServerShowsItEndedOrSaysWhichTableToCheck)
+// A statement cut off before its answer (given up by the user, or its
+// connection lost) may have run: the server decides.
+TEST_F(DataSourceActionsTest, AStatementCutInFlightEndsAsTheServerShowsItEndedOrSaysWhichTableToCheck)
 {
     using Act = std::function<DataSourceResult(World&)>;
+    using Hold = tavrotest::StallingDatabaseRelay::Hold;
     const Act create = CreateNews;
     const Act addColumn = AddSummaryColumn;
     const Act remove = DeleteNews;
     const char* const none = "";
     const char* const addSummary = "ALTER TABLE news ADD COLUMN summary VARCHAR(200)";
     const std::wstring unknown = L"操作已取消，但无法确认数据库是否已经执行；请检查数据库中的数据表“news”。";
+    const std::wstring lostUnknown = L"与数据库的连接中断，无法确认数据库是否已经执行；请检查数据库中的数据表“news”。";
+    const std::wstring lost = L"MySQL 错误 2013：Lost connection to server during query";
     struct Case {
         const char* what;
         bool withNews;
         Act act;
-        const char* held;   // the statement the relay holds until 取消
+        const char* held;   // the statement the relay holds (until 取消 when swallowed)
         const char* aside;  // what the server runs meanwhile
         bool serverGone;    // the check after 取消 finds no server
         DataSourceOutcome outcome;
@@ -410,6 +415,7 @@ TEST_F(DataSourceActionsTest, AStatementGivenUpInFlightEndsAsTheServerShowsItEnd
         std::string server;             // the news columns afterwards
         std::string listed;             // the project's news columns afterwards
         const wchar_t* logged;          // what the log gained, null for nothing
+        Hold hold = Hold::kSwallow;     // a swallowed statement is given up; the others lose their connection
     };
     const std::string news = "hits,id,title";
     const std::string changed = "hits,id,summary,title";
@@ -436,6 +442,27 @@ TEST_F(DataSourceActionsTest, AStatementGivenUpInFlightEndsAsTheServerShowsItEnd
          unknown, news, changed, nullptr},
         {"create: no server to ask", false, create, "CREATE TABLE", none, true, DataSourceOutcome::OutcomeUnknown,
          unknown, "", news, nullptr},
+        // The connection reset after the server ran the statement, before its answer.
+        {"drop: lost after the server ran it", true, remove, "DROP TABLE", none, false, DataSourceOutcome::Done,
+         L"删除数据源成功！", "", "", L"DROP TABLE `news`", Hold::kResetAnswered},
+        {"change: lost after the server ran it", true, addColumn, "ALTER TABLE", none, false, DataSourceOutcome::Done,
+         L"", changed, changed, L"ALTER TABLE `news`", Hold::kResetAnswered},
+        {"create: lost after the server ran it", false, create, "CREATE TABLE", none, false, DataSourceOutcome::Done,
+         L"", news, news, L"CREATE TABLE `news`", Hold::kResetAnswered},
+        // The connection closed before the server had the statement.
+        {"drop: lost before the server had it", true, remove, "DROP TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, lost, news, news, nullptr, Hold::kDropUnsent},
+        {"change: lost before the server had it", true, addColumn, "ALTER TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, lost, news, news, nullptr, Hold::kDropUnsent},
+        {"create: lost before the server had it", false, create, "CREATE TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, lost, "", "", nullptr, Hold::kDropUnsent},
+        // Lost, and no server to ask: the project is left as the statement would leave it.
+        {"drop: lost, no server to ask", true, remove, "DROP TABLE", none, true, DataSourceOutcome::OutcomeUnknown,
+         lostUnknown, "", "", nullptr, Hold::kResetAnswered},
+        {"change: lost, no server to ask", true, addColumn, "ALTER TABLE", none, true,
+         DataSourceOutcome::OutcomeUnknown, lostUnknown, news, changed, nullptr, Hold::kDropUnsent},
+        {"create: lost, no server to ask", false, create, "CREATE TABLE", none, true,
+         DataSourceOutcome::OutcomeUnknown, lostUnknown, "", news, nullptr, Hold::kDropUnsent},
     };
     const std::wstring address = server_->Server();
     const int port = std::stoi(os::ToUtf8(address.substr(address.rfind(L':') + 1)));
@@ -448,13 +475,15 @@ TEST_F(DataSourceActionsTest, AStatementGivenUpInFlightEndsAsTheServerShowsItEnd
         if (c.serverGone)
             world.Project().connection.server = L"127.0.0.1:1";
         const World::State before = world.Snapshot();
-        relay.HoldStatement(c.held);
+        relay.HoldStatement(c.held, c.hold);
         DataSourceResult result;
         {
-            CancelWhenHeld user(relay, [&] {
-                if (*c.aside)
-                    world.Execute(c.aside);
-            });
+            std::optional<CancelWhenHeld> user;
+            if (c.hold == Hold::kSwallow)
+                user.emplace(relay, [&] {
+                    if (*c.aside)
+                        world.Execute(c.aside);
+                });
             result = c.act(world);
         }
         EXPECT_EQ(relay.Held(), 1);

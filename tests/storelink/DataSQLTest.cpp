@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "storelink/CMySqlDataSQL.h"
 #include "storelink/CSqlServerDataSQL.h"
 #include "support/MariaDbServer.h"
+#include "support/StallingDatabaseRelay.h"
 #include "support/TempDir.h"
 
 namespace data_sql_test {
@@ -222,6 +224,75 @@ TEST_F(MySqlDataSQLTest, TheServerGetsNoLocalFile)
     const std::wstring file = os::FromUtf8((dir / "secret.txt").string());
     EXPECT_EQ(sql->ExecSQL(L"LOAD DATA LOCAL INFILE '" + file + L"' INTO TABLE `f`"), 0);
     EXPECT_EQ(Query("SELECT COUNT(*) FROM `f`"), "0");
+}
+
+// A statement that got no answer may have run, unlike one the server
+// refused or one never sent: the caller must ask the server which.
+TEST_F(MySqlDataSQLTest, AStatementWithoutItsAnswerIsToldFromARefusal)
+{
+    using Hold = tavrotest::StallingDatabaseRelay::Hold;
+    const std::wstring address = server_->Server();
+    const int port = std::stoi(os::ToUtf8(address.substr(address.rfind(L':') + 1)));
+    const std::optional<std::string> maybe;  // the server may or may not have run it
+    struct Case {
+        const char* what;
+        std::optional<Hold> hold;  // of the CREATE TABLE, at the relay
+        bool existing;             // the table is on the server already
+        bool cancel;               // the cancel flag is up when the statement goes
+        bool unanswered;
+        std::optional<std::string> tables;  // the tables afterwards
+    };
+    const Case cases[] = {
+        {"refused by the server", std::nullopt, true, false, false, "1"},
+        {"lost before the server had it", Hold::kDropUnsent, false, false, true, "0"},
+        {"lost after the server ran it", Hold::kResetAnswered, false, false, true, "1"},
+        {"given up", std::nullopt, false, true, true, maybe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database_ = server_->NewDatabase();
+        if (c.existing)
+            server_->Execute(database_, "CREATE TABLE `t` (`v` INT)");
+        tavrotest::StallingDatabaseRelay relay(port);
+        if (c.hold)
+            relay.HoldStatement("CREATE TABLE", *c.hold);
+        const std::atomic<bool> cancel{c.cancel};
+        SQLPtr sql = MakeSQL(SQLType::MySql);
+        ASSERT_EQ(sql->Connection(L"127.0.0.1:" + std::to_wstring(relay.Port()), database_, server_->User(),
+                                  server_->Password(), 1),
+                  1);
+        sql->SetCancelFlag(&cancel);
+        EXPECT_EQ(sql->ExecSQL(L"CREATE TABLE `t` (`v` INT)"), 0);
+        EXPECT_NE(sql->GetErrorMsg(L""), L"");
+        EXPECT_EQ(sql->StatementUnanswered(), c.unanswered) << os::ToUtf8(sql->GetErrorMsg(L""));
+        if (c.tables)
+            EXPECT_EQ(Query("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"),
+                      *c.tables);
+        // A connection left without an answer is not used again: the next
+        // statement is never sent, so it is not unanswered.
+        sql->SetCancelFlag(nullptr);
+        EXPECT_EQ(sql->ExecSQL(L"DO 1"), c.unanswered ? 0 : 1);
+        EXPECT_FALSE(sql->StatementUnanswered()) << os::ToUtf8(sql->GetErrorMsg(L""));
+    }
+}
+
+// The client library reports a read time-out as a lost connection, so the
+// 30 s wait is told by its number as the others are.
+TEST(DataSQLTest, ClientErrorsWithoutAnAnswerAreToldFromTheServersAnswers)
+{
+    const struct {
+        unsigned number;
+        bool unanswered;
+    } cases[] = {
+        {2013, true},   // lost during the statement, or past the read time-out
+        {2006, true},   // found gone when the statement was sent
+        {1050, false},  // the server refused it: the table exists
+        {1064, false},  // the server refused it: bad syntax
+        {2003, false},  // no connection made: nothing was sent
+        {2002, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMySqlDataSQL::IsUnansweredError(c.number), c.unanswered) << c.number;
 }
 
 TEST(DataSQLTest, QuoteIdentifierDoublesInnerBackQuotes)
