@@ -3,7 +3,8 @@
 // and answers clicks, 取消 ends the wait within a second, and a server that
 // dribbles its greeting is given up within the limit with a clear message.
 // A real server behind a relay that stalls part-way shows the same for the
-// waits after connecting and for the user actions outside the settings.
+// waits after connecting and for the user actions outside the settings, and
+// a connection it breaks mid-statement ends as the server shows.
 #include "support/DesignerOnX.h"
 #include "support/MariaDbServer.h"
 #include "support/PackageFixtures.h"
@@ -442,6 +443,59 @@ TEST_F(DatabaseWaitTest, AServerStalledAfterConnectingIsCutByCancelInEveryWait)
     EXPECT_EQ(server->QueryValue(os::FromUtf8(database), "SELECT COUNT(*) FROM information_schema.tables WHERE "
                                                          "table_schema = DATABASE() AND table_name = 'articles'"),
               "1");
+}
+
+// A new source's table whose connection is lost before the answer may have
+// been made all the same: the server is asked. Not made, the user is told
+// the connection broke and the form stays to try again; made, the source is
+// made as if the answer had come.
+TEST_F(DatabaseWaitTest, ANewSourceWhoseConnectionIsLostEndsAsTheServerShowsIt)
+{
+    using Hold = tavrotest::StallingDatabaseRelay::Hold;
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
+    const std::wstring database = server->NewDatabase();
+    const std::string address = os::ToUtf8(server->Server());
+    tavrotest::StallingDatabaseRelay relay(std::stoi(address.substr(address.rfind(':') + 1)));
+    Start();
+    OpenDatabaseSettings();
+    PointAt(relay.Port());
+    Retype("用户名(P)：", os::ToUtf8(server->User()));
+    Retype("密码(P)：", os::ToUtf8(server->Password()));
+    const std::optional<UiNode> list =
+        WaitForSteady([](const UiMap& map) { return FieldFor(map, "3、在服务器上选择或新建数据库(S)："); });
+    ASSERT_TRUE(list) << MapText();
+    Click(*list);
+    ASSERT_TRUE(ClickText(os::ToUtf8(database))) << MapText();
+    ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
+    const std::string title = "shop[" + (sites_.Path() / "shop").string() + "] - " + tavrotest::DesignerProcess::kTitle;
+    ASSERT_TRUE(WaitForWindow(title, kStartLimit)) << MapText();
+    ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogLoading"); })) << MapText();
+    const auto made = [&] {
+        return server->QueryValue(database, "SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                            "table_schema = DATABASE() AND table_name = 'articles'");
+    };
+
+    relay.HoldStatement("CREATE TABLE `articles`", Hold::kDropUnsent);
+    NewDataSource("articles", "title");
+    ConfirmIn("新建数据源", "确定要新建数据源？");
+    EXPECT_TRUE(WaitForMap([](const UiMap& map) { return AlertStarts(map, "MySQL 错误 2013"); }, kWaitBound))
+        << MapText();
+    Screenshot("lost-before-the-server");
+    Key("Return");
+    EXPECT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CUIAlert"); })) << MapText();
+    EXPECT_TRUE(Map().FindWindow("新建数据源")) << MapText();
+    EXPECT_EQ(made(), "0");
+
+    relay.HoldStatement("CREATE TABLE `articles`", Hold::kResetAnswered);
+    ConfirmIn("新建数据源", "确定要新建数据源？");
+    EXPECT_TRUE(WaitForGone("新建数据源", kWaitBound)) << MapText();
+    EXPECT_FALSE(Map().FindClass("CUIAlert")) << MapText();
+    EXPECT_TRUE(WaitForNode([](const UiNode& node) { return node.item && node.text.rfind("articles", 0) == 0; }))
+        << MapText();
+    Screenshot("lost-after-the-server");
+    EXPECT_EQ(made(), "1");
+    EXPECT_EQ(relay.Held(), 2);
 }
 
 }
