@@ -108,10 +108,10 @@ public:
 
     // The last error text, else the fallback.
     std::wstring GetErrorMsg(const std::wstring& fallback) const;
-    // Whether the last failure left a statement without its answer: it went
-    // to the server, and the wait was given up, ran past the read time-out
-    // or lost the connection. The statement may have run all the same;
-    // only the server can tell.
+    // Whether the last failure left a statement without its answer: it was
+    // sent, or may have been, and the wait was given up, ran past the read
+    // time-out or lost the connection. The statement may have run all the
+    // same; only the server can tell.
     bool StatementUnanswered() const { return unanswered_; }
 
 protected:
