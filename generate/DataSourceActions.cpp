@@ -1,6 +1,7 @@
 #include "generate/DataSourceActions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwctype>
 #include <functional>
 #include <optional>
@@ -97,15 +98,17 @@ bool Has(const Columns& columns, const std::wstring& name)
 }
 
 // The table's columns on a fresh connection of the project, under the
-// connection's limit and behind the wait; none when that fails.
-std::optional<Columns> ColumnsNow(const DataSourceTarget& target, const std::wstring& table)
+// connection's limit and behind the wait, once the session that was sent
+// the statement runs it no more: a statement still running could end after
+// the look. None when any step fails.
+std::optional<Columns> ColumnsNow(const DataSourceTarget& target, const std::wstring& table, std::uint64_t session)
 {
     CDataSQL& database = *target.database;
     const CDBConnectInfo& link = target.project.connection;
     Columns columns;
     const bool read = dbwait::RunOn(database, [&] {
         return database.Connection(link.server, link.databaseName, link.user, link.password, 1)
-            && database.GetTableColumns(table, columns);
+            && database.StopSessionStatement(session) && database.GetTableColumns(table, columns);
     });
     return read ? std::optional<Columns>(std::move(columns)) : std::nullopt;
 }
@@ -119,8 +122,8 @@ struct Aftermath {
 
 // A refused statement did nothing; one without an answer (given up, timed
 // out, its connection lost) may have run all the same, which only the
-// server can tell. The reports are taken before asking it, which reconnects
-// the database object.
+// server can tell. The reports and the statement's session are taken
+// before asking it, which reconnects the database object.
 Aftermath AfterFailure(const DataSourceTarget& target, const std::wstring& table, const Judge& judge)
 {
     const CDataSQL& database = *target.database;
@@ -128,7 +131,7 @@ Aftermath AfterFailure(const DataSourceTarget& target, const std::wstring& table
     if (!database.StatementUnanswered())
         return {Seen::NotRan, refused};
     const DataSourceResult unknown = Unknown(database, table);
-    const std::optional<Columns> columns = ColumnsNow(target, table);
+    const std::optional<Columns> columns = ColumnsNow(target, table, database.UnansweredSession());
     const Seen seen = columns ? judge(*columns) : Seen::Unknown;
     return {seen, seen == Seen::Unknown ? unknown : refused};
 }

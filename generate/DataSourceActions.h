@@ -15,10 +15,11 @@
 // statement goes out with the log's next write. The statements run behind
 // the wait (dynamic/DatabaseWait.h). A statement that got no answer (the
 // user gave it up, it ran past the read time-out or the connection was
-// lost) may have run on the server all the same, so the server is asked on
-// a fresh connection: what it shows decides between the statement's success
-// and a refusal (with nothing to tell when the user gave it up). When it
-// cannot be asked the project is left as the statement would leave it, the
+// lost) may have run on the server all the same, or still be running, so
+// the server is asked on a fresh connection once it has stopped the
+// statement's session: what it shows decides between the statement's
+// success and a refusal (with nothing to tell when the user gave it up).
+// When it cannot be asked, or the session cannot be stopped, the project is left as the statement would leave it, the
 // log is not written, and the user is told what happened and which table to
 // check.
 #include <string>

@@ -96,6 +96,13 @@ void StallingDatabaseRelay::HoldStatement(const std::string& start, Hold hold)
     hold_ = hold;
 }
 
+void StallingDatabaseRelay::GoneAfterHeld(bool gone)
+{
+    goneAfterHeld_ = gone;
+    if (!gone)
+        gone_ = false;
+}
+
 bool StallingDatabaseRelay::IsHeld(const std::string& payload)
 {
     const std::lock_guard<std::mutex> guard(lock_);
@@ -135,6 +142,11 @@ void StallingDatabaseRelay::Accept()
     if (client < 0)
         return;
     ++accepted_;
+    if (gone_) {
+        ResetOnClose(client);
+        close(client);
+        return;
+    }
     if (holdNew_) {
         links_.push_back({client, -1, true, {}});
         return;
@@ -186,6 +198,8 @@ void StallingDatabaseRelay::TakeHeld(Link& link, std::size_t packetSize)
         const std::lock_guard<std::mutex> guard(lock_);
         hold = hold_;
     }
+    if (goneAfterHeld_)
+        gone_ = true;
     switch (hold) {
     case Hold::kSwallow:
         link.held = true;
@@ -197,6 +211,17 @@ void StallingDatabaseRelay::TakeHeld(Link& link, std::size_t packetSize)
         SendAll(link.server, link.fromClient.data(), packetSize);
         link.fromClient.erase(0, packetSize);
         link.resetOnAnswer = true;
+        break;
+    case Hold::kSwallowAnswer:
+        SendAll(link.server, link.fromClient.data(), packetSize);
+        link.held = true;
+        break;
+    case Hold::kResetSent:
+        SendAll(link.server, link.fromClient.data(), packetSize);
+        link.held = true;
+        ResetOnClose(link.client);
+        close(link.client);
+        link.client = -1;
         break;
     }
 }

@@ -4,7 +4,8 @@
 // statement beginning with the held text is swallowed, and nothing more
 // passes on that connection either way, so the client waits on a server
 // that took its statement and never answers (other holds lose the
-// connection before or after the server runs it); held new connections are
+// connection before or after the server runs it, or leave the server
+// running it while the client waits or is cut); held new connections are
 // accepted and never relayed, a silent server. Serves until the object
 // goes; its loop wakes every few milliseconds.
 #include <atomic>
@@ -28,6 +29,10 @@ public:
         kDropUnsent,     // the connection closed before the server sees it
         kResetAnswered,  // the server runs it; its answer is dropped and
                          // the client's connection reset instead
+        // Passed on, then nothing more passes either way, so the server
+        // never sees its client leave:
+        kSwallowAnswer,  // the client waits on
+        kResetSent,      // the client's connection reset at once
     };
 
     int Port() const { return port_; }
@@ -36,6 +41,9 @@ public:
     void HoldStatement(const std::string& start);
     void HoldStatement(const std::string& start, Hold hold);
     void HoldNewConnections(bool hold) { holdNew_ = hold; }
+    // With gone, from the next held statement on the server seems gone: new
+    // connections are closed as soon as accepted. false brings it back.
+    void GoneAfterHeld(bool gone);
     // Statements held so far.
     int Held() const { return held_.load(); }
     // Connections accepted so far.
@@ -71,6 +79,8 @@ private:
     std::string heldStart_;
     Hold hold_ = Hold::kSwallow;
     std::atomic<bool> holdNew_{false};
+    std::atomic<bool> goneAfterHeld_{false};
+    std::atomic<bool> gone_{false};
     std::atomic<int> held_{0};
     std::atomic<int> accepted_{0};
     std::atomic<bool> stop_{false};
