@@ -117,6 +117,21 @@ public:
         return joined;
     }
     std::string ProjectFile() const { return tavrotest::ReadFileBytes(dir_ / "site.tpro"); }
+
+    // A session of its own holding the news table, as a long job would: a
+    // statement on the table waits until the handle goes.
+    SqlHandle LockNews()
+    {
+        SqlHandle lock = NewProjectKindSql(kProjectPhp);
+        EXPECT_TRUE(lock->Connection(server_.Server(), database_, server_.User(), server_.Password(), 1));
+        EXPECT_TRUE(lock->ExecSQL(L"LOCK TABLES news WRITE")) << os::ToUtf8(lock->GetErrorMsg(L""));
+        return lock;
+    }
+    // Until the server shows a statement waiting for a held table.
+    void AwaitTableWait() { AwaitCount("STATE = 'Waiting for table metadata lock'", false); }
+    // Until no other session runs a statement on the database, so the
+    // server shows where it ends.
+    void AwaitServerIdle() { AwaitCount("DB = DATABASE() AND COMMAND = 'Query' AND ID <> CONNECTION_ID()", true); }
     CProjectModel::TableMap ReadBack() const
     {
         CProjectModel readBack;
@@ -136,6 +151,19 @@ public:
     State Snapshot() { return {ServerColumns(), project_->GetTables(), ProjectFile(), log_.GetStatements()}; }
 
 private:
+    void AwaitCount(const std::string& sessions, bool none)
+    {
+        const std::string query = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE " + sessions;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((server_.QueryValue(database_, query) == "0") != none) {
+            if (std::chrono::steady_clock::now() > limit) {
+                ADD_FAILURE() << "the server never showed " << (none ? "none" : "one") << " of " << sessions;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
     tavrotest::MariaDbServer& server_;
     std::wstring database_;
     tavrotest::TempDir dir_;
@@ -416,6 +444,8 @@ TEST_F(DataSourceActionsTest, AStatementCutInFlightEndsAsTheServerShowsItEndedOr
         std::string listed;             // the project's news columns afterwards
         const wchar_t* logged;          // what the log gained, null for nothing
         Hold hold = Hold::kSwallow;     // a swallowed statement is given up; the others lose their connection
+        bool locked = false;            // another session holds the table until the action ends
+        bool stranger = false;          // the check connects as a user who cannot stop the statement
     };
     const std::string news = "hits,id,title";
     const std::string changed = "hits,id,summary,title";
@@ -463,7 +493,22 @@ TEST_F(DataSourceActionsTest, AStatementCutInFlightEndsAsTheServerShowsItEndedOr
          DataSourceOutcome::OutcomeUnknown, lostUnknown, news, changed, nullptr, Hold::kDropUnsent},
         {"create: lost, no server to ask", false, create, "CREATE TABLE", none, true,
          DataSourceOutcome::OutcomeUnknown, lostUnknown, "", news, nullptr, Hold::kDropUnsent},
+        // Still running on the server when cut (waiting for the held table):
+        // stopped before the server is asked, so it does not end later.
+        {"change: still running when given up", true, addColumn, "ALTER TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, L"", news, news, nullptr, Hold::kSwallowAnswer, true},
+        {"drop: still running when given up", true, remove, "DROP TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, L"", news, news, nullptr, Hold::kSwallowAnswer, true},
+        {"change: still running when lost", true, addColumn, "ALTER TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, lost, news, news, nullptr, Hold::kResetSent, true},
+        {"drop: still running when lost", true, remove, "DROP TABLE", none, false, DataSourceOutcome::DatabaseRefused,
+         lost, news, news, nullptr, Hold::kResetSent, true},
+        // It cannot be stopped, and runs on once the table is free.
+        {"change: still running and not to be stopped", true, addColumn, "ALTER TABLE", none, false,
+         DataSourceOutcome::OutcomeUnknown, unknown, changed, changed, nullptr, Hold::kSwallowAnswer, true, true},
     };
+    server_->Execute(L"", "CREATE USER IF NOT EXISTS 'stranger'@'127.0.0.1' IDENTIFIED BY 'stranger-pass'");
+    server_->Execute(L"", "GRANT SELECT ON *.* TO 'stranger'@'127.0.0.1'");
     const std::wstring address = server_->Server();
     const int port = std::stoi(os::ToUtf8(address.substr(address.rfind(L':') + 1)));
     for (const Case& c : cases) {
@@ -474,18 +519,25 @@ TEST_F(DataSourceActionsTest, AStatementCutInFlightEndsAsTheServerShowsItEndedOr
             ASSERT_EQ(CreateDataSource(world.Target(), NewsForm()).outcome, DataSourceOutcome::Done);
         if (c.serverGone)
             world.Project().connection.server = L"127.0.0.1:1";
+        if (c.stranger)
+            world.Project().connection = {server_->Server(), L"stranger", L"stranger-pass",
+                                          world.Project().connection.databaseName};
         const World::State before = world.Snapshot();
         relay.HoldStatement(c.held, c.hold);
         DataSourceResult result;
         {
+            SqlHandle lock = c.locked ? world.LockNews() : SqlHandle(nullptr, &CDataSQL::DeleteSQL);
             std::optional<CancelWhenHeld> user;
-            if (c.hold == Hold::kSwallow)
+            if (c.hold == Hold::kSwallow || c.hold == Hold::kSwallowAnswer)
                 user.emplace(relay, [&] {
+                    if (c.locked)
+                        world.AwaitTableWait();
                     if (*c.aside)
                         world.Execute(c.aside);
                 });
             result = c.act(world);
         }
+        world.AwaitServerIdle();
         EXPECT_EQ(relay.Held(), 1);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.message, c.message);
