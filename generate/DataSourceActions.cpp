@@ -1,6 +1,7 @@
 #include "generate/DataSourceActions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwctype>
 #include <functional>
 #include <optional>
@@ -25,6 +26,8 @@ const wchar_t kDeleted[] = L"删除数据源成功！";
 const wchar_t kNotCreatedText[] = L"无法写入数据库版本脚本，数据源没有创建！";
 const wchar_t kNotLoggedText[] = L"数据库已经修改，但无法写入数据库版本脚本；下次修改数据库时将一并写入！";
 constexpr wchar_t kUnknownText[] = L"操作已取消，但无法确认数据库是否已经执行；请检查数据库中的数据表“{}”。";
+constexpr wchar_t kUnknownAfterLossText[] =
+    L"与数据库的连接中断，无法确认数据库是否已经执行；请检查数据库中的数据表“{}”。";
 
 using Record = std::optional<CDataTableInfo>;
 
@@ -70,9 +73,11 @@ DataSourceResult Refused(const CDataSQL& database)
     return {DataSourceOutcome::DatabaseRefused, GaveUp(database) ? std::wstring() : database.GetErrorMsg(L"")};
 }
 
-DataSourceResult Unknown(const std::wstring& table)
+// Says whether the user gave the statement up or the connection failed.
+DataSourceResult Unknown(const CDataSQL& database, const std::wstring& table)
 {
-    return {DataSourceOutcome::OutcomeUnknown, fmt::format(kUnknownText, table)};
+    return {DataSourceOutcome::OutcomeUnknown, GaveUp(database) ? fmt::format(kUnknownText, table)
+                                                                : fmt::format(kUnknownAfterLossText, table)};
 }
 
 // What the server shows of a statement that failed.
@@ -93,27 +98,42 @@ bool Has(const Columns& columns, const std::wstring& name)
 }
 
 // The table's columns on a fresh connection of the project, under the
-// connection's limit and behind the wait; none when that fails.
-std::optional<Columns> ColumnsNow(const DataSourceTarget& target, const std::wstring& table)
+// connection's limit and behind the wait, once the session that was sent
+// the statement runs it no more: a statement still running could end after
+// the look. None when any step fails.
+std::optional<Columns> ColumnsNow(const DataSourceTarget& target, const std::wstring& table, std::uint64_t session)
 {
     CDataSQL& database = *target.database;
     const CDBConnectInfo& link = target.project.connection;
     Columns columns;
     const bool read = dbwait::RunOn(database, [&] {
         return database.Connection(link.server, link.databaseName, link.user, link.password, 1)
-            && database.GetTableColumns(table, columns);
+            && database.StopSessionStatement(session) && database.GetTableColumns(table, columns);
     });
     return read ? std::optional<Columns>(std::move(columns)) : std::nullopt;
 }
 
-// A refused statement did nothing; one the user cut off in flight may have
-// run all the same, which only the server can tell.
-Seen AfterFailure(const DataSourceTarget& target, const std::wstring& table, const Judge& judge)
+// What the server shows of a failed statement, and what to tell the user
+// when it did not run or cannot be asked.
+struct Aftermath {
+    Seen seen;
+    DataSourceResult result;
+};
+
+// A refused statement did nothing; one without an answer (given up, timed
+// out, its connection lost) may have run all the same, which only the
+// server can tell. The reports and the statement's session are taken
+// before asking it, which reconnects the database object.
+Aftermath AfterFailure(const DataSourceTarget& target, const std::wstring& table, const Judge& judge)
 {
-    if (!GaveUp(*target.database))
-        return Seen::NotRan;
-    const std::optional<Columns> columns = ColumnsNow(target, table);
-    return columns ? judge(*columns) : Seen::Unknown;
+    const CDataSQL& database = *target.database;
+    const DataSourceResult refused = Refused(database);
+    if (!database.StatementUnanswered())
+        return {Seen::NotRan, refused};
+    const DataSourceResult unknown = Unknown(database, table);
+    const std::optional<Columns> columns = ColumnsNow(target, table, database.UnansweredSession());
+    const Seen seen = columns ? judge(*columns) : Seen::Unknown;
+    return {seen, seen == Seen::Unknown ? unknown : refused};
 }
 
 Seen CreatedAs(const std::vector<SQLTableField>& fields, const Columns& columns)
@@ -214,14 +234,13 @@ DataSourceResult CreateDataSource(const DataSourceTarget& target, const DataSour
     std::wstring sql;
     CDataSQL& database = *target.database;
     if (!dbwait::RunOn(database, [&] { return database.CreateTable(form.name, columns, sql); })) {
-        const DataSourceResult refused = Refused(database);
-        const Seen seen =
+        const Aftermath after =
             AfterFailure(target, form.name, [&](const Columns& now) { return CreatedAs(columns, now); });
-        if (seen == Seen::NotRan)
-            return refused;
-        if (seen == Seen::Unknown) {
+        if (after.seen == Seen::NotRan)
+            return after.result;
+        if (after.seen == Seen::Unknown) {
             WriteWith(target.project, form.name, std::move(record));
-            return Unknown(form.name);
+            return after.result;
         }
     }
     if (!WriteWith(target.project, form.name, std::move(record))) {
@@ -253,14 +272,12 @@ DataSourceResult ChangeDataSource(const DataSourceTarget& target, const DataSour
     std::wstring sql;
     CDataSQL& database = *target.database;
     if (!dbwait::RunOn(database, [&] { return database.ChangeTableField(form.name, changes, sql); })) {
-        const DataSourceResult refused = Refused(database);
-        const Seen seen = AfterFailure(target, form.name, [&](const Columns& now) { return Changed(changes, now); });
-        if (seen == Seen::Unknown)
-            return Unknown(form.name);
-        if (seen == Seen::NotRan) {
+        const Aftermath after =
+            AfterFailure(target, form.name, [&](const Columns& now) { return Changed(changes, now); });
+        if (after.seen == Seen::NotRan)
             WriteWith(target.project, form.name, before);
-            return refused;
-        }
+        if (after.seen != Seen::Ran)
+            return after.result;
     }
     return Logged(target, sql, {});
 }
@@ -277,14 +294,11 @@ DataSourceResult DeleteDataSource(const DataSourceTarget& target, const std::wst
     std::wstring sql;
     CDataSQL& database = *target.database;
     if (!dbwait::RunOn(database, [&] { return database.DeleteTable(name, sql); })) {
-        const DataSourceResult refused = Refused(database);
-        const Seen seen = AfterFailure(target, name, Dropped);
-        if (seen == Seen::Unknown)
-            return Unknown(name);
-        if (seen == Seen::NotRan) {
+        const Aftermath after = AfterFailure(target, name, Dropped);
+        if (after.seen == Seen::NotRan)
             WriteWith(target.project, name, before);
-            return refused;
-        }
+        if (after.seen != Seen::Ran)
+            return after.result;
     }
     return Logged(target, sql, {DataSourceOutcome::Done, kDeleted});
 }

@@ -13,12 +13,15 @@
 // dropped again (the log keeps both statements for its next write); a
 // change or a delete, which the database cannot take back, stands, and its
 // statement goes out with the log's next write. The statements run behind
-// the wait (dynamic/DatabaseWait.h). A statement the user gave up may have
-// run on the server all the same, so the server is asked on a fresh
-// connection: what it shows decides between the statement's success and a
-// refusal with nothing to tell. When it cannot be asked the project is left
-// as the statement would leave it, the log is not written, and the user is
-// told which table to check.
+// the wait (dynamic/DatabaseWait.h). A statement that got no answer (the
+// user gave it up, it ran past the read time-out or the connection was
+// lost) may have run on the server all the same, or still be running, so
+// the server is asked on a fresh connection once it has stopped the
+// statement's session: what it shows decides between the statement's
+// success and a refusal (with nothing to tell when the user gave it up).
+// When it cannot be asked, or the session cannot be stopped, the project is left as the statement would leave it, the
+// log is not written, and the user is told what happened and which table to
+// check.
 #include <string>
 #include <vector>
 
@@ -37,7 +40,7 @@ enum class DataSourceOutcome {
     DatabaseRefused,  // the database refused the statement
     ProjectNotSaved,  // the project file could not be written
     LogNotWritten,    // the SQL log could not be written (see above for what stands)
-    OutcomeUnknown,   // a statement given up whose effect could not be checked
+    OutcomeUnknown,   // a statement without an answer whose effect could not be checked
 };
 
 // message: what to show the user, empty for nothing (a failed project write

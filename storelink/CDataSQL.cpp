@@ -105,6 +105,16 @@ std::wstring CDataSQL::GetErrorMsg(const std::wstring& fallback) const
 int CDataSQL::Fail(std::wstring text)
 {
     error_ = std::move(text);
+    unanswered_ = false;
+    unansweredSession_ = 0;
+    return 0;
+}
+
+int CDataSQL::FailUnanswered(std::wstring text, std::uint64_t session)
+{
+    Fail(std::move(text));
+    unanswered_ = true;
+    unansweredSession_ = session;
     return 0;
 }
 

@@ -108,16 +108,40 @@ public:
 
     // The last error text, else the fallback.
     std::wstring GetErrorMsg(const std::wstring& fallback) const;
+    // Whether the last failure left a statement without its answer: it was
+    // sent, or may have been, and the wait was given up, ran past the read
+    // time-out or lost the connection. The statement may have run all the
+    // same; only the server can tell.
+    bool StatementUnanswered() const { return unanswered_; }
+    // The server's number of the session that was sent the unanswered
+    // statement, taken when it was sent; 0 when none is known.
+    std::uint64_t UnansweredSession() const { return unansweredSession_; }
+    // Whether a live connection is held: none before Connection succeeds,
+    // and none once a wait was cut or the connection lost.
+    virtual bool IsConnected() const = 0;
+    // On this connection, stops the statement the other session is running
+    // (the session of an unanswered statement) and waits, within the read
+    // time-out, until that session runs none; non-zero once it runs none or
+    // has ended. A failure, the cancel flag included, leaves the statement
+    // possibly still running.
+    virtual int StopSessionStatement(std::uint64_t session) = 0;
 
 protected:
     CDataSQL() = default;
     CDataSQL(const CDataSQL&) = delete;
     CDataSQL& operator=(const CDataSQL&) = delete;
 
-    void ClearError() { error_.clear(); }
+    void ClearError()
+    {
+        error_.clear();
+        unanswered_ = false;
+        unansweredSession_ = 0;
+    }
     const std::atomic<bool>* CancelFlag() const { return cancel_; }
     // Always 0, the failure result of the operations.
     int Fail(std::wstring text);
+    // As Fail, for a statement sent on the session that got no answer.
+    int FailUnanswered(std::wstring text, std::uint64_t session);
 
     // The dialect. Names given to the hooks are already checked.
     virtual std::string QuoteName(const std::string& name) const = 0;
@@ -166,5 +190,7 @@ private:
     static void FreeRows(SQLRows* rows);
 
     std::wstring error_;
+    bool unanswered_ = false;
+    std::uint64_t unansweredSession_ = 0;
     const std::atomic<bool>* cancel_ = nullptr;
 };

@@ -8,6 +8,10 @@
 #include <optional>
 #include <map>
 #include <set>
+#include <thread>
+
+#include <errmsg.h>
+#include <mysqld_error.h>
 
 #include "platform/os/CodePage.h"
 #include "storelink/MariaDbDeadline.h"
@@ -19,6 +23,8 @@ namespace {
 constexpr const wchar_t* kNotConnected = L"未连接到数据库";
 constexpr const wchar_t* kBadServer = L"数据库服务器地址无效：";
 constexpr const wchar_t* kNoClientLibrary = L"无法加载 MySQL 客户端库 ";
+constexpr const wchar_t* kNoSession = L"不知道执行该语句的数据库会话";
+constexpr const wchar_t* kStillRunning = L"数据库在限定时间内没有停止被中断的语句";
 
 // The library once connected: nothing below runs before Connection has
 // found it loaded.
@@ -301,9 +307,25 @@ std::string CMySqlDataSQL::QuoteIdentifier(const std::string& name)
     return quoted + "`";
 }
 
+bool CMySqlDataSQL::IsUnansweredError(unsigned errorNumber)
+{
+    return errorNumber == CR_SERVER_LOST || errorNumber == CR_SERVER_GONE_ERROR;
+}
+
 int CMySqlDataSQL::FailFromServer(MYSQL* connection)
 {
     return Fail(ServerError(Db().errorNumber(connection), Db().error(connection)));
+}
+
+int CMySqlDataSQL::FailStatement(MYSQL* connection, std::uint64_t session)
+{
+    const unsigned number = Db().errorNumber(connection);
+    std::wstring text = ServerError(number, Db().error(connection));
+    if (!IsUnansweredError(number))
+        return Fail(std::move(text));
+    // The library has closed it: a later statement would only find it gone.
+    connection_.reset();
+    return FailUnanswered(std::move(text), session);
 }
 
 int CMySqlDataSQL::RequireConnection()
@@ -311,7 +333,8 @@ int CMySqlDataSQL::RequireConnection()
     return connection_ ? 1 : Fail(kNotConnected);
 }
 
-int CMySqlDataSQL::Await(const std::function<int()>& start, const std::function<int(int)>& resume)
+int CMySqlDataSQL::Await(const std::function<int()>& start, const std::function<int(int)>& resume,
+                         std::uint64_t session)
 {
     MYSQL* connection = connection_.get();
     const MariaDbDeadline waits(connection, MariaDbDeadline::kNoDeadline, CancelFlag());
@@ -319,7 +342,14 @@ int CMySqlDataSQL::Await(const std::function<int()>& start, const std::function<
         return 1;
     // Cut: nothing more can run on the connection.
     connection_.reset();
-    return Fail(kCancelledText);
+    return FailUnanswered(kCancelledText, session);
+}
+
+int CMySqlDataSQL::Send(const std::string& statement, std::uint64_t session, int& failed)
+{
+    MYSQL* connection = connection_.get();
+    return Await([&] { return Db().realQueryStart(&failed, connection, statement.data(), statement.size()); },
+                 [&](int ready) { return Db().realQueryCont(&failed, connection, ready); }, session);
 }
 
 int CMySqlDataSQL::Query(const std::string& statement, ResultPtr& result)
@@ -327,15 +357,17 @@ int CMySqlDataSQL::Query(const std::string& statement, ResultPtr& result)
     if (!RequireConnection())
         return 0;
     MYSQL* connection = connection_.get();
+    // Taken before sending: a statement left without its answer is stopped
+    // on the server through its session.
+    const std::uint64_t session = Db().threadId(connection);
     int failed = 0;
-    if (!Await([&] { return Db().realQueryStart(&failed, connection, statement.data(), statement.size()); },
-               [&](int ready) { return Db().realQueryCont(&failed, connection, ready); }))
+    if (!Send(statement, session, failed))
         return 0;
     if (failed)
-        return FailFromServer(connection);
+        return FailStatement(connection, session);
     MYSQL_RES* stored = nullptr;
     const int awaited = Await([&] { return Db().storeResultStart(&stored, connection); },
-                              [&](int ready) { return Db().storeResultCont(&stored, connection, ready); });
+                              [&](int ready) { return Db().storeResultCont(&stored, connection, ready); }, session);
     result.reset(stored);
     if (!awaited)
         return 0;
@@ -348,6 +380,59 @@ int CMySqlDataSQL::Run(const std::string& statement)
 {
     ResultPtr ignored;
     return Query(statement, ignored);
+}
+
+int CMySqlDataSQL::StopSessionStatement(std::uint64_t session)
+{
+    ClearError();
+    if (!RequireConnection())
+        return 0;
+    if (session == 0)
+        return Fail(kNoSession);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kReadWriteTimeoutSeconds);
+    // Killed again on every look: a statement the server had not begun at
+    // the first kill would run on.
+    for (;;) {
+        const std::optional<bool> running = KillQuery(session) ? IsRunning(session) : std::nullopt;
+        if (!running)
+            return 0;
+        if (!*running)
+            return 1;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Fail(kStillRunning);
+        if (CancelFlag() && CancelFlag()->load())
+            return Fail(kCancelledText);
+        std::this_thread::sleep_for(kStopPollInterval);
+    }
+}
+
+// The session is the library's number, so the statement holds no text from
+// outside.
+int CMySqlDataSQL::KillQuery(std::uint64_t session)
+{
+    MYSQL* connection = connection_.get();
+    const std::uint64_t own = Db().threadId(connection);
+    int failed = 0;
+    if (!Send("KILL QUERY " + std::to_string(session), own, failed))
+        return 0;
+    // A session that has ended runs nothing.
+    if (failed && Db().errorNumber(connection) != ER_NO_SUCH_THREAD)
+        return FailStatement(connection, own);
+    return 1;
+}
+
+// A killed statement ends at the server's next look at the flag, and one
+// that is finishing may still complete: only the process list tells. An
+// idle session shows "Sleep", or "Killed" without a statement while the
+// kill waits for one.
+std::optional<bool> CMySqlDataSQL::IsRunning(std::uint64_t session)
+{
+    const std::unique_ptr<SQLRows> rows(
+        QueryRows("SELECT ID FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(session) +
+                  " AND COMMAND <> 'Sleep' AND NOT (COMMAND = 'Killed' AND INFO IS NULL)"));
+    if (!rows)
+        return std::nullopt;
+    return !rows->empty();
 }
 
 std::string CMySqlDataSQL::QuoteName(const std::string& name) const

@@ -2,8 +2,11 @@
 // The MySQL/MariaDB dialect through the MariaDB client library. The server
 // is named by the project file, so the connection refuses the server's
 // requests for local files, and no error text carries the password.
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "storelink/CDataSQL.h"
@@ -20,6 +23,8 @@ public:
     // One wait for the server once connected; a raised cancel flag ends
     // the wait within a moment, and the connection with it.
     static constexpr unsigned kReadWriteTimeoutSeconds = 30;
+    // How often a wait for another session to stop its statement looks.
+    static constexpr std::chrono::milliseconds kStopPollInterval{100};
 
     // What a connection that ran past its limit reports.
     static std::wstring TimedOutText();
@@ -30,9 +35,18 @@ public:
                    const std::wstring& password, int databaseRequired) override;
     int UpdateVersion(std::int64_t stamp) override;
     int ExecSQL(const std::wstring& script) override;
+    bool IsConnected() const override { return connection_ != nullptr; }
+    // KILL QUERY on the session and a look at the server's process list,
+    // for that session only, until it runs nothing.
+    int StopSessionStatement(std::uint64_t session) override;
 
     // The name in back-quotes, inner back-quotes doubled.
     static std::string QuoteIdentifier(const std::string& name);
+    // Whether the client library's error number for a failed statement
+    // means no answer came: the connection lost while waiting (a read
+    // time-out reports the same) or found gone on sending. A server's
+    // refusal, or a connection never made, is an answer.
+    static bool IsUnansweredError(unsigned errorNumber);
 
 protected:
     std::string QuoteName(const std::string& name) const override;
@@ -70,10 +84,20 @@ private:
     int OpenSession(MYSQL* connection, const Opening& opening);
     // The server's text of the last failure on the connection.
     int FailFromServer(MYSQL* connection);
+    // As FailFromServer, for a statement sent on the session: one that got
+    // no answer is marked so, and its connection dropped.
+    int FailStatement(MYSQL* connection, std::uint64_t session);
     int RequireConnection();
-    // Drives one non-blocking call of the library on the connection to its
-    // end; a raised cancel flag cuts the connection, drops it and fails.
-    int Await(const std::function<int()>& start, const std::function<int(int)>& resume);
+    // Drives one non-blocking call of the library on the connection of the
+    // session to its end; a raised cancel flag cuts the connection, drops
+    // it and fails.
+    int Await(const std::function<int()>& start, const std::function<int(int)>& resume, std::uint64_t session);
+    // Sends the statement and waits for the server's first answer; failed
+    // is set when the server refused it. 0 when the wait was cut.
+    int Send(const std::string& statement, std::uint64_t session, int& failed);
+    int KillQuery(std::uint64_t session);
+    // Whether the session runs a statement; none when the look fails.
+    std::optional<bool> IsRunning(std::uint64_t session);
     // Runs the statement; result holds its rows, all stored, if it has any.
     int Query(const std::string& statement, ResultPtr& result);
     int Run(const std::string& statement);

@@ -28,6 +28,11 @@ int CSqlServerDataSQL::ExecSQL(const std::wstring& script)
     return Fail(kUnreachable);
 }
 
+int CSqlServerDataSQL::StopSessionStatement(std::uint64_t session)
+{
+    return Fail(kUnreachable);
+}
+
 std::string CSqlServerDataSQL::QuoteText(const std::string& text) const
 {
     std::string quoted = "N'";

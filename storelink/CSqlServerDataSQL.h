@@ -12,6 +12,8 @@ public:
                    const std::wstring& password, int databaseRequired) override;
     int UpdateVersion(std::int64_t stamp) override;
     int ExecSQL(const std::wstring& script) override;
+    bool IsConnected() const override { return false; }
+    int StopSessionStatement(std::uint64_t session) override;
 
 protected:
     std::string QuoteName(const std::string& name) const override { return "[" + name + "]"; }

@@ -16,7 +16,8 @@ bool BindQueries(os::SharedLibrary& library, MariaDbLibrary& db)
 {
     return library.Bind(db.query, "mysql_query") && library.Bind(db.freeResult, "mysql_free_result") && library.Bind(db.fieldCount, "mysql_field_count") &&
            library.Bind(db.numFields, "mysql_num_fields") && library.Bind(db.fetchFields, "mysql_fetch_fields") &&
-           library.Bind(db.fetchRow, "mysql_fetch_row") && library.Bind(db.fetchLengths, "mysql_fetch_lengths");
+           library.Bind(db.fetchRow, "mysql_fetch_row") && library.Bind(db.fetchLengths, "mysql_fetch_lengths") &&
+           library.Bind(db.threadId, "mysql_thread_id");
 }
 
 bool BindNonBlocking(os::SharedLibrary& library, MariaDbLibrary& db)

@@ -20,6 +20,9 @@ struct MariaDbLibrary {
     decltype(&mysql_fetch_fields) fetchFields = nullptr;
     decltype(&mysql_fetch_row) fetchRow = nullptr;
     decltype(&mysql_fetch_lengths) fetchLengths = nullptr;
+    // The server's number of the connection's session, which another
+    // session names to stop what it runs.
+    decltype(&mysql_thread_id) threadId = nullptr;
     // The non-blocking forms that let a connection or a statement be given
     // up at a deadline or on the user's word, and the cut that makes every
     // later read and write of a connection fail at once.

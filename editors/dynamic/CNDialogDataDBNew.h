@@ -61,7 +61,8 @@ private:
     void SaveExisting(CProjectModel& project, const DataSourceForm& form);
     // Connecting given up by the user: told, and no action runs.
     bool IsCancelled(const SqlHandle& database);
-    // Ends the dialog when the action was done; tells its message otherwise.
+    // Ends the dialog when the action stands in the project (done, or its
+    // end unknown), telling its message; tells it and stays otherwise.
     void Finish(const DataSourceResult& result, const std::wstring& name);
 
     std::wstring key_;

@@ -72,7 +72,6 @@ constexpr int kFixedWidth = 590;
 CNDialogDataDBSetting::CNDialogDataDBSetting(CDataSourceBinding* target)
     : target_(target), sql_(OpenProjectDatabaseWaiting())
 {
-    connectionCut_ = WasCut();
     SetTitle(kTitle);
     if (target_) {
         working_ = *target_;
@@ -274,7 +273,6 @@ void CNDialogDataDBSetting::OnOK()
     if (AppServices().ShowAlert(kSaveQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
         return;
     const BindingCommitResult result = CommitBinding(sql_.get(), working_, names, *target_);
-    connectionCut_ = WasCut();
     if (result.outcome != BindingCommitOutcome::Stored) {
         if (!result.message.empty())
             AppServices().ShowAlert(result.message, os::kPromptOk);
@@ -283,18 +281,12 @@ void CNDialogDataDBSetting::OnOK()
     CUIDialogShadow::OnOK();
 }
 
-bool CNDialogDataDBSetting::WasCut() const
-{
-    return sql_ && sql_->GetErrorMsg(L"") == CDataSQL::kCancelledText;
-}
-
 bool CNDialogDataDBSetting::EnsureConnection()
 {
-    if (!connectionCut_)
+    if (sql_ && sql_->IsConnected())
         return true;
     sql_ = OpenProjectDatabaseWaiting();
-    connectionCut_ = WasCut();
-    return !connectionCut_;
+    return !sql_ || sql_->GetErrorMsg(L"") != CDataSQL::kCancelledText;
 }
 
 bool CNDialogDataDBSetting::IsBindingUnchanged(const std::wstring& preview) const
@@ -401,7 +393,6 @@ void CNDialogDataDBSetting::DeleteSource()
         return;
     const DataSourceResult result =
         DeleteDataSource({*project, sql_.get(), SiteServices().GetVersionLog()}, menuItem_->id);
-    connectionCut_ = WasCut();
     // A delete the log missed stands on the database, and one whose end is
     // unknown has left the project: the source goes.
     if (result.outcome == DataSourceOutcome::Done || result.outcome == DataSourceOutcome::LogNotWritten

@@ -79,10 +79,9 @@ private:
     void OpenOrderDialog();
     void OpenAdvancedDialog();
     void OpenAdminShowFields();
-    // Whether the last wait on sql_ was given up by the user.
-    bool WasCut() const;
-    // Connects again when the user cut the connection; false when the user
-    // gives this wait up too.
+    // Connects again when sql_ holds no live connection (a wait given up, a
+    // statement that lost its answer, a connection that failed); false when
+    // the user gives this wait up too.
     bool EnsureConnection();
 
     CDataSourceBinding* target_;
@@ -91,8 +90,6 @@ private:
     std::set<std::wstring> openingFields_;
     std::map<std::wstring, CDataFieldInfo> shownFields_;
     SqlHandle sql_;
-    // The user gave a wait on sql_ up, which cut the connection.
-    bool connectionCut_ = false;
     int browseOnly_ = 0;
     MListItem* menuItem_ = nullptr;
     // The item whose fields the grid shows, or null.

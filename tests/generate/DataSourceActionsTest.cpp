@@ -117,6 +117,21 @@ public:
         return joined;
     }
     std::string ProjectFile() const { return tavrotest::ReadFileBytes(dir_ / "site.tpro"); }
+
+    // A session of its own holding the news table, as a long job would: a
+    // statement on the table waits until the handle goes.
+    SqlHandle LockNews()
+    {
+        SqlHandle lock = NewProjectKindSql(kProjectPhp);
+        EXPECT_TRUE(lock->Connection(server_.Server(), database_, server_.User(), server_.Password(), 1));
+        EXPECT_TRUE(lock->ExecSQL(L"LOCK TABLES news WRITE")) << os::ToUtf8(lock->GetErrorMsg(L""));
+        return lock;
+    }
+    // Until the server shows a statement waiting for a held table.
+    void AwaitTableWait() { AwaitCount("STATE = 'Waiting for table metadata lock'", false); }
+    // Until no other session runs a statement on the database, so the
+    // server shows where it ends.
+    void AwaitServerIdle() { AwaitCount("DB = DATABASE() AND COMMAND = 'Query' AND ID <> CONNECTION_ID()", true); }
     CProjectModel::TableMap ReadBack() const
     {
         CProjectModel readBack;
@@ -136,6 +151,19 @@ public:
     State Snapshot() { return {ServerColumns(), project_->GetTables(), ProjectFile(), log_.GetStatements()}; }
 
 private:
+    void AwaitCount(const std::string& sessions, bool none)
+    {
+        const std::string query = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE " + sessions;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((server_.QueryValue(database_, query) == "0") != none) {
+            if (std::chrono::steady_clock::now() > limit) {
+                ADD_FAILURE() << "the server never showed " << (none ? "none" : "one") << " of " << sessions;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
     tavrotest::MariaDbServer& server_;
     std::wstring database_;
     tavrotest::TempDir dir_;
@@ -389,20 +417,25 @@ TEST_F(DataSourceActionsTest, ALogThatCannotBeWrittenTakesBackANewSourceAndLeave
     }
 }
 
-TEST_F(DataSourceActionsTest, AStatementGivenUpInFlightEndsAsTheServerShowsItEndedOrSaysWhichTableToCheck)
+// A statement cut off before its answer (given up by the user, or its
+// connection lost) may have run: the server decides.
+TEST_F(DataSourceActionsTest, AStatementCutInFlightEndsAsTheServerShowsItEndedOrSaysWhichTableToCheck)
 {
     using Act = std::function<DataSourceResult(World&)>;
+    using Hold = tavrotest::StallingDatabaseRelay::Hold;
     const Act create = CreateNews;
     const Act addColumn = AddSummaryColumn;
     const Act remove = DeleteNews;
     const char* const none = "";
     const char* const addSummary = "ALTER TABLE news ADD COLUMN summary VARCHAR(200)";
     const std::wstring unknown = L"操作已取消，但无法确认数据库是否已经执行；请检查数据库中的数据表“news”。";
+    const std::wstring lostUnknown = L"与数据库的连接中断，无法确认数据库是否已经执行；请检查数据库中的数据表“news”。";
+    const std::wstring lost = L"MySQL 错误 2013：Lost connection to server during query";
     struct Case {
         const char* what;
         bool withNews;
         Act act;
-        const char* held;   // the statement the relay holds until 取消
+        const char* held;   // the statement the relay holds (until 取消 when swallowed)
         const char* aside;  // what the server runs meanwhile
         bool serverGone;    // the check after 取消 finds no server
         DataSourceOutcome outcome;
@@ -410,6 +443,9 @@ TEST_F(DataSourceActionsTest, AStatementGivenUpInFlightEndsAsTheServerShowsItEnd
         std::string server;             // the news columns afterwards
         std::string listed;             // the project's news columns afterwards
         const wchar_t* logged;          // what the log gained, null for nothing
+        Hold hold = Hold::kSwallow;     // a swallowed statement is given up; the others lose their connection
+        bool locked = false;            // another session holds the table until the action ends
+        bool stranger = false;          // the check connects as a user who cannot stop the statement
     };
     const std::string news = "hits,id,title";
     const std::string changed = "hits,id,summary,title";
@@ -436,7 +472,43 @@ TEST_F(DataSourceActionsTest, AStatementGivenUpInFlightEndsAsTheServerShowsItEnd
          unknown, news, changed, nullptr},
         {"create: no server to ask", false, create, "CREATE TABLE", none, true, DataSourceOutcome::OutcomeUnknown,
          unknown, "", news, nullptr},
+        // The connection reset after the server ran the statement, before its answer.
+        {"drop: lost after the server ran it", true, remove, "DROP TABLE", none, false, DataSourceOutcome::Done,
+         L"删除数据源成功！", "", "", L"DROP TABLE `news`", Hold::kResetAnswered},
+        {"change: lost after the server ran it", true, addColumn, "ALTER TABLE", none, false, DataSourceOutcome::Done,
+         L"", changed, changed, L"ALTER TABLE `news`", Hold::kResetAnswered},
+        {"create: lost after the server ran it", false, create, "CREATE TABLE", none, false, DataSourceOutcome::Done,
+         L"", news, news, L"CREATE TABLE `news`", Hold::kResetAnswered},
+        // The connection closed before the server had the statement.
+        {"drop: lost before the server had it", true, remove, "DROP TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, lost, news, news, nullptr, Hold::kDropUnsent},
+        {"change: lost before the server had it", true, addColumn, "ALTER TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, lost, news, news, nullptr, Hold::kDropUnsent},
+        {"create: lost before the server had it", false, create, "CREATE TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, lost, "", "", nullptr, Hold::kDropUnsent},
+        // Lost, and no server to ask: the project is left as the statement would leave it.
+        {"drop: lost, no server to ask", true, remove, "DROP TABLE", none, true, DataSourceOutcome::OutcomeUnknown,
+         lostUnknown, "", "", nullptr, Hold::kResetAnswered},
+        {"change: lost, no server to ask", true, addColumn, "ALTER TABLE", none, true,
+         DataSourceOutcome::OutcomeUnknown, lostUnknown, news, changed, nullptr, Hold::kDropUnsent},
+        {"create: lost, no server to ask", false, create, "CREATE TABLE", none, true,
+         DataSourceOutcome::OutcomeUnknown, lostUnknown, "", news, nullptr, Hold::kDropUnsent},
+        // Still running on the server when cut (waiting for the held table):
+        // stopped before the server is asked, so it does not end later.
+        {"change: still running when given up", true, addColumn, "ALTER TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, L"", news, news, nullptr, Hold::kSwallowAnswer, true},
+        {"drop: still running when given up", true, remove, "DROP TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, L"", news, news, nullptr, Hold::kSwallowAnswer, true},
+        {"change: still running when lost", true, addColumn, "ALTER TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, lost, news, news, nullptr, Hold::kResetSent, true},
+        {"drop: still running when lost", true, remove, "DROP TABLE", none, false, DataSourceOutcome::DatabaseRefused,
+         lost, news, news, nullptr, Hold::kResetSent, true},
+        // It cannot be stopped, and runs on once the table is free.
+        {"change: still running and not to be stopped", true, addColumn, "ALTER TABLE", none, false,
+         DataSourceOutcome::OutcomeUnknown, unknown, changed, changed, nullptr, Hold::kSwallowAnswer, true, true},
     };
+    server_->Execute(L"", "CREATE USER IF NOT EXISTS 'stranger'@'127.0.0.1' IDENTIFIED BY 'stranger-pass'");
+    server_->Execute(L"", "GRANT SELECT ON *.* TO 'stranger'@'127.0.0.1'");
     const std::wstring address = server_->Server();
     const int port = std::stoi(os::ToUtf8(address.substr(address.rfind(L':') + 1)));
     for (const Case& c : cases) {
@@ -447,16 +519,25 @@ TEST_F(DataSourceActionsTest, AStatementGivenUpInFlightEndsAsTheServerShowsItEnd
             ASSERT_EQ(CreateDataSource(world.Target(), NewsForm()).outcome, DataSourceOutcome::Done);
         if (c.serverGone)
             world.Project().connection.server = L"127.0.0.1:1";
+        if (c.stranger)
+            world.Project().connection = {server_->Server(), L"stranger", L"stranger-pass",
+                                          world.Project().connection.databaseName};
         const World::State before = world.Snapshot();
-        relay.HoldStatement(c.held);
+        relay.HoldStatement(c.held, c.hold);
         DataSourceResult result;
         {
-            CancelWhenHeld user(relay, [&] {
-                if (*c.aside)
-                    world.Execute(c.aside);
-            });
+            SqlHandle lock = c.locked ? world.LockNews() : SqlHandle(nullptr, &CDataSQL::DeleteSQL);
+            std::optional<CancelWhenHeld> user;
+            if (c.hold == Hold::kSwallow || c.hold == Hold::kSwallowAnswer)
+                user.emplace(relay, [&] {
+                    if (c.locked)
+                        world.AwaitTableWait();
+                    if (*c.aside)
+                        world.Execute(c.aside);
+                });
             result = c.act(world);
         }
+        world.AwaitServerIdle();
         EXPECT_EQ(relay.Held(), 1);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.message, c.message);

@@ -3,7 +3,8 @@
 // and answers clicks, 取消 ends the wait within a second, and a server that
 // dribbles its greeting is given up within the limit with a clear message.
 // A real server behind a relay that stalls part-way shows the same for the
-// waits after connecting and for the user actions outside the settings.
+// waits after connecting and for the user actions outside the settings, and
+// a connection it breaks mid-statement ends as the server shows.
 #include "support/DesignerOnX.h"
 #include "support/MariaDbServer.h"
 #include "support/PackageFixtures.h"
@@ -180,6 +181,12 @@ protected:
     {
         ASSERT_TRUE(OpenMenu({"项目(P)", "数据源列表(T)"})) << MapText();
         ASSERT_TRUE(WaitForWindow("数据源列表")) << MapText();
+        NewDataSourceInList(name, column);
+    }
+
+    // As NewDataSource, in the 数据源列表 open already.
+    void NewDataSourceInList(const std::string& name, const std::string& column)
+    {
         ClickIn("数据源列表", "新建(N)");
         ASSERT_TRUE(WaitForWindow("新建数据源")) << MapText();
         RetypeIn("新建数据源", "名称：", name);
@@ -192,6 +199,40 @@ protected:
         RetypeIn("数据源字段", "名称：", column);
         ClickIn("数据源字段", "确定");
         ASSERT_TRUE(WaitForGone("数据源字段")) << MapText();
+    }
+
+    // A new PHP project whose database is reached through the relay.
+    void MakeProjectThrough(const tavrotest::MariaDbServer& server, const std::wstring& database, int relayPort)
+    {
+        OpenDatabaseSettings();
+        PointAt(relayPort);
+        Retype("用户名(P)：", os::ToUtf8(server.User()));
+        Retype("密码(P)：", os::ToUtf8(server.Password()));
+        const std::optional<UiNode> list =
+            WaitForSteady([](const UiMap& map) { return FieldFor(map, "3、在服务器上选择或新建数据库(S)："); });
+        ASSERT_TRUE(list) << MapText();
+        Click(*list);
+        ASSERT_TRUE(ClickText(os::ToUtf8(database))) << MapText();
+        ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
+        const std::string title =
+            "shop[" + (sites_.Path() / "shop").string() + "] - " + tavrotest::DesignerProcess::kTitle;
+        ASSERT_TRUE(WaitForWindow(title, kStartLimit)) << MapText();
+        ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogLoading"); })) << MapText();
+    }
+
+    // The 数据源列表 item of the source: its first line starts with the name.
+    std::optional<UiNode> SourceItem(const std::string& name)
+    {
+        return WaitForNode([&](const UiNode& node) { return node.item && node.text.rfind(name + "(", 0) == 0; });
+    }
+
+    // The alert starting so shows, and Return closes it.
+    void AnswerAlert(const std::string& start, const std::string& picture)
+    {
+        EXPECT_TRUE(WaitForMap([&](const UiMap& map) { return AlertStarts(map, start); }, kWaitBound)) << MapText();
+        Screenshot(picture);
+        Key("Return");
+        EXPECT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CUIAlert"); })) << MapText();
     }
 
     // The window's 确定, then yes to its question.
@@ -442,6 +483,111 @@ TEST_F(DatabaseWaitTest, AServerStalledAfterConnectingIsCutByCancelInEveryWait)
     EXPECT_EQ(server->QueryValue(os::FromUtf8(database), "SELECT COUNT(*) FROM information_schema.tables WHERE "
                                                          "table_schema = DATABASE() AND table_name = 'articles'"),
               "1");
+}
+
+// A new source's table whose connection is lost before the answer may have
+// been made all the same: the server is asked. Not made, the user is told
+// the connection broke and the form stays to try again; made, the source is
+// made as if the answer had come.
+TEST_F(DatabaseWaitTest, ANewSourceWhoseConnectionIsLostEndsAsTheServerShowsIt)
+{
+    using Hold = tavrotest::StallingDatabaseRelay::Hold;
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
+    const std::wstring database = server->NewDatabase();
+    const std::string address = os::ToUtf8(server->Server());
+    tavrotest::StallingDatabaseRelay relay(std::stoi(address.substr(address.rfind(':') + 1)));
+    Start();
+    MakeProjectThrough(*server, database, relay.Port());
+    const auto made = [&] {
+        return server->QueryValue(database, "SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                            "table_schema = DATABASE() AND table_name = 'articles'");
+    };
+
+    relay.HoldStatement("CREATE TABLE `articles`", Hold::kDropUnsent);
+    NewDataSource("articles", "title");
+    ConfirmIn("新建数据源", "确定要新建数据源？");
+    EXPECT_TRUE(WaitForMap([](const UiMap& map) { return AlertStarts(map, "MySQL 错误 2013"); }, kWaitBound))
+        << MapText();
+    Screenshot("lost-before-the-server");
+    Key("Return");
+    EXPECT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CUIAlert"); })) << MapText();
+    EXPECT_TRUE(Map().FindWindow("新建数据源")) << MapText();
+    EXPECT_EQ(made(), "0");
+
+    relay.HoldStatement("CREATE TABLE `articles`", Hold::kResetAnswered);
+    ConfirmIn("新建数据源", "确定要新建数据源？");
+    EXPECT_TRUE(WaitForGone("新建数据源", kWaitBound)) << MapText();
+    EXPECT_FALSE(Map().FindClass("CUIAlert")) << MapText();
+    EXPECT_TRUE(WaitForNode([](const UiNode& node) { return node.item && node.text.rfind("articles", 0) == 0; }))
+        << MapText();
+    Screenshot("lost-after-the-server");
+    EXPECT_EQ(made(), "1");
+    EXPECT_EQ(relay.Held(), 2);
+}
+
+// A statement that lost its answer where no server is left to ask: the
+// project holds what the statement would have made. 新建数据源 then closes
+// with the source listed, as after a 取消 whose end is unknown, and
+// 数据源列表, whose own connection went with the statement, connects again
+// for its next action instead of failing until it is reopened.
+TEST_F(DatabaseWaitTest, AStatementThatLostItsAnswerLeavesTheSourceDialogsReadyForTheNextAction)
+{
+    using Hold = tavrotest::StallingDatabaseRelay::Hold;
+    tavrotest::MariaDbServer* server = nullptr;
+    SITE_REQUIRE_MARIADB(server);
+    const std::wstring database = server->NewDatabase();
+    const std::string address = os::ToUtf8(server->Server());
+    tavrotest::StallingDatabaseRelay relay(std::stoi(address.substr(address.rfind(':') + 1)));
+    Start();
+    MakeProjectThrough(*server, database, relay.Port());
+    const auto tables = [&] {
+        return server->QueryValue(database, "SELECT IFNULL(GROUP_CONCAT(table_name ORDER BY table_name), '') FROM "
+                                            "information_schema.tables WHERE table_schema = DATABASE() AND "
+                                            "table_name IN ('articles', 'notes')");
+    };
+    const auto deleteSource = [&](const std::string& name) {
+        const std::optional<UiNode> item = SourceItem(name);
+        ASSERT_TRUE(item) << MapText();
+        Click(*item, 3);
+        ASSERT_TRUE(ClickText("删除(D)")) << MapText();
+        ASSERT_TRUE(WaitForText("确定要删除数据源？")) << MapText();
+        Key("Return");
+    };
+
+    // Made on the server, the answer lost, and the server gone for the check.
+    relay.HoldStatement("CREATE TABLE `articles`", Hold::kResetAnswered);
+    relay.GoneAfterHeld(true);
+    NewDataSource("articles", "title");
+    ConfirmIn("新建数据源", "确定要新建数据源？");
+    AnswerAlert("与数据库的连接中断", "unknown-new-source");
+    EXPECT_TRUE(WaitForGone("新建数据源")) << MapText();
+    EXPECT_TRUE(SourceItem("articles")) << MapText();
+    EXPECT_EQ(tables(), "articles");
+
+    // The list's own connection loses a delete's answer the same way.
+    relay.GoneAfterHeld(false);
+    relay.HoldStatement("DROP TABLE `articles`", Hold::kResetAnswered);
+    relay.GoneAfterHeld(true);
+    deleteSource("articles");
+    AnswerAlert("与数据库的连接中断", "unknown-delete");
+    EXPECT_TRUE(WaitForMap([](const UiMap& map) {
+        return map.FindAll([](const UiNode& node) { return node.item && node.text.rfind("articles(", 0) == 0; })
+            .empty();
+    })) << MapText();
+    EXPECT_EQ(tables(), "");
+
+    // The server back, the list's next delete connects again and runs.
+    relay.GoneAfterHeld(false);
+    relay.HoldStatement("");
+    NewDataSourceInList("notes", "body");
+    ConfirmIn("新建数据源", "确定要新建数据源？");
+    EXPECT_TRUE(WaitForGone("新建数据源", kWaitBound)) << MapText();
+    ASSERT_EQ(tables(), "notes");
+    deleteSource("notes");
+    AnswerAlert("删除数据源成功！", "deleted-after-reconnecting");
+    EXPECT_EQ(tables(), "");
+    EXPECT_EQ(relay.Held(), 2);
 }
 
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "storelink/CMySqlDataSQL.h"
 #include "storelink/CSqlServerDataSQL.h"
 #include "support/MariaDbServer.h"
+#include "support/StallingDatabaseRelay.h"
 #include "support/TempDir.h"
 
 namespace data_sql_test {
@@ -222,6 +225,138 @@ TEST_F(MySqlDataSQLTest, TheServerGetsNoLocalFile)
     const std::wstring file = os::FromUtf8((dir / "secret.txt").string());
     EXPECT_EQ(sql->ExecSQL(L"LOAD DATA LOCAL INFILE '" + file + L"' INTO TABLE `f`"), 0);
     EXPECT_EQ(Query("SELECT COUNT(*) FROM `f`"), "0");
+}
+
+// A statement that got no answer may have run, unlike one the server
+// refused or one never sent: the caller must ask the server which.
+TEST_F(MySqlDataSQLTest, AStatementWithoutItsAnswerIsToldFromARefusal)
+{
+    using Hold = tavrotest::StallingDatabaseRelay::Hold;
+    const std::wstring address = server_->Server();
+    const int port = std::stoi(os::ToUtf8(address.substr(address.rfind(L':') + 1)));
+    const std::optional<std::string> maybe;  // the server may or may not have run it
+    struct Case {
+        const char* what;
+        std::optional<Hold> hold;  // of the CREATE TABLE, at the relay
+        bool existing;             // the table is on the server already
+        bool cancel;               // the cancel flag is up when the statement goes
+        bool unanswered;
+        std::optional<std::string> tables;  // the tables afterwards
+    };
+    const Case cases[] = {
+        {"refused by the server", std::nullopt, true, false, false, "1"},
+        {"lost before the server had it", Hold::kDropUnsent, false, false, true, "0"},
+        {"lost after the server ran it", Hold::kResetAnswered, false, false, true, "1"},
+        {"given up", std::nullopt, false, true, true, maybe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database_ = server_->NewDatabase();
+        if (c.existing)
+            server_->Execute(database_, "CREATE TABLE `t` (`v` INT)");
+        tavrotest::StallingDatabaseRelay relay(port);
+        if (c.hold)
+            relay.HoldStatement("CREATE TABLE", *c.hold);
+        const std::atomic<bool> cancel{c.cancel};
+        SQLPtr sql = MakeSQL(SQLType::MySql);
+        ASSERT_EQ(sql->Connection(L"127.0.0.1:" + std::to_wstring(relay.Port()), database_, server_->User(),
+                                  server_->Password(), 1),
+                  1);
+        sql->SetCancelFlag(&cancel);
+        EXPECT_EQ(sql->ExecSQL(L"CREATE TABLE `t` (`v` INT)"), 0);
+        EXPECT_NE(sql->GetErrorMsg(L""), L"");
+        EXPECT_EQ(sql->StatementUnanswered(), c.unanswered) << os::ToUtf8(sql->GetErrorMsg(L""));
+        if (c.tables)
+            EXPECT_EQ(Query("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"),
+                      *c.tables);
+        // A connection left without an answer is not used again: the next
+        // statement is never sent, so it is not unanswered.
+        sql->SetCancelFlag(nullptr);
+        EXPECT_EQ(sql->ExecSQL(L"DO 1"), c.unanswered ? 0 : 1);
+        EXPECT_FALSE(sql->StatementUnanswered()) << os::ToUtf8(sql->GetErrorMsg(L""));
+    }
+}
+
+// A statement whose answer was lost may still be running on the server: it
+// is stopped through its session, on a fresh connection, before anyone
+// looks at what it did. A session that cannot be stopped says so.
+TEST_F(MySqlDataSQLTest, AStatementLeftRunningIsStoppedThroughItsSession)
+{
+    using Hold = tavrotest::StallingDatabaseRelay::Hold;
+    using Clock = std::chrono::steady_clock;
+    const std::wstring address = server_->Server();
+    const int port = std::stoi(os::ToUtf8(address.substr(address.rfind(L':') + 1)));
+    const std::wstring stranger = L"stranger";
+    const std::wstring strangerPassword = L"stranger-pass";
+    server_->Execute(L"", "CREATE USER IF NOT EXISTS 'stranger'@'127.0.0.1' IDENTIFIED BY 'stranger-pass'");
+    server_->Execute(L"", "GRANT SELECT ON *.* TO 'stranger'@'127.0.0.1'");
+    struct Case {
+        const char* what;
+        Hold hold;               // of the statement, at the relay
+        bool cancel;             // the cancel flag is up when it goes
+        bool byStranger;         // the stop comes from a user who does not own the session
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"given up while the server runs it", Hold::kSwallowAnswer, true, false, true},
+        {"lost while the server runs it", Hold::kResetSent, false, false, true},
+        {"given up before the server had it", Hold::kSwallow, true, false, true},
+        {"lost before the server had it: the session ended", Hold::kDropUnsent, false, false, true},
+        {"not the stopper's session", Hold::kSwallowAnswer, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database_ = server_->NewDatabase();
+        tavrotest::StallingDatabaseRelay relay(port);
+        relay.HoldStatement("SELECT SLEEP", c.hold);
+        const std::atomic<bool> cancel{c.cancel};
+        SQLPtr sql = MakeSQL(SQLType::MySql);
+        ASSERT_EQ(sql->Connection(L"127.0.0.1:" + std::to_wstring(relay.Port()), database_, server_->User(),
+                                  server_->Password(), 1),
+                  1);
+        sql->SetCancelFlag(&cancel);
+        EXPECT_EQ(sql->ExecSQL(L"SELECT SLEEP(60)"), 0);
+        ASSERT_TRUE(sql->StatementUnanswered()) << os::ToUtf8(sql->GetErrorMsg(L""));
+        EXPECT_FALSE(sql->IsConnected());
+        const std::string session = std::to_string(sql->UnansweredSession());
+        const std::string running =
+            "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND ID = " + session;
+
+        SQLPtr stopper = MakeSQL(SQLType::MySql);
+        ASSERT_EQ(stopper->Connection(address, database_, c.byStranger ? stranger : server_->User(),
+                                      c.byStranger ? strangerPassword : server_->Password(), 1),
+                  1)
+            << os::ToUtf8(stopper->GetErrorMsg(L""));
+        const Clock::time_point asked = Clock::now();
+        EXPECT_EQ(stopper->StopSessionStatement(sql->UnansweredSession()), c.stopped ? 1 : 0);
+        EXPECT_EQ(stopper->GetErrorMsg(L"").empty(), c.stopped) << os::ToUtf8(stopper->GetErrorMsg(L""));
+        EXPECT_LT(Clock::now() - asked, std::chrono::seconds(5));
+        EXPECT_EQ(Query(running), c.stopped ? "0" : "1");
+        if (!c.stopped)
+            server_->Execute(L"", "KILL QUERY " + session);
+    }
+    SQLPtr sql = ConnectToNewDatabase();
+    EXPECT_EQ(sql->StopSessionStatement(0), 0);
+    EXPECT_NE(sql->GetErrorMsg(L""), L"");
+}
+
+// The client library reports a read time-out as a lost connection, so the
+// 30 s wait is told by its number as the others are.
+TEST(DataSQLTest, ClientErrorsWithoutAnAnswerAreToldFromTheServersAnswers)
+{
+    const struct {
+        unsigned number;
+        bool unanswered;
+    } cases[] = {
+        {2013, true},   // lost during the statement, or past the read time-out
+        {2006, true},   // found gone when the statement was sent
+        {1050, false},  // the server refused it: the table exists
+        {1064, false},  // the server refused it: bad syntax
+        {2003, false},  // no connection made: nothing was sent
+        {2002, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMySqlDataSQL::IsUnansweredError(c.number), c.unanswered) << c.number;
 }
 
 TEST(DataSQLTest, QuoteIdentifierDoublesInnerBackQuotes)

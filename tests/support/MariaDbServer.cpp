@@ -247,7 +247,7 @@ void MariaDbServer::Install(const std::filesystem::path& installDb)
         throw std::runtime_error("mariadb-install-db failed:\n" + LogTail(dir_ / "install.log"));
     WriteFileBytes(dir_ / "init.sql", std::string("CREATE USER '") + kUser + "'@'" + kHost + "' IDENTIFIED BY '" +
                                           password_ + "';\nGRANT ALL PRIVILEGES ON *.* TO '" + kUser + "'@'" +
-                                          kHost + "';\n");
+                                          kHost + "' WITH GRANT OPTION;\n");
 }
 
 bool MariaDbServer::Launch(const std::filesystem::path& mariadbd)

@@ -1,6 +1,7 @@
 #pragma once
 // A private MariaDB server for one test program: its own data folder, a
-// loopback port, and a user with a password made for the run. Started at
+// loopback port, and a user with a password made for the run, who may make
+// other users and grant them rights. Started at
 // first use, stopped when the program ends.
 #include <cstdlib>
 #include <filesystem>

@@ -46,6 +46,14 @@ int ConnectTo(int port)
     return -1;
 }
 
+// The close that follows sends a reset, as a peer that fails does, not an
+// orderly end.
+void ResetOnClose(int fd)
+{
+    const linger abort{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+}
+
 void SendAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -78,8 +86,21 @@ StallingDatabaseRelay::~StallingDatabaseRelay()
 
 void StallingDatabaseRelay::HoldStatement(const std::string& start)
 {
+    HoldStatement(start, Hold::kSwallow);
+}
+
+void StallingDatabaseRelay::HoldStatement(const std::string& start, Hold hold)
+{
     const std::lock_guard<std::mutex> guard(lock_);
     heldStart_ = start;
+    hold_ = hold;
+}
+
+void StallingDatabaseRelay::GoneAfterHeld(bool gone)
+{
+    goneAfterHeld_ = gone;
+    if (!gone)
+        gone_ = false;
 }
 
 bool StallingDatabaseRelay::IsHeld(const std::string& payload)
@@ -121,6 +142,11 @@ void StallingDatabaseRelay::Accept()
     if (client < 0)
         return;
     ++accepted_;
+    if (gone_) {
+        ResetOnClose(client);
+        close(client);
+        return;
+    }
     if (holdNew_) {
         links_.push_back({client, -1, true, {}});
         return;
@@ -135,12 +161,16 @@ bool StallingDatabaseRelay::Pass(Link& link, bool clientSide)
     if (got <= 0)
         return false;
     if (!clientSide) {
+        if (link.resetOnAnswer) {
+            ResetOnClose(link.client);
+            return false;
+        }
         SendAll(link.client, buffer, static_cast<std::size_t>(got));
         return true;
     }
     link.fromClient.append(buffer, static_cast<std::size_t>(got));
     PassClientPackets(link);
-    return true;
+    return !link.dropped;
 }
 
 void StallingDatabaseRelay::PassClientPackets(Link& link)
@@ -152,12 +182,47 @@ void StallingDatabaseRelay::PassClientPackets(Link& link)
             return;
         const std::string payload = link.fromClient.substr(kHeaderSize, length);
         if (header[3] == kCommandSequence && IsHeld(payload)) {
-            link.held = true;
             ++held_;
+            TakeHeld(link, kHeaderSize + length);
             return;
         }
         SendAll(link.server, link.fromClient.data(), kHeaderSize + length);
         link.fromClient.erase(0, kHeaderSize + length);
+    }
+}
+
+void StallingDatabaseRelay::TakeHeld(Link& link, std::size_t packetSize)
+{
+    Hold hold;
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        hold = hold_;
+    }
+    if (goneAfterHeld_)
+        gone_ = true;
+    switch (hold) {
+    case Hold::kSwallow:
+        link.held = true;
+        break;
+    case Hold::kDropUnsent:
+        link.dropped = true;
+        break;
+    case Hold::kResetAnswered:
+        SendAll(link.server, link.fromClient.data(), packetSize);
+        link.fromClient.erase(0, packetSize);
+        link.resetOnAnswer = true;
+        break;
+    case Hold::kSwallowAnswer:
+        SendAll(link.server, link.fromClient.data(), packetSize);
+        link.held = true;
+        break;
+    case Hold::kResetSent:
+        SendAll(link.server, link.fromClient.data(), packetSize);
+        link.held = true;
+        ResetOnClose(link.client);
+        close(link.client);
+        link.client = -1;
+        break;
     }
 }
 
