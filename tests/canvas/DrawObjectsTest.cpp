@@ -332,6 +332,40 @@ TEST(FormControls, NaturalSizesAndTheCheckBoxSquare)
     EXPECT_EQ(surface.Pixel(20, 57), 0xFFDEDEDEu);
 }
 
+// A control's default frame is its box's outermost pixels, as a browser
+// draws a 1px border inside the box: nothing is painted past the box.
+TEST(FormControls, TheDefaultFrameStaysInsideTheBox)
+{
+    constexpr std::uint32_t kFrame = 0xFFA9A9A9u;
+    struct Case {
+        const char* name;
+        int kind;
+        int inputType;
+    };
+    const Case cases[] = {
+        {"button", ElemeKind::Button, 0},
+        {"input button", ElemeKind::TextInput, CPageInputDraw::kButtonInput},
+        {"text input", ElemeKind::TextInput, CPageInputDraw::kTextInput},
+        {"select", ElemeKind::Select, 0},
+        {"text area", ElemeKind::TextArea, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface surface;
+        auto control = Place<CPageInputDraw>(surface.draw, 10, 10, 100, 40);
+        control->kind = c.kind;
+        control->inputType = c.inputType;
+        control->Paint();
+        EXPECT_EQ(surface.Pixel(10, 30), kFrame);
+        EXPECT_EQ(surface.Pixel(109, 30), kFrame);
+        EXPECT_EQ(surface.Pixel(60, 10), kFrame);
+        EXPECT_EQ(surface.Pixel(60, 49), kFrame);
+        EXPECT_EQ(surface.Pixel(110, 30), kWhite);
+        EXPECT_EQ(surface.Pixel(60, 50), kWhite);
+        EXPECT_EQ(surface.Pixel(110, 50), kWhite);
+    }
+}
+
 TEST(PicturePaint, APictureElementWithoutPictureShowsThePlaceholder)
 {
     Surface surface(340, 340);

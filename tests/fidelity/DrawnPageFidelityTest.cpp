@@ -597,6 +597,10 @@ const PictureCase kPictures[] = {
             Fill("b", 0x40A040), Draw("c", kDivTool, 380, 20, 180, 140), Fill("c", 0x4060D0),
             Draw("under", kDivTool, 20, 220, 540, 60), Fill("under", 0x808080)},
         kFlatShare},
+    {"picture_select",
+        {Draw("select", kSelectTool, 20, 20, 120, 24), Draw("tall", kSelectTool, 20, 80, 200, 41),
+            Draw("after", kDivTool, 20, 160, 200, 60), Fill("after", 0xC0D8F0)},
+        kFlatShare},
 };
 
 class PictureFidelity : public DrawnPageFixture, public testing::WithParamInterface<PictureCase> { };
