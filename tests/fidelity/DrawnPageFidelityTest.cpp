@@ -238,6 +238,12 @@ const PageCase kPages[] = {
         {Draw("link", kLinkTool, 20, 20, 160, 22),
             Text("link", L"A link whose text is far longer than its box is wide"),
             Draw("after", kDivTool, 20, 80, 160, 40)}},
+    {"long_links_chinese_and_english",
+        {Draw("cjk", kLinkTool, 20, 20, 160, 22), Text("cjk", kLongCjk), Draw("beside", kLinkTool, 240, 20, 120, 22),
+            Text("beside", kLongLatin), Draw("under", kLinkTool, 20, 70, 160, 22), Text("under", kLongCjk),
+            Draw("box", kDivTool, 20, 120, 300, 100),
+            Draw("inner", kLinkTool, 40, 140, 100, 22), Text("inner", kLongCjk),
+            Draw("after", kDivTool, 20, 260, 160, 40)}},
 };
 
 fs::path BuildDir()
