@@ -304,8 +304,9 @@ void ExpectSameLines(const std::string& name, const ShownBox& canvas, const Show
     ASSERT_EQ(canvas.lines.size(), browser.lines.size()) << name << " canvas | browser" << lines;
     for (std::size_t i = 0; i < canvas.lines.size(); ++i)
         EXPECT_EQ(FirstWord(canvas.lines[i]), FirstWord(browser.lines[i])) << name << " line " << i + 1 << lines;
-    if (canvas.lineStep > 0)
+    if (canvas.lineStep > 0) {
         EXPECT_NEAR(browser.lineStep, canvas.lineStep, 1.0) << name << ": lines set apart by the canvas and the browser";
+    }
 }
 
 }
