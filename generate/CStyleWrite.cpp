@@ -60,6 +60,23 @@ std::wstring BoxLengthText(const CUnitValue& length, int drawn)
     return std::to_wstring(drawn) + L"px";
 }
 
+// The base stylesheet's border of a form control, in pixels.
+constexpr int kBaseControlBorder = 1;
+
+// The canvas centres a button's first line in the whole button, below a
+// border and padding of its own, and sets any further line a button's
+// height lower, out of sight: the browser gets one line box that tall and
+// clips the rest. The default frame is no inset on the canvas but the base
+// stylesheet's 1px border in the browser, given back on both sides.
+void WriteCaptionLine(const CElemeBaseAttrModel& e, std::wstring& decls)
+{
+    const CStyleTable* style = e.GetStyleTable();
+    const bool defaultFrame = !style || style->border.defaultBorder != 0;
+    const int lineHeight = e.GetHeight() - (defaultFrame ? 2 * kBaseControlBorder : 0);
+    if (lineHeight > 0)
+        decls += L"line-height:" + std::to_wstring(lineHeight) + L"px;overflow:hidden;";
+}
+
 void AppendClass(std::wstring& classList, const std::wstring& name)
 {
     if (name.empty())
@@ -539,6 +556,10 @@ CFontStyle CStyleWrite::ResolvedFont(const CElemeBaseAttrModel& e) const
 // line themselves and are left to the browser.
 void CStyleWrite::WriteTextLineHeight(const CElemeBaseAttrModel& e, std::wstring& decls) const
 {
+    if (e.kind == ElemeKind::Button && !e.text.empty() && e.CanHoldText() && IsPixelLength(e.height)) {
+        WriteCaptionLine(e, decls);
+        return;
+    }
     if (e.text.empty() || !e.CanHoldText() || e.IsFormInput() || e.kind == ElemeKind::Button
         || e.kind == ElemeKind::Template)
         return;

@@ -573,6 +573,9 @@ struct PictureLook {
     double differingShare;
 };
 constexpr PictureLook kText{64, 0.055};
+// A caption fills most of a small button: its glyphs' edges are a larger
+// share of the box.
+constexpr PictureLook kCaptions{64, 0.07};
 constexpr PictureLook kFlat{16, 0.002};
 
 struct PictureCase {
@@ -609,6 +612,11 @@ const PictureCase kPictures[] = {
             Fill("b", 0x40A040), Draw("c", kDivTool, 380, 20, 180, 140), Fill("c", 0x4060D0),
             Draw("under", kDivTool, 20, 220, 540, 60), Fill("under", 0x808080)},
         kFlat},
+    {"picture_button_captions",
+        {Draw("ok", kButtonTool, 20, 20, 140, 40), Text("ok", L"OK 确定"), Draw("long", kButtonTool, 20, 100, 120, 30),
+            Text("long", L"A caption longer than its button"), Draw("framed", kButtonTool, 20, 180, 160, 44),
+            Border("framed", 3), Text("framed", L"一个比按钮长得多的按钮标题")},
+        kCaptions},
     {"picture_form_controls",
         {Draw("select", kSelectTool, 20, 20, 120, 24), Draw("input", kTextInputTool, 300, 20, 160, 24),
             Draw("tall", kSelectTool, 20, 80, 200, 41), Fill("tall", 0xFFC0C0),

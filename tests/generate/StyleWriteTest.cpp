@@ -3,6 +3,7 @@
 #include "support/SiteFixture.h"
 #include "generate/CSiteServices.h"
 #include "model/CIntPair.h"
+#include "model/ElemeKind.h"
 #include "model/TransitionRecord.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/TextHelpers.h"
@@ -75,6 +76,25 @@ std::vector<StyleCase> StyleCases()
         {"a block after a shrunk one shrinks to its content without a fixed height",
          [](CElemeBaseAttrModel& e) { e.displayBits = 4; e.width = Px(160); },
          L".b1{display:table;width:160px;}\r\n"},
+        {"a button's caption is one line as tall as the button inside its default frame, the rest clipped",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::Button;
+             e.text = L"A caption";
+             e.width = Px(120);
+             e.height = Px(30);
+             e.SetRect(0, 0, 120, 30);
+         },
+         L".b1{width:120px;height:30px;line-height:28px;overflow:hidden;}\r\n"},
+        {"a button with a border of its own centres its caption in the whole button",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::Button;
+             e.text = L"A caption";
+             e.width = Px(120);
+             e.height = Px(30);
+             e.SetRect(0, 0, 120, 30);
+             e.GetStyleTable(true)->border.defaultBorder = 0;
+         },
+         L".b1{width:120px;height:30px;line-height:30px;overflow:hidden;}\r\n"},
         {"decorations",
          [](CElemeBaseAttrModel& e) {
              e.font = std::make_unique<CFontStyle>();
