@@ -563,16 +563,16 @@ INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages),
 // picture, not only the same boxes: over the boxes' areas, and two pixels
 // around them, a pixel agrees when no colour channel differs by more than
 // the page's channel tolerance, and at most the page's share of them may
-// disagree. Text is anti-aliased by two renderers, and a Latin face's
-// baseline sits a pixel higher in a browser line of the canvas's height;
-// pages without text agree to a few levels of a channel, but for the
-// edges of a drop-down's arrow, which the canvas sets on a half pixel when
-// the control's height leaves an odd number of pixels around it.
+// disagree. Text is anti-aliased by two renderers, on baselines that agree
+// within a fraction of a pixel; pages without text agree to a few levels
+// of a channel, but for the edges of a drop-down's arrow, which the canvas
+// sets on a half pixel when the control's height leaves an odd number of
+// pixels around it.
 struct PictureLook {
     int channelTolerance;
     double differingShare;
 };
-constexpr PictureLook kText{64, 0.055};
+constexpr PictureLook kText{64, 0.03};
 // A caption fills most of a small button: its glyphs' edges are a larger
 // share of the box.
 constexpr PictureLook kCaptions{64, 0.07};

@@ -335,6 +335,70 @@ TEST(StyleWrite, TextStatesTheLineSpacingOfTheCanvas)
     SetAppServices(nullptr);
 }
 
+// A browser sets a line's baseline by its first face's metrics: text in a
+// chosen regular face is set in that face under a name that carries the
+// canvas's metrics, its ascent taken with the Chinese fallback.
+TEST(StyleWrite, TextInAChosenRegularFaceSitsOnTheCanvasBaseline)
+{
+    sitetest::SiteFixture site;
+    struct Case {
+        const char* name;
+        const wchar_t* family;
+        int weight;
+        int italic;
+        std::wstring named;  // the face the name stands for, empty for none
+        std::wstring list;   // the family list after the name
+    };
+    const Case cases[] = {
+        {"a chosen face", L"DejaVu Sans", FontWeight::Unset, -1, L"DejaVu Sans", L"'DejaVu Sans'"},
+        {"a face in other words", L"dejavu sans", FontWeight::Normal, 0, L"DejaVu Sans", L"'dejavu sans'"},
+        {"a face drawn with another", L"宋体", FontWeight::Unset, -1, L"", L""},
+        {"no face chosen", L"", FontWeight::Unset, -1, L"", L""},
+        {"bold", L"DejaVu Sans", FontWeight::Bold, -1, L"", L""},
+        {"a bold weight", L"DejaVu Sans", 700, -1, L"", L""},
+        {"italic", L"DejaVu Sans", FontWeight::Unset, 1, L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CElemeBaseAttrModel e;
+        e.kind = ElemeKind::Div;
+        e.text = L"text";
+        e.font = std::make_unique<CFontStyle>();
+        e.font->family = c.family;
+        e.font->weight = c.weight;
+        e.font->italic = c.italic;
+        CStyleWrite writer;
+        std::wstring decls, extra;
+        writer.WriteElementStyle(e, decls, extra);
+        if (c.named.empty()) {
+            EXPECT_EQ(decls.find(L"canvas lines"), std::wstring::npos) << os::ToUtf8(decls);
+            EXPECT_EQ(extra, L"");
+            continue;
+        }
+        const std::wstring name = L"'" + c.named + L" canvas lines'";
+        EXPECT_NE(decls.find(L"font-family:" + name + L"," + c.list + L";"), std::wstring::npos) << os::ToUtf8(decls);
+        const std::wstring face = L"@font-face{font-family:" + name + L";src:local('" + c.named + L"'),local('"
+            + c.named + L" Regular');ascent-override:";
+        ASSERT_EQ(extra.rfind(face, 0), 0u) << os::ToUtf8(extra);
+        EXPECT_GT(std::stod(extra.substr(face.size())), 100.0) << os::ToUtf8(extra);
+        EXPECT_NE(extra.find(L"line-gap-override:0%;}"), std::wstring::npos) << os::ToUtf8(extra);
+    }
+}
+
+TEST(StyleWrite, AQuoteOrBackslashInAFamilyCannotEndItsString)
+{
+    sitetest::SiteFixture site;
+    CElemeBaseAttrModel e;
+    e.kind = ElemeKind::Div;
+    e.text = L"text";
+    e.font = std::make_unique<CFontStyle>();
+    e.font->family = L"Bob's\\Face}";
+    CStyleWrite writer;
+    std::wstring decls, extra;
+    writer.WriteElementStyle(e, decls, extra);
+    EXPECT_EQ(decls.rfind(L"font-family: 'Bob\\'s\\\\Face}'", 0), 0u) << os::ToUtf8(decls);
+}
+
 TEST(StyleWrite, StructuralSelectorsWithoutDefaultClassNames)
 {
     sitetest::SiteFixture site;
