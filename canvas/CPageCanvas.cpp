@@ -207,6 +207,11 @@ void CPageCanvas::Paint(const CFontStyle* defaultFont)
             extent_ = {INT_MAX, INT_MAX, 0, 0};
         liveParentTransform_ = nullptr;
         clipActive_ = clipped_ && snapshotMode_ == 0 && exportMode_ == 0 && !IsFontPass();
+        // A font pass visits every element for its font, but draws only
+        // what the view shows unless some text may be measured again.
+        fontPassCulls_ = IsFontPass() && viewSize_ && snapshotMode_ == 0 && exportMode_ == 0 &&
+                         !CanvasServices().IsBuildRunning() && view_->IsLayoutIdle() &&
+                         !view_->GetQueue().IsRemeasurePending();
         if (elements_) {
             DrawElements(*elements_, defaultFont, 0.0f, 0.0f, nullptr);
             if (!elements_->empty())
@@ -254,7 +259,8 @@ void CPageCanvas::DrawElements(CElementList& list, const CFontStyle* parentFont,
             liveParentTransform_ = parentTransform;
             continue;
         }
-        if (clipActive_ && MissesPaintClip(*element, *draw, parentTransform)) {
+        if ((clipActive_ && Misses(*element, *draw, parentTransform, paintClip_)) ||
+            (fontPassCulls_ && Misses(*element, *draw, parentTransform, {0, 0, ViewWidth(), ViewHeight()}))) {
             NarrowChildFont(*element, font);
             DrawElements(element->children, &font, draw->x, draw->y, nullptr);
             continue;
@@ -269,8 +275,8 @@ void CPageCanvas::SetPaintClip(const CIntRect& clip)
     clipped_ = true;
 }
 
-bool CPageCanvas::MissesPaintClip(const CElemeBaseAttrModel& element, const CPageDraw& draw,
-                                  const CTransformCache* parentTransform) const
+bool CPageCanvas::Misses(const CElemeBaseAttrModel& element, const CPageDraw& draw,
+                         const CTransformCache* parentTransform, const CIntRect& area) const
 {
     // Outlines and dashed frames reach a little beyond the box.
     constexpr float kSlack = 4.0f;
@@ -279,8 +285,8 @@ bool CPageCanvas::MissesPaintClip(const CElemeBaseAttrModel& element, const CPag
     float right = draw.GetScreenRight() + kSlack;
     float bottom = draw.GetScreenBottom() + kSlack;
     const auto misses = [&] {
-        return right < float(paintClip_.left) || bottom < float(paintClip_.top) || left > float(paintClip_.right) ||
-               top > float(paintClip_.bottom);
+        return right < float(area.left) || bottom < float(area.top) || left > float(area.right) ||
+               top > float(area.bottom);
     };
     if (!misses())
         return false;

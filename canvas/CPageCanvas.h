@@ -95,8 +95,10 @@ private:
     void PaintMasterVeil(CElemeBaseAttrModel& first);
     void TrackExtent(const CElemeBaseAttrModel& element);
     bool IsOnScreen(const CPageDraw& draw) const;
-    bool MissesPaintClip(const CElemeBaseAttrModel& element, const CPageDraw& draw,
-                         const CTransformCache* parentTransform) const;
+    // Whether nothing the element paints (its outline, shadow and overlays
+    // included) reaches into the area, in view pixels.
+    bool Misses(const CElemeBaseAttrModel& element, const CPageDraw& draw, const CTransformCache* parentTransform,
+                const CIntRect& area) const;
     // The font the element hands its children.
     static void NarrowChildFont(const CElemeBaseAttrModel& element, CFontStyle& font);
     bool IsFontPass() const;
@@ -128,6 +130,7 @@ private:
     bool visibleOnly_ = false;
     bool clipped_ = false;
     bool clipActive_ = false;
+    bool fontPassCulls_ = false;
     CIntRect paintClip_;
     CIntRect extent_;
     bool trackExtent_ = false;

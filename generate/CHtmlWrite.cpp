@@ -154,8 +154,10 @@ std::wstring CHtmlWrite::WriteElements(const CElementList& elements)
         SetNthIndex(*e, state.nthIndex);
         WriteElementEvents(*e);
         entry_->elements.emplace(e->GetId(), e);
+        const CBoxSides margins = state.floats.WrittenMargins(*e);
         std::wstring text = e->kind == ElemeKind::Template ? WriteTemplateInstance(*e)
-                                                           : WriteElement(*e, state.floatRightCount);
+                                                           : WriteElement(*e, state.floatRightCount, &margins);
+        state.floats.Add(*e, e->kind == ElemeKind::Template ? e->margins : margins);
         if (e->arrangement == Arrangement::FloatRight) {
             ++state.floatRightCount;
             html.insert(state.insertPos, text);
@@ -193,6 +195,8 @@ void CHtmlWrite::BeginRow(const CElemeBaseAttrModel& e, RowState& state, std::ws
     // The next row begins while a wrapped one is open.
     if (state.wrapped && !state.startOfRow && row != state.row)
         CloseWrapper(state, html);
+    if (row != state.row)
+        state.floats.Restart(e.parent ? e.parent->GetContentLeft() : 0);
     state.row = row;
     // Inside a button the base stylesheet stacks the boxes from the top as
     // grid items, which do not float: a row keeps its wrapper there even
@@ -232,7 +236,7 @@ void CHtmlWrite::CloseWrapper(RowState& state, std::wstring& html)
     state.nthIndex = state.rowCounter;
 }
 
-std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCount)
+std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCount, const CBoxSides* margins)
 {
     const std::wstring tag = LowerCaseAZ(e.GetTagName());
     std::wstring html = indent_ + L"<" + tag;
@@ -244,6 +248,7 @@ std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCoun
     style.parentSelector = parentSelector_;
     style.specialPage = specialPage_;
     style.floatRightCount = floatRightCount;
+    style.margins = margins;
     style.rowMap = entry_->rowMap;
     style.pageFont = pageFont_;
     style.kindFonts = kindFonts_;

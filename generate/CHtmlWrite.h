@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "generate/CFloatLineEdges.h"
 #include "generate/CLanBaseWrite.h"
 #include "generate/CStyleWrite.h"
 #include "model/CElementList.h"
@@ -45,7 +46,8 @@ public:
     void SetIndent(const std::wstring& parentIndent);
 
     std::wstring WriteElements(const CElementList& elements);
-    std::wstring WriteElement(CElemeBaseAttrModel& e, int floatRightCount);
+    // margins: written in place of the element's stored ones (null: those).
+    std::wstring WriteElement(CElemeBaseAttrModel& e, int floatRightCount, const CBoxSides* margins = nullptr);
     // Adds the call of a page-level script event; nothing for null.
     void WritePageEvent(const ScriptEventRecord* event);
 
@@ -104,6 +106,7 @@ private:
         int floatRightCount = 0;
         int listCount = 0;
         int wrapped = 0;
+        CFloatLineEdges floats;
     };
 
     void BeginRow(const CElemeBaseAttrModel& e, RowState& state, std::wstring& html);

@@ -383,7 +383,7 @@ void CStyleWrite::WriteElementStyle(CElemeBaseAttrModel& e, std::wstring& decls,
         decls += L"position:absolute;";
     if (classPrefix.empty()) {
         WriteOffsets(e.position.get(), decls);
-        WriteMargin(e.margins, &e, decls);
+        WriteMargin(margins ? *margins : e.margins, &e, decls);
         if (e.centred)
             decls += L"margin-left: auto; margin-right: auto;";
     }

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "model/CBorderSide.h"
+#include "model/CBoxSides.h"
 #include "model/CFontStyle.h"
 #include "model/CRowIdEntry.h"
 
 class CElemeBaseAttrModel;
-struct CBoxSides;
 struct CEventStyle;
 struct CStyleTable;
 struct TransitionRecord;
@@ -32,6 +32,9 @@ public:
     std::wstring parentSelector;
     int specialPage = 0;
     int floatRightCount = 0;
+    // The margins written in place of the element's stored ones (null: the
+    // stored ones).
+    const CBoxSides* margins = nullptr;
     const RowMap* rowMap = nullptr;
     // The fonts the canvas draws the page's text with before the elements'
     // own: the page's (the project's default under the page's or its

@@ -132,7 +132,9 @@ void CTAVROSoftDlg::CreateLayerPane()
     layerLink_ = std::make_unique<CLayerPaneLink>(*layer_);
     TheApp().SetPane(CUILayer::kPaneId, layer_.get());
     TheApp().SetHubPanel(HubPanel::Layer, layerLink_.get());
-    layer_->LoadPage(TheApp().GetCurrentView());
+    // The tree is built when the active view is announced, which both
+    // callers of CreateDockPanes do next: building it here as well built
+    // every item of a big page twice.
     CreatePageModulePane();
     bottomBerth_.Relayout();
 }

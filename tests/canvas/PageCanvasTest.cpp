@@ -170,7 +170,7 @@ TEST(PageCanvasVisibility, OffScreenElementsAreSkippedOnlyWhileNothingWaits)
     PaintedPage page(draw);
     page.Box(10, 10, 20, 20);
     CElemeBaseAttrModel* far = page.Box(5000, 10, 20, 20);
-    page.Frame();  // the first frame is a font pass: everything is drawn
+    page.Frame();  // the first frame is a font pass
     draw.fills = 0;
     page.Frame();
     EXPECT_EQ(draw.fills, 1);
@@ -179,6 +179,40 @@ TEST(PageCanvasVisibility, OffScreenElementsAreSkippedOnlyWhileNothingWaits)
     page.view.GetQueue().PostBoxPosition(far);
     page.Frame();
     EXPECT_EQ(draw.fills, 2);
+}
+
+// The first frame of a page resolves every element's font; drawing the
+// ones out of view as well made opening a big page slow.
+TEST(PageCanvasVisibility, AFontPassDrawsWhatTheViewShowsAndResolvesEveryFont)
+{
+    struct Case {
+        const char* what;
+        bool remeasurePending;
+        bool layoutWaiting;
+        int fills;
+    };
+    for (const Case& c : {Case{"only what shows", false, false, 2},
+                          Case{"all while text may be measured again", true, false, 4},
+                          Case{"all while the layout waits", false, true, 4}}) {
+        SCOPED_TRACE(c.what);
+        CountingDraw draw;
+        PaintedPage page(draw);
+        page.Box(10, 10, 20, 20);
+        CElemeBaseAttrModel* far = page.Box(5000, 10, 20, 20);
+        CElemeBaseAttrModel* offParent = page.Box(900, 10, 20, 20);
+        page.Box(100, 100, 20, 20, offParent);  // hangs into the view
+        page.view.GetQueue().SetRemeasurePending(c.remeasurePending);
+        if (c.layoutWaiting)
+            page.view.GetQueue().PostBoxPosition(far);
+        CFontStyle pageFont;
+        pageFont.size = 17;
+
+        page.painter.Paint(&pageFont);
+
+        EXPECT_EQ(draw.fills, c.fills);
+        EXPECT_EQ(page.painter.GetElementCount(), 4);
+        EXPECT_EQ(far->GetDrawObject()->font.size, 17);
+    }
 }
 
 // Real pixels on a white memory bitmap.

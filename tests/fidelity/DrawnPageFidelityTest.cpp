@@ -759,12 +759,12 @@ std::vector<Step> RandomPage(unsigned seed)
 }
 
 // The seeds CI runs: a failing seed prints the page, the canvas's and
-// Chromium's boxes and the generated HTML and CSS. Left out are the pages
-// whose boxes overlap so far that a negative margin is larger than its box
-// (a browser then lets the next float pass beside or above it where the
-// canvas keeps it in line), or that put a box floating right among boxes
-// floating left; four of them also hold boxes in a button.
-const unsigned kSeedsLeftOut[] = {15, 17, 24, 25, 56, 59, 99, 109, 111, 112, 117, 128, 132, 137, 140, 142, 151, 156, 179};
+// Chromium's boxes and the generated HTML and CSS. Left out: seed 59 draws a
+// button inside a button, which a browser's parser ends where the inner one
+// starts; in seed 128 a border given to the second box of the first row
+// moves a later row 2 px right on the canvas, and that row's stored left
+// margins still give its old place.
+const unsigned kSeedsLeftOut[] = {59, 128};
 
 // Seeds 1 to 200 in four quarters, each a suite of its own: ctest then runs
 // the quarters side by side, and no one of them nears the per-test limit.

@@ -313,4 +313,87 @@ TEST(HtmlWrite, ARowThatIsAButtonsWholeContentKeepsItsWrapper)
     }
 }
 
+// One box of a row of floats as the canvas laid it out, with the margins the
+// canvas stored (the left one from the edge of every earlier left float of
+// the line, the right one of a box over its parent's right edge from that
+// edge) and the ones a browser needs to put the box in the same place.
+enum class FloatSide { Left, Right, OverTheEdge };
+
+struct RowFloat {
+    int left, top, width, height;
+    int storedLeft, writtenLeft;
+    FloatSide side = FloatSide::Left;
+    int storedRight = 0, writtenRight = 0;
+};
+
+struct FloatRowCase {
+    const char* name;
+    std::vector<RowFloat> floats;
+};
+
+// The written margin on `side` of the rule for `selector`; 0 when none is written.
+int WrittenMargin(const std::wstring& css, const std::wstring& selector, const std::wstring& side)
+{
+    const size_t rule = css.find(selector + L"{");
+    const size_t end = css.find(L'}', rule);
+    const std::wstring name = L"margin-" + side + L":";
+    const size_t at = css.find(name, rule);
+    if (rule == std::wstring::npos || at == std::wstring::npos || at > end)
+        return 0;
+    return std::stoi(css.substr(at + name.size()));
+}
+
+// A browser places a left float beyond the earlier left floats of its line
+// whose margin box has a height (one pulled up by its top margin as far as
+// its height or further is passed over, where the canvas still counts it),
+// a right float beside the earlier right floats, and any float within the
+// room the right floats leave.
+TEST(HtmlWrite, FloatsAreWrittenWhereABrowserPlacesThemAsTheCanvasDoes)
+{
+    constexpr int kLineTop = 300;
+    const FloatRowCase cases[] = {
+        {"pulled up by less than its height",
+         {{100, 250, 100, 100, 100, 100}, {150, 280, 50, 50, -50, -50}}},
+        {"pulled up by exactly its height",
+         {{100, 200, 100, 100, 100, 100}, {150, 280, 50, 50, -50, 150}}},
+        {"pulled up by more than its height",
+         {{100, 150, 100, 100, 100, 100}, {150, 280, 50, 50, -50, 150}}},
+        {"three floats, the middle one pulled up past its height",
+         {{0, 300, 100, 100, 0, 0}, {150, 100, 100, 100, 50, 50}, {180, 300, 50, 50, -70, 80}}},
+        {"a left float after one over the edge fits the room it leaves",
+         {{0, 300, 100, 100, 0, 0}, {150, 300, 110, 50, 50, 50, FloatSide::OverTheEdge, -35, -35},
+          {120, 300, 30, 30, -140, 20, FloatSide::Left, 0, -50}, {160, 300, 30, 30, -100, 60, FloatSide::Left, 0, -90}}},
+        {"a box over the edge after another stands beside it",
+         {{100, 300, 100, 100, 100, 100, FloatSide::OverTheEdge, -20, -20},
+          {50, 300, 200, 50, -150, -150, FloatSide::OverTheEdge, -70, -250}}},
+        {"a row floating right keeps its margins",
+         {{300, 300, 100, 50, 0, 0, FloatSide::Right, 0, 0}, {150, 300, 100, 50, 0, 0, FloatSide::Right, 50, 50}}},
+    };
+    for (const FloatRowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HtmlSite s;
+        for (size_t i = 0; i < c.floats.size(); ++i) {
+            const RowFloat& f = c.floats[i];
+            CElemeBaseAttrModel* e = s.page.Add(ElemeKind::Div, f.left, f.top, f.width, f.height, L"r1");
+            e->serialName = L"f" + std::to_wstring(i);
+            e->margins.top = sitetest::Px(static_cast<float>(f.top - kLineTop));
+            e->margins.left = sitetest::Px(static_cast<float>(f.storedLeft));
+            e->margins.right = sitetest::Px(static_cast<float>(f.storedRight));
+            e->SetFloatLeft(f.side != FloatSide::Right);
+            if (f.side == FloatSide::Right)
+                e->arrangement = Arrangement::FloatRight;
+            if (f.side == FloatSide::OverTheEdge)
+                e->rightOverflow = 1;
+        }
+        s.Writer().WriteElements(s.page.elements);
+        for (size_t i = 0; i < c.floats.size(); ++i) {
+            const std::wstring selector = L".f" + std::to_wstring(i);
+            EXPECT_EQ(WrittenMargin(s.entry.cs, selector, L"left"), c.floats[i].writtenLeft)
+                << "float " << i << "\n" << os::ToUtf8(s.entry.cs);
+            EXPECT_EQ(WrittenMargin(s.entry.cs, selector, L"right"), c.floats[i].writtenRight)
+                << "float " << i << "\n" << os::ToUtf8(s.entry.cs);
+        }
+    }
+}
+
 }

@@ -11,7 +11,9 @@
 #include "support/MariaDbServer.h"
 #include "platform/os/CodePage.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -24,12 +26,20 @@ using tavrotest::UiMap;
 using tavrotest::UiNode;
 using namespace dialog_table;
 
+// Windows the toolkit builds on the framework dialog that are no dialog a
+// user opens: the pane splitter, the popups' base (menus, drop-downs, the
+// tool palette), the backdrop behind a modal dialog, the scrolling host of
+// the property pane and the style panels.
+const std::set<std::string> kDialogBasedWindowsNotDialogs = {
+    "CUIMoveSplit", "CUIWndShadow", "CUIDialgBackGround", "CUIScrollDialog", "CUIPanle"};
+
 // The dialog classes the code has: every class built on the dialog base or
-// on the framework dialog (the framework's own dialogs included), and the
-// classes built on those.
+// on the framework dialog (the framework's own dialogs included, and those
+// built through its typed-window wrapper), and the classes built on those.
 std::set<std::string> DialogClassesInCode()
 {
-    const std::regex declaration(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:os::)?(\w+)\b)");
+    const std::regex declaration(
+        R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:os::)?(?:TypedWnd<\s*(?:os::)?)?(\w+)\b)");
     std::multimap<std::string, std::string> derived;
     for (const char* folder : {"platform", "uikit", "editors", "shell"})
         for (const auto& entry : fs::recursive_directory_iterator(tavrotest::DesignerOnX::SourceTree() / folder)) {
@@ -43,14 +53,19 @@ std::set<std::string> DialogClassesInCode()
                 derived.emplace((*m)[2], (*m)[1]);
         }
     std::set<std::string> classes;
-    std::vector<std::string> bases{"CUIDialogShadow", "CDialogEx"};
+    const std::vector<std::string> roots{"CUIDialogShadow", "CDialogEx"};
+    std::vector<std::string> bases = roots;
     while (!bases.empty()) {
         const std::string base = bases.back();
         bases.pop_back();
         const auto [from, to] = derived.equal_range(base);
-        for (auto it = from; it != to; ++it)
-            if (classes.insert(it->second).second)
-                bases.push_back(it->second);
+        for (auto it = from; it != to; ++it) {
+            const std::string& name = it->second;
+            if (kDialogBasedWindowsNotDialogs.count(name) || std::count(roots.begin(), roots.end(), name))
+                continue;
+            if (classes.insert(name).second)
+                bases.push_back(name);
+        }
     }
     return classes;
 }
@@ -88,6 +103,8 @@ protected:
     static constexpr char kQuestionCaption[] = "提示";
     // The page's row of the page-component pane.
     static constexpr char kPageModuleRow[] = "页面组件列表";
+    // The selected element's row of that pane.
+    static constexpr char kElementModuleRow[] = "元素组件列表";
     const std::string kProject = "demo";
 
     explicit DialogKeys(int width = 1024, int height = 768) : CommandsOnX(width, height) {}
@@ -143,6 +160,36 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The page-component pane's row whose text starts so, once it shows.
+    std::optional<UiNode> PaneRow(const std::string& start)
+    {
+        return WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> root = map.FindText(kPageModuleRow);
+            const std::optional<UiNode> tree = root ? map.Parent(*root) : std::nullopt;
+            if (tree)
+                for (const UiNode& node : map.Items(*tree))
+                    if (node.text.rfind(start, 0) == 0)
+                        return node;
+            return std::nullopt;
+        });
+    }
+
+    // The pane's row whose text starts so, selected and right-clicked: the
+    // menu of what it shows.
+    testing::AssertionResult RightClickPaneRow(const std::string& start)
+    {
+        const std::optional<UiNode> row = PaneRow(start);
+        if (!row)
+            return testing::AssertionFailure() << "the page-component pane has no row " << start << ":\n" << MapText();
+        Click(*row);
+        Click(*row, 3);
+        return testing::AssertionSuccess();
+    }
+
+    // A click on the page below the box drawn last selects nothing: the
+    // pane shows the page's components again.
+    void ShowPageInPane() { Desk().Click(LastBoxX(), LastBoxY() + kBoxHeight); }
+
     // Takes the row's route from the main window.
     testing::AssertionResult Open(const DialogRow& row)
     {
@@ -161,10 +208,27 @@ protected:
             Desk().Click(LastBoxX(), LastBoxY());
             Key(row.menu.front());
             return Settled(row);
-        case Reach::ServerPageMenu:
-            if (testing::AssertionResult clicked = ClickText(kPageModuleRow); !clicked)
+        case Reach::PictureCanvasMenu: Desk().Click(pictureX_, pictureY_, 3); break;
+        case Reach::AnimationFrames: {
+            const DialogRow* parent = RowOf(row.from);
+            if (!parent)
+                return testing::AssertionFailure() << "no row of " << row.from;
+            if (testing::AssertionResult opened = Open(*parent); !opened)
+                return opened;
+            if (testing::AssertionResult clicked = RightClickList(*parent); !clicked)
                 return clicked;
-            if (testing::AssertionResult clicked = ClickText(kPageModuleRow, 3); !clicked)
+            break;
+        }
+        case Reach::ServerPaneRowMenu:
+            ShowPageInPane();
+            if (testing::AssertionResult clicked = RightClickPaneRow(row.menu.front()); !clicked)
+                return clicked;
+            if (testing::AssertionResult opened = OpenMenu({row.menu.begin() + 1, row.menu.end()}); !opened)
+                return opened;
+            return Settled(row);
+        case Reach::ServerElementMenu:
+            Desk().Click(LastBoxX(), LastBoxY());
+            if (testing::AssertionResult clicked = RightClickPaneRow(kElementModuleRow); !clicked)
                 return clicked;
             break;
         case Reach::OpenedFrom:
@@ -187,6 +251,7 @@ protected:
             }
             break;
         }
+        case Reach::BindingPickerRow: return OpenFromBindingPicker(row);
         case Reach::MainMenu:
         case Reach::ServerMainMenu:
         case Reach::SettingsControl:
@@ -197,11 +262,42 @@ protected:
         return Settled(row);
     }
 
-    // The row's dialog shows, with the focus on one of its controls.
+    // The page row's menu opens the picker of a new binding, whose source
+    // row's menu opens the row's dialog.
+    testing::AssertionResult OpenFromBindingPicker(const DialogRow& row)
+    {
+        // The page row's menu item, the picker's source row and the rest.
+        constexpr std::size_t kLeastSteps = 3;
+        const DialogRow* picker = RowOf(row.from);
+        if (!picker)
+            return testing::AssertionFailure() << "no row of " << row.from;
+        if (row.menu.size() < kLeastSteps)
+            return testing::AssertionFailure() << row.className << " names too few steps from the page row's menu";
+        if (testing::AssertionResult clicked = ClickText(kPageModuleRow); !clicked)
+            return clicked;
+        if (testing::AssertionResult clicked = ClickText(kPageModuleRow, 3); !clicked)
+            return clicked;
+        if (testing::AssertionResult opened = OpenMenu({row.menu.front()}); !opened)
+            return opened;
+        if (testing::AssertionResult settled = Settled(*picker); !settled)
+            return settled;
+        if (testing::AssertionResult clicked = RightClickRow(*picker, row.menu[1]); !clicked)
+            return clicked;
+        if (testing::AssertionResult opened = OpenMenu({row.menu.begin() + 2, row.menu.end()}); !opened)
+            return opened;
+        return Settled(row);
+    }
+
+    // The row's dialog shows, with the focus on one of its controls. Two
+    // dialogs may share a caption: the window's class tells which opened.
     testing::AssertionResult Settled(const DialogRow& row)
     {
-        if (!WaitForWindow(row.caption))
+        const std::optional<UiNode> window = WaitForWindow(row.caption);
+        if (!window)
             return testing::AssertionFailure() << "\"" << row.caption << "\" did not open:\n" << MapText();
+        if (window->className != row.className)
+            return testing::AssertionFailure() << "\"" << row.caption << "\" opened as " << window->className
+                                               << ", not " << row.className << ":\n" << MapText();
         // Keys go to what has the focus once the dialog has settled on it.
         WaitForMap([](const UiMap& map) { return !map.FindAll([](const UiNode& n) { return n.focused; }).empty(); },
                    kSteady);
@@ -299,6 +395,55 @@ protected:
             CloseAll();
         }
     }
+
+    // The tool box's picture tool, then a drag beside the box drawn last;
+    // the picture is selected after. Waits until the layer pane lists it.
+    void DrawPicture()
+    {
+        const std::size_t before = LayerRows().size();
+        const std::optional<UiNode> tool = WaitForSteady([](const UiMap& map) -> std::optional<UiNode> {
+            for (const UiNode& node : map.FindAll([](const UiNode& n) { return n.item && n.id == kPictureToolId; }))
+                if (map.TopLevel(node).className == "CUITools")
+                    return node;
+            return std::nullopt;
+        });
+        ASSERT_TRUE(tool) << MapText();
+        Click(*tool);
+        const int left = LastBoxX() + kBoxWidth / 2 + kPictureGap;
+        const int top = LastBoxY() - kBoxHeight / 2;
+        pictureX_ = left + kBoxWidth / 2;
+        pictureY_ = top + kBoxHeight / 2;
+        Desk().Drag(left, top, left + kBoxWidth, top + kBoxHeight);
+        ASSERT_TRUE(WaitForMap([&](const UiMap&) { return LayerRows().size() > before; })) << MapText();
+    }
+
+    // Enter runs the default button of a dialog that asks for a field
+    // first: the question shows, and once it is answered the dialog is
+    // still open, with the keys, and closes on Escape.
+    void EnterAsks(const DialogRow& row, const std::string& question)
+    {
+        SCOPED_TRACE(row.className);
+        if (!Opened(row))
+            return;
+        Key("Return");
+        EXPECT_TRUE(WaitForText(question)) << "Enter on \"" << row.caption << "\" did not ask:\n" << MapText();
+        Key("Return");
+        EXPECT_TRUE(WaitForMap([&](const UiMap& map) { return !map.FindText(question); })) << MapText();
+        EXPECT_TRUE(Map().FindWindow(row.caption)) << "the answer closed \"" << row.caption << "\":\n" << MapText();
+        Key("Escape");
+        EXPECT_TRUE(WaitForGone(row.caption)) << "Escape after the answer left \"" << row.caption << "\" open:\n"
+                                              << MapText();
+        CloseLeftovers(row.caption);
+        CloseParents(row);
+        CloseAll();
+        EXPECT_TRUE(MainWindowAnswers());
+    }
+
+    static constexpr int kPictureToolId = 3;
+    // Between the box and the picture drawn beside it.
+    static constexpr int kPictureGap = 40;
+    int pictureX_ = 0;
+    int pictureY_ = 0;
 };
 
 TEST_F(DialogKeys, EscapeClosesEveryReachableDialogAndEnterRunsItsDefaultButton)
@@ -317,6 +462,37 @@ TEST_F(DialogKeys, EscapeClosesEveryReachableDialogAndEnterRunsItsDefaultButton)
 class ElementDialogKeys : public DialogKeys {
 protected:
     ElementDialogKeys() : DialogKeys(kWideScreenWidth, kWideScreenHeight) {}
+
+    static constexpr char kNewAnimationCaption[] = "新建动画";
+    static constexpr char kSavedText[] = "保存动画成功！";
+    static constexpr char kDurationSeconds[] = "2";
+    static constexpr char kPlayCount[] = "1";
+
+    // 动画 → 新建 on the box, one frame made on the time line, saved: the
+    // frame list then has a frame to add values to, and 动画 closes
+    // without asking.
+    void MakeSavedAnimation()
+    {
+        const DialogRow& animation = *RowOf("CNDialogAnimation");
+        ASSERT_TRUE(Opened(animation));
+        ASSERT_TRUE(ClickItemIn(animation.caption, "新建"));
+        ASSERT_TRUE(WaitForWindow(kNewAnimationCaption)) << MapText();
+        Retype("播放时间：", kDurationSeconds);
+        Retype("播放次数：", kPlayCount);
+        ASSERT_TRUE(ClickItemIn(kNewAnimationCaption, "确定"));
+        ASSERT_TRUE(WaitForGone(kNewAnimationCaption)) << MapText();
+        const std::optional<UiNode> timeLine =
+            WaitForNode([](const UiNode& n) { return n.className == "CAnimationTimePanel"; });
+        ASSERT_TRUE(timeLine) << MapText();
+        Click(*timeLine, 3);
+        ASSERT_TRUE(OpenMenu({"新建(C)"}));
+        ASSERT_TRUE(ClickItemIn(animation.caption, "保存"));
+        ASSERT_TRUE(WaitForText(kSavedText)) << MapText();
+        Key("Return");
+        ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindText(kSavedText); })) << MapText();
+        Key("Escape");
+        ASSERT_TRUE(WaitForGone(animation.caption)) << MapText();
+    }
 };
 
 TEST_F(ElementDialogKeys, EscapeClosesEveryDialogOfASelectedElementAndEnterRunsItsDefaultButton)
@@ -345,6 +521,23 @@ TEST_F(ElementDialogKeys, EscapeClosesEveryDialogOfASelectedElementAndEnterRunsI
     EXPECT_TRUE(MainWindowAnswers());
 }
 
+// The dialogs of a picture and of a made animation: the picture drawn with
+// the tool box, the animation made on the box through 动画 → 新建 with one
+// frame on its time line, and saved.
+TEST_F(ElementDialogKeys, EscapeClosesTheDialogsOfAPictureAndOfAnAnimationAndEnterRunsTheirDefaultButton)
+{
+    Start();
+    NewProject(kProject);
+    AddPage(true, kProject);
+    DrawBox();
+    DrawPicture();
+    MakeSavedAnimation();
+    WalkRows({Reach::PictureCanvasMenu, Reach::AnimationFrames});
+    // Enter on them asks for what is missing before it would save.
+    EnterAsks(*RowOf("CNDialogImageObject"), "请选择图片");
+    EnterAsks(*RowOf("CNDialogAnKeyFrameValues"), "请填写帧的属性名称！");
+}
+
 // The dialogs of a project on a database server: a PHP project made on the
 // private MariaDB server the way a user makes one.
 class ServerDialogKeys : public DialogKeys {
@@ -355,6 +548,20 @@ protected:
     static constexpr char kFieldCaption[] = "数据源字段";
     static constexpr char kSourceName[] = "articles";
     static constexpr char kSourceColumn[] = "title";
+    // The binding kinds' items of a pane row's menu, and the rows they add.
+    static constexpr char kDetailsItem[] = "详情数据(I)";
+    static constexpr char kDetailsRow[] = "详情数据";
+    static constexpr char kListItem[] = "列表数据(L)";
+    static constexpr char kListRow[] = "列表数据";
+    static constexpr char kEventsCaption[] = "事件列表";
+    static constexpr char kNewEventCaption[] = "添加页面事件";
+    static constexpr char kEventName[] = "pageload";
+    // A page event whose logic lives in the shared "common" class.
+    static constexpr char kEventClass[] = "common";
+    static constexpr char kEventFunction[] = "go";
+    static constexpr char kEventLogic[] = "public function go() {}";
+    // The picker's check cell, left of a field's name cell.
+    static constexpr int kCheckCellWidth = 28;
 
 
 
@@ -410,6 +617,88 @@ protected:
         ASSERT_TRUE(WaitForGone(kSourcesCaption)) << MapText();
     }
 
+    // The window's first node the test picks out, once it shows.
+    std::optional<UiNode> NodeWhere(const std::string& caption, const std::function<bool(const UiNode&)>& test)
+    {
+        return WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> window = map.FindWindow(caption);
+            if (window)
+                for (const UiNode& node : map.Descendants(*window))
+                    if (test(node))
+                        return node;
+            return std::nullopt;
+        });
+    }
+
+    // The pane row's menu item of a binding kind (详情数据(I), 列表数据(L)):
+    // the source picked, its column ticked and the binding stored, which
+    // the pane then lists under the kind's name.
+    void Bind(const std::string& paneRow, const std::string& kindItem, const std::string& kindRow)
+    {
+        ASSERT_TRUE(RightClickPaneRow(paneRow));
+        ASSERT_TRUE(OpenMenu({kindItem})) << MapText();
+        ASSERT_TRUE(WaitForWindow(kSourcesCaption)) << MapText();
+        std::optional<UiNode> node =
+            NodeWhere(kSourcesCaption, [](const UiNode& n) { return n.item && n.text.rfind(kSourceName, 0) == 0; });
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        // The column's name cell, right of the row it shares the text with;
+        // its check cell is the one left of it.
+        node = WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+            const std::optional<UiNode> picker = map.FindWindow(kSourcesCaption);
+            std::optional<UiNode> cell;
+            if (picker)
+                for (const UiNode& n : map.Descendants(*picker))
+                    if (n.item && n.text == kSourceColumn && (!cell || n.left > cell->left))
+                        cell = n;
+            return cell;
+        });
+        ASSERT_TRUE(node) << MapText();
+        node->right = node->left - 2;
+        node->left -= kCheckCellWidth;
+        Click(*node);
+        node = NodeIn(kSourcesCaption, "确定");
+        ASSERT_TRUE(node) << MapText();
+        Click(*node);
+        ASSERT_TRUE(WaitForText("确定要保存数据配置？")) << MapText();
+        Key("Return");
+        ASSERT_TRUE(WaitForGone(kSourcesCaption)) << MapText();
+        ASSERT_TRUE(PaneRow(kindRow)) << MapText();
+    }
+
+    // The page's 脚本事件(D): a LOAD event made in 添加页面事件 and chosen
+    // for the page, which the pane then lists.
+    void ChooseNewPageEvent()
+    {
+        ShowPageInPane();
+        ASSERT_TRUE(RightClickPaneRow(kPageModuleRow));
+        ASSERT_TRUE(OpenMenu({"脚本事件(D)"})) << MapText();
+        ASSERT_TRUE(WaitForWindow(kEventsCaption)) << MapText();
+        ASSERT_TRUE(RightClickList(*RowOf("CNDialogEventList")));
+        ASSERT_TRUE(OpenMenu({"新建(N)"})) << MapText();
+        ASSERT_TRUE(WaitForWindow(kNewEventCaption)) << MapText();
+        ASSERT_TRUE(TypeIntoField("事件名称：", kEventName));
+        ASSERT_TRUE(TypeIntoField("类名称：", kEventClass));
+        ASSERT_TRUE(TypeIntoField("主函数名：", kEventFunction));
+        ASSERT_TRUE(ClickItemIn(kNewEventCaption, "逻辑脚本"));
+        const std::optional<UiNode> logic =
+            NodeWhere(kNewEventCaption, [](const UiNode& n) { return n.className == "CUITextArea"; });
+        ASSERT_TRUE(logic) << MapText();
+        Click(*logic);
+        Type(kEventLogic);
+        ASSERT_TRUE(ClickItemIn(kNewEventCaption, "确定"));
+        ASSERT_TRUE(WaitForText(std::string("确定要保存事件\"") + kEventName + "\"？")) << MapText();
+        Key("Return");
+        ASSERT_TRUE(WaitForGone(kNewEventCaption)) << MapText();
+        ASSERT_TRUE(RightClickRow(*RowOf("CNDialogEventList"), kEventName));
+        ASSERT_TRUE(OpenMenu({"选择(S)"})) << MapText();
+        ASSERT_TRUE(WaitForText("确定要选择事件？")) << MapText();
+        Key("Return");
+        ASSERT_TRUE(PaneRow(std::string("事件(") + kEventName)) << MapText();
+        ASSERT_TRUE(ClickItemIn(kEventsCaption, "关闭"));
+        ASSERT_TRUE(WaitForGone(kEventsCaption)) << MapText();
+    }
+
     void NewServerProject(tavrotest::MariaDbServer& server)
     {
         ASSERT_TRUE(ClickText("新建项目"));
@@ -445,7 +734,16 @@ TEST_F(ServerDialogKeys, EscapeClosesEveryDialogOfADatabaseProjectAndEnterRunsIt
     NewServerProject(*server);
     AddPage(false, kProject);
     NewDataSource();
-    WalkRows({Reach::ServerMainMenu, Reach::ServerPageMenu});
+    // What the page-component pane's dialogs show: a box bound to the
+    // source, the page bound to it for details and for a list, and a
+    // server event of the page.
+    DrawBox();
+    ASSERT_NO_FATAL_FAILURE(Bind(kElementModuleRow, kDetailsItem, kDetailsRow));
+    ShowPageInPane();
+    ASSERT_NO_FATAL_FAILURE(Bind(kPageModuleRow, kDetailsItem, kDetailsRow));
+    ASSERT_NO_FATAL_FAILURE(Bind(kPageModuleRow, kListItem, kListRow));
+    ASSERT_NO_FATAL_FAILURE(ChooseNewPageEvent());
+    WalkRows({Reach::ServerMainMenu, Reach::ServerPaneRowMenu, Reach::ServerElementMenu, Reach::BindingPickerRow});
 }
 
 }

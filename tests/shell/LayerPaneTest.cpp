@@ -191,6 +191,32 @@ TEST_F(LayerPaneTest, ThePaneFillsTheBottomBerthAndItsCommandTogglesIt)
     });
 }
 
+// The pane is made when a project's panels first show, after its pages
+// were reopened: the project's announcement fills it.
+TEST_F(LayerPaneTest, APageReopenedBeforeThePanelsShowIsInTheTreeOnceTheyDo)
+{
+    tavrotest::PageProject project({L"page.qel"});
+    tavrotest::RunMainWindow(harness_, [&](CTAVROSoftDlg& window) {
+        auto page = std::make_unique<CPageData>();
+        page->filePath = project.PagePath(L"page.qel");
+        window.GetMainView().OpenDocument(std::move(page), false);
+        harness_.Pump();
+        CPageView& view = *TheApp().GetCurrentView();
+        Child(view, Box(view, 1), 2);
+        ASSERT_EQ(window.GetLayer(), nullptr);
+
+        window.ShowOpenedProject();
+        harness_.Pump();
+
+        ASSERT_NE(window.GetLayer(), nullptr);
+        const Pane& pane = *window.GetLayer();
+        EXPECT_EQ(pane.View(), &view);
+        EXPECT_EQ(pane.Index().size(), 2u);
+        ASSERT_NE(pane.ItemOf(Id(2)), nullptr);
+        EXPECT_EQ(pane.ItemOf(Id(2))->parent, pane.ItemOf(Id(1)));
+    });
+}
+
 TEST_F(LayerPaneTest, TheTreeFollowsThePageThroughTheHub)
 {
     Run([&](CTAVROSoftDlg&, Pane& pane, CPageView& view) {

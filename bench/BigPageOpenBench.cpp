@@ -1,0 +1,398 @@
+// Opening a big page as a user does: the designer on a private 1600 x 1000
+// X server, its start page's recent list clicked on a project whose one
+// page (5,000 elements: cards of floating panels, each panel a picture and
+// lines of text) was open when it was last closed, timed from the click
+// until the screen shows the page painted (a pixel of the first card's
+// background and one of a picture in its last panel). In the same run, and
+// interleaved with it, the reference: the same page file read by the
+// page loader alone, in this process (goal: the open within 5x). Medians
+// of the repetitions, wall and CPU (the designer's own threads from /proc,
+// this thread for the load), the spread and the machine's load are shown
+// as counters; work_ms and work_ratio leave out the fixed pause the loading
+// box makes before it closes on success. The same open of a page of one
+// card (50 elements) shows the part that does not grow with the page.
+#include "canvas/CPageView.h"
+#include "model/CElemeBaseAttrModel.h"
+#include "model/CFontStyle.h"
+#include "model/CImageAttr.h"
+#include "model/CPageData.h"
+#include "model/CRowIdEntry.h"
+#include "model/CStyleTable.h"
+#include "model/ElemeKind.h"
+#include "model/helpers/ElementList.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/PngCodec.h"
+#include "shell/CNDialogLoading.h"
+#include "store/CPageLoader.h"
+
+#include "BenchElements.h"
+
+#include "RecentProject.h"
+#include "StartPageClick.h"
+// The screen headers come last: they bring in Xlib.
+#include "ProgramRun.h"
+#include "WatchedScreen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = WatchedScreen::Clock;
+
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
+constexpr int kRepetitions = 7;
+constexpr int kLoadsPerRepetition = 3;
+
+// The page: cards one under the other, each holding a row of panels that
+// float left; a panel holds a picture and lines of text.
+constexpr int kBigPageCards = 100;
+constexpr int kPanelsPerCard = 7;
+constexpr int kTextsPerPanel = 5;
+constexpr int kElementsPerCard = 1 + kPanelsPerCard * (2 + kTextsPerPanel);
+static_assert(kBigPageCards * kElementsPerCard == 5000);
+constexpr int kPictures = 8;
+
+constexpr int kPageWidth = 1000;
+constexpr int kCardLeft = 20;
+constexpr int kCardGap = 10;
+constexpr int kCardWidth = 960;
+constexpr int kCardHeight = 190;
+constexpr int kCardPadding = 10;
+constexpr int kPanelWidth = 130;
+constexpr int kPanelGap = 5;
+constexpr int kPanelHeight = 170;
+constexpr int kInset = 10;
+constexpr int kPictureWidth = 110;
+constexpr int kPictureHeight = 60;
+constexpr int kTextHeight = 18;
+constexpr int kTextGap = 1;
+
+constexpr unsigned long kFirstCardColour = 0xC85A28;
+// The pictures are plain fills of these colours, picture i of kPictures.
+constexpr unsigned long PictureColour(int i) { return 0x1E6E3C + 0x0A0A14 * static_cast<unsigned long>(i); }
+
+CColorRGBA Rgb(unsigned long rgb)
+{
+    return CColorRGBA::FromRGBA(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF), 255);
+}
+
+// One page being built in a page view of its own and saved through the
+// page loader as the canvas's save does; each element in its layout row,
+// a card's panels sharing one.
+class BigPageBuild {
+public:
+    BigPageBuild(CPageData& source, int cards)
+    {
+        CPageData& page = view_.GetPageData();
+        page.filePath = source.filePath;
+        page.name = source.name;
+        page.title = source.title;
+        page.width = kPageWidth;
+        // One height for every page: the view then places each alike.
+        page.height = kCardGap + kBigPageCards * (kCardHeight + kCardGap);
+        for (int card = 0; card < cards; ++card)
+            AddCard(card);
+    }
+    ~BigPageBuild() { DeleteElementList(&view_.GetElements(), false); }
+    BigPageBuild(const BigPageBuild&) = delete;
+    BigPageBuild& operator=(const BigPageBuild&) = delete;
+
+    bool Save()
+    {
+        for (const auto& [rowId, members] : rows_) {
+            CRowIdEntry row;
+            row.rowId = rowId;
+            for (const CElemeBaseAttrModel* e : members)
+                row.members[e->GetId()] = e->GetRect();
+            row.lastElement = members.back()->GetId();
+            row.multiMember = members.size() > 1 ? 1 : 0;
+            row.RefreshRect();
+            view_.GetDocument().GetRows().InsertRow(rowId, row);
+        }
+        return CPageLoader(&view_).SavePage();
+    }
+
+private:
+    void AddCard(int index)
+    {
+        const int top = kCardGap + index * (kCardHeight + kCardGap);
+        CElemeBaseAttrModel* card = Add(ElemeKind::Div, kCardLeft, top, kCardWidth, kCardHeight, nullptr);
+        Flow(*card, kCardGap, kCardLeft);
+        card->GetStyleTable(true)->backgroundColor
+            = index == 0 ? Rgb(kFirstCardColour) : CColorRGBA::FromRGBA(240, 236 - index % 20, 228, 255);
+        std::vector<CElemeBaseAttrModel*> panels;
+        for (int p = 0; p < kPanelsPerCard; ++p) {
+            const int left = kCardLeft + kCardPadding + p * (kPanelWidth + kPanelGap);
+            CElemeBaseAttrModel* panel = Add(ElemeKind::Div, left, top + kCardPadding, kPanelWidth, kPanelHeight, card);
+            Flow(*panel, kCardPadding, p == 0 ? kCardPadding : kPanelGap);
+            panel->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(252, 252, 250, 255);
+            AddPanelContent(*panel, index * kPanelsPerCard + p);
+            panels.push_back(panel);
+        }
+        FloatRow(panels);
+    }
+
+    void AddPanelContent(CElemeBaseAttrModel& panel, int index)
+    {
+        const int left = panel.GetLeft() + kInset;
+        int top = panel.GetTop() + kInset;
+        CElemeBaseAttrModel* picture = Add(ElemeKind::Image, left, top, kPictureWidth, kPictureHeight, &panel);
+        Flow(*picture, kInset, kInset);
+        const int pictureIndex = index % kPictures;
+        picture->imageAttr = std::make_unique<CImageAttr>();
+        picture->imageAttr->imageId = L"pic" + std::to_wstring(pictureIndex);
+        picture->imageAttr->name = picture->imageAttr->imageId;
+        picture->imageAttr->path = PicturePath(pictureIndex);
+        picture->imageAttr->extension = L".png";
+        picture->imageAttr->width = kPictureWidth;
+        picture->imageAttr->height = kPictureHeight;
+        top += kPictureHeight + kInset;
+        for (int t = 0; t < kTextsPerPanel; ++t) {
+            CElemeBaseAttrModel* text = Add(ElemeKind::Div, left, top, kPictureWidth, kTextHeight, &panel);
+            Flow(*text, t == 0 ? kInset : kTextGap, kInset);
+            text->text = L"第" + std::to_wstring(index) + L"项 line " + std::to_wstring(t);
+            auto font = std::make_unique<CFontStyle>();
+            font->family = L"宋体";
+            font->size = 12;
+            font->color = CColorRGBA::FromRGBA(30, 30, 30, 255);
+            text->SetFont(std::move(font));
+            top += kTextHeight + kTextGap;
+        }
+    }
+
+    CElemeBaseAttrModel* Add(int kind, int left, int top, int width, int height, CElemeBaseAttrModel* parent)
+    {
+        auto* e = new CElemeBaseAttrModel();
+        e->kind = kind;
+        e->page = &view_.GetPageData();
+        e->SetRect(left, top, left + width, top + height);
+        e->ResetLocalRect();
+        e->width = Px(float(width));
+        e->height = Px(float(height));
+        e->rowId = L"r" + std::to_wstring(++rowCount_);
+        rows_[e->rowId] = {e};
+        if (parent) {
+            e->offsetInParent = {float(left - parent->GetLeft()), float(top - parent->GetTop())};
+            e->AttachAsChild(parent);
+        } else {
+            e->offsetInParent = {float(left), float(top)};
+            view_.GetElements().push_back(e);
+        }
+        return e;
+    }
+
+    static void Flow(CElemeBaseAttrModel& e, int marginTop, int marginLeft)
+    {
+        e.margins.top = Px(float(marginTop));
+        e.margins.left = Px(float(marginLeft));
+        e.margins.right = Px(0);
+        e.margins.bottom = Px(0);
+    }
+
+    void FloatRow(const std::vector<CElemeBaseAttrModel*>& members)
+    {
+        const std::wstring rowId = members.front()->rowId;
+        for (CElemeBaseAttrModel* e : members) {
+            rows_.erase(e->rowId);
+            e->rowId = rowId;
+            e->floatLeft = true;
+        }
+        rows_[rowId] = members;
+    }
+
+public:
+    static std::wstring PicturePath(int index) { return L"Images/pic" + std::to_wstring(index) + L".png"; }
+
+private:
+    CPageView view_;
+    int rowCount_ = 0;
+    std::map<std::wstring, std::vector<CElemeBaseAttrModel*>> rows_;
+};
+
+// A writer of a page of that many cards.
+RecentProject::PageWriter CardPageWriter(int cards)
+{
+    return [cards](CPageData& page) { return BigPageBuild(page, cards).Save(); };
+}
+
+bool WritePictures(const std::filesystem::path& site)
+{
+    bool written = true;
+    for (int i = 0; i < kPictures; ++i) {
+        gfx::Bitmap picture(kPictureWidth, kPictureHeight, gfx::PixelFormat::Rgb24);
+        picture.Fill(0xFF000000 | uint32_t(PictureColour(i)));
+        const std::vector<uint8_t> bytes = gfx::PngCodec::Encode(picture);
+        std::ofstream out(site / "HTML" / "Images" / ("pic" + std::to_string(i) + ".png"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        written = written && !bytes.empty() && out.good();
+    }
+    return written;
+}
+
+int CountElements(const CElementList& list)
+{
+    int count = 0;
+    for (const CElemeBaseAttrModel* e : list)
+        count += 1 + CountElements(e->children);
+    return count;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+struct Sample {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// The page file read into a fresh page view by the page loader alone, as
+// every page open starts; the elements it read, counted.
+Sample BarePageLoad(const std::wstring& path, int& elements)
+{
+    const double cpuBefore = ThreadCpuSeconds();
+    const Clock::time_point before = Clock::now();
+    CPageView view;
+    auto page = std::make_unique<CPageData>();
+    page->filePath = path;
+    CPageData* loaded = page.get();
+    CPageLoader(&view).LoadPage(&loaded);
+    const Sample sample{std::chrono::duration<double>(Clock::now() - before).count(), ThreadCpuSeconds() - cpuBefore};
+    elements = CountElements(view.GetElements());
+    DeleteElementList(&view.GetElements(), false);
+    return sample;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    double oneMinute = 0;
+    in >> oneMinute;
+    return oneMinute;
+}
+
+// Where the document area shows the page's top left at 100% on this
+// screen, with the panes at their default widths.
+constexpr int kPageLeftOnScreen = 276;
+constexpr int kPageTopOnScreen = 139;
+
+// A pixel the painted page shows: the first card's background above its
+// panels (clear of the floating tool box at the left), and the picture of
+// the first card's last panel.
+struct Probe {
+    int x;
+    int y;
+    unsigned long colour;
+};
+
+// range(0): the page's cards.
+void BM_PageOpenedFromRecentListUntilPainted(benchmark::State& state)
+{
+    WatchedScreen screen(kScreenWidth, kScreenHeight);
+    if (!screen.Ready()) {
+        state.SkipWithError("no private X server (Xvfb)");
+        return;
+    }
+    const int cards = int(state.range(0));
+    const int pageElements = cards * kElementsPerCard;
+    const RecentProject project(1, CardPageWriter(cards));
+    if (!project.Written() || !WritePictures(project.SiteFolder())) {
+        state.SkipWithError("the project could not be written");
+        return;
+    }
+    const std::wstring pagePath = project.PagePaths().front();
+    const std::vector<Probe> probes = {
+        {kPageLeftOnScreen + kCardLeft + kCardWidth / 2, kPageTopOnScreen + kCardGap + kCardPadding / 2,
+         kFirstCardColour},
+        {kPageLeftOnScreen + kCardLeft + kCardPadding + (kPanelsPerCard - 1) * (kPanelWidth + kPanelGap) + kInset
+             + kPictureWidth / 2,
+         kPageTopOnScreen + kCardGap + kCardPadding + kInset + kPictureHeight / 2,
+         PictureColour((kPanelsPerCard - 1) % kPictures)},
+    };
+    std::vector<double> openWall, openCpu, loadWall, loadCpu, loadAverages;
+    for (auto _ : state) {
+        std::optional<Clock::time_point> painted;
+        double cpu = 0;
+        Clock::time_point clicked;
+        {
+            ProgramRun run(screen, DESIGNER_PROGRAM, project.DataFolder());
+            const std::optional<Clock::time_point> click = startpage::ClickFirstRecentProject(screen, run);
+            const double cpuBefore = run.CpuSeconds();
+            if (click) {
+                clicked = *click;
+                painted = screen.WaitForPixel(probes[0].x, probes[0].y, probes[0].colour, true);
+                cpu = run.CpuSeconds() - cpuBefore;
+            }
+            const auto shows = [&screen](const Probe& probe) { return screen.Pixel(probe.x, probe.y) == probe.colour; };
+            if (painted && !std::all_of(probes.begin(), probes.end(), shows))
+                painted.reset();
+        }
+        if (!painted) {
+            state.SkipWithError("the page was not shown painted");
+            return;
+        }
+        const double wall = std::chrono::duration<double>(*painted - clicked).count();
+        state.SetIterationTime(wall);
+        openWall.push_back(wall);
+        openCpu.push_back(cpu);
+        for (int i = 0; i < kLoadsPerRepetition; ++i) {
+            int elements = 0;
+            const Sample sample = BarePageLoad(pagePath, elements);
+            if (elements != pageElements) {
+                state.SkipWithError("the page file does not hold the page's elements");
+                return;
+            }
+            loadWall.push_back(sample.wall);
+            loadCpu.push_back(sample.cpu);
+        }
+        loadAverages.push_back(LoadAverage());
+    }
+    const double ms = 1000;
+    state.counters["open_ms"] = Median(openWall) * ms;
+    state.counters["open_min_ms"] = *std::min_element(openWall.begin(), openWall.end()) * ms;
+    state.counters["open_max_ms"] = *std::max_element(openWall.begin(), openWall.end()) * ms;
+    state.counters["open_cpu_ms"] = Median(openCpu) * ms;
+    state.counters["load_ms"] = Median(loadWall) * ms;
+    state.counters["load_min_ms"] = *std::min_element(loadWall.begin(), loadWall.end()) * ms;
+    state.counters["load_max_ms"] = *std::max_element(loadWall.begin(), loadWall.end()) * ms;
+    state.counters["load_cpu_ms"] = Median(loadCpu) * ms;
+    state.counters["ratio"] = Median(openWall) / Median(loadWall);
+    // Without the loading box's fixed pause before it closes.
+    const double pause = double(CNDialogLoading::kSuccessDelayMs) / ms;
+    state.counters["work_ms"] = (Median(openWall) - pause) * ms;
+    state.counters["work_ratio"] = (Median(openWall) - pause) / Median(loadWall);
+    state.counters["cpu_ratio"] = Median(openCpu) / Median(loadCpu);
+    state.counters["loadavg"] = Median(loadAverages);
+    state.SetLabel("designer at 1600 x 1000 opening a page of " + std::to_string(pageElements)
+                   + " elements from the recent list, against the page loader alone");
+}
+// The big page, then a page of one card: what opening costs whatever the
+// page holds.
+BENCHMARK(BM_PageOpenedFromRecentListUntilPainted)
+    ->Arg(kBigPageCards)
+    ->Arg(1)
+    ->Iterations(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}

@@ -1,0 +1,108 @@
+#include "generate/CFloatLineEdges.h"
+
+#include "generate/ElementOutputFields.h"
+#include "model/CElemeBaseAttrModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The elements the canvas places from the left floats' edge (boxes floating
+// right stand aside); one left of its parent's content is placed from the
+// content's edge and moves no edge.
+bool IsPlacedFromTheEdge(const CElemeBaseAttrModel& e)
+{
+    return !e.IsPositioned() && e.arrangement != Arrangement::FloatRight
+        && !(e.parent && e.GetLeft() < e.parent->GetContentLeft());
+}
+
+bool IsWrittenFloat(const CElemeBaseAttrModel& e)
+{
+    return !e.IsPositioned() && !e.centred && e.IsFloating();
+}
+
+// As the style writer chooses the side.
+bool IsWrittenFloatRight(const CElemeBaseAttrModel& e)
+{
+    return IsWrittenFloat(e) && (e.arrangement == Arrangement::FloatRight || HasFloatWord(e)) && !HasFloatLeftWord(e);
+}
+
+bool IsWrittenFloatLeft(const CElemeBaseAttrModel& e)
+{
+    return IsWrittenFloat(e) && !IsWrittenFloatRight(e);
+}
+
+// A box drawn over its parent's right edge is written floating right; the
+// canvas gave its right margin from that edge alone.
+bool IsOverflowFloatRight(const CElemeBaseAttrModel& e)
+{
+    return IsWrittenFloatRight(e) && e.arrangement != Arrangement::FloatRight;
+}
+
+bool IsPixelOrUnset(const CUnitValue& length)
+{
+    return length.IsUnset() || length.unit == UnitCode::Px || length.unit == UnitCode::Number;
+}
+
+CUnitValue PixelLength(float pixels)
+{
+    CUnitValue length;
+    length.unit = UnitCode::Px;
+    length.pixel = pixels;
+    length.value = pixels;
+    length.intPart = static_cast<std::int32_t>(pixels);
+    return length;
+}
+
+float MarginBoxHeight(const CElemeBaseAttrModel& e, const CBoxSides& margins)
+{
+    return margins.top.pixel + static_cast<float>(e.GetHeight()) + margins.bottom.pixel;
+}
+
+}
+
+void CFloatLineEdges::Restart(int contentLeft)
+{
+    contentLeft_ = static_cast<float>(contentLeft);
+    canvasEdge_ = contentLeft_;
+    browserEdge_ = contentLeft_;
+    rightFloatOnLine_ = false;
+}
+
+CBoxSides CFloatLineEdges::WrittenMargins(const CElemeBaseAttrModel& e) const
+{
+    CBoxSides margins = e.margins;
+    if (IsWrittenFloatLeft(e) && IsPixelOrUnset(margins.left)) {
+        const float canvasReference = IsPlacedFromTheEdge(e) ? canvasEdge_ : contentLeft_;
+        if (canvasReference != browserEdge_)
+            margins.left = PixelLength(std::round(margins.left.pixel + canvasReference - browserEdge_));
+    }
+    // Beside a right float a float's margin box ends where that float's
+    // begins: a browser puts one that reaches further on a lower line. (A
+    // row of boxes floating right is written in reverse and placed by the
+    // canvas as a browser does.)
+    if (!rightFloatOnLine_ || !IsWrittenFloat(e) || e.arrangement == Arrangement::FloatRight
+        || !IsPixelOrUnset(margins.right))
+        return margins;
+    const float room = rightFloatsEdge_ - static_cast<float>(e.GetRight());
+    if (IsOverflowFloatRight(e) || margins.right.pixel > room)
+        margins.right = PixelLength(std::round(room));
+    return margins;
+}
+
+void CFloatLineEdges::Add(const CElemeBaseAttrModel& e, const CBoxSides& written)
+{
+    const bool hasHeight = MarginBoxHeight(e, written) > 0.0f;
+    if (IsWrittenFloatRight(e) && hasHeight) {
+        const float outerLeft = static_cast<float>(e.GetLeft()) - written.left.pixel;
+        rightFloatsEdge_ = rightFloatOnLine_ ? std::min(rightFloatsEdge_, outerLeft) : outerLeft;
+        rightFloatOnLine_ = true;
+    }
+    if (!IsPlacedFromTheEdge(e) || (e.parent && e.GetRight() <= e.parent->GetContentLeft()))
+        return;
+    const float right = static_cast<float>(e.GetRight());
+    canvasEdge_ = std::max(canvasEdge_, right + std::max(0.0f, e.GetMarginRight(false)));
+    if (IsWrittenFloatLeft(e) && hasHeight)
+        browserEdge_ = std::max(browserEdge_, right + written.right.pixel);
+}
