@@ -16,6 +16,7 @@ constexpr float kSelectWidth = 65.0f;
 constexpr float kToggleHeight = 13.0f;
 constexpr float kControlHeight = 20.0f;
 constexpr float kArrowCell = 20.0f;
+constexpr float kFramePixel = 1.0f;
 
 }
 
@@ -165,8 +166,14 @@ CDrawPen* CPageInputDraw::GetOutlinePen(const CBorderSide* side)
 void CPageInputDraw::PaintBorder(bool alwaysOutline)
 {
     if (!styleTable || styleTable->border.defaultBorder != 0) {
+        // A background the user gave the control shows under its frame, as
+        // it does under a border of its own and in the published page.
+        PaintBackground();
+        // A rectangle's outline covers one pixel more than its size: the
+        // frame keeps to the control's own edge pixels, as a browser draws
+        // a 1px border inside the box, and never reaches a touching box.
         draw->DrawRect(GetOutlinePen(&defaultSide_), GetScreenLeft() + pixelOffset, GetScreenTop() + pixelOffset,
-                       GetScreenWidth(), GetScreenHeight());
+                       GetScreenWidth() - kFramePixel, GetScreenHeight() - kFramePixel);
         return;
     }
     PaintBoxBorder(alwaysOutline);

@@ -285,7 +285,9 @@ std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCoun
     }
     if (!rule.empty())
         entry_->cs += rule;
-    entry_->cs += extra;
+    // Boxes in one face share one face rule, as boxes share keyframes.
+    if (entry_->cs.find(extra) == std::wstring::npos)
+        entry_->cs += extra;
 
     if (!e.CanHoldChildren(false) && !NeedsCloseTag(e)) {
         html += L" />" + newline_;

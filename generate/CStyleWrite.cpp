@@ -20,6 +20,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/StyleMerge.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/FontAliases.h"
 #include "platform/os/CodePage.h"
 #include "store/CConfigStore.h"
@@ -32,15 +33,30 @@ namespace {
 const wchar_t* const kTransitionPrefixes[] = {L"-webkit-", L"-moz-", L"-o-", L"-ms-"};
 const wchar_t kMissingRowText[] = L"无法找到ROWID";
 
+// A name in single quotes: a quote, backslash or line break in it cannot
+// end the string and spill into the sheet.
+std::wstring QuotedName(const std::wstring& name)
+{
+    std::wstring quoted = L"'";
+    for (wchar_t c : name) {
+        if (c == L'\'' || c == L'\\')
+            quoted += L'\\';
+        if (c == L'\n' || c == L'\r')
+            continue;
+        quoted += c;
+    }
+    return quoted + L"'";
+}
+
 // The family as chosen, then the face the canvas draws it with when that is
 // another one: a browser without the chosen face falls back to the same face
 // as the canvas instead of its own default.
 std::wstring FontFamilyList(const std::wstring& family)
 {
-    std::wstring list = L"'" + family + L"'";
+    std::wstring list = QuotedName(family);
     const std::wstring drawn = os::FromUtf8(gfx::FontAliases::Resolve(family));
     if (!IsSameTextNoCase(drawn, family))
-        list += L",'" + drawn + L"'";
+        list += L"," + QuotedName(drawn);
     return list;
 }
 
@@ -58,6 +74,65 @@ std::wstring BoxLengthText(const CUnitValue& length, int drawn)
     if (!IsPixelLength(length) || drawn <= 0)
         return length.ToCssText();
     return std::to_wstring(drawn) + L"px";
+}
+
+// Metrics read at this size, as shares of the em.
+constexpr float kMetricsEm = 100.0f;
+constexpr float kPercent = 100.0f;
+// The lightest numeric weight a face takes as bold.
+constexpr std::int32_t kFirstBoldWeight = 600;
+
+// A browser sets a line's baseline by the metrics of the line's first face,
+// the canvas by those of the face with its Chinese fallback, whose ascent is
+// larger: Latin and Chinese text alike sit a pixel higher in the browser.
+// The face under a name of its own carries the canvas's ascent and descent
+// (its line gap counted in the descent). Only the regular face of a chosen
+// family the canvas draws as itself is named: a bold or italic text under
+// the name would be synthesised from the regular face, and a face drawn
+// with another must still come first for a visitor who has it.
+struct CanvasLinesFace {
+    std::wstring name;
+    std::wstring rule;
+};
+
+CanvasLinesFace CanvasLinesFaceOf(const CFontStyle& font)
+{
+    const bool regular = font.weight != FontWeight::Bold && font.weight < kFirstBoldWeight && font.italic != 1;
+    if (!regular || font.family.empty())
+        return {};
+    const gfx::Font measured(font.family, kMetricsEm);
+    if (!measured.IsValid() || measured.GetHeight() <= 0)
+        return {};
+    const std::wstring drawn = os::FromUtf8(measured.Family());
+    if (!IsSameTextNoCase(drawn, font.family))
+        return {};
+    const float ascent = measured.Ascent() * kPercent / kMetricsEm;
+    const float descent = (measured.GetHeight() - measured.Ascent()) * kPercent / kMetricsEm;
+    wchar_t metrics[96];
+    swprintf(metrics, std::size(metrics), L"ascent-override:%.2f%%;descent-override:%.2f%%;line-gap-override:0%%;",
+             double(ascent), double(descent));
+    CanvasLinesFace face;
+    face.name = QuotedName(drawn + L" canvas lines");
+    face.rule = L"@font-face{font-family:" + face.name + L";src:local(" + QuotedName(drawn) + L"),local("
+        + QuotedName(drawn + L" Regular") + L");" + metrics + L"}\r\n";
+    return face;
+}
+
+// The base stylesheet's border of a form control, in pixels.
+constexpr int kBaseControlBorder = 1;
+
+// The canvas centres a button's first line in the whole button, below a
+// border and padding of its own, and sets any further line a button's
+// height lower, out of sight: the browser gets one line box that tall and
+// clips the rest. The default frame is no inset on the canvas but the base
+// stylesheet's 1px border in the browser, given back on both sides.
+void WriteCaptionLine(const CElemeBaseAttrModel& e, std::wstring& decls)
+{
+    const CStyleTable* style = e.GetStyleTable();
+    const bool defaultFrame = !style || style->border.defaultBorder != 0;
+    const int lineHeight = e.GetHeight() - (defaultFrame ? 2 * kBaseControlBorder : 0);
+    if (lineHeight > 0)
+        decls += L"line-height:" + std::to_wstring(lineHeight) + L"px;overflow:hidden;";
 }
 
 void AppendClass(std::wstring& classList, const std::wstring& name)
@@ -314,7 +389,7 @@ void CStyleWrite::WriteElementStyle(CElemeBaseAttrModel& e, std::wstring& decls,
     }
     WritePadding(e.padding.get(), decls);
     WriteFont(e.GetFont(), decls);
-    WriteTextLineHeight(e, decls);
+    WriteTextLines(e, decls, extra);
     WriteFloat(e, decls);
     if (TakeoverMode(e) == 0)
         decls += L"padding-top:" + std::to_wstring(TakeoverPixels(e)) + L"px;";
@@ -535,14 +610,23 @@ CFontStyle CStyleWrite::ResolvedFont(const CElemeBaseAttrModel& e) const
 // A browser spaces lines by the metrics of the faces each line uses
 // (line-height:normal), the canvas every line alike by a height measured
 // for the face with its Chinese fallback; text the canvas lays out in lines from the top of
-// its box is given the canvas's line height. Form controls centre their
-// line themselves and are left to the browser.
-void CStyleWrite::WriteTextLineHeight(const CElemeBaseAttrModel& e, std::wstring& decls) const
+// its box is given the canvas's line height, and its face under the name
+// that sets the canvas's baseline. Form controls centre their line
+// themselves and are left to the browser; a button's caption is one line.
+void CStyleWrite::WriteTextLines(const CElemeBaseAttrModel& e, std::wstring& decls, std::wstring& extra) const
 {
+    if (e.kind == ElemeKind::Button && !e.text.empty() && e.CanHoldText() && IsPixelLength(e.height)) {
+        WriteCaptionLine(e, decls);
+        return;
+    }
     if (e.text.empty() || !e.CanHoldText() || e.IsFormInput() || e.kind == ElemeKind::Button
         || e.kind == ElemeKind::Template)
         return;
     const CFontStyle font = ResolvedFont(e);
+    if (const CanvasLinesFace face = CanvasLinesFaceOf(font); !face.name.empty()) {
+        decls += L"font-family:" + face.name + L"," + FontFamilyList(font.family) + L";";
+        extra += face.rule;
+    }
     if (!font.lineHeight.IsUnset())
         return;
     const int lineHeight = SiteServices().GetTextLineHeight(font);

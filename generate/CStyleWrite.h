@@ -68,7 +68,7 @@ private:
     void WritePadding(const CBoxSides* padding, std::wstring& decls) const;
     void WriteFloat(const CElemeBaseAttrModel& e, std::wstring& decls) const;
     CFontStyle ResolvedFont(const CElemeBaseAttrModel& e) const;
-    void WriteTextLineHeight(const CElemeBaseAttrModel& e, std::wstring& decls) const;
+    void WriteTextLines(const CElemeBaseAttrModel& e, std::wstring& decls, std::wstring& extra) const;
     void WriteBorder(const CElemeBaseAttrModel* e, const CStyleTable& style, std::wstring& decls) const;
     void WriteBorderSide(const CBorderSide& side, const wchar_t* suffix, std::wstring& decls) const;
     void WriteBorderRadius(const CStyleTable& style, std::wstring& decls) const;

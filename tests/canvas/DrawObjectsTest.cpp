@@ -332,6 +332,49 @@ TEST(FormControls, NaturalSizesAndTheCheckBoxSquare)
     EXPECT_EQ(surface.Pixel(20, 57), 0xFFDEDEDEu);
 }
 
+// A control's default frame is its box's outermost pixels, as a browser
+// draws a 1px border inside the box: nothing is painted past the box. A
+// background colour the user gave the control fills it under the frame.
+TEST(FormControls, TheDefaultFrameStaysInsideTheBoxOverTheControlsBackground)
+{
+    constexpr std::uint32_t kFrame = 0xFFA9A9A9u;
+    struct Case {
+        const char* name;
+        int kind;
+        int inputType;
+    };
+    const Case cases[] = {
+        {"button", ElemeKind::Button, 0},
+        {"input button", ElemeKind::TextInput, CPageInputDraw::kButtonInput},
+        {"text input", ElemeKind::TextInput, CPageInputDraw::kTextInput},
+        {"select", ElemeKind::Select, 0},
+        {"text area", ElemeKind::TextArea, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool coloured : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (coloured ? " coloured" : ""));
+            Surface surface;
+            CStyleTable style;
+            style.backgroundColor = CColorRGBA::FromRGBA(255, 0, 0, 255);
+            auto control = Place<CPageInputDraw>(surface.draw, 10, 10, 100, 40);
+            control->kind = c.kind;
+            control->inputType = c.inputType;
+            if (coloured)
+                control->SetStyleTable(&style);
+            control->Paint();
+            EXPECT_EQ(surface.Pixel(10, 30), kFrame);
+            EXPECT_EQ(surface.Pixel(109, 30), kFrame);
+            EXPECT_EQ(surface.Pixel(60, 10), kFrame);
+            EXPECT_EQ(surface.Pixel(60, 49), kFrame);
+            EXPECT_EQ(surface.Pixel(110, 30), kWhite);
+            EXPECT_EQ(surface.Pixel(60, 50), kWhite);
+            EXPECT_EQ(surface.Pixel(110, 50), kWhite);
+            if (coloured)
+                EXPECT_EQ(surface.Pixel(20, 30), kRed);
+        }
+    }
+}
+
 TEST(PicturePaint, APictureElementWithoutPictureShowsThePlaceholder)
 {
     Surface surface(340, 340);

@@ -238,6 +238,12 @@ const PageCase kPages[] = {
         {Draw("link", kLinkTool, 20, 20, 160, 22),
             Text("link", L"A link whose text is far longer than its box is wide"),
             Draw("after", kDivTool, 20, 80, 160, 40)}},
+    {"long_links_chinese_and_english",
+        {Draw("cjk", kLinkTool, 20, 20, 160, 22), Text("cjk", kLongCjk), Draw("beside", kLinkTool, 240, 20, 120, 22),
+            Text("beside", kLongLatin), Draw("under", kLinkTool, 20, 70, 160, 22), Text("under", kLongCjk),
+            Draw("box", kDivTool, 20, 120, 300, 100),
+            Draw("inner", kLinkTool, 40, 140, 100, 22), Text("inner", kLongCjk),
+            Draw("after", kDivTool, 20, 260, 160, 40)}},
 };
 
 fs::path BuildDir()
@@ -553,20 +559,29 @@ TEST_P(DrawnPageFidelity, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
 INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages),
     [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
-// Five small pages drawn on the canvas and shown by Chromium are the same
-// picture, not only the same boxes: over the boxes' areas a pixel agrees when
-// no colour channel differs by more than kPixelChannelTolerance, and at most
-// the page's share of them may disagree. Text is anti-aliased by two
-// renderers, and a Latin face's baseline sits a pixel higher in a browser
-// line of the canvas's height; pages without text agree to the pixel.
-constexpr int kPixelChannelTolerance = 64;
-constexpr double kTextShare = 0.055;
-constexpr double kFlatShare = 0.002;
+// Small pages drawn on the canvas and shown by Chromium are the same
+// picture, not only the same boxes: over the boxes' areas, and two pixels
+// around them, a pixel agrees when no colour channel differs by more than
+// the page's channel tolerance, and at most the page's share of them may
+// disagree. Text is anti-aliased by two renderers, on baselines that agree
+// within a fraction of a pixel; pages without text agree to a few levels
+// of a channel, but for the edges of a drop-down's arrow, which the canvas
+// sets on a half pixel when the control's height leaves an odd number of
+// pixels around it.
+struct PictureLook {
+    int channelTolerance;
+    double differingShare;
+};
+constexpr PictureLook kText{64, 0.03};
+// A caption fills most of a small button: its glyphs' edges are a larger
+// share of the box.
+constexpr PictureLook kCaptions{64, 0.07};
+constexpr PictureLook kFlat{16, 0.002};
 
 struct PictureCase {
     const char* name;
     std::vector<Step> steps;
-    double differingShare;
+    PictureLook look;
 };
 
 void PrintTo(const PictureCase& page, std::ostream* out)
@@ -578,25 +593,37 @@ const PictureCase kPictures[] = {
     {"picture_text",
         {Draw("latin", kDivTool, 20, 20, 260, 140), Fill("latin", 0xFFF4D0), Text("latin", kLongLatin),
             Draw("cjk", kDivTool, 300, 20, 260, 140), Fill("cjk", 0xD8ECFF), Text("cjk", kLongCjk)},
-        kTextShare},
+        kText},
     {"picture_borders",
         {Draw("thin", kDivTool, 20, 20, 200, 100), Border("thin", 1), Draw("thick", kDivTool, 260, 20, 200, 100),
             Border("thick", 4), Fill("thick", 0xE0F0E0), Draw("padded", kDivTool, 20, 160, 300, 120),
             Padding("padded", 10), Border("padded", 2), Fill("padded", 0xF0E0E0)},
-        kFlatShare},
+        kFlat},
     {"picture_image",
         {Draw("plain", kImageTool, 20, 20, 160, 120), Draw("framed", kImageTool, 220, 20, 200, 150),
             Border("framed", 3)},
-        kFlatShare},
+        kFlat},
     {"picture_button",
         {Draw("button", kButtonTool, 20, 20, 140, 40), Draw("wide", kButtonTool, 20, 100, 300, 60),
             Draw("after", kDivTool, 20, 200, 200, 60), Fill("after", 0xC0D8F0)},
-        kFlatShare},
+        kFlat},
     {"picture_float_row",
         {Draw("a", kDivTool, 20, 20, 150, 100), Fill("a", 0xE04040), Draw("b", kDivTool, 200, 40, 150, 100),
             Fill("b", 0x40A040), Draw("c", kDivTool, 380, 20, 180, 140), Fill("c", 0x4060D0),
             Draw("under", kDivTool, 20, 220, 540, 60), Fill("under", 0x808080)},
-        kFlatShare},
+        kFlat},
+    {"picture_button_captions",
+        {Draw("ok", kButtonTool, 20, 20, 140, 40), Text("ok", L"OK 确定"), Draw("long", kButtonTool, 20, 100, 120, 30),
+            Text("long", L"A caption longer than its button"), Draw("framed", kButtonTool, 20, 180, 160, 44),
+            Border("framed", 3), Text("framed", L"一个比按钮长得多的按钮标题")},
+        kCaptions},
+    {"picture_form_controls",
+        {Draw("select", kSelectTool, 20, 20, 120, 24), Draw("input", kTextInputTool, 300, 20, 160, 24),
+            Draw("tall", kSelectTool, 20, 80, 200, 41), Fill("tall", 0xFFC0C0),
+            Draw("filled", kTextInputTool, 300, 80, 160, 24), Fill("filled", 0xC0FFC0),
+            Draw("button", kButtonTool, 300, 140, 100, 30), Fill("button", 0xC0C0FF),
+            Draw("after", kDivTool, 20, 200, 200, 60), Fill("after", 0xC0D8F0)},
+        kFlat},
 };
 
 class PictureFidelity : public DrawnPageFixture, public testing::WithParamInterface<PictureCase> { };
@@ -610,11 +637,11 @@ TEST_P(PictureFidelity, ChromiumPaintsThePageAsTheCanvasDoes)
     ASSERT_FALSE(HasFatalFailure());
     const fs::path pictures = BuildDir() / "test-pictures" / "fidelity";
     const double differing = fidelity::CompareAndJoin(pictures / (name + ".reopened.png"),
-        pictures / (name + ".drawn.png"), fidelity::ShownOnCanvas(*canvas_->GetElements()), kPixelChannelTolerance,
+        pictures / (name + ".drawn.png"), fidelity::ShownOnCanvas(*canvas_->GetElements()), GetParam().look.channelTolerance,
         pictures / (name + ".png"));
     std::cout << name << ": " << differing * 100 << "% of the boxes' pixels differ\n";
     RecordProperty("differing_pixel_share", std::to_string(differing));
-    EXPECT_LE(differing, GetParam().differingShare) << "see " << (pictures / (name + ".png"));
+    EXPECT_LE(differing, GetParam().look.differingShare) << "see " << (pictures / (name + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureFidelity, testing::ValuesIn(kPictures),

@@ -255,10 +255,13 @@ double CompareAndJoin(const fs::path& canvasPng, const fs::path& browserPng, con
             both.SetPixel(canvas.Width() + kGap + x, y, browser.GetPixel(x, y));
     gfx::ImageFile::Save(both, joined, "image/png");
 
+    // A few pixels around each box count as well: a frame or a fill that
+    // spills out of its box differs there.
+    constexpr int kAround = 2;
     std::vector<bool> area(std::size_t(width) * height, false);
     for (const auto& [name, box] : boxes)
-        for (int y = std::max(0, int(box.top)); y < std::min(height, int(box.bottom)); ++y)
-            for (int x = std::max(0, int(box.left)); x < std::min(width, int(box.right)); ++x)
+        for (int y = std::max(0, int(box.top) - kAround); y < std::min(height, int(box.bottom) + kAround); ++y)
+            for (int x = std::max(0, int(box.left) - kAround); x < std::min(width, int(box.right) + kAround); ++x)
                 area[std::size_t(y) * width + x] = true;
     long inside = 0, differing = 0;
     for (int y = 0; y < height; ++y)
@@ -301,8 +304,9 @@ void ExpectSameLines(const std::string& name, const ShownBox& canvas, const Show
     ASSERT_EQ(canvas.lines.size(), browser.lines.size()) << name << " canvas | browser" << lines;
     for (std::size_t i = 0; i < canvas.lines.size(); ++i)
         EXPECT_EQ(FirstWord(canvas.lines[i]), FirstWord(browser.lines[i])) << name << " line " << i + 1 << lines;
-    if (canvas.lineStep > 0)
+    if (canvas.lineStep > 0) {
         EXPECT_NEAR(browser.lineStep, canvas.lineStep, 1.0) << name << ": lines set apart by the canvas and the browser";
+    }
 }
 
 }

@@ -40,9 +40,9 @@ ShownPage ShowOnCanvas(const std::wstring& pagePath, int width, int height, cons
 ShownPage ShownOnCanvas(const CElementList& elements);
 
 // The two pictures side by side (canvas left, browser right) saved at
-// joined, and the share of the pixels over the boxes' areas where a colour
-// channel differs by more than channelTolerance (1 when a picture is
-// missing).
+// joined, and the share of the pixels over the boxes' areas, and a few
+// pixels around them, where a colour channel differs by more than
+// channelTolerance (1 when a picture is missing).
 double CompareAndJoin(const std::filesystem::path& canvasPng, const std::filesystem::path& browserPng,
                       const ShownPage& boxes, int channelTolerance, const std::filesystem::path& joined);
 

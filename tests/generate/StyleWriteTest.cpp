@@ -3,6 +3,7 @@
 #include "support/SiteFixture.h"
 #include "generate/CSiteServices.h"
 #include "model/CIntPair.h"
+#include "model/ElemeKind.h"
 #include "model/TransitionRecord.h"
 #include "model/helpers/ElementList.h"
 #include "model/helpers/TextHelpers.h"
@@ -75,6 +76,25 @@ std::vector<StyleCase> StyleCases()
         {"a block after a shrunk one shrinks to its content without a fixed height",
          [](CElemeBaseAttrModel& e) { e.displayBits = 4; e.width = Px(160); },
          L".b1{display:table;width:160px;}\r\n"},
+        {"a button's caption is one line as tall as the button inside its default frame, the rest clipped",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::Button;
+             e.text = L"A caption";
+             e.width = Px(120);
+             e.height = Px(30);
+             e.SetRect(0, 0, 120, 30);
+         },
+         L".b1{width:120px;height:30px;line-height:28px;overflow:hidden;}\r\n"},
+        {"a button with a border of its own centres its caption in the whole button",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::Button;
+             e.text = L"A caption";
+             e.width = Px(120);
+             e.height = Px(30);
+             e.SetRect(0, 0, 120, 30);
+             e.GetStyleTable(true)->border.defaultBorder = 0;
+         },
+         L".b1{width:120px;height:30px;line-height:30px;overflow:hidden;}\r\n"},
         {"decorations",
          [](CElemeBaseAttrModel& e) {
              e.font = std::make_unique<CFontStyle>();
@@ -313,6 +333,70 @@ TEST(StyleWrite, TextStatesTheLineSpacingOfTheCanvas)
         EXPECT_NE(decls.find(L"line-height:27px;"), std::wstring::npos) << os::ToUtf8(decls);
     }
     SetAppServices(nullptr);
+}
+
+// A browser sets a line's baseline by its first face's metrics: text in a
+// chosen regular face is set in that face under a name that carries the
+// canvas's metrics, its ascent taken with the Chinese fallback.
+TEST(StyleWrite, TextInAChosenRegularFaceSitsOnTheCanvasBaseline)
+{
+    sitetest::SiteFixture site;
+    struct Case {
+        const char* name;
+        const wchar_t* family;
+        int weight;
+        int italic;
+        std::wstring named;  // the face the name stands for, empty for none
+        std::wstring list;   // the family list after the name
+    };
+    const Case cases[] = {
+        {"a chosen face", L"DejaVu Sans", FontWeight::Unset, -1, L"DejaVu Sans", L"'DejaVu Sans'"},
+        {"a face in other words", L"dejavu sans", FontWeight::Normal, 0, L"DejaVu Sans", L"'dejavu sans'"},
+        {"a face drawn with another", L"宋体", FontWeight::Unset, -1, L"", L""},
+        {"no face chosen", L"", FontWeight::Unset, -1, L"", L""},
+        {"bold", L"DejaVu Sans", FontWeight::Bold, -1, L"", L""},
+        {"a bold weight", L"DejaVu Sans", 700, -1, L"", L""},
+        {"italic", L"DejaVu Sans", FontWeight::Unset, 1, L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CElemeBaseAttrModel e;
+        e.kind = ElemeKind::Div;
+        e.text = L"text";
+        e.font = std::make_unique<CFontStyle>();
+        e.font->family = c.family;
+        e.font->weight = c.weight;
+        e.font->italic = c.italic;
+        CStyleWrite writer;
+        std::wstring decls, extra;
+        writer.WriteElementStyle(e, decls, extra);
+        if (c.named.empty()) {
+            EXPECT_EQ(decls.find(L"canvas lines"), std::wstring::npos) << os::ToUtf8(decls);
+            EXPECT_EQ(extra, L"");
+            continue;
+        }
+        const std::wstring name = L"'" + c.named + L" canvas lines'";
+        EXPECT_NE(decls.find(L"font-family:" + name + L"," + c.list + L";"), std::wstring::npos) << os::ToUtf8(decls);
+        const std::wstring face = L"@font-face{font-family:" + name + L";src:local('" + c.named + L"'),local('"
+            + c.named + L" Regular');ascent-override:";
+        ASSERT_EQ(extra.rfind(face, 0), 0u) << os::ToUtf8(extra);
+        EXPECT_GT(std::stod(extra.substr(face.size())), 100.0) << os::ToUtf8(extra);
+        EXPECT_NE(extra.find(L"line-gap-override:0%;}"), std::wstring::npos) << os::ToUtf8(extra);
+    }
+}
+
+TEST(StyleWrite, AQuoteOrBackslashInAFamilyCannotEndItsString)
+{
+    sitetest::SiteFixture site;
+    CElemeBaseAttrModel e;
+    e.kind = ElemeKind::Div;
+    e.text = L"text";
+    e.font = std::make_unique<CFontStyle>();
+    e.font->family = L"Bob's\\Face}";
+    CStyleWrite writer;
+    std::wstring decls, extra;
+    writer.WriteElementStyle(e, decls, extra);
+    EXPECT_EQ(decls.rfind(L"font-family: 'Bob\\'s\\\\Face}'", 0), 0u) << os::ToUtf8(decls);
 }
 
 TEST(StyleWrite, StructuralSelectorsWithoutDefaultClassNames)
