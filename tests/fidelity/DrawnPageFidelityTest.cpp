@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -795,5 +796,30 @@ INSTANTIATE_TEST_SUITE_P(Seeds1, RandomDrawnPage, testing::ValuesIn(CiSeeds(1, 5
 INSTANTIATE_TEST_SUITE_P(Seeds51, RandomDrawnPage, testing::ValuesIn(CiSeeds(51, 100)), SeedName);
 INSTANTIATE_TEST_SUITE_P(Seeds101, RandomDrawnPage, testing::ValuesIn(CiSeeds(101, 150)), SeedName);
 INSTANTIATE_TEST_SUITE_P(Seeds151, RandomDrawnPage, testing::ValuesIn(CiSeeds(151, 200)), SeedName);
+
+// One more page each run, from a seed past the fixed list: the list only
+// finds the layouts its seeds happen to draw. The seed is printed first, and
+// TAVRO_DRAWN_PAGE_SEED draws the same page again.
+constexpr unsigned kFirstFreshSeed = 201;
+constexpr unsigned kFreshSeedRange = 1000000;
+
+unsigned FreshSeed()
+{
+    if (const char* given = std::getenv("TAVRO_DRAWN_PAGE_SEED"))
+        return static_cast<unsigned>(std::strtoul(given, nullptr, 10));
+    return kFirstFreshSeed + std::random_device{}() % kFreshSeedRange;
+}
+
+class FreshDrawnPage : public DrawnPageFixture { };
+
+TEST_F(FreshDrawnPage, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    const unsigned seed = FreshSeed();
+    std::cout << "drawn page seed " << seed << " (again: TAVRO_DRAWN_PAGE_SEED=" << seed << ")" << std::endl;
+    SCOPED_TRACE("drawn page seed " + std::to_string(seed));
+    DrawSaveAndCompare("seed" + std::to_string(seed), RandomPage(seed));
+}
 
 } // namespace drawn_page_fidelity_test
