@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -734,10 +735,8 @@ std::vector<Step> RandomPage(unsigned seed)
 // The seeds CI runs: a failing seed prints the page, the canvas's and
 // Chromium's boxes and the generated HTML and CSS. Left out: seed 59 draws a
 // button inside a button, which a browser's parser ends where the inner one
-// starts; in seed 128 a border given to the second box of the first row
-// moves a later row 2 px right on the canvas, and that row's stored left
-// margins still give its old place.
-const unsigned kSeedsLeftOut[] = {59, 128};
+// starts.
+const unsigned kSeedsLeftOut[] = {59};
 
 // Seeds 1 to 200 in four quarters, each a suite of its own: ctest then runs
 // the quarters side by side, and no one of them nears the per-test limit.
@@ -756,7 +755,11 @@ TEST_P(RandomDrawnPage, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
 {
     SITE_REQUIRE_TOOL("chromium");
     SITE_REQUIRE_TOOL("php");
-    DrawSaveAndCompare("seed" + std::to_string(GetParam()), RandomPage(GetParam()));
+    const std::string seed = std::to_string(GetParam());
+    SCOPED_TRACE("seed " + seed);
+    std::cout << "seed " << seed << "\n";
+    RecordProperty("seed", seed);
+    DrawSaveAndCompare("seed" + seed, RandomPage(GetParam()));
 }
 
 std::string SeedName(const testing::TestParamInfo<unsigned>& info)
@@ -768,5 +771,17 @@ INSTANTIATE_TEST_SUITE_P(Seeds1, RandomDrawnPage, testing::ValuesIn(CiSeeds(1, 5
 INSTANTIATE_TEST_SUITE_P(Seeds51, RandomDrawnPage, testing::ValuesIn(CiSeeds(51, 100)), SeedName);
 INSTANTIATE_TEST_SUITE_P(Seeds101, RandomDrawnPage, testing::ValuesIn(CiSeeds(101, 150)), SeedName);
 INSTANTIATE_TEST_SUITE_P(Seeds151, RandomDrawnPage, testing::ValuesIn(CiSeeds(151, 200)), SeedName);
+
+// One more page each run from a seed of its own, which the run prints;
+// TAVRO_FIDELITY_SEED names a seed to run again.
+unsigned FreshSeed()
+{
+    if (const char* chosen = std::getenv("TAVRO_FIDELITY_SEED"))
+        return static_cast<unsigned>(std::strtoul(chosen, nullptr, 10));
+    return std::random_device{}();
+}
+
+INSTANTIATE_TEST_SUITE_P(FreshSeed, RandomDrawnPage, testing::Values(FreshSeed()),
+    [](const testing::TestParamInfo<unsigned>&) { return std::string("fresh"); });
 
 } // namespace drawn_page_fidelity_test
