@@ -732,20 +732,15 @@ std::vector<Step> RandomPage(unsigned seed)
     return steps;
 }
 
-// The seeds CI runs: a failing seed prints the page, the canvas's and
-// Chromium's boxes and the generated HTML and CSS. Left out: seed 59 draws a
-// button inside a button, which a browser's parser ends where the inner one
-// starts.
-const unsigned kSeedsLeftOut[] = {59};
-
-// Seeds 1 to 200 in four quarters, each a suite of its own: ctest then runs
-// the quarters side by side, and no one of them nears the per-test limit.
+// The seeds CI runs, 1 to 200 in four quarters, each a suite of its own:
+// ctest then runs the quarters side by side, and no one of them nears the
+// per-test limit. A failing seed prints the page, the canvas's and
+// Chromium's boxes and the generated HTML and CSS.
 std::vector<unsigned> CiSeeds(unsigned first, unsigned last)
 {
     std::vector<unsigned> seeds;
     for (unsigned seed = first; seed <= last; ++seed)
-        if (std::find(std::begin(kSeedsLeftOut), std::end(kSeedsLeftOut), seed) == std::end(kSeedsLeftOut))
-            seeds.push_back(seed);
+        seeds.push_back(seed);
     return seeds;
 }
 
