@@ -19,8 +19,11 @@ namespace box_delta_rows_test {
 
 enum class Side { Border, Padding };
 
+enum class Target { Head, Pulled };
+
 struct BoxDeltaCase {
     const char* name;
+    Target target;
     Side side;
     int from;
     int to;
@@ -35,13 +38,17 @@ void PrintTo(const BoxDeltaCase& c, std::ostream* out)
 // drawn over the head's lower part, starts a line of its own right after the
 // head, and `later`, drawn before it into the row, is left after it. A
 // browser starts a new line at `across`, so `later` no longer sits beside
-// the head.
+// the head. Below them `wide`, `pulled` and `next` make a row where `pulled`
+// is drawn back over `wide`, so a browser places `next` after `wide`'s edge.
 struct Scene {
     UndoPage page;
     CElemeBaseAttrModel* head = nullptr;
     CElemeBaseAttrModel* beside = nullptr;
     CElemeBaseAttrModel* across = nullptr;
     CElemeBaseAttrModel* later = nullptr;
+    CElemeBaseAttrModel* wide = nullptr;
+    CElemeBaseAttrModel* pulled = nullptr;
+    CElemeBaseAttrModel* next = nullptr;
 
     Scene()
     {
@@ -50,31 +57,35 @@ struct Scene {
         later = page.AddFlowBox(nullptr, 300, 100, 100, 60);
         across = page.AddFlowBox(nullptr, 10, 120, 200, 40);
         beside = page.AddFlowBox(nullptr, 150, 20, 60, 40);
+        wide = page.AddFlowBox(nullptr, 20, 300, 200, 100);
+        pulled = page.AddFlowBox(nullptr, 100, 310, 60, 60);
+        next = page.AddFlowBox(nullptr, 240, 300, 50, 50);
     }
 
     std::map<std::string, CElemeBaseAttrModel*> Named() const
     {
-        return {{"head", head}, {"beside", beside}, {"across", across}, {"later", later}};
+        return {{"head", head}, {"beside", beside}, {"across", across}, {"later", later}, {"wide", wide},
+            {"pulled", pulled}, {"next", next}};
     }
 
     // As the style editor sets a border or padding of `width` on every side.
-    void SetSide(Side side, int width)
+    void SetSide(CElemeBaseAttrModel* changed, Side side, int width)
     {
         if (side == Side::Border) {
-            page.History().AddBorder(head);
-            CBorderStyle& border = head->GetStyleTable(true)->border;
+            page.History().AddBorder(changed);
+            CBorderStyle& border = changed->GetStyleTable(true)->border;
             const CBorderStyle old = border;
             for (CBorderSide* s : {&border.top, &border.right, &border.bottom, &border.left}) {
                 s->width = Px(width);
                 s->style = BorderLine::Solid;
                 s->color = CColorRGBA::FromRGBA(0, 0, 0, 255);
             }
-            CElemeLayoutCalc(&page.view).ApplyBoxDelta(&old, *head);
+            CElemeLayoutCalc(&page.view).ApplyBoxDelta(&old, *changed);
         } else {
-            page.History().AddPadding(head);
+            page.History().AddPadding(changed);
             CBoxSides padding;
             padding.left = padding.top = padding.right = padding.bottom = Px(width);
-            CElemeLayoutCalc(&page.view).ApplyPadding(*head, &padding);
+            CElemeLayoutCalc(&page.view).ApplyPadding(*changed, &padding);
         }
         page.view.GetQueue().Run();
     }
@@ -113,19 +124,24 @@ TEST_P(BoxDeltaRows, TheStoredMarginsFollowTheCanvasThroughTheChangeAndItsUndo)
     Scene scene;
     const CElementList& list = scene.page.view.GetElements();
     ASSERT_EQ(std::vector<CElemeBaseAttrModel*>(list.begin(), list.end()),
-        (std::vector<CElemeBaseAttrModel*>{scene.head, scene.beside, scene.across, scene.later}));
+        (std::vector<CElemeBaseAttrModel*>{scene.head, scene.beside, scene.across, scene.later, scene.wide,
+            scene.pulled, scene.next}));
     ASSERT_EQ(scene.later->rowId, scene.head->rowId);
+    ASSERT_EQ(scene.next->rowId, scene.pulled->rowId);
+    CElemeBaseAttrModel* changed = c.target == Target::Head ? scene.head : scene.pulled;
+    CElemeBaseAttrModel* follower = c.target == Target::Head ? scene.beside : scene.next;
+    const int width = changed->GetWidth();
     if (c.from != 0)
-        scene.SetSide(c.side, c.from);
+        scene.SetSide(changed, c.side, c.from);
     ASSERT_TRUE(scene.MarginsGiveTheCanvasPlaces());
     const std::string before = scene.Places();
-    const CIntRect beside = scene.beside->GetRect();
+    const CIntRect followed = follower->GetRect();
     const CIntRect later = scene.later->GetRect();
 
-    scene.SetSide(c.side, c.to);
+    scene.SetSide(changed, c.side, c.to);
     const int grown = 2 * (c.to - c.from);
-    EXPECT_EQ(scene.head->GetWidth(), 100 + 2 * c.to);
-    EXPECT_EQ(scene.beside->GetLeft(), beside.left + grown) << "the row's next box follows the head's edge";
+    EXPECT_EQ(changed->GetWidth(), width + 2 * c.to);
+    EXPECT_EQ(follower->GetLeft(), followed.left + grown) << "the row's next box follows the changed box";
     EXPECT_EQ(scene.later->GetLeft(), later.left) << "a box of a later line stays where it was";
     EXPECT_TRUE(scene.MarginsGiveTheCanvasPlaces());
 
@@ -136,10 +152,12 @@ TEST_P(BoxDeltaRows, TheStoredMarginsFollowTheCanvasThroughTheChangeAndItsUndo)
 }
 
 const BoxDeltaCase kCases[] = {
-    {"BorderGrows", Side::Border, 0, 2},
-    {"BorderShrinks", Side::Border, 4, 1},
-    {"PaddingGrows", Side::Padding, 0, 6},
-    {"PaddingShrinks", Side::Padding, 8, 3},
+    {"BorderGrows", Target::Head, Side::Border, 0, 2},
+    {"BorderShrinks", Target::Head, Side::Border, 4, 1},
+    {"PaddingGrows", Target::Head, Side::Padding, 0, 6},
+    {"PaddingShrinks", Target::Head, Side::Padding, 8, 3},
+    {"PulledBackBorderGrows", Target::Pulled, Side::Border, 0, 3},
+    {"PulledBackPaddingShrinks", Target::Pulled, Side::Padding, 6, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, BoxDeltaRows, ::testing::ValuesIn(kCases),
