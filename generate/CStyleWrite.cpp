@@ -452,6 +452,15 @@ void CStyleWrite::WriteDisplay(const CElemeBaseAttrModel& e, std::wstring& decls
         value = IsPixelLength(e.width) && IsPixelLength(e.height) ? L"flow-root" : L"table";
     if (value.empty())
         return;
+    // A button lays out its content centred from top to bottom; one that
+    // holds boxes keeps the base stylesheet's grid, which stacks them from
+    // the top as the canvas does.
+    if (e.kind == ElemeKind::Button && !e.children.empty()) {
+        if (value == L"inline-block")
+            value = L"inline-grid";
+        else if (value == L"block")
+            value = L"grid";
+    }
     decls += L"display:" + value + L";";
     // On its line's baseline an inline box would leave the font's descent
     // below it, and what follows would start that much lower.

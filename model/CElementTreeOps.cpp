@@ -482,6 +482,9 @@ void CElementTreeOps::PlaceFlowed(CElemeBaseAttrModel& x, CElemeBaseAttrModel* p
         previous = nullptr;
     }
     if (x.parent && x.GetLeft() < x.parent->GetContentLeft()) {
+        // Out past the content's left edge it still takes its line: what
+        // follows starts below it.
+        PlaceMargins(x, *row, previous);
         x.margins.left.unit = UnitCode::Px;
         StoreMargin(x.margins.left, x.GetLeft() - x.parent->GetContentLeft());
         return;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/CElemeBaseAttrModel.h"
+#include "model/CElementList.h"
 #include "model/CElementResizer.h"
 #include "model/CEventHandFloatRightMove.h"
 #include "model/CPageSide.h"
@@ -55,7 +56,8 @@ void CEventModelPropertyHanld::LearnFacts(const CElemeBaseAttrModel& sibling) co
     facts_.sibling = &sibling;
     facts_.isElement = &sibling == element_ || sibling.GetId() == element_->GetId();
     if (!rowAsBefore)
-        facts_.inElementRow = SameRow(sibling.rowId, element_->rowId);
+        facts_.inElementRow = SameRow(sibling.rowId, element_->rowId)
+            && std::find(elementRow_.begin(), elementRow_.end(), &sibling) != elementRow_.end();
 }
 
 const CEventModelPropertyHanld::SiblingFacts& CEventModelPropertyHanld::FactsOf(
@@ -99,9 +101,26 @@ int CEventModelPropertyHanld::ComputeStretchRight(CElemeBaseAttrModel& sibling)
                             + sibling.GetMarginRight(true)) + sibling.GetBorderLeftRight() + width;
 }
 
-void CEventModelPropertyHanld::BeginRows()
+void CEventModelPropertyHanld::BeginRows(const CElementList& siblings)
 {
     collectRows_ = element_->parent && element_->parent->GetWidthSizing() == WidthSizing::Shrink;
+    FindElementRow(siblings);
+}
+
+void CEventModelPropertyHanld::FindElementRow(const CElementList& siblings)
+{
+    elementRow_.clear();
+    const auto at = siblings.Find(element_);
+    if (at == siblings.end())
+        return;
+    auto inRun = [&](const CElemeBaseAttrModel* sibling) {
+        return !sibling->IsPositioned() && SameRow(sibling->rowId, element_->rowId);
+    };
+    auto first = at;
+    while (first != siblings.begin() && inRun(*std::prev(first)))
+        --first;
+    for (auto it = first; it == at || (it != siblings.end() && inRun(*it)); ++it)
+        elementRow_.push_back(*it);
 }
 
 void CEventModelPropertyHanld::Step(CElemeBaseAttrModel& sibling)

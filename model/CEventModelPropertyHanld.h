@@ -9,6 +9,7 @@
 #include "model/CIntRect.h"
 
 class CElemeBaseAttrModel;
+class CElementList;
 class CTWidthChangeEvent;
 
 // The neighbour bookkeeping of one running size or position change: the
@@ -36,7 +37,8 @@ public:
 
     void SetEvent(CTWidthChangeEvent* running) { event_ = running; }
     void SetDeltas(int deltaX, int deltaY);
-    void BeginRows();
+    // Starts the walk over the element's list.
+    void BeginRows(const CElementList& siblings);
     void Step(CElemeBaseAttrModel& sibling);
     void ComputeParentDelta(int& dw, int& dh);
     CIntRect GetBounds() const { return bounds_; }
@@ -75,6 +77,7 @@ private:
 
     const SiblingFacts& FactsOf(const CElemeBaseAttrModel& sibling) const;
     void LearnFacts(const CElemeBaseAttrModel& sibling) const;
+    void FindElementRow(const CElementList& siblings);
     void NoteRow(const CElemeBaseAttrModel& sibling);
     void SinkLaterRow(CElemeBaseAttrModel& sibling);
     void BeginRow(const CElemeBaseAttrModel& sibling);
@@ -94,6 +97,10 @@ private:
     // shift moves only the groups, whose boxes are read again after it.
     CIntRect ungroupedBounds_{INT_MAX, INT_MAX, 0, 0};
     mutable SiblingFacts facts_;
+    // The element's row: the run of siblings around it that share its id.
+    // The flow and the writer begin a new line where another row comes
+    // between, so a later run with the same id is no part of it.
+    std::vector<const CElemeBaseAttrModel*> elementRow_;
     // The open row is reused from row to row, so that a walk over many rows
     // does not allocate for each; a closed row is kept only when a float
     // group refers to it.

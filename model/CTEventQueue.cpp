@@ -110,6 +110,10 @@ void CTEventQueue::PostPaddingBorderChange(CElemeBaseAttrModel* element, int dx,
     auto info = std::make_unique<CTChangeInfo>();
     info->mayGrowParent = true;
     info->reflowChildren = false;
+    // The change moves the boxes after it in its row by its own growth,
+    // which need not be how far a browser moves them: their margins are
+    // taken again from where they now stand.
+    info->reflowInRow = 1;
     Append(std::make_unique<CTChangePaddingBorderEvent>(element, dx, dy, std::move(info)));
 }
 

@@ -96,7 +96,7 @@ void CTWidthChangeEvent::MoveSiblings()
     CElementList* siblings = GetSiblings();
     if (!siblings)
         return;
-    handler->BeginRows();
+    handler->BeginRows(*siblings);
     // Positioned siblings take no part in the rows, but the parent's
     // overflow box must still hold those that lie outside it.
     CIntRect positioned{INT_MAX, INT_MAX, 0, 0};

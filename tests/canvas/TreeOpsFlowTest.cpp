@@ -214,15 +214,19 @@ TEST(InsertByFlow, WithoutAViewTheElementStillJoinsTheList)
 
 // ---- Flow ----
 
-TEST(Flow, AChildLeftOfTheContentBoxGetsANegativeLeftMarginOnly)
+// It still takes its line: its top margin places it, and the box after it
+// starts below it.
+TEST(Flow, AChildLeftOfTheContentBoxGetsANegativeLeftMarginAndItsLine)
 {
     LayoutPage page;
     CElemeBaseAttrModel* parent = page.Add(nullptr, 100, 100, 300, 200);
     CElemeBaseAttrModel* child = page.Add(parent, 80, 120, 50, 30);
+    CElemeBaseAttrModel* below = page.Add(parent, 110, 170, 50, 30);
     child->Relayout();
     EXPECT_EQ(child->margins.left.unit, UnitCode::Px);
     EXPECT_EQ(child->margins.left.pixel, -20.0f);
-    EXPECT_EQ(child->margins.top.unit, UnitCode::Unset);
+    EXPECT_EQ(child->margins.top.pixel, 20.0f);
+    EXPECT_EQ(below->margins.top.pixel, 20.0f);
 }
 
 TEST(Flow, MarginsReproduceTheDrawnPositions)

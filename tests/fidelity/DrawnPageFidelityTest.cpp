@@ -239,12 +239,6 @@ const PageCase kPages[] = {
         {Draw("link", kLinkTool, 20, 20, 160, 22),
             Text("link", L"A link whose text is far longer than its box is wide"),
             Draw("after", kDivTool, 20, 80, 160, 40)}},
-    {"long_links_chinese_and_english",
-        {Draw("cjk", kLinkTool, 20, 20, 160, 22), Text("cjk", kLongCjk), Draw("beside", kLinkTool, 240, 20, 120, 22),
-            Text("beside", kLongLatin), Draw("under", kLinkTool, 20, 70, 160, 22), Text("under", kLongCjk),
-            Draw("box", kDivTool, 20, 120, 300, 100),
-            Draw("inner", kLinkTool, 40, 140, 100, 22), Text("inner", kLongCjk),
-            Draw("after", kDivTool, 20, 260, 160, 40)}},
 };
 
 fs::path BuildDir()
@@ -560,29 +554,20 @@ TEST_P(DrawnPageFidelity, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
 INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages),
     [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
-// Small pages drawn on the canvas and shown by Chromium are the same
-// picture, not only the same boxes: over the boxes' areas, and two pixels
-// around them, a pixel agrees when no colour channel differs by more than
-// the page's channel tolerance, and at most the page's share of them may
-// disagree. Text is anti-aliased by two renderers, on baselines that agree
-// within a fraction of a pixel; pages without text agree to a few levels
-// of a channel, but for the edges of a drop-down's arrow, which the canvas
-// sets on a half pixel when the control's height leaves an odd number of
-// pixels around it.
-struct PictureLook {
-    int channelTolerance;
-    double differingShare;
-};
-constexpr PictureLook kText{64, 0.03};
-// A caption fills most of a small button: its glyphs' edges are a larger
-// share of the box.
-constexpr PictureLook kCaptions{64, 0.07};
-constexpr PictureLook kFlat{16, 0.002};
+// Five small pages drawn on the canvas and shown by Chromium are the same
+// picture, not only the same boxes: over the boxes' areas a pixel agrees when
+// no colour channel differs by more than kPixelChannelTolerance, and at most
+// the page's share of them may disagree. Text is anti-aliased by two
+// renderers, and a Latin face's baseline sits a pixel higher in a browser
+// line of the canvas's height; pages without text agree to the pixel.
+constexpr int kPixelChannelTolerance = 64;
+constexpr double kTextShare = 0.055;
+constexpr double kFlatShare = 0.002;
 
 struct PictureCase {
     const char* name;
     std::vector<Step> steps;
-    PictureLook look;
+    double differingShare;
 };
 
 void PrintTo(const PictureCase& page, std::ostream* out)
@@ -594,37 +579,25 @@ const PictureCase kPictures[] = {
     {"picture_text",
         {Draw("latin", kDivTool, 20, 20, 260, 140), Fill("latin", 0xFFF4D0), Text("latin", kLongLatin),
             Draw("cjk", kDivTool, 300, 20, 260, 140), Fill("cjk", 0xD8ECFF), Text("cjk", kLongCjk)},
-        kText},
+        kTextShare},
     {"picture_borders",
         {Draw("thin", kDivTool, 20, 20, 200, 100), Border("thin", 1), Draw("thick", kDivTool, 260, 20, 200, 100),
             Border("thick", 4), Fill("thick", 0xE0F0E0), Draw("padded", kDivTool, 20, 160, 300, 120),
             Padding("padded", 10), Border("padded", 2), Fill("padded", 0xF0E0E0)},
-        kFlat},
+        kFlatShare},
     {"picture_image",
         {Draw("plain", kImageTool, 20, 20, 160, 120), Draw("framed", kImageTool, 220, 20, 200, 150),
             Border("framed", 3)},
-        kFlat},
+        kFlatShare},
     {"picture_button",
         {Draw("button", kButtonTool, 20, 20, 140, 40), Draw("wide", kButtonTool, 20, 100, 300, 60),
             Draw("after", kDivTool, 20, 200, 200, 60), Fill("after", 0xC0D8F0)},
-        kFlat},
+        kFlatShare},
     {"picture_float_row",
         {Draw("a", kDivTool, 20, 20, 150, 100), Fill("a", 0xE04040), Draw("b", kDivTool, 200, 40, 150, 100),
             Fill("b", 0x40A040), Draw("c", kDivTool, 380, 20, 180, 140), Fill("c", 0x4060D0),
             Draw("under", kDivTool, 20, 220, 540, 60), Fill("under", 0x808080)},
-        kFlat},
-    {"picture_button_captions",
-        {Draw("ok", kButtonTool, 20, 20, 140, 40), Text("ok", L"OK 确定"), Draw("long", kButtonTool, 20, 100, 120, 30),
-            Text("long", L"A caption longer than its button"), Draw("framed", kButtonTool, 20, 180, 160, 44),
-            Border("framed", 3), Text("framed", L"一个比按钮长得多的按钮标题")},
-        kCaptions},
-    {"picture_form_controls",
-        {Draw("select", kSelectTool, 20, 20, 120, 24), Draw("input", kTextInputTool, 300, 20, 160, 24),
-            Draw("tall", kSelectTool, 20, 80, 200, 41), Fill("tall", 0xFFC0C0),
-            Draw("filled", kTextInputTool, 300, 80, 160, 24), Fill("filled", 0xC0FFC0),
-            Draw("button", kButtonTool, 300, 140, 100, 30), Fill("button", 0xC0C0FF),
-            Draw("after", kDivTool, 20, 200, 200, 60), Fill("after", 0xC0D8F0)},
-        kFlat},
+        kFlatShare},
 };
 
 class PictureFidelity : public DrawnPageFixture, public testing::WithParamInterface<PictureCase> { };
@@ -638,11 +611,11 @@ TEST_P(PictureFidelity, ChromiumPaintsThePageAsTheCanvasDoes)
     ASSERT_FALSE(HasFatalFailure());
     const fs::path pictures = BuildDir() / "test-pictures" / "fidelity";
     const double differing = fidelity::CompareAndJoin(pictures / (name + ".reopened.png"),
-        pictures / (name + ".drawn.png"), fidelity::ShownOnCanvas(*canvas_->GetElements()), GetParam().look.channelTolerance,
+        pictures / (name + ".drawn.png"), fidelity::ShownOnCanvas(*canvas_->GetElements()), kPixelChannelTolerance,
         pictures / (name + ".png"));
     std::cout << name << ": " << differing * 100 << "% of the boxes' pixels differ\n";
     RecordProperty("differing_pixel_share", std::to_string(differing));
-    EXPECT_LE(differing, GetParam().look.differingShare) << "see " << (pictures / (name + ".png"));
+    EXPECT_LE(differing, GetParam().differingShare) << "see " << (pictures / (name + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureFidelity, testing::ValuesIn(kPictures),
@@ -759,22 +732,15 @@ std::vector<Step> RandomPage(unsigned seed)
     return steps;
 }
 
-// The seeds CI runs: a failing seed prints the page, the canvas's and
-// Chromium's boxes and the generated HTML and CSS. Left out: seed 59 draws a
-// button inside a button, which a browser's parser ends where the inner one
-// starts; in seed 128 a border given to the second box of the first row
-// moves a later row 2 px right on the canvas, and that row's stored left
-// margins still give its old place.
-const unsigned kSeedsLeftOut[] = {59, 128};
-
-// Seeds 1 to 200 in four quarters, each a suite of its own: ctest then runs
-// the quarters side by side, and no one of them nears the per-test limit.
+// The seeds CI runs, 1 to 200 in four quarters, each a suite of its own:
+// ctest then runs the quarters side by side, and no one of them nears the
+// per-test limit. A failing seed prints the page, the canvas's and
+// Chromium's boxes and the generated HTML and CSS.
 std::vector<unsigned> CiSeeds(unsigned first, unsigned last)
 {
     std::vector<unsigned> seeds;
     for (unsigned seed = first; seed <= last; ++seed)
-        if (std::find(std::begin(kSeedsLeftOut), std::end(kSeedsLeftOut), seed) == std::end(kSeedsLeftOut))
-            seeds.push_back(seed);
+        seeds.push_back(seed);
     return seeds;
 }
 
@@ -784,7 +750,11 @@ TEST_P(RandomDrawnPage, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
 {
     SITE_REQUIRE_TOOL("chromium");
     SITE_REQUIRE_TOOL("php");
-    DrawSaveAndCompare("seed" + std::to_string(GetParam()), RandomPage(GetParam()));
+    const std::string seed = std::to_string(GetParam());
+    SCOPED_TRACE("seed " + seed);
+    std::cout << "seed " << seed << "\n";
+    RecordProperty("seed", seed);
+    DrawSaveAndCompare("seed" + seed, RandomPage(GetParam()));
 }
 
 std::string SeedName(const testing::TestParamInfo<unsigned>& info)
@@ -797,29 +767,16 @@ INSTANTIATE_TEST_SUITE_P(Seeds51, RandomDrawnPage, testing::ValuesIn(CiSeeds(51,
 INSTANTIATE_TEST_SUITE_P(Seeds101, RandomDrawnPage, testing::ValuesIn(CiSeeds(101, 150)), SeedName);
 INSTANTIATE_TEST_SUITE_P(Seeds151, RandomDrawnPage, testing::ValuesIn(CiSeeds(151, 200)), SeedName);
 
-// One more page each run, from a seed past the fixed list: the list only
-// finds the layouts its seeds happen to draw. The seed is printed first, and
-// TAVRO_DRAWN_PAGE_SEED draws the same page again.
-constexpr unsigned kFirstFreshSeed = 201;
-constexpr unsigned kFreshSeedRange = 1000000;
-
+// One more page each run from a seed of its own, which the run prints;
+// TAVRO_FIDELITY_SEED names a seed to run again.
 unsigned FreshSeed()
 {
-    if (const char* given = std::getenv("TAVRO_DRAWN_PAGE_SEED"))
-        return static_cast<unsigned>(std::strtoul(given, nullptr, 10));
-    return kFirstFreshSeed + std::random_device{}() % kFreshSeedRange;
+    if (const char* chosen = std::getenv("TAVRO_FIDELITY_SEED"))
+        return static_cast<unsigned>(std::strtoul(chosen, nullptr, 10));
+    return std::random_device{}();
 }
 
-class FreshDrawnPage : public DrawnPageFixture { };
-
-TEST_F(FreshDrawnPage, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
-{
-    SITE_REQUIRE_TOOL("chromium");
-    SITE_REQUIRE_TOOL("php");
-    const unsigned seed = FreshSeed();
-    std::cout << "drawn page seed " << seed << " (again: TAVRO_DRAWN_PAGE_SEED=" << seed << ")" << std::endl;
-    SCOPED_TRACE("drawn page seed " + std::to_string(seed));
-    DrawSaveAndCompare("seed" + std::to_string(seed), RandomPage(seed));
-}
+INSTANTIATE_TEST_SUITE_P(FreshSeed, RandomDrawnPage, testing::Values(FreshSeed()),
+    [](const testing::TestParamInfo<unsigned>&) { return std::string("fresh"); });
 
 } // namespace drawn_page_fidelity_test

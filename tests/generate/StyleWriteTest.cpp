@@ -70,6 +70,14 @@ std::vector<StyleCase> StyleCases()
              e.secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, 2});
          },
          L".b1{display:inline-block;vertical-align:top;margin:10px 0px 0px 0px;}\r\n"},
+        {"a button holding boxes keeps the grid that stacks them from its top",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::Button;
+             e.margins = Sides(10, 0, 0, 0);
+             e.secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, 2});
+             e.children.push_back(new CElemeBaseAttrModel());
+         },
+         L".b1{display:inline-grid;vertical-align:top;margin:10px 0px 0px 0px;}\r\n"},
         {"a block after a shrunk one keeps its fixed size",
          [](CElemeBaseAttrModel& e) { e.displayBits = 4; e.width = Px(160); e.height = Px(22); },
          L".b1{display:flow-root;width:160px;height:22px;}\r\n"},

@@ -417,6 +417,45 @@ TEST_F(PageViewTest, InsertionPrefersTheTopmostThenTheDeepestContainer)
     EXPECT_FALSE(view_.InsertIntoContainer(nowhere, false));
 }
 
+// A browser ends a button where another starts: a button, or a box holding
+// one, put over a button or over a box inside it stays beside the button.
+TEST_F(PageViewTest, AButtonGoesBesideAButtonNotIntoIt)
+{
+    CElemeBaseAttrModel* page = Box(L"page", 0, 0, 400, 300);
+    CElemeBaseAttrModel* button = Box(L"button", 50, 50, 200, 150, page);
+    button->kind = ElemeKind::Button;
+    CElemeBaseAttrModel* inside = Box(L"inside", 60, 60, 100, 100, button);
+    for (CElemeBaseAttrModel* element : {page, button, inside})
+        element->SetLocalRect(0, 0, element->GetWidth(), element->GetHeight());
+
+    struct Case {
+        const char* name;
+        int kind;
+        bool holdsButton;
+        int x;
+        CElemeBaseAttrModel* parent;
+    };
+    const Case cases[] = {
+        {"a button over the button", ElemeKind::Button, false, 200, page},
+        {"a button over a box in the button", ElemeKind::Button, false, 80, page},
+        {"a box holding a button over the button", ElemeKind::Div, true, 200, page},
+        {"a box over a box in the button", ElemeKind::Div, false, 80, inside},
+        {"a box over the button", ElemeKind::Div, false, 200, button},
+    };
+    for (const Case& c : cases) {
+        auto* put = new CElemeBaseAttrModel();
+        put->kind = c.kind;
+        put->SetRect(c.x, 80, c.x + 10, 90);
+        if (c.holdsButton) {
+            auto* held = new CElemeBaseAttrModel();
+            held->kind = ElemeKind::Button;
+            held->AttachAsChild(put);
+        }
+        ASSERT_TRUE(view_.InsertIntoContainer(*put, false)) << c.name;
+        EXPECT_EQ(put->parent, c.parent) << c.name;
+    }
+}
+
 }
 
 namespace page_view_test {
