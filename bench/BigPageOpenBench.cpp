@@ -305,8 +305,32 @@ struct Probe {
     unsigned long colour;
 };
 
+// Where the project's open is timed from, and how: clicked on the start
+// page's recent list; or, for a page opened in a project already open, the
+// file pane's first page double-clicked once the project shows.
+enum class OpenWay { RecentList, FilePane };
+
+// The file pane's first page on this screen, and a pixel of its page icon
+// that shows once the project's panes are up.
+constexpr int kFirstFileX = 107;
+constexpr int kFirstFileY = 165;
+constexpr int kFirstFileIconX = 60;
+constexpr unsigned long kFileIconColour = 0x1E94F0;
+
+// When the open began; none when the program never got there.
+std::optional<Clock::time_point> StartOpen(OpenWay way, const WatchedScreen& screen, const ProgramRun& run)
+{
+    const std::optional<Clock::time_point> click = startpage::ClickFirstRecentProject(screen, run);
+    if (way == OpenWay::RecentList || !click)
+        return click;
+    if (!screen.WaitForPixel(kFirstFileIconX, kFirstFileY, kFileIconColour, true))
+        return std::nullopt;
+    screen.DoubleClick(kFirstFileX, kFirstFileY);
+    return Clock::now();
+}
+
 // range(0): the page's cards.
-void BM_PageOpenedFromRecentListUntilPainted(benchmark::State& state)
+void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
 {
     WatchedScreen screen(kScreenWidth, kScreenHeight);
     if (!screen.Ready()) {
@@ -315,7 +339,7 @@ void BM_PageOpenedFromRecentListUntilPainted(benchmark::State& state)
     }
     const int cards = int(state.range(0));
     const int pageElements = cards * kElementsPerCard;
-    const RecentProject project(1, CardPageWriter(cards));
+    const RecentProject project(1, CardPageWriter(cards), way == OpenWay::RecentList);
     if (!project.Written() || !WritePictures(project.SiteFolder())) {
         state.SkipWithError("the project could not be written");
         return;
@@ -333,13 +357,13 @@ void BM_PageOpenedFromRecentListUntilPainted(benchmark::State& state)
     for (auto _ : state) {
         std::optional<Clock::time_point> painted;
         double cpu = 0;
-        Clock::time_point clicked;
+        Clock::time_point began;
         {
             ProgramRun run(screen, DESIGNER_PROGRAM, project.DataFolder());
-            const std::optional<Clock::time_point> click = startpage::ClickFirstRecentProject(screen, run);
+            const std::optional<Clock::time_point> start = StartOpen(way, screen, run);
             const double cpuBefore = run.CpuSeconds();
-            if (click) {
-                clicked = *click;
+            if (start) {
+                began = *start;
                 painted = screen.WaitForPixel(probes[0].x, probes[0].y, probes[0].colour, true);
                 cpu = run.CpuSeconds() - cpuBefore;
             }
@@ -351,7 +375,7 @@ void BM_PageOpenedFromRecentListUntilPainted(benchmark::State& state)
             state.SkipWithError("the page was not shown painted");
             return;
         }
-        const double wall = std::chrono::duration<double>(*painted - clicked).count();
+        const double wall = std::chrono::duration<double>(*painted - began).count();
         state.SetIterationTime(wall);
         openWall.push_back(wall);
         openCpu.push_back(cpu);
@@ -377,18 +401,37 @@ void BM_PageOpenedFromRecentListUntilPainted(benchmark::State& state)
     state.counters["load_max_ms"] = *std::max_element(loadWall.begin(), loadWall.end()) * ms;
     state.counters["load_cpu_ms"] = Median(loadCpu) * ms;
     state.counters["ratio"] = Median(openWall) / Median(loadWall);
-    // Without the loading box's fixed pause before it closes.
-    const double pause = double(CNDialogLoading::kSuccessDelayMs) / ms;
+    // Without the loading box's fixed pause before it closes; an open in a
+    // project already open shows no loading box.
+    const double pause = way == OpenWay::RecentList ? double(CNDialogLoading::kSuccessDelayMs) / ms : 0.0;
     state.counters["work_ms"] = (Median(openWall) - pause) * ms;
     state.counters["work_ratio"] = (Median(openWall) - pause) / Median(loadWall);
     state.counters["cpu_ratio"] = Median(openCpu) / Median(loadCpu);
     state.counters["loadavg"] = Median(loadAverages);
-    state.SetLabel("designer at 1600 x 1000 opening a page of " + std::to_string(pageElements)
-                   + " elements from the recent list, against the page loader alone");
+    const std::string from = way == OpenWay::RecentList ? " from the recent list" : " from the file pane of its open project";
+    state.SetLabel("designer at 1600 x 1000 opening a page of " + std::to_string(pageElements) + " elements" + from
+                   + ", against the page loader alone");
 }
+
+void BM_PageOpenedFromRecentListUntilPainted(benchmark::State& state)
+{
+    PageOpenedUntilPainted(state, OpenWay::RecentList);
+}
+
+void BM_PageOpenedInOpenProjectUntilPainted(benchmark::State& state)
+{
+    PageOpenedUntilPainted(state, OpenWay::FilePane);
+}
+
 // The big page, then a page of one card: what opening costs whatever the
 // page holds.
 BENCHMARK(BM_PageOpenedFromRecentListUntilPainted)
+    ->Arg(kBigPageCards)
+    ->Arg(1)
+    ->Iterations(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageOpenedInOpenProjectUntilPainted)
     ->Arg(kBigPageCards)
     ->Arg(1)
     ->Iterations(kRepetitions)

@@ -21,7 +21,7 @@ public:
     // Writes the page file at page.filePath; false when it could not.
     using PageWriter = std::function<bool(CPageData& page)>;
 
-    explicit RecentProject(int pages, const PageWriter& writer = WriteEmptyPage)
+    explicit RecentProject(int pages, const PageWriter& writer = WriteEmptyPage, bool pagesOpen = true)
     {
         tavrotest::ScopedEnv dataEnv("TAVRO_DATA_DIR", data_.Path().string());
         TheApp().CreateDataFolders();
@@ -46,9 +46,10 @@ public:
             page.filePath = model.folder + L"\\BIN\\" + page.name + L".qel";
             written_ = writer(page) && written_;
             pagePaths_.push_back(page.filePath);
-            model.lastOpenPages.push_back(L"\\BIN\\" + page.name + L".qel");
+            if (pagesOpen)
+                model.lastOpenPages.push_back(L"\\BIN\\" + page.name + L".qel");
         }
-        if (pages > 0)
+        if (!model.lastOpenPages.empty())
             model.lastActivePage = model.lastOpenPages.front();
         written_ = CProjectSerializer().WriteProject(model) && written_;
         CConfigStore config;

@@ -88,8 +88,17 @@ public:
         XTestFakeButtonEvent(connection_, kLeftButton, False, CurrentTime);
         XFlush(connection_);
     }
+    // Two clicks as quick as a person's double-click.
+    void DoubleClick(int x, int y) const
+    {
+        Click(x, y);
+        std::this_thread::sleep_for(kDoubleClickGap);
+        Click(x, y);
+    }
 
 private:
+    static constexpr std::chrono::milliseconds kDoubleClickGap{60};
+
     tavrotest::XvfbDisplay display_;
     Display* connection_ = nullptr;
     int width_ = 0;

@@ -517,12 +517,14 @@ void CMainView::RefreshRulers()
         return;
     const float scale = float(active_->GetPageData()->zoom) / 100.0f;
     const os::POINT scroll = active_->GetScroll();
-    hRuler_.SetScale(scale, scroll.x);
-    vRuler_.SetScale(scale, scroll.y);
+    // The ranges first: a new scale renders again only when what the
+    // rulers draw from changed.
     const CIntRect pageRect = active_->GetPageRect();
     const os::SIZE extent = active_->GetExtent();
     hRuler_.SetHorizontalRange(pageRect.left, extent.cx);
     vRuler_.SetVerticalRange(pageRect.top, extent.cy);
+    hRuler_.SetScale(scale, scroll.x);
+    vRuler_.SetScale(scale, scroll.y);
     hRuler_.Invalidate(false);
     vRuler_.Invalidate(false);
     hRuler_.UpdateWindow();

@@ -3,9 +3,36 @@
 #include "platform/gfx/FontAliases.h"
 #include "platform/gfx/TextContext.h"
 
+#include <map>
 #include <utility>
 
 namespace gfx {
+namespace {
+
+struct Metrics {
+    float height;
+    float ascent;
+};
+
+// Every thread's text context has the same resolution, options and
+// language, so a description's metrics hold for the whole process; Pango
+// shapes a sample text for them, which costs milliseconds per font. Held
+// under the text guard.
+std::map<std::string, Metrics>& KnownMetrics()
+{
+    static std::map<std::string, Metrics> known;
+    return known;
+}
+
+std::string DescriptionKey(const PangoFontDescription* description)
+{
+    char* text = pango_font_description_to_string(description);
+    std::string key(text);
+    g_free(text);
+    return key;
+}
+
+}
 
 Font::Font(std::wstring_view face, float pixelSize, int style)
     : face_(face), family_(FontAliases::Resolve(face)), size_(pixelSize > 0 ? pixelSize : 0), style_(style)
@@ -48,11 +75,25 @@ void Font::LoadMetrics() const
     if (height_ >= 0)
         return;
     auto guard = TextContext::Guard();
-    PangoContext* context = TextContext::ForThread();
-    PangoFontMetrics* metrics = pango_context_get_metrics(context, description_, pango_context_get_language(context));
-    height_ = float(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
-    ascent_ = float(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
-    pango_font_metrics_unref(metrics);
+    std::map<std::string, Metrics>& known = KnownMetrics();
+    const std::string key = DescriptionKey(description_);
+    auto found = known.find(key);
+    if (found == known.end()) {
+        PangoContext* context = TextContext::ForThread();
+        PangoFontMetrics* metrics = pango_context_get_metrics(context, description_, pango_context_get_language(context));
+        const Metrics loaded{float(pango_font_metrics_get_height(metrics)) / PANGO_SCALE,
+                             float(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE};
+        pango_font_metrics_unref(metrics);
+        found = known.emplace(key, loaded).first;
+    }
+    height_ = found->second.height;
+    ascent_ = found->second.ascent;
+}
+
+std::size_t Font::KnownMetricsCount()
+{
+    auto guard = TextContext::Guard();
+    return KnownMetrics().size();
 }
 
 float Font::GetHeight() const

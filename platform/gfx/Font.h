@@ -5,6 +5,7 @@
 #include "platform/gfx/FontStyle.h"
 
 #include <pango/pango.h>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ public:
     float GetHeight() const;
     float Ascent() const;
     const PangoFontDescription* Description() const { return description_; }
+    // How many distinct fonts have had their metrics loaded in this process:
+    // each is loaded once, whichever Font object or thread asks.
+    static std::size_t KnownMetricsCount();
 
 private:
     void LoadMetrics() const;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <thread>
 
 namespace text_test {
@@ -69,6 +70,38 @@ TEST_P(CjkFaces, MeasuresTheSameOnAnotherThread)
     std::thread worker([&] { there = Width(gfx::Font(GetParam(), 14, gfx::FontStyleItalic), L"线程 thread"); });
     worker.join();
     EXPECT_FLOAT_EQ(here, there);
+}
+
+// Metrics are loaded once per face, size and style for the whole process:
+// each distinct font adds one, a same font made again (here or on another
+// thread) adds none and measures alike, and no two of them share metrics
+// they should not.
+TEST_P(CjkFaces, MetricsAreLoadedOncePerDistinctFont)
+{
+    // Sizes no other test uses, so every font here is new to the process.
+    const float small = 17.25f;
+    const float large = 2 * small;
+    const gfx::Font distinct[] = {
+        gfx::Font(GetParam(), small),
+        gfx::Font(GetParam(), large),
+        gfx::Font(GetParam(), small, gfx::FontStyleBold),
+        gfx::Font(GetParam(), small, gfx::FontStyleItalic),
+    };
+    const std::size_t before = gfx::Font::KnownMetricsCount();
+    for (const gfx::Font& font : distinct)
+        EXPECT_GE(font.GetHeight(), font.Size());
+    EXPECT_EQ(gfx::Font::KnownMetricsCount(), before + std::size(distinct));
+    EXPECT_GT(distinct[1].GetHeight(), 1.5f * distinct[0].GetHeight());
+    EXPECT_GT(distinct[1].Ascent(), 1.5f * distinct[0].Ascent());
+
+    const gfx::Font again(GetParam(), small);
+    float thereHeight = 0;
+    std::thread worker([&] { thereHeight = gfx::Font(GetParam(), large).GetHeight(); });
+    worker.join();
+    EXPECT_FLOAT_EQ(again.GetHeight(), distinct[0].GetHeight());
+    EXPECT_FLOAT_EQ(again.Ascent(), distinct[0].Ascent());
+    EXPECT_FLOAT_EQ(thereHeight, distinct[1].GetHeight());
+    EXPECT_EQ(gfx::Font::KnownMetricsCount(), before + std::size(distinct));
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, CjkFaces, ::testing::Values(L"宋体", L"微软雅黑"));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using tavrotest::NoticeParent;
 
 namespace ruler_test {
@@ -98,6 +100,42 @@ TEST(Ruler, RepaintsCopyTheCacheUntilTheScaleChanges)
     EXPECT_EQ(f.ruler.RenderCount(), renders + 1);
     // Scrolled by 50: the origin's tick moved left.
     EXPECT_EQ(f.TickLength(150), 20);
+}
+
+// Only what a render draws from renders again: the same scale set again, or
+// a scroll, copies the bitmap (moved by the scroll); a new zoom, range or
+// size renders, and a scroll back shows the ticks where they were.
+TEST(Ruler, RendersAgainOnlyWhenWhatItDrawsChanged)
+{
+    RulerFixture f(1.0f);
+    struct Step {
+        const char* what;
+        std::function<void(CUIMeasurementView&)> change;
+        int renders;
+        int originX;  // where the origin's long tick shows after it
+    };
+    const Step steps[] = {
+        {"same scale again", [](CUIMeasurementView& r) { r.SetScale(1.0f, 0); }, 0, 300},
+        {"same size again", [](CUIMeasurementView& r) { r.Resize({0, 0, 800, 20}); }, 0, 300},
+        {"scrolled", [](CUIMeasurementView& r) { r.SetScale(1.0f, 40); }, 0, 260},
+        {"scrolled back", [](CUIMeasurementView& r) { r.SetScale(1.0f, 0); }, 0, 300},
+        {"new range",
+         [](CUIMeasurementView& r) {
+             r.SetHorizontalRange(200, 800);
+             r.SetScale(1.0f, 0);
+         },
+         1, 200},
+        {"new zoom", [](CUIMeasurementView& r) { r.SetScale(2.0f, 0); }, 1, 200},
+        {"new size", [](CUIMeasurementView& r) { r.Resize({0, 0, 700, 20}); }, 1, 200},
+    };
+    for (const Step& step : steps) {
+        const int before = f.ruler.RenderCount();
+        step.change(f.ruler);
+        f.harness.Pump();
+        EXPECT_EQ(f.ruler.RenderCount() - before, step.renders) << step.what;
+        EXPECT_EQ(f.TickLength(step.originX), 20) << step.what;
+        EXPECT_EQ(f.TickLength(step.originX + 5), 1) << step.what;
+    }
 }
 
 TEST(Ruler, KeysAndTheWheelGoToTheParent)

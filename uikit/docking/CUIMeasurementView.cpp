@@ -41,7 +41,7 @@ void CUIMeasurementView::SetScale(float zoom, int scrollOffset)
 {
     zoom_ = zoom;
     scrollOffset_ = scrollOffset;
-    DropCache();
+    DropCacheIfStale();
     Invalidate(false);
 }
 
@@ -61,7 +61,7 @@ void CUIMeasurementView::Resize(const os::RECT& rect)
 {
     const os::RECT client = GetClientRect();
     if (client.Width() == rect.Width() && client.Height() == rect.Height()) {
-        DropCache();
+        DropCacheIfStale();
         Invalidate(false);
         return;
     }
@@ -82,6 +82,20 @@ int CUIMeasurementView::TickStep(float zoom)
 void CUIMeasurementView::DropCache()
 {
     cache_.reset();
+}
+
+CUIMeasurementView::Scale CUIMeasurementView::CurrentScale() const
+{
+    return IsHorizontal() ? Scale{zoom_, horizontalOrigin_, horizontalLength_, clientWidth_}
+                          : Scale{zoom_, verticalOrigin_, verticalLength_, clientHeight_};
+}
+
+// The scroll offset only moves the rendered bitmap: a scroll, or the same
+// scale set again while a page opens, copies what is there.
+void CUIMeasurementView::DropCacheIfStale()
+{
+    if (cache_ && renderedScale_ != CurrentScale())
+        DropCache();
 }
 
 void CUIMeasurementView::OnPaint()
@@ -107,6 +121,7 @@ void CUIMeasurementView::OnPaint()
             memory.FillSolidRect(0, 0, width, height, os::RGB(255, 255, 255));
             gfx::Graphics graphics(memory);
             Render(graphics);
+            renderedScale_ = CurrentScale();
         } else {
             memory.SelectBitmap(cache_.get());
         }

@@ -1,7 +1,8 @@
 #pragma once
 // A ruler along the canvas, in page pixels: 0 at the page origin, a label
 // every ten ticks. It renders once into a cached bitmap and copies that on
-// every paint; only a new zoom, scroll offset or size renders again. A press
+// every paint; only a new zoom, range or size renders again, a scroll moves
+// the copy. A press
 // hands the notification hub a CRulerDragRecord so the canvas can drag a
 // guide out of it; keys and the wheel go on to the parent.
 #include "platform/os/TypedWnd.h"
@@ -24,8 +25,10 @@ public:
     ~CUIMeasurementView() override;
 
     bool Create(os::CWnd* parent, const os::RECT& rect, int kind);
+    // Renders again at the next paint when the zoom or the range set before
+    // differs from the last render's.
     void SetScale(float zoom, int scrollOffset);
-    // Store only; the caller redraws.
+    // Store only; the caller sets the scale after and redraws.
     void SetHorizontalRange(int origin, int length);
     void SetVerticalRange(int origin, int length);
     void Resize(const os::RECT& rect);
@@ -43,8 +46,19 @@ protected:
     void OnLButtonUp(os::MouseFlags, os::POINT) override {}
 
 private:
+    // What a render draws from, along the ruler.
+    struct Scale {
+        float zoom = 0;
+        int origin = 0;
+        int length = 0;
+        int clientLength = 0;
+        bool operator==(const Scale&) const = default;
+    };
+
     bool IsHorizontal() const { return kind_ == kHorizontal; }
     void DropCache();
+    void DropCacheIfStale();
+    Scale CurrentScale() const;
     void Render(gfx::Graphics& g);
     // Along the ruler: position (the coordinate that grows along it) of the
     // ticks of one direction.
@@ -61,6 +75,7 @@ private:
     int scrollOffset_ = 0;
     float zoom_ = 1.0f;
     std::unique_ptr<gfx::Bitmap> cache_;
+    Scale renderedScale_;
     std::unique_ptr<gfx::Font> font_;
     std::unique_ptr<gfx::SolidBrush> brush_;
     std::unique_ptr<gfx::Pen> pen_;
