@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -201,19 +202,17 @@ protected:
         ASSERT_TRUE(WaitForGone("数据源字段")) << MapText();
     }
 
-    // A new PHP project whose database is reached through the relay.
-    void MakeProjectThrough(const tavrotest::MariaDbServer& server, const std::wstring& database, int relayPort)
+    // The designer started with a new PHP project on a new database of the
+    // server, reached through a relay the test can stall (relay_).
+    void StartProjectBehindRelay(const tavrotest::MariaDbServer& server, const std::wstring& database)
     {
+        const std::string address = os::ToUtf8(server.Server());
+        relay_ = std::make_unique<tavrotest::StallingDatabaseRelay>(std::stoi(address.substr(address.rfind(':') + 1)));
+        Start();
         OpenDatabaseSettings();
-        PointAt(relayPort);
-        Retype("用户名(P)：", os::ToUtf8(server.User()));
-        Retype("密码(P)：", os::ToUtf8(server.Password()));
-        const std::optional<UiNode> list =
-            WaitForSteady([](const UiMap& map) { return FieldFor(map, "3、在服务器上选择或新建数据库(S)："); });
-        ASSERT_TRUE(list) << MapText();
-        Click(*list);
-        ASSERT_TRUE(ClickText(os::ToUtf8(database))) << MapText();
-        ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
+        PointAt(relay_->Port());
+        ASSERT_NO_FATAL_FAILURE(
+            SignInAndChooseDatabase(os::ToUtf8(server.User()), os::ToUtf8(server.Password()), os::ToUtf8(database)));
         const std::string title =
             "shop[" + (sites_.Path() / "shop").string() + "] - " + tavrotest::DesignerProcess::kTitle;
         ASSERT_TRUE(WaitForWindow(title, kStartLimit)) << MapText();
@@ -346,6 +345,8 @@ protected:
                 return true;
         return false;
     }
+
+    std::unique_ptr<tavrotest::StallingDatabaseRelay> relay_;
 };
 
 TEST_F(DatabaseWaitTest, AStalledServerKeepsTheWindowAnsweringAndIsCancelledOrGivenUp)
@@ -495,10 +496,8 @@ TEST_F(DatabaseWaitTest, ANewSourceWhoseConnectionIsLostEndsAsTheServerShowsIt)
     tavrotest::MariaDbServer* server = nullptr;
     SITE_REQUIRE_MARIADB(server);
     const std::wstring database = server->NewDatabase();
-    const std::string address = os::ToUtf8(server->Server());
-    tavrotest::StallingDatabaseRelay relay(std::stoi(address.substr(address.rfind(':') + 1)));
-    Start();
-    MakeProjectThrough(*server, database, relay.Port());
+    ASSERT_NO_FATAL_FAILURE(StartProjectBehindRelay(*server, database));
+    tavrotest::StallingDatabaseRelay& relay = *relay_;
     const auto made = [&] {
         return server->QueryValue(database, "SELECT COUNT(*) FROM information_schema.tables WHERE "
                                             "table_schema = DATABASE() AND table_name = 'articles'");
@@ -537,10 +536,8 @@ TEST_F(DatabaseWaitTest, AStatementThatLostItsAnswerLeavesTheSourceDialogsReadyF
     tavrotest::MariaDbServer* server = nullptr;
     SITE_REQUIRE_MARIADB(server);
     const std::wstring database = server->NewDatabase();
-    const std::string address = os::ToUtf8(server->Server());
-    tavrotest::StallingDatabaseRelay relay(std::stoi(address.substr(address.rfind(':') + 1)));
-    Start();
-    MakeProjectThrough(*server, database, relay.Port());
+    ASSERT_NO_FATAL_FAILURE(StartProjectBehindRelay(*server, database));
+    tavrotest::StallingDatabaseRelay& relay = *relay_;
     const auto tables = [&] {
         return server->QueryValue(database, "SELECT IFNULL(GROUP_CONCAT(table_name ORDER BY table_name), '') FROM "
                                             "information_schema.tables WHERE table_schema = DATABASE() AND "

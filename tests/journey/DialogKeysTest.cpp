@@ -711,14 +711,8 @@ protected:
         ASSERT_TRUE(WaitForWindow(kSetupCaption)) << MapText();
         const std::string database = os::ToUtf8(server.NewDatabase());
         Retype("1、请填写服务器名称(E)：", os::ToUtf8(server.Server()));
-        Retype("用户名(P)：", os::ToUtf8(server.User()));
-        Retype("密码(P)：", os::ToUtf8(server.Password()));
-        const std::optional<UiNode> list =
-            WaitForSteady([](const UiMap& map) { return FieldFor(map, "3、在服务器上选择或新建数据库(S)："); });
-        ASSERT_TRUE(list) << MapText();
-        Click(*list);
-        ASSERT_TRUE(ClickText(database)) << MapText();
-        ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
+        ASSERT_NO_FATAL_FAILURE(
+            SignInAndChooseDatabase(os::ToUtf8(server.User()), os::ToUtf8(server.Password()), database));
         ASSERT_TRUE(WaitForGone(kSetupCaption, kStartLimit)) << MapText();
         ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CNDialogLoading") && NothingOpen(map); },
                                kStartLimit))

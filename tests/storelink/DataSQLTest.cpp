@@ -43,6 +43,19 @@ protected:
         return sql;
     }
 
+    // Connected to the current database through the relay, cut by 取消
+    // when the flag is set.
+    SQLPtr ConnectThrough(const tavrotest::StallingDatabaseRelay& relay, const std::atomic<bool>& cancel)
+    {
+        SQLPtr sql = MakeSQL(SQLType::MySql);
+        EXPECT_EQ(sql->Connection(L"127.0.0.1:" + std::to_wstring(relay.Port()), database_, server_->User(),
+                                  server_->Password(), 1),
+                  1)
+            << os::ToUtf8(sql->GetErrorMsg(L""));
+        sql->SetCancelFlag(&cancel);
+        return sql;
+    }
+
     std::optional<std::string> Query(const std::string& sql) { return server_->QueryValue(database_, sql); }
 
     tavrotest::MariaDbServer* server_ = nullptr;
@@ -258,11 +271,8 @@ TEST_F(MySqlDataSQLTest, AStatementWithoutItsAnswerIsToldFromARefusal)
         if (c.hold)
             relay.HoldStatement("CREATE TABLE", *c.hold);
         const std::atomic<bool> cancel{c.cancel};
-        SQLPtr sql = MakeSQL(SQLType::MySql);
-        ASSERT_EQ(sql->Connection(L"127.0.0.1:" + std::to_wstring(relay.Port()), database_, server_->User(),
-                                  server_->Password(), 1),
-                  1);
-        sql->SetCancelFlag(&cancel);
+        SQLPtr sql = ConnectThrough(relay, cancel);
+        ASSERT_TRUE(sql->IsConnected());
         EXPECT_EQ(sql->ExecSQL(L"CREATE TABLE `t` (`v` INT)"), 0);
         EXPECT_NE(sql->GetErrorMsg(L""), L"");
         EXPECT_EQ(sql->StatementUnanswered(), c.unanswered) << os::ToUtf8(sql->GetErrorMsg(L""));
@@ -310,11 +320,8 @@ TEST_F(MySqlDataSQLTest, AStatementLeftRunningIsStoppedThroughItsSession)
         tavrotest::StallingDatabaseRelay relay(port);
         relay.HoldStatement("SELECT SLEEP", c.hold);
         const std::atomic<bool> cancel{c.cancel};
-        SQLPtr sql = MakeSQL(SQLType::MySql);
-        ASSERT_EQ(sql->Connection(L"127.0.0.1:" + std::to_wstring(relay.Port()), database_, server_->User(),
-                                  server_->Password(), 1),
-                  1);
-        sql->SetCancelFlag(&cancel);
+        SQLPtr sql = ConnectThrough(relay, cancel);
+        ASSERT_TRUE(sql->IsConnected());
         EXPECT_EQ(sql->ExecSQL(L"SELECT SLEEP(60)"), 0);
         ASSERT_TRUE(sql->StatementUnanswered()) << os::ToUtf8(sql->GetErrorMsg(L""));
         EXPECT_FALSE(sql->IsConnected());

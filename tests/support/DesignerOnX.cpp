@@ -209,6 +209,20 @@ void DesignerOnX::Retype(const std::string& label, const std::string& text)
     Type(text);
 }
 
+void DesignerOnX::SignInAndChooseDatabase(const std::string& user, const std::string& password,
+                                          const std::string& database)
+{
+    constexpr char kSetupCaption[] = "数据源配置";
+    Retype("用户名(P)：", user);
+    Retype("密码(P)：", password);
+    const std::optional<UiNode> list =
+        WaitForSteady([](const UiMap& map) { return FieldFor(map, "3、在服务器上选择或新建数据库(S)："); });
+    ASSERT_TRUE(list) << lastMap_;
+    Click(*list);
+    ASSERT_TRUE(ClickText(database)) << lastMap_;
+    ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
+}
+
 testing::AssertionResult DesignerOnX::ClickItemIn(const std::string& caption, const std::string& text)
 {
     const std::optional<UiNode> node = WaitForNode([&](const UiNode& n) {

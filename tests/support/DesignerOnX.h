@@ -93,6 +93,9 @@ protected:
     testing::AssertionResult TypeIntoField(const std::string& label, const std::string& text);
     // Clicks into the field a label names and types text over what it held.
     void Retype(const std::string& label, const std::string& text);
+    // 数据源配置 open: the sign-in typed over what it held, the database
+    // picked from the list the server gives, and 确定 clicked.
+    void SignInAndChooseDatabase(const std::string& user, const std::string& password, const std::string& database);
     void Key(const std::string& keys) { Desk().Key(keys); }
     void Type(const std::string& utf8) { Desk().Type(utf8); }
     // The screen as it is now, saved under the build tree's test pictures
