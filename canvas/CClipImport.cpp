@@ -38,6 +38,20 @@ std::vector<CElemeBaseAttrModel*> AsVector(const CElementList& list)
     return {list.begin(), list.end()};
 }
 
+// The selected element, or the nearest one above it, that may hold every
+// pasted element.
+CElemeBaseAttrModel* PasteTarget(CElemeBaseAttrModel* selected, const CElementList& list)
+{
+    CElemeBaseAttrModel* target = selected;
+    const auto takesAll = [&list](const CElemeBaseAttrModel& holder) {
+        return std::all_of(list.begin(), list.end(),
+            [&holder](const CElemeBaseAttrModel* element) { return holder.TakesIn(*element); });
+    };
+    while (target && (!target->CanHoldChildren(true) || !takesAll(*target)))
+        target = target->parent;
+    return target;
+}
+
 CIntRect BoundsOf(const CElementList& list)
 {
     CIntRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
@@ -147,9 +161,7 @@ void CClipImport::PasteElements(CElementList& list, bool copyElements)
     if (list.empty())
         return;
     CPageSelection& selection = view_->GetSelection();
-    CElemeBaseAttrModel* target = selection.GetFirst();
-    while (target && !target->CanHoldChildren(true))
-        target = target->parent;
+    CElemeBaseAttrModel* target = PasteTarget(selection.GetFirst(), list);
     CIntRect repaint = selection.GetBounds();
 
     CElementList& destination = target ? target->children : view_->GetElements();

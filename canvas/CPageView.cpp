@@ -49,22 +49,6 @@ const CElemeBaseAttrModel* FindContainer(const CElementList& list, const CElemeB
     return nullptr;
 }
 
-bool IsOrHoldsButton(const CElemeBaseAttrModel& element)
-{
-    if (element.kind == ElemeKind::Button)
-        return true;
-    return std::any_of(element.children.begin(), element.children.end(),
-        [](const CElemeBaseAttrModel* child) { return IsOrHoldsButton(*child); });
-}
-
-// A browser ends a button where another one starts, so a button anywhere
-// inside a button would tear the published page apart: a button keeps its
-// place over the other one without going into it.
-bool TakesInto(const CElemeBaseAttrModel& candidate, const CElemeBaseAttrModel& element)
-{
-    return candidate.kind != ElemeKind::Button || !IsOrHoldsButton(element);
-}
-
 std::wstring InstanceKey(const CElemeBaseAttrModel& element)
 {
     return element.GetId().substr(0, kInstanceKeyLength);
@@ -350,7 +334,7 @@ bool CPageView::InsertIntoList(CElementList& list, CElemeBaseAttrModel& element,
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         CElemeBaseAttrModel* candidate = *it;
         const bool instance = candidate->kind == ElemeKind::Template;
-        if (candidate == &element || (!instance && !candidate->CanHoldChildren(true)) || !TakesInto(*candidate, element))
+        if (candidate == &element || (!instance && !candidate->CanHoldChildren(true)) || !candidate->TakesIn(element))
             continue;
         const CIntRect area = candidate->GetLocalRect(true);
         if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)

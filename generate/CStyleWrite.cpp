@@ -69,6 +69,21 @@ bool IsPixelLength(const CUnitValue& length)
     return length.unit == UnitCode::Px || length.unit == UnitCode::Number;
 }
 
+// The canvas lays out each list on its own, so floats that reach below a
+// box of fixed height never move what follows it; a browser lets them push
+// later boxes aside unless the box contains them.
+bool FloatsReachBelow(const CElemeBaseAttrModel& e)
+{
+    if (!IsPixelLength(e.height) || e.IsFloating() || e.IsPositioned() || e.kind == ElemeKind::Button ||
+        e.kind == ElemeKind::Span)
+        return false;
+    const int contentBottom = e.GetContentBottom();
+    return std::any_of(e.children.begin(), e.children.end(), [contentBottom](const CElemeBaseAttrModel* child) {
+        return !child->IsPositioned() && child->IsFloating() &&
+               child->GetBottom() + static_cast<int>(child->GetMarginBottom()) > contentBottom;
+    });
+}
+
 std::wstring BoxLengthText(const CUnitValue& length, int drawn)
 {
     if (!IsPixelLength(length) || drawn <= 0)
@@ -450,6 +465,8 @@ void CStyleWrite::WriteDisplay(const CElemeBaseAttrModel& e, std::wstring& decls
     // canvas draws and still starts a block of its own.
     if (value.empty() && e.displayBits > 1 && (e.displayBits & 4) != 0)
         value = IsPixelLength(e.width) && IsPixelLength(e.height) ? L"flow-root" : L"table";
+    if ((value.empty() || value == L"block") && FloatsReachBelow(e))
+        value = L"flow-root";
     if (value.empty())
         return;
     // A button lays out its content centred from top to bottom; one that

@@ -195,6 +195,9 @@ public:
     // at the tail).
     void InsertIntoList(CElementList* list);
     void AttachToParent(CElemeBaseAttrModel* newParent);
+    // Whether the element may go into this one as a child, wherever it is
+    // put there (drawn, moved or pasted).
+    bool TakesIn(const CElemeBaseAttrModel& element) const;
     // Lays the element out again among its siblings.
     void Relayout();
 

@@ -2,6 +2,8 @@
 // of its moves and resizes.
 #include "model/CElemeBaseAttrModel.h"
 
+#include <algorithm>
+
 #include "model/CElementTreeOps.h"
 #include "model/CPageDocument.h"
 #include "model/CPageSide.h"
@@ -27,6 +29,33 @@ void CElemeBaseAttrModel::AttachToParent(CElemeBaseAttrModel* newParent)
     UpdateOffsetInParent();
     if (newParent)
         InsertIntoList(&newParent->children);
+}
+
+namespace {
+
+bool IsOrHoldsButton(const CElemeBaseAttrModel& element)
+{
+    if (element.kind == ElemeKind::Button)
+        return true;
+    return std::any_of(element.children.begin(), element.children.end(),
+        [](const CElemeBaseAttrModel* child) { return IsOrHoldsButton(*child); });
+}
+
+bool IsInButton(const CElemeBaseAttrModel& element)
+{
+    for (const CElemeBaseAttrModel* at = &element; at; at = at->parent)
+        if (at->kind == ElemeKind::Button)
+            return true;
+    return false;
+}
+
+}
+
+// A browser ends a button where another one starts, so a button anywhere
+// inside a button would tear the published page apart.
+bool CElemeBaseAttrModel::TakesIn(const CElemeBaseAttrModel& element) const
+{
+    return !IsInButton(*this) || !IsOrHoldsButton(element);
 }
 
 void CElemeBaseAttrModel::Relayout()

@@ -37,6 +37,20 @@ TransitionRecord Transition(const wchar_t* property, float duration)
     return t;
 }
 
+// A 185x98 box holding a left float 7 px down whose box ends at the bottom
+// given.
+void FixedBoxWithFloat(CElemeBaseAttrModel& e, int floatBottom)
+{
+    e.width = Px(185);
+    e.height = Px(98);
+    e.SetRect(0, 0, 185, 98);
+    auto* child = new CElemeBaseAttrModel();
+    child->SetFloatLeft(true);
+    child->SetRect(25, 7, 123, floatBottom);
+    child->parent = &e;
+    e.children.push_back(child);
+}
+
 // Every style case; the browser test checks that each declaration written
 // without vendor prefixes is one Chromium accepts.
 std::vector<StyleCase> StyleCases()
@@ -78,6 +92,12 @@ std::vector<StyleCase> StyleCases()
              e.children.push_back(new CElemeBaseAttrModel());
          },
          L".b1{display:inline-grid;vertical-align:top;margin:10px 0px 0px 0px;}\r\n"},
+        {"a box of fixed height contains a float that reaches below it",
+         [](CElemeBaseAttrModel& e) { FixedBoxWithFloat(e, 125); },
+         L".b1{display:flow-root;width:185px;height:98px;}\r\n"},
+        {"a box of fixed height leaves a float that ends inside it alone",
+         [](CElemeBaseAttrModel& e) { FixedBoxWithFloat(e, 98); },
+         L".b1{width:185px;height:98px;}\r\n"},
         {"a block after a shrunk one keeps its fixed size",
          [](CElemeBaseAttrModel& e) { e.displayBits = 4; e.width = Px(160); e.height = Px(22); },
          L".b1{display:flow-root;width:160px;height:22px;}\r\n"},

@@ -149,6 +149,48 @@ TEST_F(ClipImport, WithAnImageSelectedThePasteGoesIntoItsContainer)
     EXPECT_TRUE(image->children.empty());
 }
 
+// A browser ends a button where another starts: a pasted button, or a box
+// holding one, goes beside the selected button (or the button around the
+// selected box), while anything else still goes into it.
+TEST_F(ClipImport, APasteKeepsAButtonOutOfAButton)
+{
+    Open();
+    CElemeBaseAttrModel* container = AddBox(nullptr, 0, 0, 500, 400);
+    CElemeBaseAttrModel* button = AddBox(container, 10, 10, 200, 150, ElemeKind::Button);
+    CElemeBaseAttrModel* inside = AddBox(button, 20, 20, 60, 40);
+    CElemeBaseAttrModel* loneButton = AddBox(container, 300, 10, 80, 40, ElemeKind::Button);
+    CElemeBaseAttrModel* plainBox = AddBox(nullptr, 600, 0, 40, 30);
+    CElemeBaseAttrModel* copiedButton = AddBox(nullptr, 600, 100, 40, 30, ElemeKind::Button);
+    CElemeBaseAttrModel* holder = AddBox(nullptr, 600, 200, 60, 50);
+    AddBox(holder, 605, 205, 20, 20, ElemeKind::Button);
+
+    struct Case {
+        const char* name;
+        CElemeBaseAttrModel* copied;
+        CElemeBaseAttrModel* selected;
+        CElemeBaseAttrModel* parent;
+    };
+    const Case cases[] = {
+        {"a button with the button selected", copiedButton, button, container},
+        {"a button with a box in the button selected", copiedButton, inside, container},
+        {"a box holding a button with the button selected", holder, button, container},
+        {"a box holding a button with a box in the button selected", holder, inside, container},
+        {"a button with a childless button selected", copiedButton, loneButton, container},
+        {"a box with the button selected", plainBox, button, button},
+        {"a box with a box in the button selected", plainBox, inside, inside},
+    };
+    for (const Case& c : cases) {
+        Select({c.copied});
+        Key('C', true);
+        Select({c.selected});
+        Key('V', true);
+        ASSERT_EQ(Selection().GetCount(), 1) << c.name;
+        const CElemeBaseAttrModel* pasted = Selection().GetFirst();
+        EXPECT_EQ(pasted->parent, c.parent) << c.name;
+        EXPECT_EQ(Undo(), 1) << c.name;
+    }
+}
+
 TEST_F(ClipImport, TextReplacesTheTextOfASelectedTextBoxAsOneStep)
 {
     Open();
