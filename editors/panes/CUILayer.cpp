@@ -28,6 +28,8 @@ constexpr int kTreePadding = 2;
 constexpr int kTreeTop = 35;
 constexpr int kTreeRightGap = 2;
 constexpr int kTreeBottomGap = 37;
+// Room for a typical label, so building one rarely grows the string.
+constexpr std::size_t kLabelReserve = 96;
 // The keys that switch the canvas's panes and tools also work here.
 constexpr wchar_t kCanvasKeys[] = L"EFLOQRSTWYZ";
 
@@ -72,6 +74,14 @@ bool CountRowsTo(const std::vector<TreeItem*>& items, const TreeItem* target, in
     return false;
 }
 
+std::size_t CountElements(const CElementList& list)
+{
+    std::size_t count = list.size();
+    for (const CElemeBaseAttrModel* element : list)
+        count += CountElements(element->children);
+    return count;
+}
+
 }
 
 CUILayer::CUILayer()
@@ -84,28 +94,32 @@ CUILayer::~CUILayer() = default;
 
 // ---- Labels, icons and badges ----
 
+// Built in one string: a page's load labels every element.
 std::wstring CUILayer::BuildLabel(const CElemeBaseAttrModel& element, int index)
 {
-    std::wstring name = element.GetLayerName();
-    if (name.empty())
-        name = L"图层 " + std::to_wstring(index);
-    std::wstring attributes;
-    if (!element.htmlId.empty())
-        attributes += L" <id=\"" + element.htmlId + L"\">";
-    if (!element.className.empty())
-        attributes += L" <class=\"" + TrimPlus(element.className) + L"\">";
-    std::wstring inner = LowerCaseAZ(element.GetTagName());
+    std::wstring label;
+    label.reserve(kLabelReserve);
+    if (element.GetLayerName().empty())
+        label.append(L"图层 ").append(std::to_wstring(index));
+    else
+        label.append(element.GetLayerName());
+    label.append(L" [").append(LowerCaseAZ(element.GetTagName()));
     if (element.kind == ElemeKind::TextInput)
-        inner += L" type=\"" + InputTypeWord(element.GetInputType()) + L"\"";
-    if (!attributes.empty())
-        inner += L" " + attributes;
+        label.append(L" type=\"").append(InputTypeWord(element.GetInputType())).append(L"\"");
+    if (!element.htmlId.empty() || !element.className.empty())
+        label.append(L" ");
+    if (!element.htmlId.empty())
+        label.append(L" <id=\"").append(element.htmlId).append(L"\">");
+    if (!element.className.empty())
+        label.append(L" <class=\"").append(TrimPlus(element.className)).append(L"\">");
     if (element.animation)
-        inner += L" <动画>";
+        label.append(L" <动画>");
     if (element.padding)
-        inner += L" <Padding>";
+        label.append(L" <Padding>");
     if (HasOwnBorder(element))
-        inner += L" <Border>";
-    return name + L" [" + inner + L"]";
+        label.append(L" <Border>");
+    label.append(L"]");
+    return label;
 }
 
 int CUILayer::GetItemIcon(const CElemeBaseAttrModel& element)
@@ -300,6 +314,7 @@ void CUILayer::LoadPage(CPageView* view)
     }
     // A page in a master page holds the master's elements with the page's
     // content inside, so one list serves every kind of page.
+    index_.reserve(CountElements(view_->GetElements()));
     AddElements(view_->GetElements(), nullptr);
     LayoutContent();
     Relayout();

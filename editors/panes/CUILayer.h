@@ -8,8 +8,8 @@
 #include "uikit/controls/CUITreeCtrl.h"
 #include "uikit/docking/CUIDockPane.h"
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CElemeBaseAttrModel;
@@ -68,7 +68,7 @@ public:
     CUITreeCtrl& Tree() { return tree_; }
     CPageView* View() const { return view_; }
     TreeItem* ItemOf(const std::wstring& id) const;
-    const std::map<std::wstring, TreeItem*>& Index() const { return index_; }
+    const std::unordered_map<std::wstring, TreeItem*>& Index() const { return index_; }
     int TreeHeight() const { return treeHeight_; }
 
     void CreateContent() override;
@@ -102,7 +102,7 @@ private:
 
     CUITreeCtrl tree_;
     CPageView* view_ = nullptr;
-    std::map<std::wstring, TreeItem*> index_;
+    std::unordered_map<std::wstring, TreeItem*> index_;
     int treeHeight_ = 0;
     LayerPaneHost* host_ = nullptr;
 };

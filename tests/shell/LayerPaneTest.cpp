@@ -129,6 +129,16 @@ TEST(LayerLabels, NameTagAttributesAndMarks)
              e.GetStyleTable(true)->border.defaultBorder = 0;
          },
          5, L"导航 [a <动画> <Border>]"},
+        {"class without an id", [](CElemeBaseAttrModel& e) { e.className = L"side++"; }, 3,
+         L"图层 3 [div  <class=\"side\">]"},
+        {"named text input with an id",
+         [](CElemeBaseAttrModel& e) {
+             e.kind = ElemeKind::TextInput;
+             e.inputType = 1;
+             e.layerName = L"姓名";
+             e.htmlId = L"who";
+         },
+         0, L"姓名 [input type=\"text\"  <id=\"who\">]"},
         {"default border is no mark",
          [](CElemeBaseAttrModel& e) { e.GetStyleTable(true)->border.defaultBorder = 1; }, 0, L"图层 0 [div]"},
     };
