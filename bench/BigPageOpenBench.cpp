@@ -16,7 +16,6 @@
 #include "model/CFontStyle.h"
 #include "model/CImageAttr.h"
 #include "model/CPageData.h"
-#include "model/CRowIdEntry.h"
 #include "model/CStyleTable.h"
 #include "model/ElemeKind.h"
 #include "model/helpers/ElementList.h"
@@ -24,6 +23,7 @@
 #include "platform/gfx/PngCodec.h"
 #include "shell/CNDialogLoading.h"
 #include "store/CPageLoader.h"
+#include "support/RowedPage.h"
 
 #include "BenchElements.h"
 
@@ -87,14 +87,12 @@ CColorRGBA Rgb(unsigned long rgb)
     return CColorRGBA::FromRGBA(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF), 255);
 }
 
-// One page being built in a page view of its own and saved through the
-// page loader as the canvas's save does; each element in its layout row,
-// a card's panels sharing one.
-class BigPageBuild {
+// The big page: cards of panels, a card's panels sharing one layout row.
+class BigPageBuild : public tavrotest::RowedPage {
 public:
     BigPageBuild(CPageData& source, int cards)
     {
-        CPageData& page = view_.GetPageData();
+        CPageData& page = Page();
         page.filePath = source.filePath;
         page.name = source.name;
         page.title = source.title;
@@ -103,24 +101,6 @@ public:
         page.height = kCardGap + kBigPageCards * (kCardHeight + kCardGap);
         for (int card = 0; card < cards; ++card)
             AddCard(card);
-    }
-    ~BigPageBuild() { DeleteElementList(&view_.GetElements(), false); }
-    BigPageBuild(const BigPageBuild&) = delete;
-    BigPageBuild& operator=(const BigPageBuild&) = delete;
-
-    bool Save()
-    {
-        for (const auto& [rowId, members] : rows_) {
-            CRowIdEntry row;
-            row.rowId = rowId;
-            for (const CElemeBaseAttrModel* e : members)
-                row.members[e->GetId()] = e->GetRect();
-            row.lastElement = members.back()->GetId();
-            row.multiMember = members.size() > 1 ? 1 : 0;
-            row.RefreshRect();
-            view_.GetDocument().GetRows().InsertRow(rowId, row);
-        }
-        return CPageLoader(&view_).SavePage();
     }
 
 private:
@@ -171,53 +151,9 @@ private:
         }
     }
 
-    CElemeBaseAttrModel* Add(int kind, int left, int top, int width, int height, CElemeBaseAttrModel* parent)
-    {
-        auto* e = new CElemeBaseAttrModel();
-        e->kind = kind;
-        e->page = &view_.GetPageData();
-        e->SetRect(left, top, left + width, top + height);
-        e->ResetLocalRect();
-        e->width = Px(float(width));
-        e->height = Px(float(height));
-        e->rowId = L"r" + std::to_wstring(++rowCount_);
-        rows_[e->rowId] = {e};
-        if (parent) {
-            e->offsetInParent = {float(left - parent->GetLeft()), float(top - parent->GetTop())};
-            e->AttachAsChild(parent);
-        } else {
-            e->offsetInParent = {float(left), float(top)};
-            view_.GetElements().push_back(e);
-        }
-        return e;
-    }
-
-    static void Flow(CElemeBaseAttrModel& e, int marginTop, int marginLeft)
-    {
-        e.margins.top = Px(float(marginTop));
-        e.margins.left = Px(float(marginLeft));
-        e.margins.right = Px(0);
-        e.margins.bottom = Px(0);
-    }
-
-    void FloatRow(const std::vector<CElemeBaseAttrModel*>& members)
-    {
-        const std::wstring rowId = members.front()->rowId;
-        for (CElemeBaseAttrModel* e : members) {
-            rows_.erase(e->rowId);
-            e->rowId = rowId;
-            e->floatLeft = true;
-        }
-        rows_[rowId] = members;
-    }
-
 public:
     static std::wstring PicturePath(int index) { return L"Images/pic" + std::to_wstring(index) + L".png"; }
 
-private:
-    CPageView view_;
-    int rowCount_ = 0;
-    std::map<std::wstring, std::vector<CElemeBaseAttrModel*>> rows_;
 };
 
 // A writer of a page of that many cards.

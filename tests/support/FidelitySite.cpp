@@ -1,4 +1,6 @@
 #include "support/FidelitySite.h"
+#include "support/Lengths.h"
+#include "support/RowedPage.h"
 
 #include "canvas/CPageView.h"
 #include "model/CBoxSides.h"
@@ -39,17 +41,6 @@ const wchar_t kPicture[] = L"images/photo.png";
 constexpr int kPictureWidth = 160;
 constexpr int kPictureHeight = 120;
 
-CUnitValue Px(float pixels)
-{
-    CUnitValue length;
-    length.pixel = pixels;
-    length.value = pixels;
-    length.intPart = static_cast<int>(pixels);
-    length.fracPart = pixels - static_cast<float>(length.intPart);
-    length.unit = UnitCode::Px;
-    return length;
-}
-
 CColorRGBA Rgb(int r, int g, int b, int a = 255)
 {
     return CColorRGBA::FromRGBA(r, g, b, a);
@@ -81,9 +72,8 @@ void Font(CElemeBaseAttrModel& e, const wchar_t* family, int size, const CColorR
     e.SetFont(std::move(font));
 }
 
-// One page being built in a page view of its own, saved through the page
-// loader as the canvas's save does.
-class PageBuild {
+// One page of the site being built, its boxes marked for the probe.
+class PageBuild : public tavrotest::RowedPage {
 public:
     PageBuild(const std::wstring& path, const std::wstring& name, int type, int height)
     {
@@ -95,39 +85,14 @@ public:
         page.height = height;
         page.guid = NewGuid(name);
     }
-    ~PageBuild()
-    {
-        view.GetDocument().GetMasterPageContent().Detach();
-        DeleteElementList(&view.GetElements(), false);
-    }
-    PageBuild(const PageBuild&) = delete;
-    PageBuild& operator=(const PageBuild&) = delete;
-
-    CPageData& Page() { return view.GetPageData(); }
 
     // A box at page coordinates in its own layout row, inside parent or at
-    // the top level.
+    // the top level, marked with its name.
     CElemeBaseAttrModel* Add(const wchar_t* name, int kind, int left, int top, int width, int height,
                              CElemeBaseAttrModel* parent = nullptr)
     {
-        auto* e = new CElemeBaseAttrModel();
-        e->kind = kind;
-        e->page = &Page();
-        e->SetRect(left, top, left + width, top + height);
-        e->ResetLocalRect();
-        e->width = Px(static_cast<float>(width));
-        e->height = Px(static_cast<float>(height));
+        CElemeBaseAttrModel* e = RowedPage::Add(kind, left, top, width, height, parent);
         e->attributes[FidelitySite::kMarker] = name;
-        e->rowId = L"r" + std::to_wstring(++rowCount_);
-        rows_[e->rowId] = {e};
-        if (parent) {
-            e->offsetInParent = {static_cast<float>(left - parent->GetLeft()),
-                                 static_cast<float>(top - parent->GetTop())};
-            e->AttachAsChild(parent);
-        } else {
-            e->offsetInParent = {static_cast<float>(left), static_cast<float>(top)};
-            view.GetElements().push_back(e);
-        }
         return e;
     }
 
@@ -144,44 +109,6 @@ public:
         e.position->top = Px(static_cast<float>(top));
     }
 
-    // In the flow after its previous sibling, by its margins.
-    static void Flow(CElemeBaseAttrModel& e, int marginTop, int marginLeft)
-    {
-        e.margins.top = Px(static_cast<float>(marginTop));
-        e.margins.left = Px(static_cast<float>(marginLeft));
-        e.margins.right = Px(0);
-        e.margins.bottom = Px(0);
-    }
-
-    // Boxes side by side in one layout row, floating left.
-    void FloatRow(const std::vector<CElemeBaseAttrModel*>& members)
-    {
-        const std::wstring rowId = members.front()->rowId;
-        for (CElemeBaseAttrModel* e : members) {
-            rows_.erase(e->rowId);
-            e->rowId = rowId;
-            e->floatLeft = true;
-        }
-        rows_[rowId] = members;
-    }
-
-    bool Save()
-    {
-        for (const auto& [rowId, members] : rows_) {
-            CRowIdEntry row;
-            row.rowId = rowId;
-            for (const CElemeBaseAttrModel* e : members)
-                row.members[e->GetId()] = e->GetRect();
-            row.lastElement = members.back()->GetId();
-            row.multiMember = members.size() > 1 ? 1 : 0;
-            row.RefreshRect();
-            view.GetDocument().GetRows().InsertRow(rowId, row);
-        }
-        return CPageLoader(&view).SavePage();
-    }
-
-    CPageView view;
-
 private:
     // A fixed guid per page name, so that rebuilt sites compare file by file.
     static std::wstring NewGuid(const std::wstring& name)
@@ -192,9 +119,6 @@ private:
         guid.resize(32, L'0');
         return guid;
     }
-
-    int rowCount_ = 0;
-    std::map<std::wstring, std::vector<CElemeBaseAttrModel*>> rows_;
 };
 
 }
