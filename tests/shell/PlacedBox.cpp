@@ -7,16 +7,6 @@
 
 namespace tavrotest {
 
-CUnitValue Px(float pixels)
-{
-    CUnitValue length;
-    length.pixel = pixels;
-    length.value = pixels;
-    length.intPart = static_cast<int>(pixels);
-    length.unit = UnitCode::Px;
-    return length;
-}
-
 CElemeBaseAttrModel* PlaceBox(CPageView& view, const PlacedBox& box)
 {
     auto* element = new CElemeBaseAttrModel();

@@ -3,14 +3,12 @@
 // a layout row of its own, as the canvas leaves a box it has drawn.
 #include <string>
 
-#include "model/CUnitValue.h"
+#include "support/Lengths.h"
 
 class CElemeBaseAttrModel;
 class CPageView;
 
 namespace tavrotest {
-
-CUnitValue Px(float pixels);
 
 struct PlacedBox {
     std::wstring elementId;

@@ -56,17 +56,6 @@ fs::path GoldenPath(const std::string& name)
     return ::testing::AssertionFailure() << name << " differs:\n--- expected\n" << expected << "\n--- actual\n" << actual;
 }
 
-CUnitValue Px(float pixels)
-{
-    CUnitValue length;
-    length.pixel = pixels;
-    length.value = pixels;
-    length.intPart = static_cast<int>(pixels);
-    length.fracPart = pixels - static_cast<float>(length.intPart);
-    length.unit = UnitCode::Px;
-    return length;
-}
-
 CUnitValue Percent(float percent)
 {
     CUnitValue length = Px(percent);

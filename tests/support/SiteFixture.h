@@ -12,6 +12,7 @@
 #include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
 #include "support/ExternalTools.h"
+#include "support/Lengths.h"
 #include "support/PhpServer.h"
 #include "support/TempDir.h"
 
@@ -27,7 +28,7 @@ std::filesystem::path SourceDir();
 // tests/golden/generate/<name>; TAVRO_REBASELINE=1 rewrites it.
 ::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& actual);
 
-CUnitValue Px(float pixels);
+using tavrotest::Px;
 CUnitValue Percent(float percent);
 CBoxSides Sides(float top, float right, float bottom, float left);
 CColorRGBA Rgb(int r, int g, int b);
