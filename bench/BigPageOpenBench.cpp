@@ -9,8 +9,9 @@
 // within 5x), and as the first load of a fresh process (fresh_*), as the
 // designer's one load of the page is. Medians of the repetitions, wall and
 // CPU (the designer's own threads from /proc, the loading thread for the
-// loads), the spread and the machine's load are shown as counters; work_ms and work_ratio leave out the fixed pause the loading
-// box makes before it closes on success. The same open of a page of one
+// loads), the spread and the machine's load are shown as counters; work_ms
+// and the work ratios leave out the fixed pause the loading box makes
+// before it closes on success. The same open of a page of one
 // card (50 elements) shows the part that does not grow with the page.
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
