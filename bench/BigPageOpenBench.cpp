@@ -4,12 +4,14 @@
 // lines of text) was open when it was last closed, timed from the click
 // until the screen shows the page painted (a pixel of the first card's
 // background and one of a picture in its last panel). In the same run, and
-// interleaved with it, the reference: the same page file read by the
-// page loader alone, in this process (goal: the open within 5x). Medians
-// of the repetitions, wall and CPU (the designer's own threads from /proc,
-// this thread for the load), the spread and the machine's load are shown
-// as counters; work_ms and work_ratio leave out the fixed pause the loading
-// box makes before it closes on success. The same open of a page of one
+// interleaved with it, two references: the same page file read by the
+// page loader alone, again and again in this warm process (goal: the open
+// within 5x), and as the first load of a fresh process (fresh_*), as the
+// designer's one load of the page is. Medians of the repetitions, wall and
+// CPU (the designer's own threads from /proc, the loading thread for the
+// loads), the spread and the machine's load are shown as counters; work_ms
+// and the work ratios leave out the fixed pause the loading box makes
+// before it closes on success. The same open of a page of one
 // card (50 elements) shows the part that does not grow with the page.
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -21,10 +23,13 @@
 #include "model/helpers/ElementList.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PngCodec.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/ProcessSpawn.h"
 #include "shell/CNDialogLoading.h"
 #include "store/CPageLoader.h"
 #include "support/RowedPage.h"
 
+#include "BarePageLoad.h"
 #include "BenchElements.h"
 
 #include "RecentProject.h"
@@ -37,12 +42,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,6 +59,7 @@ constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1000;
 constexpr int kRepetitions = 7;
 constexpr int kLoadsPerRepetition = 3;
+constexpr int kFreshLoadsPerRepetition = 3;
 
 // The page: cards one under the other, each holding a row of panels that
 // float left; a panel holds a picture and lines of text.
@@ -176,40 +183,29 @@ bool WritePictures(const std::filesystem::path& site)
     return written;
 }
 
-int CountElements(const CElementList& list)
+// The same load as the first one of a fresh process (the program beside
+// this one), as the designer's own open is: no memory of this process's
+// earlier loads to reuse. Nothing when the program failed.
+std::optional<barepage::Sample> FreshProcessPageLoad(const std::wstring& path, const std::string& dataFolder,
+                                                     int& elements)
 {
-    int count = 0;
-    for (const CElemeBaseAttrModel* e : list)
-        count += 1 + CountElements(e->children);
-    return count;
-}
-
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-struct Sample {
-    double wall = 0;
-    double cpu = 0;
-};
-
-// The page file read into a fresh page view by the page loader alone, as
-// every page open starts; the elements it read, counted.
-Sample BarePageLoad(const std::wstring& path, int& elements)
-{
-    const double cpuBefore = ThreadCpuSeconds();
-    const Clock::time_point before = Clock::now();
-    CPageView view;
-    auto page = std::make_unique<CPageData>();
-    page->filePath = path;
-    CPageData* loaded = page.get();
-    CPageLoader(&view).LoadPage(&loaded);
-    const Sample sample{std::chrono::duration<double>(Clock::now() - before).count(), ThreadCpuSeconds() - cpuBefore};
-    elements = CountElements(view.GetElements());
-    DeleteElementList(&view.GetElements(), false);
+    os::SpawnOptions options;
+    options.captureStdout = true;
+    options.environment = {"TAVRO_DATA_DIR=" + dataFolder};
+    options.program = FRESH_LOAD_PROGRAM;
+    const std::optional<os::SpawnedProcess> process = os::SpawnProcess({options.program, os::ToUtf8(path)}, options);
+    if (!process)
+        return std::nullopt;
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; (n = read(process->stdoutFd, buffer, sizeof buffer)) > 0;)
+        output.append(buffer, size_t(n));
+    close(process->stdoutFd);
+    barepage::Sample sample;
+    std::istringstream fields(output);
+    const bool parsed = bool(fields >> elements >> sample.wall >> sample.cpu);
+    if (os::WaitForProcess(process->pid) != 0 || !parsed)
+        return std::nullopt;
     return sample;
 }
 
@@ -289,7 +285,7 @@ void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
          kPageTopOnScreen + kCardGap + kCardPadding + kInset + kPictureHeight / 2,
          PictureColour((kPanelsPerCard - 1) % kPictures)},
     };
-    std::vector<double> openWall, openCpu, loadWall, loadCpu, loadAverages;
+    std::vector<double> openWall, openCpu, loadWall, loadCpu, freshWall, freshCpu, loadAverages;
     for (auto _ : state) {
         std::optional<Clock::time_point> painted;
         double cpu = 0;
@@ -317,13 +313,27 @@ void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
         openCpu.push_back(cpu);
         for (int i = 0; i < kLoadsPerRepetition; ++i) {
             int elements = 0;
-            const Sample sample = BarePageLoad(pagePath, elements);
+            const barepage::Sample sample = barepage::Load(pagePath, elements);
             if (elements != pageElements) {
                 state.SkipWithError("the page file does not hold the page's elements");
                 return;
             }
             loadWall.push_back(sample.wall);
             loadCpu.push_back(sample.cpu);
+        }
+        for (int i = 0; i < kFreshLoadsPerRepetition; ++i) {
+            int elements = 0;
+            const std::optional<barepage::Sample> sample = FreshProcessPageLoad(pagePath, project.DataFolder(), elements);
+            if (!sample) {
+                state.SkipWithError("the fresh-process page load failed");
+                return;
+            }
+            if (elements != pageElements) {
+                state.SkipWithError("the fresh process did not read the page's elements");
+                return;
+            }
+            freshWall.push_back(sample->wall);
+            freshCpu.push_back(sample->cpu);
         }
         loadAverages.push_back(LoadAverage());
     }
@@ -343,6 +353,13 @@ void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
     state.counters["work_ms"] = (Median(openWall) - pause) * ms;
     state.counters["work_ratio"] = (Median(openWall) - pause) / Median(loadWall);
     state.counters["cpu_ratio"] = Median(openCpu) / Median(loadCpu);
+    state.counters["fresh_load_ms"] = Median(freshWall) * ms;
+    state.counters["fresh_load_min_ms"] = *std::min_element(freshWall.begin(), freshWall.end()) * ms;
+    state.counters["fresh_load_max_ms"] = *std::max_element(freshWall.begin(), freshWall.end()) * ms;
+    state.counters["fresh_load_cpu_ms"] = Median(freshCpu) * ms;
+    state.counters["fresh_ratio"] = Median(openWall) / Median(freshWall);
+    state.counters["fresh_work_ratio"] = (Median(openWall) - pause) / Median(freshWall);
+    state.counters["fresh_cpu_ratio"] = Median(openCpu) / Median(freshCpu);
     state.counters["loadavg"] = Median(loadAverages);
     const std::string from = way == OpenWay::RecentList ? " from the recent list" : " from the file pane of its open project";
     state.SetLabel("designer at 1600 x 1000 opening a page of " + std::to_string(pageElements) + " elements" + from
