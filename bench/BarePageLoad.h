@@ -21,14 +21,6 @@ struct Sample {
     double cpu = 0;
 };
 
-inline int CountElements(const CElementList& list)
-{
-    int count = 0;
-    for (const CElemeBaseAttrModel* e : list)
-        count += 1 + CountElements(e->children);
-    return count;
-}
-
 inline double ThreadCpuSeconds()
 {
     timespec now{};
@@ -49,7 +41,7 @@ inline Sample Load(const std::wstring& path, int& elements)
     CPageData* loaded = page.get();
     CPageLoader(&view).LoadPage(&loaded);
     const Sample sample{std::chrono::duration<double>(Clock::now() - before).count(), ThreadCpuSeconds() - cpuBefore};
-    elements = CountElements(view.GetElements());
+    elements = static_cast<int>(CountElementTree(view.GetElements()));
     DeleteElementList(&view.GetElements(), false);
     return sample;
 }

@@ -2,6 +2,7 @@
 
 #include "generate/ElementOutputFields.h"
 #include "model/CElemeBaseAttrModel.h"
+#include "model/helpers/CssHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,16 +46,6 @@ bool IsPixelOrUnset(const CUnitValue& length)
     return length.IsUnset() || length.unit == UnitCode::Px || length.unit == UnitCode::Number;
 }
 
-CUnitValue PixelLength(float pixels)
-{
-    CUnitValue length;
-    length.unit = UnitCode::Px;
-    length.pixel = pixels;
-    length.value = pixels;
-    length.intPart = static_cast<std::int32_t>(pixels);
-    return length;
-}
-
 float MarginBoxHeight(const CElemeBaseAttrModel& e, const CBoxSides& margins)
 {
     return margins.top.pixel + static_cast<float>(e.GetHeight()) + margins.bottom.pixel;
@@ -76,7 +67,7 @@ CBoxSides CFloatLineEdges::WrittenMargins(const CElemeBaseAttrModel& e) const
     if (IsWrittenFloatLeft(e) && IsPixelOrUnset(margins.left)) {
         const float canvasReference = IsPlacedFromTheEdge(e) ? canvasEdge_ : contentLeft_;
         if (canvasReference != browserEdge_)
-            margins.left = PixelLength(std::round(margins.left.pixel + canvasReference - browserEdge_));
+            SetPixelLength(margins.left, static_cast<int>(std::round(margins.left.pixel + canvasReference - browserEdge_)));
     }
     // Beside a right float a float's margin box ends where that float's
     // begins: a browser puts one that reaches further on a lower line. (A
@@ -87,7 +78,7 @@ CBoxSides CFloatLineEdges::WrittenMargins(const CElemeBaseAttrModel& e) const
         return margins;
     const float room = rightFloatsEdge_ - static_cast<float>(e.GetRight());
     if (IsOverflowFloatRight(e) || margins.right.pixel > room)
-        margins.right = PixelLength(std::round(room));
+        SetPixelLength(margins.right, static_cast<int>(std::round(room)));
     return margins;
 }
 

@@ -8,6 +8,7 @@
 #include "model/CPageData.h"
 #include "model/CStyleTable.h"
 #include "model/ElemeKind.h"
+#include "model/helpers/ElementList.h"
 #include "model/helpers/RectHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/WindowApi.h"
@@ -72,14 +73,6 @@ bool CountRowsTo(const std::vector<TreeItem*>& items, const TreeItem* target, in
             return true;
     }
     return false;
-}
-
-std::size_t CountElements(const CElementList& list)
-{
-    std::size_t count = list.size();
-    for (const CElemeBaseAttrModel* element : list)
-        count += CountElements(element->children);
-    return count;
 }
 
 }
@@ -314,7 +307,7 @@ void CUILayer::LoadPage(CPageView* view)
     }
     // A page in a master page holds the master's elements with the page's
     // content inside, so one list serves every kind of page.
-    index_.reserve(CountElements(view_->GetElements()));
+    index_.reserve(CountElementTree(view_->GetElements()));
     AddElements(view_->GetElements(), nullptr);
     LayoutContent();
     Relayout();

@@ -67,6 +67,14 @@ void DeleteElementList(CElementList* list, bool deleteList)
         list->clear();
 }
 
+std::size_t CountElementTree(const CElementList& list)
+{
+    std::size_t count = list.size();
+    for (const CElemeBaseAttrModel* element : list)
+        count += CountElementTree(element->children);
+    return count;
+}
+
 void CountClassAndTagUse(std::map<std::wstring, int>& classCounts, std::map<std::wstring, int>& tagCounts,
     const CElementList& elements)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,10 @@ void DeleteElement(CElemeBaseAttrModel* element);
 // Deletes every element of the list with its subtree, then the list object
 // itself when asked (the list must then come from new), else empties it.
 void DeleteElementList(CElementList* list, bool deleteList);
+
+// How many elements the list holds with all their subtrees (a template
+// instance's content not counted).
+std::size_t CountElementTree(const CElementList& list);
 
 // Counts the class names and tag names of the list's elements (not their
 // children); floating and div-counting elements also count as "DIV".
