@@ -99,8 +99,8 @@ bool Has(const Columns& columns, const std::wstring& name)
 
 // The table's columns on a fresh connection of the project, under the
 // connection's limit and behind the wait, once the session that was sent
-// the statement runs it no more: a statement still running could end after
-// the look. None when any step fails.
+// the statement has ended: a statement still running, or still on its way,
+// could end after the look. None when any step fails.
 std::optional<Columns> ColumnsNow(const DataSourceTarget& target, const std::wstring& table, std::uint64_t session)
 {
     CDataSQL& database = *target.database;
@@ -108,7 +108,7 @@ std::optional<Columns> ColumnsNow(const DataSourceTarget& target, const std::wst
     Columns columns;
     const bool read = dbwait::RunOn(database, [&] {
         return database.Connection(link.server, link.databaseName, link.user, link.password, 1)
-            && database.StopSessionStatement(session) && database.GetTableColumns(table, columns);
+            && database.EndSession(session) && database.GetTableColumns(table, columns);
     });
     return read ? std::optional<Columns>(std::move(columns)) : std::nullopt;
 }

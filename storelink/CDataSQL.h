@@ -119,12 +119,13 @@ public:
     // Whether a live connection is held: none before Connection succeeds,
     // and none once a wait was cut or the connection lost.
     virtual bool IsConnected() const = 0;
-    // On this connection, stops the statement the other session is running
-    // (the session of an unanswered statement) and waits, within the read
-    // time-out, until that session runs none; non-zero once it runs none or
-    // has ended. A failure, the cancel flag included, leaves the statement
-    // possibly still running.
-    virtual int StopSessionStatement(std::uint64_t session) = 0;
+    // On this connection, ends the other session (the session of an
+    // unanswered statement, whose connection is of no more use) and waits,
+    // within the read time-out, until the server holds it no more; non-zero
+    // once it has ended. A statement still on its way to that session then
+    // never runs. A failure, the cancel flag included, leaves the statement
+    // possibly still running or still to run.
+    virtual int EndSession(std::uint64_t session) = 0;
 
 protected:
     CDataSQL() = default;

@@ -382,21 +382,24 @@ int CMySqlDataSQL::Run(const std::string& statement)
     return Query(statement, ignored);
 }
 
-int CMySqlDataSQL::StopSessionStatement(std::uint64_t session)
+// The whole session, not only its statement: a statement still on its way
+// (sent, not yet read by the server) would begin after a KILL QUERY had
+// found the session idle, and run unseen.
+int CMySqlDataSQL::EndSession(std::uint64_t session)
 {
     ClearError();
     if (!RequireConnection())
         return 0;
     if (session == 0)
         return Fail(kNoSession);
+    if (!KillSession(session))
+        return 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kReadWriteTimeoutSeconds);
-    // Killed again on every look: a statement the server had not begun at
-    // the first kill would run on.
     for (;;) {
-        const std::optional<bool> running = KillQuery(session) ? IsRunning(session) : std::nullopt;
-        if (!running)
+        const std::optional<bool> listed = IsListed(session);
+        if (!listed)
             return 0;
-        if (!*running)
+        if (!*listed)
             return 1;
         if (std::chrono::steady_clock::now() >= deadline)
             return Fail(kStillRunning);
@@ -408,12 +411,12 @@ int CMySqlDataSQL::StopSessionStatement(std::uint64_t session)
 
 // The session is the library's number, so the statement holds no text from
 // outside.
-int CMySqlDataSQL::KillQuery(std::uint64_t session)
+int CMySqlDataSQL::KillSession(std::uint64_t session)
 {
     MYSQL* connection = connection_.get();
     const std::uint64_t own = Db().threadId(connection);
     int failed = 0;
-    if (!Send("KILL QUERY " + std::to_string(session), own, failed))
+    if (!Send("KILL CONNECTION " + std::to_string(session), own, failed))
         return 0;
     // A session that has ended runs nothing.
     if (failed && Db().errorNumber(connection) != ER_NO_SUCH_THREAD)
@@ -421,15 +424,13 @@ int CMySqlDataSQL::KillQuery(std::uint64_t session)
     return 1;
 }
 
-// A killed statement ends at the server's next look at the flag, and one
-// that is finishing may still complete: only the process list tells. An
-// idle session shows "Sleep", or "Killed" without a statement while the
-// kill waits for one.
-std::optional<bool> CMySqlDataSQL::IsRunning(std::uint64_t session)
+// A killed session ends at the server's next look at the flag, and a
+// statement that is finishing may still complete first: only the process
+// list tells.
+std::optional<bool> CMySqlDataSQL::IsListed(std::uint64_t session)
 {
     const std::unique_ptr<SQLRows> rows(
-        QueryRows("SELECT ID FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(session) +
-                  " AND COMMAND <> 'Sleep' AND NOT (COMMAND = 'Killed' AND INFO IS NULL)"));
+        QueryRows("SELECT ID FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(session)));
     if (!rows)
         return std::nullopt;
     return !rows->empty();

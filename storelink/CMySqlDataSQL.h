@@ -36,9 +36,9 @@ public:
     int UpdateVersion(std::int64_t stamp) override;
     int ExecSQL(const std::wstring& script) override;
     bool IsConnected() const override { return connection_ != nullptr; }
-    // KILL QUERY on the session and a look at the server's process list,
-    // for that session only, until it runs nothing.
-    int StopSessionStatement(std::uint64_t session) override;
+    // KILL on the session, then a look at the server's process list, for
+    // that session only, until it is gone.
+    int EndSession(std::uint64_t session) override;
 
     // The name in back-quotes, inner back-quotes doubled.
     static std::string QuoteIdentifier(const std::string& name);
@@ -95,9 +95,9 @@ private:
     // Sends the statement and waits for the server's first answer; failed
     // is set when the server refused it. 0 when the wait was cut.
     int Send(const std::string& statement, std::uint64_t session, int& failed);
-    int KillQuery(std::uint64_t session);
-    // Whether the session runs a statement; none when the look fails.
-    std::optional<bool> IsRunning(std::uint64_t session);
+    int KillSession(std::uint64_t session);
+    // Whether the server still holds the session; none when the look fails.
+    std::optional<bool> IsListed(std::uint64_t session);
     // Runs the statement; result holds its rows, all stored, if it has any.
     int Query(const std::string& statement, ResultPtr& result);
     int Run(const std::string& statement);

@@ -28,7 +28,7 @@ int CSqlServerDataSQL::ExecSQL(const std::wstring& script)
     return Fail(kUnreachable);
 }
 
-int CSqlServerDataSQL::StopSessionStatement(std::uint64_t session)
+int CSqlServerDataSQL::EndSession(std::uint64_t session)
 {
     return Fail(kUnreachable);
 }

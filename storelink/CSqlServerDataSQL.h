@@ -13,7 +13,7 @@ public:
     int UpdateVersion(std::int64_t stamp) override;
     int ExecSQL(const std::wstring& script) override;
     bool IsConnected() const override { return false; }
-    int StopSessionStatement(std::uint64_t session) override;
+    int EndSession(std::uint64_t session) override;
 
 protected:
     std::string QuoteName(const std::string& name) const override { return "[" + name + "]"; }

@@ -503,6 +503,11 @@ TEST_F(DataSourceActionsTest, AStatementCutInFlightEndsAsTheServerShowsItEndedOr
          DataSourceOutcome::DatabaseRefused, lost, news, news, nullptr, Hold::kResetSent, true},
         {"drop: still running when lost", true, remove, "DROP TABLE", none, false, DataSourceOutcome::DatabaseRefused,
          lost, news, news, nullptr, Hold::kResetSent, true},
+        // Lost while still on its way: it reaches the server after the stop.
+        {"change: lost, reaching the server late", true, addColumn, "ALTER TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, lost, news, news, nullptr, Hold::kResetLate},
+        {"drop: lost, reaching the server late", true, remove, "DROP TABLE", none, false,
+         DataSourceOutcome::DatabaseRefused, lost, news, news, nullptr, Hold::kResetLate},
         // It cannot be stopped, and runs on once the table is free.
         {"change: still running and not to be stopped", true, addColumn, "ALTER TABLE", none, false,
          DataSourceOutcome::OutcomeUnknown, unknown, changed, changed, nullptr, Hold::kSwallowAnswer, true, true},
@@ -519,6 +524,11 @@ TEST_F(DataSourceActionsTest, AStatementCutInFlightEndsAsTheServerShowsItEndedOr
             ASSERT_EQ(CreateDataSource(world.Target(), NewsForm()).outcome, DataSourceOutcome::Done);
         if (c.serverGone)
             world.Project().connection.server = L"127.0.0.1:1";
+        // The stop passes the relay, which sends the late statement after it.
+        if (c.hold == Hold::kResetLate) {
+            world.Project().connection.server = L"127.0.0.1:" + std::to_wstring(relay.Port());
+            ASSERT_TRUE(CProjectSerializer().WriteProject(world.Project()));
+        }
         if (c.stranger)
             world.Project().connection = {server_->Server(), L"stranger", L"stranger-pass",
                                           world.Project().connection.databaseName};
@@ -537,6 +547,8 @@ TEST_F(DataSourceActionsTest, AStatementCutInFlightEndsAsTheServerShowsItEndedOr
                 });
             result = c.act(world);
         }
+        if (c.hold == Hold::kResetLate)
+            EXPECT_TRUE(relay.AwaitLateEnd());
         world.AwaitServerIdle();
         EXPECT_EQ(relay.Held(), 1);
         EXPECT_EQ(result.outcome, c.outcome);

@@ -287,10 +287,10 @@ TEST_F(MySqlDataSQLTest, AStatementWithoutItsAnswerIsToldFromARefusal)
     }
 }
 
-// A statement whose answer was lost may still be running on the server: it
-// is stopped through its session, on a fresh connection, before anyone
-// looks at what it did. A session that cannot be stopped says so.
-TEST_F(MySqlDataSQLTest, AStatementLeftRunningIsStoppedThroughItsSession)
+// A statement whose answer was lost may still be running on the server: its
+// session is ended, from a fresh connection, before anyone looks at what it
+// did. A session that cannot be ended says so.
+TEST_F(MySqlDataSQLTest, AStatementLeftRunningIsStoppedByEndingItsSession)
 {
     using Hold = tavrotest::StallingDatabaseRelay::Hold;
     using Clock = std::chrono::steady_clock;
@@ -326,8 +326,7 @@ TEST_F(MySqlDataSQLTest, AStatementLeftRunningIsStoppedThroughItsSession)
         ASSERT_TRUE(sql->StatementUnanswered()) << os::ToUtf8(sql->GetErrorMsg(L""));
         EXPECT_FALSE(sql->IsConnected());
         const std::string session = std::to_string(sql->UnansweredSession());
-        const std::string running =
-            "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND ID = " + session;
+        const std::string listed = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + session;
 
         SQLPtr stopper = MakeSQL(SQLType::MySql);
         ASSERT_EQ(stopper->Connection(address, database_, c.byStranger ? stranger : server_->User(),
@@ -335,15 +334,15 @@ TEST_F(MySqlDataSQLTest, AStatementLeftRunningIsStoppedThroughItsSession)
                   1)
             << os::ToUtf8(stopper->GetErrorMsg(L""));
         const Clock::time_point asked = Clock::now();
-        EXPECT_EQ(stopper->StopSessionStatement(sql->UnansweredSession()), c.stopped ? 1 : 0);
+        EXPECT_EQ(stopper->EndSession(sql->UnansweredSession()), c.stopped ? 1 : 0);
         EXPECT_EQ(stopper->GetErrorMsg(L"").empty(), c.stopped) << os::ToUtf8(stopper->GetErrorMsg(L""));
         EXPECT_LT(Clock::now() - asked, std::chrono::seconds(5));
-        EXPECT_EQ(Query(running), c.stopped ? "0" : "1");
+        EXPECT_EQ(Query(listed), c.stopped ? "0" : "1");
         if (!c.stopped)
             server_->Execute(L"", "KILL QUERY " + session);
     }
     SQLPtr sql = ConnectToNewDatabase();
-    EXPECT_EQ(sql->StopSessionStatement(0), 0);
+    EXPECT_EQ(sql->EndSession(0), 0);
     EXPECT_NE(sql->GetErrorMsg(L""), L"");
 }
 

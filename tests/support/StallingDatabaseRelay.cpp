@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace tavrotest {
 namespace {
@@ -17,6 +18,11 @@ constexpr std::size_t kHeaderSize = 4;
 // command packet starts with (the handshake's replies count on from 1).
 constexpr unsigned char kQueryCommand = 0x03;
 constexpr unsigned char kCommandSequence = 0;
+// How long after a KILL a late statement reaches the server: well after
+// the stopping session's next look.
+constexpr std::chrono::milliseconds kLateDelay{300};
+constexpr std::chrono::seconds kLateEndWait{15};
+constexpr std::string_view kKill = "KILL";
 
 int Listen(int& port)
 {
@@ -103,6 +109,14 @@ void StallingDatabaseRelay::GoneAfterHeld(bool gone)
         gone_ = false;
 }
 
+bool StallingDatabaseRelay::AwaitLateEnd() const
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLateEndWait;
+    while (!lateEnded_ && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLoopWakeMs));
+    return lateEnded_;
+}
+
 bool StallingDatabaseRelay::IsHeld(const std::string& payload)
 {
     const std::lock_guard<std::mutex> guard(lock_);
@@ -118,6 +132,7 @@ void StallingDatabaseRelay::Serve()
             waits.push_back({link.held ? -1 : link.client, POLLIN, 0});
             waits.push_back({link.held ? -1 : link.server, POLLIN, 0});
         }
+        PassLate();
         if (poll(waits.data(), waits.size(), kLoopWakeMs) <= 0)
             continue;
         if (waits[0].revents & POLLIN)
@@ -127,6 +142,8 @@ void StallingDatabaseRelay::Serve()
             const bool open = (!(waits[1 + 2 * i].revents & (POLLIN | POLLHUP)) || Pass(link, true)) &&
                               (!(waits[2 + 2 * i].revents & (POLLIN | POLLHUP)) || Pass(link, false));
             if (!open) {
+                if (link.lateSent)
+                    lateEnded_ = true;
                 close(link.client);
                 close(link.server);
                 link.client = link.server = -1;
@@ -161,6 +178,9 @@ bool StallingDatabaseRelay::Pass(Link& link, bool clientSide)
     if (got <= 0)
         return false;
     if (!clientSide) {
+        // The late statement's answer has no client to go to.
+        if (link.lateSent)
+            return false;
         if (link.resetOnAnswer) {
             ResetOnClose(link.client);
             return false;
@@ -181,6 +201,9 @@ void StallingDatabaseRelay::PassClientPackets(Link& link)
         if (link.fromClient.size() < kHeaderSize + length)
             return;
         const std::string payload = link.fromClient.substr(kHeaderSize, length);
+        if (header[3] == kCommandSequence && payload.size() > kKill.size() &&
+            static_cast<unsigned char>(payload[0]) == kQueryCommand && payload.compare(1, kKill.size(), kKill) == 0)
+            lateDue_ = std::chrono::steady_clock::now() + kLateDelay;
         if (header[3] == kCommandSequence && IsHeld(payload)) {
             ++held_;
             TakeHeld(link, kHeaderSize + length);
@@ -223,6 +246,27 @@ void StallingDatabaseRelay::TakeHeld(Link& link, std::size_t packetSize)
         close(link.client);
         link.client = -1;
         break;
+    case Hold::kResetLate:
+        link.late = link.fromClient.substr(0, packetSize);
+        link.held = true;
+        ResetOnClose(link.client);
+        close(link.client);
+        link.client = -1;
+        break;
+    }
+}
+
+void StallingDatabaseRelay::PassLate()
+{
+    if (!lateDue_ || std::chrono::steady_clock::now() < *lateDue_)
+        return;
+    for (Link& link : links_) {
+        if (link.late.empty())
+            continue;
+        SendAll(link.server, link.late.data(), link.late.size());
+        link.late.clear();
+        link.lateSent = true;
+        link.held = false;
     }
 }
 

@@ -9,7 +9,9 @@
 // accepted and never relayed, a silent server. Serves until the object
 // goes; its loop wakes every few milliseconds.
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +35,10 @@ public:
         // never sees its client leave:
         kSwallowAnswer,  // the client waits on
         kResetSent,      // the client's connection reset at once
+        // The client's connection reset at once, and the statement reaches
+        // the server late: a moment after a KILL passed on another
+        // connection, as a packet still in flight does.
+        kResetLate,
     };
 
     int Port() const { return port_; }
@@ -48,6 +54,9 @@ public:
     int Held() const { return held_.load(); }
     // Connections accepted so far.
     int Accepted() const { return accepted_.load(); }
+    // Waits until the server answered a kResetLate statement or closed its
+    // connection; false if neither came in time.
+    bool AwaitLateEnd() const;
 
 private:
     // One client and its connection to the server; server -1 while the
@@ -59,6 +68,8 @@ private:
         std::string fromClient;  // bytes of a packet not yet whole
         bool dropped = false;        // to be closed now
         bool resetOnAnswer = false;  // a kResetAnswered statement is on the server
+        std::string late;            // a kResetLate statement not yet passed on
+        bool lateSent = false;       // it is on the server, whose end is awaited
     };
 
     void Serve();
@@ -71,6 +82,8 @@ private:
     bool IsHeld(const std::string& payload);
     // Takes a held statement as the hold says.
     void TakeHeld(Link& link, std::size_t packetSize);
+    // Passes late statements on once they are due.
+    void PassLate();
 
     int serverPort_;
     int listener_ = -1;
@@ -84,6 +97,8 @@ private:
     std::atomic<int> held_{0};
     std::atomic<int> accepted_{0};
     std::atomic<bool> stop_{false};
+    std::optional<std::chrono::steady_clock::time_point> lateDue_;
+    std::atomic<bool> lateEnded_{false};
     std::vector<Link> links_;
     std::thread thread_;
 };
