@@ -396,4 +396,35 @@ TEST(HtmlWrite, FloatsAreWrittenWhereABrowserPlacesThemAsTheCanvasDoes)
     }
 }
 
+// Text boxes in one face share one face rule in each sheet; a sheet emptied
+// between page parts, and filled again past where the rule stood, gets it
+// again.
+TEST(HtmlWrite, AFaceRuleStandsOnceInEachSheetItsTextIsWrittenTo)
+{
+    HtmlSite s;
+    CHtmlWrite html = s.Writer();
+    const auto writeBox = [&](const std::wstring& text) {
+        CElemeBaseAttrModel* e = s.Span(text, L"r1");
+        e->font = std::make_unique<CFontStyle>();
+        e->font->family = L"DejaVu Sans";
+        html.WriteElement(*e, 0);
+    };
+    const std::wstring face = L"@font-face{font-family:'DejaVu Sans canvas lines'";
+    const auto faces = [&] {
+        int count = 0;
+        for (size_t at = s.entry.cs.find(face); at != std::wstring::npos; at = s.entry.cs.find(face, at + 1))
+            ++count;
+        return count;
+    };
+    writeBox(L"one");
+    writeBox(L"two");
+    EXPECT_EQ(faces(), 1) << os::ToUtf8(s.entry.cs);
+    for (const size_t refill : {size_t(0), size_t(3), s.entry.cs.size() + 100}) {
+        s.entry.cs = std::wstring(refill, L' ');
+        writeBox(L"again");
+        writeBox(L"and again");
+        EXPECT_EQ(faces(), 1) << refill;
+    }
+}
+
 }
