@@ -165,17 +165,33 @@ protected:
         return count;
     }
 
+    testing::AssertionResult CanvasMatches(const std::string& name)
+    {
+        const std::optional<UiNode> canvas = WaitForNode([](const UiNode& n) {
+            return !n.item && (n.className == "CGDIWorkView" || n.className == "CD2DWorkView");
+        });
+        if (!canvas)
+            return testing::AssertionFailure() << "no canvas:\n" << MapText();
+        return ShownAsGolden(*canvas, "live-canvas-" + name);
+    }
+
     testing::AssertionResult PaneMatches(const std::string& name)
     {
         const std::optional<UiNode> pane = WaitForNode([](const UiNode& n) { return !n.item && n.id == kCommonPane; });
         if (!pane)
             return testing::AssertionFailure() << "no property pane:\n" << MapText();
+        return ShownAsGolden(*pane, "live-panes-" + name);
+    }
+
+    // The window's part of the settled screen against its golden.
+    testing::AssertionResult ShownAsGolden(const UiNode& window, const std::string& golden)
+    {
         const gfx::Bitmap screen = Desk().CaptureSettled();
-        gfx::Bitmap part(pane->Width(), pane->Height());
-        for (int y = 0; y < pane->Height(); ++y)
-            for (int x = 0; x < pane->Width(); ++x)
-                part.SetPixel(x, y, screen.GetPixel(pane->left + x, pane->top + y));
-        return tavrotest::PictureMatchesGolden("journey", "live-panes-" + name, kPaneTolerance, part);
+        gfx::Bitmap part(window.Width(), window.Height());
+        for (int y = 0; y < window.Height(); ++y)
+            for (int x = 0; x < window.Width(); ++x)
+                part.SetPixel(x, y, screen.GetPixel(window.left + x, window.top + y));
+        return tavrotest::PictureMatchesGolden("journey", golden, kPaneTolerance, part);
     }
 
     // The style editor's font tab from the header: the size typed, then OK.
@@ -440,6 +456,30 @@ TEST_F(LivePanes, EveryPaneShowsAChangeMadeThroughAnotherPath)
         row.change();
         EXPECT_TRUE(row.shows());
     }
+}
+
+// Undo takes a drawn box off the canvas and out of the panes; redo brings
+// it back, selected. The canvas is compared with goldens (tolerance as for
+// the pane: the pictures hold no text that moves).
+TEST_F(LivePanes, UndoAndRedoOfADrawnBoxShowOnTheCanvasAndInThePanes)
+{
+    Start();
+    NewProjectWithPage();
+    DrawBox(kBoxDrag);
+    const auto layerShowsTheBox = [](const UiMap& map) {
+        return !map.FindAll([](const UiNode& n) { return n.item && n.text.find("[div]") != std::string::npos; })
+                    .empty();
+    };
+    ASSERT_TRUE(CanvasMatches("box-drawn"));
+    Key("ctrl+z");
+    EXPECT_TRUE(WaitForMap(
+        [&](const UiMap& map) { return EditText(map, kWidthEdit).empty() && !layerShowsTheBox(map); }))
+        << MapText();
+    EXPECT_TRUE(CanvasMatches("box-undone"));
+    Key("ctrl+y");
+    EXPECT_TRUE(WaitForField(kWidthEdit, "240px"));
+    EXPECT_TRUE(WaitForMap(layerShowsTheBox)) << MapText();
+    EXPECT_TRUE(CanvasMatches("box-drawn"));
 }
 
 TEST_F(LivePanes, AnotherProjectLeavesThePanesEmpty)
