@@ -239,14 +239,20 @@ void CWorkView::Cut()
 void CWorkView::Undo()
 {
     CActionHistory* history = GetHistory();
-    if (history && history->GetCurrentIndex() >= 0)
+    if (history && history->GetCurrentIndex() >= 0) {
         history->Undo();
+        // The step may change what is selected (a drawn element gone, a
+        // deleted one back): the panes follow.
+        SchedulePanelRefresh();
+    }
 }
 
 void CWorkView::Redo()
 {
-    if (CActionHistory* history = GetHistory())
+    if (CActionHistory* history = GetHistory()) {
         history->Redo();
+        SchedulePanelRefresh();
+    }
 }
 
 void CWorkView::TogglePane(int id)

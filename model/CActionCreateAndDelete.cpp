@@ -51,9 +51,8 @@ void CActionCreateAndDelete::Remove()
     selection.Add(held_, false);
     flowIndex_ = owner_->GetFlowIndex(held_);
     owner_->DeleteSelection(rect, false);
-    // The canvas and the panes let go of the element, as after a delete.
+    // The canvas shows the element gone, as after a delete.
     owner_->SetModifiedRect(rect, false);
-    owner_->NotifySelection(kSelectionEmptied);
     NotePendingChanges(owner_->GetDocument(), *held_, false);
     state_ = kDetached;
 }
@@ -76,8 +75,6 @@ void CActionCreateAndDelete::Reinsert()
     if (owner_->GetQueue().Run())
         rect = UnionDirtyRect(rect, owner_->GetQueue().GetDirtyRect());
     owner_->SetModifiedRect(UnionRects(rect, selection.GetBounds()), false);
-    // The panes show the element selected again.
-    owner_->NotifySelection(kSelectionChanged);
     NotePendingChanges(owner_->GetDocument(), *held_, true);
     state_ = kInTree;
 }

@@ -102,9 +102,8 @@ void CActionCreateAndDeleteMore::Remove()
         selection.Add(element, false);
     }
     owner_->DeleteSelection(rect, false);
-    // The canvas and the panes let go of the elements, as after a delete.
+    // The canvas shows the elements gone, as after a delete.
     owner_->SetModifiedRect(rect, false);
-    owner_->NotifySelection(kSelectionEmptied);
     state_ = kDetached;
 }
 
@@ -143,7 +142,5 @@ void CActionCreateAndDeleteMore::Reinsert()
     if (owner_->GetQueue().Run())
         rect = UnionDirtyRect(rect, owner_->GetQueue().GetDirtyRect());
     owner_->SetModifiedRect(rect, false);
-    // The panes show the elements selected again.
-    owner_->NotifySelection(kSelectionChanged);
     state_ = kInTree;
 }

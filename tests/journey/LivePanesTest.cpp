@@ -458,9 +458,9 @@ TEST_F(LivePanes, EveryPaneShowsAChangeMadeThroughAnotherPath)
     }
 }
 
-// Undo takes a drawn box off the canvas and out of the panes; redo brings
-// it back, selected. The canvas is compared with goldens (tolerance as for
-// the pane: the pictures hold no text that moves).
+// Undo takes a drawn box off the canvas and out of the panes, redo brings
+// it back selected; a delete and its undo do the same. The canvas is
+// compared with goldens (tolerance as for the pane).
 TEST_F(LivePanes, UndoAndRedoOfADrawnBoxShowOnTheCanvasAndInThePanes)
 {
     Start();
@@ -471,15 +471,19 @@ TEST_F(LivePanes, UndoAndRedoOfADrawnBoxShowOnTheCanvasAndInThePanes)
                     .empty();
     };
     ASSERT_TRUE(CanvasMatches("box-drawn"));
-    Key("ctrl+z");
-    EXPECT_TRUE(WaitForMap(
-        [&](const UiMap& map) { return EditText(map, kWidthEdit).empty() && !layerShowsTheBox(map); }))
-        << MapText();
-    EXPECT_TRUE(CanvasMatches("box-undone"));
-    Key("ctrl+y");
-    EXPECT_TRUE(WaitForField(kWidthEdit, "240px"));
-    EXPECT_TRUE(WaitForMap(layerShowsTheBox)) << MapText();
-    EXPECT_TRUE(CanvasMatches("box-drawn"));
+    struct Step {
+        const char* key;
+        bool shown;  // the box afterwards
+    };
+    for (const Step& step : {Step{"ctrl+z", false}, Step{"ctrl+y", true}, Step{"Delete", false}, Step{"ctrl+z", true}}) {
+        SCOPED_TRACE(step.key);
+        Key(step.key);
+        const std::string width = step.shown ? "240px" : "";
+        EXPECT_TRUE(WaitForMap([&](const UiMap& map) {
+            return EditText(map, kWidthEdit) == width && layerShowsTheBox(map) == step.shown;
+        })) << MapText();
+        EXPECT_TRUE(CanvasMatches(step.shown ? "box-drawn" : "box-undone"));
+    }
 }
 
 TEST_F(LivePanes, AnotherProjectLeavesThePanesEmpty)
