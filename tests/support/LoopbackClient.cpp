@@ -2,8 +2,13 @@
 
 #include <arpa/inet.h>
 #include <cstdint>
+#include <cstdio>
 #include <curl/curl.h>
+#include <filesystem>
+#include <fstream>
 #include <netinet/in.h>
+#include <set>
+#include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +20,20 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* ta
 {
     static_cast<std::string*>(target)->append(data, size * count);
     return size * count;
+}
+
+// The inodes of the sockets the process has open.
+std::set<std::string> SocketInodes(int pid)
+{
+    std::set<std::string> inodes;
+    std::error_code error;
+    const std::string prefix = "socket:[";
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (!error && target.rfind(prefix, 0) == 0)
+            inodes.insert(target.substr(prefix.size(), target.size() - prefix.size() - 1));
+    }
+    return inodes;
 }
 
 }
@@ -30,6 +49,25 @@ int FreeLoopbackPort()
     getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     close(probe);
     return ntohs(address.sin_port);
+}
+
+bool ListensOn(int pid, int port)
+{
+    constexpr const char* kListenState = "0A";
+    char local[32];
+    std::snprintf(local, sizeof local, "0100007F:%04X", unsigned(port));
+    const std::set<std::string> inodes = SocketInodes(pid);
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, address, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> address >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (address == local && state == kListenState && inodes.count(inode))
+            return true;
+    }
+    return false;
 }
 
 int ConnectLoopback(int port)

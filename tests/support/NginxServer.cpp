@@ -23,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 10s;
+constexpr int kLaunches = 3;
 
 // Debian names php-fpm after its version ("php-fpm8.2").
 fs::path FindPhpFpm()
@@ -79,16 +80,19 @@ void Stop(int& pid)
     pid = -1;
 }
 
+// A process that ended is reaped and forgotten (pid -1).
 template <class Condition>
-bool WaitFor(Condition&& condition, int pid)
+bool WaitFor(Condition&& condition, int& pid)
 {
     const auto until = std::chrono::steady_clock::now() + kStartLimit;
     while (std::chrono::steady_clock::now() < until) {
         if (condition())
             return true;
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
             return false;
+        }
         std::this_thread::sleep_for(10ms);
     }
     return false;
@@ -111,7 +115,16 @@ bool NginxServer::Installed(bool php)
 
 NginxServer::NginxServer(const fs::path& root, bool php)
 {
-    ready_ = (!php || StartPhp()) && StartNginx(root, php);
+    ready_ = !php || StartPhp();
+    // An nginx that lost its port to another server started at the same
+    // moment exits; it is started again on another.
+    bool started = false;
+    for (int launch = 0; ready_ && !started && launch < kLaunches; ++launch) {
+        started = StartNginx(root, php);
+        if (!started)
+            Stop(nginx_);
+    }
+    ready_ = ready_ && started;
 }
 
 NginxServer::~NginxServer()
@@ -170,14 +183,7 @@ bool NginxServer::StartNginx(const fs::path& root, bool php)
     config << "  }\n}\n";
     config.close();
     nginx_ = Spawn({FindProgram("nginx").string(), "-c", (dir_ / "nginx.conf").string(), "-p", run}, dir_ / "nginx.out");
-    return nginx_ > 0 && WaitFor(
-        [&] {
-            const int client = ConnectLoopback(int(port_));
-            if (client >= 0)
-                close(client);
-            return client >= 0;
-        },
-        nginx_);
+    return nginx_ > 0 && WaitFor([&] { return ListensOn(nginx_, int(port_)); }, nginx_);
 }
 
 std::string NginxServer::Logs() const

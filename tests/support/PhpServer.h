@@ -15,6 +15,9 @@ public:
     std::string Url(const std::string& path) const;
 
 private:
+    bool Launch(const std::filesystem::path& root);
+    void Stop();
+
     int pid_ = -1;
     int port_ = 0;
     bool ready_ = false;
