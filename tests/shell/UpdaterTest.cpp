@@ -18,6 +18,7 @@
 #include "shell/CUIUpdateWnd.h"
 #include "shell/CUpdateInfo.h"
 #include "store/CConfigStore.h"
+#include "support/LoopbackClient.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScreenPicture.h"
 #include "support/TempDir.h"
@@ -27,9 +28,6 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -530,18 +528,6 @@ int FreeLoopbackPort()
     return probe.Port();
 }
 
-bool Accepts(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(std::uint16_t(port));
-    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
-}
-
 TEST(UpdateDownloads, AServerWithAnUntrustedCertificateIsRefused)
 {
     if (!OpensslInstalled()) {
@@ -565,9 +551,10 @@ TEST(UpdateDownloads, AServerWithAnUntrustedCertificateIsRefused)
                                    options);
     ASSERT_TRUE(server);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Accepts(port) && std::chrono::steady_clock::now() < until)
+    // Its own listening socket: another server may have been given the port.
+    while (!tavrotest::ListensOn(server->pid, port) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(Accepts(port));
+    ASSERT_TRUE(tavrotest::ListensOn(server->pid, port));
 
     os::HttpGetRequest request;
     request.url = "https://127.0.0.1:" + std::to_string(port) + "/";
