@@ -2,9 +2,8 @@
 // A ruler along the canvas, in page pixels: 0 at the page origin, a label
 // every ten ticks. It renders once into a cached bitmap and copies that on
 // every paint; only a new zoom, range or size renders again, a scroll moves
-// the copy. A press
-// hands the notification hub a CRulerDragRecord so the canvas can drag a
-// guide out of it; keys and the wheel go on to the parent.
+// the copy. A press hands the notification hub a CRulerDragRecord so the
+// canvas can drag a guide out of it; keys and the wheel go on to the parent.
 #include "platform/os/TypedWnd.h"
 
 #include "platform/gfx/Bitmap.h"
