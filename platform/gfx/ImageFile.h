@@ -21,6 +21,10 @@ public:
     // An empty bitmap when the data is of no known kind, is damaged or holds
     // more than maxPixels pixels.
     static Bitmap Decode(const uint8_t* data, size_t size, int64_t maxPixels = Bitmap::kMaxPixels);
+    // An empty bitmap, too, when the path names no regular file we may read
+    // (a folder, a device, a FIFO, a link loop, nothing) or a file too large
+    // for any picture within maxPixels: whatever the path names, it neither
+    // throws nor blocks.
     static Bitmap Load(const std::filesystem::path& path, int64_t maxPixels = Bitmap::kMaxPixels);
 
     static bool IsKnownMime(std::string_view mime);
