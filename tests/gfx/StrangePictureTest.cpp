@@ -1,10 +1,17 @@
-// Pictures from places that hold no picture: no picture and no exception.
+// Pictures from places that hold no picture, and pictures that claim more
+// than their bytes: no picture, no exception, and a cost bounded by the
+// bytes, while pictures that are merely well compressed still load.
 #include "platform/gfx/ImageFile.h"
+#include "platform/gfx/PictureLimits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <linux/capability.h>
 #include <string>
 #include <sys/stat.h>
@@ -14,6 +21,199 @@
 #include <vector>
 
 namespace strange_picture_test {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16Be(Bytes& b, uint32_t v)
+{
+    b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
+}
+
+void Put32Be(Bytes& b, uint32_t v)
+{
+    Put16Be(b, v >> 16), Put16Be(b, v & 0xFFFF);
+}
+
+void Put16Le(Bytes& b, uint32_t v)
+{
+    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+}
+
+void Put32Le(Bytes& b, uint32_t v)
+{
+    Put16Le(b, v & 0xFFFF), Put16Le(b, v >> 16);
+}
+
+// A grey baseline JPEG whose Huffman tables hold one one-bit code each (DC
+// difference 0, end of block): every zero bit pair of coded data is one
+// mid-grey 8x8 block, the least data a block can take.
+Bytes GreyJpeg(int width, int height, size_t codedBytes, bool ended)
+{
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    b.insert(b.end(), 64, 1);
+    b.insert(b.end(), {0xFF, 0xC0, 0, 11, 8});
+    Put16Be(b, uint32_t(height)), Put16Be(b, uint32_t(width));
+    b.insert(b.end(), {1, 1, 0x11, 0});
+    for (uint8_t table : {0x00, 0x10}) {
+        b.insert(b.end(), {0xFF, 0xC4, 0, 20, table, 1});
+        b.insert(b.end(), 15, 0);
+        b.push_back(0);
+    }
+    b.insert(b.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 63, 0});
+    b.insert(b.end(), codedBytes, 0);
+    if (ended)
+        b.insert(b.end(), {0xFF, 0xD9});
+    return b;
+}
+
+// A bitmap file: headers, a two-colour palette when bits is 1, then
+// pixelBytes bytes however many the size needs.
+Bytes Bmp(int width, int height, int bits, size_t pixelBytes)
+{
+    const uint32_t offset = 14 + 40 + (bits == 1 ? 8 : 0);
+    Bytes b = {'B', 'M'};
+    Put32Le(b, offset + uint32_t(pixelBytes)), Put32Le(b, 0), Put32Le(b, offset);
+    Put32Le(b, 40), Put32Le(b, uint32_t(width)), Put32Le(b, uint32_t(height)), Put16Le(b, 1), Put16Le(b, uint32_t(bits));
+    for (int i = 0; i < 6; ++i)
+        Put32Le(b, 0);
+    if (bits == 1)
+        Put32Le(b, 0), Put32Le(b, 0xFFFFFF);
+    b.insert(b.end(), pixelBytes, 0xFF);
+    return b;
+}
+
+uint32_t Crc32(const uint8_t* p, size_t n)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// An 8-bit RGB PNG cut off inside its first IDAT chunk, after a stored
+// deflate block's header and a few bytes of its first row.
+Bytes CutPng(int width, int height)
+{
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Put32Be(b, 13);
+    const size_t type = b.size();
+    b.insert(b.end(), {'I', 'H', 'D', 'R'});
+    Put32Be(b, uint32_t(width)), Put32Be(b, uint32_t(height));
+    b.insert(b.end(), {8, 2, 0, 0, 0});
+    Put32Be(b, Crc32(b.data() + type, 17));
+    Put32Be(b, 65535 + 7);
+    b.insert(b.end(), {'I', 'D', 'A', 'T', 0x78, 0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00});
+    b.insert(b.end(), 200, 0);
+    return b;
+}
+
+// A GIF with a two-colour table: a frame of frameWidth x frameHeight on a
+// screen of screenWidth x screenHeight, LZW code size 2 and the sub-blocks
+// given, then, when ended, the trailer.
+Bytes Gif(int screenWidth, int screenHeight, int frameWidth, int frameHeight, Bytes lzw, bool ended)
+{
+    Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
+    Put16Le(b, uint32_t(screenWidth)), Put16Le(b, uint32_t(screenHeight));
+    b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0});
+    Put16Le(b, uint32_t(frameWidth)), Put16Le(b, uint32_t(frameHeight));
+    b.insert(b.end(), {0, 2});
+    b.insert(b.end(), lzw.begin(), lzw.end());
+    if (ended)
+        b.push_back(0x3B);
+    return b;
+}
+
+// CPU time of this thread: a busy machine stretches wall time, not this.
+double ThreadCpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The process's peak resident memory in kB, which writing 5 to clear_refs
+// brings back down to the present.
+long PeakKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+bool ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+constexpr double kMostCpuMs = 50;
+constexpr long kMostPeakGrowthKb = 16 * 1024;
+
+TEST(StrangePictures, PicturesClaimingMoreThanTheirBytesAreRefusedCheaply)
+{
+    ASSERT_TRUE(ResetPeak()) << "the peak memory cannot be measured here";
+    // A frame of 6000 x 5000 pixels needs thousands of bytes of LZW data.
+    Bytes cutLzw = {0xFF};
+    cutLzw.insert(cutLzw.end(), 255, 0);
+    const struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"a JPEG cut off after its first scan header, declaring 6000 x 5000", GreyJpeg(6000, 5000, 198, false)},
+        {"a bitmap file whose 131 bytes of pixels are to fill 8000 x 7000", Bmp(8000, 7000, 24, 131)},
+        {"a PNG cut off in its first row of 6000 x 5000", CutPng(6000, 5000)},
+        {"a GIF cut off in its 6000 x 5000 frame", Gif(6000, 5000, 6000, 5000, cutLzw, false)},
+        {"a GIF placing one pixel on a screen of 6000 x 5000", Gif(6000, 5000, 1, 1, {2, 0x44, 0x01, 0}, true)},
+        {"a bitmap longer than can be drawn, with all its pixels", Bmp(int(gfx::PictureLimits::kMaxSide) + 1, 1, 1, 4100)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ResetPeak());
+        const long peakBefore = PeakKb();
+        const double cpuBefore = ThreadCpuMs();
+        // The largest limit any caller passes, so the bytes alone refuse it.
+        const gfx::Bitmap picture = gfx::ImageFile::Decode(c.bytes.data(), c.bytes.size(), gfx::Bitmap::kMaxPixels);
+        const double cpuMs = ThreadCpuMs() - cpuBefore;
+        const long growthKb = PeakKb() - peakBefore;
+        EXPECT_FALSE(picture.IsValid()) << c.name;
+        EXPECT_LE(cpuMs, kMostCpuMs) << c.name << " (" << c.bytes.size() << " bytes)";
+        EXPECT_LE(growthKb, kMostPeakGrowthKb) << c.name << " (" << c.bytes.size() << " bytes)";
+    }
+    EXPECT_EQ(GreyJpeg(6000, 5000, 198, false).size(), 336u);
+    EXPECT_EQ(Bmp(8000, 7000, 24, 131).size(), 185u);
+}
+
+TEST(StrangePictures, PicturesThatAreOnlyWellCompressedStillLoad)
+{
+    {
+        // Two bits a block, where the refusal allows down to one.
+        const Bytes jpeg = GreyJpeg(64, 64, 64 * 2 / 8, true);
+        const gfx::Bitmap picture = gfx::ImageFile::Decode(jpeg.data(), jpeg.size());
+        ASSERT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.Width(), 64);
+        EXPECT_EQ(picture.GetPixel(63, 63), 0xFF808080u);
+    }
+    const int longest = int(gfx::PictureLimits::kMaxSide);
+    const Bytes longBmp = Bmp(longest, 1, 1, size_t(longest + 31) / 32 * 4);
+    EXPECT_TRUE(gfx::ImageFile::Decode(longBmp.data(), longBmp.size()).IsValid()) << "a bitmap as long as can be drawn";
+    // One colour compresses about as far as each format goes.
+    gfx::Bitmap flat(1024, 768, gfx::PixelFormat::Rgb24);
+    flat.Fill(0xFF2060A0u);
+    for (const char* mime : {"image/png", "image/jpeg", "image/gif", "image/bmp"}) {
+        const Bytes bytes = gfx::ImageFile::Encode(flat, mime);
+        const gfx::Bitmap back = gfx::ImageFile::Decode(bytes.data(), bytes.size(), gfx::ImageFile::kPagePictureMaxPixels);
+        ASSERT_TRUE(back.IsValid()) << mime << " (" << bytes.size() << " bytes)";
+        EXPECT_EQ(back.Width(), 1024) << mime;
+        EXPECT_EQ(back.Height(), 768) << mime;
+    }
+}
 
 // Reading as root ignores a file's permissions; a thread that gives up the
 // capabilities doing so reads as any user would (Linux keeps capabilities
@@ -31,7 +231,7 @@ bool DropPermissionOverride()
 TEST(StrangePictures, PathsNamingNoReadablePictureGiveNoPicture)
 {
     tavrotest::TempDir dir;
-    const std::vector<uint8_t> png = gfx::ImageFile::Encode(gfx::Bitmap(3, 2), "image/png");
+    const Bytes png = gfx::ImageFile::Encode(gfx::Bitmap(3, 2), "image/png");
     tavrotest::WriteFileBytes(dir / "locked.png", std::string(png.begin(), png.end()));
     ASSERT_EQ(chmod((dir / "locked.png").c_str(), 0), 0);
     ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0644), 0);
