@@ -1,13 +1,19 @@
 // Pictures from places that hold no picture, and pictures that claim more
 // than their bytes: no picture, no exception, and a cost bounded by the
 // bytes, while pictures that are merely well compressed still load.
+#include "platform/gfx/Color.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/PictureLimits.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -126,6 +132,90 @@ Bytes Gif(int screenWidth, int screenHeight, int frameWidth, int frameHeight, By
     return b;
 }
 
+// 0x2060A0 across the row.
+Bytes FlatRgbRow(int width)
+{
+    Bytes row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), {0x20, 0x60, 0xA0});
+    return row;
+}
+
+// The forms the program's own encoders do not write, of one colour: a
+// progressive JPEG (its first scan a bit a block), an Adam7 PNG and an
+// interlaced GIF.
+Bytes FlatProgressiveJpeg(int width, int height)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    const Bytes row = FlatRgbRow(width);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = const_cast<JSAMPROW>(row.data());
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+Bytes FlatInterlacedPng(int width, int height)
+{
+    Bytes bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, size_t length) {
+            static_cast<Bytes*>(png_get_io_ptr(p))->insert(static_cast<Bytes*>(png_get_io_ptr(p))->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const Bytes row = FlatRgbRow(width);
+    std::vector<png_bytep> rows(size_t(height), const_cast<png_bytep>(row.data()));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+Bytes FlatInterlacedGif(int width, int height)
+{
+    Bytes bytes;
+    GifFileType* gif = EGifOpen(&bytes,
+        [](GifFileType* g, const GifByteType* data, int length) {
+            static_cast<Bytes*>(g->UserData)->insert(static_cast<Bytes*>(g->UserData)->end(), data, data + length);
+            return length;
+        },
+        nullptr);
+    const GifColorType colours[2] = {{0x20, 0x60, 0xA0}, {0, 0, 0}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifPutScreenDesc(gif, width, height, 1, 0, map);
+    EGifPutImageDesc(gif, 0, 0, width, height, true, nullptr);
+    // Every row alike, so the interlaced order needs no reordering.
+    std::vector<GifPixelType> row(size_t(width), 0);
+    for (int y = 0; y < height; ++y)
+        EGifPutLine(gif, row.data(), width);
+    EGifCloseFile(gif, nullptr);
+    GifFreeMapObject(map);
+    return bytes;
+}
+
 // CPU time of this thread: a busy machine stretches wall time, not this.
 double ThreadCpuMs()
 {
@@ -203,15 +293,28 @@ TEST(StrangePictures, PicturesThatAreOnlyWellCompressedStillLoad)
     const int longest = int(gfx::PictureLimits::kMaxSide);
     const Bytes longBmp = Bmp(longest, 1, 1, size_t(longest + 31) / 32 * 4);
     EXPECT_TRUE(gfx::ImageFile::Decode(longBmp.data(), longBmp.size()).IsValid()) << "a bitmap as long as can be drawn";
-    // One colour compresses about as far as each format goes.
+    // One colour compresses about as far as each form goes.
     gfx::Bitmap flat(1024, 768, gfx::PixelFormat::Rgb24);
     flat.Fill(0xFF2060A0u);
-    for (const char* mime : {"image/png", "image/jpeg", "image/gif", "image/bmp"}) {
-        const Bytes bytes = gfx::ImageFile::Encode(flat, mime);
-        const gfx::Bitmap back = gfx::ImageFile::Decode(bytes.data(), bytes.size(), gfx::ImageFile::kPagePictureMaxPixels);
-        ASSERT_TRUE(back.IsValid()) << mime << " (" << bytes.size() << " bytes)";
-        EXPECT_EQ(back.Width(), 1024) << mime;
-        EXPECT_EQ(back.Height(), 768) << mime;
+    const struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"image/png", gfx::ImageFile::Encode(flat, "image/png")},
+        {"image/jpeg", gfx::ImageFile::Encode(flat, "image/jpeg")},
+        {"image/gif", gfx::ImageFile::Encode(flat, "image/gif")},
+        {"image/bmp", gfx::ImageFile::Encode(flat, "image/bmp")},
+        {"progressive JPEG", FlatProgressiveJpeg(1024, 768)},
+        {"Adam7 PNG", FlatInterlacedPng(1024, 768)},
+        {"interlaced GIF", FlatInterlacedGif(1024, 768)},
+    };
+    for (const Case& c : cases) {
+        const gfx::Bitmap back = gfx::ImageFile::Decode(c.bytes.data(), c.bytes.size(), gfx::ImageFile::kPagePictureMaxPixels);
+        ASSERT_TRUE(back.IsValid()) << c.name << " (" << c.bytes.size() << " bytes)";
+        EXPECT_EQ(back.Width(), 1024) << c.name;
+        EXPECT_EQ(back.Height(), 768) << c.name;
+        const gfx::Color centre(back.GetPixel(512, 384));
+        EXPECT_NEAR(centre.B(), 0xA0, 4) << c.name;
     }
 }
 
