@@ -1,5 +1,7 @@
 #include "platform/gfx/BmpReader.h"
 
+#include "platform/gfx/PictureLimits.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -95,7 +97,7 @@ bool ReadHeader(const uint8_t* dib, size_t size, Header& h, size_t& afterHeader)
 
 bool ValidHeader(const Header& h, int64_t maxPixels)
 {
-    if (h.width <= 0 || h.height <= 0 || int64_t(h.width) * h.height > std::min(maxPixels, Bitmap::kMaxPixels))
+    if (!PictureLimits::Allows(h.width, h.height, maxPixels))
         return false;
     switch (h.compression) {
     case kRgb:
@@ -139,11 +141,23 @@ uint32_t* TargetRow(Bitmap& bitmap, const Header& h, int fileRow)
     return bitmap.Row(h.topDown ? fileRow : h.height - 1 - fileRow);
 }
 
-bool DecodeRows(const uint8_t* pixels, size_t size, const Header& h, const std::vector<uint32_t>& palette, Bitmap& bitmap)
+size_t RowStride(const Header& h)
 {
-    size_t stride = ((size_t(h.width) * h.bits + 31) / 32) * 4;
-    if (stride * size_t(h.height) > size)
-        return false;
+    return ((size_t(h.width) * h.bits + 31) / 32) * 4;
+}
+
+// Whether the data after the palette can hold the picture the header
+// declares, so a few bytes never allocate a large bitmap only to be refused.
+bool PixelsFit(const Header& h, size_t left)
+{
+    if (h.compression == kRle4 || h.compression == kRle8)
+        return int64_t(h.width) * h.height <= int64_t(left) * kRlePixelsPerByte;
+    return RowStride(h) * size_t(h.height) <= left;
+}
+
+void DecodeRows(const uint8_t* pixels, const Header& h, const std::vector<uint32_t>& palette, Bitmap& bitmap)
+{
+    const size_t stride = RowStride(h);
     bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
     Channel r16(0x7C00), g16(0x03E0), b16(0x001F);
     const Channel& red = fields ? h.red : r16;
@@ -185,7 +199,6 @@ bool DecodeRows(const uint8_t* pixels, size_t size, const Header& h, const std::
             dst[x] = value;
         }
     }
-    return true;
 }
 
 // Run-length data: pixels not written stay at the first palette colour, as
@@ -275,16 +288,18 @@ Bitmap BmpReader::DecodeInfo(const uint8_t* dib, size_t dibSize, size_t pixelOff
     if (pixelOffset > dibSize)
         return {};
     const size_t left = dibSize - pixelOffset;
-    const bool runLength = h.compression == kRle4 || h.compression == kRle8;
-    if (runLength && int64_t(h.width) * h.height > int64_t(left) * kRlePixelsPerByte)
+    if (!PixelsFit(h, left))
         return {};
     bool alpha = h.alpha.mask != 0;
     Bitmap bitmap(h.width, h.height, alpha ? PixelFormat::Argb32 : PixelFormat::Rgb24);
     if (!bitmap.IsValid())
         return {};
     const uint8_t* pixels = dib + pixelOffset;
-    bool ok = runLength ? DecodeRle(pixels, left, h, palette, bitmap) : DecodeRows(pixels, left, h, palette, bitmap);
-    return ok ? std::move(bitmap) : Bitmap();
+    if (h.compression != kRle4 && h.compression != kRle8) {
+        DecodeRows(pixels, h, palette, bitmap);
+        return bitmap;
+    }
+    return DecodeRle(pixels, left, h, palette, bitmap) ? std::move(bitmap) : Bitmap();
 }
 
 }

@@ -16,7 +16,8 @@ class BmpReader {
 public:
     static bool IsBmp(const uint8_t* data, size_t size);
     // A whole file: file header, info header, palette, pixels. An image of
-    // more than maxPixels pixels is refused before it is decoded.
+    // more than maxPixels pixels (see PictureLimits), or more than its data
+    // holds, is refused before its bitmap is allocated.
     static Bitmap Decode(const uint8_t* data, size_t size, int64_t maxPixels = Bitmap::kMaxPixels);
     // A device-independent bitmap without the file header (the clipboard's
     // form): the pixels follow the palette (or the masks).

@@ -1,5 +1,7 @@
 #include "platform/gfx/GifReader.h"
 
+#include "platform/gfx/PictureLimits.h"
+
 #include <algorithm>
 #include <cstring>
 #include <gif_lib.h>
@@ -7,6 +9,11 @@
 
 namespace gfx {
 namespace {
+
+// One LZW code names at most 4096 pixels and takes up to 12 bits once the
+// table is that full (a smaller table has shorter strings and codes in
+// step), so a byte of image data paints at most 4096 / 1.5 pixels.
+constexpr int64_t kMostPixelsPerByte = 2731;
 
 struct MemoryInput {
     const uint8_t* data;
@@ -21,6 +28,12 @@ int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int length)
     std::memcpy(buffer, input->data + input->offset, count);
     input->offset += count;
     return int(count);
+}
+
+// Whether the data still to be read could paint that many pixels.
+bool DataCanPaint(const MemoryInput& input, int64_t pixels)
+{
+    return pixels <= int64_t(input.size - input.offset) * kMostPixelsPerByte;
 }
 
 class GifFile {
@@ -130,7 +143,10 @@ Bitmap GifReader::Decode(const uint8_t* data, size_t size, int64_t maxPixels)
             int height = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
             bool covers = desc.Left <= 0 && desc.Top <= 0 && desc.Left + desc.Width >= width && desc.Top + desc.Height >= height;
             bool alpha = transparent >= 0 || !covers;
-            if (int64_t(width) * height > std::min(maxPixels, Bitmap::kMaxPixels))
+            // Neither the frame nor the screen it is placed on may cost more
+            // than the image data could paint.
+            if (!PictureLimits::Allows(width, height, maxPixels)
+                || !DataCanPaint(input, int64_t(desc.Width) * desc.Height) || !DataCanPaint(input, int64_t(width) * height))
                 return {};
             Bitmap bitmap(width, height, alpha ? PixelFormat::Argb32 : PixelFormat::Rgb24);
             if (!bitmap.IsValid() || !ReadFrame(gif.Get(), transparent, bitmap))

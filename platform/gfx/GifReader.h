@@ -12,7 +12,8 @@ namespace gfx {
 class GifReader {
 public:
     static bool IsGif(const uint8_t* data, size_t size);
-    // An image of more than maxPixels pixels is refused before it is decoded.
+    // An image of more than maxPixels pixels (see PictureLimits), or more
+    // than its data can paint, is refused before its bitmap is allocated.
     static Bitmap Decode(const uint8_t* data, size_t size, int64_t maxPixels = Bitmap::kMaxPixels);
 };
 

@@ -9,10 +9,57 @@
 #include "platform/os/FileSystem.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gfx {
+namespace {
+
+// No picture within the pixel limit needs a larger file: a bitmap file
+// stores at most 4 bytes a pixel and the compressed kinds less; the rest is
+// room for what files carry besides pixels (colour profiles, previews).
+constexpr uint64_t kRoomBesidesPixels = 64ULL * 1024 * 1024;
+
+uint64_t MostFileBytes(int64_t maxPixels)
+{
+    return uint64_t(std::clamp<int64_t>(maxPixels, 0, Bitmap::kMaxPixels)) * 4 + kRoomBesidesPixels;
+}
+
+// The bytes of a regular file of at most maxBytes. Whatever else a path may
+// name (a folder, a device such as /dev/zero, a FIFO, a socket) is refused
+// before it is opened; the open does not block either, should one have been
+// put in the file's place meanwhile.
+bool ReadRegularFile(const std::filesystem::path& path, uint64_t maxBytes, os::FileBytes& bytes)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || uint64_t(info.st_size) > maxBytes)
+        return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= maxBytes;
+    size_t got = 0;
+    if (ok)
+        bytes.resize(size_t(info.st_size));
+    // A file cut short meanwhile ends early; one that grows is read to the
+    // size it had.
+    while (ok && got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n >= 0;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    close(fd);
+    bytes.resize(got);
+    return ok;
+}
+
+}
 
 Bitmap ImageFile::Decode(const uint8_t* data, size_t size, int64_t maxPixels)
 {
@@ -31,10 +78,9 @@ Bitmap ImageFile::Decode(const uint8_t* data, size_t size, int64_t maxPixels)
 
 Bitmap ImageFile::Load(const std::filesystem::path& path, int64_t maxPixels)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    os::FileBytes bytes;
+    if (!ReadRegularFile(path, MostFileBytes(maxPixels), bytes))
         return {};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Decode(bytes.data(), bytes.size(), maxPixels);
 }
 

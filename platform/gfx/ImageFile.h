@@ -16,11 +16,18 @@ class ImageFile {
 public:
     // Pictures a page names are held to this: a camera photo of 30 million
     // pixels still loads, while one file cannot take gigabytes of memory.
+    // Their sides, as every picture's, are held to what can be drawn
+    // (PictureLimits).
     static constexpr int64_t kPagePictureMaxPixels = 32LL * 1024 * 1024;
 
     // An empty bitmap when the data is of no known kind, is damaged or holds
-    // more than maxPixels pixels.
+    // more than maxPixels pixels (see PictureLimits), or declares more than
+    // its bytes can hold.
     static Bitmap Decode(const uint8_t* data, size_t size, int64_t maxPixels = Bitmap::kMaxPixels);
+    // An empty bitmap, too, when the path names no regular file we may read
+    // (a folder, a device, a FIFO, a link loop, nothing) or a file too large
+    // for any picture within maxPixels: whatever the path names, it neither
+    // throws nor blocks.
     static Bitmap Load(const std::filesystem::path& path, int64_t maxPixels = Bitmap::kMaxPixels);
 
     static bool IsKnownMime(std::string_view mime);

@@ -1,6 +1,7 @@
 #include "platform/gfx/JpegCodec.h"
 
-#include <algorithm>
+#include "platform/gfx/PictureLimits.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,18 @@ uint32_t CmykToRgb(const uint8_t* p)
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
+// Every 8x8 block of every component takes at least one bit of coded data
+// (its DC difference, baseline and progressive alike), so data after the
+// first scan header that cannot hold a bit a block is cut off or forged:
+// libjpeg would fill the missing rows grey, at the full declared size.
+bool DataHoldsTheBlocks(const jpeg_decompress_struct& info)
+{
+    uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += uint64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+    return blocks <= uint64_t(info.src->bytes_in_buffer) * 8;
+}
+
 // Decodes into the bitmap; false on any error. Kept apart from the caller so
 // no object with a destructor lives across the longjmp.
 bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, Bitmap& bitmap)
@@ -53,8 +66,7 @@ bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, Bitmap& bit
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_calc_output_dimensions(&info);
-    if (info.output_width == 0 || info.output_height == 0
-        || uint64_t(info.output_width) * info.output_height > uint64_t(std::min(maxPixels, Bitmap::kMaxPixels))) {
+    if (!PictureLimits::Allows(info.output_width, info.output_height, maxPixels) || !DataHoldsTheBlocks(info)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -1,10 +1,49 @@
 #include "platform/gfx/PngCodec.h"
 
+#include "platform/gfx/PictureLimits.h"
+
 #include <algorithm>
 #include <cstring>
 #include <png.h>
 
 namespace gfx {
+namespace {
+
+// Deflate shrinks data at most 1032 to 1: a 258-byte match costs at least a
+// one-bit length code and a one-bit distance code.
+constexpr uint64_t kMostDeflateRatio = 1032;
+
+uint64_t U32(const uint8_t* p)
+{
+    return (uint64_t(p[0]) << 24) | (uint64_t(p[1]) << 16) | (uint64_t(p[2]) << 8) | p[3];
+}
+
+// The bytes of image data the file holds, over all its IDAT chunks.
+uint64_t ImageDataBytes(const uint8_t* data, size_t size)
+{
+    uint64_t total = 0;
+    for (uint64_t at = 8; at + 8 <= size;) {
+        const uint64_t length = U32(data + at);
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0)
+            total += std::min<uint64_t>(length, size - at - 8);
+        at += 12 + length;
+    }
+    return total;
+}
+
+// Whether the image data can hold the rows the header declares, however well
+// compressed: a cut-off or forged file is refused before its bitmap is
+// allocated. libpng has checked the header, which comes first.
+bool DataHoldsTheRows(const uint8_t* data, size_t size, uint64_t width, uint64_t height)
+{
+    const uint8_t depth = data[24];
+    const uint8_t colorType = data[25];
+    const uint64_t channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+    const uint64_t rowBytes = (width * channels * depth + 7) / 8;
+    return rowBytes * height <= ImageDataBytes(data, size) * kMostDeflateRatio;
+}
+
+}
 
 bool PngCodec::IsPng(const uint8_t* data, size_t size)
 {
@@ -21,7 +60,8 @@ Bitmap PngCodec::Decode(const uint8_t* data, size_t size, int64_t maxPixels)
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
         return {};
-    if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > uint64_t(std::min(maxPixels, Bitmap::kMaxPixels))) {
+    if (!PictureLimits::Allows(image.width, image.height, maxPixels)
+        || !DataHoldsTheRows(data, size, image.width, image.height)) {
         png_image_free(&image);
         return {};
     }

@@ -14,7 +14,8 @@ class PngCodec {
 public:
     static bool IsPng(const uint8_t* data, size_t size);
     // An empty bitmap when the data is not a readable PNG.
-    // An image of more than maxPixels pixels is refused before it is decoded.
+    // An image of more than maxPixels pixels (see PictureLimits), or more
+    // than its data can hold, is refused before its bitmap is allocated.
     static Bitmap Decode(const uint8_t* data, size_t size, int64_t maxPixels = Bitmap::kMaxPixels);
     static std::vector<uint8_t> Encode(const Bitmap& bitmap);
 };
