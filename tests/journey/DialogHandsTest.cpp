@@ -260,7 +260,11 @@ protected:
         std::optional<std::string> start;
         const std::size_t limit = 2 * controls.size() + 10;
         for (std::size_t press = 0; press < limit; ++press) {
-            const gfx::Bitmap before = Desk().Capture();
+            // The map tells of a frame the X server may not have shown yet
+            // on a busy machine: the picture with the focus is taken once
+            // the screen has settled.
+            const bool judged = previous && ((TakesTab(*previous) && IsButtonLike(*previous)) || IsBarButton(*previous));
+            const gfx::Bitmap before = judged ? Desk().CaptureSettled(std::chrono::seconds(3)) : gfx::Bitmap();
             Key("Tab");
             const std::optional<UiMap> moved = WaitForMap([&](const UiMap& map) {
                 const std::optional<UiNode> now = FocusedIn(map, find);
@@ -275,7 +279,7 @@ protected:
                 reached.insert(*start);
                 break;
             }
-            if (previous && ((TakesTab(*previous) && IsButtonLike(*previous)) || IsBarButton(*previous))) {
+            if (judged) {
                 const gfx::Bitmap after = Desk().CaptureSettled(std::chrono::seconds(3));
                 const UiNode area = IsBarButton(*previous) ? Grown(*previous, kBarFocusReach) : *previous;
                 EXPECT_GT(DifferingPixels(before, after, area, nullptr, 0), 0)
