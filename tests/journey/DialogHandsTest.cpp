@@ -360,6 +360,11 @@ protected:
     }
 };
 
+// The two long walks, each a suite of its own so that they run beside the
+// rest rather than after it.
+class TabThroughEveryDialog : public DialogHands {};
+class TabThroughTheSettings : public DialogHands {};
+
 // The default name is selected when the dialog opens, so typing replaces
 // it; Ctrl+A after a click selects the whole field again; Enter runs OK.
 TEST_F(DialogHands, AFolderNameTypedOverTheDefaultOrAfterCtrlAReplacesIt)
@@ -417,7 +422,7 @@ TEST_F(DialogHands, TabAndShiftTabWalkTheFieldsOfADialog)
 // background tab and the element's event dialog: Tab takes the focus through
 // every field, list, button, check box and colour field and round again, and
 // the focused button-like control shows it.
-TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
+TEST_F(TabThroughEveryDialog, TabReachesEveryControlOfEachDialogVisibly)
 {
     Start();
     NewProjectWithPage("demo");
@@ -456,7 +461,7 @@ TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
 // controls: Tab takes the focus round every control of each, visibly, and
 // Escape closes a dialog. Every such dialog the table names has its way to
 // open here.
-TEST_F(DialogHands, TabWalksTheDialogsOpenedFromTheSettings)
+TEST_F(TabThroughTheSettings, TabWalksTheDialogsOpenedFromTheSettings)
 {
     Start();
     NewProjectWithPage("demo");
