@@ -90,7 +90,9 @@ CButtonBehavior::Outcome CButtonBehavior::OnSetFocus()
 {
     const bool wasShown = ShowsFocus();
     focused_ = true;
-    focusByTab_ = GetAsyncKeyState(VK_TAB) < 0;
+    // The key as of the message that moved the focus: its release may have
+    // arrived already when input comes faster than it is read.
+    focusByTab_ = GetKeyState(VK_TAB) < 0;
     Outcome outcome;
     outcome.changed = wasShown != ShowsFocus();
     return outcome;

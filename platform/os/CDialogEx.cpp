@@ -123,7 +123,7 @@ bool CDialogEx::PreTranslateMessage(MSG* msg)
 {
     if (msg->message != WM_KEYDOWN || msg->wParam != WPARAM(VK_TAB) || !WalksTab())
         return CWnd::PreTranslateMessage(msg);
-    MoveFocus(os::GetAsyncKeyState(VK_SHIFT) >= 0);
+    MoveFocus(os::GetKeyState(VK_SHIFT) >= 0);
     return true;
 }
 

@@ -223,6 +223,14 @@ void TestHarness::PressKey(int vk, wchar_t character)
     Pump();
 }
 
+void TestHarness::PressChord(int modifier, int vk)
+{
+    Inject(KeyEvent(InputKind::KeyDown, modifier));
+    InjectKeyStroke(vk, 0);
+    Inject(KeyEvent(InputKind::KeyUp, modifier));
+    Pump();
+}
+
 void TestHarness::Type(const std::wstring& text)
 {
     for (wchar_t ch : text)

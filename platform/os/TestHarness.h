@@ -47,6 +47,10 @@ public:
     void KeyDown(int vk, wchar_t character = 0);
     void KeyUp(int vk);
     void PressKey(int vk, wchar_t character = 0);
+    // A key pressed and released with a modifier held round it, all four
+    // arriving before the program reads the first, as a quick hand on a
+    // busy machine delivers them.
+    void PressChord(int modifier, int vk);
     void Type(const std::wstring& text);
     void TypeInto(HWND hwnd, const std::wstring& text);
 

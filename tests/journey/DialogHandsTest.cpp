@@ -260,7 +260,11 @@ protected:
         std::optional<std::string> start;
         const std::size_t limit = 2 * controls.size() + 10;
         for (std::size_t press = 0; press < limit; ++press) {
-            const gfx::Bitmap before = Desk().Capture();
+            // The map tells of a frame the X server may not have shown yet
+            // on a busy machine: the picture with the focus is taken once
+            // the screen has settled.
+            const bool judged = previous && ((TakesTab(*previous) && IsButtonLike(*previous)) || IsBarButton(*previous));
+            const gfx::Bitmap before = judged ? Desk().CaptureSettled(std::chrono::seconds(3)) : gfx::Bitmap();
             Key("Tab");
             const std::optional<UiMap> moved = WaitForMap([&](const UiMap& map) {
                 const std::optional<UiNode> now = FocusedIn(map, find);
@@ -275,7 +279,7 @@ protected:
                 reached.insert(*start);
                 break;
             }
-            if (previous && ((TakesTab(*previous) && IsButtonLike(*previous)) || IsBarButton(*previous))) {
+            if (judged) {
                 const gfx::Bitmap after = Desk().CaptureSettled(std::chrono::seconds(3));
                 const UiNode area = IsBarButton(*previous) ? Grown(*previous, kBarFocusReach) : *previous;
                 EXPECT_GT(DifferingPixels(before, after, area, nullptr, 0), 0)
@@ -356,6 +360,11 @@ protected:
     }
 };
 
+// The two long walks, each a suite of its own so that they run beside the
+// rest rather than after it.
+class TabThroughEveryDialog : public DialogHands {};
+class TabThroughTheSettings : public DialogHands {};
+
 // The default name is selected when the dialog opens, so typing replaces
 // it; Ctrl+A after a click selects the whole field again; Enter runs OK.
 TEST_F(DialogHands, AFolderNameTypedOverTheDefaultOrAfterCtrlAReplacesIt)
@@ -413,7 +422,7 @@ TEST_F(DialogHands, TabAndShiftTabWalkTheFieldsOfADialog)
 // background tab and the element's event dialog: Tab takes the focus through
 // every field, list, button, check box and colour field and round again, and
 // the focused button-like control shows it.
-TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
+TEST_F(TabThroughEveryDialog, TabReachesEveryControlOfEachDialogVisibly)
 {
     Start();
     NewProjectWithPage("demo");
@@ -452,7 +461,7 @@ TEST_F(DialogHands, TabReachesEveryControlOfEachDialogVisibly)
 // controls: Tab takes the focus round every control of each, visibly, and
 // Escape closes a dialog. Every such dialog the table names has its way to
 // open here.
-TEST_F(DialogHands, TabWalksTheDialogsOpenedFromTheSettings)
+TEST_F(TabThroughTheSettings, TabWalksTheDialogsOpenedFromTheSettings)
 {
     Start();
     NewProjectWithPage("demo");

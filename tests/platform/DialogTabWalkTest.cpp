@@ -1,8 +1,10 @@
 // The framework dialog's Tab walk: Tab and Shift+Tab take the focus through
 // the visible, enabled controls top to bottom, then left to right, into a
 // page inside the dialog, then through the stops the dialog draws, and round.
+#include "platform/os/CButtonBehavior.h"
 #include "platform/os/CDialogEx.h"
 #include "platform/os/TestHarness.h"
+#include "platform/os/TypedWnd.h"
 #include "platform/os/controls/CButton.h"
 #include "platform/os/controls/CEdit.h"
 #include "platform/os/controls/CStatic.h"
@@ -168,6 +170,47 @@ TEST_F(DialogTabWalk, AFieldReachedByTabHasItsTextSelected)
     const LRESULT selection = SendMessage(named_.at("c"), EM_GETSEL, 0, 0);
     EXPECT_EQ(LOWORD(selection), 0);
     EXPECT_EQ(HIWORD(selection), std::wstring(L"默认").size());
+}
+
+// A stop that marks its focus only when Tab brought it, as the toolkit's
+// buttons do.
+class MarkedStop : public TypedWnd<CWnd> {
+public:
+    bool Create(CWnd& dialog, const RECT& rect)
+    {
+        WNDCLASS cls;
+        cls.lpszClassName = L"MarkedStop";
+        cls.lpfnWndProc = &DefWindowProc;
+        RegisterClass(cls);
+        return CreateEx(0, L"MarkedStop", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, dialog.m_hWnd, 0);
+    }
+    bool ShowsFocus() const { return behavior_.ShowsFocus(); }
+
+protected:
+    void OnSetFocus(HWND) override { behavior_.OnSetFocus(); }
+    void OnKillFocus(HWND) override { behavior_.OnKillFocus(); }
+
+private:
+    CButtonBehavior behavior_;
+};
+
+// Input read late, as on a busy machine: the key's release (and the
+// modifier's) has arrived before the program reads the press. The walk
+// still goes the way the modifier said, and a stop reached by Tab still
+// shows that it has the focus.
+TEST_F(DialogTabWalk, AKeyReleasedBeforeItIsReadStillWalksAsPressed)
+{
+    FocusOn("e");
+    harness_.PressChord(VK_SHIFT, VK_TAB);
+    EXPECT_EQ(FocusName(), "d");
+
+    MarkedStop marked;
+    ASSERT_TRUE(marked.Create(dialog_, {200, 260, 280, 285}));
+    FocusOn("e");
+    harness_.PressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), marked.m_hWnd);
+    EXPECT_TRUE(marked.ShowsFocus());
+    marked.DestroyWindow();
 }
 
 // The page is a dialog too, but a dialog inside another: it leaves Tab to

@@ -1,8 +1,10 @@
 // Build-all over a small project: progress in order, generated files that
 // mirror BIN, damaged pages reported once, and the dialog closing itself.
 #include "canvas/CPageView.h"
+#include "generate/CBuildPage.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
+#include "model/ElemeKind.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CNDilaogBuildAllFile.h"
@@ -12,6 +14,7 @@
 #include "store/CProjectSerializer.h"
 #include "store/CTemplateRecord.h"
 #include "support/BuildAllSite.h"
+#include "support/RowedPage.h"
 #include "support/ScreenPicture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -22,6 +25,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -46,6 +50,26 @@ std::size_t HeapInUse()
 #else
     return mallinfo2().uordblks;
 #endif
+}
+
+// What one more loaded page holds on the heap, loaded as a build-all run
+// loads it: the second of two pages held at once, so that what the first
+// load sets up once for all pages is not counted.
+std::size_t HeapOfOneMorePage(const std::wstring& path)
+{
+    const auto load = [&] {
+        auto loaded = std::make_unique<CBuildPage>();
+        CPageData* page = &loaded->GetPageData();
+        page->pageType = PageType::Normal;
+        page->filePath = path;
+        CPageLoader(loaded.get()).LoadPage(&page);
+        return loaded;
+    };
+    const std::unique_ptr<CBuildPage> first = load();
+    const std::size_t before = HeapInUse();
+    const std::unique_ptr<CBuildPage> second = load();
+    const std::size_t after = HeapInUse();
+    return after > before ? after - before : 0;
 }
 
 // Holds the worker before a page until the test lets it go.
@@ -274,10 +298,22 @@ TEST_F(BuildAllTest, ServerProjectsWriteTheirCodeFoldersBeforeAnyPage)
 // 200 stays within a few percent of the heap after page 50.
 TEST_F(BuildAllTest, PagesAreFreedAsTheRunGoesOn)
 {
-    CreatePage(L"p.qel", PageType::Normal);
+    {
+        // A page of some weight: what a run keeps per page must stay well
+        // below what the page itself holds.
+        tavrotest::RowedPage boxes;
+        boxes.Page().name = L"p.qel";
+        boxes.Page().width = 800;
+        boxes.Page().filePath = project_->folder + L"\\BIN\\p.qel";
+        for (int i = 0; i < 40; ++i)
+            boxes.Add(ElemeKind::Div, 10, 10 + 30 * i, 200, 20);
+        ASSERT_TRUE(boxes.Save());
+    }
     for (int i = 0; i < 200; ++i)
         fs::copy_file(dir_.Path() / "BIN" / "p.qel", dir_.Path() / "BIN" / ("p" + std::to_string(i) + ".qel"));
     fs::remove(dir_.Path() / "BIN" / "p.qel");
+    const std::size_t pageCost = HeapOfOneMorePage(project_->folder + L"\\BIN\\p0.qel");
+    ASSERT_GT(pageCost, 0u);
     CNDilaogBuildAllFile dialog;
     int page = 0;
     std::size_t atFifty = 0;
@@ -291,8 +327,13 @@ TEST_F(BuildAllTest, PagesAreFreedAsTheRunGoesOn)
     });
     dialog.RunModal(false);
     ASSERT_GT(atFifty, 0u);
-    EXPECT_LT(static_cast<double>(atTwoHundred), static_cast<double>(atFifty) * 1.05)
-        << atFifty << " -> " << atTwoHundred;
+    // The run keeps a little per page (the outputs waiting to be renamed
+    // into place), far less than the page itself: a run that held its pages
+    // would grow by a whole page for each of these 149.
+    const double grown = static_cast<double>(atTwoHundred) - static_cast<double>(atFifty);
+
+    EXPECT_LT(grown, 149.0 * static_cast<double>(pageCost) / 4) << atFifty << " -> " << atTwoHundred
+                                                                << ", a page holds " << pageCost;
 }
 
 TEST_F(BuildAllTest, APageInAMasterPageWritesItsContentWhereTheMastersContainerIs)

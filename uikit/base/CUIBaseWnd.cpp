@@ -99,7 +99,9 @@ bool CUIBaseWnd::RegisterWndClass(const std::wstring& className)
 
 bool CUIBaseWnd::IsKeyDown(int virtualKey)
 {
-    return os::GetAsyncKeyState(virtualKey) < 0;
+    // As of the message being handled, not as the keyboard is now: a quick
+    // Ctrl+A may be released before the program reads the A.
+    return os::GetKeyState(virtualKey) < 0;
 }
 
 int CUIBaseWnd::ParseInt(const std::wstring& text, bool* ok)
