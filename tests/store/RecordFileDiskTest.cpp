@@ -4,6 +4,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/UserPrompt.h"
 #include "store/CRecord.h"
+#include "store/CProjectModel.h"
 #include "store/CRecordFile.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SmallDisk.h"
@@ -89,6 +90,24 @@ TEST_F(RecordFileDisk, AReadOnlyDiskSaysSo)
     const tavrotest::ScriptedPrompts prompts;
     EXPECT_FALSE(SaveText(L"新的"));
     ExpectToldAndKept(prompts, L"磁盘为只读，无法保存文件：" + Path(), old);
+}
+
+TEST_F(RecordFileDisk, AProjectSavedOntoAFullDiskIsToldAndKept)
+{
+    REQUIRE_SMALL_DISK(disk_);
+    CProjectModel project;
+    project.folder = os::FromUtf8(disk_.Path().string());
+    project.projectFilePath = project.folder + L"\\site.tpro";
+    project.title = L"旧的";
+    ASSERT_TRUE(project.Save());
+    const std::string old = tavrotest::ReadFileBytes(disk_ / "site.tpro");
+    ASSERT_TRUE(disk_.Fill());
+    const tavrotest::ScriptedPrompts prompts;
+    project.title = L"新的";
+    EXPECT_FALSE(project.Save());
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::wstring>{L"磁盘已满，无法保存文件：" + os::FromUtf8((disk_ / "site.tpro").string())});
+    EXPECT_EQ(tavrotest::ReadFileBytes(disk_ / "site.tpro"), old);
 }
 
 }
