@@ -77,10 +77,8 @@ PackageUnpack CPackageStage::Unpack(const std::wstring& packagePath, const std::
     if (!CPackageFile::ExtractPayload(packagePath, payload, headerLength, &writeError))
         return writeError != 0 ? DiskRefused(writeError) : PackageUnpack::NotPackage;
     const std::wstring content = stage_ + L"\\" + kContentName;
-    if (!EnsureFolder(content)) {
-        RemoveFileIfPresent(payload);
+    if (!EnsureFolder(content))
         return DiskRefused(errno);
-    }
     // The zip library takes file-system paths.
     std::wstring payloadFile = os::ResolveWinPath(payload).wstring();
     std::wstring contentFolder = os::ResolveWinPath(content).wstring();
