@@ -201,7 +201,7 @@ TEST_F(ComponentStoreActionsTest, AnImportTheDiskCannotHoldSaysWhyAndInstallsNot
         });
         const State before = Snapshot();
         tavrotest::SmallDisk disk(data_ / "$Tmp", kDiskBytes);
-        REQUIRE_SMALL_DISK(disk);
+        REQUIRE_MOUNTED(disk);
         if (c.readOnly)
             ASSERT_TRUE(disk.MakeReadOnly());
         const ComponentStoreResult result = Import(package);

@@ -292,7 +292,7 @@ TEST_F(ScriptEventPackageTest, AnImportTheDiskCannotHoldSaysWhyAndBringsNothing)
         SCOPED_TRACE(c.what);
         const fs::path package = Package(kId, {{id + "info.b", InfoBytes(kId)}, c.file});
         tavrotest::SmallDisk disk(data_->Path() / "$Tmp", kDiskBytes);
-        REQUIRE_SMALL_DISK(disk);
+        REQUIRE_MOUNTED(disk);
         if (c.readOnly)
             ASSERT_TRUE(disk.MakeReadOnly());
         const auto outcome = CScriptEventPackage::Import(to_, os::FromUtf8(package.string()));

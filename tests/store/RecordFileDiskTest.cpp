@@ -53,7 +53,7 @@ protected:
 
 TEST_F(RecordFileDisk, ASaveThatDoesNotFitSaysTheDiskIsFull)
 {
-    REQUIRE_SMALL_DISK(disk_);
+    REQUIRE_MOUNTED(disk_);
     ASSERT_TRUE(SaveText(L"旧的"));
     const std::string old = tavrotest::ReadFileBytes(disk_ / "首页.qel");
     struct Case {
@@ -72,7 +72,7 @@ TEST_F(RecordFileDisk, ASaveThatDoesNotFitSaysTheDiskIsFull)
 
 TEST_F(RecordFileDisk, AFullDiskRefusesEvenASmallSave)
 {
-    REQUIRE_SMALL_DISK(disk_);
+    REQUIRE_MOUNTED(disk_);
     ASSERT_TRUE(SaveText(L"旧的"));
     const std::string old = tavrotest::ReadFileBytes(disk_ / "首页.qel");
     ASSERT_TRUE(disk_.Fill());
@@ -83,7 +83,7 @@ TEST_F(RecordFileDisk, AFullDiskRefusesEvenASmallSave)
 
 TEST_F(RecordFileDisk, AReadOnlyDiskSaysSo)
 {
-    REQUIRE_SMALL_DISK(disk_);
+    REQUIRE_MOUNTED(disk_);
     ASSERT_TRUE(SaveText(L"旧的"));
     const std::string old = tavrotest::ReadFileBytes(disk_ / "首页.qel");
     ASSERT_TRUE(disk_.MakeReadOnly());
@@ -94,7 +94,7 @@ TEST_F(RecordFileDisk, AReadOnlyDiskSaysSo)
 
 TEST_F(RecordFileDisk, AProjectSavedOntoAFullDiskIsToldAndKept)
 {
-    REQUIRE_SMALL_DISK(disk_);
+    REQUIRE_MOUNTED(disk_);
     CProjectModel project;
     project.folder = os::FromUtf8(disk_.Path().string());
     project.projectFilePath = project.folder + L"\\site.tpro";

@@ -5,9 +5,10 @@
 // where it is refused the test says why and is skipped, except under
 // CI=true, where it fails.
 #include <cstddef>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "support/RequireMount.h"
 
 namespace tavrotest {
 
@@ -37,12 +38,3 @@ private:
 };
 
 }
-
-#define REQUIRE_SMALL_DISK(disk)                                                                   \
-    do {                                                                                           \
-        if (!(disk).IsMounted()) {                                                                 \
-            if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")               \
-                FAIL() << "no small disk: " << (disk).Refusal();                                   \
-            GTEST_SKIP() << "no small disk (mounting a tmpfs needs root): " << (disk).Refusal();  \
-        }                                                                                          \
-    } while (0)
