@@ -12,6 +12,8 @@
 #include "store/CPackageFile.h"
 #include "store/CStoreServices.h"
 
+#include <cerrno>
+
 namespace {
 
 const wchar_t kStageRoot[] = L"$Tmp";
@@ -62,26 +64,38 @@ PackageUnpack CPackageStage::Unpack(const std::wstring& packagePath)
 PackageUnpack CPackageStage::Unpack(const std::wstring& packagePath, const std::wstring& id, std::int32_t headerLength)
 {
     Clear();
+    diskError_ = 0;
     if (!IsPackageId(id))
         return PackageUnpack::NotPackage;
     id_ = LowerCaseAZ(id);
     const std::wstring root = StoreServices().GetDataPath(kStageRoot);
     stage_ = root + L"\\" + NewGuidId();
     if (!EnsureFolder(root) || !EnsureFolder(stage_))
-        return PackageUnpack::Damaged;
+        return DiskRefused(errno);
     const std::wstring payload = stage_ + L"\\" + kPayloadName;
-    if (!CPackageFile::ExtractPayload(packagePath, payload, headerLength))
-        return PackageUnpack::NotPackage;
+    int writeError = 0;
+    if (!CPackageFile::ExtractPayload(packagePath, payload, headerLength, &writeError))
+        return writeError != 0 ? DiskRefused(writeError) : PackageUnpack::NotPackage;
     const std::wstring content = stage_ + L"\\" + kContentName;
+    if (!EnsureFolder(content))
+        return DiskRefused(errno);
     // The zip library takes file-system paths.
     std::wstring payloadFile = os::ResolveWinPath(payload).wstring();
     std::wstring contentFolder = os::ResolveWinPath(content).wstring();
     CZipUtils zip(PackageUnpackLimits());
-    const bool unpacked = EnsureFolder(content) && zip.Zip_UnPackFiles(payloadFile, contentFolder, "") != 0;
+    const bool unpacked = zip.Zip_UnPackFiles(payloadFile, contentFolder, "") != 0;
     RemoveFileIfPresent(payload);
+    if (!unpacked && zip.LastDiskError() != 0)
+        return DiskRefused(zip.LastDiskError());
     if (!unpacked || !FindIdFolder(content, id_, folder_))
         return PackageUnpack::Damaged;
     return PackageUnpack::Unpacked;
+}
+
+PackageUnpack CPackageStage::DiskRefused(int error)
+{
+    diskError_ = error != 0 ? error : EIO;
+    return PackageUnpack::DiskRefused;
 }
 
 bool CPackageStage::SwapInto(const std::wstring& target)

@@ -8,7 +8,12 @@
 #include <cstdint>
 #include <string>
 
-enum class PackageUnpack { Unpacked, NotPackage, Damaged };
+enum class PackageUnpack {
+    Unpacked,
+    NotPackage,
+    Damaged,
+    DiskRefused,  // the stage could not be written: DiskError() tells why
+};
 
 class CPackageStage {
 public:
@@ -18,11 +23,14 @@ public:
     CPackageStage& operator=(const CPackageStage&) = delete;
 
     // Reads the header first. NotPackage: too large, no magic or no package
-    // id; Damaged: the payload would not unpack as one id folder.
+    // id; Damaged: the payload would not unpack as one id folder;
+    // DiskRefused: the disk took no more (full, read-only, no permission).
     PackageUnpack Unpack(const std::wstring& packagePath);
     // With the header id and length already read from the package.
     PackageUnpack Unpack(const std::wstring& packagePath, const std::wstring& id, std::int32_t headerLength);
 
+    // The errno of the disk call that refused the stage.
+    int DiskError() const { return diskError_; }
     // The header id in lower case.
     const std::wstring& Id() const { return id_; }
     // The id folder inside the stage: what the package brings.
@@ -36,8 +44,10 @@ public:
 
 private:
     void Clear();
+    PackageUnpack DiskRefused(int error);
 
     std::wstring stage_;
     std::wstring folder_;
     std::wstring id_;
+    int diskError_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "dynamic/CScriptEventPackage.h"
 
 #include "dynamic/CPackageStage.h"
+#include "dynamic/HeldPrompts.h"
 #include "dynamic/PackageChecks.h"
 #include "dynamic/PackageFolder.h"
 #include "model/ScriptEventRecord.h"
@@ -14,6 +15,7 @@
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStoreServices.h"
+#include "store/FileFailure.h"
 
 namespace {
 
@@ -22,7 +24,6 @@ const wchar_t kExportFailed[] = L"导出文件失败！";
 const wchar_t kImported[] = L"导入JavaScript事件成功！";
 const wchar_t kNotPackage[] = L"无效JavaScript组件！";
 const wchar_t kDamaged[] = L"文件已经损坏！";
-const wchar_t kNoInfoFile[] = L"无法找到文件到：";
 const wchar_t kCopyFailed[] = L"无法复制文件到：";
 const wchar_t kInfoFile[] = L"info.b";
 const wchar_t kTimeKey[] = L"time";
@@ -75,6 +76,7 @@ bool CScriptEventPackage::WriteInfoFile(const std::wstring& path, const ScriptEv
 
 bool CScriptEventPackage::ReadInfoFile(const std::wstring& path, ScriptEventRecord& event)
 {
+    const HeldPrompts held;
     CRecordFile file(path, true);
     std::wstring time;
     CRecord(file).GetString(kTimeKey, time);
@@ -112,13 +114,15 @@ CScriptEventPackage::Outcome CScriptEventPackage::Import(CProjectModel& project,
     switch (stage.Unpack(packagePath)) {
     case PackageUnpack::NotPackage: return {false, kNotPackage};
     case PackageUnpack::Damaged: return {false, kDamaged};
+    case PackageUnpack::DiskRefused:
+        return {false, FileFailureText(FileTask::Import, stage.DiskError(), PathForDisplay(packagePath)), true};
     case PackageUnpack::Unpacked: break;
     }
+    // A package without its info file, or with one that cannot be read, is
+    // damaged; the stage's own paths mean nothing to the user.
     const std::wstring info = stage.Folder() + L"\\" + kInfoFile;
-    if (!PathExists(info))
-        return {false, kNoInfoFile + info};
     ScriptEventRecord event;
-    if (!ReadInfoFile(info, event))
+    if (!PathExists(info) || !ReadInfoFile(info, event))
         return {false, kDamaged};
     // The id names the library entry: it must be the package's own.
     if (!IsSamePackageId(event.identifier, stage.Id()))

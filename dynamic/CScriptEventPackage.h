@@ -19,6 +19,7 @@ public:
     struct Outcome {
         bool done = false;
         std::wstring message;  // what the user is told
+        bool error = false;    // told as an error
     };
 
     // Writes the event's package; "导出JavaScript事件成功！" or
@@ -38,6 +39,6 @@ public:
                                     const std::wstring& workFolder);
     static bool WriteInfoFile(const std::wstring& path, const ScriptEventRecord& event);
     // The event of an "info.b" with its time set to the export time; false
-    // for a damaged file.
+    // for a damaged file, which the caller tells.
     static bool ReadInfoFile(const std::wstring& path, ScriptEventRecord& event);
 };

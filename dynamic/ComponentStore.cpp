@@ -59,7 +59,7 @@ std::wstring ComponentFolder(const std::wstring& id)
 }
 
 ComponentUnpack UnpackComponent(const std::wstring& packagePath, const std::wstring& id, std::int32_t headerLength,
-                                PluginEntry& entry)
+                                PluginEntry& entry, int& diskError)
 {
     // The installed component stays as it is until the new one has passed
     // every check.
@@ -67,6 +67,7 @@ ComponentUnpack UnpackComponent(const std::wstring& packagePath, const std::wstr
     switch (stage.Unpack(packagePath, id, headerLength)) {
     case PackageUnpack::NotPackage: return ComponentUnpack::NotAComponent;
     case PackageUnpack::Damaged: return ComponentUnpack::Damaged;
+    case PackageUnpack::DiskRefused: diskError = stage.DiskError(); return ComponentUnpack::DiskRefused;
     case PackageUnpack::Unpacked: break;
     }
     const std::wstring info = stage.Folder() + L"\\" + kInfoFile;

@@ -20,6 +20,7 @@ enum class ComponentUnpack {
     NotAComponent,  // no package, or a header id that is no package id
     Damaged,        // the archive or its "info.b" is unusable
     NoPage,         // "info.b" names a page the archive does not hold
+    DiskRefused,    // the disk took no more (full, read-only, no permission)
 };
 
 // The package's header id when it is a package id; false otherwise.
@@ -30,8 +31,9 @@ std::wstring ComponentFolder(const std::wstring& id);
 // Replaces the component's folder with the package's archive and reads its
 // entry (key lower-cased, path "plugins\<id>\<name>"). A refused package
 // changes nothing in the store: an installed component of the id stays.
+// DiskRefused puts the errno of the disk call that failed in diskError.
 ComponentUnpack UnpackComponent(const std::wstring& packagePath, const std::wstring& id, std::int32_t headerLength,
-                                PluginEntry& entry);
+                                PluginEntry& entry, int& diskError);
 // Record 1 of "info.b" into the entry; false when it cannot be read.
 bool ReadPluginInfo(const std::wstring& infoPath, PluginEntry& entry);
 // The data sources and server events "info.b" carries; false when the

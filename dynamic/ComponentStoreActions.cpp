@@ -5,7 +5,9 @@
 #include "dynamic/ComponentInstaller.h"
 #include "dynamic/ComponentStore.h"
 #include "dynamic/KeptProjectParts.h"
+#include "model/helpers/PathHelpers.h"
 #include "store/CProjectSerializer.h"
+#include "store/FileFailure.h"
 #include "store/PluginList.h"
 
 namespace {
@@ -47,10 +49,14 @@ ComponentStoreResult ImportComponentPackage(const std::wstring& path, const std:
                                             std::int32_t headerLength)
 {
     PluginEntry entry;
-    switch (UnpackComponent(path, id, headerLength, entry)) {
+    int diskError = 0;
+    switch (UnpackComponent(path, id, headerLength, entry, diskError)) {
     case ComponentUnpack::NotAComponent: return {ComponentStoreOutcome::NotAComponent, kNotAComponent, {}};
     case ComponentUnpack::Damaged: return {ComponentStoreOutcome::Damaged, kDamaged, {}};
     case ComponentUnpack::NoPage: return {ComponentStoreOutcome::NoPage, kNoPage, {}};
+    case ComponentUnpack::DiskRefused:
+        return {ComponentStoreOutcome::DiskRefused, FileFailureText(FileTask::Import, diskError, PathForDisplay(path)),
+                {}, true};
     case ComponentUnpack::Unpacked: break;
     }
     const std::wstring key = entry.key;

@@ -14,6 +14,7 @@ enum class ComponentStoreOutcome {
     NotAComponent,  // no package, or a header id that is no package id
     Damaged,        // the archive or its "info.b" is unusable
     NoPage,         // "info.b" names a page the archive does not hold
+    DiskRefused,    // the disk took no more (full, read-only, no permission)
     ListNotSaved,     // the plug-in list could not be written (the user was told)
     ProjectNotSaved,  // the project file could not be written (the user was told)
 };
@@ -22,6 +23,7 @@ struct ComponentStoreResult {
     ComponentStoreOutcome outcome = ComponentStoreOutcome::Done;
     std::wstring message;  // what to tell the user; empty for nothing
     std::wstring key;      // the imported component's key
+    bool error = false;    // the message is told as an error
 };
 
 // Unpacks the package (id and headerLength from ReadComponentId) into the

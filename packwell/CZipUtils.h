@@ -41,7 +41,15 @@ public:
     // Non-zero on success; folders are created as needed and existing files
     // replaced. The third argument is unused.
     int Zip_UnPackFiles(std::wstring& archivePath, std::wstring& destinationFolder, std::string unused);
+    // After an unpacking that failed: the errno of the disk call that failed
+    // (a full disk, no permission, ...), or 0 when the archive itself was
+    // refused, damaged or would not fit the destination.
+    int LastDiskError() const { return diskError_; }
 
 private:
+    // Records why the disk refused and gives the failed result.
+    int DiskFailed(int error);
+
     Limits limits_;
+    int diskError_ = 0;
 };

@@ -217,8 +217,10 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 }
 
 // Inflates into fd, stopping as soon as the entry outgrows its declared
-// size or the whole archive outgrows the limit.
-bool CopyEntry(zip_t* archive, const PlannedEntry& entry, int fd, std::uint64_t& total, std::uint64_t maxTotal)
+// size or the whole archive outgrows the limit. A write that fails leaves
+// its errno in diskError.
+bool CopyEntry(zip_t* archive, const PlannedEntry& entry, int fd, std::uint64_t& total, std::uint64_t maxTotal,
+               int& diskError)
 {
     std::unique_ptr<zip_file_t, CloseEntry> input(Zip().fopenIndex(archive, entry.index, 0));
     if (!input)
@@ -235,18 +237,30 @@ bool CopyEntry(zip_t* archive, const PlannedEntry& entry, int fd, std::uint64_t&
         total += static_cast<std::uint64_t>(read);
         if (size > entry.declaredSize || total > maxTotal)
             return false;
-        if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(read)))
+        if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(read))) {
+            diskError = errno;
             return false;
+        }
     }
 }
 
 // A new file in the staging folder, inflated whole or not at all.
 bool WriteFileEntry(zip_t* archive, const PlannedEntry& entry, int folder, std::uint64_t& total,
-                    std::uint64_t maxTotal)
+                    std::uint64_t maxTotal, int& diskError)
 {
     const std::string& name = entry.components.back();
     Descriptor file(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode));
-    return file.IsOpen() && CopyEntry(archive, entry, file.Get(), total, maxTotal) && fchmod(file.Get(), kFileMode) == 0;
+    if (!file.IsOpen()) {
+        diskError = errno;
+        return false;
+    }
+    if (!CopyEntry(archive, entry, file.Get(), total, maxTotal, diskError))
+        return false;
+    if (fchmod(file.Get(), kFileMode) != 0) {
+        diskError = errno;
+        return false;
+    }
+    return true;
 }
 
 std::size_t FolderCount(const PlannedEntry& entry)
@@ -299,6 +313,8 @@ public:
             destination.parent_path() / ("." + destination.filename().string() + TemporaryName());
         if (mkdir(candidate.c_str(), 0700) == 0)
             path_ = candidate;
+        else
+            error_ = errno;
     }
     ~StagingFolder()
     {
@@ -310,15 +326,25 @@ public:
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
     const std::filesystem::path& Path() const { return path_; }
+    // Why it could not be made.
+    int Error() const { return error_; }
 
 private:
     std::filesystem::path path_;
+    int error_ = 0;
 };
 
 }
 
+int CZipUtils::DiskFailed(int error)
+{
+    diskError_ = error != 0 ? error : EIO;
+    return 0;
+}
+
 int CZipUtils::Zip_UnPackFiles(std::wstring& archivePath, std::wstring& destinationFolder, std::string unused)
 {
+    diskError_ = 0;
     if (!ZipLibrary::Get())
         return 0;
     int openError = 0;
@@ -333,16 +359,20 @@ int CZipUtils::Zip_UnPackFiles(std::wstring& archivePath, std::wstring& destinat
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     StagingFolder staging(target);
+    if (staging.Path().empty())
+        return DiskFailed(staging.Error());
     Descriptor stagingRoot(open(staging.Path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (staging.Path().empty() || !stagingRoot.IsOpen())
-        return 0;
+    if (!stagingRoot.IsOpen())
+        return DiskFailed(errno);
     std::uint64_t total = 0;
     for (const PlannedEntry& entry : plan) {
         const Descriptor folder = OpenParents(stagingRoot.Get(), entry.components, FolderCount(entry));
         if (!folder.IsOpen())
-            return 0;
-        if (!entry.folder && !WriteFileEntry(archive.get(), entry, folder.Get(), total, limits_.maxTotalBytes))
-            return 0;
+            return DiskFailed(errno);
+        int diskError = 0;
+        if (!entry.folder &&
+            !WriteFileEntry(archive.get(), entry, folder.Get(), total, limits_.maxTotalBytes, diskError))
+            return diskError != 0 ? DiskFailed(diskError) : 0;
     }
     // Every entry is written: the destination is checked whole before the
     // first file moves.
@@ -353,11 +383,13 @@ int CZipUtils::Zip_UnPackFiles(std::wstring& archivePath, std::wstring& destinat
                 return 0;
     } else if (errno == ENOENT && std::filesystem::create_directories(target, error)) {
         root = Descriptor(open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    } else if (error) {
+        return DiskFailed(error.value());
     }
     if (!root.IsOpen())
-        return 0;
+        return DiskFailed(errno);
     for (const PlannedEntry& entry : plan)
         if (!MoveIntoPlace(stagingRoot.Get(), root.Get(), entry))
-            return 0;
+            return DiskFailed(errno);
     return 1;
 }

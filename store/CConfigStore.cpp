@@ -4,10 +4,10 @@
 #include <string>
 
 #include "model/helpers/PathHelpers.h"
-#include "platform/os/UserPrompt.h"
 #include "store/CRecord.h"
 #include "store/CRecordFile.h"
 #include "store/CStoreServices.h"
+#include "store/FileFailure.h"
 #include "store/RecordFieldReader.h"
 #include "store/RecordFieldWriter.h"
 #include "store/RecordKeys.h"
@@ -106,16 +106,17 @@ void VisitRecentEntry(Fields& fields, int index, Entry& entry)
 void CConfigStore::SetDefaults()
 {
     std::vector<RecentProjectEntry> recent = std::move(recentProjects);
-    const bool unreadable = unreadableFile_;
+    const int readError = readError_;
     *this = CConfigStore();
     recentProjects = std::move(recent);
-    unreadableFile_ = unreadable;
+    readError_ = readError;
 }
 
 bool CConfigStore::Save() const
 {
-    if (unreadableFile_) {
-        os::AskUser({.text = L"无法找到保存的文件：" + PathForDisplay(StoreServices().GetDataPath(kConfigKey)), .type = os::kPromptOk});
+    if (readError_ != 0) {
+        TellFileFailure(
+            FileFailureText(FileTask::Read, readError_, PathForDisplay(StoreServices().GetDataPath(kConfigKey))));
         return false;
     }
     CRecordFile file(StoreServices().GetDataPath(kConfigKey), false);
@@ -141,7 +142,7 @@ void CConfigStore::Load()
     if (!PathExists(path))
         return;
     CRecordFile file(path, true);
-    unreadableFile_ = file.IsUnreadable();
+    readError_ = file.GetReadError();
     CRecord general(file);
     RecordFieldReader reader(general);
     VisitGeneralFields(*this, reader);

@@ -77,5 +77,7 @@ public:
 private:
     void ClampLoadedValues();
 
-    bool unreadableFile_ = false;
+    // The errno of a settings file that exists but could not be read: a
+    // save then would replace settings nobody has seen.
+    int readError_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "store/RecordBytes.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -57,10 +58,18 @@ bool CPackageFile::ReadHeader(const std::wstring& packagePath, std::wstring& hea
     return true;
 }
 
-bool CPackageFile::ExtractPayload(const std::wstring& packagePath, const std::wstring& targetPath, int32_t headerLength)
+bool CPackageFile::ExtractPayload(const std::wstring& packagePath, const std::wstring& targetPath, int32_t headerLength,
+                                  int* writeError)
 {
+    int ignored = 0;
+    int& error = writeError ? *writeError : ignored;
+    error = 0;
     std::string content;
     if (!ReadFile(packagePath, content) || headerLength < 0 || size_t(headerLength) > content.size())
         return false;
-    return os::WriteFileAtomic(os::ResolveWinPath(targetPath), std::string_view(content).substr(size_t(headerLength)));
+    errno = 0;
+    if (os::WriteFileAtomic(os::ResolveWinPath(targetPath), std::string_view(content).substr(size_t(headerLength))))
+        return true;
+    error = errno != 0 ? errno : EIO;
+    return false;
 }

@@ -28,6 +28,8 @@ public:
 
     // Copies everything from headerLength to the end into a new file at
     // targetPath; false, writing nothing, when headerLength lies outside the
-    // package.
-    static bool ExtractPayload(const std::wstring& packagePath, const std::wstring& targetPath, int32_t headerLength);
+    // package. When the new file cannot be written, writeError (if given)
+    // gets the errno of the failing call; otherwise it is set to 0.
+    static bool ExtractPayload(const std::wstring& packagePath, const std::wstring& targetPath, int32_t headerLength,
+                               int* writeError = nullptr);
 };

@@ -1,14 +1,15 @@
 #include "store/CRecordFile.h"
 
 #include "store/CRecord.h"
+#include "store/FileFailure.h"
 
 #include "model/helpers/PathHelpers.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/PendingFile.h"
 #include "platform/os/WinPath.h"
-#include "platform/os/UserPrompt.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -24,9 +25,16 @@ static_assert(sizeof(float) == kHeaderSize, "the header is the version as a floa
 // Every message of the record files goes through here. Readers run on
 // worker threads too; the prompt seam is where such a message is carried
 // over to the user-interface thread.
-void TellUser(std::wstring text)
+void TellUser(const std::wstring& text)
 {
-    os::AskUser({.text = std::move(text), .type = os::kPromptOk});
+    TellFileFailure(text);
+}
+
+// The errno of a call that failed, never 0: a failure that left none is
+// told as an input/output error.
+int FailureErrno()
+{
+    return errno != 0 ? errno : EIO;
 }
 
 }
@@ -70,8 +78,9 @@ void CRecordFile::Load()
     // its end is caught by the address sanitizer.
     float version = 0;
     size_t headerRead = 0;
+    errno = 0;
     if (!os::ReadFileSplit(file, &version, kHeaderSize, headerRead, body_, kMaxFileBytes)) {
-        unreadable_ = true;
+        readError_ = FailureErrno();
         return void(error_ = true);
     }
     if (headerRead < kHeaderSize || body_.empty()) {
@@ -104,36 +113,40 @@ void CRecordFile::StreamCommitted()
         }
     }
     if (!pending_->Write(writeBuffer_.Data() + streamed_, committed - streamed_)) {
+        streamError_ = FailureErrno();
         pending_.reset();
         streamOff_ = true;
-        streamFailed_ = true;
         return;
     }
     streamed_ = committed;
     pending_->StartWriteBack();
 }
 
-bool CRecordFile::Replace()
+int CRecordFile::Replace()
 {
     const std::string_view committed = writeBuffer_.View().substr(0, CommittedSize());
-    const std::unique_ptr<os::PendingFile> pending = std::move(pending_);
+    std::unique_ptr<os::PendingFile> pending = std::move(pending_);
     const size_t streamed = std::exchange(streamed_, 0);
-    const bool failed = std::exchange(streamFailed_, false);
+    const int streamError = std::exchange(streamError_, 0);
     streamOff_ = false;
-    if (failed)
-        return false;
-    if (!pending)
-        return os::WriteFileAtomic(os::ResolveWinPath(widePath_), committed);
-    return pending->Write(committed.data() + streamed, committed.size() - streamed) && pending->Commit();
+    if (streamError != 0)
+        return streamError;
+    errno = 0;
+    const bool written = pending ? pending->Write(committed.data() + streamed, committed.size() - streamed) &&
+                                       pending->Commit()
+                                 : os::WriteFileAtomic(os::ResolveWinPath(widePath_), committed);
+    pending.reset();
+    return written ? 0 : FailureErrno();
 }
 
 bool CRecordFile::Save()
 {
     if (readMode_ || CommittedSize() == kHeaderSize)
         return true;
-    if (Replace())
+    const int error = Replace();
+    if (error == 0)
         return true;
-    TellUser(L"无法找到保存的文件：" + PathForDisplay(widePath_));
+    TellUser(FileFailureText(FileTask::Save, error, PathForDisplay(widePath_)));
     return false;
 }
 
@@ -153,5 +166,5 @@ void CRecordFile::ReportDamage(RecordDamage check)
         return;
     error_ = true;
     damage_ = check;
-    TellUser(widePath_ + L"文件夹已经损坏");
+    TellUser(DamagedFileText(PathForDisplay(widePath_)));
 }

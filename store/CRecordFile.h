@@ -81,7 +81,9 @@ public:
     bool HasError() const { return error_; }
     // True when the file exists but its bytes could not be read: a later
     // save would replace content nobody has seen.
-    bool IsUnreadable() const { return unreadable_; }
+    bool IsUnreadable() const { return readError_ != 0; }
+    // Why it could not be read: the errno of the failing call, else 0.
+    int GetReadError() const { return readError_; }
     // The check that found the first damage (None for a file that was
     // missing or too short, which sets the error flag silently).
     RecordDamage GetDamage() const { return damage_; }
@@ -108,8 +110,9 @@ private:
     // Writes the records committed since the last time to the temporary
     // file once there are enough of them to be worth a write.
     void StreamCommitted();
-    // Replaces the file with the committed records.
-    bool Replace();
+    // Replaces the file with the committed records: 0, or the errno of the
+    // call that failed.
+    int Replace();
 
     bool readMode_;
     // The field index of the records being read: a record appends its
@@ -134,15 +137,16 @@ private:
     std::string textScratch_;
     // The temporary file the committed records go to, its first `streamed_`
     // bytes of the buffer written. Once it cannot be made, Save writes
-    // everything; once a write to it fails, the next Save fails.
+    // everything; once a write to it fails, the next Save fails with that
+    // write's errno.
     std::unique_ptr<os::PendingFile> pending_;
     size_t streamed_ = 0;
     bool streamOff_ = false;
-    bool streamFailed_ = false;
+    int streamError_ = 0;
     os::FileBytes body_;
     int32_t bodyLength_ = 0;
     int32_t cursor_ = 0;
     bool error_ = false;
-    bool unreadable_ = false;
+    int readError_ = 0;
     RecordDamage damage_ = RecordDamage::None;
 };

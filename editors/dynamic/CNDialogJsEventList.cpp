@@ -286,7 +286,8 @@ void CNDialogJsEventList::ImportPackage()
     Refill();
     // A declined replacement was the user's own answer: nothing more to say.
     if (!outcome.message.empty())
-        AppServices().ShowAlert(outcome.message, os::kPromptOk);
+        AppServices().ShowAlert(outcome.message, outcome.error ? os::PromptType(os::kPromptOk | os::kPromptIconError)
+                                                               : os::kPromptOk);
 }
 
 void CNDialogJsEventList::OnOK()

@@ -65,9 +65,9 @@ bool Ask(const std::wstring& text)
     return AppServices().ShowAlert(text, os::kPromptOkCancel) == os::PromptAnswer::Ok;
 }
 
-void Tell(const std::wstring& text)
+void Tell(const std::wstring& text, bool error = false)
 {
-    AppServices().ShowAlert(text, os::kPromptOk);
+    AppServices().ShowAlert(text, error ? os::PromptType(os::kPromptOk | os::kPromptIconError) : os::kPromptOk);
 }
 
 std::wstring WithoutExtension(const std::wstring& name)
@@ -275,7 +275,7 @@ void CNDialogPlugins::ImportPackage(const std::wstring& path)
     const ComponentStoreResult result = ImportComponentPackage(path, id, headerLength);
     if (result.outcome != ComponentStoreOutcome::Done) {
         if (!result.message.empty())
-            Tell(result.message);
+            Tell(result.message, result.error);
         return;
     }
     for (const CGridViewWnd::TR& row : *grid_.GetRows())

@@ -39,7 +39,11 @@ bool Faulted(FileOp op)
         std::lock_guard<std::mutex> guard(HookLock());
         hook = Hook();
     }
-    return hook && hook(op);
+    // An injected fault reads as the disk's own failure would.
+    const bool faulted = hook && hook(op);
+    if (faulted)
+        errno = EIO;
+    return faulted;
 }
 
 namespace {

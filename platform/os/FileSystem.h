@@ -10,6 +10,10 @@
 // renamed over the target, and the folder is flushed after the rename, so a
 // crash, a power cut or a full disk keeps either the last good copy or the
 // new one. Temporary names are random and always within the name limit.
+//
+// When a write, a folder's creation or a read fails, errno is left as the
+// failing call set it, whatever the clean-up did afterwards, so that the
+// caller can tell the user why (a full disk, no permission, ...).
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "platform/os/FileSystemDetail.h"
 #include "platform/os/StaleTempFiles.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -32,11 +33,14 @@ PendingFile::PendingFile(const std::filesystem::path& target, Leftovers leftover
 
 PendingFile::~PendingFile()
 {
+    // A failed write is told by its errno after the temporary file goes.
+    const int failure = errno;
     if (fd_ >= 0) {
         if (named_)
             unlink(temp_.c_str());
         close(fd_);
     }
+    errno = failure;
 }
 
 bool PendingFile::OpenUnnamed(unsigned mode)
@@ -92,11 +96,14 @@ bool PendingFile::Replace()
     // The file keeps its lock until it has taken the target's place, so no
     // other writer takes it for a leftover.
     const bool replaced = flushed && Name() && !Faulted(FileOp::Rename) && rename(temp_.c_str(), target_.c_str()) == 0;
+    const int failure = errno;
     if (!replaced && named_)
         unlink(temp_.c_str());
     named_ = false;
     const bool closed = close(fd_) == 0;
     fd_ = -1;
+    if (!replaced)
+        errno = failure;
     return replaced && closed;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <set>
 
 #include "dynamic/ComponentStore.h"
@@ -20,6 +21,7 @@
 #include "store/PluginList.h"
 #include "support/PackageFixtures.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 namespace component_store_actions_test {
@@ -160,6 +162,54 @@ TEST_F(ComponentStoreActionsTest, AFailedStepLeavesTheListItsFileAndTheStoreAsTh
         if (c.outcome != ComponentStoreOutcome::ListNotSaved || c.installed) {
             EXPECT_EQ(after.files, before.files);
         }
+    }
+}
+
+// Bytes that no packer can make smaller.
+std::string NoiseBytes(size_t count)
+{
+    std::mt19937 random(7);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = char(random());
+    return bytes;
+}
+
+TEST_F(ComponentStoreActionsTest, AnImportTheDiskCannotHoldSaysWhyAndInstallsNothing)
+{
+    ASSERT_EQ(Import(Package()).outcome, ComponentStoreOutcome::Done) << "an earlier copy is installed";
+    fs::create_directories(data_ / "$Tmp");
+    constexpr size_t kDiskBytes = 64 * 1024;
+    struct Case {
+        const char* what;
+        std::map<fs::path, std::string> files;
+        bool readOnly;
+        std::wstring cause;
+    };
+    const Case cases[] = {
+        {"a package larger than the disk", {{"images/photo.bin", NoiseBytes(2 * kDiskBytes)}}, false,
+         L"磁盘已满，无法导入文件："},
+        {"contents larger than the disk", {{"images/blank.bin", std::string(4 * kDiskBytes, '\0')}}, false,
+         L"磁盘已满，无法导入文件："},
+        {"a read-only disk", {}, true, L"磁盘为只读，无法导入文件："},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path package = Package([&c](tavrotest::ComponentFixture& f) {
+            f.files = c.files;
+            f.version = 2.0f;
+        });
+        const State before = Snapshot();
+        tavrotest::SmallDisk disk(data_ / "$Tmp", kDiskBytes);
+        REQUIRE_MOUNTED(disk);
+        if (c.readOnly)
+            ASSERT_TRUE(disk.MakeReadOnly());
+        const ComponentStoreResult result = Import(package);
+        EXPECT_EQ(result.outcome, ComponentStoreOutcome::DiskRefused);
+        EXPECT_EQ(result.message, c.cause + os::FromUtf8(package.string()));
+        EXPECT_TRUE(result.error);
+        EXPECT_EQ(Snapshot(), before) << "the installed copy, the list and its file as they were";
+        EXPECT_TRUE(fs::is_empty(disk.Path())) << "no stage is left";
     }
 }
 

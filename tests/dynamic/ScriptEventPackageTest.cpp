@@ -16,6 +16,7 @@
 #include "store/CProjectModel.h"
 #include "store/CStoreServices.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmallDisk.h"
 #include "support/StoreTestSupport.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
@@ -244,6 +245,63 @@ TEST_F(ScriptEventPackageTest, HostilePackagesAreRefusedLeavingNoTrace)
         EXPECT_EQ(tavrotest::ReadTree(dir_ / "to"), (Tree{{"HTML", "<dir>"}})) << "site and project untouched";
         EXPECT_EQ(tavrotest::ReadTree(data_->Path()), dataBefore) << "nothing left in the data folder";
         EXPECT_FALSE(fs::exists("/tmp/x.js"));
+    }
+}
+
+TEST_F(ScriptEventPackageTest, ADamagedPackageIsToldOnceAndNeverByTheStagesPaths)
+{
+    const std::string id = kIdText + "/";
+    const std::string info = InfoBytes(kId);
+    struct Case {
+        const char* what;
+        std::vector<tavrotest::ZipEntry> entries;
+    } cases[] = {
+        {"info.b cut short", {{id + "info.b", info.substr(0, info.size() - 3)}}},
+        {"info.b of noise", {{id + "info.b", std::string(64, '\x7f')}}},
+        {"no info.b", {{id + "styles/a.css", "x"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto outcome = CScriptEventPackage::Import(to_, os::FromUtf8(Package(kId, c.entries).string()));
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.message, L"文件已经损坏！");
+        EXPECT_TRUE(prompts_.Asked().empty()) << os::ToUtf8(prompts_.Texts().front());
+        EXPECT_TRUE(to_.GetJsEvents().empty());
+    }
+}
+
+TEST_F(ScriptEventPackageTest, AnImportTheDiskCannotHoldSaysWhyAndBringsNothing)
+{
+    const std::string id = kIdText + "/";
+    constexpr size_t kDiskBytes = 64 * 1024;
+    struct Case {
+        const char* what;
+        tavrotest::ZipEntry file;
+        bool readOnly;
+        std::wstring cause;
+    } cases[] = {
+        // Stored as it is: the package itself does not fit.
+        {"a package larger than the disk", {id + "scripts/a.js", std::string(2 * kDiskBytes, 'x'), false, {},
+                                            ZIP_FL_ENC_UTF_8, true}, false, L"磁盘已满，无法导入文件："},
+        {"contents larger than the disk", {id + "scripts/a.js", std::string(4 * kDiskBytes, 'x')}, false,
+         L"磁盘已满，无法导入文件："},
+        {"a read-only disk", {id + "scripts/a.js", "x"}, true, L"磁盘为只读，无法导入文件："},
+    };
+    fs::create_directories(data_->Path() / "$Tmp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path package = Package(kId, {{id + "info.b", InfoBytes(kId)}, c.file});
+        tavrotest::SmallDisk disk(data_->Path() / "$Tmp", kDiskBytes);
+        REQUIRE_MOUNTED(disk);
+        if (c.readOnly)
+            ASSERT_TRUE(disk.MakeReadOnly());
+        const auto outcome = CScriptEventPackage::Import(to_, os::FromUtf8(package.string()));
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.message, c.cause + os::FromUtf8(package.string()));
+        EXPECT_TRUE(outcome.error);
+        EXPECT_TRUE(to_.GetJsEvents().empty());
+        EXPECT_EQ(tavrotest::ReadTree(dir_ / "to"), (Tree{{"HTML", "<dir>"}})) << "site and project untouched";
+        EXPECT_TRUE(fs::is_empty(disk.Path())) << "no stage is left";
     }
 }
 

@@ -2,6 +2,8 @@
 // the designer: an item greyed or enabled as the page and the selection
 // allow, and an enabled item opening its dialog when clicked.
 #include "support/CommandsOnX.h"
+#include "support/ReadOnlyBind.h"
+#include "support/ScreenPicture.h"
 #include "support/TempDir.h"
 
 namespace commands_journey_test {
@@ -105,6 +107,52 @@ TEST_F(CommandsJourney, AnElementsScriptTypedInTheStyleEditorMarksThePage)
     Key("ctrl+s");
     ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !TabMarked(map); })) << MapText();
     EXPECT_NE(tavrotest::ReadFileBytes(project / "BIN" / "index.qel").find("cursor:pointer;"), std::string::npos);
+}
+
+// A save the disk refuses: the message says why and names the page's file,
+// with the error sign, the page keeps its unsaved change and its file what
+// it held.
+TEST_F(CommandsJourney, ASaveOntoAReadOnlyDiskSaysSoAndKeepsThePageFile)
+{
+    Start();
+    const std::filesystem::path project = NewProject();
+    AddPage(false);
+    DrawBox();
+    Key("ctrl+s");
+    ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !TabMarked(map); })) << MapText();
+    const std::filesystem::path page = project / "BIN" / "index.qel";
+    const std::string saved = tavrotest::ReadFileBytes(page);
+    DrawBox();
+    ASSERT_TRUE(WaitForMap(TabMarked)) << MapText();
+    // The recovery copy of the change is written before the folder turns
+    // read-only, so that only the save meets the refusal.
+    std::filesystem::path recovery = page;
+    recovery += ".recovery";
+    ASSERT_TRUE(tavrotest::XDesktop::WaitUntil([&] { return std::filesystem::exists(recovery); }, kStepLimit));
+    tavrotest::ReadOnlyBind readOnly(project / "BIN");
+    REQUIRE_MOUNTED(readOnly);
+
+    Key("ctrl+s");
+    const std::optional<UiNode> told = WaitForText("磁盘为只读，无法保存文件：" + page.string());
+    ASSERT_TRUE(told) << MapText();
+    const std::optional<UiNode> box = WaitForWindow("提示");
+    ASSERT_TRUE(box) << MapText();
+    // The sign in the box's corner, where the notice's hint would be.
+    constexpr int kSignLeft = 10;
+    constexpr int kSignTop = 50;
+    constexpr int kSignSize = 50;
+    const gfx::Bitmap screen = Screenshot("save-refused");
+    gfx::Bitmap sign(kSignSize, kSignSize);
+    for (int y = 0; y < kSignSize; ++y)
+        for (int x = 0; x < kSignSize; ++x)
+            sign.SetPixel(x, y, screen.GetPixel(box->left + kSignLeft + x, box->top + kSignTop + y));
+    EXPECT_TRUE(tavrotest::PictureMatchesGolden("journey", "save-refused-sign", {24, 40}, sign));
+    const std::optional<UiNode> ok = Map().ItemText(*box, "确定");
+    ASSERT_TRUE(ok) << MapText();
+    Click(*ok);
+    ASSERT_TRUE(WaitForGone("提示"));
+    EXPECT_TRUE(TabMarked(Map())) << "the change is still unsaved";
+    EXPECT_EQ(tavrotest::ReadFileBytes(page), saved);
 }
 
 }

@@ -251,7 +251,7 @@ TEST_F(FilePaneTest, WhatCannotBeTakenStaysListedAndTheUserIsTold)
     });
     ASSERT_EQ(told.size(), 4u);
     EXPECT_EQ(told[0], L"确定要删除文件？文件一但删除将无法恢复!");
-    EXPECT_TRUE(StartsWith(told[1], L"无法找到保存的文件：", false)) << os::ToUtf8(told[1]);
+    EXPECT_TRUE(StartsWith(told[1], L"无法保存文件：", false)) << os::ToUtf8(told[1]);
     EXPECT_EQ(told[2], L"确定要移除文件？");
     EXPECT_TRUE(StartsWith(told[3], L"无法移除文件：", false) && EndsWith(told[3], L"a.qel", false))
         << os::ToUtf8(told[3]);

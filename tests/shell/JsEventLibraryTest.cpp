@@ -21,6 +21,7 @@
 #include "store/CProjectModel.h"
 #include "support/MainWindowRun.h"
 #include "support/ScriptedChooser.h"
+#include "support/SmallDisk.h"
 #include "uikit/base/CUITextArea.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/base/ToolkitMessages.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -382,6 +384,49 @@ TEST_F(JsEventLibraryTest, ThePopupExportsAnEventAndImportsItsPackageBack)
         EXPECT_EQ(Project().FindJsEvent(id)->origin, EventOrigin::Imported);
         std::ifstream copied(SiteFolder() / "scripts" / "menu.js");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "menu();");
+    });
+}
+
+// An import the disk cannot hold is told as an error that names the
+// package; the library and the site stay as they were.
+TEST_F(JsEventLibraryTest, AnImportTheDiskCannotHoldIsToldAsAnErrorAndBringsNothing)
+{
+    constexpr size_t kDiskBytes = 64 * 1024;
+    fs::create_directories(data_.Path() / "$Tmp");
+    tavrotest::SmallDisk disk(data_.Path() / "$Tmp", kDiskBytes);
+    REQUIRE_MOUNTED(disk);
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        project_ = std::make_unique<tavrotest::PageProject>(std::vector<std::wstring>{});
+        const std::wstring id = L"0123456789abcdef0123456789abcdef";
+        ScriptEventRecord event = LibraryEvent(id, L"Menu", EventOrigin::Designer);
+        event.scripts = {L"/scripts/menu.js"};
+        Project().SetJsEvent(event);
+        // Bytes no packer makes smaller: the package alone outgrows the disk.
+        std::mt19937 random(7);
+        std::string script(2 * kDiskBytes, '\0');
+        for (char& byte : script)
+            byte = char(random());
+        fs::create_directories(SiteFolder() / "scripts");
+        std::ofstream(SiteFolder() / "scripts" / "menu.js", std::ios::binary) << script;
+        const fs::path package = fs::path(os::ToUtf8(Project().folder)) / "Export" / (os::ToUtf8(id) + ".exjqel");
+        tavrotest::ScriptedChooser chooser;
+        chooser.Choose(os::FromUtf8(package.string()));
+        Probe<CNDialogJsEventList> dialog(nullptr);
+        Run<CNDialogJsEventList>(dialog, [&](CNDialogJsEventList& d) {
+            RightClick(d, 0);
+            Command(d, CNDialogJsEventList::kExport);
+            EXPECT_TRUE(fs::exists(package));
+            Command(d, CNDialogJsEventList::kDelete);
+            fs::remove(SiteFolder() / "scripts" / "menu.js");
+            RightClick(d, -1);
+            Command(d, CNDialogJsEventList::kImport);
+            EXPECT_TRUE(RowNames(d).empty());
+        });
+        EXPECT_EQ(Said().back(), L"磁盘已满，无法导入文件：" + os::FromUtf8(package.string()));
+        EXPECT_EQ(prompts_.Asked().back().type, unsigned(os::kPromptOk | os::kPromptIconError));
+        EXPECT_EQ(Project().FindJsEvent(id), nullptr);
+        EXPECT_FALSE(fs::exists(SiteFolder() / "scripts" / "menu.js"));
+        EXPECT_TRUE(fs::is_empty(disk.Path())) << "no stage is left";
     });
 }
 

@@ -40,6 +40,7 @@
 #include "support/PackageFixtures.h"
 #include "support/ScreenPicture.h"
 #include "support/ScriptedChooser.h"
+#include "support/SmallDisk.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/controls/CUIImageTextButton.h"
 #include "uikit/docking/CUIMenuItemState.h"
@@ -49,6 +50,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -457,6 +459,35 @@ TEST_F(TemplateComponentsTest, SharedSourcesRenamesKindsAndReimportsFollowTheOwn
         EXPECT_EQ(Project().FindPlugin(kFirstId), nullptr);
         EXPECT_NE(Project().FindServerEvent(L"getnews"), nullptr) << "the project's own event stays";
         EXPECT_EQ(Project().dataLists.count(L"PLUGINSe1"), 1u) << "unloading leaves the bindings";
+    });
+}
+
+// An import the disk cannot hold is told as an error that names the
+// package, and the store keeps what it had.
+TEST_F(TemplateComponentsTest, AnImportTheDiskCannotHoldIsToldAsAnErrorAndInstallsNothing)
+{
+    constexpr size_t kDiskBytes = 64 * 1024;
+    fs::create_directories(data_.Path() / "$Tmp");
+    tavrotest::SmallDisk disk(data_.Path() / "$Tmp", kDiskBytes);
+    REQUIRE_MOUNTED(disk);
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        MakeProject(kPhp);
+        tavrotest::ComponentFixture fixture =
+            Component(kFirstId, L"大", tavrotest::PackagedEvent(L"getnews", L"News", 'a'));
+        // Bytes no packer makes smaller: the package alone outgrows the disk.
+        std::mt19937 random(7);
+        std::string photo(2 * kDiskBytes, '\0');
+        for (char& byte : photo)
+            byte = char(random());
+        fixture.files["images/photo.bin"] = photo;
+        const fs::path package = Package(fixture);
+        const auto dataBefore = Snapshot(data_.Path());
+        tavrotest::DialogProbe<P> dialog;
+        Run(dialog, [&](P& d) { Import(d, package); });
+        EXPECT_EQ(Said().back(), L"磁盘已满，无法导入文件：" + os::FromUtf8(package.string()));
+        EXPECT_EQ(prompts_.Asked().back().type, unsigned(os::kPromptOk | os::kPromptIconError));
+        EXPECT_EQ(Snapshot(data_.Path()), dataBefore);
+        EXPECT_TRUE(ThePluginList().empty());
     });
 }
 

@@ -1,5 +1,7 @@
 #include "store/CConfigStore.h"
 
+#include "platform/os/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include "store/CRecord.h"
@@ -190,7 +192,9 @@ TEST_F(ConfigStoreTest, AFileThatCouldNotBeReadIsNeverReplaced)
     tavrotest::ScriptedPrompts prompts;
     EXPECT_FALSE(loaded.Save());
     ASSERT_EQ(prompts.Asked().size(), 1u);
-    EXPECT_NE(prompts.Asked()[0].text.find(L"CONFIG"), std::wstring::npos);
+    EXPECT_EQ(prompts.Texts()[0], L"无法读取文件：" + os::FromUtf8(configFile_.string()) + L"（Input/output error）")
+        << "the file is there: it could not be read";
+    EXPECT_EQ(prompts.Asked()[0].type, unsigned(os::kPromptOk | os::kPromptIconError));
     EXPECT_EQ(tavrotest::ReadFileBytes(configFile_), before);
 }
 

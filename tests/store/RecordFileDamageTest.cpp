@@ -88,8 +88,8 @@ TEST_P(RecordFileDamage, StopsTheFileAndTellsTheUserOnce)
         EXPECT_TRUE(prompts_.Asked().empty());
         return;
     }
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>{path + L"文件夹已经损坏"});
-    EXPECT_EQ(prompts_.Asked()[0].type, unsigned(os::kPromptOk));
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>{L"文件已损坏：" + path});
+    EXPECT_EQ(prompts_.Asked()[0].type, unsigned(os::kPromptOk | os::kPromptIconError));
     EXPECT_EQ(first, damage.keepsFirstField ? 1 : 0) << "fields indexed before the damage stay readable";
 }
 

@@ -74,7 +74,7 @@ TEST_F(RecordFileSave, FailingAnyWriteOrTheRenameKeepsTheOldFile)
         EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "page.qel"), old);
         EXPECT_EQ(Files(), std::vector<std::filesystem::path>{"page.qel"}) << "no temporary file is left behind";
     }
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>(3, L"无法找到保存的文件：" + Path()));
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>(3, L"无法保存文件：" + Path() + L"（Input/output error）"));
 
     recordtest::FailNthFileOp secondWrite(os::FileOp::Write, 2);
     EXPECT_TRUE(SaveText(L"新的")) << "a save writes its file in one piece";
@@ -97,7 +97,8 @@ TEST_F(RecordFileSave, AFolderThatCannotBeWrittenFailsTheSave)
     CRecordFile file(os::FromUtf8((dir_ / "missing" / "page.qel").string()), false);
     CRecord(file).SetInt(L"a1", 1).Commit();
     EXPECT_FALSE(file.Save());
-    EXPECT_EQ(prompts_.Asked().size(), 1u);
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>{L"无法找到保存的文件：" + file.GetPath()})
+        << "the folder really is missing";
 }
 
 TEST_F(RecordFileSave, ALargeFileGoesToItsTemporaryFileAsItIsMadeAndReplacesTheOldOneOnlyOnSave)
@@ -144,7 +145,7 @@ TEST_F(RecordFileSave, AFailedWriteWhileALargeFileIsMadeFailsItsSaveAndKeepsTheO
     EXPECT_FALSE(file.Save());
     EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "page.qel"), old);
     EXPECT_EQ(Files(), std::vector<std::filesystem::path>{"page.qel"});
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>{L"无法找到保存的文件：" + Path()});
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>{L"无法保存文件：" + Path() + L"（Input/output error）"});
 
     EXPECT_TRUE(file.Save()) << "saved again, the file is written whole";
     EXPECT_EQ(std::filesystem::file_size(dir_ / "page.qel"), 4 + 48 * (4 + 2 + 4 + 1 + kLargeText.size()));

@@ -27,6 +27,12 @@ CurlSession::~CurlSession()
     curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
 
+void CurlSession::SetSourceAddress(const std::string& address)
+{
+    // "host!" makes curl take the text as an address, never an interface.
+    curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_INTERFACE, ("host!" + address).c_str());
+}
+
 std::pair<long, std::string> CurlSession::Get(const std::string& url)
 {
     return Perform(url, nullptr);

@@ -28,6 +28,9 @@ public:
         std::string bytes;
     };
     std::pair<long, std::string> PostFile(const std::string& url, const Fields& fields, const File& file);
+    // Later requests leave from this local address, so that a server on
+    // 127.0.0.1 sees another client ("127.0.0.2").
+    void SetSourceAddress(const std::string& address);
     // The text url-encoded, for a query string.
     static std::string Escape(const std::string& text);
     // Of the last answer: its Content-Type, and where a redirect sends to.

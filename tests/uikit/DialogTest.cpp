@@ -177,15 +177,24 @@ TEST_F(DialogTest, MessageBoxLayout)
 
 TEST_F(DialogTest, AlertOverBackdropPicture)
 {
-    CUIAlert alert(L"项目已保存。", CUIDialogShadow::kOkOnly);
-    harness_.WhenIdle(
-        [&] {
-            EXPECT_TRUE(tavrotest::ScreenMatchesGolden("uikit", "alert-over-backdrop", {24, 40},
-                                                       RECT{680, 345, 920, 555}));
-            harness_.PressKey(VK_RETURN);
-        },
-        [&] { return Running(alert); });
-    EXPECT_EQ(alert.RunModal(true), IDOK);
+    // A notice shows the hint, an error the error sign.
+    const struct {
+        const char* golden;
+        const wchar_t* text;
+        unsigned icon;
+    } cases[] = {{"alert-over-backdrop", L"项目已保存。", 0}, {"alert-error-over-backdrop", L"磁盘已满。", kPromptIconError}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        CUIAlert alert(c.text, CUIDialogShadow::kOkOnly, c.icon);
+        harness_.WhenIdle(
+            [&] {
+                EXPECT_TRUE(
+                    tavrotest::ScreenMatchesGolden("uikit", c.golden, {24, 40}, RECT{680, 345, 920, 555}));
+                harness_.PressKey(VK_RETURN);
+            },
+            [&] { return Running(alert); });
+        EXPECT_EQ(alert.RunModal(true), IDOK);
+    }
 }
 
 // Tab walks the bar's 确定 and 取消 in turn (round again, and back with

@@ -59,6 +59,7 @@ TEST(ImageResources, EveryImageHasItsSize)
         {"png", 143, 50, 50},    {"png", 144, 1100, 20},  {"png", 152, 0, 30},    {"png", 168, 1100, 400},
         {"png", 169, 0, 0},      {"png", 179, 360, 40},   {"png", 181, 0, 0},     {"cursor", 137, 32, 32},
         {"cursor", 157, 32, 32}, {"cursor", 158, 32, 32}, {"cursor", 159, 32, 32}, {"icon", 128, 256, 256},
+        {"png", 146, 50, 50},
     };
     for (const Image& image : images) {
         os::SurfacePtr surface = LoadImageResource(image.folder, image.id);

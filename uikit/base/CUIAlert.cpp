@@ -20,7 +20,8 @@ constexpr int kContentMargin = 40;
 
 }
 
-CUIAlert::CUIAlert(const std::wstring& text, int buttonMode) : text_(text)
+CUIAlert::CUIAlert(const std::wstring& text, int buttonMode, unsigned icon)
+    : text_(text), pictureId_(icon == os::kPromptIconError ? kErrorPictureId : kHintPictureId)
 {
     title_ = L"提示";
     buttonMode_ = buttonMode;
@@ -29,7 +30,7 @@ CUIAlert::CUIAlert(const std::wstring& text, int buttonMode) : text_(text)
 bool CUIAlert::OnInitDialog()
 {
     CUIResourceManager& resources = UIToolkit().GetResourceManager();
-    hint_ = resources.GetPng(kHintPictureId);
+    hint_ = resources.GetPng(pictureId_);
     if (!hint_)
         throw std::runtime_error(os::ToUtf8(L"无法加HINT图片！"));
     lines_.clear();
@@ -81,7 +82,8 @@ void CUIAlert::Draw(gfx::Graphics* g)
 os::PromptAnswer CUIAlert::AnswerPrompt(const os::Prompt& prompt)
 {
     const unsigned buttons = prompt.type & 0xF;
-    CUIAlert alert(prompt.text, buttons == os::kPromptOk ? kOkOnly : kBothButtons);
+    const unsigned icon = prompt.type & 0xF0;
+    CUIAlert alert(prompt.text, buttons == os::kPromptOk ? kOkOnly : kBothButtons, icon);
     const bool confirmed = alert.RunModal(true) == os::IDOK;
     switch (buttons) {
     case os::kPromptYesNo: return confirmed ? os::PromptAnswer::Yes : os::PromptAnswer::No;

@@ -1,7 +1,7 @@
 #pragma once
-// The program's message box: title "提示", the hint picture and the message
-// in lines, with OK and Cancel or OK alone. It also answers the toolkit-style
-// prompts of os::AskUser once installed.
+// The program's message box: title "提示", the hint picture (the error sign
+// for an error) and the message in lines, with OK and Cancel or OK alone.
+// It also answers the toolkit-style prompts of os::AskUser once installed.
 #include "uikit/base/CUIDialogShadow.h"
 
 #include "platform/os/UserPrompt.h"
@@ -9,9 +9,11 @@
 class CUIAlert : public CUIDialogShadow {
 public:
     static constexpr os::UINT kHintPictureId = 143;
+    static constexpr os::UINT kErrorPictureId = 146;
     static constexpr int kMinTextWidth = 120;
 
-    CUIAlert(const std::wstring& text, int buttonMode);
+    // icon: os::kPromptIconError for an error, anything else for a notice.
+    CUIAlert(const std::wstring& text, int buttonMode, unsigned icon = 0);
 
     bool OnInitDialog() override;
     int TextTop() const { return textTop_; }
@@ -29,6 +31,7 @@ protected:
 
 private:
     std::wstring text_;
+    os::UINT pictureId_;
     const gfx::Bitmap* hint_ = nullptr;
     std::vector<std::wstring> lines_;
     int textWidth_ = kMinTextWidth;

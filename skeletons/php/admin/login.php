@@ -4,9 +4,11 @@
 define('ROOT', '../');
 require_once ROOT . 'AppCode/QVServers/Administrators.php';
 require_once ROOT . 'AppCode/QVServers/Config.php';
+require_once ROOT . 'AppCode/QVServers/LoginThrottle.php';
 
 use QVServers\Administrators;
 use QVServers\DatabaseError;
+use QVServers\LoginThrottle;
 use QVServers\Security;
 use QVServers\Utils;
 
@@ -37,14 +39,26 @@ try {
                 exit;
             }
         } else {
-            $name = $store->Verify(Utils::PostValue('name', ''), (string)Utils::PostValue('password', '', FALSE));
-            if ($name !== NULL) {
-                Security::SignIn($name);
-                header('Location: default.php', TRUE, 303);
-                exit;
+            $given = (string)Utils::PostValue('name', '');
+            $address = LoginThrottle::ClientAddress();
+            $throttle = new LoginThrottle();
+            // While refused the password is not even looked at, so a right
+            // guess then is worth nothing.
+            if ($throttle->IsRefused($given, $address)) {
+                http_response_code(429);
+                $message = LoginThrottle::Refused;
+            } else {
+                $name = $store->Verify($given, (string)Utils::PostValue('password', '', FALSE));
+                if ($name !== NULL) {
+                    $throttle->Clear($given);
+                    Security::SignIn($name);
+                    header('Location: default.php', TRUE, 303);
+                    exit;
+                }
+                $throttle->RecordFailure($given, $address);
+                http_response_code(401);
+                $message = '用户名或密码错误';
             }
-            http_response_code(401);
-            $message = '用户名或密码错误';
         }
     }
     $firstRun = $store->Count() == 0;
