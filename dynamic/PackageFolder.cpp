@@ -113,8 +113,13 @@ void CopyListedFiles(const std::wstring& source, const std::vector<std::wstring>
             continue;
         std::error_code error;
         std::optional<std::string> before;
-        if (fs::exists(toPath, error))
-            before = FileBytes(toPath);
+        if (fs::exists(toPath, error)) {
+            // What cannot be kept to put back is not replaced.
+            if (!os::ReadWholeFile(toPath, before.emplace())) {
+                copy.failedTarget = to;
+                return;
+            }
+        }
         if (!os::CopyFileOver(from, toPath)) {
             copy.failedTarget = to;
             return;

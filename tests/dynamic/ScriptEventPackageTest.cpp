@@ -318,6 +318,23 @@ TEST_F(ScriptEventPackageTest, ListedFilesOfOtherContentAreReplacedOnlyAfterAYes
     }
 }
 
+// A listed file that cannot be copied (a folder stands at its place) stops
+// the import, and what was copied before it goes again.
+TEST_F(ScriptEventPackageTest, AFailedCopyTakesBackTheFilesCopiedBeforeIt)
+{
+    ASSERT_TRUE(CScriptEventPackage::Export(from_, MenuEvent()).done);
+    const std::wstring package = os::FromUtf8((ExportFolder() / (kIdText + ".exjqel")).string());
+    const fs::path site = dir_ / "to" / "HTML";
+    fs::create_directories(site / "scripts" / "a.js");
+    const Tree before = tavrotest::ReadTree(site);
+    tavrotest::ScriptedPrompts prompts(os::PromptAnswer::Yes);
+    const auto outcome = CScriptEventPackage::Import(to_, package);
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message.rfind(L"无法复制文件到：", 0), 0u) << os::ToUtf8(outcome.message);
+    EXPECT_TRUE(to_.GetJsEvents().empty());
+    EXPECT_EQ(tavrotest::ReadTree(site), before) << "the style sheet copied first and its folder are gone";
+}
+
 // The project's folder on a file system of its own that is made read-only
 // while its site folder, a second file system below it, stays writable: the
 // project file really cannot be saved, and the site files can be copied.
