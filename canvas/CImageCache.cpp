@@ -1,6 +1,7 @@
 #include "canvas/CImageCache.h"
 
 #include "canvas/CCanvasServices.h"
+#include "canvas/PagePictureRead.h"
 #include "canvas/draw/BaseDraw.h"
 #include "canvas/draw/CD2DImageHolder.h"
 #include "canvas/images/BackgroundImageComposer.h"
@@ -134,7 +135,7 @@ CImageCache::ImageHolderPtr CImageCache::LoadElementImage(CElemeBaseAttrModel* e
         return nullptr;
     const int width = element->GetWidth();
     const int height = element->GetHeight();
-    gfx::Bitmap picture = gfx::ImageFile::Load(os::ResolveWinPath(path), gfx::ImageFile::kPagePictureMaxPixels);
+    gfx::Bitmap picture = ReadPagePicture(os::ResolveWinPath(path));
     if (!picture.IsValid())
         return nullptr;
     std::unique_ptr<CD2DImageHolder> holder = ScaleToHolder(picture, width, height);
@@ -164,7 +165,7 @@ CImageCache::ImageHolderPtr CImageCache::GetDefaultPicture()
     if (path.empty() || !PathExists(path))
         return nullptr;
     auto picture = std::make_unique<gfx::Bitmap>(
-        gfx::ImageFile::Load(os::ResolveWinPath(path), gfx::ImageFile::kPagePictureMaxPixels));
+        ReadPagePicture(os::ResolveWinPath(path)));
     if (!picture->IsValid())
         return nullptr;
     ImageHolderPtr holder = draw_->ImageFromGdiplus(std::move(picture), false);
@@ -198,7 +199,7 @@ void CImageCache::GetBackgroundImage(CStyleTable* style, int width, int height)
         if (file.empty() || !PathExists(file))
             return;
         auto loaded = std::make_unique<gfx::Bitmap>(
-            gfx::ImageFile::Load(os::ResolveWinPath(file), gfx::ImageFile::kPagePictureMaxPixels));
+            ReadPagePicture(os::ResolveWinPath(file)));
         if (!loaded->IsValid())
             return;
         picture = loaded.get();

@@ -9,6 +9,7 @@
 #include "canvas/CPageDraw.h"
 #include "canvas/CPageView.h"
 #include "canvas/ElementDataImages.h"
+#include "canvas/PagePictureRead.h"
 #include "generate/CodeTextUtils.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElementResizer.h"
@@ -21,7 +22,6 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "platform/gfx/ImageFile.h"
 #include "platform/os/WinPath.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CssColorNames.h"
@@ -190,7 +190,7 @@ void ApplyImagePath(CElemeBaseAttrModel& element, const std::wstring& path, CPag
     const std::wstring full = ResolveHtmlPath(path, normalised);
     if (full.empty() || !PathExists(full))
         return;
-    const gfx::Bitmap picture = gfx::ImageFile::Load(os::ResolveWinPath(full), gfx::ImageFile::kPagePictureMaxPixels);
+    const gfx::Bitmap picture = ReadPagePicture(os::ResolveWinPath(full));
     if (!picture.IsValid())
         return;
     const std::wstring stored = ToForwardSlashes(normalised);

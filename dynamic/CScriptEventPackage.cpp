@@ -17,6 +17,8 @@
 #include "store/CStoreServices.h"
 #include "store/FileFailure.h"
 
+#include <map>
+
 namespace {
 
 const wchar_t kExported[] = L"导出JavaScript事件成功！";
@@ -25,6 +27,7 @@ const wchar_t kImported[] = L"导入JavaScript事件成功！";
 const wchar_t kNotPackage[] = L"无效JavaScript组件！";
 const wchar_t kDamaged[] = L"文件已经损坏！";
 const wchar_t kCopyFailed[] = L"无法复制文件到：";
+const wchar_t kNotSaved[] = L"无法保存项目文件，JavaScript事件没有导入！";
 const wchar_t kInfoFile[] = L"info.b";
 const wchar_t kTimeKey[] = L"time";
 const wchar_t kPackageExtension[] = L".exjqel";
@@ -132,11 +135,20 @@ CScriptEventPackage::Outcome CScriptEventPackage::Import(CProjectModel& project,
     ListedFileCopy copy;
     copy.carriedKindsOnly = true;
     CopyListedFiles(stage.Folder(), ListedFiles(event), SiteFolder(project), copy);
-    if (!copy.failedTarget.empty())
+    if (!copy.failedTarget.empty()) {
+        PutBackListedFiles(copy);
         return {false, kCopyFailed + copy.failedTarget};
+    }
     event.origin = EventOrigin::Imported;
     event.images.clear();
+    // An import the project file does not keep did not happen: the library
+    // and the site go back to what the file still describes.
+    const std::map<std::wstring, ScriptEventRecord> eventsBefore = project.GetJsEvents();
     project.SetJsEvent(event);
-    project.Save();
+    if (!project.Save()) {
+        project.GetJsEvents() = eventsBefore;
+        PutBackListedFiles(copy);
+        return {false, kNotSaved};
+    }
     return {true, kImported};
 }

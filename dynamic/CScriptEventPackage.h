@@ -29,7 +29,8 @@ public:
     // imported, group 2, its export time, no images) and saves the project.
     // When listed files would replace site files of other content, the user
     // is asked first, the files listed; on no nothing changes and the
-    // message is empty.
+    // message is empty. A failed copy or a project file that cannot be
+    // saved leaves the site and the library as they were and says so.
     static Outcome Import(CProjectModel& project, const std::wstring& packagePath);
 
     // The event's stylesheets, scripts and images from the site into the

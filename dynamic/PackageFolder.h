@@ -4,6 +4,8 @@
 // site and a package's folder without ever leaving either, packing a work
 // folder into a package.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,18 @@ class CProjectModel;
 std::wstring MakeExportWorkFolder(const CProjectModel& project, const std::wstring& id);
 
 struct ListedFileCopy {
+    // A file the copy wrote, with what it held before (none: the copy made it).
+    struct Written {
+        std::filesystem::path file;
+        std::optional<std::string> before;
+    };
     // Only the kinds a package may carry into a site (IsCarriedSiteFile).
     bool carriedKindsOnly = false;
     // The destination of the first copy that failed; empty when none did.
     std::wstring failedTarget;
+    // What the copy changed, in order, for PutBackListedFiles.
+    std::vector<Written> written;
+    std::vector<std::filesystem::path> madeFolders;
 };
 // Copies each listed file (site-relative, "/" or "\") from below source to
 // the same path below target, once each ignoring letter case, making the
@@ -27,6 +37,10 @@ struct ListedFileCopy {
 // first failed copy stops the rest.
 void CopyListedFiles(const std::wstring& source, const std::vector<std::wstring>& paths, const std::wstring& target,
                      ListedFileCopy& copy);
+
+// Undoes a copy: the files it replaced hold their old bytes again, and the
+// files and folders it made are gone.
+void PutBackListedFiles(const ListedFileCopy& copy);
 
 // The listed files (normalised as CopyListedFiles takes them) that the copy
 // would write over a file of other content already below target.

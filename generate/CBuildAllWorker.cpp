@@ -12,6 +12,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/UserActionGuard.h"
 #include "platform/os/WinPath.h"
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
@@ -23,6 +24,7 @@ const wchar_t kElementLeftOutText[] = L" 中无法生成的元素：";
 const wchar_t kSharedSheetText[] = L" 与已生成的页面共用样式表：";
 const wchar_t kFolderNotFlushedText[] = L"未能写入磁盘的文件夹：";
 const wchar_t kFileNotWrittenText[] = L"未能写入的文件：";
+const wchar_t kBuildStoppedText[] = L"生成在完成前中止";
 
 }
 
@@ -32,7 +34,24 @@ void CBuildAllWorker::Run()
     services.SetBuildRunning(true);
     services.BeginWriteBatch();
     failed_.clear();
-    CProjectModel* project = services.GetCurrentProject();
+    // What stops the run before its end is listed with the failed pages;
+    // the outputs written so far and the running flag end as after any run.
+    const std::wstring stopped = os::FailureOf(kBuildStoppedText, [this] { WriteSite(); });
+    if (!stopped.empty())
+        failed_.push_back(stopped);
+    // Only now does any output take its new content: all of them at once,
+    // each on the disk before its rename.
+    const os::PendingFileBatch::Failures unwritten = services.EndWriteBatch();
+    for (const std::filesystem::path& file : unwritten.files)
+        failed_.push_back(kFileNotWrittenText + os::FromUtf8(file.string()));
+    for (const std::filesystem::path& folder : unwritten.folders)
+        failed_.push_back(kFolderNotFlushedText + os::FromUtf8(folder.string()));
+    services.SetBuildRunning(false);
+}
+
+void CBuildAllWorker::WriteSite()
+{
+    CProjectModel* project = SiteServices().GetCurrentProject();
     std::set<std::wstring> pages;
     std::set<std::wstring> masters;
     int templates = 0;
@@ -75,14 +94,6 @@ void CBuildAllWorker::Run()
             }
         }
     }
-    // Only now does any output take its new content: all of them at once,
-    // each on the disk before its rename.
-    const os::PendingFileBatch::Failures unwritten = services.EndWriteBatch();
-    for (const std::filesystem::path& file : unwritten.files)
-        failed_.push_back(kFileNotWrittenText + os::FromUtf8(file.string()));
-    for (const std::filesystem::path& folder : unwritten.folders)
-        failed_.push_back(kFolderNotFlushedText + os::FromUtf8(folder.string()));
-    services.SetBuildRunning(false);
 }
 
 void CBuildAllWorker::GenerateTemplatePages()

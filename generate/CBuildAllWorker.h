@@ -46,6 +46,8 @@ public:
                               std::set<std::wstring>& masters);
 
 private:
+    // Every page of the project, each stopping only itself when it fails.
+    void WriteSite();
     void GenerateTemplatePages();
     // False when the page could not be loaded or written.
     bool GeneratePageFromFile(const std::wstring& path);

@@ -14,9 +14,10 @@
 #include "model/NotifyIds.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserActionGuard.h"
+#include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
-#include "platform/os/WinPath.h"
 #include "store/CPageLoader.h"
 #include "uikit/base/ToolkitMessages.h"
 
@@ -181,28 +182,17 @@ bool CMainView::ActivateIfOpen(const CPageData& page, bool skipActiveTest)
 
 void CMainView::AttachDocument(std::unique_ptr<CWorkView> canvas, std::unique_ptr<CPageData> page, bool silent)
 {
-    auto owned = std::make_unique<CPageView>();
-    CPageView* view = owned.get();
-    view->SetHostWindow(m_hWnd);
-    view->SetDraw(canvas->GetDraw());
-    canvas->BindPageView(std::move(owned));
-    canvas->CreateRenderTarget();
-    CPageData* data = &view->GetPageData();
-    data->filePath = page->filePath;
-    data->pageType = PageKindOfPath(page->filePath);
-    CPageLoader loader(view);
-    const bool recovered = OfferRecoveryCopy(page->filePath, loader);
-    loader.LoadPage(&data);
-    canvas->AttachPage();
-    canvas->UpdateExtents(true);
-    const CIntRect pageRect = canvas->GetPageRect();
-    const os::SIZE extent = canvas->GetExtent();
-    hRuler_.SetHorizontalRange(pageRect.left, extent.cx);
-    vRuler_.SetVerticalRange(pageRect.top, extent.cy);
-    if (active_)
-        active_->Show(false);
-    canvas->Show(true);
-    canvas->ReloadPage(0);
+    bool recovered = false;
+    const std::wstring failure = L"无法打开页面“" + FileNameOf(page->filePath) + L"”";
+    if (!os::RunUserAction(failure, [&] { recovered = LoadIntoCanvas(*canvas, page->filePath); })) {
+        // Nothing of the page stays, and the page shown before shows again.
+        DestroyCanvas(std::move(canvas));
+        if (active_)
+            active_->Show(true);
+        RefreshRulers();
+        return;
+    }
+    CPageView* view = canvas->GetPageView();
     std::wstring title = view->GetPageData().name;
     if (title.empty())
         title = page->name.empty() ? FileNameOf(page->filePath) : page->name;
@@ -219,6 +209,33 @@ void CMainView::AttachDocument(std::unique_ptr<CWorkView> canvas, std::unique_pt
     tabs_.Redraw();
     RefreshRulers();
     TheApp().Notify(kNotifyViewActivated, view);
+}
+
+bool CMainView::LoadIntoCanvas(CWorkView& canvas, const std::wstring& pageFile)
+{
+    auto owned = std::make_unique<CPageView>();
+    CPageView* view = owned.get();
+    view->SetHostWindow(m_hWnd);
+    view->SetDraw(canvas.GetDraw());
+    canvas.BindPageView(std::move(owned));
+    canvas.CreateRenderTarget();
+    CPageData* data = &view->GetPageData();
+    data->filePath = pageFile;
+    data->pageType = PageKindOfPath(pageFile);
+    CPageLoader loader(view);
+    const bool recovered = OfferRecoveryCopy(pageFile, loader);
+    loader.LoadPage(&data);
+    canvas.AttachPage();
+    canvas.UpdateExtents(true);
+    const CIntRect pageRect = canvas.GetPageRect();
+    const os::SIZE extent = canvas.GetExtent();
+    hRuler_.SetHorizontalRange(pageRect.left, extent.cx);
+    vRuler_.SetVerticalRange(pageRect.top, extent.cy);
+    if (active_)
+        active_->Show(false);
+    canvas.Show(true);
+    canvas.ReloadPage(0);
+    return recovered;
 }
 
 bool CMainView::OfferRecoveryCopy(const std::wstring& pageFile, CPageLoader& loader)

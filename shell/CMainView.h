@@ -106,7 +106,12 @@ protected:
 private:
     std::unique_ptr<CWorkView> CreateCanvas(const os::RECT& rect);
     os::RECT CanvasRect() const;
+    // Opens the page in the canvas and shows it in a tab of its own. A page
+    // that fails to load is told and leaves nothing behind.
     void AttachDocument(std::unique_ptr<CWorkView> canvas, std::unique_ptr<CPageData> page, bool silent);
+    // The page file read into the canvas and shown; true when the user took
+    // its recovery copy.
+    bool LoadIntoCanvas(CWorkView& canvas, const std::wstring& pageFile);
     // A recovery copy beside the page file is offered: true when the user
     // takes it (the loader then reads it); a refused copy is deleted.
     bool OfferRecoveryCopy(const std::wstring& pageFile, CPageLoader& loader);

@@ -6,6 +6,7 @@
 #include "platform/os/WindowApi.h"
 #include "shell/CProjectOpenRequest.h"
 #include "shell/CTAVROSoftApp.h"
+#include "store/CProjectModel.h"
 
 namespace {
 
@@ -77,12 +78,21 @@ bool CNDialogLoading::StartWorker()
     }
     auto* record = new WorkerRecord{openRequest_, newProject_, connection_, m_hWnd, {}};
     try {
-        thread_ = std::thread(worker, record);
+        thread_ = std::thread(&RunWorker, worker, FailureText(), record);
     } catch (const std::system_error&) {
         delete record;
         return false;
     }
     return true;
+}
+
+std::wstring CNDialogLoading::FailureText() const
+{
+    switch (mode_) {
+    case kOpen: return L"无法打开项目“" + openRequest_->fileName + L"”";
+    case kCreate: return L"无法创建项目“" + newProject_->name + L"”";
+    default: return L"无法升级项目的数据库";
+    }
 }
 
 void CNDialogLoading::Draw(gfx::Graphics* g)

@@ -79,6 +79,9 @@ public:
     static void OpenProjectThread(WorkerRecord* record);
     static void CreateProjectThread(WorkerRecord* record);
     static void UpgradeDatabaseThread(WorkerRecord* record);
+    // Runs a worker on its thread. Whatever it throws ends the loading as a
+    // failure that says so ("<failure>：<reason>"), never the program.
+    static void RunWorker(void (*worker)(WorkerRecord*), const std::wstring& failure, WorkerRecord* record);
 
 protected:
     bool OnInitDialog() override;
@@ -96,6 +99,9 @@ private:
     void Finish(int result);
 
     std::wstring text_ = L"加载中请稍后.";
+    // What the user is told when the worker of the mode fails.
+    std::wstring FailureText() const;
+
     int mode_ = -1;
     const CProjectOpenRequest* openRequest_ = nullptr;
     CProjectModel* newProject_ = nullptr;

@@ -21,6 +21,7 @@
 #include "platform/os/ClockWait.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/StaleTempFiles.h"
+#include "platform/os/UserActionGuard.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
 #include "shell/CIISExpressHost.h"
@@ -183,6 +184,20 @@ void CNDialogLoading::CopyShippedFile(const std::wstring& source, const std::wst
     if (PathExists(destination))
         return;
     os::CopyFileOver(os::ResolveWinPath(shipped), os::ResolveWinPath(destination));
+}
+
+void CNDialogLoading::RunWorker(void (*worker)(WorkerRecord*), const std::wstring& failure, WorkerRecord* record)
+{
+    CTAVROSoftApp& app = TheApp();
+    const CProjectModel* before = app.GetCurrentProject();
+    // A worker that throws has not posted its result: the failure is it.
+    const std::wstring sentence = os::FailureOf(failure, [&] { worker(record); });
+    if (sentence.empty())
+        return;
+    // A project opened as far as being current is not left half open.
+    if (record->openRequest && app.GetCurrentProject() != before)
+        app.SetCurrentProject(nullptr);
+    Fail(record, sentence);
 }
 
 void CNDialogLoading::OpenProjectThread(WorkerRecord* record)

@@ -280,8 +280,13 @@ void CNDialogNewProject::OnOK()
     TheApp().Notify(kNotifyCloseAllDocuments, nullptr);
     CNDialogLoading loading;
     loading.SetCreateProject(project.get());
-    if (loading.RunModal(true) != os::IDOK)
+    // A creation that failed after the project became current leaves it
+    // with the application.
+    if (loading.RunModal(true) != os::IDOK) {
+        if (TheApp().GetCurrentProject() == project.get())
+            project.release();
         return;
+    }
     // The application owns the project now.
     project.release();
     CUIDialogShadow::OnOK();

@@ -1,9 +1,11 @@
 #include "shell/CTAVROSoftApp.h"
 
+#include "canvas/PageUndoMark.h"
 #include "model/Helpers.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/UserActionGuard.h"
 #include "platform/os/UserPrompt.h"
 #include "platform/os/WinPath.h"
 #include "shell/CMenuTools.h"
@@ -42,6 +44,8 @@ CTAVROSoftApp::CTAVROSoftApp()
       dataDialogs_(std::make_unique<CDataDialogLink>(*this)),
       databaseWaits_(std::make_unique<CDatabaseWaitLink>())
 {
+    // A user's action that fails takes its half-done steps off the page.
+    os::SetRollbackMark(&MarkActivePage);
 }
 
 CTAVROSoftApp::~CTAVROSoftApp() = default;

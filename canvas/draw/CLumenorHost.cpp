@@ -1,5 +1,6 @@
 #include "canvas/draw/CLumenorHost.h"
 
+#include "canvas/PagePictureRead.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/FontAliases.h"
 #include "platform/gfx/ImageFile.h"
@@ -61,7 +62,7 @@ bool Hand(gfx::Bitmap decoded, LumenorPixels* out)
 
 bool DecodeFile(const char* path, LumenorPixels* out)
 {
-    return path && out && Hand(gfx::ImageFile::Load(std::filesystem::path(path), gfx::ImageFile::kPagePictureMaxPixels), out);
+    return path && out && Hand(ReadPagePicture(std::filesystem::path(path)), out);
 }
 
 bool DecodeMemory(const std::uint8_t* data, std::size_t size, LumenorPixels* out)

@@ -1,10 +1,10 @@
 #include "canvas/draw/GDIDraw.h"
 
+#include "canvas/PagePictureRead.h"
 #include "canvas/draw/CGDIBorderRadiusDraw.h"
 #include "model/CFontStyle.h"
 #include "model/CTransformStyle.h"
 #include "platform/gfx/CTextMeasureCache.h"
-#include "platform/gfx/ImageFile.h"
 #include "platform/gfx/MemoryDC.h"
 #include "platform/gfx/SolidBrush.h"
 #include "platform/os/CodePage.h"
@@ -127,7 +127,7 @@ std::unique_ptr<CD2DImageHolder> GDIDraw::LoadImageFile(const std::wstring& path
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return holder;
-    gfx::Bitmap image = gfx::ImageFile::Load(file, gfx::ImageFile::kPagePictureMaxPixels);
+    gfx::Bitmap image = ReadPagePicture(file);
     if (image.IsValid()) {
         holder->width = image.Width();
         holder->height = image.Height();

@@ -1,5 +1,6 @@
 #include "platform/os/MessageQueue.h"
 
+#include "platform/os/UserActionGuard.h"
 #include "platform/os/WinConstants.h"
 
 #include <algorithm>
@@ -160,11 +161,13 @@ bool MessageQueue::RunCrossThreadWork(const Deliver& deliver)
                 return ran;
             }
         }
+        // The worker waits for its answer whatever the call throws.
         if (task) {
-            task();
+            RunUserAction(kActionFailedText, task);
             continue;
         }
-        LRESULT result = send->call ? send->call() : deliver(send->msg);
+        LRESULT result = 0;
+        RunUserAction(kActionFailedText, [&] { result = send->call ? send->call() : deliver(send->msg); });
         {
             std::lock_guard<std::mutex> guard(lock_);
             send->result = result;

@@ -5,8 +5,10 @@
 #include "platform/os/Cursor.h"
 #include "platform/os/Resources.h"
 #include "platform/os/WinConstants.h"
+#include "platform/os/XDisplayProbe.h"
 
 #include <SDL2/SDL.h>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,9 @@ constexpr int kMaxUploadRects = 16;
 // When the display does not say how often it refreshes.
 constexpr int kUsualRefreshHz = 60;
 constexpr int kMsPerSecond = 1000;
+// How long an X server may take to answer a new client before its display
+// counts as not there: a live one answers at once, even on a busy machine.
+constexpr std::chrono::milliseconds kDisplayAnswerLimit{3000};
 
 int VirtualKey(SDL_Keycode key)
 {
@@ -80,11 +85,12 @@ bool Named(const char* variable)
 
 // The desktop drivers for the displays the session names, in SDL's own
 // order; a display not named is not tried (Wayland's client library would
-// go looking for a default one and complain).
+// go looking for a default one and complain), nor an X display whose server
+// does not answer (Xlib would wait for it for ever).
 std::string NamedDesktopDrivers()
 {
     std::string drivers;
-    if (Named("DISPLAY"))
+    if (Named("DISPLAY") && !IsXDisplaySilent(std::getenv("DISPLAY"), kDisplayAnswerLimit))
         drivers = "x11";
     if (Named("WAYLAND_DISPLAY"))
         drivers += drivers.empty() ? "wayland" : ",wayland";

@@ -1,6 +1,6 @@
 #include "platform/os/TestHarness.h"
 
-#include <stdexcept>
+#include "platform/os/LoopStuck.h"
 
 namespace os {
 namespace {
@@ -65,7 +65,7 @@ TestHarness::TestHarness(SIZE screen)
         return true;
     };
     ws.testHooks_.stuckTimeoutMs = kStuckLoopMs;
-    ws.testHooks_.onStuck = [] { throw std::runtime_error("a message loop waited with nothing left to do"); };
+    ws.testHooks_.onStuck = [] { throw LoopStuck("a message loop waited with nothing left to do"); };
 }
 
 TestHarness::~TestHarness()

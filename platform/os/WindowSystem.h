@@ -41,6 +41,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace os {
@@ -328,6 +329,8 @@ private:
     SIZE screenSize_;
     RECT taskBar_;
     TestHooks testHooks_;
+    // Windows whose painting failed and was told once.
+    std::unordered_set<HWND> paintFailed_;
     // Set when TAVRO_UI_MAP names a file.
     std::unique_ptr<UiMapWriter> uiMap_;
     std::deque<std::function<void()>> idleTasks_;

@@ -1,10 +1,13 @@
 #include "platform/os/WindowSystem.h"
 
 #include "platform/os/CWnd.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/UserActionGuard.h"
 #include "platform/os/WinConstants.h"
 #include "platform/os/WindowApi.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace os {
 
@@ -15,12 +18,20 @@ LRESULT WindowSystem::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     Window* w = Find(hwnd);
     if (!w)
         return 0;
-    ++w->dispatchDepth;
+    // The depth falls again whatever the procedure throws, so that the
+    // window can still be freed.
+    struct Dispatching {
+        WindowSystem& system;
+        Window* window;
+        Dispatching(WindowSystem& s, Window* w) : system(s), window(w) { ++window->dispatchDepth; }
+        ~Dispatching()
+        {
+            --window->dispatchDepth;
+            system.FreeIfUnused(window);
+        }
+    } dispatching(*this, w);
     WNDPROC proc = w->proc;
-    LRESULT result = proc ? proc(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
-    --w->dispatchDepth;
-    FreeIfUnused(w);
-    return result;
+    return proc ? proc(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 // The worker waits until the UI thread, in whatever loop it runs, has
@@ -64,7 +75,7 @@ bool WindowSystem::RunIdleTask()
         return false;
     std::function<void()> task = std::move(idleTasks_.front());
     idleTasks_.pop_front();
-    task();
+    RunUserAction(kActionFailedText, task);
     return true;
 }
 
@@ -262,12 +273,30 @@ bool WindowSystem::DialogKeys(const MSG& msg)
     return true;
 }
 
+// Every input and every posted command reaches the program here, in
+// whatever loop: the one place where what the user set going is guarded.
 void WindowSystem::Process(MSG& msg)
 {
-    if (msg.hwnd && (PreTranslateWalk(msg) || DialogKeys(msg)))
+    const std::wstring failure = FailureOf(kActionFailedText, [&] {
+        if (msg.hwnd && (PreTranslateWalk(msg) || DialogKeys(msg)))
+            return;
+        Translate(msg);
+        Dispatch(msg);
+    });
+    if (failure.empty())
         return;
-    Translate(msg);
-    Dispatch(msg);
+    if (msg.message != WM_PAINT) {
+        TellFailure(failure);
+        return;
+    }
+    // A window that fails to paint would fail again as soon as the box is
+    // gone: it is told once, and left painted as far as it got.
+    if (Find(msg.hwnd))
+        Validate(msg.hwnd, nullptr);
+    if (paintFailed_.insert(msg.hwnd).second)
+        TellFailure(failure);
+    else
+        std::fprintf(stderr, "%s\n", ToUtf8(failure).c_str());
 }
 
 void WindowSystem::RunLoopWhile(const std::function<bool()>& keepRunning)

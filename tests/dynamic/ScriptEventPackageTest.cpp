@@ -4,9 +4,13 @@
 #include "dynamic/CScriptEventPackage.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sched.h>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -370,6 +374,87 @@ TEST_F(ScriptEventPackageTest, ListedFilesOfOtherContentAreReplacedOnlyAfterAYes
             EXPECT_EQ(tavrotest::ReadTree(site), before);
         }
     }
+}
+
+// A listed file that cannot be copied (a folder stands at its place) stops
+// the import, and what was copied before it goes again.
+TEST_F(ScriptEventPackageTest, AFailedCopyTakesBackTheFilesCopiedBeforeIt)
+{
+    ASSERT_TRUE(CScriptEventPackage::Export(from_, MenuEvent()).done);
+    const std::wstring package = os::FromUtf8((ExportFolder() / (kIdText + ".exjqel")).string());
+    const fs::path site = dir_ / "to" / "HTML";
+    fs::create_directories(site / "scripts" / "a.js");
+    const Tree before = tavrotest::ReadTree(site);
+    tavrotest::ScriptedPrompts prompts(os::PromptAnswer::Yes);
+    const auto outcome = CScriptEventPackage::Import(to_, package);
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message.rfind(L"无法复制文件到：", 0), 0u) << os::ToUtf8(outcome.message);
+    EXPECT_TRUE(to_.GetJsEvents().empty());
+    EXPECT_EQ(tavrotest::ReadTree(site), before) << "the style sheet copied first and its folder are gone";
+}
+
+// The project's folder on a file system of its own that is made read-only
+// while its site folder, a second file system below it, stays writable: the
+// project file really cannot be saved, and the site files can be copied.
+// The mounts live in a mount namespace of this test's thread alone.
+class ReadOnlyProjectFolder {
+public:
+    explicit ReadOnlyProjectFolder(const fs::path& folder) : folder_(folder) {}
+    ~ReadOnlyProjectFolder()
+    {
+        for (const fs::path& mounted : {folder_ / "HTML", folder_})
+            umount2(mounted.c_str(), MNT_DETACH);
+    }
+    // Empty when it is mounted; else why it cannot be.
+    std::string MountWritable()
+    {
+        if (unshare(CLONE_NEWNS) != 0)
+            return std::string("no mount namespace: ") + std::strerror(errno);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=4m") != 0)
+            return std::string("no tmpfs: ") + std::strerror(errno);
+        fs::create_directories(folder_ / "HTML");
+        if (mount("tmpfs", (folder_ / "HTML").c_str(), "tmpfs", 0, "size=4m") != 0)
+            return std::string("no tmpfs: ") + std::strerror(errno);
+        return {};
+    }
+    bool MakeReadOnly() { return mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+    fs::path folder_;
+};
+
+TEST_F(ScriptEventPackageTest, AnImportTheProjectFileCannotKeepLeavesTheLibraryAndTheSiteAsTheyWere)
+{
+    ASSERT_TRUE(CScriptEventPackage::Export(from_, MenuEvent()).done);
+    const std::wstring package = os::FromUtf8((ExportFolder() / (kIdText + ".exjqel")).string());
+    const fs::path project = dir_ / "to";
+    ReadOnlyProjectFolder readOnly(project);
+    if (const std::string why = readOnly.MountWritable(); !why.empty())
+        GTEST_SKIP() << "a read-only project folder needs mounts (root): " << why;
+    // A library event already kept, and the user's own script, which the
+    // import replaces after asking.
+    ScriptEventRecord kept = MenuEvent();
+    kept.identifier = L"fedcba9876543210fedcba9876543210";
+    to_.SetJsEvent(kept);
+    tavrotest::WriteFileBytes(project / "HTML" / "user.css", "user");
+    fs::create_directories(project / "HTML" / "scripts");
+    tavrotest::WriteFileBytes(project / "HTML" / "scripts" / "a.js", "user();");
+    ASSERT_TRUE(to_.Save());
+    ASSERT_TRUE(readOnly.MakeReadOnly()) << std::strerror(errno);
+    const Tree siteBefore = tavrotest::ReadTree(project / "HTML");
+    const std::string fileBefore = tavrotest::ReadFileBytes(project / "site.tpro");
+    const auto eventsBefore = to_.GetJsEvents();
+
+    tavrotest::ScriptedPrompts prompts(os::PromptAnswer::Yes);
+    const auto outcome = CScriptEventPackage::Import(to_, package);
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, L"无法保存项目文件，JavaScript事件没有导入！");
+    EXPECT_EQ(to_.GetJsEvents().size(), eventsBefore.size());
+    EXPECT_EQ(to_.GetJsEvents().count(kId), 0u);
+    EXPECT_EQ(to_.GetJsEvents().count(kept.identifier), 1u);
+    EXPECT_EQ(tavrotest::ReadTree(project / "HTML"), siteBefore) << "the replaced script back, the new files gone";
+    EXPECT_EQ(tavrotest::ReadFileBytes(project / "site.tpro"), fileBefore);
 }
 
 }

@@ -2,6 +2,7 @@
 // desktop display or with one named that is not there (a crash at log-out):
 // it says so in one line and ends promptly, the dump kept.
 #include "platform/os/ProcessSpawn.h"
+#include "support/SilentXServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,30 @@ TEST(FaultpostProgram, WithoutADisplayItSaysSoInOneLineAndKeepsTheDump)
         EXPECT_NE(run.output.find("Faultpost needs a desktop display"), std::string::npos) << run.output;
         EXPECT_TRUE(fs::exists(dump));
     }
+}
+
+// A display whose server never answers (hung at log-out) ends the sender as
+// one that is not there does, only after the time it waits for the answer.
+TEST(FaultpostProgram, ADisplayThatNeverAnswersIsSaidSoInOneLine)
+{
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "faultpost";
+    ASSERT_TRUE(fs::exists(program)) << program;
+    tavrotest::SilentXServer silent;
+    ASSERT_TRUE(silent.Listening()) << "no display port free on the loopback";
+    tavrotest::TempDir data;
+    fs::create_directories(data / "TavroSoft" / "bug");
+    const fs::path dump = data / "TavroSoft" / "bug" / "ExceptionDump1.dmp";
+    tavrotest::WriteFileBytes(dump, std::string("MDMP\x93\xA7", 6) + "rest of the dump");
+    const fs::path suppressions = data / "leak-suppressions";
+    tavrotest::WriteFileBytes(suppressions, __lsan_default_suppressions());
+
+    const SenderRun run = RunSender(program, {"DISPLAY=" + silent.Name(), "WAYLAND_DISPLAY=", "TAVRO_VIDEO=sdl",
+                                              "TAVRO_DATA_DIR=" + (data / "TavroSoft").string(),
+                                              "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions.string()});
+    ASSERT_NE(run.status, -1) << "still running after 30 s";
+    EXPECT_LT(run.took, std::chrono::seconds(10));
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("Faultpost needs a desktop display"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(dump));
 }

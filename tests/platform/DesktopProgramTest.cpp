@@ -7,6 +7,7 @@
 #include "support/DesignerOnX.h"
 #include "platform/os/Resources.h"
 #include "platform/os/TestHarness.h"
+#include "support/SilentXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,31 @@ TEST(DesktopProgramWithoutDisplay, TheDesignerSaysSoInOneLineAndEnds)
         // The start-up never ran: no data folders were made.
         EXPECT_FALSE(std::filesystem::exists(data / "data"));
     }
+}
+
+// A display whose server takes the connection and never answers (a hung X
+// server): the same one line and status 1 within seconds, where Xlib alone
+// would wait for it for ever.
+TEST(DesktopProgramWithoutDisplay, ADisplayThatNeverAnswersIsSaidSoInOneLine)
+{
+    tavrotest::SilentXServer silent;
+    ASSERT_TRUE(silent.Listening()) << "no display port free on the loopback";
+    tavrotest::TempDir data;
+    DesignerProcess::Settings settings;
+    settings.data = data.Path();
+    settings.display = silent.Name();
+    settings.environment = {"WAYLAND_DISPLAY="};
+    settings.captureOutput = true;
+    const auto started = std::chrono::steady_clock::now();
+    DesignerProcess designer(settings);
+    ASSERT_TRUE(designer.Started());
+    const std::optional<int> ended = designer.WaitForExit(kStartLimit);
+    ASSERT_TRUE(ended) << "still waiting for the display";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 1) << *ended;
+    const std::string& output = designer.Output();
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_NE(output.find("TAVROSoft needs a desktop display"), std::string::npos) << output;
 }
 
 }
