@@ -277,7 +277,7 @@ void CNDialogNewProject::OnOK()
     project->connection = connection;
     project->virtualPath = CNDialogVirtualPath::NormalizeVirtualPath(directory_->GetText());
 
-    TheApp().Notify(kNotifyCloseAllDocuments, nullptr);
+    TheApp().Notify<kNotifyCloseAllDocuments>();
     CNDialogLoading loading;
     loading.SetCreateProject(project.get());
     if (loading.RunModal(true) != os::IDOK)
