@@ -205,7 +205,7 @@ void CClipImport::PasteElements(CElementList& list, bool copyElements)
         element->InsertIntoList(&destination);
         if (copyElements && !source->children.empty())
             CloneChildren(*element, source->children);
-        CanvasServices().Notify(kNotifyElementCreated, element);
+        CanvasServices().Notify<kNotifyElementCreated>(element);
         selection.Add(element, true);
         calc.QueueRelayout(element, false, 0);
     }
@@ -214,7 +214,7 @@ void CClipImport::PasteElements(CElementList& list, bool copyElements)
         list.clear();
 
     std::vector<CElemeBaseAttrModel*> pasted = AsVector(selection.GetList());
-    CanvasServices().Notify(kNotifyElementsInserted, &pasted);
+    CanvasServices().Notify<kNotifyElementsInserted>(&pasted);
     if (selection.GetCount() == 1)
         view_->GetHistory().AddCreate(selection.GetFirst());
     else
@@ -330,7 +330,7 @@ void CClipImport::CreateTextElement(const std::wstring& text, CElementList& dest
     element->parent = owner;
     element->parentId = owner ? owner->elementId : std::wstring();
     destination.push_back(element);
-    CanvasServices().Notify(kNotifyElementCreated, element);
+    CanvasServices().Notify<kNotifyElementCreated>(element);
     view_->GetDrawObject(*element);
     element->ResetLocalRect();
     view_->GetSelection().Add(element, false);

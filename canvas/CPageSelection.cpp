@@ -354,14 +354,14 @@ void CPageSelection::RelayoutMoved()
     std::vector<CElemeBaseAttrModel*> moved;
     std::copy_if(elements_.begin(), elements_.end(), std::back_inserter(moved),
         [](const CElemeBaseAttrModel* element) { return !element->IsPositioned(); });
-    CanvasServices().Notify(kNotifyElementsRemoved, &moved);
+    CanvasServices().Notify<kNotifyElementsRemoved>(&moved);
     for (CElemeBaseAttrModel* element : moved) {
         view->GetDocument().GetRows().RemoveRowMember(*element);
         if (auto at = list.Find(element); at != list.end())
             list.erase(at);
         element->InsertIntoList(&list);
     }
-    CanvasServices().Notify(kNotifyElementMoved, &moved);
+    CanvasServices().Notify<kNotifyElementMoved>(&moved);
 }
 
 void CPageSelection::ApplyMoveToAll()

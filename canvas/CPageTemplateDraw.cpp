@@ -135,7 +135,7 @@ void CPageTemplateDraw::LoadTemplate(const std::wstring& name, CElemeBaseAttrMod
     BuildContent(found->elements);
     const std::int32_t version = found->pageData ? found->pageData->contentVersion : 0;
     if (SeenTemplateVersion(*instance) != version) {
-        CanvasServices().Notify(kNotifyElementRecreated, instance);
+        CanvasServices().Notify<kNotifyElementRecreated>(instance);
         SeenTemplateVersion(*instance) = version;
     }
 }

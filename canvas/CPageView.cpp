@@ -127,7 +127,14 @@ std::unique_ptr<gfx::Bitmap> CPageView::RenderElementPicture()
 
 void CPageView::NotifyPage(NotifyId id)
 {
-    AppServices().Notify(id, this);
+    // Only the ids that carry a view name a page.
+    switch (id) {
+    case kNotifyLayerShowView: AppServices().Notify<kNotifyLayerShowView>(this); break;
+    case kNotifySelectionEmpty: AppServices().Notify<kNotifySelectionEmpty>(this); break;
+    case kNotifyFontChanged: AppServices().Notify<kNotifyFontChanged>(this); break;
+    case kNotifyViewActivated: AppServices().Notify<kNotifyViewActivated>(this); break;
+    default: break;
+    }
 }
 
 void CPageView::ApplyDataCalls(const std::wstring& ownerKey, CElemeBaseAttrModel& element,
@@ -144,12 +151,12 @@ void CPageView::ForgetDataClasses(const std::wstring& ownerKey)
 void CPageView::NotifySelection(int what)
 {
     if (what == kSelectionEmptied) {
-        AppServices().Notify(kNotifySelectionEmpty, this);
+        AppServices().Notify<kNotifySelectionEmpty>(this);
         return;
     }
     // Without a selected element there is nothing to show for a change.
     if (what == kSelectionChanged && selection_.GetLast())
-        AppServices().Notify(kNotifyElementSelected, selection_.GetLast());
+        AppServices().Notify<kNotifyElementSelected>(selection_.GetLast());
 }
 
 bool CPageView::SetContainer(CElemeBaseAttrModel& element, bool on)
@@ -167,7 +174,7 @@ bool CPageView::SetContainer(CElemeBaseAttrModel& element, bool on)
     }
     history_.AddChangeDataValue(&element, CActionChangeDataValue::Kind::MasterContainer);
     element.masterContainer = on ? 1 : 0;
-    AppServices().Notify(kNotifyElementRenamed, &element.elementId);
+    AppServices().Notify<kNotifyElementRenamed>(element.elementId);
     MarkTitle();
     return true;
 }
@@ -310,7 +317,7 @@ void CPageView::ReloadTemplateInstance(CElemeBaseAttrModel& instance)
         return;
     if (auto* draw = dynamic_cast<CPageTemplateDraw*>(instance.GetDrawObject())) {
         draw->ReloadContent(found->elements);
-        AppServices().Notify(kNotifyElementRecreated, &instance);
+        AppServices().Notify<kNotifyElementRecreated>(&instance);
     } else {
         GetDrawObject(instance);
     }

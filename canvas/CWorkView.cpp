@@ -128,7 +128,7 @@ void CWorkView::ReloadPage(int)
     CPageView* view = GetPageView();
     if (!view)
         return;
-    CanvasServices().Notify(kNotifySelectionEmpty, view);
+    CanvasServices().Notify<kNotifySelectionEmpty>(view);
     pageReady_ = 1;
     if (view->GetPageData().pageType == PageType::Normal)
         view->GetDocument().GetMasterPageContent().Rebuild();
@@ -252,7 +252,7 @@ void CWorkView::ApplyZoom()
     painter_.DropSnapshot();
     UpdateExtents(false);
     view->GetGuides().SetZoom(view->GetPageData().zoom);
-    CanvasServices().Notify(kNotifyZoomChanged, view);
+    CanvasServices().Notify<kNotifyZoomChanged>();
     view->GetSelection().SetZoom(GetZoomFactor());
     if (view->GetSelection().HasSelection())
         view->GetSelection().RecomputeBounds();
@@ -407,10 +407,10 @@ void CWorkView::OnScrollPosition(bool vertical, int position)
 {
     if (vertical) {
         scrollY_ = position;
-        CanvasServices().Notify(kNotifyScrolledY, reinterpret_cast<void*>(std::intptr_t(position)));
+        CanvasServices().Notify<kNotifyScrolledY>(position);
     } else {
         scrollX_ = position;
-        CanvasServices().Notify(kNotifyScrolledX, reinterpret_cast<void*>(std::intptr_t(position)));
+        CanvasServices().Notify<kNotifyScrolledX>(position);
     }
     NotifyScrollOrigin();
     textEditor_.SetOrigin(scrollX_, scrollY_, true);

@@ -290,7 +290,7 @@ void CWorkView::ToggleGrouped()
         return;
     view->GetHistory().AddChangeDataValue(element, kGroupedChange);
     element->prioritySelect = element->prioritySelect != 0 ? 0 : 1;
-    CanvasServices().Notify(kNotifyElementStateChanged, element);
+    CanvasServices().Notify<kNotifyElementStateChanged>(element);
     view->SetModifiedRect(view->GetSelection().GetBounds(), true);
 }
 
@@ -353,7 +353,7 @@ void CWorkView::ResetPosition()
     view->GetDocument().GetRows().RemoveRowMember(*element);
     view->GetHoldingList(element).remove(element);
     std::vector<CElemeBaseAttrModel*> moved{element};
-    CanvasServices().Notify(kNotifyElementsRemoved, &moved);
+    CanvasServices().Notify<kNotifyElementsRemoved>(&moved);
     element->parent = nullptr;
     element->parentId.clear();
     if (!view->InsertIntoContainer(*element, false)) {
@@ -364,7 +364,7 @@ void CWorkView::ResetPosition()
     selection.Clear(false);
     selection.Add(element, false);
     view->NotifySelection(kSelectionChanged);
-    CanvasServices().Notify(kNotifyElementMoved, &moved);
+    CanvasServices().Notify<kNotifyElementMoved>(&moved);
     if (oldParent)
         CElemeLayoutCalc(view).FitToChildren(*oldParent);
     view->SetModifiedRect(UnionRects(before, selection.GetBounds()), true);

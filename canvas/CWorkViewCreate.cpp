@@ -122,13 +122,13 @@ void CWorkView::CreateElementFromTool()
     // drag's last frame is already on the screen.
     InvalidatePageRect(selection.GetBounds());
     view->MarkTitle();
-    CanvasServices().Notify(kNotifyElementMoved, nullptr);
+    CanvasServices().Notify<kNotifyElementMoved>(nullptr);
     view->GetHistory().AddCreate(element);
     NotifySelectionChanged(2);
     const CElemeBaseAttrModel* parent = element->parent;
     if (parent && (parent->GetWidthSizing() == WidthSizing::Shrink || parent->IsHeightAuto()))
         InvalidatePageRect(UnionLayoutDirtyRect());
-    CanvasServices().Notify(kNotifyInsertToolChanged, NotifyValue(0));
+    CanvasServices().Notify<kNotifyInsertToolChanged>(0);
     toolChoice_.reset();
     view->contentChanged = 1;
 }
@@ -225,7 +225,7 @@ void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool 
         instance->InsertIntoList(GetElements());
     instance->UpdateOffsetInParent();
     selection.Add(instance, false);
-    CanvasServices().Notify(kNotifyElementMoved, nullptr);
+    CanvasServices().Notify<kNotifyElementMoved>(nullptr);
     view->GetHistory().AddCreate(instance);
     view->MarkTitle();
     NotifySelectionChanged(2);

@@ -47,12 +47,12 @@ void CWorkView::OnCanvasKeyDown(int key)
     case 'P': ChooseTool(5); break;
     case 'H':
         ChooseHandTool();
-        CanvasServices().Notify(kNotifyInsertToolChanged, NotifyValue(kHandTool));
+        CanvasServices().Notify<kNotifyInsertToolChanged>(kHandTool);
         NotifySelectionChanged(1);
         break;
     case 'S': {
         SetCursorKind(kCursorArrow, false);
-        CanvasServices().Notify(kNotifyInsertToolChanged, NotifyValue(0));
+        CanvasServices().Notify<kNotifyInsertToolChanged>(0);
         toolChoice_.reset();
         DeletePending();
         CPageView* view = GetPageView();
@@ -123,7 +123,7 @@ void CWorkView::DeleteSelection(bool record)
             return;
     }
     CIntRect rect = selection.GetBounds();
-    CanvasServices().Notify(kNotifyElementsRemoved, nullptr);
+    CanvasServices().Notify<kNotifyElementsRemoved>(nullptr);
     view->DeleteSelection(rect, record);
     if (record)
         view->MarkTitle();
@@ -162,7 +162,7 @@ void CWorkView::SetCreateTool(std::unique_ptr<ToolChoice> choice)
 void CWorkView::ChooseTool(int tool)
 {
     ClearSelection();
-    CanvasServices().Notify(kNotifyInsertToolChanged, NotifyValue(tool));
+    CanvasServices().Notify<kNotifyInsertToolChanged>(tool);
     SetCursorKind(kCursorCross, false);
     SetCreateTool(std::make_unique<ToolChoice>(tool, nullptr));
 }
@@ -184,7 +184,7 @@ void CWorkView::ClearSelection()
     const CIntRect bounds = view->GetSelection().GetBounds();
     view->GetSelection().Clear(false);
     InvalidatePageRect(bounds);
-    CanvasServices().Notify(kNotifyTreeChanged, nullptr);
+    CanvasServices().Notify<kNotifyTreeChanged>();
 }
 
 void CWorkView::NotifyToolState()
@@ -194,7 +194,7 @@ void CWorkView::NotifyToolState()
         tool = toolChoice_->tool;
     else if (GetCursorKind() == kCursorGrab)
         tool = kHandTool;
-    CanvasServices().Notify(kNotifyInsertToolChanged, NotifyValue(tool));
+    CanvasServices().Notify<kNotifyInsertToolChanged>(tool);
 }
 
 void CWorkView::NotifySelectionChanged(int kind)

@@ -279,7 +279,7 @@ void CWorkView::SendStatus(os::POINT c)
     std::swprintf(buffer, 96, L"X轴坐标：%d，Y轴坐标：%d", int(float(c.x - pageRect_.left) / zoom),
                   int(float(c.y - pageRect_.top) / zoom));
     statusText_ += buffer;
-    CanvasServices().Notify(kNotifyToolBarValue, &statusText_);
+    CanvasServices().Notify<kNotifyToolBarValue>(&statusText_);
 }
 
 bool CWorkView::PassedDragThreshold(os::POINT c)
@@ -413,7 +413,7 @@ void CWorkView::DragCreate(os::POINT c)
                         std::max({start.x, pressPoint_.x, now.x}) + kCreateDragMargin,
                         std::max({start.y, pressPoint_.y, now.y}) + kCreateDragMargin};
     InvalidateWindowRect(area);
-    CanvasServices().Notify(kNotifyToolBarValue, &statusText_);
+    CanvasServices().Notify<kNotifyToolBarValue>(&statusText_);
     pressPoint_ = now;
 }
 
@@ -458,7 +458,7 @@ void CWorkView::OnLButtonUp(os::MouseFlags flags, os::POINT p)
     if (cursor != kCursorArrow && cursor != kCursorGrab)
         SetCursorKind(kCursorArrow, false);
     if (notify)
-        CanvasServices().Notify(kNotifyElementsInserted, nullptr);
+        CanvasServices().Notify<kNotifyElementsInserted>(nullptr);
     DefaultHandling();
 }
 
@@ -518,7 +518,7 @@ void CWorkView::OnRButtonUp(os::MouseFlags flags, os::POINT p)
     SelectAtPoint(q, p);
     if (selection.HasSelection()) {
         InvalidatePageRect(selection.GetBounds());
-        CanvasServices().Notify(kNotifyElementsInserted, nullptr);
+        CanvasServices().Notify<kNotifyElementsInserted>(nullptr);
         NotifySelectionChanged(2);
     } else {
         NotifySelectionChanged(1);

@@ -89,7 +89,7 @@ bool CWorkView::SavePage()
         return false;
     view->SetTitle(WithoutMark(view->GetTitle()));
     SaveChangedProject(view->GetDocument());
-    CanvasServices().Notify(kNotifyPageSaved, nullptr);
+    CanvasServices().Notify<kNotifyPageSaved>();
     return true;
 }
 

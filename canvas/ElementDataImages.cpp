@@ -36,7 +36,7 @@ void RefreshElementImage(CElemeBaseAttrModel* element, CPageView* view, bool not
         draw->SetImage(element->imageHolder);
     if (!notify)
         return;
-    AppServices().Notify(kNotifyPictureChanged, nullptr);
+    AppServices().Notify<kNotifyPictureChanged>();
     if (view)
         view->GetDocument().AddPendingChange(CPageDocument::kPut, image);
 }

@@ -2,6 +2,7 @@
 
 #include "generate/CSiteServices.h"
 #include "generate/CStyleWrite.h"
+#include "generate/CodeTextUtils.h"
 #include "generate/ElementOutputFields.h"
 #include "generate/SiteLinks.h"
 #include "model/CElemeBaseAttrModel.h"
@@ -49,18 +50,6 @@ bool IsPageLinkName(const std::wstring& name)
     return IsSameTextNoCase(name, L"href") || IsSameTextNoCase(name, L"action");
 }
 
-// The character as text shows it; quotes are escaped in attribute values.
-void AppendEscaped(wchar_t c, std::wstring& out, bool attribute)
-{
-    switch (c) {
-    case L'&': out += L"&amp;"; break;
-    case L'<': out += L"&lt;"; break;
-    case L'>': out += L"&gt;"; break;
-    case L'"': out += attribute ? L"&quot;" : L"\""; break;
-    default: out += c; break;
-    }
-}
-
 }
 
 std::wstring CHtmlWrite::TextToHtml(const std::wstring& text)
@@ -84,7 +73,7 @@ std::wstring CHtmlWrite::TextToHtml(const std::wstring& text)
         // spaces.
         for (std::size_t i = 0; i < line.size();) {
             if (line[i] != L' ') {
-                AppendEscaped(line[i++], out, false);
+                CodeTextUtils::AppendHtmlEscaped(line[i++], out, false);
                 continue;
             }
             std::size_t end = i;
@@ -100,14 +89,6 @@ std::wstring CHtmlWrite::TextToHtml(const std::wstring& text)
         out += L"<br />";
         lineStart = lineEnd + 1;
     }
-    return out;
-}
-
-std::wstring CHtmlWrite::AttributeText(const std::wstring& text)
-{
-    std::wstring out;
-    for (wchar_t c : text)
-        AppendEscaped(c, out, true);
     return out;
 }
 
@@ -414,7 +395,7 @@ void CHtmlWrite::WriteInputAttributes(const CElemeBaseAttrModel& e, std::wstring
         return;
     }
     if (!e.GetText().empty())
-        attrs += L"value=\"" + AttributeText(e.GetText()) + L"\" ";
+        attrs += L"value=\"" + CodeTextUtils::AttributeText(e.GetText()) + L"\" ";
 }
 
 void CHtmlWrite::WriteBoundImageSource(const CElemeBaseAttrModel& e, std::wstring& attrs, bool& srcWritten)

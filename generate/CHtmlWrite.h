@@ -88,8 +88,6 @@ public:
     // blank between two words stays a blank so the browser breaks lines
     // where the canvas does; other blanks become no-break spaces.
     static std::wstring TextToHtml(const std::wstring& text);
-    // A text as an attribute value between double quotes.
-    static std::wstring AttributeText(const std::wstring& text);
 
     // The address of a design link: page extension of the project's
     // language, root path in front unless it is an outside address.

@@ -4,9 +4,9 @@
 
 #include "dynamic/ProjectDatabase.h"
 #include "generate/CAspNetWrite.h"
-#include "generate/CHtmlWrite.h"
 #include "generate/CPHPWrite.h"
 #include "generate/CSiteServices.h"
+#include "generate/CodeTextUtils.h"
 #include "model/CPageData.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/FileHelpers.h"
@@ -341,7 +341,7 @@ void CLanBaseWrite::BuildValidationAttrs(const CDataFieldInfo& field, FormFieldT
 {
     const std::wstring caption = field.alias.empty() ? field.name : field.alias;
     auto add = [&](const wchar_t* name, const std::wstring& value) {
-        out.attributeText += std::wstring(L" ") + name + L"=\"" + CHtmlWrite::AttributeText(value) + L"\"";
+        out.attributeText += std::wstring(L" ") + name + L"=\"" + CodeTextUtils::AttributeText(value) + L"\"";
     };
     if (field.nullAllowed == 0) {
         out.classText = L"_must";

@@ -72,3 +72,22 @@ void CodeTextUtils::ReplaceTablePlaceholders(std::wstring& text, const TableName
             ReplaceAll(text, item.placeholder, *tableName);
 }
 
+
+void CodeTextUtils::AppendHtmlEscaped(wchar_t c, std::wstring& out, bool attribute)
+{
+    switch (c) {
+    case L'&': out += L"&amp;"; break;
+    case L'<': out += L"&lt;"; break;
+    case L'>': out += L"&gt;"; break;
+    case L'"': out += attribute ? L"&quot;" : L"\""; break;
+    default: out += c; break;
+    }
+}
+
+std::wstring CodeTextUtils::AttributeText(const std::wstring& text)
+{
+    std::wstring out;
+    for (wchar_t c : text)
+        AppendHtmlEscaped(c, out, true);
+    return out;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Text tools the generators and the element editors share: parameter
 // references ("@name") in texts, table placeholders ("@{Table:<32-character
-// data-source id>}") in user code, and the element call syntax.
+// data-source id>}") in user code, the element call syntax and the escaping
+// of texts in page markup.
 
 #include <functional>
 #include <optional>
@@ -38,4 +39,10 @@ public:
     // Replaces each table placeholder by its data source's table name;
     // placeholders of unknown data sources stay.
     static void ReplaceTablePlaceholders(std::wstring& text, const TableNameLookup& tableNameOf);
+
+    // Appends one character as page markup: "&", "<" and ">" escaped, and
+    // the double quote too inside an attribute value.
+    static void AppendHtmlEscaped(wchar_t c, std::wstring& out, bool attribute);
+    // A text as an attribute value between double quotes.
+    static std::wstring AttributeText(const std::wstring& text);
 };

@@ -185,10 +185,10 @@ void CActionChangeDataValue::NotifyAfterSwap()
     case Kind::ElementKind:
     case Kind::HtmlId:
     case Kind::LayerName:
-        AppServices().Notify(kNotifyElementRenamed, &elementId_);
+        AppServices().Notify<kNotifyElementRenamed>(elementId_);
         break;
     case Kind::PrioritySelect:
-        AppServices().Notify(kNotifyElementStateChanged, element_);
+        AppServices().Notify<kNotifyElementStateChanged>(element_);
         break;
     default:
         break;

@@ -66,8 +66,8 @@ void CActionCreateAndDelete::Reinsert()
     CSelectionSide& selection = owner_->GetSelection();
     CIntRect rect = selection.GetBounds();
     owner_->InsertElement(held_, flowIndex_);
-    AppServices().Notify(kNotifyTreeChanged, nullptr);
-    AppServices().Notify(kNotifyElementCreated, held_);
+    AppServices().Notify<kNotifyTreeChanged>();
+    AppServices().Notify<kNotifyElementCreated>(held_);
     selection.Clear(false);
     selection.Add(held_, false);
     rect = UnionRects(rect, selection.GetBounds());

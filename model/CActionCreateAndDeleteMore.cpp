@@ -120,7 +120,7 @@ void CActionCreateAndDeleteMore::Reinsert()
     CSelectionSide& selection = owner_->GetSelection();
     CIntRect rect = selection.GetBounds();
     selection.Clear(false);
-    AppServices().Notify(kNotifyTreeChanged, nullptr);
+    AppServices().Notify<kNotifyTreeChanged>();
     // Lower places first, so every element lands where it stood.
     std::vector<std::pair<int, CElemeBaseAttrModel*>> byPlace;
     auto index = flowIndexes_.begin();
@@ -134,7 +134,7 @@ void CActionCreateAndDeleteMore::Reinsert()
     for (CElemeBaseAttrModel* element : elements_) {
         if (*isRoot++)
             CActionCreateAndDelete::NotePendingChanges(owner_->GetDocument(), *element, true);
-        AppServices().Notify(kNotifyElementCreated, element);
+        AppServices().Notify<kNotifyElementCreated>(element);
         selection.Add(element, false);
     }
     rect = UnionRects(rect, selection.GetBounds());

@@ -24,12 +24,12 @@ void CActionResetposition::Swap()
     CSelectionSide& selection = owner_->GetSelection();
     selection.Add(element_, false);
     std::vector<CElemeBaseAttrModel*> moved{element_};
-    AppServices().Notify(kNotifyElementsRemoved, &moved);
+    AppServices().Notify<kNotifyElementsRemoved>(&moved);
     element_->SetParent(parent_);
     element_->InsertIntoList(&target);
     element_->UpdateOffsetInParent();
     element_->Relayout();
-    AppServices().Notify(kNotifyElementMoved, &moved);
+    AppServices().Notify<kNotifyElementMoved>(&moved);
     owner_->SetModifiedRect(UnionRects(rect, selection.GetBounds()), false);
     owner_->NotifySelection(kSelectionChanged);
     // Both containers fit their children again: the one the element joined

@@ -22,9 +22,9 @@ void CActionSplit::Capture()
 void CActionSplit::Swap()
 {
     const CIntRect rect = GetSelectionRect(true);
-    AppServices().Notify(kNotifyTreeChanged, nullptr);
+    AppServices().Notify<kNotifyTreeChanged>();
     std::vector<CElemeBaseAttrModel*> leaving(element_->children.begin(), element_->children.end());
-    AppServices().Notify(kNotifyElementsRemoved, &leaving);
+    AppServices().Notify<kNotifyElementsRemoved>(&leaving);
     std::swap(element_->children, children_);
     onlyHeld_.clear();
     for (CElemeBaseAttrModel* held : children_) {
@@ -33,7 +33,7 @@ void CActionSplit::Swap()
             onlyHeld_.push_back(held);
     }
     std::vector<CElemeBaseAttrModel*> arriving(element_->children.begin(), element_->children.end());
-    AppServices().Notify(kNotifyElementMoved, &arriving);
-    AppServices().Notify(kNotifyElementsInserted, &arriving);
+    AppServices().Notify<kNotifyElementMoved>(&arriving);
+    AppServices().Notify<kNotifyElementsInserted>(&arriving);
     RefreshView(rect);
 }

@@ -1,6 +1,9 @@
 #include "model/CAppServices.h"
 
+#include "model/CHubRecord.h"
 #include "platform/gfx/TextMeasure.h"
+
+#include <memory>
 
 namespace {
 
@@ -9,8 +12,11 @@ std::atomic<CAppServices*> g_installed{nullptr};
 
 }
 
-int CAppServices::Notify(NotifyId, void*)
+int CAppServices::Notify(NotifyId id, void* data)
 {
+    // Without a hub nobody keeps a record: it is freed as it arrives.
+    if (NotifyCarriesRecord(id))
+        std::unique_ptr<CHubRecord> unkept(static_cast<CHubRecord*>(data));
     return 0;
 }
 

@@ -11,8 +11,11 @@
 // receivers, the platform's message box and measurer, no current page.
 #include <atomic>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "model/NotifyIds.h"
+#include "model/NotifyPayload.h"
 #include "platform/os/UserPrompt.h"
 #include "platform/os/WinTypes.h"
 
@@ -28,9 +31,29 @@ public:
     CAppServices& operator=(const CAppServices&) = delete;
     virtual ~CAppServices() = default;
 
-    // The notification hub: the receivers of the id, in order (NotifyIds.h
-    // tells what the pointer carries). Returns the last receiver's result;
-    // 0 without receivers. UI thread.
+    // The notification hub, typed: Notify<id>() for an id that carries
+    // nothing, Notify<id>(payload) with the id's payload type
+    // (NotifyPayload.h) otherwise; any other type does not compile.
+    template <NotifyId id>
+    int Notify()
+    {
+        static_assert(NotifyPayloadKindOf(id) == NotifyPayloadKind::None, "this hub id carries a payload");
+        return Notify(id, nullptr);
+    }
+    template <NotifyId id, class Payload>
+    int Notify(Payload&& payload)
+    {
+        static_assert(NotifyPayloadKindOf(id) != NotifyPayloadKind::None, "this hub id carries no payload");
+        // A null text or event would be read by every receiver.
+        static_assert(std::is_convertible_v<Payload&&, NotifyPayload<id>> &&
+                          !(std::is_reference_v<NotifyPayload<id>> && std::is_null_pointer_v<std::decay_t<Payload>>),
+                      "this hub id carries another payload type");
+        return Notify(id, NotifyPointer<id>(std::forward<Payload>(payload)));
+    }
+    // The notification hub underneath: the receivers of the id, in order
+    // (NotifyIds.h tells what the pointer carries; a record passes to the
+    // call, which frees it when nobody keeps it). Returns the last
+    // receiver's result; 0 without receivers. UI thread.
     virtual int Notify(NotifyId id, void* data);
     // The program's message box, with OK alone or OK and Cancel: Ok for OK
     // or yes, Cancel for cancel or a box closed otherwise.

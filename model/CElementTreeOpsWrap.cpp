@@ -83,7 +83,7 @@ void CElementTreeOps::WrapInNewParent(CElementList selection, CIntRect& rect, CE
     CElemeBaseAttrModel* first = selection.front();
     newParent->SetParent(first->parent);
     CElementList& target = HoldingList(first->parent);
-    AppServices().Notify(kNotifyElementsRemoved, nullptr);
+    AppServices().Notify<kNotifyElementsRemoved>(nullptr);
     if (computeBounds) {
         CIntRect bounds{INT_MAX, INT_MAX, 0, 0};
         for (CElemeBaseAttrModel* element : selection) {
@@ -115,7 +115,7 @@ void CElementTreeOps::WrapInNewParent(CElementList selection, CIntRect& rect, CE
         first->Relayout();
     newParent->Relayout();
     SelectOnly(*newParent);
-    AppServices().Notify(kNotifyElementMoved, nullptr);
+    AppServices().Notify<kNotifyElementMoved>(nullptr);
     Repaint(rect);
 }
 
@@ -127,7 +127,7 @@ void CElementTreeOps::RemoveParent(CElemeBaseAttrModel* element, CIntRect& rect,
     CElementList& target = HoldingList(element->parent);
     SelectOnly(*element);
     rect = UnionRects(rect, view->GetSelection().GetBounds());
-    AppServices().Notify(kNotifyElementsRemoved, nullptr);
+    AppServices().Notify<kNotifyElementsRemoved>(nullptr);
     target.remove(element);
     view->GetSelection().Clear(false);
     MoveChildrenUp(*element, target, true);
@@ -135,7 +135,7 @@ void CElementTreeOps::RemoveParent(CElemeBaseAttrModel* element, CIntRect& rect,
         target.front()->Relayout();
     if (deleteIt)
         DeleteElement(element);
-    AppServices().Notify(kNotifyElementMoved, nullptr);
+    AppServices().Notify<kNotifyElementMoved>(nullptr);
     Repaint(rect);
 }
 
@@ -151,7 +151,7 @@ void CElementTreeOps::RemoveParentRecorded(CElemeBaseAttrModel* element, bool re
         for (const CElemeBaseAttrModel* child : element->children)
             rows->RemoveRowMember(*child);
     }
-    AppServices().Notify(kNotifyElementsRemoved, nullptr);
+    AppServices().Notify<kNotifyElementsRemoved>(nullptr);
     CElementList& target = HoldingList(element->parent);
     target.remove(element);
     // The removed element must not stay selected: it is out of the tree.
@@ -161,7 +161,7 @@ void CElementTreeOps::RemoveParentRecorded(CElemeBaseAttrModel* element, bool re
     // the list they joined is laid out so that they measure from theirs.
     if (!target.empty())
         target.front()->Relayout();
-    AppServices().Notify(kNotifyElementMoved, nullptr);
+    AppServices().Notify<kNotifyElementMoved>(nullptr);
     view->SetModified(true);
 }
 
@@ -216,7 +216,7 @@ void CElementTreeOps::WrapRecorded(CElementList selection, CElemeBaseAttrModel* 
     newParent->InsertIntoList(&target);
     first->Relayout();
     newParent->Relayout();
-    AppServices().Notify(kNotifyElementCreated, newParent);
+    AppServices().Notify<kNotifyElementCreated>(newParent);
     SelectOnly(*newParent);
     view->SetModified(true);
 }

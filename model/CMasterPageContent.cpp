@@ -245,5 +245,5 @@ void CMasterPageContent::Announce()
     if (AppServices().IsBuildRunning())
         return;
     std::vector<CElemeBaseAttrModel*> holders(holders_.begin(), holders_.end());
-    AppServices().Notify(kNotifyInputChildrenRebuilt, &holders);
+    AppServices().Notify<kNotifyInputChildrenRebuilt>(&holders);
 }

@@ -61,7 +61,7 @@ void CPageSide::ApplyHideLock(CElemeBaseAttrModel& element, bool hide, CIntRect&
 {
     std::int32_t& flag = hide ? element.visible : element.locked;
     flag = flag == 0 ? 1 : 0;
-    AppServices().Notify(kNotifyElementStateChanged, &element);
+    AppServices().Notify<kNotifyElementStateChanged>(&element);
     if (!hide)
         return;
     // The neighbours move by the room the element takes in its row.
@@ -92,7 +92,7 @@ void CPageSide::DeleteSelection(CIntRect& rect, bool record)
         GetHoldingList(element).remove(element);
     }
     std::vector<CElemeBaseAttrModel*> removed(selected.begin(), selected.end());
-    AppServices().Notify(kNotifyElementsRemoved, &removed);
+    AppServices().Notify<kNotifyElementsRemoved>(&removed);
     // The element after the gap moves up into it; its row follows.
     if (follower) {
         CElemeLayoutCalc(this).QueueRelayout(follower, true, 1);

@@ -1,9 +1,10 @@
 #pragma once
 // The ids of the application's notification hub (CTAVROSoftApp::Notify) and
 // what each one carries in its pointer argument. Every sender names its id
-// from here.
+// from here and sends through the typed Notify<id> (NotifyPayload.h, which
+// holds the same conventions as types).
 //
-// Argument conventions:
+// Argument conventions of the untyped pointer underneath:
 //   element       CElemeBaseAttrModel*
 //   element list  std::vector<CElemeBaseAttrModel*>* or null (single-element
 //                 senders pass a one-element list)
@@ -11,7 +12,12 @@
 //                 canvas's view, never a CPageSide* base pointer)
 //   text          const std::wstring* (a name, an id or a path); the hub
 //                 copies it for the receivers
-//   record        a heap record whose ownership passes to the receiver
+//   held text     const std::wstring* that the sender keeps alive
+//   event         a ServerEventRecord* or ScriptEventRecord*, lent for the
+//                 call
+//   rename        a PageRenamedNotice*, lent for the call
+//   record        a CHubRecord* whose ownership passes with the call: a
+//                 receiver keeps it or the hub frees it
 //   value         an integer carried in the pointer (NotifyValue)
 //   none          ignored
 #include <cstdint>
@@ -39,10 +45,10 @@ enum NotifyId : int {
     kNotifyToolPicked = 19,          // record
     kNotifyInsertToolChanged = 20,   // value: tool kind, -1 none
     kNotifyPageSaved = 21,           // none
-    kNotifyServerEventAdded = 22,    // record
-    kNotifyServerEventRemoved = 23,  // record
-    kNotifyScriptEventAdded = 24,    // record
-    kNotifyScriptEventRemoved = 25,  // record
+    kNotifyServerEventAdded = 22,    // event
+    kNotifyServerEventRemoved = 23,  // event
+    kNotifyScriptEventAdded = 24,    // event
+    kNotifyScriptEventRemoved = 25,  // event
     kNotifyPluginLoaded = 26,        // text: plug-in name
     kNotifyPluginUnloaded = 27,      // text: plug-in name
     kNotifyProjectSwitched = 28,     // none
@@ -60,13 +66,14 @@ enum NotifyId : int {
     kNotifyCloseAllDocuments = 40,   // none
     kNotifyRegenerate = 41,          // none
     kNotifyProjectLoaded = 42,       // none
-    kNotifyToolBarValue = 43,        // value, posted to the tool bar
+    kNotifyToolBarValue = 43,        // held text, posted to the tool bar
     kNotifyTemplateReplaced = 44,    // text: template name
     kNotifyTemplateLoaded = 45,      // text: template name
+    kNotifyPageRenamed = 46,         // rename: the page's old and new path
 };
 
 // Ids run from 0 to this count - 1; any other id is ignored.
-constexpr int kNotifyIdCount = 46;
+constexpr int kNotifyIdCount = 47;
 
 // The pointer argument of a value id.
 inline void* NotifyValue(std::intptr_t value)

@@ -2,6 +2,7 @@
 
 #include "editors/panes/CUIFileProperty.h"
 #include "model/CPageData.h"
+#include "model/PageRenamedNotice.h"
 #include "shell/CIISExpressHost.h"
 #include "shell/CMenuTools.h"
 #include "shell/CNDialogAddPage.h"
@@ -25,9 +26,9 @@ CFilePaneLink::~CFilePaneLink()
     pane_.SetHost(nullptr);
 }
 
-int CFilePaneLink::OnHubAction(HubAction action, void* argument)
+int CFilePaneLink::OnHubNotice(HubAction action, HubArgument& argument)
 {
-    const auto* text = static_cast<const std::wstring*>(argument);
+    const std::wstring* text = argument.text;
     switch (action) {
     case HubAction::NewFile:
         pane_.NewPage();
@@ -39,6 +40,10 @@ int CFilePaneLink::OnHubAction(HubAction action, void* argument)
         break;
     case HubAction::Regenerate:
         pane_.Regenerate();
+        break;
+    case HubAction::RenamePage:
+        if (const PageRenamedNotice* renamed = argument.pageRenamed)
+            pane_.RenamePage(renamed->oldPath, renamed->newPath, renamed->newName);
         break;
     default:
         break;
@@ -77,14 +82,12 @@ void CFilePaneLink::RunBuildAll()
 
 void CFilePaneLink::PageFileRemoved(const std::wstring& path)
 {
-    std::wstring copy = path;
-    TheApp().Notify(kNotifyPageFileRemoved, &copy);
+    TheApp().Notify<kNotifyPageFileRemoved>(path);
 }
 
 void CFilePaneLink::TemplateDeleted(const std::wstring& relativePath)
 {
-    std::wstring copy = relativePath;
-    TheApp().Notify(kNotifyTemplateDeleted, &copy);
+    TheApp().Notify<kNotifyTemplateDeleted>(relativePath);
 }
 
 bool CFilePaneLink::IsIISExpressUsable()

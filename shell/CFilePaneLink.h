@@ -13,7 +13,7 @@ public:
     explicit CFilePaneLink(CUIFileProperty& pane);
     ~CFilePaneLink() override;
 
-    int OnHubAction(HubAction action, void* argument) override;
+    int OnHubNotice(HubAction action, HubArgument& argument) override;
     os::HWND HubWindow() const override;
 
     void ShowFileMenu(os::CWnd* pane, os::POINT screen) override;

@@ -8,11 +8,11 @@
 
 class CHubFunction : public CHubPanel {
 public:
-    using Function = std::function<int(HubAction action, void* argument)>;
+    using Function = std::function<int(HubAction action, HubArgument& argument)>;
 
     CHubFunction(os::HWND window, Function function) : window_(window), function_(std::move(function)) {}
 
-    int OnHubAction(HubAction action, void* argument) override { return function_(action, argument); }
+    int OnHubNotice(HubAction action, HubArgument& argument) override { return function_(action, argument); }
     os::HWND HubWindow() const override { return window_; }
 
 private:

@@ -19,14 +19,14 @@ CLayerPaneLink::~CLayerPaneLink()
     pane_.SetHost(nullptr);
 }
 
-int CLayerPaneLink::OnHubAction(HubAction action, void* argument)
+int CLayerPaneLink::OnHubNotice(HubAction action, HubArgument& argument)
 {
-    auto* list = static_cast<CUILayer::ElementVector*>(argument);
-    auto* element = static_cast<CElemeBaseAttrModel*>(argument);
-    const auto* text = static_cast<const std::wstring*>(argument);
+    const CUILayer::ElementVector* list = argument.elements;
+    CElemeBaseAttrModel* element = argument.element;
+    const std::wstring* text = argument.text;
     switch (action) {
     case HubAction::ShowViewTree:
-        pane_.LoadPage(static_cast<CPageView*>(argument));
+        pane_.LoadPage(argument.view);
         break;
     case HubAction::SelectNodes: pane_.SelectElements(list); break;
     case HubAction::ReinsertNodes: pane_.RefreshElements(list); break;

@@ -12,7 +12,7 @@ public:
     explicit CLayerPaneLink(CUILayer& pane);
     ~CLayerPaneLink() override;
 
-    int OnHubAction(HubAction action, void* argument) override;
+    int OnHubNotice(HubAction action, HubArgument& argument) override;
     os::HWND HubWindow() const override;
 
     void ShowLayerMenu(os::CWnd* canvas, os::POINT screen, bool masterPage) override;

@@ -174,7 +174,7 @@ bool CMainView::ActivateIfOpen(const CPageData& page, bool skipActiveTest)
         auto found = views_.find(tab->key);
         if (found != views_.end())
             Activate(found->second.get());
-        TheApp().Notify(kNotifyViewActivated, GetActivePageView());
+        TheApp().Notify<kNotifyViewActivated>(GetActivePageView());
         return true;
     }
     return false;
@@ -208,7 +208,7 @@ void CMainView::AttachDocument(std::unique_ptr<CWorkView> canvas, std::unique_pt
         return;
     tabs_.Redraw();
     RefreshRulers();
-    TheApp().Notify(kNotifyViewActivated, view);
+    TheApp().Notify<kNotifyViewActivated>(view);
 }
 
 bool CMainView::LoadIntoCanvas(CWorkView& canvas, const std::wstring& pageFile)
@@ -391,12 +391,12 @@ void CMainView::OnActiveTabChanged(CUITabTitles::Tab* tab)
 
 void CMainView::AfterTabChange()
 {
-    TheApp().Notify(kNotifyViewActivated, GetActivePageView());
+    TheApp().Notify<kNotifyViewActivated>(GetActivePageView());
     if (active_) {
         active_->SetFocus();
         return;
     }
-    TheApp().Notify(kNotifyInsertToolChanged, reinterpret_cast<void*>(std::intptr_t(-1)));
+    TheApp().Notify<kNotifyInsertToolChanged>(-1);
 }
 
 void CMainView::FocusActivePage()
@@ -550,29 +550,28 @@ void CMainView::RefreshRulers()
         os::SendMessage(toolBar_, ToolkitMsg::ZoomToToolBar, 0, os::LPARAM(int(scale * 100.0f)));
 }
 
-int CMainView::OnHubAction(HubAction action, void* argument)
+int CMainView::OnHubNotice(HubAction action, HubArgument& argument)
 {
-    const auto value = int(reinterpret_cast<std::intptr_t>(argument));
     switch (action) {
     case HubAction::CloseDocumentByPath:
-        if (argument)
-            CloseDocumentByPath(*static_cast<const std::wstring*>(argument));
+        if (argument.text)
+            CloseDocumentByPath(*argument.text);
         return 0;
-    case HubAction::SetHorizontalRulerOffset: SetRulerOffset(1, value); return 0;
-    case HubAction::SetVerticalRulerOffset: SetRulerOffset(2, value); return 0;
+    case HubAction::SetHorizontalRulerOffset: SetRulerOffset(1, int(argument.value)); return 0;
+    case HubAction::SetVerticalRulerOffset: SetRulerOffset(2, int(argument.value)); return 0;
     case HubAction::RefreshRulers: RefreshRulers(); return 0;
     case HubAction::TakeFocus: FocusActivePage(); return 0;
     case HubAction::CloseAllDocuments: CloseAllDocuments(); return 0;
     case HubAction::BeginDragToCanvas:
         // The active canvas owns the record from here.
-        if (!active_ || !argument)
+        if (!active_ || !argument.dragRecord)
             return 0;
-        active_->TakePanelRecord(std::unique_ptr<CHubRecord>(static_cast<CHubRecord*>(argument)));
+        active_->TakePanelRecord(std::move(argument.dragRecord));
         return CHubRecord::kTaken;
     case HubAction::SelectInsertTool:
-        if (!active_ || !argument)
+        if (!active_ || !argument.toolRecord)
             return 0;
-        active_->SetCreateTool(std::unique_ptr<ToolChoice>(static_cast<ToolChoice*>(argument)));
+        active_->SetCreateTool(argument.TakeToolChoice());
         return CHubRecord::kTaken;
     case HubAction::DestroyDiscardedCanvases: DestroyDiscardedCanvases(); return 0;
     case HubAction::RefreshPropertyPanes:
@@ -581,7 +580,7 @@ int CMainView::OnHubAction(HubAction action, void* argument)
             view->NotifySelection(view->GetSelection().HasSelection() ? CPageSide::kSelectionChanged
                                                                       : CPageSide::kSelectionEmptied);
         else
-            TheApp().Notify(kNotifySelectionEmpty, nullptr);
+            TheApp().Notify<kNotifySelectionEmpty>(nullptr);
         return 0;
     default: return 0;
     }

@@ -95,7 +95,7 @@ public:
     int DiscardedCount() const { return int(discarded_.size()); }
 
     bool PreTranslateMessage(os::MSG* msg) override;
-    int OnHubAction(HubAction action, void* argument) override;
+    int OnHubNotice(HubAction action, HubArgument& argument) override;
     os::HWND HubWindow() const override { return m_hWnd; }
 
 protected:

@@ -277,7 +277,7 @@ void CNDialogNewProject::OnOK()
     project->connection = connection;
     project->virtualPath = CNDialogVirtualPath::NormalizeVirtualPath(directory_->GetText());
 
-    TheApp().Notify(kNotifyCloseAllDocuments, nullptr);
+    TheApp().Notify<kNotifyCloseAllDocuments>();
     CNDialogLoading loading;
     loading.SetCreateProject(project.get());
     // A creation that failed after the project became current leaves it

@@ -18,15 +18,13 @@ CPageModulePaneLink::~CPageModulePaneLink()
     pane_.SetHost(nullptr);
 }
 
-int CPageModulePaneLink::OnHubAction(HubAction action, void* argument)
+int CPageModulePaneLink::OnHubNotice(HubAction action, HubArgument& argument)
 {
-    const auto* serverEvent = static_cast<const ServerEventRecord*>(argument);
-    const auto* scriptEvent = static_cast<const ScriptEventRecord*>(argument);
+    const ServerEventRecord* serverEvent = argument.serverEvent;
+    const ScriptEventRecord* scriptEvent = argument.scriptEvent;
     switch (action) {
-    case HubAction::ShowElementComponents:
-        pane_.SetElement(static_cast<CElemeBaseAttrModel*>(argument));
-        break;
-    case HubAction::ShowPageComponents: pane_.SetPage(static_cast<CPageView*>(argument)); break;
+    case HubAction::ShowElementComponents: pane_.SetElement(argument.element); break;
+    case HubAction::ShowPageComponents: pane_.SetPage(argument.view); break;
     case HubAction::AddServerEvent:
         if (serverEvent)
             pane_.AttachServerEvent(*serverEvent);

@@ -11,7 +11,7 @@ public:
     explicit CPageModulePaneLink(CUIPageModule& pane);
     ~CPageModulePaneLink() override;
 
-    int OnHubAction(HubAction action, void* argument) override;
+    int OnHubNotice(HubAction action, HubArgument& argument) override;
     os::HWND HubWindow() const override;
 
     void ShowPageModuleMenu(os::CWnd* pane, os::POINT screen) override;

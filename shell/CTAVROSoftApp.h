@@ -135,9 +135,10 @@ public:
     // of the project and the active view, a new database version begins.
     void ReloadProject();
 
-    // The notification hub: ids 0-45 (model/NotifyIds.h) reach the panels
-    // of the routing table in order; any other id is ignored. Returns the
-    // last receiver's result. UI thread.
+    // The notification hub: ids 0-46 (model/NotifyIds.h) reach the panels
+    // of the routing table in order, the argument decoded once; any other id
+    // is ignored. Returns the last receiver's result. UI thread.
+    using CCanvasServices::Notify;
     int Notify(NotifyId id, void* data) override;
     // The main window fills a slot as it creates a panel; null empties it.
     void SetHubPanel(HubPanel panel, CHubPanel* receiver);

@@ -66,8 +66,8 @@ void CTAVROSoftApp::ReloadProject()
         // The start-up may have left the panels hidden, without a project.
         dialog->ShowPanels(true);
     }
-    Notify(kNotifyProjectLoaded, nullptr);
-    Notify(kNotifyViewActivated, GetCurrentView());
+    Notify<kNotifyProjectLoaded>();
+    Notify<kNotifyViewActivated>(GetCurrentView());
     GetVersionLog().BeginVersion();
 }
 

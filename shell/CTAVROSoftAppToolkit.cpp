@@ -32,7 +32,7 @@ int CTAVROSoftApp::MeasureText(os::HWND hwnd, const std::wstring& text, const st
 
 void CTAVROSoftApp::PullGuide(int rulerKind)
 {
-    Notify(kNotifyDragToCanvas, new CRulerDragRecord(rulerKind));
+    Notify<kNotifyDragToCanvas>(std::make_unique<CRulerDragRecord>(rulerKind));
 }
 
 void CTAVROSoftApp::ShowElementMenu(os::CWnd* owner, os::POINT client, const CElementList& selected)

@@ -148,8 +148,8 @@ void CTAVROSoftDlg::ShowOpenedProject()
         TheApp().GetPreview().SetRootFromProject(project->folder);
     ShowProjectPanels();
     TheApp().SetProjectReady(true);
-    TheApp().Notify(kNotifyProjectLoaded, nullptr);
-    TheApp().Notify(kNotifyViewActivated, TheApp().GetCurrentView());
+    TheApp().Notify<kNotifyProjectLoaded>();
+    TheApp().Notify<kNotifyViewActivated>(TheApp().GetCurrentView());
     RepaintAfterReopen();
     // The pages reopened while the loading dialog had the focus.
     mainView_.FocusActivePage();
@@ -232,9 +232,9 @@ void CTAVROSoftDlg::ReloadAfterProjectSwitch()
     CreateDockPanes();
     fileProperty_->Clear();
     fileProperty_->LoadProject(TheApp().GetCurrentProject());
-    TheApp().Notify(kNotifyProjectSwitched, nullptr);
+    TheApp().Notify<kNotifyProjectSwitched>();
     // Nothing of the old project's pages may stay in the panes.
-    TheApp().Notify(kNotifyViewActivated, TheApp().GetCurrentView());
+    TheApp().Notify<kNotifyViewActivated>(TheApp().GetCurrentView());
     mainView_.InvalidateFrame();
 }
 
@@ -352,5 +352,5 @@ os::POINT CTAVROSoftDlg::CanvasOrigin() const
 
 void CTAVROSoftDlg::HandToolChoice(int tool, os::HWND sender)
 {
-    TheApp().Notify(kNotifyToolPicked, new ToolChoice(tool, sender));
+    TheApp().Notify<kNotifyToolPicked>(std::make_unique<ToolChoice>(tool, sender));
 }

@@ -64,18 +64,18 @@ void CTAVROSoftDlg::LayoutPanels()
 
 void CTAVROSoftDlg::ConnectToolWindows()
 {
-    toolBarSlot_ = std::make_unique<CHubFunction>(toolBar_.m_hWnd, [this](HubAction action, void* argument) {
+    toolBarSlot_ = std::make_unique<CHubFunction>(toolBar_.m_hWnd, [this](HubAction action, HubArgument& argument) {
         if (action == HubAction::EnableForView) {
-            const auto* element = static_cast<const CElemeBaseAttrModel*>(argument);
+            const CElemeBaseAttrModel* element = argument.element;
             toolBar_.EnableForView(element && element->IsEditBlocked());
         } else if (action == HubAction::UpdateZoomEnabled) {
             toolBar_.UpdateZoomEnabled();
         }
         return 0;
     });
-    toolBoxSlot_ = std::make_unique<CHubFunction>(nullptr, [this](HubAction action, void* argument) {
+    toolBoxSlot_ = std::make_unique<CHubFunction>(nullptr, [this](HubAction action, HubArgument& argument) {
         if (action == HubAction::MarkTool && toolColumn_.m_hWnd)
-            toolColumn_.SelectTool(int(reinterpret_cast<std::intptr_t>(argument)));
+            toolColumn_.SelectTool(int(argument.value));
         return 0;
     });
     TheApp().SetHubPanel(HubPanel::ToolBar, toolBarSlot_.get());
@@ -107,11 +107,11 @@ void CTAVROSoftDlg::CreateElementPropertyHost()
     elemeProperty_ = std::make_unique<CUIElemeProperty>();
     elemeProperty_->Create(&rightBerth_, CUIElemeProperty::kId);
     CUIElemeProperty& host = *elemeProperty_;
-    elemePropertySlot_ = std::make_unique<CHubFunction>(host.m_hWnd, [&host](HubAction action, void* argument) {
+    elemePropertySlot_ = std::make_unique<CHubFunction>(host.m_hWnd, [&host](HubAction action, HubArgument& argument) {
         switch (action) {
-        case HubAction::SetElement: host.SetElement(static_cast<CElemeBaseAttrModel*>(argument)); break;
-        case HubAction::SetPage: host.SetPage(static_cast<CPageView*>(argument)); break;
-        case HubAction::ShowFont: host.ShowSelectionFont(static_cast<CPageView*>(argument)); break;
+        case HubAction::SetElement: host.SetElement(argument.element); break;
+        case HubAction::SetPage: host.SetPage(argument.view); break;
+        case HubAction::ShowFont: host.ShowSelectionFont(argument.view); break;
         case HubAction::RefreshPicture: host.RefreshObject(); break;
         default: break;
         }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-int CTagModuleSlot::OnHubAction(HubAction action, void* argument)
+int CTagModuleSlot::OnHubNotice(HubAction action, HubArgument& argument)
 {
-    const auto* text = static_cast<const std::wstring*>(argument);
+    const std::wstring* text = argument.text;
     switch (action) {
     case HubAction::Reload: pane_.Reload(); return 0;
     case HubAction::RemoveAll: pane_.ClearAll(); return 0;

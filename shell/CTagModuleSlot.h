@@ -9,7 +9,7 @@ class CTagModuleSlot : public CHubPanel {
 public:
     explicit CTagModuleSlot(CUITagModule& pane) : pane_(pane) {}
 
-    int OnHubAction(HubAction action, void* argument) override;
+    int OnHubNotice(HubAction action, HubArgument& argument) override;
     os::HWND HubWindow() const override;
 
 private:

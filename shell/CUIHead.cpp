@@ -69,7 +69,7 @@ os::LRESULT CUIHead::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPAR
     }
 }
 
-int CUIHead::OnHubAction(HubAction action, void*)
+int CUIHead::OnHubNotice(HubAction action, HubArgument&)
 {
     if (action == HubAction::RefreshItemStates)
         RefreshItemStates();

@@ -96,7 +96,7 @@ public:
     const CUIDrop* AlignList() const { return alignList_.get(); }
     const std::vector<CUIDropOption>& AlignOptions() const { return alignOptions_; }
 
-    int OnHubAction(HubAction action, void* argument) override;
+    int OnHubNotice(HubAction action, HubArgument& argument) override;
     os::HWND HubWindow() const override { return m_hWnd; }
 
 protected:

@@ -208,7 +208,7 @@ void CUIHead::PreviewPage()
 
 void CUIHead::RegenerateSite()
 {
-    TheApp().Notify(kNotifyRegenerate, nullptr);
+    TheApp().Notify<kNotifyRegenerate>();
 }
 
 void CUIHead::ToggleLockHide(bool hide)

@@ -250,7 +250,7 @@ void CUIHead::OnDropResult(bool chosen, CUIDrop* list)
         return;
     if (list == newList_.get()) {
         if (option->value == kNewFile)
-            TheApp().Notify(kNotifyNewFile, nullptr);
+            TheApp().Notify<kNotifyNewFile>();
         else if (option->value == kNewProject)
             CUITopSysEnum::NewProject();
         return;

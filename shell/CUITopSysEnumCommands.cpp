@@ -208,7 +208,7 @@ void CUITopSysEnum::ExecuteCommand(int id)
         ShowFontList();
         break;
     case kCmdNewFile:
-        TheApp().Notify(kNotifyNewFile, nullptr);
+        TheApp().Notify<kNotifyNewFile>();
         break;
     case kCmdNewProject:
         NewProject();
@@ -337,8 +337,8 @@ void CUITopSysEnum::OpenProject()
     CTAVROSoftDlg* main = TheApp().GetMainWindow();
     if (main && !main->GetMainView().ConfirmCloseAllDocuments())
         return;
-    TheApp().Notify(kNotifyProjectOpening, nullptr);
-    TheApp().Notify(kNotifyCloseAllDocuments, nullptr);
+    TheApp().Notify<kNotifyProjectOpening>();
+    TheApp().Notify<kNotifyCloseAllDocuments>();
     CNDialogLoading loading;
     loading.SetOpenRequest(&*request);
     if (loading.DoModal() == os::IDOK)

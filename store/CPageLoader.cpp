@@ -184,7 +184,7 @@ void CPageLoader::RegisterTemplate(CProjectModel& model, const std::wstring& key
     record->rows = context.rows;
     model.SetTemplate(key, std::move(record));
     std::wstring notified = key;
-    StoreServices().Notify(kNotifyTemplateLoaded, &notified);
+    StoreServices().Notify<kNotifyTemplateLoaded>(notified);
 }
 
 std::unique_ptr<CPagePictures> CPageLoader::MakePictures() const

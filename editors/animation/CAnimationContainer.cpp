@@ -356,7 +356,7 @@ void CAnimationContainer::OnSave()
     if (stored == 0) {
         element_->animation = working_ ? std::make_unique<CAnimationData>(*working_) : nullptr;
         std::wstring id = element_->GetId();
-        AppServices().Notify(kNotifyElementRenamed, &id);
+        AppServices().Notify<kNotifyElementRenamed>(id);
     }
     SetModified(false);
     if (CPageView* view = GetPageView())

@@ -65,6 +65,6 @@ void CNDialogChangeElemeName::OnOK()
     view_->MarkTitle();
     // The layer pane's label names the tag.
     std::wstring id = element_->GetId();
-    CanvasServices().Notify(kNotifyElementRenamed, &id);
+    CanvasServices().Notify<kNotifyElementRenamed>(id);
     CUIDialogShadow::OnOK();
 }

@@ -83,12 +83,12 @@ void CNDialogInsertChildEleme::OnOK()
     CElemeLayoutCalc(view_).QueueRelayout(child, false, 0);
     selection.Clear(false);
     selection.Add(child, false);
-    CanvasServices().Notify(kNotifyTreeChanged, nullptr);
+    CanvasServices().Notify<kNotifyTreeChanged>();
     std::vector<CElemeBaseAttrModel*> inserted{child};
-    CanvasServices().Notify(kNotifyElementMoved, &inserted);
+    CanvasServices().Notify<kNotifyElementMoved>(&inserted);
     view_->SetModifiedRect(UnionRects(before, selection.GetBounds()), false);
     std::wstring parentId = parent->GetId();
-    CanvasServices().Notify(kNotifyChildInserted, &parentId);
+    CanvasServices().Notify<kNotifyChildInserted>(parentId);
     view_->GetHistory().AddCreate(child);
     view_->MarkTitle();
     CUIDialogShadow::OnOK();

@@ -2,8 +2,8 @@
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
-#include "editors/panes/CUIFileProperty.h"
 #include "model/CPageData.h"
+#include "model/PageRenamedNotice.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/UserPrompt.h"
@@ -172,7 +172,6 @@ bool CNDialogPageProperty::Rename(const std::wstring& newFileName, const PagePro
         CanvasServices().ShowAlert(result.message, os::kPromptOk);
     // The loader has told the user when it could not write; the mark then stays.
     view_->SetTitle(result.outcome == PageChangeOutcome::Saved ? newFileName : newFileName + L"*");
-    if (auto* pane = dynamic_cast<CUIFileProperty*>(CanvasServices().GetPaneById(CUIFileProperty::kPaneId)))
-        pane->RenamePage(oldPath, page_->filePath, newFileName);
+    CanvasServices().Notify<kNotifyPageRenamed>(PageRenamedNotice{oldPath, page_->filePath, newFileName});
     return true;
 }

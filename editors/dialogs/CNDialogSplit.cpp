@@ -94,8 +94,8 @@ CElemeBaseAttrModel* AddPiece(CPageView& view, CElemeBaseAttrModel& parent, int 
 void NotifyInserted(CPageView& view)
 {
     std::vector<CElemeBaseAttrModel*> pieces(view.GetSelection().GetList().begin(), view.GetSelection().GetList().end());
-    CanvasServices().Notify(kNotifyElementMoved, &pieces);
-    CanvasServices().Notify(kNotifyElementsInserted, &pieces);
+    CanvasServices().Notify<kNotifyElementMoved>(&pieces);
+    CanvasServices().Notify<kNotifyElementsInserted>(&pieces);
 }
 
 }

@@ -49,8 +49,8 @@ bool CExportTemplate::RegisterTemplate(CPageLoader& loader)
     DropOtherViewsPictures(key);
     std::wstring told = key;
     if (result.replaced)
-        CanvasServices().Notify(kNotifyTemplateReplaced, &told);
-    CanvasServices().Notify(kNotifyTemplateExported, &told);
+        CanvasServices().Notify<kNotifyTemplateReplaced>(told);
+    CanvasServices().Notify<kNotifyTemplateExported>(told);
     Tell(result);
     return true;
 }

@@ -286,7 +286,7 @@ void CNDialogEventList::SelectEvent(ServerEventRecord& event)
         return;
     }
     selected_.insert(event.name);
-    AppServices().Notify(kNotifyServerEventAdded, &event);
+    AppServices().Notify<kNotifyServerEventAdded>(event);
     SetRowCells(grid_, *row_, RowTexts(event));
     grid_.RelayoutAndRedraw();
 }
@@ -303,7 +303,7 @@ void CNDialogEventList::DeselectEvent(ServerEventRecord& event)
         SetRowCells(grid_, *row_, RowTexts(event));
     }
     grid_.RelayoutAndRedraw();
-    AppServices().Notify(kNotifyServerEventRemoved, &event);
+    AppServices().Notify<kNotifyServerEventRemoved>(event);
 }
 
 void CNDialogEventList::DeleteEvent(ServerEventRecord& event)
@@ -323,7 +323,7 @@ void CNDialogEventList::DeleteEvent(ServerEventRecord& event)
     grid_.RelayoutAndRedraw();
     // The page showing the event in its component pane drops it now, not
     // only when the page is shown again.
-    AppServices().Notify(kNotifyServerEventRemoved, &deleted);
+    AppServices().Notify<kNotifyServerEventRemoved>(deleted);
 }
 
 void CNDialogEventList::OpenDetailsPage(const ServerEventRecord& event)

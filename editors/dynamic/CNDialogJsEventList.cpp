@@ -221,7 +221,7 @@ void CNDialogJsEventList::SelectEvent(ScriptEventRecord& event)
     selected_.insert(event.identifier);
     SetRowCells(grid_, *row_, std::vector<std::wstring>{event.name, kSelectedMark, PluginGroupName(event.origin),
                                                         event.author});
-    AppServices().Notify(kNotifyScriptEventAdded, &event);
+    AppServices().Notify<kNotifyScriptEventAdded>(event);
     grid_.RelayoutAndRedraw();
 }
 
@@ -231,7 +231,7 @@ void CNDialogJsEventList::DeselectEvent(ScriptEventRecord& event)
         return;
     selected_.erase(event.identifier);
     Refill();
-    AppServices().Notify(kNotifyScriptEventRemoved, &event);
+    AppServices().Notify<kNotifyScriptEventRemoved>(event);
 }
 
 void CNDialogJsEventList::DeleteEvent(ScriptEventRecord& event)
@@ -247,7 +247,7 @@ void CNDialogJsEventList::DeleteEvent(ScriptEventRecord& event)
         ShowDetails(nullptr);
         // The page showing the event in its component pane drops it now,
         // not only when the page is shown again.
-        AppServices().Notify(kNotifyScriptEventRemoved, &deleted);
+        AppServices().Notify<kNotifyScriptEventRemoved>(deleted);
     }
     Refill();
 }

@@ -314,7 +314,7 @@ void CNDialogPlugins::OnLoadPlugin(CGridViewWnd::TR& row, PluginEntry& entry)
         return;
     }
     std::wstring key = entry.key;
-    AppServices().Notify(kNotifyPluginLoaded, &key);
+    AppServices().Notify<kNotifyPluginLoaded>(key);
     if (CurrentType() == kUnloadedComponents)
         DeleteRow(row);
     else
@@ -337,7 +337,7 @@ void CNDialogPlugins::OnUnloadPlugin(CGridViewWnd::TR& row, PluginEntry& entry)
     else
         SetRowCells(grid_, row, std::vector<std::wstring>{entry.title, kUnloadedText, entry.description});
     grid_.RelayoutAndRedraw();
-    AppServices().Notify(kNotifyPluginUnloaded, &key);
+    AppServices().Notify<kNotifyPluginUnloaded>(key);
 }
 
 void CNDialogPlugins::OpenDetailsPage(const PluginEntry& entry)

@@ -357,7 +357,7 @@ void CUICommonProperty::OnEditChanged(os::WPARAM what, const CUIEdit* edit)
     if (what == 2 && edit == &type_)
         ChangeTag(type_);
     // The edit loses the focus to the document and sends its commit.
-    CanvasServices().Notify(kNotifyValueCommitted, nullptr);
+    CanvasServices().Notify<kNotifyValueCommitted>();
 }
 
 void CUICommonProperty::OnEditCommitted(const CUIEdit* edit)

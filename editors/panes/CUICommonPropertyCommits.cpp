@@ -76,7 +76,7 @@ void MakeWidthPixels(CElemeBaseAttrModel& element)
 void CUICommonProperty::NotifyRenamed()
 {
     std::wstring id = element_->GetId();
-    CanvasServices().Notify(kNotifyElementRenamed, &id);
+    CanvasServices().Notify<kNotifyElementRenamed>(id);
 }
 
 // ---- Identity ----

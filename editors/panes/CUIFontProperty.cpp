@@ -370,7 +370,7 @@ os::LRESULT CUIFontProperty::OnUserMessage(os::UINT message, os::WPARAM wParam, 
                 CommitAlignment();
             else
                 CommitStyle();
-            CanvasServices().Notify(kNotifyValueCommitted, nullptr);
+            CanvasServices().Notify<kNotifyValueCommitted>();
         }
         return 1;
     case ToolkitMsg::EditChanged: OnEditChanged(wParam, reinterpret_cast<const CUIEdit*>(lParam)); return 1;
@@ -394,7 +394,7 @@ void CUIFontProperty::OnEditChanged(os::WPARAM what, const CUIEdit* edit)
         CommitSize();
     else if (what == 2 && edit == &lineHeight_)
         CommitLineHeight();
-    CanvasServices().Notify(kNotifyValueCommitted, nullptr);
+    CanvasServices().Notify<kNotifyValueCommitted>();
 }
 
 void CUIFontProperty::CommitFace()
@@ -422,7 +422,7 @@ void CUIFontProperty::CommitColour()
     RecordUndo();
     GetTargetFont().color = chosen;
     Refresh(false);
-    CanvasServices().Notify(kNotifyValueCommitted, nullptr);
+    CanvasServices().Notify<kNotifyValueCommitted>();
 }
 
 void CUIFontProperty::CommitAlignment()

@@ -345,7 +345,7 @@ void CUIObjectProperty::OnEditChanged(os::WPARAM what, const CUIEdit* edit)
         return;
     if (what == 2 && edit == &inputType_)
         ChangeInputType();
-    CanvasServices().Notify(kNotifyValueCommitted, nullptr);
+    CanvasServices().Notify<kNotifyValueCommitted>();
 }
 
 // ---- Container ----
@@ -430,7 +430,7 @@ void CUIObjectProperty::ChangeInputType()
     else
         element_->inputType = option->value;
     std::wstring id = element_->GetId();
-    CanvasServices().Notify(kNotifyElementRenamed, &id);
+    CanvasServices().Notify<kNotifyElementRenamed>(id);
     RepaintSelection();
 }
 

@@ -173,7 +173,7 @@ void CUIPageModule::AttachBinding(std::unique_ptr<CDataSourceBinding> binding)
         AddBindingItem(pageRoot_, *added);
     }
     if (added->mode == BindingMode::Source) {
-        AppServices().Notify(kNotifyPageMarked, &page->filePath);
+        AppServices().Notify<kNotifyPageMarked>(page->filePath);
         SetProjectChanged();
     } else {
         view_->GetDocument().AddPendingDataSourceChange(key, *added, kBindingAdded);
@@ -360,7 +360,7 @@ void CUIPageModule::DeleteBindingItem(TreeItem& item)
                 DeleteItem(child);
     } else {
         if (copy.mode == BindingMode::Source)
-            AppServices().Notify(kNotifyPageUnmarked, &page->filePath);
+            AppServices().Notify<kNotifyPageUnmarked>(page->filePath);
         std::erase_if(page->dataLists,
                       [&](const CDataSourceBinding& b) { return IsSameTextNoCase(b.guid, copy.guid); });
     }
@@ -389,7 +389,7 @@ void CUIPageModule::ShowData()
     else if (element_->dataBinding)
         fill.FillRecord(*element_, map);
     // The fill replaced children: the layer pane lists what the page holds now.
-    AppServices().Notify(kNotifyTreeChanged, nullptr);
+    AppServices().Notify<kNotifyTreeChanged>();
 }
 
 void CUIPageModule::HideData()
@@ -402,7 +402,7 @@ void CUIPageModule::HideData()
     else
         fill.RestorePage();
     view_->GetHistory().Clear();
-    AppServices().Notify(kNotifyTreeChanged, nullptr);
+    AppServices().Notify<kNotifyTreeChanged>();
 }
 
 void CUIPageModule::ChooseServerEvents()

@@ -248,7 +248,7 @@ void CUITagModule::OnItemClicked(const CUIImageDropItem& item)
     if (item.text2.empty())
         return;
     // The hub hands the record on; it frees it when no canvas takes it.
-    AppServices().Notify(kNotifyDragToCanvas, new CDragRecord(item.hostKind, item.text2, CDragRecord::kComponent));
+    AppServices().Notify<kNotifyDragToCanvas>(std::make_unique<CDragRecord>(item.hostKind, item.text2, CDragRecord::kComponent));
 }
 
 os::LRESULT CUITagModule::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)

@@ -122,7 +122,7 @@ void CStyleModelHandle::ApplyFontChange(const std::wstring& oldName, int oldSize
     view_->RefreshElement(textChanged, element_, true);
     if (CWorkView* canvas = GetWorkView())
         canvas->UpdateWindow();
-    CanvasServices().Notify(kNotifyFontChanged, view_);
+    CanvasServices().Notify<kNotifyFontChanged>(view_);
 }
 
 void CStyleModelHandle::SetStyleRecord(const CStyleTable* style, std::unique_ptr<gfx::Bitmap>* loaded)

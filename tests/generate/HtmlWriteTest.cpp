@@ -2,6 +2,7 @@
 
 #include "support/SiteFixture.h"
 #include "generate/CSiteServices.h"
+#include "generate/CodeTextUtils.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "store/CConfigStore.h"
@@ -203,7 +204,7 @@ TEST(HtmlWrite, TextShowsAsTypedAndBreaksAtItsBlanks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CHtmlWrite::TextToHtml(c.text), c.html) << testing::PrintToString(std::wstring(c.text));
-    EXPECT_EQ(CHtmlWrite::AttributeText(L"say \"hi\" & <go>"), L"say &quot;hi&quot; &amp; &lt;go&gt;");
+    EXPECT_EQ(CodeTextUtils::AttributeText(L"say \"hi\" & <go>"), L"say &quot;hi&quot; &amp; &lt;go&gt;");
 }
 
 TEST(HtmlWrite, ElementsTheWriterCannotExpressAreLeftOutAndNamed)

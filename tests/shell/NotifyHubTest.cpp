@@ -1,12 +1,18 @@
+#include "canvas/ToolChoice.h"
 #include "model/NotifyIds.h"
+#include "model/NotifyPayload.h"
+#include "model/PageRenamedNotice.h"
+#include "model/ScriptEventRecord.h"
 #include "platform/os/CWnd.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CProjectModel.h"
+#include "store/ServerEventRecord.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +28,7 @@ const char* const kActionNames[] = {
     "RenameSelectedNode", "UpdateNodeState", "RebuildFromElements", "ReAddNode", "AddNode", "ExpandNode",
     "ShowElementComponents", "ShowPageComponents", "AddServerEvent", "RemoveServerEvent", "AddScriptEvent",
     "RemoveScriptEvent", "AddTemplate", "RemoveTemplate", "RefreshTemplate", "AddPlugin", "RemovePlugin", "Reload",
-    "RemoveAll", "NewFile", "MarkPage", "UnmarkPage", "Regenerate", "MarkTool"};
+    "RemoveAll", "NewFile", "MarkPage", "UnmarkPage", "Regenerate", "MarkTool", "RenamePage"};
 
 // A panel that writes "Panel.Action" for each call, with "(arg)" when it got
 // the sender's argument, "(copy)" for a copy of the sender's text and
@@ -147,6 +153,7 @@ const Row kRows[] = {
     {43, false, {}},
     {44, true, {"TagModule.RemoveTemplate(copy)"}},
     {45, true, {"TagModule.RefreshTemplate(copy)"}},
+    {46, false, {"FileProperty.RenamePage(arg)"}},
 };
 
 TEST_F(NotifyHub, EachIdReachesItsPanelsInOrderWithItsArgument)
@@ -163,7 +170,7 @@ TEST_F(NotifyHub, EachIdReachesItsPanelsInOrderWithItsArgument)
 TEST_F(NotifyHub, UnknownIdsAndEmptySlotsReachNobody)
 {
     int value = 1;
-    for (int id : {-1, 46, 1000})
+    for (int id : {-1, 47, 1000})
         EXPECT_TRUE(Send(id, &value).empty()) << id;
 
     app.SetHubPanel(HubPanel::Head, nullptr);
@@ -200,6 +207,148 @@ TEST_F(NotifyHub, ADeletedTemplateReachesTheTagPaneAndLeavesTheProjectAlone)
     EXPECT_EQ(Send(kNotifyTemplateDeleted, &name), Calls{"TagModule.RemoveTemplate(copy)"});
     EXPECT_NE(held->FindTemplate(L"名字"), nullptr);
     app.SetCurrentProject(nullptr);
+}
+
+// The fields of the decoded argument that a typed panel found filled.
+std::vector<NotifyPayloadKind> FilledFields(const HubArgument& argument)
+{
+    using K = NotifyPayloadKind;
+    const std::pair<bool, K> fields[] = {
+        {argument.element != nullptr, K::Element},         {argument.elements != nullptr, K::ElementList},
+        {argument.view != nullptr, K::View},               {argument.text != nullptr, K::Text},
+        {argument.value != 0, K::Value},                   {argument.serverEvent != nullptr, K::ServerEvent},
+        {argument.scriptEvent != nullptr, K::ScriptEvent}, {argument.pageRenamed != nullptr, K::PageRename},
+        {argument.dragRecord != nullptr, K::DragRecord},   {argument.toolRecord != nullptr, K::ToolRecord},
+    };
+    std::vector<K> filled;
+    for (const auto& [set, kind] : fields)
+        if (set)
+            filled.push_back(kind);
+    return filled;
+}
+
+using TypedLog = std::vector<std::pair<HubAction, std::vector<NotifyPayloadKind>>>;
+
+// Writes down each action with the fields it got, and keeps nothing.
+class TypedPanel : public CHubPanel {
+public:
+    explicit TypedPanel(TypedLog& log) : log_(log) {}
+    int OnHubNotice(HubAction action, HubArgument& argument) override
+    {
+        log_.emplace_back(action, FilledFields(argument));
+        return 0;
+    }
+    os::HWND HubWindow() const override { return nullptr; }
+
+private:
+    TypedLog& log_;
+};
+
+// Every panel action is reached only with ids whose payload is of the kind
+// the action reads, and gets it in that field alone.
+TEST(NotifyHubTyped, EachActionGetsItsArgumentInTheFieldOfItsKind)
+{
+    using K = NotifyPayloadKind;
+    CTAVROSoftApp app;
+    TypedLog log;
+    std::vector<TypedPanel> panels(kHubPanelCount, TypedPanel(log));
+    for (int i = 0; i < kHubPanelCount; ++i)
+        app.SetHubPanel(HubPanel(i), &panels[std::size_t(i)]);
+    int element = 0;
+    std::vector<CElemeBaseAttrModel*> list;
+    std::wstring text = L"名字";
+    ServerEventRecord serverEvent;
+    ScriptEventRecord scriptEvent;
+    PageRenamedNotice renamed;
+    for (int id = 0; id < kNotifyIdCount; ++id) {
+        const auto notifyId = static_cast<NotifyId>(id);
+        void* data = &element;
+        switch (NotifyPayloadKindOf(notifyId)) {
+        case K::ElementList: data = &list; break;
+        case K::Text: data = &text; break;
+        // Posted to the tool bar, which is no panel here.
+        case K::HeldText: data = nullptr; break;
+        case K::Value: data = NotifyValue(3); break;
+        case K::ServerEvent: data = &serverEvent; break;
+        case K::ScriptEvent: data = &scriptEvent; break;
+        case K::PageRename: data = &renamed; break;
+        case K::DragRecord: data = static_cast<CHubRecord*>(new ToolChoice(1, nullptr)); break;
+        case K::ToolRecord: data = static_cast<CHubRecord*>(new ToolChoice(2, nullptr)); break;
+        default: break;
+        }
+        log.clear();
+        app.Notify(notifyId, data);
+        // A step the route passes no argument gets none; an id that carries
+        // nothing reaches only actions that read nothing.
+        for (const auto& [action, got] : log) {
+            if (NotifyPayloadKindOf(notifyId) == K::None)
+                EXPECT_EQ(HubActionPayload(action), K::None) << "id " << id << " " << kActionNames[int(action)];
+            if (got.empty())
+                continue;
+            EXPECT_EQ(got, std::vector<K>{HubActionPayload(action)}) << "id " << id << " " << kActionNames[int(action)];
+            EXPECT_EQ(got, std::vector<K>{NotifyPayloadKindOf(notifyId)}) << "id " << id;
+        }
+    }
+}
+
+// A record that counts its deletions.
+class CountedChoice : public ToolChoice {
+public:
+    explicit CountedChoice(int& deletions) : ToolChoice(5, nullptr), deletions_(deletions) {}
+    ~CountedChoice() override { ++deletions_; }
+
+private:
+    int& deletions_;
+};
+
+// Keeps the record it is handed when asked to.
+class KeepingPanel : public CHubPanel {
+public:
+    int OnHubNotice(HubAction action, HubArgument& argument) override
+    {
+        if (action == HubAction::SelectInsertTool)
+            kept = argument.TakeToolChoice();
+        return kept ? CHubRecord::kTaken : 0;
+    }
+    os::HWND HubWindow() const override { return nullptr; }
+    std::unique_ptr<ToolChoice> kept;
+};
+
+// An untyped panel that only looks at what it is lent.
+class LookingPanel : public CHubPanel {
+public:
+    int OnHubAction(HubAction, void*) override { return 0; }
+    os::HWND HubWindow() const override { return nullptr; }
+};
+
+// Whoever gets a sent record, or nobody, it is deleted once: by the panel
+// that kept it, or else by the hub, or by the stand-in services without one.
+TEST(NotifyHubTyped, ARecordIsDeletedOnceWhetherKeptOrNot)
+{
+    enum class Receiver { EmptySlot, Looking, Keeping, StandIn };
+    const struct {
+        Receiver receiver;
+        int deletedByTheCall;
+    } cases[] = {{Receiver::EmptySlot, 1}, {Receiver::Looking, 1}, {Receiver::Keeping, 0}, {Receiver::StandIn, 1}};
+    for (const auto& c : cases) {
+        int deletions = 0;
+        {
+            CTAVROSoftApp app;
+            CAppServices standIn;
+            LookingPanel looking;
+            KeepingPanel keeping;
+            if (c.receiver == Receiver::Looking)
+                app.SetHubPanel(HubPanel::MainView, &looking);
+            if (c.receiver == Receiver::Keeping)
+                app.SetHubPanel(HubPanel::MainView, &keeping);
+            CAppServices& hub = c.receiver == Receiver::StandIn ? standIn : app;
+            const int result = hub.Notify<kNotifyToolPicked>(std::make_unique<CountedChoice>(deletions));
+            EXPECT_EQ(deletions, c.deletedByTheCall) << int(c.receiver);
+            EXPECT_EQ(result == CHubRecord::kTaken, c.receiver == Receiver::Keeping) << int(c.receiver);
+            EXPECT_EQ(keeping.kept != nullptr, c.receiver == Receiver::Keeping) << int(c.receiver);
+        }
+        EXPECT_EQ(deletions, 1) << int(c.receiver);
+    }
 }
 
 }
