@@ -198,8 +198,9 @@ TEST_F(ElementDataCalls, AnImageTemplateNeedsAReferenceAndTakesTheRowsValues)
         image->imageDataTemplate = c.imageTemplate;
         ApplyElementDataCalls(image->GetId(), *image, {{L"pic", L"a"}}, View());
         ASSERT_EQ(image->imageAttr != nullptr, c.loaded != nullptr);
-        if (c.loaded)
+        if (c.loaded) {
             EXPECT_EQ(image->imageAttr->path, c.loaded);
+        }
         Elements().clear();
         delete image;
     }
