@@ -250,6 +250,35 @@ TEST_F(WorkViewTest, ExportWritesThePageAtFullSizeAndLeavesTheViewAsItWas)
     EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, page.x + 45, page.y + 45), kRed);
 }
 
+// Undo and redo of the page's own background repaint the page in the
+// restored colour while an element stays selected.
+TEST_F(WorkViewTest, UndoAndRedoOfThePageBackgroundShowWithAnElementSelected)
+{
+    constexpr std::uint32_t kGreen = 0xFF00C000u;
+    Open(400, 300);
+    CPageView& view = *canvas_->GetPageView();
+    const POINT page = PageInWindow();
+    const auto freePixel = [&] {
+        harness_.Pump();
+        return harness_.WindowPixel(canvas_->m_hWnd, page.x + 200, page.y + 200);
+    };
+    const std::uint32_t before = freePixel();
+    ASSERT_NE(before, kGreen);
+    view.GetHistory().AddBackground(nullptr);
+    view.GetPageData().style = std::make_unique<CStyleTable>();
+    view.GetPageData().style->backgroundColor = CColorRGBA::FromRGBA(0, 192, 0, 255);
+    canvas_->SyncMasterAndFont();
+    view.SetModified(true);
+    ASSERT_EQ(freePixel(), kGreen);
+
+    canvas_->GetSelection()->Add(canvas_->GetElements()->front(), false);
+    canvas_->Undo();
+    EXPECT_EQ(freePixel(), before);
+    canvas_->Redo();
+    EXPECT_EQ(freePixel(), kGreen);
+    EXPECT_EQ(canvas_->GetSelection()->GetCount(), 1);
+}
+
 TEST_F(WorkViewTest, AnEmptyPageExportsNothing)
 {
     tavrotest::TempDir dir;
