@@ -203,6 +203,14 @@ void CPageView::RefreshFonts(bool relayout)
     RefreshElement(relayout, nullptr, true);
 }
 
+void CPageView::RefreshPageStyle()
+{
+    // The canvas draws its own merged copy of the page style.
+    if (workView_)
+        workView_->SyncMasterAndFont();
+    SetModified(true);
+}
+
 void CPageView::RefreshElement(bool relayout, CElemeBaseAttrModel* element, bool markTitle)
 {
     contentChanged = 1;

@@ -88,6 +88,7 @@ public:
     void NotifySelection(int what) override;
     void NotifyPage(NotifyId id) override;
     void RefreshFonts(bool relayout) override;
+    void RefreshPageStyle() override;
     void ApplyDataCalls(const std::wstring& ownerKey, CElemeBaseAttrModel& element,
                         const std::map<std::wstring, std::wstring>& row) override;
     void ForgetDataClasses(const std::wstring& ownerKey) override;

@@ -1,6 +1,7 @@
 #include "canvas/CWorkView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "canvas/CPageView.h"
@@ -8,6 +9,8 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CImageExportSettings.h"
 #include "model/CPageData.h"
+#include "model/CShadowStyle.h"
+#include "model/CStyleTable.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/MemoryDC.h"
 #include "platform/os/CodePage.h"
@@ -32,11 +35,29 @@ std::unique_ptr<gfx::Bitmap> SavedAt(std::unique_ptr<gfx::Bitmap> picture, const
     return picture;
 }
 
-// The right and bottom edge of the elements and all their descendants.
+// The right and bottom edge of what the element paints: a box's outline or
+// frame covers one pixel beyond its size, and a shadow reaches past the box
+// by its offset, blur and spread.
+CIntRect PaintedEdges(const CElemeBaseAttrModel& element)
+{
+    const CIntRect box = element.GetRect();
+    CIntRect painted{box.left, box.top, box.right + 1, box.bottom + 1};
+    const CStyleTable* style = element.GetStyleTable();
+    if (!style || !style->shadow)
+        return painted;
+    const CShadowStyle& shadow = *style->shadow;
+    const float reach = std::max(shadow.blur.value, 0.0f) + std::max(shadow.spread.value, 0.0f);
+    painted.right = std::max(painted.right, int(std::ceil(float(painted.right) + reach + shadow.offsetX.value)));
+    painted.bottom = std::max(painted.bottom, int(std::ceil(float(painted.bottom) + reach + shadow.offsetY.value)));
+    return painted;
+}
+
+// The right and bottom edge of what the elements and all their descendants
+// paint.
 void GrowToContent(const CElementList& elements, CIntRect& area)
 {
     for (const CElemeBaseAttrModel* element : elements) {
-        const CIntRect rect = element->GetRect();
+        const CIntRect rect = PaintedEdges(*element);
         area.right = std::max(area.right, rect.right);
         area.bottom = std::max(area.bottom, rect.bottom);
         GrowToContent(element->children, area);
@@ -52,10 +73,11 @@ bool CWorkView::ExportPageImage(const CImageExportSettings& options, const std::
     if (!view || !page)
         return false;
     painter_.DropSnapshot();
+    // The dashed design outline of border-less boxes is what 默认边框 shows.
     CConfigColors* look = const_cast<CConfigColors*>(look_);
-    const std::int32_t shownBefore = look ? look->defaultBorderShown : 0;
+    const std::int32_t shownBefore = look ? look->outlineShown : 0;
     if (look)
-        look->defaultBorderShown = options.defaultBorder;
+        look->outlineShown = options.defaultBorder;
     painter_.SetExportMode(1);
     painter_.SetDrawFrame(options.transparent == 0 ? 1 : 0);
     CIntRect area{0, 0, page->width, page->height};
@@ -70,7 +92,7 @@ bool CWorkView::ExportPageImage(const CImageExportSettings& options, const std::
     const bool written =
         RenderToImage(area, options.guides != 0, options.transparent != 0, os::FromUtf8(path.string())) != nullptr;
     if (look)
-        look->defaultBorderShown = shownBefore;
+        look->outlineShown = shownBefore;
     painter_.SetExportMode(0);
     painter_.SetDrawFrame(1);
     view->GetGuides().SetAreaSize(clientWidth_, clientHeight_);

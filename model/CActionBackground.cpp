@@ -67,7 +67,7 @@ void CActionBackground::Swap()
     if (element_)
         RefreshView(rect);
     else
-        owner_->SetModified(true);
+        owner_->RefreshPageStyle();
 }
 
 CIntPair CActionBackground::BoxSize()

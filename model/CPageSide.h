@@ -85,6 +85,10 @@ public:
     // laying its text out again with relayout. A page without a canvas has
     // nothing drawn to follow.
     virtual void RefreshFonts(bool relayout) {}
+    // The page's own style record changed (its background): the page takes
+    // its style anew, whatever is selected, and repaints whole ("*" in the
+    // title). A page without a canvas only marks itself modified.
+    virtual void RefreshPageStyle() { SetModified(true); }
     // Shows the element as the data row makes it (its data calls, else its
     // picture and text templates), recording its generated classes under
     // the owner key. A page without a canvas shows no data.

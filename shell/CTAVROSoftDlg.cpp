@@ -18,6 +18,7 @@
 #include "shell/CTagModuleSlot.h"
 #include "shell/CHubFunction.h"
 #include "shell/CNDialogLoading.h"
+#include "shell/CPageAccelerators.h"
 #include "shell/CProjectOpenRequest.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CConfigStore.h"
@@ -183,6 +184,8 @@ bool CTAVROSoftDlg::PreTranslateMessage(os::MSG* msg)
 {
     if (msg->message != os::WM_KEYDOWN)
         return CDialogEx::PreTranslateMessage(msg);
+    if (CPageAccelerators::Route(*msg, mainView_))
+        return true;
     if (IsRoutedKey(msg->wParam)) {
         os::HWND focus = os::GetFocus();
         if (focus && focus != m_hWnd)

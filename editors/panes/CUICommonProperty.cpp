@@ -307,8 +307,9 @@ void CUICommonProperty::SetElement(CElemeBaseAttrModel* element)
 
 void CUICommonProperty::ClearValues()
 {
-    for (CUIEdit* edit : {&width_, &height_, &left_, &top_, &htmlId_, &class_, &name_})
+    for (CUIEdit* edit : {&width_, &height_, &left_, &top_, &htmlId_, &class_, &name_, &type_})
         edit->SetValueText(L"");
+    colour_.SetColor(CColorRGBA());
 }
 
 void CUICommonProperty::RefreshLeftEdit()

@@ -196,7 +196,6 @@ void CUIFileProperty::Fill(const std::wstring& folder, TreeItem* parent)
 {
     std::vector<FolderEntryInfo> entries;
     EnumFolderEntries(folder, entries, false);
-    std::vector<ProItem> pages;
     for (const FolderEntryInfo& found : entries) {
         // Symbolic links are never followed: a link to an outer folder would
         // make the tree endless, and one to elsewhere is not the project's.
@@ -210,11 +209,12 @@ void CUIFileProperty::Fill(const std::wstring& folder, TreeItem* parent)
             tree_.AddChildItem(parent, item, false);
             Fill(path, item);
         } else if (IsPageFileName(found.name)) {
-            pages.push_back(std::move(entry));
+            tree_.AddChildItem(parent, MakePageItem(std::move(entry)), false);
         }
     }
-    for (ProItem& page : pages)
-        tree_.AddChildItem(parent, MakePageItem(std::move(page)), false);
+    // The folder lists in the order a page added later takes its place in
+    // (folders first, then by name), not in the order the disk gives.
+    tree_.SortItems(parent);
 }
 
 TreeItem* CUIFileProperty::TargetFolder() const

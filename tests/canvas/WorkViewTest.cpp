@@ -250,6 +250,35 @@ TEST_F(WorkViewTest, ExportWritesThePageAtFullSizeAndLeavesTheViewAsItWas)
     EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, page.x + 45, page.y + 45), kRed);
 }
 
+// Undo and redo of the page's own background repaint the page in the
+// restored colour while an element stays selected.
+TEST_F(WorkViewTest, UndoAndRedoOfThePageBackgroundShowWithAnElementSelected)
+{
+    constexpr std::uint32_t kGreen = 0xFF00C000u;
+    Open(400, 300);
+    CPageView& view = *canvas_->GetPageView();
+    const POINT page = PageInWindow();
+    const auto freePixel = [&] {
+        harness_.Pump();
+        return harness_.WindowPixel(canvas_->m_hWnd, page.x + 200, page.y + 200);
+    };
+    const std::uint32_t before = freePixel();
+    ASSERT_NE(before, kGreen);
+    view.GetHistory().AddBackground(nullptr);
+    view.GetPageData().style = std::make_unique<CStyleTable>();
+    view.GetPageData().style->backgroundColor = CColorRGBA::FromRGBA(0, 192, 0, 255);
+    canvas_->SyncMasterAndFont();
+    view.SetModified(true);
+    ASSERT_EQ(freePixel(), kGreen);
+
+    canvas_->GetSelection()->Add(canvas_->GetElements()->front(), false);
+    canvas_->Undo();
+    EXPECT_EQ(freePixel(), before);
+    canvas_->Redo();
+    EXPECT_EQ(freePixel(), kGreen);
+    EXPECT_EQ(canvas_->GetSelection()->GetCount(), 1);
+}
+
 TEST_F(WorkViewTest, AnEmptyPageExportsNothing)
 {
     tavrotest::TempDir dir;
@@ -626,6 +655,93 @@ TEST_F(D2DWorkViewTest, TheElementImageGoesThroughGdiAndTheCanvasStillDrawsThrou
     EXPECT_NE(dynamic_cast<DirectDraw*>(canvas_->GetDraw()), nullptr);
     harness_.Pump();
     EXPECT_EQ(harness_.WindowPixel(canvas_->m_hWnd, PageInWindow().x + 45, PageInWindow().y + 45), kRed);
+}
+
+// The export's 默认边框 choice, on the canvas the designer shows: a box without border or background shows its
+// dashed design outline in the picture only when the choice is on, whatever
+// the canvas shows.
+TEST_F(D2DWorkViewTest, TheExportShowsTheDesignOutlineExactlyWhenAsked)
+{
+    tavrotest::TempDir dir;
+    Open(200, 150);
+    canvas_->GetElements()->front()->GetStyleTable(true)->backgroundColor = CColorRGBA();
+    for (const std::int32_t outline : {0, 1}) {
+        SCOPED_TRACE(outline);
+        CImageExportSettings options;
+        options.defaultBorder = outline;
+        options.fileName = L"outline" + std::to_wstring(outline);
+        options.folder = FromUtf8(dir.Path().string());
+        ASSERT_TRUE(canvas_->ExportPageImage(options, L"png"));
+        const gfx::Bitmap picture = gfx::ImageFile::Load(dir.Path() / ("outline" + std::to_string(outline) + ".png"));
+        ASSERT_TRUE(picture.IsValid());
+        int marked = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                marked += (picture.GetPixel(x, y) | 0xFF000000u) != 0xFFFFFFFFu ? 1 : 0;
+        if (outline != 0)
+            EXPECT_GT(marked, 40);
+        else
+            EXPECT_EQ(marked, 0);
+    }
+}
+
+// 最大宽高 cuts the picture to the page's content, and the content keeps every
+// pixel it paints: the outline's and the border's bottom and right lines and
+// a shadow past the box, as a picture of the whole page shows them.
+TEST_F(D2DWorkViewTest, AContentSizedExportHoldsEveryPixelTheWholePageShows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CStyleTable&)> style;
+    };
+    const Case cases[] = {
+        {"outline", [](CStyleTable& style) { style.backgroundColor = CColorRGBA(); }},
+        {"border",
+         [](CStyleTable& style) {
+             for (CBorderSide* side : {&style.border.top, &style.border.right, &style.border.bottom, &style.border.left}) {
+                 side->width = tavrotest::Px(1);
+                 side->style = BorderLine::Solid;
+                 side->color = CColorRGBA::FromRGBA(0, 0, 255, 255);
+             }
+             style.border.allSides = 1;
+         }},
+        {"shadow",
+         [](CStyleTable& style) {
+             style.shadow = std::make_unique<CShadowStyle>();
+             style.shadow->offsetX = tavrotest::Px(5);
+             style.shadow->offsetY = tavrotest::Px(7);
+             style.shadow->blur = tavrotest::Px(3);
+             style.shadow->color = CColorRGBA::FromRGBA(0, 0, 0, 160);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavrotest::TempDir dir;
+        Open(300, 200, 100, [&] { c.style(*canvas_->GetElements()->front()->GetStyleTable(true)); });
+        const auto exported = [&](std::int32_t contentSized) {
+            CImageExportSettings options;
+            options.limitSize = contentSized;
+            options.defaultBorder = 1;
+            options.fileName = L"page" + std::to_wstring(contentSized);
+            options.folder = FromUtf8(dir.Path().string());
+            EXPECT_TRUE(canvas_->ExportPageImage(options, L"png"));
+            return gfx::ImageFile::Load(dir.Path() / ("page" + std::to_string(contentSized) + ".png"));
+        };
+        const gfx::Bitmap whole = exported(0);
+        const gfx::Bitmap content = exported(1);
+        ASSERT_TRUE(whole.IsValid() && content.IsValid());
+        EXPECT_LT(content.Width(), whole.Width());
+        int drawn = 0;
+        for (int y = 0; y < whole.Height(); ++y)
+            for (int x = 0; x < whole.Width(); ++x) {
+                if (whole.GetPixel(x, y) == 0xFFFFFFFFu)
+                    continue;
+                ++drawn;
+                ASSERT_TRUE(x < content.Width() && y < content.Height()) << "cut off: " << x << "," << y;
+                ASSERT_EQ(content.GetPixel(x, y), whole.GetPixel(x, y)) << x << "," << y;
+            }
+        EXPECT_GT(drawn, 0);
+    }
 }
 
 }

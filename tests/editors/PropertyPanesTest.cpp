@@ -277,6 +277,27 @@ TEST_F(PropertyPanesTest, SelectionPageAndFontFollowTheHub)
     EXPECT_TRUE(Font().IsPageMode());
 }
 
+// The page shown (a new page, a page without a selection) leaves no value of
+// the element shown before in the common pane: no tag name, no colour.
+TEST_F(PropertyPanesTest, ThePageShownKeepsNoValueOfTheElementBefore)
+{
+    CElemeBaseAttrModel* box = nullptr;
+    OpenPage([&] { box = AddBox(10, 10, 100, 50); });
+    box->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(200, 10, 10, 255);
+    Select(box);
+    ASSERT_FALSE(Common().TypeEdit().GetText().empty());
+    CColorRGBA shown;
+    Common().ColourButton().GetColor(shown);
+    ASSERT_TRUE(shown.IsSet());
+
+    Selection().Clear(false);
+    View().NotifySelection(CPageSide::kSelectionEmptied);
+    for (CUIEdit* edit : {&Common().WidthEdit(), &Common().HeightEdit(), &Common().TypeEdit()})
+        EXPECT_EQ(edit->GetText(), L"");
+    Common().ColourButton().GetColor(shown);
+    EXPECT_FALSE(shown.IsSet());
+}
+
 // ---- The common pane ----
 
 TEST_F(PropertyPanesTest, CommonPaneEditsFollowTheWidth)

@@ -103,6 +103,29 @@ TEST_F(FilePaneTest, TheTreeShowsFoldersFirstAndOnlyPageFiles)
     });
 }
 
+// Each folder lists its folders, then its pages, by name, whatever order
+// the disk gives: the order a page added later is sorted into.
+TEST_F(FilePaneTest, EachFolderListsFoldersThenPagesByName)
+{
+    for (const char* name : {"k.qel", "c.tqel", "z.qel", "b.qel", "y.mqel"})
+        tavrotest::WriteFileBytes(Bin(name), "");
+    for (const char* name : {"q", "d"})
+        fs::create_directories(Bin(name));
+    for (const char* name : {"n.qel", "f.qel", "s.qel", "h.qel"})
+        tavrotest::WriteFileBytes(site_ / "BIN" / "news" / name, "");
+    Run([&](CTAVROSoftDlg&, Pane& pane) {
+        const auto texts = [](const TreeItem* parent) {
+            std::vector<std::wstring> listed;
+            for (const TreeItem* item : parent->children)
+                listed.push_back(item->text);
+            return listed;
+        };
+        EXPECT_EQ(texts(pane.Root()), (std::vector<std::wstring>{L"d", L"news", L"q", L"a.qel", L"b.qel", L"c.tqel",
+                                                                  L"k.qel", L"m.mqel", L"t.tqel", L"y.mqel", L"z.qel"}));
+        EXPECT_EQ(texts(Child(pane.Root(), L"news")), (std::vector<std::wstring>{L"f.qel", L"h.qel", L"n.qel", L"s.qel"}));
+    });
+}
+
 TEST_F(FilePaneTest, ASourceBindingMarksThePageAndItsLossClearsTheMark)
 {
     Run([&](CTAVROSoftDlg&, Pane& pane) {
