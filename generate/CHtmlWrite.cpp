@@ -286,7 +286,9 @@ std::wstring CHtmlWrite::WriteElement(CElemeBaseAttrModel& e, int floatRightCoun
             html += (formatted_ ? L"\t" + indent_ : std::wstring()) + L"<!--{" + e.GetId() + L"}-->" + newline_;
             if (containerMap_)
                 containerMap_->emplace(e.GetId(), &e);
-        } else if (!e.GetText().empty()) {
+        } else if (!e.GetText().empty() || (e.children.empty() && !e.dataTextTemplate.empty())) {
+            // A data text typed in the object pane stands for the element's
+            // text whether or not the canvas has shown its data yet.
             if (bound && HasBoundText(e))
                 html += writer_->GetPageCallExpr(L"GetControlText", e.itemLink->text, rowIndex);
             else if (e.textPlaceholder)

@@ -17,10 +17,10 @@ int AskNewProjectConnection(int kind, CDBConnectInfo& connection)
 {
     CNDialogDataDBSourceSetting dialog(kFromNewProject, kind);
     dialog.Connection() = connection;
-    const int result = dialog.RunModal(true);
-    if (result == os::IDOK)
-        connection = dialog.Connection();
-    return result;
+    if (dialog.RunModal(true) != os::IDOK)
+        return 0;
+    connection = dialog.Connection();
+    return dialog.IsWithoutConnection() ? CNDialogNewProject::kWithoutConnection : CNDialogNewProject::kConnected;
 }
 
 }

@@ -33,10 +33,11 @@ void CNDialogLoading::SetOpenRequest(const CProjectOpenRequest* request)
     openRequest_ = request;
 }
 
-void CNDialogLoading::SetCreateProject(CProjectModel* project)
+void CNDialogLoading::SetCreateProject(CProjectModel* project, bool connected)
 {
     mode_ = kCreate;
     newProject_ = project;
+    newProjectConnected_ = connected;
 }
 
 void CNDialogLoading::SetUpgradeConnection(const CDBConnectInfo* connection)
@@ -76,7 +77,7 @@ bool CNDialogLoading::StartWorker()
     case kUpgrade: worker = &UpgradeDatabaseThread; break;
     default: return false;
     }
-    auto* record = new WorkerRecord{openRequest_, newProject_, connection_, m_hWnd, {}};
+    auto* record = new WorkerRecord{openRequest_, newProject_, connection_, m_hWnd, {}, newProjectConnected_};
     try {
         thread_ = std::thread(&RunWorker, worker, FailureText(), record);
     } catch (const std::system_error&) {

@@ -40,7 +40,9 @@ public:
     // A null request leaves the dialog as it was.
     void SetOpenRequest(const CProjectOpenRequest* request);
     // The dialog does not own the project: on success the application does.
-    void SetCreateProject(CProjectModel* project);
+    // Without connected, the project's database is left as it is: the
+    // project is made as one opened without its data source.
+    void SetCreateProject(CProjectModel* project, bool connected = true);
     void SetUpgradeConnection(const CDBConnectInfo* connection);
     // Tests pick a mode no worker belongs to.
     void SetMode(int mode) { mode_ = mode; }
@@ -69,6 +71,8 @@ public:
         const CDBConnectInfo* connection = nullptr;
         os::HWND dialog = nullptr;
         std::wstring message;
+        // Whether a new project's database is set up.
+        bool connected = true;
     };
     struct WorkerResult {
         WorkerRecord* record = nullptr;
@@ -105,6 +109,7 @@ private:
     int mode_ = -1;
     const CProjectOpenRequest* openRequest_ = nullptr;
     CProjectModel* newProject_ = nullptr;
+    bool newProjectConnected_ = true;
     const CDBConnectInfo* connection_ = nullptr;
     std::thread thread_;
     bool ending_ = false;

@@ -92,7 +92,7 @@ std::set<std::wstring> EntriesOf(const std::filesystem::path& folder)
     return names;
 }
 
-std::wstring LayOutServerSideSteps(CProjectModel& project, int language);
+std::wstring LayOutServerSideSteps(CProjectModel& project, int language, bool connected);
 
 // A save that was killed half-way leaves its temporary file beside its
 // target; none may stay, above all in the published site. Only the
@@ -105,14 +105,14 @@ void RemoveLeftoverTempFiles(const std::wstring& folder)
 }
 
 // Copies the language's skeleton archive into HTML, writes the database
-// configuration, reads the script, unpacks the archive and runs the script.
-// Empty when all of it worked. A failure takes back what these steps put
-// into HTML, so no half-made site is left behind.
-std::wstring LayOutServerSide(CProjectModel& project, int language)
+// configuration, reads the script, unpacks the archive and, when connected,
+// runs the script. Empty when all of it worked. A failure takes back what
+// these steps put into HTML, so no half-made site is left behind.
+std::wstring LayOutServerSide(CProjectModel& project, int language, bool connected)
 {
     const std::filesystem::path html = os::ResolveWinPath(project.folder + L"\\HTML");
     const std::set<std::wstring> before = EntriesOf(html);
-    const std::wstring error = LayOutServerSideSteps(project, language);
+    const std::wstring error = LayOutServerSideSteps(project, language, connected);
     if (error.empty())
         return error;
     for (const std::wstring& name : EntriesOf(html)) {
@@ -124,7 +124,7 @@ std::wstring LayOutServerSide(CProjectModel& project, int language)
     return error;
 }
 
-std::wstring LayOutServerSideSteps(CProjectModel& project, int language)
+std::wstring LayOutServerSideSteps(CProjectModel& project, int language, bool connected)
 {
     CTAVROSoftApp& app = TheApp();
     const std::wstring zipName = fmt::format(L"Lan{}.zip", language);
@@ -159,6 +159,10 @@ std::wstring LayOutServerSideSteps(CProjectModel& project, int language)
     std::filesystem::remove(archiveFile, ignored);
     if (!unpacked)
         return L"解压文件" + zipName + L"失败";
+    // Without a connection the script waits for the data source's
+    // initialisation in 数据连接配置.
+    if (!connected)
+        return L"";
 
     SqlPtr sql = MakeConnection(project.kind);
     const CDBConnectInfo& c = project.connection;
@@ -239,7 +243,7 @@ void CNDialogLoading::CreateProjectThread(WorkerRecord* record)
     CProjectModel& project = *record->newProject;
     const int language = GetServerLangOfProjectKind(project.kind);
     if (language != 0) {
-        const std::wstring error = LayOutServerSide(project, language);
+        const std::wstring error = LayOutServerSide(project, language, record->connected);
         if (!error.empty()) {
             Fail(record, error);
             return;

@@ -245,14 +245,17 @@ void CNDialogNewProject::OnOK()
         return;
     }
     CDBConnectInfo connection;
+    bool connected = true;
     if (kind == 1 || kind == 2) {
         ConnectionDialog dialog;
         {
             std::lock_guard<std::mutex> guard(ConnectionDialogLock());
             dialog = ConnectionDialogSlot();
         }
-        if (!dialog || dialog(kind, connection) != 1)
+        const int answer = dialog ? dialog(kind, connection) : 0;
+        if (answer != kConnected && answer != kWithoutConnection)
             return;
+        connected = answer == kConnected;
     }
     // Asked before anything is made, so that Cancel changes nothing.
     if (TheApp().HasUnsavedViews() && TheApp().ShowAlert(kUnsavedQuestion, os::kPromptOkCancel) != os::PromptAnswer::Ok)
@@ -279,7 +282,7 @@ void CNDialogNewProject::OnOK()
 
     TheApp().Notify<kNotifyCloseAllDocuments>();
     CNDialogLoading loading;
-    loading.SetCreateProject(project.get());
+    loading.SetCreateProject(project.get(), connected);
     // A creation that failed after the project became current leaves it
     // with the application.
     if (loading.RunModal(true) != os::IDOK) {

@@ -40,9 +40,13 @@ public:
     };
 
     // The database connection dialog of a server kind: 1 and the record
-    // filled when the user confirmed it. Its owner registers it; without
-    // one a server project cannot be set up and OK stops silently.
+    // filled when the user confirmed it, kWithoutConnection and the record
+    // as typed when he chose to make the project without a connected data
+    // source. Its owner registers it; without one a server project cannot
+    // be set up and OK stops silently.
     using ConnectionDialog = std::function<int(int kind, CDBConnectInfo& connection)>;
+    static constexpr int kConnected = 1;
+    static constexpr int kWithoutConnection = 100;
     static void SetConnectionDialog(ConnectionDialog dialog);
 
     CNDialogNewProject();

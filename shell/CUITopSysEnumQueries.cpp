@@ -69,8 +69,9 @@ void CUITopSysEnum::QueryCommandState(int id, CUIMenuItemState& state) const
         case kCmdOrderBottom:
             state.enabled = element->IsPositioned();
             break;
+        // Nothing carries out 服务控件 yet; a greyed row says so.
         case kCmdServerControl:
-            state.enabled = HasServerSide() && kind != ElemeKind::Template;
+            state.enabled = 0;
             break;
         case kCmdInsertChild:
             state.enabled = element->CanHoldChildren(false);
@@ -188,7 +189,10 @@ void CUITopSysEnum::QueryProjectCommandState(int id, CUIMenuItemState& state) co
     case kCmdUpdate:
         state.enabled = TheApp().GetUpdate().state != CDownUpdate::kIdle;
         break;
+    // Nothing carries out 清除脚本 yet; a greyed row says so.
     case kCmdClearScripts:
+        state.enabled = 0;
+        break;
     case kCmdDatabaseConnection:
     case kCmdDataSources:
         state.enabled = HasServerSide();

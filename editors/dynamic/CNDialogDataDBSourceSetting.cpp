@@ -6,6 +6,7 @@
 #include "dynamic/DataNameRules.h"
 #include "editors/dynamic/DataDialogServices.h"
 #include "editors/dynamic/EventDialogServices.h"
+#include "model/helpers/Catalogues.h"
 #include "store/CStoreServices.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIText.h"
@@ -33,6 +34,7 @@ const wchar_t kCreateFailedText[] = L"创建数据库失败";
 const wchar_t kInitialiseQuestion[] = L"确定要初始化数据源？数据源一旦初始化将不能恢复！";
 const wchar_t kChangeQuestion[] = L"确定要修改数据源？";
 const wchar_t kConnectingText[] = L"正在连接数据库服务器…";
+const wchar_t kWithoutConnectionQuestion[] = L"确定要不连接数据源创建项目？连接设置按填写保留。";
 // Listing and creating need the server only; "master" is what the SQL
 // Server dialect connects to for that, and MySQL ignores a missing one.
 const wchar_t kServerOnlyDatabase[] = L"master";
@@ -278,6 +280,24 @@ bool CNDialogDataDBSourceSetting::ConfirmInitialiseOrChange()
     return datadlg::InitialiseDatabase(connection_) == 1;
 }
 
+bool CNDialogDataDBSourceSetting::MayCreateWithoutConnection() const
+{
+    return !showInitialise_ && projectKind_ == kProjectAspNet;
+}
+
+void CNDialogDataDBSourceSetting::RefuseOrOfferWithoutConnection(const std::wstring& error)
+{
+    if (!MayCreateWithoutConnection()) {
+        AppServices().ShowAlert(error, os::kPromptOk);
+        return;
+    }
+    const std::wstring question = error + L"\r\n" + kWithoutConnectionQuestion;
+    if (AppServices().ShowAlert(question, os::kPromptOkCancel) != os::PromptAnswer::Ok)
+        return;
+    withoutConnection_ = true;
+    CUIDialogShadow::OnOK();
+}
+
 void CNDialogDataDBSourceSetting::OnOK()
 {
     ReadForm();
@@ -288,7 +308,7 @@ void CNDialogDataDBSourceSetting::OnOK()
         if (!sql || !ConnectInBackground(*sql, connection_.databaseName, 1)) {
             // A wait the user cancelled needs no word; the form stays.
             if (!sql || !WasCancelled(*sql))
-                AppServices().ShowAlert(sql ? sql->GetErrorMsg(kNoConnectionText) : kNoConnectionText, os::kPromptOk);
+                RefuseOrOfferWithoutConnection(sql ? sql->GetErrorMsg(kNoConnectionText) : kNoConnectionText);
             return;
         }
     }

@@ -3,8 +3,11 @@
 // database chosen from the server's list or created here, checked against
 // the server on OK. From the project's own settings it can also
 // initialise the database (the "初始化" toggle); from the new-project
-// dialog it only checks the connection. The caller copies the record in
-// before RunModal and out again after result 1. Every reach for the
+// dialog it only checks the connection; there, for an ASP.NET project,
+// whose SQL Server may be out of reach, a failed check offers to go on
+// without a connected data source (result 1 with IsWithoutConnection, the
+// record as typed). The caller copies the record in before RunModal and
+// out again after result 1. Every reach for the
 // server runs off the window's thread behind a waiting box with 取消, so a
 // server that stalls never freezes the window.
 #include <functional>
@@ -39,6 +42,9 @@ public:
     ~CNDialogDataDBSourceSetting() override;
 
     CDBConnectInfo& Connection() { return connection_; }
+    // Whether OK was given after the connection failed, for a project made
+    // without a connected data source.
+    bool IsWithoutConnection() const { return withoutConnection_; }
     bool IsListLoaded() const { return listLoaded_ != 0; }
     CUIEdit* GetEdit(os::UINT id) const;
     // Null without the show-initialise flag.
@@ -69,11 +75,17 @@ private:
     void LoadDatabaseList();
     void CreateDatabase();
     bool ConfirmInitialiseOrChange();
+    // Only a new ASP.NET project may be made without its server.
+    bool MayCreateWithoutConnection() const;
+    // The failed check told; for a new ASP.NET project, asks whether to go
+    // on without a connection and ends the dialog so when the user agrees.
+    void RefuseOrOfferWithoutConnection(const std::wstring& error);
 
     CDBConnectInfo connection_;
     int projectKind_ = 0;
     int showInitialise_ = 0;
     int listLoaded_ = 0;
+    bool withoutConnection_ = false;
     std::unique_ptr<CUIText> serverHeading_;
     std::unique_ptr<CUIText> loginHeading_;
     std::unique_ptr<CUIText> databaseHeading_;

@@ -4,11 +4,14 @@
 // the page-component pane's menu and the element's menu on the canvas. The
 // table below names each item with its state in four situations (no page;
 // a page with nothing selected; one box selected; a template page with one
-// element selected) and what it does. The table tests derive the items from
-// the code's menu definitions, so an item the table lacks fails; the walk
-// opens every menu in every situation, checks each item's state, and runs
-// each enabled item, checking that what it says happens and undoing it.
+// element selected) and what it does, in an HTML project; a second table
+// names what differs in a PHP project on a database server. The table tests
+// derive the items from the code's menu definitions, so an item the table
+// lacks fails; the walk opens every menu in every situation, in both kinds
+// of project, checks each item's state, and runs each enabled item,
+// checking that what it says happens and undoing it.
 #include "support/CommandsOnX.h"
+#include "support/MariaDbServer.h"
 #include "support/TempDir.h"
 
 #include <array>
@@ -91,7 +94,9 @@ constexpr std::array<char, kSituationCount> S(const char (&text)[kSituationCount
 const char kStyleFont[] = "字体样式";
 const char kStyleBackground[] = "背景样式";
 
-const std::vector<Item>& Table()
+enum class Kind { Html, Php };
+
+const std::vector<Item>& HtmlTable()
 {
     using E = Effect;
     static const std::vector<Item> items = {
@@ -297,6 +302,37 @@ const std::vector<Item>& Table()
     return items;
 }
 
+// What differs in a PHP project: its data commands, and the page-component
+// pane's bindings and events on the page's row while nothing is selected.
+const std::vector<Item>& PhpDifferences()
+{
+    using E = Effect;
+    static const std::vector<Item> items = {
+        {Menu::Project, {"数据连接配置(L)"}, S("++++"), E::Opens, "数据源配置"},
+        {Menu::Project, {"数据源列表(T)"}, S("++++"), E::Opens, "数据源列表"},
+        {Menu::PageModule, {"来源数据(S)"}, S("-+--"), E::Opens, "数据源列表"},
+        {Menu::PageModule, {"详情数据(I)"}, S("-+--"), E::Opens, "数据源列表"},
+        {Menu::PageModule, {"单个数据(O)"}, S("-+--"), E::Opens, "数据源列表"},
+        {Menu::PageModule, {"列表数据(L)"}, S("-+--"), E::Opens, "数据源列表"},
+        {Menu::PageModule, {"脚本事件(D)"}, S("-+--"), E::Opens, "事件列表"},
+        {Menu::PageModule, {"JavaScript事件(J)"}, S("-+--"), E::Opens, "JavaScript事件"},
+    };
+    return items;
+}
+
+const std::vector<Item>& Table(Kind kind = Kind::Html)
+{
+    static const std::vector<Item> php = [] {
+        std::vector<Item> items = HtmlTable();
+        for (const Item& difference : PhpDifferences())
+            for (Item& item : items)
+                if (item.menu == difference.menu && item.path == difference.path)
+                    item = difference;
+        return items;
+    }();
+    return kind == Kind::Php ? php : HtmlTable();
+}
+
 std::string ReadSource(const std::string& relative)
 {
     std::ifstream in(tavrotest::DesignerOnX::SourceTree() / relative);
@@ -409,11 +445,37 @@ TEST(CommandTable, NamesEveryItemTheCodeShows)
 
 TEST(CommandTable, EveryEnabledItemHasAnEffect)
 {
-    for (const Item& item : Table()) {
-        const bool enabledSomewhere = std::find(item.states.begin(), item.states.end(), '+') != item.states.end();
-        EXPECT_TRUE(!enabledSomewhere || item.effect != Effect::Nothing) << Describe(item.menu, item.path);
-        EXPECT_TRUE(enabledSomewhere || item.effect == Effect::Nothing) << Describe(item.menu, item.path);
+    for (Kind kind : {Kind::Html, Kind::Php})
+        for (const Item& item : Table(kind)) {
+            const bool enabledSomewhere = std::find(item.states.begin(), item.states.end(), '+') != item.states.end();
+            EXPECT_TRUE(!enabledSomewhere || item.effect != Effect::Nothing) << Describe(item.menu, item.path);
+            EXPECT_TRUE(enabledSomewhere || item.effect == Effect::Nothing) << Describe(item.menu, item.path);
+        }
+}
+
+TEST(CommandTable, ServerDifferencesNameItemsOfTheTable)
+{
+    for (const Item& difference : PhpDifferences()) {
+        const auto same = [&](const Item& item) { return item.menu == difference.menu && item.path == difference.path; };
+        EXPECT_TRUE(std::any_of(HtmlTable().begin(), HtmlTable().end(), same))
+            << Describe(difference.menu, difference.path);
     }
+}
+
+// Items with nothing behind them are offered greyed in every kind of
+// project.
+TEST(CommandTable, ItemsWithNothingBehindThemAreGreyedInEveryProject)
+{
+    const std::vector<std::pair<Menu, Path>> unbuilt = {{Menu::Project, {"清除脚本(D)"}},
+                                                        {Menu::Tools, {"服务控件(J)"}}};
+    for (Kind kind : {Kind::Html, Kind::Php})
+        for (const auto& [menu, path] : unbuilt) {
+            const auto found = std::find_if(Table(kind).begin(), Table(kind).end(),
+                                            [&](const Item& item) { return item.menu == menu && item.path == path; });
+            ASSERT_NE(found, Table(kind).end()) << Describe(menu, path);
+            EXPECT_EQ(std::string(found->states.begin(), found->states.end()), "----") << Describe(menu, path);
+        }
+    EXPECT_EQ(ReadSource("shell/CMenuToolsTables.cpp").find("子类模块"), std::string::npos);
 }
 
 
@@ -423,6 +485,10 @@ bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
+
+const Menu kWalkedMenus[] = {Menu::File,     Menu::View,     Menu::Project, Menu::Tools,
+                             Menu::Header,   Menu::NewList,  Menu::AlignList, Menu::FileRoot,
+                             Menu::FilePage, Menu::Layer,    Menu::PageModule, Menu::Element};
 
 class CommandWalk : public tavrotest::CommandsOnX {
 protected:
@@ -446,8 +512,9 @@ protected:
     // The designer with a desktop whose browser and file manager is a
     // program that notes what it was asked to open, set as the private
     // home's default the way a user sets one.
-    void StartWalk()
+    void StartWalk(Kind kind = Kind::Html)
     {
+        kind_ = kind;
         browserLog_ = browserFolder_ / "opened";
         const fs::path browser = browserFolder_ / "browser";
         std::ofstream(browser) << "#!/bin/sh\necho \"$@\" >> '" << browserLog_.string() << "'\n";
@@ -464,7 +531,18 @@ protected:
         Start([&](tavrotest::DesignerProcess::Settings& settings) {
             settings.environment.push_back("BROWSER=" + browser.string());
         });
-        project_ = NewProject(kProject);
+        if (kind == Kind::Php)
+            StartPhpProject();
+        else
+            project_ = NewProject(kProject);
+    }
+
+    // A new PHP project on the private MariaDB server.
+    void StartPhpProject()
+    {
+        tavrotest::MariaDbServer* server = nullptr;
+        SITE_REQUIRE_MARIADB(server);
+        project_ = CommandsOnX::NewPhpProject(*server, kProject);
     }
 
     void Enter(Situation situation)
@@ -768,7 +846,7 @@ protected:
                     return node;
             return std::nullopt;
         };
-        for (const Item& item : Table()) {
+        for (const Item& item : Table(kind_)) {
             if (item.menu != menu || item.path.size() != 1)
                 continue;
             const std::optional<UiNode> row = find(rows, item.path[0]);
@@ -777,7 +855,7 @@ protected:
             if (!row || !row->enabled || item.effect != Effect::SubMenu || menu == Menu::Header)
                 continue;
             std::vector<UiNode> subRows;
-            for (const Item& sub : Table())
+            for (const Item& sub : Table(kind_))
                 if (sub.menu == menu && sub.path.size() == 2 && sub.path[0] == item.path[0]) {
                     if (subRows.empty())
                         subRows = SubRows(*row, sub.path[1]);
@@ -972,11 +1050,40 @@ protected:
         return testing::AssertionFailure() << "an enabled item with no effect to check";
     }
 
+    // Every menu opened in every situation, each item's state checked and
+    // each enabled item run.
+    void Walk()
+    {
+        for (int situation = kNoPage; situation < kSituationCount; ++situation) {
+            SCOPED_TRACE(kSituationNames[situation]);
+            Enter(Situation(situation));
+            std::map<std::pair<Menu, Path>, char> shown;
+            for (Menu menu : kWalkedMenus)
+                for (const auto& [path, state] : ReadStates(menu))
+                    shown[{menu, path}] = state;
+            for (const Item& item : Table(kind_)) {
+                const auto found = shown.find({item.menu, item.path});
+                const char actual = found == shown.end() ? ' ' : found->second;
+                EXPECT_EQ(actual, item.states[situation]) << Describe(item.menu, item.path);
+            }
+            for (const Item& item : Table(kind_)) {
+                if (item.states[situation] != '+' || item.effect == Effect::SubMenu)
+                    continue;
+                const auto found = shown.find({item.menu, item.path});
+                if (found == shown.end() || found->second != '+')
+                    continue;
+                EXPECT_TRUE(RunAndCheck(item)) << Describe(item.menu, item.path);
+            }
+            CloseEverything();
+        }
+    }
+
     static bool XDesktopWait(const std::function<bool()>& test)
     {
         return tavrotest::XDesktop::WaitUntil(test, kEffectLimit);
     }
 
+    Kind kind_ = Kind::Html;
     Situation situation_ = kNoPage;
     fs::path project_;
     std::string pageTab_;
@@ -986,36 +1093,22 @@ protected:
     fs::path browserLog_;
 };
 
-const Menu kWalkedMenus[] = {Menu::File,     Menu::View,     Menu::Project, Menu::Tools,
-                             Menu::Header,   Menu::NewList,  Menu::AlignList, Menu::FileRoot,
-                             Menu::FilePage, Menu::Layer,    Menu::PageModule, Menu::Element};
-
 TEST_F(CommandWalk, EveryItemShowsItsStateAndDoesWhatItSaysInEachSituation)
 {
     StartWalk();
-    for (int situation = kNoPage; situation < kSituationCount; ++situation) {
-        SCOPED_TRACE(kSituationNames[situation]);
-        Enter(Situation(situation));
-        std::map<std::pair<Menu, Path>, char> shown;
-        for (Menu menu : kWalkedMenus)
-            for (const auto& [path, state] : ReadStates(menu))
-                shown[{menu, path}] = state;
-        for (const Item& item : Table()) {
-            const auto found = shown.find({item.menu, item.path});
-            const char actual = found == shown.end() ? ' ' : found->second;
-            EXPECT_EQ(actual, item.states[situation]) << Describe(item.menu, item.path);
-        }
-        for (const Item& item : Table()) {
-            if (item.states[situation] != '+' || item.effect == Effect::SubMenu)
-                continue;
-            const auto found = shown.find({item.menu, item.path});
-            if (found == shown.end() || found->second != '+')
-                continue;
-            EXPECT_TRUE(RunAndCheck(item)) << Describe(item.menu, item.path);
-        }
-        CloseEverything();
-    }
+    Walk();
+}
+
+// The same walk in a PHP project on a database server, its own suite so
+// that the two walks may run side by side.
+class ServerCommandWalk : public CommandWalk {};
+
+TEST_F(ServerCommandWalk, EveryItemShowsItsStateAndDoesWhatItSaysInAPhpProject)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWalk(Kind::Php));
+    if (IsSkipped() || HasFailure())
+        return;
+    Walk();
 }
 
 }
-

@@ -13,6 +13,7 @@
 #include "store/CConfigStore.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
+#include "storelink/CSqlServerDataSQL.h"
 #include "support/MainWindowRun.h"
 #include "support/MariaDbServer.h"
 #include "support/ScreenPicture.h"
@@ -269,6 +270,57 @@ TEST_F(DatabaseConnectionDialogTest, OkChecksTheConnectionThenAsksBeforeChanging
         EXPECT_EQ(fresh.GetInitialise(), nullptr);
         EXPECT_EQ(os::GetDlgItem(fresh.m_hWnd, Setting::kInitialiseId), nullptr);
         EXPECT_EQ(prompts_.Texts().size(), asked);
+    });
+}
+
+// SQL Server is out of reach here. From the new-project dialog a failed
+// check of an ASP.NET connection offers to go on without it: Cancel keeps
+// the dialog as typed, OK ends it so, with the settings as typed. A PHP
+// project's failed check, and the project settings', only tell.
+TEST_F(DatabaseConnectionDialogTest, AFailedAspNetCheckFromTheNewProjectDialogOffersToGoOnWithoutIt)
+{
+    const std::wstring question = L"确定要不连接数据源创建项目？连接设置按填写保留。";
+    // A port nothing listens on: the MySQL dialect is refused at once.
+    const CDBConnectInfo typed{L"127.0.0.1:1", L"sa", L"secret", L"shopdata"};
+    const auto fill = [&](Setting& d) {
+        d.GetEdit(Setting::kServerId)->SetText(typed.server, true);
+        d.GetEdit(Setting::kUserId)->SetText(typed.user, true);
+        d.GetEdit(Setting::kPasswordId)->SetText(typed.password, true);
+        d.GetEdit(Setting::kDatabaseId)->SetText(typed.databaseName, true);
+    };
+    tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg&) {
+        ProbeSetting aspnet(0, 1);
+        prompts_.Queue(os::PromptAnswer::Cancel);
+        prompts_.Queue(os::PromptAnswer::Ok);
+        bool stayed = false;
+        EXPECT_EQ(Run(aspnet,
+                      [&](Setting& d) {
+                          fill(d);
+                          PressOk(d);
+                          stayed = !aspnet.Ended();
+                          PressOk(d);
+                      }),
+                  os::IDOK);
+        EXPECT_TRUE(aspnet.IsWithoutConnection());
+        EXPECT_TRUE(stayed);
+        const std::wstring asked = std::wstring(CSqlServerDataSQL::kUnreachable) + L"\r\n" + question;
+        EXPECT_EQ(prompts_.Texts(), (std::vector<std::wstring>{asked, asked}));
+        EXPECT_EQ(aspnet.Connection(), typed);
+
+        struct Case {
+            const char* what;
+            int showInitialise;
+            int kind;
+        };
+        for (const Case& c : {Case{"a new PHP project", 0, 2}, Case{"the ASP.NET project's settings", 1, 1}}) {
+            SCOPED_TRACE(c.what);
+            const std::size_t before = prompts_.Texts().size();
+            ProbeSetting dialog(c.showInitialise, c.kind);
+            EXPECT_EQ(Run(dialog, [&](Setting& d) { fill(d), PressOk(d); }), os::IDCANCEL);
+            EXPECT_FALSE(dialog.IsWithoutConnection());
+            ASSERT_EQ(prompts_.Texts().size(), before + 1);
+            EXPECT_EQ(prompts_.Texts().back().find(question), std::wstring::npos);
+        }
     });
 }
 

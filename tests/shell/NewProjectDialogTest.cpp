@@ -1,6 +1,7 @@
 // The new-project dialog driven as a user would: kind, texts, the folder
 // chooser, OK; what it refuses, what it asks and what it makes on disk.
 #include "canvas/CPageView.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
@@ -195,6 +196,38 @@ TEST_F(NewProjectDialogTest, CancellingTheConnectionOfAServerProjectMakesNothing
     EXPECT_EQ(askedKind, 2);
     EXPECT_TRUE(prompts.Texts().empty());
     EXPECT_FALSE(fs::exists(root_ / "php"));
+}
+
+// SQL Server is out of reach here: the user chose to make the ASP.NET
+// project without a connected data source. It is made from its skeleton,
+// with the connection as typed, and becomes current.
+TEST_F(NewProjectDialogTest, AnAspNetProjectMadeWithoutItsServerKeepsTheConnectionAsTyped)
+{
+    Dialog::SetConnectionDialog([&](int, CDBConnectInfo& connection) {
+        connection.server = L"db.example";
+        connection.user = L"sa";
+        connection.password = L"secret";
+        connection.databaseName = L"shopdata";
+        return Dialog::kWithoutConnection;
+    });
+    // The data folder this test's own: the shipped files are laid out there.
+    TheApp().CreateDataFolders();
+    tavrotest::ScriptedPrompts prompts;
+    EXPECT_EQ(Run([&](Dialog& d) {
+                  d.SelectKind(1);
+                  Fill(d, L"aspshop", L"ASP", root_.Path());
+              }),
+              os::IDOK);
+    EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
+    const CProjectModel* project = TheApp().GetCurrentProject();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->kind, 1);
+    EXPECT_EQ(project->connection.server, L"db.example");
+    EXPECT_EQ(project->connection.databaseName, L"shopdata");
+    const fs::path html = root_ / "aspshop" / "HTML";
+    EXPECT_TRUE(fs::exists(root_ / "aspshop" / "aspshop.snx"));
+    EXPECT_NE(tavrotest::ReadFileBytes(html / "Web.config").find("Data Source=db.example;Initial Catalog=shopdata"),
+              std::string::npos);
 }
 
 TEST_F(NewProjectDialogTest, AMissingParentFolderNotConfirmedFailsAtTheProjectFolder)

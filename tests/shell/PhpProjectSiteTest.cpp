@@ -165,6 +165,28 @@ public:
         }
     }
 
+    // typed.qel: a list whose row holds only the data text typed in the
+    // object pane, never shown on the canvas, so no text of its own.
+    void WriteListOfDataTextOnly()
+    {
+        CPageView view;
+        CPageData& page = view.GetPageData();
+        page.name = L"typed.qel";
+        page.width = 400;
+        page.filePath = folder_.wstring() + L"\\BIN\\typed.qel";
+        auto* box = new CElemeBaseAttrModel();
+        box->dataBinding = std::make_unique<CDataSourceBinding>(NewsBinding(kListKey, BindingMode::List));
+        box->SetRect(0, 0, 400, 200);
+        view.GetElements().push_back(box);
+        InRow(view, *box, L"r1");
+        auto* row = new CElemeBaseAttrModel();
+        row->kind = ElemeKind::Span;
+        row->dataTextTemplate = L"@title";
+        row->AttachAsChild(box);
+        InRow(view, *row, L"r2");
+        ASSERT_TRUE(CPageLoader(&view).SavePage());
+    }
+
     std::vector<std::wstring> BuildAll()
     {
         CNDilaogBuildAllFile dialog;
@@ -350,6 +372,24 @@ TEST(PhpProjectSite, ARefusedConnectionShowsAPlainMessage)
         EXPECT_FALSE(Has(body, "SQLSTATE")) << page << body;
         EXPECT_FALSE(Has(body, "Warning")) << page << body;
     }
+}
+
+TEST(PhpProjectSite, ARowHoldingOnlyItsDataTextListsTheRows)
+{
+    REQUIRE_PHP_AND_MARIADB(server);
+    PhpProject p(*server);
+    ASSERT_TRUE(p.Create());
+    ASSERT_TRUE(p.AddNewsTable());
+    ASSERT_NO_FATAL_FAILURE(p.WriteListOfDataTextOnly());
+    ASSERT_EQ(p.BuildAll(), std::vector<std::wstring>{});
+    server->Execute(p.database_, "INSERT INTO news (title, hits) VALUES ('Alpha', 3), ('Beta', 5)");
+    sitetest::PhpServer php(p.Html());
+    ASSERT_TRUE(php.Ready());
+    tavrotest::CurlSession visitor;
+    const auto [status, page] = visitor.Get(php.Url("/typed.php"));
+    EXPECT_EQ(status, 200) << page;
+    EXPECT_TRUE(std::regex_search(page, std::regex(">\\s*Alpha\\s*<"))) << page;
+    EXPECT_TRUE(std::regex_search(page, std::regex(">\\s*Beta\\s*<"))) << page;
 }
 
 TEST(PhpProjectSite, TheAdminListAndThePublicListAsABrowserShowsThem)

@@ -129,11 +129,14 @@ TEST_F(TopCommandStripTest, WithoutAPageViewAndPageItemsAreOffAndProjectItemsOn)
 
     SetProject(1);
     TheApp().GetUpdate().state = 1;
-    for (int id : {39, 40, 41, 42})
+    for (int id : {39, 41, 42})
         EXPECT_EQ(Ask(kQueryProject, id), (Answer{1, 0})) << id;
     // Built commands show as their query answers.
-    for (int id : {40, 41, 42})
+    for (int id : {41, 42})
         EXPECT_EQ(Shown(kQueryProject, id), (Answer{1, 0})) << id;
+    // 清除脚本 has nothing behind it: greyed in a server project too.
+    EXPECT_EQ(Ask(kQueryProject, 40), (Answer{0, 0}));
+    EXPECT_EQ(Shown(kQueryProject, 40), (Answer{0, 0}));
     EXPECT_EQ(Shown(kQueryProject, 38), (Answer{1, 0}));
 }
 
@@ -158,7 +161,8 @@ TEST_F(TopCommandStripTest, ElementAndTemplateItemsFollowTheSelection)
         {"a div with children", {box},
          {{kQueryCommand, 149, {0, 0}}, {kQueryCommand, 394, {1, 0}},
           {kQueryCommand, 1401, {1, 0}}, {kQueryCommand, 1404, {1, 0}}, {kQueryCommand, 152, {0, 0}},
-          {kQueryCommand, 154, {1, 0}}, {kQueryCommand, 1523, {1, 0}}, {kQueryCommand, 141, {1, 0}},
+          // 服务控件 has nothing behind it: greyed in a server project too.
+          {kQueryCommand, 154, {0, 0}}, {kQueryCommand, 1523, {1, 0}}, {kQueryCommand, 141, {1, 0}},
           // At the page's top level it has no parent to remove.
           {kQueryCommand, 1512, {0, 0}}}},
         {"an empty div", {child}, {{kQueryCommand, 394, {1, 0}}, {kQueryCommand, 1512, {1, 0}}}},

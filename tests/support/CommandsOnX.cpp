@@ -1,5 +1,8 @@
 #include "support/CommandsOnX.h"
 
+#include "platform/os/CodePage.h"
+#include "support/MariaDbServer.h"
+
 namespace tavrotest {
 
 namespace {
@@ -23,6 +26,33 @@ int TabCount(const UiMap& map)
     return count;
 }
 
+}
+
+std::filesystem::path CommandsOnX::NewPhpProject(MariaDbServer& server, const std::string& name)
+{
+    constexpr char kSetupCaption[] = "数据源配置";
+    const std::filesystem::path folder = sites_.Path() / name;
+    EXPECT_TRUE(ClickText("新建项目"));
+    EXPECT_TRUE(WaitForWindow("新建项目")) << MapText();
+    EXPECT_TRUE(ClickText("PHP + MYSQL程序设计"));
+    EXPECT_TRUE(TypeIntoField("名称：", name));
+    EXPECT_TRUE(TypeIntoField("标题：", name));
+    EXPECT_TRUE(TypeIntoField("路径：", sites_.Path().string()));
+    EXPECT_TRUE(ClickText("确定"));
+    if (!WaitForWindow(kSetupCaption)) {
+        ADD_FAILURE() << "no " << kSetupCaption << ":\n" << MapText();
+        return folder;
+    }
+    Retype("1、请填写服务器名称(E)：", os::ToUtf8(server.Server()));
+    SignInAndChooseDatabase(os::ToUtf8(server.User()), os::ToUtf8(server.Password()), os::ToUtf8(server.NewDatabase()));
+    EXPECT_TRUE(WaitForGone(kSetupCaption, kStartLimit)) << MapText();
+    EXPECT_TRUE(WaitForWindow(name + "[" + folder.string() + "] - " + DesignerProcess::kTitle, kStartLimit))
+        << MapText();
+    // Open once the loading box has gone and the file pane lists the project.
+    EXPECT_TRUE(WaitForMap([&](const UiMap& map) {
+        return !map.FindClass("CNDialogLoading") && map.FindText(name).has_value();
+    }, kStartLimit)) << MapText();
+    return folder;
 }
 
 void CommandsOnX::AddPage(bool templatePage, const std::string& project)
@@ -62,7 +92,18 @@ std::vector<UiNode> CommandsOnX::LayerRows()
 
 void CommandsOnX::DrawBox()
 {
+    const std::optional<UiNode> canvas = WaitForCanvas();
+    ASSERT_TRUE(canvas) << MapText();
+    const int left = canvas->left + kBoxLeftFromCanvas;
+    const int top = canvas->top + kBoxTopFromCanvas + kBoxStep * (boxesDrawn_ % 3);
+    ++boxesDrawn_;
     const std::size_t before = LayerRows().size();
+    DrawBoxBetween(left, top, left + kBoxWidth, top + kBoxHeight);
+    ASSERT_TRUE(WaitForMap([&](const UiMap&) { return LayerRows().size() > before; })) << MapText();
+}
+
+void CommandsOnX::DrawBoxBetween(int left, int top, int right, int bottom)
+{
     const std::optional<UiNode> tool = WaitForSteady([](const UiMap& map) -> std::optional<UiNode> {
         for (const UiNode& node : map.FindAll([](const UiNode& n) { return n.item && n.id == kBoxToolId; }))
             if (map.TopLevel(node).className == "CUITools")
@@ -71,15 +112,9 @@ void CommandsOnX::DrawBox()
     });
     ASSERT_TRUE(tool) << MapText();
     Click(*tool);
-    const std::optional<UiNode> canvas = WaitForCanvas();
-    ASSERT_TRUE(canvas) << MapText();
-    const int left = canvas->left + kBoxLeftFromCanvas;
-    const int top = canvas->top + kBoxTopFromCanvas + kBoxStep * (boxesDrawn_ % 3);
-    ++boxesDrawn_;
-    lastBoxX_ = left + kBoxWidth / 2;
-    lastBoxY_ = top + kBoxHeight / 2;
-    Desk().Drag(left, top, left + kBoxWidth, top + kBoxHeight);
-    ASSERT_TRUE(WaitForMap([&](const UiMap&) { return LayerRows().size() > before; })) << MapText();
+    lastBoxX_ = (left + right) / 2;
+    lastBoxY_ = (top + bottom) / 2;
+    Desk().Drag(left, top, right, bottom);
 }
 
 std::optional<bool> CommandsOnX::ItemEnabled(const std::vector<std::string>& path)

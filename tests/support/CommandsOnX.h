@@ -5,22 +5,34 @@
 // opened through a menu path and closed by its title bar's "×".
 #include "support/DesignerOnX.h"
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tavrotest {
 
+class MariaDbServer;
+
 class CommandsOnX : public DesignerOnX {
 protected:
     explicit CommandsOnX(int width = 1024, int height = 768) : DesignerOnX(width, height) {}
 
+    // From the start page to a new PHP project named name on a new database
+    // of the server, made in the sites folder as a user makes one and open
+    // in the main window. The project's folder.
+    std::filesystem::path NewPhpProject(MariaDbServer& server, const std::string& name);
     // The file pane's root (the project) → 添加(A) → 新建文件(F); a
     // template page when asked; OK. Waits until the new page's tab shows.
     void AddPage(bool templatePage, const std::string& project = "demo");
     // The tool box's box tool, then a drag on the page's free part; the box
     // is selected after. Waits until the layer pane lists one more row.
     void DrawBox();
+    // The box tool, then a drag between the two screen points: a box drawn
+    // inside another becomes its child, which its collapsed layer row does
+    // not list, so the caller waits for what shows it.
+    void DrawBoxBetween(int left, int top, int right, int bottom);
     // The screen point in the middle of the box drawn last.
     int LastBoxX() const { return lastBoxX_; }
     int LastBoxY() const { return lastBoxY_; }
