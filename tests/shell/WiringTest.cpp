@@ -259,8 +259,9 @@ TEST_F(WiringTest, ACtrlArrowResizeRepaintsOnlyTheResizedBoxsArea)
         ASSERT_EQ(partial.Height(), whole.Height());
         for (int y = 0; y < whole.Height(); ++y)
             for (int x = 0; x < whole.Width(); ++x)
-                if (x < stale.left || x >= stale.right || y < stale.top || y >= stale.bottom)
+                if (x < stale.left || x >= stale.right || y < stale.top || y >= stale.bottom) {
                     ASSERT_EQ(partial.GetPixel(x, y), whole.GetPixel(x, y)) << x << "," << y;
+                }
     });
     CD2DLoader::Install(std::move(previous));
 }
