@@ -51,7 +51,7 @@ constexpr int kTextAreaTool = 9;
 constexpr int kButtonTool = 10;
 constexpr int kSelectTool = 13;
 
-enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container, Font, Fill };
+enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container, Font, Fill, Tag };
 
 // One step of the user's drawing: a box dragged with a tool from its
 // top-left corner, text given to a drawn box, a drawn box deleted, dragged
@@ -60,7 +60,8 @@ enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Co
 // style editor's calls, or resized by (width, height) at its bottom-right
 // handle, or made the container of a master page, or given a font face
 // (text) of `width` pixels, or a background colour (0xRRGGBB in `width`),
-// through the style editor's calls.
+// through the style editor's calls, or given a tag of its own (text) as the
+// element-name dialog gives it.
 struct Step {
     Action action;
     std::string name;
@@ -110,6 +111,11 @@ Step Font(const char* name, const wchar_t* face, int size)
 Step Fill(const char* name, int rgb)
 {
     return {Action::Fill, name, 0, 0, 0, rgb};
+}
+
+Step Tag(const char* name, const wchar_t* tag)
+{
+    return {Action::Tag, name, 0, 0, 0, 0, 0, tag};
 }
 
 Step Container(const char* name)
@@ -239,6 +245,22 @@ const PageCase kPages[] = {
         {Draw("link", kLinkTool, 20, 20, 160, 22),
             Text("link", L"A link whose text is far longer than its box is wide"),
             Draw("after", kDivTool, 20, 80, 160, 40)}},
+    {"child_in_parent_border_then_beside",
+        {Draw("framed", kDivTool, 281, 329, 250, 100), Border("framed", 3),
+            Draw("in_border", kDivTool, 283, 340, 51, 40), Draw("beside", kDivTool, 345, 340, 60, 40),
+            Draw("below", kDivTool, 281, 460, 200, 40)}},
+    {"table_of_two_rows",
+        {Draw("table", kDivTool, 20, 20, 300, 80), Border("table", 1), Draw("tr1", kDivTool, 21, 21, 300, 40),
+            Draw("tr2", kDivTool, 21, 61, 300, 40), Draw("td12", kDivTool, 171, 21, 150, 40),
+            Draw("td11", kDivTool, 21, 21, 150, 40), Draw("td21", kDivTool, 21, 61, 150, 40),
+            Draw("td22", kDivTool, 171, 61, 150, 40), Tag("table", L"TABLE"), Tag("tr1", L"TR"), Tag("tr2", L"TR"),
+            Tag("td11", L"TD"), Tag("td12", L"TD"), Tag("td21", L"TD"), Tag("td22", L"TD"),
+            Draw("below", kDivTool, 20, 160, 200, 40)}},
+    {"pasted_positioned",
+        {Draw("pos", kPositionedDivTool, 100, 60, 120, 60), Paste("pos", "copy"), Draw("below", kDivTool, 20, 300, 200, 40)}},
+    {"bar_at_parent_top",
+        {Draw("box", kDivTool, 20, 20, 300, 200), Draw("bar", kDivTool, 40, 24, 200, 8),
+            Draw("next", kDivTool, 40, 60, 200, 60), Draw("below", kDivTool, 20, 260, 200, 40)}},
 };
 
 fs::path BuildDir()
@@ -256,7 +278,7 @@ fs::path SourceDir()
 std::string Describe(const std::vector<Step>& steps)
 {
     const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding", "resize",
-        "container", "font", "fill"};
+        "container", "font", "fill", "tag"};
     std::ostringstream out;
     for (const Step& step : steps)
         out << "  " << actions[static_cast<int>(step.action)] << " " << step.name << " tool " << step.tool << " at "
@@ -450,6 +472,13 @@ protected:
                 padding.left = padding.top = padding.right = padding.bottom = Px(step.width);
                 handle.SetPadding(&padding);
             }
+            break;
+        }
+        case Action::Tag: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            e->customTag = step.text;
+            canvas_->GetPageView()->MarkTitle();
             break;
         }
         case Action::Container: {
@@ -652,6 +681,9 @@ const MasterCase kMasters[] = {
         {Draw("header", kDivTool, 20, 10, 560, 60), Draw("holder", kDivTool, 20, 90, 360, 320),
             Draw("side", kDivTool, 400, 90, 180, 320), Container("holder"), Draw("footer", kDivTool, 20, 430, 560, 60)},
         {Draw("first", kDivTool, 40, 110, 200, 80)}},
+    {"container_alone_first_box_low",
+        {Draw("holder", kDivTool, 20, 20, 560, 300), Container("holder"), Draw("footer", kDivTool, 20, 340, 560, 60)},
+        {Draw("second", kDivTool, 40, 160, 200, 60), Draw("first", kDivTool, 40, 40, 200, 80)}},
 };
 
 class MasterDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<MasterCase> { };
