@@ -18,6 +18,9 @@
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
+#include "store/CTemplateRecord.h"
+#include "model/helpers/ElementList.h"
+#include "canvas/CPageView.h"
 #include "support/CanvasFixture.h"
 #include "support/ExternalTools.h"
 #include "support/ScriptedPrompts.h"
@@ -328,7 +331,10 @@ protected:
 
     void OpenPage(const std::string& name, int pageType = PageType::Normal)
     {
-        const std::wstring file = os::FromUtf8(name) + (pageType == PageType::Master ? L".mqel" : L".qel");
+        const wchar_t* extension = pageType == PageType::Master ? L".mqel"
+            : pageType == PageType::Template                   ? L".tqel"
+                                                               : L".qel";
+        const std::wstring file = os::FromUtf8(name) + extension;
         Open(kPageWidth, kPageHeight, 100, [&] {
             CPageData& page = *canvas_->GetPageData();
             page.filePath = PagePath(file);
@@ -715,6 +721,98 @@ TEST_P(MasterDrawnPage, PagesOnTheMasterShowItWhereTheCanvasShowsIt)
 
 INSTANTIATE_TEST_SUITE_P(Masters, MasterDrawnPage, testing::ValuesIn(kMasters),
     [](const testing::TestParamInfo<MasterCase>& info) { return std::string(info.param.name); });
+
+// A template drawn on its own page, and a page holding an instance of it
+// dropped from the component pane: the template's boxes in Chromium where
+// the template's canvas shows them, moved to the instance's place.
+struct TemplateCase {
+    const char* name;
+    std::vector<Step> templateSteps;
+    int instanceLeft, instanceTop;
+};
+
+void PrintTo(const TemplateCase& page, std::ostream* out)
+{
+    *out << page.name;
+}
+
+const TemplateCase kTemplates[] = {
+    {"inner_box_below_the_top",
+        {Draw("root", kDivTool, 0, 0, 300, 160), Draw("inner", kDivTool, 20, 20, 200, 60)}, 40, 60},
+};
+
+class TemplateDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<TemplateCase> { };
+
+TEST_P(TemplateDrawnPage, InstancesShowTheTemplateWhereItsCanvasShowsIt)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    const TemplateCase& page = GetParam();
+    tavrotest::ScriptedPrompts prompts;
+    OpenPage(std::string(page.name) + "_template", PageType::Template);
+    RunSteps(page.templateSteps);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(canvas_->SavePage());
+    const fidelity::ShownPage templateShown = fidelity::ShownOnCanvas(*canvas_->GetElements());
+    {
+        // As the project registers its templates: by opening their pages.
+        CPageView view;
+        CPageData* opened = &view.GetPageData();
+        opened->filePath = canvas_->GetPageData()->filePath;
+        opened->pageType = PageType::Template;
+        CPageLoader(&view).LoadPage(&opened);
+        DeleteElementList(&view.GetElements(), false);
+    }
+    CProjectModel* project = TheApp().GetCurrentProject();
+    const CTemplateRecord* record
+        = project->FindTemplate(CPageLoader::RegistryKeyOf(*project, canvas_->GetPageData()->filePath));
+    ASSERT_NE(record, nullptr);
+    const fidelity::ShownBox& root = templateShown.at("root");
+
+    canvas_.reset();
+    drawn_.clear();
+    OpenPage(page.name);
+    const os::POINT at = WindowOf(page.instanceLeft, page.instanceTop);
+    canvas_->CreateTemplateInstanceAt(*record, false, at.x, at.y);
+    CElemeBaseAttrModel* instance = Selection().GetLast();
+    ASSERT_NE(instance, nullptr);
+    instance->attributes[L"data-fx"] = L"instance";
+    canvas_->ClearSelection();
+    canvas_->InvalidatePage();
+    harness_.Pump();
+    ASSERT_TRUE(canvas_->SavePage());
+    EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
+    const CIntRect placed = instance->GetRect();
+    const fidelity::ShownPage browser = fidelity::ProbeInChromium(site_ / "html", page.name, kPageWidth,
+        kPageHeight, BuildDir() / "test-pictures" / "fidelity" / (std::string(page.name) + ".drawn.png"));
+    const std::string report = "template canvas:\n" + Describe(templateShown) + "instance at "
+        + std::to_string(placed.left) + "," + std::to_string(placed.top) + "\nchromium:\n" + Describe(browser)
+        + "html:\n" + tavrotest::ReadFileBytes(site_ / "html" / (std::string(page.name) + ".html")) + "\ncss:\n"
+        + tavrotest::ReadFileBytes(site_ / "html" / "styles" / (std::string(page.name) + ".css"))
+        + tavrotest::ReadFileBytes(site_ / "html" / "styles" / "template.css");
+    auto shownInstance = browser.find("instance");
+    ASSERT_NE(shownInstance, browser.end()) << report;
+    const fidelity::ShownBox& b = shownInstance->second;
+    EXPECT_LE(std::max({std::abs(b.left - placed.left), std::abs(b.top - placed.top),
+                  std::abs(b.right - placed.right), std::abs(b.bottom - placed.bottom)}),
+        kBoxTolerance)
+        << "the instance\n" << report;
+    for (const auto& [name, shown] : templateShown) {
+        if (name == "root")
+            continue;
+        auto found = browser.find(name);
+        ASSERT_NE(found, browser.end()) << name << "\n" << report;
+        const double dx = placed.left - root.left;
+        const double dy = placed.top - root.top;
+        const fidelity::ShownBox& b = found->second;
+        const double error = std::max({std::abs(b.left - shown.left - dx), std::abs(b.top - shown.top - dy),
+            std::abs(b.right - shown.right - dx), std::abs(b.bottom - shown.bottom - dy)});
+        EXPECT_LE(error, kBoxTolerance) << name << "\n" << report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, TemplateDrawnPage, testing::ValuesIn(kTemplates),
+    [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
 
 // Pages drawn at random the way a user draws them: boxes of every tool at
 // random places and sizes (a box that starts on a box goes into it), some
