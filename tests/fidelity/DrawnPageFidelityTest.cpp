@@ -4,6 +4,7 @@
 // Chromium: every box sits where the canvas shows it.
 #include "FidelityProbe.h"
 
+#include "canvas/CPageView.h"
 #include "editors/style/CStyleModelHandle.h"
 #include "model/CBoxSides.h"
 #include "model/CElementDraw.h"
@@ -11,6 +12,7 @@
 #include "model/CFontStyle.h"
 #include "model/CPageData.h"
 #include "model/CStyleTable.h"
+#include "model/helpers/ElementList.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CNDilaogBuildAllFile.h"
@@ -19,8 +21,6 @@
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "store/CTemplateRecord.h"
-#include "model/helpers/ElementList.h"
-#include "canvas/CPageView.h"
 #include "support/CanvasFixture.h"
 #include "support/ExternalTools.h"
 #include "support/ScriptedPrompts.h"
@@ -260,7 +260,8 @@ const PageCase kPages[] = {
             Tag("td11", L"TD"), Tag("td12", L"TD"), Tag("td21", L"TD"), Tag("td22", L"TD"),
             Draw("below", kDivTool, 20, 160, 200, 40)}},
     {"pasted_positioned",
-        {Draw("pos", kPositionedDivTool, 100, 60, 120, 60), Paste("pos", "copy"), Draw("below", kDivTool, 20, 300, 200, 40)}},
+        {Draw("pos", kPositionedDivTool, 100, 60, 120, 60), Paste("pos", "copy"),
+            Draw("below", kDivTool, 20, 300, 200, 40)}},
     {"bar_at_parent_top",
         {Draw("box", kDivTool, 20, 20, 300, 200), Draw("bar", kDivTool, 40, 24, 200, 8),
             Draw("next", kDivTool, 40, 60, 200, 60), Draw("below", kDivTool, 20, 260, 200, 40)}},
