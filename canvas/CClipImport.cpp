@@ -202,6 +202,8 @@ void CClipImport::PasteElements(CElementList& list, bool copyElements)
         element->parentId = target ? target->elementId : std::wstring();
         view_->GetDrawObject(*element);
         element->UpdateOffsetInParent();
+        // A positioned copy stands where it is pasted, not on its source.
+        element->SyncPositionBlock(false, true);
         element->InsertIntoList(&destination);
         if (copyElements && !source->children.empty())
             CloneChildren(*element, source->children);

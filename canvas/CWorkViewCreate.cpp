@@ -224,6 +224,10 @@ void CWorkView::CreateTemplateInstanceAt(const CTemplateRecord& component, bool 
     if (!view->InsertIntoContainer(*instance, true))
         instance->InsertIntoList(GetElements());
     instance->UpdateOffsetInParent();
+    // The root's margins were cleared: the flow of the list the instance
+    // joined gives them from where it was dropped.
+    if (!instance->IsPositioned())
+        CElementTreeOps(view).RelayoutElement(*instance);
     selection.Add(instance, false);
     CanvasServices().Notify<kNotifyElementMoved>(nullptr);
     view->GetHistory().AddCreate(instance);

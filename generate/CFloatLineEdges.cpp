@@ -20,7 +20,7 @@ bool IsPlacedFromTheEdge(const CElemeBaseAttrModel& e)
 
 bool IsWrittenFloat(const CElemeBaseAttrModel& e)
 {
-    return !e.IsPositioned() && !e.centred && e.IsFloating();
+    return !e.IsPositioned() && !e.centred && e.IsFloating() && !IsTablePart(e);
 }
 
 // As the style writer chooses the side.
@@ -90,10 +90,12 @@ void CFloatLineEdges::Add(const CElemeBaseAttrModel& e, const CBoxSides& written
         rightFloatsEdge_ = rightFloatOnLine_ ? std::min(rightFloatsEdge_, outerLeft) : outerLeft;
         rightFloatOnLine_ = true;
     }
-    if (!IsPlacedFromTheEdge(e) || (e.parent && e.GetRight() <= e.parent->GetContentLeft()))
-        return;
     const float right = static_cast<float>(e.GetRight());
-    canvasEdge_ = std::max(canvasEdge_, right + std::max(0.0f, e.GetMarginRight(false)));
+    // A browser places the next left float past every one before it, one
+    // that starts inside the parent's border or padding as well.
     if (IsWrittenFloatLeft(e) && hasHeight)
         browserEdge_ = std::max(browserEdge_, right + written.right.pixel);
+    if (!IsPlacedFromTheEdge(e) || (e.parent && e.GetRight() <= e.parent->GetContentLeft()))
+        return;
+    canvasEdge_ = std::max(canvasEdge_, right + std::max(0.0f, e.GetMarginRight(false)));
 }

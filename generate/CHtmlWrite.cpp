@@ -184,7 +184,8 @@ void CHtmlWrite::BeginRow(const CElemeBaseAttrModel& e, RowState& state, std::ws
     // when it holds the whole list.
     const bool inButton = e.parent && e.parent->kind == ElemeKind::Button;
     const bool wholeList = static_cast<int>(row->members.size()) == state.listCount && !inButton;
-    state.wrapped = row->multiMember != 0 && !wholeList ? 1 : 0;
+    // A table's rows and cells stand in the table's own lines.
+    state.wrapped = row->multiMember != 0 && !wholeList && !IsTablePart(e) ? 1 : 0;
     if (state.wrapped && state.startOfRow) {
         ++state.rowCounter;
         state.nthIndex = 1;

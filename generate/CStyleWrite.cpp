@@ -16,6 +16,7 @@
 #include "model/ElemeKind.h"
 #include "model/animation/CEventStyle.h"
 #include "model/helpers/CssHelpers.h"
+#include "model/helpers/LayoutHelpers.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/StyleMerge.h"
@@ -82,6 +83,27 @@ bool FloatsReachBelow(const CElemeBaseAttrModel& e)
         return !child->IsPositioned() && child->IsFloating() &&
                child->GetBottom() + static_cast<int>(child->GetMarginBottom()) > contentBottom;
     });
+}
+
+// The canvas keeps a box's children inside it, so a first child's top
+// margin never moves the box; a browser lets that margin through a plain
+// block that has no top border or padding, unless the block starts a
+// formatting context of its own. A master's container holds content its
+// own rule does not know of.
+bool HoldsChildMargins(const CElemeBaseAttrModel& e)
+{
+    if (e.IsFloating() || e.IsPositioned() || e.kind == ElemeKind::Button || e.kind == ElemeKind::Span
+        || LowerCaseAZ(e.GetTagName()) == L"table")
+        return false;
+    if (e.masterContainer != 0)
+        return true;
+    if (e.GetBorderTopWidth() > 0 || (e.padding && e.padding->top.pixel != 0.0f))
+        return false;
+    const CElemeBaseAttrModel* first = FindFirstFlowChild(e);
+    if (!first || first->IsFloating() || first->margins.top.IsUnset() || first->margins.top.value == 0.0f)
+        return false;
+    // A margin the parent takes over as its padding is not written.
+    return FirstChildMarginMode(*first) != TopMarginHintMode::Carried;
 }
 
 std::wstring BoxLengthText(const CUnitValue& length, int drawn)
@@ -452,20 +474,26 @@ std::wstring CStyleWrite::WriteStateStyle(const CEventStyle& state, std::wstring
 
 void CStyleWrite::WriteDisplay(const CElemeBaseAttrModel& e, std::wstring& decls) const
 {
-    if (e.centred)
+    if (IsTablePart(e))
         return;
+    if (e.centred) {
+        if (HoldsChildMargins(e))
+            decls += L"display:flow-root;";
+        return;
+    }
     std::wstring value;
     if (e.IsWidthMin() && !e.IsFloating())
         value = minWidthDisplay_;
     else if (e.displayBits > 1 && (e.displayBits & 2) != 0)
         value = L"block";
-    if (TakeoverMode(e) == 2 || FirstChildMarginMode(e) == 2)
+    // Inside an inline parent only an inline block keeps its top margin.
+    if (FirstChildMarginMode(e) == 2 && e.parent && e.parent->kind == ElemeKind::Span)
         value = minWidthDisplay_;
     // A table grows to its content; a box of fixed size keeps the size the
     // canvas draws and still starts a block of its own.
     if (value.empty() && e.displayBits > 1 && (e.displayBits & 4) != 0)
         value = IsPixelLength(e.width) && IsPixelLength(e.height) ? L"flow-root" : L"table";
-    if ((value.empty() || value == L"block") && FloatsReachBelow(e))
+    if ((value.empty() || value == L"block") && (FloatsReachBelow(e) || HoldsChildMargins(e)))
         value = L"flow-root";
     if (value.empty())
         return;
@@ -662,7 +690,8 @@ void CStyleWrite::WriteTextLines(const CElemeBaseAttrModel& e, std::wstring& dec
 
 void CStyleWrite::WriteFloat(const CElemeBaseAttrModel& e, std::wstring& decls) const
 {
-    if (e.IsPositioned() || e.centred || !e.IsFloating())
+    // A floated cell would leave its table: the table places its cells.
+    if (e.IsPositioned() || e.centred || !e.IsFloating() || IsTablePart(e))
         return;
     if (e.arrangement == Arrangement::FloatRight || HasFloatWord(e))
         decls += HasFloatLeftWord(e) ? L"float:left;" : L"float:right;";

@@ -4,6 +4,7 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeItemLink.h"
 #include "model/CIntPair.h"
+#include "model/helpers/TextHelpers.h"
 
 // Written to the site unless cleared (on by default).
 inline bool IsOutputElement(const CElemeBaseAttrModel& e) { return e.word19 != 0; }
@@ -18,6 +19,13 @@ inline bool IsRelativeHolder(const CElemeBaseAttrModel& e)
         if (child->IsPositioned())
             return true;
     return false;
+}
+// A part of a table (a row, a cell, a row group): the table lays it out,
+// so it is never floated, wrapped or given a display of its own.
+inline bool IsTablePart(const CElemeBaseAttrModel& e)
+{
+    const std::wstring tag = LowerCaseAZ(e.GetTagName());
+    return tag == L"tr" || tag == L"td" || tag == L"th" || tag == L"thead" || tag == L"tbody" || tag == L"tfoot";
 }
 // The float words: set when the element floats by its row, and which side.
 inline bool HasFloatWord(const CElemeBaseAttrModel& e) { return e.rightOverflow != 0; }

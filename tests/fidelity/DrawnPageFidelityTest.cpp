@@ -4,6 +4,7 @@
 // Chromium: every box sits where the canvas shows it.
 #include "FidelityProbe.h"
 
+#include "canvas/CPageView.h"
 #include "editors/style/CStyleModelHandle.h"
 #include "model/CBoxSides.h"
 #include "model/CElementDraw.h"
@@ -11,6 +12,7 @@
 #include "model/CFontStyle.h"
 #include "model/CPageData.h"
 #include "model/CStyleTable.h"
+#include "model/helpers/ElementList.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CNDilaogBuildAllFile.h"
@@ -18,6 +20,7 @@
 #include "store/CPageLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
+#include "store/CTemplateRecord.h"
 #include "support/CanvasFixture.h"
 #include "support/ExternalTools.h"
 #include "support/ScriptedPrompts.h"
@@ -51,7 +54,7 @@ constexpr int kTextAreaTool = 9;
 constexpr int kButtonTool = 10;
 constexpr int kSelectTool = 13;
 
-enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container, Font, Fill };
+enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container, Font, Fill, Tag };
 
 // One step of the user's drawing: a box dragged with a tool from its
 // top-left corner, text given to a drawn box, a drawn box deleted, dragged
@@ -60,7 +63,8 @@ enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Co
 // style editor's calls, or resized by (width, height) at its bottom-right
 // handle, or made the container of a master page, or given a font face
 // (text) of `width` pixels, or a background colour (0xRRGGBB in `width`),
-// through the style editor's calls.
+// through the style editor's calls, or given a tag of its own (text) as the
+// element-name dialog gives it.
 struct Step {
     Action action;
     std::string name;
@@ -110,6 +114,11 @@ Step Font(const char* name, const wchar_t* face, int size)
 Step Fill(const char* name, int rgb)
 {
     return {Action::Fill, name, 0, 0, 0, rgb};
+}
+
+Step Tag(const char* name, const wchar_t* tag)
+{
+    return {Action::Tag, name, 0, 0, 0, 0, 0, tag};
 }
 
 Step Container(const char* name)
@@ -239,6 +248,23 @@ const PageCase kPages[] = {
         {Draw("link", kLinkTool, 20, 20, 160, 22),
             Text("link", L"A link whose text is far longer than its box is wide"),
             Draw("after", kDivTool, 20, 80, 160, 40)}},
+    {"child_in_parent_border_then_beside",
+        {Draw("framed", kDivTool, 281, 329, 250, 100), Border("framed", 3),
+            Draw("in_border", kDivTool, 283, 340, 51, 40), Draw("beside", kDivTool, 345, 340, 60, 40),
+            Draw("below", kDivTool, 281, 460, 200, 40)}},
+    {"table_of_two_rows",
+        {Draw("table", kDivTool, 20, 20, 300, 80), Border("table", 1), Draw("tr1", kDivTool, 21, 21, 300, 40),
+            Draw("tr2", kDivTool, 21, 61, 300, 40), Draw("td12", kDivTool, 171, 21, 150, 40),
+            Draw("td11", kDivTool, 21, 21, 150, 40), Draw("td21", kDivTool, 21, 61, 150, 40),
+            Draw("td22", kDivTool, 171, 61, 150, 40), Tag("table", L"TABLE"), Tag("tr1", L"TR"), Tag("tr2", L"TR"),
+            Tag("td11", L"TD"), Tag("td12", L"TD"), Tag("td21", L"TD"), Tag("td22", L"TD"),
+            Draw("below", kDivTool, 20, 160, 200, 40)}},
+    {"pasted_positioned",
+        {Draw("pos", kPositionedDivTool, 100, 60, 120, 60), Paste("pos", "copy"),
+            Draw("below", kDivTool, 20, 300, 200, 40)}},
+    {"bar_at_parent_top",
+        {Draw("box", kDivTool, 20, 20, 300, 200), Draw("bar", kDivTool, 40, 24, 200, 8),
+            Draw("next", kDivTool, 40, 60, 200, 60), Draw("below", kDivTool, 20, 260, 200, 40)}},
 };
 
 fs::path BuildDir()
@@ -256,7 +282,7 @@ fs::path SourceDir()
 std::string Describe(const std::vector<Step>& steps)
 {
     const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding", "resize",
-        "container", "font", "fill"};
+        "container", "font", "fill", "tag"};
     std::ostringstream out;
     for (const Step& step : steps)
         out << "  " << actions[static_cast<int>(step.action)] << " " << step.name << " tool " << step.tool << " at "
@@ -306,7 +332,10 @@ protected:
 
     void OpenPage(const std::string& name, int pageType = PageType::Normal)
     {
-        const std::wstring file = os::FromUtf8(name) + (pageType == PageType::Master ? L".mqel" : L".qel");
+        const wchar_t* extension = pageType == PageType::Master ? L".mqel"
+            : pageType == PageType::Template                   ? L".tqel"
+                                                               : L".qel";
+        const std::wstring file = os::FromUtf8(name) + extension;
         Open(kPageWidth, kPageHeight, 100, [&] {
             CPageData& page = *canvas_->GetPageData();
             page.filePath = PagePath(file);
@@ -450,6 +479,13 @@ protected:
                 padding.left = padding.top = padding.right = padding.bottom = Px(step.width);
                 handle.SetPadding(&padding);
             }
+            break;
+        }
+        case Action::Tag: {
+            CElemeBaseAttrModel* e = Named(step.name);
+            ASSERT_NE(e, nullptr) << step.name;
+            e->customTag = step.text;
+            canvas_->GetPageView()->MarkTitle();
             break;
         }
         case Action::Container: {
@@ -652,6 +688,9 @@ const MasterCase kMasters[] = {
         {Draw("header", kDivTool, 20, 10, 560, 60), Draw("holder", kDivTool, 20, 90, 360, 320),
             Draw("side", kDivTool, 400, 90, 180, 320), Container("holder"), Draw("footer", kDivTool, 20, 430, 560, 60)},
         {Draw("first", kDivTool, 40, 110, 200, 80)}},
+    {"container_alone_first_box_low",
+        {Draw("holder", kDivTool, 20, 20, 560, 300), Container("holder"), Draw("footer", kDivTool, 20, 340, 560, 60)},
+        {Draw("second", kDivTool, 40, 160, 200, 60), Draw("first", kDivTool, 40, 40, 200, 80)}},
 };
 
 class MasterDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<MasterCase> { };
@@ -683,6 +722,98 @@ TEST_P(MasterDrawnPage, PagesOnTheMasterShowItWhereTheCanvasShowsIt)
 
 INSTANTIATE_TEST_SUITE_P(Masters, MasterDrawnPage, testing::ValuesIn(kMasters),
     [](const testing::TestParamInfo<MasterCase>& info) { return std::string(info.param.name); });
+
+// A template drawn on its own page, and a page holding an instance of it
+// dropped from the component pane: the template's boxes in Chromium where
+// the template's canvas shows them, moved to the instance's place.
+struct TemplateCase {
+    const char* name;
+    std::vector<Step> templateSteps;
+    int instanceLeft, instanceTop;
+};
+
+void PrintTo(const TemplateCase& page, std::ostream* out)
+{
+    *out << page.name;
+}
+
+const TemplateCase kTemplates[] = {
+    {"inner_box_below_the_top",
+        {Draw("root", kDivTool, 0, 0, 300, 160), Draw("inner", kDivTool, 20, 20, 200, 60)}, 40, 60},
+};
+
+class TemplateDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<TemplateCase> { };
+
+TEST_P(TemplateDrawnPage, InstancesShowTheTemplateWhereItsCanvasShowsIt)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    SITE_REQUIRE_TOOL("php");
+    const TemplateCase& page = GetParam();
+    tavrotest::ScriptedPrompts prompts;
+    OpenPage(std::string(page.name) + "_template", PageType::Template);
+    RunSteps(page.templateSteps);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(canvas_->SavePage());
+    const fidelity::ShownPage templateShown = fidelity::ShownOnCanvas(*canvas_->GetElements());
+    {
+        // As the project registers its templates: by opening their pages.
+        CPageView view;
+        CPageData* opened = &view.GetPageData();
+        opened->filePath = canvas_->GetPageData()->filePath;
+        opened->pageType = PageType::Template;
+        CPageLoader(&view).LoadPage(&opened);
+        DeleteElementList(&view.GetElements(), false);
+    }
+    CProjectModel* project = TheApp().GetCurrentProject();
+    const CTemplateRecord* record
+        = project->FindTemplate(CPageLoader::RegistryKeyOf(*project, canvas_->GetPageData()->filePath));
+    ASSERT_NE(record, nullptr);
+    const fidelity::ShownBox& root = templateShown.at("root");
+
+    canvas_.reset();
+    drawn_.clear();
+    OpenPage(page.name);
+    const os::POINT at = WindowOf(page.instanceLeft, page.instanceTop);
+    canvas_->CreateTemplateInstanceAt(*record, false, at.x, at.y);
+    CElemeBaseAttrModel* instance = Selection().GetLast();
+    ASSERT_NE(instance, nullptr);
+    instance->attributes[L"data-fx"] = L"instance";
+    canvas_->ClearSelection();
+    canvas_->InvalidatePage();
+    harness_.Pump();
+    ASSERT_TRUE(canvas_->SavePage());
+    EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
+    const CIntRect placed = instance->GetRect();
+    const fidelity::ShownPage browser = fidelity::ProbeInChromium(site_ / "html", page.name, kPageWidth,
+        kPageHeight, BuildDir() / "test-pictures" / "fidelity" / (std::string(page.name) + ".drawn.png"));
+    const std::string report = "template canvas:\n" + Describe(templateShown) + "instance at "
+        + std::to_string(placed.left) + "," + std::to_string(placed.top) + "\nchromium:\n" + Describe(browser)
+        + "html:\n" + tavrotest::ReadFileBytes(site_ / "html" / (std::string(page.name) + ".html")) + "\ncss:\n"
+        + tavrotest::ReadFileBytes(site_ / "html" / "styles" / (std::string(page.name) + ".css"))
+        + tavrotest::ReadFileBytes(site_ / "html" / "styles" / "template.css");
+    auto shownInstance = browser.find("instance");
+    ASSERT_NE(shownInstance, browser.end()) << report;
+    const fidelity::ShownBox& b = shownInstance->second;
+    EXPECT_LE(std::max({std::abs(b.left - placed.left), std::abs(b.top - placed.top),
+                  std::abs(b.right - placed.right), std::abs(b.bottom - placed.bottom)}),
+        kBoxTolerance)
+        << "the instance\n" << report;
+    for (const auto& [name, shown] : templateShown) {
+        if (name == "root")
+            continue;
+        auto found = browser.find(name);
+        ASSERT_NE(found, browser.end()) << name << "\n" << report;
+        const double dx = placed.left - root.left;
+        const double dy = placed.top - root.top;
+        const fidelity::ShownBox& b = found->second;
+        const double error = std::max({std::abs(b.left - shown.left - dx), std::abs(b.top - shown.top - dy),
+            std::abs(b.right - shown.right - dx), std::abs(b.bottom - shown.bottom - dy)});
+        EXPECT_LE(error, kBoxTolerance) << name << "\n" << report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, TemplateDrawnPage, testing::ValuesIn(kTemplates),
+    [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
 
 // Pages drawn at random the way a user draws them: boxes of every tool at
 // random places and sizes (a box that starts on a box goes into it), some

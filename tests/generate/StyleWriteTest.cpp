@@ -51,6 +51,18 @@ void FixedBoxWithFloat(CElemeBaseAttrModel& e, int floatBottom)
     e.children.push_back(child);
 }
 
+// A box holding one child drawn `top` pixels below its top, with the
+// flow's margin record of that child (mode -1: none).
+void BoxWithFirstChild(CElemeBaseAttrModel& e, int top, int mode)
+{
+    auto* child = new CElemeBaseAttrModel();
+    child->margins = Sides(top, 0, 0, 0);
+    if (mode >= 0)
+        child->secondSizingPair = std::make_unique<CIntPair>(CIntPair{top, mode});
+    child->parent = &e;
+    e.children.push_back(child);
+}
+
 // Every style case; the browser test checks that each declaration written
 // without vendor prefixes is one Chromium accepts.
 std::vector<StyleCase> StyleCases()
@@ -78,20 +90,40 @@ std::vector<StyleCase> StyleCases()
              e.secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, 3});
          },
          L".b1{margin-top:9px;}\r\n"},
-        {"a first child kept from its parent's margin sits at the top of its line",
+        {"a first child kept from its parent's margin stays a block, with no line around it",
          [](CElemeBaseAttrModel& e) {
              e.margins = Sides(10, 0, 0, 0);
              e.secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, 2});
          },
-         L".b1{display:inline-block;vertical-align:top;margin:10px 0px 0px 0px;}\r\n"},
+         L".b1{margin:10px 0px 0px 0px;}\r\n"},
         {"a button holding boxes keeps the grid that stacks them from its top",
          [](CElemeBaseAttrModel& e) {
              e.kind = ElemeKind::Button;
-             e.margins = Sides(10, 0, 0, 0);
-             e.secondSizingPair = std::make_unique<CIntPair>(CIntPair{0, 2});
+             e.displayBits = 3;
              e.children.push_back(new CElemeBaseAttrModel());
          },
-         L".b1{display:inline-grid;vertical-align:top;margin:10px 0px 0px 0px;}\r\n"},
+         L".b1{display:grid;}\r\n"},
+        {"a box contains its first child's top margin as the canvas does",
+         [](CElemeBaseAttrModel& e) { BoxWithFirstChild(e, 20, -1); }, L".b1{display:flow-root;}\r\n"},
+        {"a box whose first child keeps its margin as an inline block contains it",
+         [](CElemeBaseAttrModel& e) { BoxWithFirstChild(e, 20, 2); }, L".b1{display:flow-root;}\r\n"},
+        {"a box that takes its first child's margin over as padding needs no more",
+         [](CElemeBaseAttrModel& e) { BoxWithFirstChild(e, 20, 4); }, L".b1{}\r\n"},
+        {"a box whose first child sits at its top lets nothing through",
+         [](CElemeBaseAttrModel& e) { BoxWithFirstChild(e, 0, -1); }, L".b1{}\r\n"},
+        {"a master's container contains the margins of the content pages put in it",
+         [](CElemeBaseAttrModel& e) {
+             e.elementId = L"0123456789abcdef0123456789abcdef";
+             e.masterContainer = 1;
+         },
+         L".b1{display:flow-root;}\r\n", L" class=\"b1 _0123456789abcdef0123456789abcdef_\""},
+        {"a table cell is placed by its table, never floated",
+         [](CElemeBaseAttrModel& e) {
+             e.customTag = L"TD";
+             e.SetFloatLeft(true);
+             e.displayBits = 5;
+         },
+         L".b1{}\r\n"},
         {"a box of fixed height contains a float that reaches below it",
          [](CElemeBaseAttrModel& e) { FixedBoxWithFloat(e, 125); },
          L".b1{display:flow-root;width:185px;height:98px;}\r\n"},
