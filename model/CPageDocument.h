@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "model/CImageAttr.h"
 #include "model/CMasterPageContent.h"
 #include "model/CRowTable.h"
+#include "platform/os/FileStamp.h"
 
 struct CPageData;
 
@@ -39,6 +41,9 @@ public:
     // The page file loaded damaged or only in part: the next save first
     // keeps it beside itself as "<name>.damaged".
     bool loadedDamaged = false;
+    // The page file as this document last read or wrote it: a save checks
+    // that nobody else wrote it since. None for a page never read.
+    std::optional<os::FileStamp> diskStamp;
 
     CPageDocument();
     ~CPageDocument();

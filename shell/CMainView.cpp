@@ -19,9 +19,8 @@
 #include "platform/os/WindowApi.h"
 #include "shell/CTAVROSoftApp.h"
 #include "store/CPageLoader.h"
+#include "store/CRecoveryCopyOwner.h"
 #include "uikit/base/ToolkitMessages.h"
-
-#include <filesystem>
 
 #include <algorithm>
 #include <cstdint>
@@ -241,12 +240,12 @@ bool CMainView::LoadIntoCanvas(CWorkView& canvas, const std::wstring& pageFile)
 bool CMainView::OfferRecoveryCopy(const std::wstring& pageFile, CPageLoader& loader)
 {
     const std::wstring copy = CPageLoader::RecoveryPathOf(pageFile);
-    if (!PathExists(copy))
+    // Another designer's live edit of the page is its crash protection.
+    if (!PathExists(copy) || CRecoveryCopyOwner::IsHeldElsewhere(pageFile))
         return false;
     const std::wstring question = L"页面“" + FileNameOf(pageFile) + L"”有上次退出时未保存的修改，是否恢复？";
     if (TheApp().ShowAlert(question, os::kPromptOkCancel) == os::PromptAnswer::Cancel) {
-        std::error_code ignored;
-        std::filesystem::remove(os::ResolveWinPath(copy), ignored);
+        CRecoveryCopyOwner::Remove(pageFile);
         return false;
     }
     loader.ReadPageFrom(copy);
@@ -294,10 +293,8 @@ bool CMainView::AskToClose(CWorkView& canvas) const
     if (TheApp().ShowAlert(kCloseQuestion, os::kPromptOkCancel) == os::PromptAnswer::Cancel)
         return false;
     // The user let the changes go: the next opening has nothing to offer.
-    if (const CPageData* page = canvas.GetPageData()) {
-        std::error_code ignored;
-        std::filesystem::remove(os::ResolveWinPath(CPageLoader::RecoveryPathOf(page->filePath)), ignored);
-    }
+    if (const CPageData* page = canvas.GetPageData())
+        CRecoveryCopyOwner::Remove(page->filePath);
     return true;
 }
 
@@ -339,6 +336,36 @@ void CMainView::CloseAllDocuments()
     for (auto& [key, canvas] : views)
         DestroyCanvas(std::move(canvas));
     tabs_.Redraw();
+}
+
+void CMainView::ReloadDocumentLater(const std::wstring& path)
+{
+    // The save that asked runs inside the page's own canvas, which the
+    // reload replaces.
+    reloads_.push_back(path);
+    PostMessage(kReloadDocumentsMessage, 0, 0);
+}
+
+void CMainView::ReloadDocuments()
+{
+    std::vector<std::wstring> paths = std::move(reloads_);
+    reloads_.clear();
+    for (const std::wstring& path : paths) {
+        for (int index = 0; index < tabs_.Count(); ++index) {
+            if (!IsSameTextNoCase(tabs_.GetTab(index)->tip, path))
+                continue;
+            // The user chose the file over the edits: nothing to ask, and
+            // no copy of the edits to offer when it opens again.
+            closeConfirmed_ = true;
+            tabs_.CloseTab(index);
+            closeConfirmed_ = false;
+            CRecoveryCopyOwner::Remove(path);
+            auto page = std::make_unique<CPageData>();
+            page->filePath = path;
+            OpenDocument(std::move(page), false);
+            break;
+        }
+    }
 }
 
 bool CMainView::ConfirmCloseAllDocuments()
@@ -477,6 +504,9 @@ os::LRESULT CMainView::OnUserMessage(os::UINT message, os::WPARAM wParam, os::LP
     case kReopenDocumentsMessage:
         ReopenDocuments();
         return 1;
+    case kReloadDocumentsMessage:
+        ReloadDocuments();
+        return 0;
     default:
         return CUControls::OnUserMessage(message, wParam, lParam);
     }

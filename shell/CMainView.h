@@ -31,6 +31,8 @@ public:
     static constexpr os::UINT kPrepareDocumentsMessage = 0x1438;
     // Sent after it: the remembered pages are attached on this window's thread.
     static constexpr os::UINT kReopenDocumentsMessage = 0x1500;
+    // Posted by ReloadDocumentLater: the pages it named are read again.
+    static constexpr os::UINT kReloadDocumentsMessage = 0x1501;
     static constexpr int kTabHeight = 35;
     static constexpr int kRulerSize = 20;
     static constexpr int kCanvasTop = kTabHeight + kRulerSize;
@@ -60,6 +62,9 @@ public:
     void CloseDocumentByPath(const std::wstring& path);
     // Closes everything without a question.
     void CloseAllDocuments();
+    // Once the command at hand is done, the open page of this file drops
+    // its edits (and its recovery copy) and is opened again from its file.
+    void ReloadDocumentLater(const std::wstring& path);
     // For a new project: the unsaved-page question first (once), then
     // CloseAllDocuments; false, with nothing closed, on Cancel.
     bool ConfirmCloseAllDocuments();
@@ -112,9 +117,11 @@ private:
     // The page file read into the canvas and shown; true when the user took
     // its recovery copy.
     bool LoadIntoCanvas(CWorkView& canvas, const std::wstring& pageFile);
-    // A recovery copy beside the page file is offered: true when the user
-    // takes it (the loader then reads it); a refused copy is deleted.
+    // A recovery copy beside the page file is offered, unless the designer
+    // that wrote it still runs: true when the user takes it (the loader
+    // then reads it); a refused copy is deleted.
     bool OfferRecoveryCopy(const std::wstring& pageFile, CPageLoader& loader);
+    void ReloadDocuments();
     void Relayout();
     void Activate(CWorkView* canvas);
     void DestroyCanvas(std::unique_ptr<CWorkView> canvas);
@@ -143,6 +150,7 @@ private:
     os::SIZE size_;
     os::RECT placeRect_;
     std::vector<std::unique_ptr<CWorkView>> prepared_;
+    std::vector<std::wstring> reloads_;
     std::vector<std::unique_ptr<CWorkView>> discarded_;
     os::HWND toolBar_ = nullptr;
     int nextKey_ = 1;

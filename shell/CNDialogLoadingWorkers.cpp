@@ -232,6 +232,7 @@ void CNDialogLoading::OpenProjectThread(WorkerRecord* record)
     }
     model->projectFileName = request.fileName;
     app.SetCurrentProject(std::move(model));
+    app.LockCurrentProject();
     CPageLoader().LoadTemplateCache();
     CIISExpressHost().StartSite();
     PostResult(record, true);
@@ -252,6 +253,7 @@ void CNDialogLoading::CreateProjectThread(WorkerRecord* record)
     CopyShippedFile(L"Data\\jquery.min.js", L"\\HTML\\scripts\\jquery.min.js", project.folder);
     CopyShippedFile(L"Data\\default.png", L"\\HTML\\images\\default.png", project.folder);
     app.SetCurrentProject(std::unique_ptr<CProjectModel>(&project));
+    app.LockCurrentProject();
     CIISExpressHost().StartSite();
     CProjectSerializer().WriteProject(*app.GetCurrentProject());
     PostResult(record, true);

@@ -16,4 +16,7 @@ struct CProjectOpenRequest {
     // with its data source checked (connect 1) or not (0); nothing when the
     // user cancelled.
     static std::optional<CProjectOpenRequest> ChooseProjectFile(os::HWND owner, int connect = 1);
+    // True unless another designer that still runs has the project open
+    // and the user, asked, chose not to open it here too.
+    bool ConfirmOpenHere() const;
 };

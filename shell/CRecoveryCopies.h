@@ -4,7 +4,8 @@
 // page's changes have rested for kQuietMs, the page is written to its
 // recovery copy beside its file ("<page file>.recovery"), once per state.
 // The page file itself is never written here; a save removes the copy, and
-// the next start offers a copy that is still there.
+// the next start offers a copy that is still there once its writer has
+// ended (store/CRecoveryCopyOwner.h).
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -14,6 +14,7 @@
 #include "shell/CDatabaseWaitLink.h"
 #include "shell/CEventDialogLink.h"
 #include "store/CConfigStore.h"
+#include "store/CProjectLock.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUITheme.h"
@@ -52,6 +53,7 @@ CTAVROSoftApp::~CTAVROSoftApp() = default;
 
 void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
 {
+    projectLock_.reset();
     CCanvasServices::SetCurrentProject(std::move(project));
     if (!GetCurrentProject())
         return;
@@ -59,6 +61,19 @@ void CTAVROSoftApp::SetCurrentProject(std::unique_ptr<CProjectModel> project)
     GetCurrentProject()->RebuildThumbnails();
     if (CTAVROSoftDlg* main = GetMainWindow(); main && GetConfig().reopenLastPages)
         main->ReopenRememberedPages();
+}
+
+void CTAVROSoftApp::LockCurrentProject()
+{
+    projectLock_.reset();
+    if (const CProjectModel* project = GetCurrentProject())
+        projectLock_ = CProjectLock::Take(project->folder);
+}
+
+void CTAVROSoftApp::ReloadPageFromDisk(const std::wstring& pageFile)
+{
+    if (CTAVROSoftDlg* main = GetMainWindow())
+        main->GetMainView().ReloadDocumentLater(pageFile);
 }
 
 namespace {

@@ -25,6 +25,7 @@ class CDataDialogLink;
 class CDatabaseWaitLink;
 class CEventDialogLink;
 class CMenuTools;
+class CProjectLock;
 class CProjectModel;
 struct CPageData;
 class CTAVROSoftDlg;
@@ -47,6 +48,10 @@ public:
     // (null closes it); a new database version begins, the project goes to
     // the top of the recent list and its thumbnails are loaded.
     void SetCurrentProject(std::unique_ptr<CProjectModel> project) override;
+    // The user opened or created the current project: it holds the
+    // project's lock until another project replaces it or the program ends.
+    void LockCurrentProject();
+    void ReloadPageFromDisk(const std::wstring& pageFile) override;
 
     // The preview server slot; the server is stopped and joined at exit.
     PreviewServerControl& GetPreview() { return preview_; }
@@ -167,6 +172,7 @@ private:
     std::unique_ptr<CEventDialogLink> eventDialogs_;
     std::unique_ptr<CDataDialogLink> dataDialogs_;
     std::unique_ptr<CDatabaseWaitLink> databaseWaits_;
+    std::unique_ptr<CProjectLock> projectLock_;
 };
 
 // The one application object of the program.

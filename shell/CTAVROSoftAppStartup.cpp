@@ -9,6 +9,7 @@
 #include "platform/os/SessionEndSignals.h"
 #include "shell/CTAVROSoftDlg.h"
 #include "store/CConfigStore.h"
+#include "store/CProjectLock.h"
 #include "uikit/base/CUIAlert.h"
 #include "uikit/base/CUIFileChooser.h"
 #include "uikit/docking/CUILayoutSettings.h"
@@ -50,6 +51,9 @@ bool CTAVROSoftApp::InitInstance()
     mainWindow = &dialog;
     dialog.DoModal();
     mainWindow = nullptr;
+    // The project closes with the window: another designer may open it
+    // unasked.
+    projectLock_.reset();
     // The window system may go after this; a late signal finds nothing to do.
     os::InstallSessionEndHandler(nullptr);
     return false;

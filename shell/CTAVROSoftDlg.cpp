@@ -106,6 +106,8 @@ bool CTAVROSoftDlg::OnInitDialog()
         const CProjectOpenRequest* request = login.GetOpenRequest();
         if (!request)
             break;
+        if (!request->ConfirmOpenHere())
+            continue;
         CNDialogLoading loading;
         loading.SetOpenRequest(request);
         if (loading.DoModal() == os::IDOK) {

@@ -332,7 +332,7 @@ void CUITopSysEnum::PublishTemplate()
 void CUITopSysEnum::OpenProject()
 {
     const std::optional<CProjectOpenRequest> request = CProjectOpenRequest::ChooseProjectFile(TheApp().GetMainHwnd());
-    if (!request)
+    if (!request || !request->ConfirmOpenHere())
         return;
     CTAVROSoftDlg* main = TheApp().GetMainWindow();
     if (main && !main->GetMainView().ConfirmCloseAllDocuments())

@@ -12,10 +12,12 @@
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/UserPrompt.h"
 #include "platform/os/WinPath.h"
+#include "store/CPageFileCheck.h"
 #include "store/CProjectLoader.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "store/CRecordFile.h"
+#include "store/CRecoveryCopyOwner.h"
 #include "store/CStoreServices.h"
 #include "store/PluginEntry.h"
 
@@ -138,6 +140,9 @@ void CPageLoader::LoadPage(CPageData** page)
     if (kind == PageRegistration::Master)
         loadingMasters_.insert(key);
     LoadPageFile(context, reader);
+    // A recovered page was read from its copy: the page file is still what
+    // a save must not find changed behind its back.
+    CPageFileCheck::Record(*document_, (*page)->filePath);
     if (kind == PageRegistration::Master)
         loadingMasters_.erase(key);
     if (cache)
@@ -326,19 +331,26 @@ bool CPageLoader::SavePage()
     if (!model || !document_ || !document_->GetPageData())
         return false;
     CPageData& page = *document_->GetPageData();
+    switch (CPageFileCheck::BeforeSave(*document_, page.filePath)) {
+    case CPageFileCheck::Choice::Write: break;
+    case CPageFileCheck::Choice::Cancel: return false;
+    case CPageFileCheck::Choice::LoadTheirs:
+        StoreServices().ReloadPageFromDisk(page.filePath);
+        return false;
+    }
     if (document_->loadedDamaged && !KeepDamagedCopy(page.filePath))
         return false;
     model->RemoveTemplateCode(page.guid);
     EnsureParentFolder(page.filePath);
     if (!WritePageFile(page.filePath))
         return false;
+    CPageFileCheck::Record(*document_, page.filePath);
     document_->loadedDamaged = false;
     // Only a page that reached the disk hands its queued project changes on.
     model->FlushPendingChanges(*document_);
     model->FlushPendingDataSourceChanges(*document_);
     // The page file now holds what a recovery copy held.
-    std::error_code ignored;
-    std::filesystem::remove(os::ResolveWinPath(RecoveryPathOf(page.filePath)), ignored);
+    CRecoveryCopyOwner::Remove(page.filePath);
     return true;
 }
 
@@ -351,7 +363,12 @@ bool CPageLoader::SaveRecoveryCopy()
 {
     if (!StoreServices().GetCurrentProject() || !document_ || !document_->GetPageData())
         return false;
-    return WritePageFile(RecoveryPathOf(document_->GetPageData()->filePath));
+    const std::wstring& pageFile = document_->GetPageData()->filePath;
+    // The designer that has the page open too keeps its own edit safe.
+    if (CRecoveryCopyOwner::IsHeldElsewhere(pageFile))
+        return false;
+    CRecoveryCopyOwner::RecordThisProcess(pageFile);
+    return WritePageFile(RecoveryPathOf(pageFile));
 }
 
 bool CPageLoader::WritePageFile(const std::wstring& path)

@@ -62,12 +62,16 @@ public:
     // Writes the document's page: header, elements (the master content of a
     // page with a master page), rows and guides, after dropping the page's
     // generated template code. A page that loaded damaged is first kept as
-    // "<name>.damaged". False when nothing was written; the page then stays
+    // "<name>.damaged". A page file that another program wrote since this
+    // document read or wrote it is written over only when the user says so
+    // (CPageFileCheck). False when nothing was written; the page then stays
     // marked modified.
     bool SavePage();
     // Writes the document's page as SavePage does, but to its recovery copy
     // beside the page file (never over it), for a session that ends without
-    // questions. Nothing else changes. False when nothing was written.
+    // questions, recording this process as its writer (CRecoveryCopyOwner);
+    // never over the copy of another designer that still runs. Nothing else
+    // changes. False when nothing was written.
     bool SaveRecoveryCopy();
     // "<page file>.recovery".
     static std::wstring RecoveryPathOf(const std::wstring& pageFile);

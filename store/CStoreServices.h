@@ -22,6 +22,9 @@ public:
     // Frees the previous project and keeps this one as the current project
     // (null closes it). The application adds its own steps.
     virtual void SetCurrentProject(std::unique_ptr<CProjectModel> project);
+    // The open page of this file drops its edits and shows the file as it
+    // is now, once the command at hand is done. Nothing without a window.
+    virtual void ReloadPageFromDisk(const std::wstring& /*pageFile*/) {}
 
     // The program settings, loaded once at start-up.
     CConfigStore& GetConfig() { return *config_; }

@@ -7,8 +7,10 @@
 // (a channel may differ by 16 and up to 600 pixels may differ: the text
 // caret blinks). Lines that show a temporary folder are blanked first.
 #include "support/SiteFixture.h"
+#include "model/CPageData.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/ProcessSpawn.h"
+#include "store/CProjectSerializer.h"
 #include "support/MainWindowRun.h"
 #include "support/MariaDbServer.h"
 #include "support/ScreenPicture.h"
@@ -98,10 +100,14 @@ constexpr Point kPageOrigin{219, 139};
 constexpr Area kCanvasArea{302, 140, 770, 555};
 // The header's "新建", and the first row "新建文件" of the list it opens.
 constexpr Point kHeaderNew{278, 55};
+constexpr Point kHeaderSave{334, 55};
 constexpr Point kNewFileInList{300, 96};
 // The header's "生成" and the OK of a question box.
 constexpr Point kBuildButton{390, 55};
 constexpr Point kQuestionOk{574, 443};
+// The second text line of the two-line question box that names another
+// designer.
+constexpr Area kHolderLine{215, 373, 865, 397};
 // The loading dialog's edges around a question asked while a project loads.
 constexpr Area kLoadingAboveQuestion{430, 286, 600, 300};
 constexpr Area kLoadingBelowQuestion{430, 468, 600, 482};
@@ -165,6 +171,7 @@ public:
         }
     }
     bool Started() const { return bool(process_); }
+    pid_t Pid() const { return process_->pid; }
     void Signal(int signal) { kill(process_->pid, signal); }
     // The exit status once it ended within the limit.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit)
@@ -636,6 +643,114 @@ TEST_F(Journey, CtrlCInTheTerminalEndsTheProgramKeepingTheEdit)
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s);
     EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
     EXPECT_TRUE(fs::exists(recovery));
+}
+
+// A second designer started on a project the first one has open asks
+// before it opens it, is not offered the first one's unsaved edit, and
+// leaves that edit's recovery copy and the project's lock to the first.
+TEST_F(Journey, ASecondDesignerOnAnOpenProjectAsksAndLeavesTheFirstOnesEditAlone)
+{
+    const fs::path folder = home_ / "site";
+    tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
+    const fs::path recovery = folder / "BIN" / "a.qel.recovery";
+    const fs::path owner = folder / "BIN" / "a.qel.recovery.owner";
+    const fs::path lock = folder / "TAVROSoft.lock";
+    const std::string title = "site[" + folder.string() + "] - " + kTitle;
+    std::unique_ptr<Designer> first = Start();
+    ASSERT_NO_FATAL_FAILURE(DrawABoxOnTheOpenedPage(folder));
+    ASSERT_TRUE(tavrotest::XDesktop::WaitUntil([&] { return fs::exists(owner) && fs::exists(recovery); }, kStepLimit));
+    const std::string firstEdit = tavrotest::ReadFileBytes(recovery);
+    const std::string firstOne = tavrotest::ReadFileBytes(owner);
+    const std::string pageFile = tavrotest::ReadFileBytes(folder / "BIN" / "a.qel");
+    EXPECT_NE(firstOne.find("pid=" + std::to_string(first->Pid()) + "\n"), std::string::npos) << firstOne;
+    EXPECT_EQ(tavrotest::ReadFileBytes(lock), firstOne);
+
+    std::unique_ptr<Designer> second = Start();
+    Click(kFirstRecentProject);
+    // "该项目已在另一个设计器中打开，…是否仍然打开？" over "（主机“…”，进程 …）":
+    // the host and the process id change from run to run.
+    EXPECT_TRUE(Shows("two-01-open-question", {kHolderLine}));
+    Desk().Key("Return");
+    ASSERT_TRUE(tavrotest::XDesktop::WaitUntil([&] { return Desk().WindowsTitled(title).size() == 2; }, kStepLimit));
+    Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
+    // The page opens as its file has it, without the recovery question.
+    EXPECT_TRUE(Shows("two-02-page-as-saved"));
+    EXPECT_EQ(tavrotest::ReadFileBytes(recovery), firstEdit);
+    ASSERT_NO_FATAL_FAILURE(Quit(*second));
+    EXPECT_EQ(tavrotest::ReadFileBytes(recovery), firstEdit);
+    EXPECT_EQ(tavrotest::ReadFileBytes(owner), firstOne);
+    EXPECT_EQ(tavrotest::ReadFileBytes(lock), firstOne);
+    EXPECT_EQ(tavrotest::ReadFileBytes(folder / "BIN" / "a.qel"), pageFile);
+
+    // The first designer saves its edit through the header's 保存, unasked
+    // (the page file is as it read it), and the copy goes; ended, it lets
+    // go of the project.
+    Click(kHeaderSave);
+    EXPECT_TRUE(tavrotest::XDesktop::WaitUntil([&] { return !fs::exists(recovery); }, kStepLimit));
+    EXPECT_TRUE(Shows("two-03-first-saved"));
+    first->Signal(SIGTERM);
+    const std::optional<int> status = first->WaitForExit(kStepLimit);
+    ASSERT_TRUE(status) << "the designer did not end";
+    EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
+    EXPECT_FALSE(fs::exists(lock));
+}
+
+// Another program writes the open page's file: Ctrl+S asks before it
+// writes over it, and each answer does what it says to the file on disk.
+TEST_F(Journey, CtrlSOnAPageChangedOnDiskAsksAndEachAnswerDoesWhatItSays)
+{
+    const fs::path folder = home_ / "site";
+    tavrotest::WriteHtmlProject(folder, L"site", {L"a.qel"});
+    const fs::path page = folder / "BIN" / "a.qel";
+    const fs::path output = folder / "HTML" / "a.html";
+    // The page as another program saves it: narrower, and empty.
+    auto writeTheirs = [&](int width) {
+        CPageData theirs;
+        theirs.name = L"a";
+        theirs.title = L"a";
+        theirs.width = width;
+        theirs.height = 300;
+        theirs.filePath = os::FromUtf8(folder.string()) + L"\\BIN\\a.qel";
+        EXPECT_TRUE(CProjectSerializer().CreatePageFile(theirs));
+        return tavrotest::ReadFileBytes(page);
+    };
+    std::unique_ptr<Designer> designer = Start();
+    ASSERT_NO_FATAL_FAILURE(DrawABoxOnTheOpenedPage(folder));
+    const std::string theirs = writeTheirs(600);
+
+    // 取消 to both questions: nothing is written.
+    Desk().Key("ctrl+s");
+    EXPECT_TRUE(Shows("disk-01-overwrite-question"));
+    Desk().Key("Escape");
+    EXPECT_TRUE(Shows("disk-02-reload-question"));
+    Desk().Key("Escape");
+    EXPECT_TRUE(Shows("term-00-box-drawn"));
+    EXPECT_EQ(tavrotest::ReadFileBytes(page), theirs);
+    EXPECT_FALSE(fs::exists(output));
+
+    // 确定 to the first: the page is written over with the box.
+    Desk().Key("ctrl+s");
+    EXPECT_TRUE(Shows("disk-01-overwrite-question"));
+    Desk().Key("Return");
+    ASSERT_TRUE(WaitForPage(output));
+    EXPECT_NE(tavrotest::ReadFileBytes(page), theirs);
+    EXPECT_NE(tavrotest::ReadFileBytes(output).find("<div"), std::string::npos);
+
+    // The saved box deleted, then the other program's save again: 取消,
+    // then 确定 to the second loads its page, and the edit goes.
+    Desk().Key("Delete");
+    EXPECT_TRUE(Shows("disk-03-box-deleted"));
+    const std::string theirsAgain = writeTheirs(700);
+    Desk().Key("ctrl+s");
+    EXPECT_TRUE(Shows("disk-04-overwrite-question-after-delete"));
+    Desk().Key("Escape");
+    EXPECT_TRUE(Shows("disk-05-reload-question-after-delete"));
+    Desk().Key("Return");
+    EXPECT_TRUE(Shows("disk-06-theirs-loaded"));
+    EXPECT_EQ(tavrotest::ReadFileBytes(page), theirsAgain);
+    // Nothing is left unsaved: the designer ends without a question.
+    ASSERT_NO_FATAL_FAILURE(Quit(*designer));
+    EXPECT_EQ(tavrotest::ReadFileBytes(page), theirsAgain);
 }
 
 TEST_F(Journey, APhpProjectConnectsToItsDataSource)

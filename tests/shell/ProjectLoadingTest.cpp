@@ -248,11 +248,11 @@ TEST_F(ProjectLoadingTest, APlainHtmlProjectGetsOnlyTheScriptTheImageAndItsFile)
     ASSERT_EQ(Create(std::move(model)), os::IDOK);
     EXPECT_TRUE(prompts.Texts().empty());
     // App_Data\VersionSQL is the database version log's, made for every
-    // project that becomes current.
+    // project that becomes current; the lock is there while it is open.
     EXPECT_EQ(TreeOf(folder),
               (std::set<std::string>{"BIN", "Cache", "HTML", "HTML/App_Data", "HTML/App_Data/VersionSQL", "HTML/images",
                                      "HTML/images/default.png", "HTML/scripts", "HTML/scripts/jquery.min.js",
-                                     "HTML/styles", "page.snx"}));
+                                     "HTML/styles", "TAVROSoft.lock", "page.snx"}));
     EXPECT_EQ(TheApp().GetCurrentProject()->folder, folder.wstring());
 }
 
