@@ -53,8 +53,10 @@ void UndoBackTo(CPageView* page, const CBaseActions* last)
 
 std::function<void()> MarkActivePage()
 {
+    // The current view is only read once it is known to be open: a view
+    // closed without telling the services may still be named there.
     CPageView* page = CanvasServices().GetCurrentView();
-    if (!page)
+    if (!page || !IsOpen(page))
         return {};
     const CActionHistory& history = page->GetHistory();
     const CBaseActions* last = history.CanUndo() ? history.GetAction(history.GetCurrentIndex()) : nullptr;
