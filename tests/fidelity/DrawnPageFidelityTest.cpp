@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -321,8 +322,17 @@ protected:
     void TearDown() override
     {
         if (canvas_)
-            TheApp().SetActiveView(nullptr);
+            TheApp().RemoveView(canvas_->GetPageView());
         TheApp().SetCurrentProject(nullptr);
+    }
+
+    // The page view leaves the open views before it goes, as closing its
+    // tab does: nothing may reach it through them afterwards.
+    void CloseCanvas()
+    {
+        if (canvas_)
+            TheApp().RemoveView(canvas_->GetPageView());
+        canvas_.reset();
     }
 
     std::wstring PagePath(const std::wstring& file) const
@@ -359,7 +369,7 @@ protected:
         created.height = kPageHeight;
         created.masterPagePath = L"\\" + os::FromUtf8(master) + L".mqel";
         ASSERT_TRUE(CProjectSerializer().CreatePageFile(created));
-        canvas_.reset();
+        CloseCanvas();
         drawn_.clear();
         Open(kPageWidth, kPageHeight, 100, [&] {
             CPageData* page = canvas_->GetPageData();
@@ -587,8 +597,11 @@ TEST_P(DrawnPageFidelity, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
     DrawSaveAndCompare(GetParam().name, GetParam().steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages),
-    [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+// In two suites, so that each runs beside the other (see the seeds below).
+constexpr std::size_t kFirstHalf = std::size(kPages) / 2;
+const auto kPageName = [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Pages, DrawnPageFidelity, testing::ValuesIn(kPages, kPages + kFirstHalf), kPageName);
+INSTANTIATE_TEST_SUITE_P(MorePages, DrawnPageFidelity, testing::ValuesIn(kPages + kFirstHalf, std::end(kPages)), kPageName);
 
 // Five small pages drawn on the canvas and shown by Chromium are the same
 // picture, not only the same boxes: over the boxes' areas a pixel agrees when
@@ -770,7 +783,7 @@ TEST_P(TemplateDrawnPage, InstancesShowTheTemplateWhereItsCanvasShowsIt)
     ASSERT_NE(record, nullptr);
     const fidelity::ShownBox& root = templateShown.at("root");
 
-    canvas_.reset();
+    CloseCanvas();
     drawn_.clear();
     OpenPage(page.name);
     const os::POINT at = WindowOf(page.instanceLeft, page.instanceTop);
@@ -893,10 +906,17 @@ std::string SeedName(const testing::TestParamInfo<unsigned>& info)
     return "seed" + std::to_string(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds1, RandomDrawnPage, testing::ValuesIn(CiSeeds(1, 50)), SeedName);
-INSTANTIATE_TEST_SUITE_P(Seeds51, RandomDrawnPage, testing::ValuesIn(CiSeeds(51, 100)), SeedName);
-INSTANTIATE_TEST_SUITE_P(Seeds101, RandomDrawnPage, testing::ValuesIn(CiSeeds(101, 150)), SeedName);
-INSTANTIATE_TEST_SUITE_P(Seeds151, RandomDrawnPage, testing::ValuesIn(CiSeeds(151, 200)), SeedName);
+// Each run of 25 seeds is a suite of its own: a suite runs in one process
+// as one test, and shorter ones keep well inside the time a test may take
+// on a busy machine.
+INSTANTIATE_TEST_SUITE_P(Seeds1, RandomDrawnPage, testing::ValuesIn(CiSeeds(1, 25)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds26, RandomDrawnPage, testing::ValuesIn(CiSeeds(26, 50)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds51, RandomDrawnPage, testing::ValuesIn(CiSeeds(51, 75)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds76, RandomDrawnPage, testing::ValuesIn(CiSeeds(76, 100)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds101, RandomDrawnPage, testing::ValuesIn(CiSeeds(101, 125)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds126, RandomDrawnPage, testing::ValuesIn(CiSeeds(126, 150)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds151, RandomDrawnPage, testing::ValuesIn(CiSeeds(151, 175)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds176, RandomDrawnPage, testing::ValuesIn(CiSeeds(176, 200)), SeedName);
 
 // One more page each run from a seed of its own, which the run prints;
 // TAVRO_FIDELITY_SEED names a seed to run again.
