@@ -618,15 +618,6 @@ protected:
         return "";
     }
 
-    static bool TabMarked(const UiMap& map)
-    {
-        if (const std::optional<UiNode> tabs = map.FindClass("CUITabTitles"))
-            for (const UiNode& tab : map.Items(*tabs))
-                if (tab.selected)
-                    return Contains(tab.text, "*");
-        return false;
-    }
-
     static int TabCount(const UiMap& map)
     {
         int count = 0;

@@ -64,18 +64,6 @@ TEST_F(CommandsJourney, ViewAndElementCommandsAreGreyedWithoutAPageAndOpenTheirD
 
 namespace commands_journey_test {
 
-// The page's tab shows "*" once the page holds an unsaved change.
-bool TabMarked(const UiMap& map)
-{
-    const std::optional<UiNode> tabs = map.FindClass("CUITabTitles");
-    if (!tabs)
-        return false;
-    for (const UiNode& tab : map.Items(*tabs))
-        if (tab.selected)
-            return tab.text.find('*') != std::string::npos;
-    return false;
-}
-
 TEST_F(CommandsJourney, AnElementsScriptTypedInTheStyleEditorMarksThePage)
 {
     Start();

@@ -23,18 +23,6 @@ std::string WidthText(const UiMap& map)
     return found.empty() ? std::string("(none)") : found.front().text;
 }
 
-// The page's tab shows "*" while the page holds an unsaved change.
-bool TabMarked(const UiMap& map)
-{
-    const std::optional<UiNode> tabs = map.FindClass("CUITabTitles");
-    if (!tabs)
-        return false;
-    for (const UiNode& tab : map.Items(*tabs))
-        if (tab.selected)
-            return tab.text.find('*') != std::string::npos;
-    return false;
-}
-
 class PageKeys : public tavrotest::CommandsOnX {
 protected:
     // The width field clicked: the focus is in the side pane.

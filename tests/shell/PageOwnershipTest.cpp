@@ -4,6 +4,7 @@
 // after a question, and a save finds out when the page file changed on disk
 // since the page was read and lets the user choose.
 #include "support/MainWindowRun.h"
+#include "UnsavedBox.h"
 
 #include "canvas/CPageView.h"
 #include "canvas/CWorkView.h"
@@ -40,16 +41,6 @@ CPageView* Open(CMainView& view, const std::wstring& path)
     return view.GetActivePageView();
 }
 
-void AddBox(CPageView& view, const std::wstring& id)
-{
-    auto* element = new CElemeBaseAttrModel();
-    element->elementId = id;
-    element->kind = ElemeKind::Div;
-    element->outerRect = {10, 10, 110, 50};
-    view.GetElements().push_back(element);
-    view.SetModified(true);
-}
-
 std::vector<std::wstring> Ids(CPageView& view)
 {
     std::vector<std::wstring> ids;
@@ -80,7 +71,7 @@ TEST_F(PageOwnershipTest, AnotherRunningDesignersCopyIsNeitherOfferedNorWrittenO
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(prompts_.Texts().empty()) << "offered another designer's copy";
         EXPECT_FALSE(page->IsModified());
-        AddBox(*page, L"mine");
+        tavrotest::AddUnsavedBox(*page, L"mine");
         EXPECT_FALSE(CPageLoader(page).SaveRecoveryCopy());
         prompts_.Queue(os::PromptAnswer::Ok);
         view.CloseActiveDocument();
@@ -166,14 +157,14 @@ TEST_F(PageOwnershipTest, ASaveOverAPageFileChangedOnDiskAsksFirst)
             CMainView& view = window.GetMainView();
             // Their version: the page with another box, saved elsewhere.
             CPageView* page = Open(view, project.PagePath(L"a.qel"));
-            AddBox(*page, L"theirs");
+            tavrotest::AddUnsavedBox(*page, L"theirs");
             ASSERT_TRUE(view.GetActiveCanvas()->SavePage());
             const std::string theirs = tavrotest::ReadFileBytes(file);
             view.CloseActiveDocument();
             tavrotest::WriteFileBytes(file, original);
 
             page = Open(view, project.PagePath(L"a.qel"));
-            AddBox(*page, L"mine");
+            tavrotest::AddUnsavedBox(*page, L"mine");
             ASSERT_TRUE(CPageLoader(page).SaveRecoveryCopy());
             tavrotest::WriteFileBytes(file, theirs);
             const std::size_t asked = prompts_.Texts().size();
@@ -209,11 +200,11 @@ TEST_F(PageOwnershipTest, APageFileTouchedButNotChangedIsSavedUnasked)
     tavrotest::RunMainWindow(harness, [&](CTAVROSoftDlg& window) {
         CMainView& view = window.GetMainView();
         CPageView* page = Open(view, project.PagePath(L"a.qel"));
-        AddBox(*page, L"first");
+        tavrotest::AddUnsavedBox(*page, L"first");
         tavrotest::WriteFileBytes(file, tavrotest::ReadFileBytes(file));
         fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1));
         EXPECT_TRUE(CPageLoader(page).SavePage());
-        AddBox(*page, L"second");
+        tavrotest::AddUnsavedBox(*page, L"second");
         EXPECT_TRUE(CPageLoader(page).SavePage());
         EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>());
     });

@@ -2,8 +2,8 @@
 // few seconds after the last change (once per state, never over the page
 // file), removed on save and when the user lets the changes go.
 #include "support/MainWindowRun.h"
+#include "UnsavedBox.h"
 #include "canvas/CPageView.h"
-#include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "platform/os/TestHarness.h"
 #include "shell/CMainView.h"
@@ -22,16 +22,6 @@ namespace recovery_copies_test {
 using RecoveryCopiesTest = tavrotest::MainWindowFixture;
 
 constexpr std::uint64_t kStepMs = CRecoveryCopies::kCheckIntervalMs;
-
-void AddBox(CPageView& view, const std::wstring& id)
-{
-    auto* element = new CElemeBaseAttrModel();
-    element->elementId = id;
-    element->kind = ElemeKind::Div;
-    element->outerRect = {10, 10, 110, 50};
-    view.GetElements().push_back(element);
-    view.SetModified(true);
-}
 
 TEST_F(RecoveryCopiesTest, TheCopyFollowsTheLastChangeAndGoesWithASaveOrADiscard)
 {
@@ -54,7 +44,7 @@ TEST_F(RecoveryCopiesTest, TheCopyFollowsTheLastChangeAndGoesWithASaveOrADiscard
         };
         CPageView* view = open();
         ASSERT_NE(view, nullptr);
-        AddBox(*view, L"first");
+        tavrotest::AddUnsavedBox(*view, L"first");
         wait(CRecoveryCopies::kQuietMs - kStepMs);
         EXPECT_FALSE(fs::exists(recovery)) << "written before the change rested";
         wait(2 * kStepMs);
@@ -67,9 +57,9 @@ TEST_F(RecoveryCopiesTest, TheCopyFollowsTheLastChangeAndGoesWithASaveOrADiscard
         EXPECT_FALSE(fs::exists(recovery));
 
         // A later change is followed; changes keep coming, the copy waits.
-        AddBox(*view, L"second");
+        tavrotest::AddUnsavedBox(*view, L"second");
         wait(kStepMs);
-        AddBox(*view, L"third");
+        tavrotest::AddUnsavedBox(*view, L"third");
         wait(CRecoveryCopies::kQuietMs - kStepMs);
         EXPECT_FALSE(fs::exists(recovery));
         wait(2 * kStepMs);
@@ -86,7 +76,7 @@ TEST_F(RecoveryCopiesTest, TheCopyFollowsTheLastChangeAndGoesWithASaveOrADiscard
 
         // Closing with OK to "当前文档尚未保存，确定要关闭？" lets the
         // changes go, and the copy with them.
-        AddBox(*view, L"fourth");
+        tavrotest::AddUnsavedBox(*view, L"fourth");
         wait(CRecoveryCopies::kQuietMs + 2 * kStepMs);
         ASSERT_TRUE(fs::exists(recovery));
         prompts_.Queue(os::PromptAnswer::Ok);

@@ -71,6 +71,15 @@ void CommandsOnX::AddPage(bool templatePage, const std::string& project)
         << MapText();
 }
 
+bool CommandsOnX::TabMarked(const UiMap& map)
+{
+    if (const std::optional<UiNode> tabs = map.FindClass("CUITabTitles"))
+        for (const UiNode& tab : map.Items(*tabs))
+            if (tab.selected)
+                return tab.text.find('*') != std::string::npos;
+    return false;
+}
+
 std::optional<UiNode> CommandsOnX::WaitForCanvas()
 {
     // The canvas is drawn through Direct2D where its library loads, else GDI.

@@ -38,6 +38,8 @@ protected:
     int LastBoxY() const { return lastBoxY_; }
     // The active page's canvas, once it shows.
     std::optional<UiNode> WaitForCanvas();
+    // The active page's tab shows "*": the page holds an unsaved change.
+    static bool TabMarked(const UiMap& map);
     // The layer pane's rows.
     std::vector<UiNode> LayerRows();
     // Whether the item at the end of the menu path shows enabled; nothing

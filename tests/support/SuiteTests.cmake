@@ -7,6 +7,8 @@
 #   TAVRO_SUITES_PROGRAM      the test program
 #   TAVRO_SUITES_LAUNCHER     the command the program runs under
 #   TAVRO_SUITES_PREFIX       the test names' prefix: <prefix>.<suite>
+#   TAVRO_SUITES_PROCESSORS   how many of ctest's jobs a suite counts as
+#                             (empty: one)
 #   TAVRO_SUITES_ENVIRONMENT  NAME=value list the program runs with
 #   TAVRO_SUITES_WORKDIR      the tests' working directory
 #   TAVRO_SUITES_OUTPUT       where the list of tests is kept between runs
