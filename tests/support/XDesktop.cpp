@@ -36,6 +36,18 @@ bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b)
     return true;
 }
 
+XErrorHandler previousHandler = nullptr;
+
+// The windows looked at belong to another program, which may close one
+// between two requests about it: that is no failure of the looking, and
+// Xlib's own handler would end the test program.
+int IgnoreGoneWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+    return previousHandler ? previousHandler(display, error) : 0;
+}
+
 }
 
 XDesktop::XDesktop(std::string display) : name_(std::move(display))
@@ -53,6 +65,12 @@ XDesktop::XDesktop(std::string display) : name_(std::move(display))
     Load(internAtom_, "XInternAtom");
     Load(getProperty_, "XGetWindowProperty");
     Load(queryPointer_, "XQueryPointer");
+    Load(setErrorHandler_, "XSetErrorHandler");
+    if (setErrorHandler_) {
+        const auto before = reinterpret_cast<XErrorHandler>(setErrorHandler_(reinterpret_cast<void*>(&IgnoreGoneWindows)));
+        if (before != &IgnoreGoneWindows)
+            previousHandler = before;
+    }
     if (openDisplay_ && closeDisplay_ && getImage_ && queryTree_ && fetchName_ && free_ && sync_ && internAtom_
         && getProperty_ && queryPointer_)
         display_ = openDisplay_(name_.c_str());

@@ -69,6 +69,8 @@ private:
     int (*sync_)(void*, int) = nullptr;
     int (*queryPointer_)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*, unsigned*) = nullptr;
     unsigned long (*internAtom_)(void*, const char*, int) = nullptr;
+    // XSetErrorHandler, on handlers of the form int(Display*, XErrorEvent*).
+    void* (*setErrorHandler_)(void*) = nullptr;
     int (*getProperty_)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*, int*,
                         unsigned long*, unsigned long*, unsigned char**) = nullptr;
 };
