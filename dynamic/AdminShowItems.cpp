@@ -6,7 +6,7 @@
 
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
-#include "store/CProjectSerializer.h"
+#include "store/ProjectRollback.h"
 
 void LoadAdminShowItems(const CDataTableInfo& table, AdminShowItems& items)
 {
@@ -80,9 +80,7 @@ AdminShowSaveOutcome SaveAdminShowFields(CProjectModel& project, const std::wstr
     const auto found = project.GetTables().find(source);
     if (found == project.GetTables().end())
         return AdminShowSaveOutcome::NoSuchSource;
-    std::wstring before = std::exchange(found->second.adminFields, shown);
-    if (CProjectSerializer().WriteProject(project))
-        return AdminShowSaveOutcome::Saved;
-    found->second.adminFields = std::move(before);
-    return AdminShowSaveOutcome::ProjectNotSaved;
+    ProjectRollback rollback(project);
+    rollback.Replace(found->second.adminFields, shown);
+    return rollback.WriteProject() ? AdminShowSaveOutcome::Saved : AdminShowSaveOutcome::ProjectNotSaved;
 }

@@ -16,6 +16,7 @@
 #include "store/CRecordFile.h"
 #include "store/CStoreServices.h"
 #include "store/FileFailure.h"
+#include "store/ProjectRollback.h"
 
 #include <map>
 
@@ -132,23 +133,20 @@ CScriptEventPackage::Outcome CScriptEventPackage::Import(CProjectModel& project,
         return {false, kNotPackage};
     if (!MayReplace(ListedFilesThatDiffer(stage.Folder(), ListedFiles(event), SiteFolder(project), true)))
         return {false, L""};
-    ListedFileCopy copy;
-    copy.carriedKindsOnly = true;
-    CopyListedFiles(stage.Folder(), ListedFiles(event), SiteFolder(project), copy);
-    if (!copy.failedTarget.empty()) {
-        PutBackListedFiles(copy);
-        return {false, kCopyFailed + copy.failedTarget};
-    }
-    event.origin = EventOrigin::Imported;
-    event.images.clear();
     // An import the project file does not keep did not happen: the library
     // and the site go back to what the file still describes.
-    const std::map<std::wstring, ScriptEventRecord> eventsBefore = project.GetJsEvents();
+    ProjectRollback rollback(project);
+    ListedFileCopy copy;
+    copy.carriedKindsOnly = true;
+    copy.rollback = &rollback;
+    CopyListedFiles(stage.Folder(), ListedFiles(event), SiteFolder(project), copy);
+    if (!copy.failedTarget.empty())
+        return {false, kCopyFailed + copy.failedTarget};
+    event.origin = EventOrigin::Imported;
+    event.images.clear();
+    rollback.Keep(project.GetJsEvents());
     project.SetJsEvent(event);
-    if (!project.Save()) {
-        project.GetJsEvents() = eventsBefore;
-        PutBackListedFiles(copy);
+    if (!rollback.WriteProject())
         return {false, kNotSaved};
-    }
     return {true, kImported};
 }

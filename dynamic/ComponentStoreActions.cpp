@@ -1,13 +1,15 @@
 #include "dynamic/ComponentStoreActions.h"
 
+#include <memory>
 #include <optional>
 
 #include "dynamic/ComponentInstaller.h"
 #include "dynamic/ComponentStore.h"
-#include "dynamic/KeptProjectParts.h"
 #include "model/helpers/PathHelpers.h"
+#include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
 #include "store/FileFailure.h"
+#include "store/ProjectRollback.h"
 #include "store/PluginList.h"
 
 namespace {
@@ -76,14 +78,16 @@ ComponentStoreResult DeleteComponent(const PluginEntry& entry)
 
 ComponentStoreResult UnloadComponent(CProjectModel& project, const std::wstring& key)
 {
-    const KeptProjectParts kept(project);
-    auto record = project.TakePlugin(key);
+    ProjectRollback rollback(project);
+    rollback.KeepRecords();
+    auto record = std::make_shared<CProjectModel::TemplateMap::node_type>(project.TakePlugin(key));
+    rollback.OnFailure([&project, record] {
+        if (*record)
+            project.PutBackPlugin(std::move(*record));
+    });
     ReleaseDataSources(project, key);
     ReleaseServerEvents(project, key);
-    if (project.Save())
+    if (rollback.WriteProject())
         return {};
-    if (record)
-        project.PutBackPlugin(std::move(record));
-    kept.Restore();
     return {ComponentStoreOutcome::ProjectNotSaved, {}, {}};
 }

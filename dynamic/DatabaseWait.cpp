@@ -26,10 +26,10 @@ DatabaseWaitHost* InstalledHost()
     return Installed();
 }
 
-bool Run(const DatabaseJob& job)
+bool Run(const DatabaseJob& job, const wchar_t* text)
 {
     if (DatabaseWaitHost* host = Installed())
-        return host->RunWaiting(kWaitText, job);
+        return host->RunWaiting(text, job);
     const std::atomic<bool> never{false};
     job(never);
     return true;

@@ -18,8 +18,8 @@ constexpr const wchar_t* kWaitText = L"正在等待数据库服务器…";
 void InstallHost(DatabaseWaitHost* host);
 DatabaseWaitHost* InstalledHost();
 
-// Runs the job; false when the user gave it up.
-bool Run(const DatabaseJob& job);
+// Runs the job, the box saying text; false when the user gave it up.
+bool Run(const DatabaseJob& job, const wchar_t* text = kWaitText);
 // Runs one call on a connected object behind the wait, with the object's
 // cancel flag set for the call only; the call's result. A call the user
 // gave up fails with CDataSQL::kCancelledText.

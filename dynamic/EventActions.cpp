@@ -2,10 +2,10 @@
 
 #include "dynamic/ComponentInstaller.h"
 #include "dynamic/EventPackageReader.h"
-#include "dynamic/KeptProjectParts.h"
 #include "dynamic/ServerEventSignature.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
+#include "store/ProjectRollback.h"
 
 namespace {
 
@@ -22,12 +22,11 @@ constexpr float kVersionStep = 0.001f;
 template <class Change>
 EventActionResult WriteChange(CProjectModel& project, Change change)
 {
-    KeptProjectParts kept(project);
+    ProjectRollback rollback(project);
+    rollback.KeepRecords();
     EventActionResult result = change();
-    if (result.outcome == EventActionOutcome::Done && !project.Save())
+    if (result.outcome == EventActionOutcome::Done && !rollback.WriteProject())
         result = {EventActionOutcome::ProjectNotSaved, {}};
-    if (result.outcome != EventActionOutcome::Done)
-        kept.Restore();
     return result;
 }
 
@@ -114,15 +113,14 @@ EventActionResult ChangeServerEvent(CProjectModel& project, const std::wstring& 
     UpdateServerEventSignature(edited);
     // The record moves to its new key in its own node, so what points at it
     // stays valid whichever way this ends.
-    const KeptProjectParts kept(project);
-    const ServerEventRecord before = *stored;
+    ProjectRollback rollback(project);
+    rollback.KeepRecords();
     const std::wstring newName = edited.name;
+    rollback.OnFailure([&project, name, newName, before = *stored] { MoveServerEvent(project, newName, name, before); });
     MoveServerEvent(project, name, newName, std::move(edited));
     ShareClassCode(project, *project.FindServerEvent(newName), sharers);
-    if (project.Save())
+    if (rollback.WriteProject())
         return {};
-    MoveServerEvent(project, newName, name, before);
-    kept.Restore();
     return {EventActionOutcome::ProjectNotSaved, {}};
 }
 

@@ -16,6 +16,7 @@
 #include "platform/os/WinPath.h"
 #include "store/CPackageFile.h"
 #include "store/CProjectModel.h"
+#include "store/ProjectRollback.h"
 
 namespace fs = std::filesystem;
 
@@ -54,25 +55,6 @@ std::string FileBytes(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The outermost folder of the relative folder path below base that is not
-// there yet: making the path makes it.
-void NoteFirstMissingFolder(const std::wstring& base, const std::wstring& folder, ListedFileCopy& copy)
-{
-    std::wstring path = base;
-    std::size_t start = 0;
-    while (start <= folder.size()) {
-        const std::size_t end = std::min(folder.find(L'\\', start), folder.size());
-        path += L"\\" + folder.substr(start, end - start);
-        const fs::path onDisk = os::ResolveWinPath(path);
-        std::error_code error;
-        if (!fs::exists(onDisk, error)) {
-            copy.madeFolders.push_back(onDisk);
-            return;
-        }
-        start = end + 1;
-    }
-}
-
 bool SameBytes(const fs::path& one, const fs::path& other)
 {
     std::error_code error;
@@ -104,41 +86,19 @@ void CopyListedFiles(const std::wstring& source, const std::vector<std::wstring>
         if (!IsPlainFileWithin(from, sourceRoot))
             continue;
         if (relative.find(L'\\') != std::wstring::npos) {
-            NoteFirstMissingFolder(target, GetParentFolder(relative), copy);
+            if (copy.rollback)
+                copy.rollback->KeepFolder(target + L"\\" + GetParentFolder(relative));
             EnsureFolderPath(target, GetParentFolder(relative));
         }
         const std::wstring to = target + L"\\" + relative;
         const fs::path toPath = os::ResolveWinPath(to);
         if (!IsWithin(toPath.parent_path(), os::ResolveWinPath(target)))
             continue;
-        std::error_code error;
-        std::optional<std::string> before;
-        if (fs::exists(toPath, error)) {
-            // What cannot be kept to put back is not replaced.
-            if (!os::ReadWholeFile(toPath, before.emplace())) {
-                copy.failedTarget = to;
-                return;
-            }
-        }
-        if (!os::CopyFileOver(from, toPath)) {
+        if ((copy.rollback && !copy.rollback->KeepFile(to)) || !os::CopyFileOver(from, toPath)) {
             copy.failedTarget = to;
             return;
         }
-        copy.written.push_back({toPath, std::move(before)});
     }
-}
-
-void PutBackListedFiles(const ListedFileCopy& copy)
-{
-    std::error_code ignored;
-    for (auto written = copy.written.rbegin(); written != copy.written.rend(); ++written) {
-        if (written->before)
-            os::WriteFileAtomic(written->file, *written->before);
-        else
-            fs::remove(written->file, ignored);
-    }
-    for (auto folder = copy.madeFolders.rbegin(); folder != copy.madeFolders.rend(); ++folder)
-        fs::remove_all(*folder, ignored);
 }
 
 std::vector<std::wstring> ListedFilesThatDiffer(const std::wstring& source, const std::vector<std::wstring>& paths,

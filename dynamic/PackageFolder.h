@@ -4,43 +4,34 @@
 // site and a package's folder without ever leaving either, packing a work
 // folder into a package.
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 class CProjectModel;
+class ProjectRollback;
 
 // "<project>\Export\<id>" emptied and made again; empty when the id is not
 // a package id or the folder cannot be made (nothing is deleted then).
 std::wstring MakeExportWorkFolder(const CProjectModel& project, const std::wstring& id);
 
 struct ListedFileCopy {
-    // A file the copy wrote, with what it held before (none: the copy made it).
-    struct Written {
-        std::filesystem::path file;
-        std::optional<std::string> before;
-    };
     // Only the kinds a package may carry into a site (IsCarriedSiteFile).
     bool carriedKindsOnly = false;
     // The destination of the first copy that failed; empty when none did.
     std::wstring failedTarget;
-    // What the copy changed, in order, for PutBackListedFiles.
-    std::vector<Written> written;
-    std::vector<std::filesystem::path> madeFolders;
+    // When given, keeps what the copy changes (the files it replaces, the
+    // folders it makes), to be put back on failure.
+    ProjectRollback* rollback = nullptr;
 };
 // Copies each listed file (site-relative, "/" or "\") from below source to
 // the same path below target, once each ignoring letter case, making the
 // folders on the way. A path that leaves its folder after normalisation, a
 // file that is missing, a link or lies behind a link out of the source, and
 // a target folder that a link leads out of the target are skipped. The
-// first failed copy stops the rest.
+// first failed copy stops the rest; so does a file to replace that the
+// rollback cannot keep.
 void CopyListedFiles(const std::wstring& source, const std::vector<std::wstring>& paths, const std::wstring& target,
                      ListedFileCopy& copy);
-
-// Undoes a copy: the files it replaced hold their old bytes again, and the
-// files and folders it made are gone.
-void PutBackListedFiles(const ListedFileCopy& copy);
 
 // The listed files (normalised as CopyListedFiles takes them) that the copy
 // would write over a file of other content already below target.

@@ -4,7 +4,6 @@
 
 #include "dynamic/ComponentInstaller.h"
 #include "dynamic/ComponentStore.h"
-#include "dynamic/KeptProjectParts.h"
 #include "generate/CLanBaseWrite.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
@@ -15,6 +14,7 @@
 #include "store/CProjectModel.h"
 #include "store/CTemplateRecord.h"
 #include "store/PluginEntry.h"
+#include "store/ProjectRollback.h"
 
 namespace {
 
@@ -102,8 +102,9 @@ void RegisterBindings(CProjectModel& project, CTemplateRecord& record, const Ren
     RegisterElementBindings(project, record.elements, eventRenames);
 }
 
-// The steps after the checks; the caller puts the project back on failure.
-ComponentLoadResult Install(CProjectModel& project, const PluginEntry& entry, std::unique_ptr<CTemplateRecord> record)
+// The steps after the checks; the rollback puts the project back on failure.
+ComponentLoadResult Install(CProjectModel& project, const PluginEntry& entry, std::unique_ptr<CTemplateRecord> record,
+                            ProjectRollback& rollback)
 {
     // Every load starts with renames of its own.
     CComponentInstaller installer(project);
@@ -126,7 +127,7 @@ ComponentLoadResult Install(CProjectModel& project, const PluginEntry& entry, st
     page.title = entry.title;
     record->name = entry.fileName;
     project.AddPlugin(entry.key, std::move(record));
-    if (!project.Save())
+    if (!rollback.WriteProject())
         return {ComponentLoadOutcome::ProjectNotSaved, {}};
     return {};
 }
@@ -141,14 +142,13 @@ ComponentLoadResult LoadComponent(CProjectModel& project, const PluginEntry& ent
     record->name = entry.fileName;
     if (!CPageLoader().LoadPluginPage(*record, entry) || !record->pageData)
         return NotLoaded();
-    const KeptProjectParts kept(project);
-    auto previous = project.TakePlugin(entry.key);
-    ComponentLoadResult result = Install(project, entry, std::move(record));
-    if (result.outcome != ComponentLoadOutcome::Loaded) {
-        project.RemovePlugin(entry.key);
-        if (previous)
-            project.PutBackPlugin(std::move(previous));
-        kept.Restore();
-    }
-    return result;
+    ProjectRollback rollback(project);
+    rollback.KeepRecords();
+    auto previous = std::make_shared<CProjectModel::TemplateMap::node_type>(project.TakePlugin(entry.key));
+    rollback.OnFailure([&project, key = entry.key, previous] {
+        project.RemovePlugin(key);
+        if (*previous)
+            project.PutBackPlugin(std::move(*previous));
+    });
+    return Install(project, entry, std::move(record), rollback);
 }

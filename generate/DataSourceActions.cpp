@@ -17,6 +17,7 @@
 #include "store/CDBConnectInfo.h"
 #include "store/CProjectModel.h"
 #include "store/CProjectSerializer.h"
+#include "store/ProjectRollback.h"
 #include "storelink/CDataSQL.h"
 
 namespace {
@@ -49,12 +50,10 @@ Record Stored(const CProjectModel& project, const std::wstring& key)
 // When the file cannot be written the map is put back as it was.
 bool WriteWith(CProjectModel& project, const std::wstring& key, Record record)
 {
-    Record before = Stored(project, key);
+    ProjectRollback rollback(project);
+    rollback.OnFailure([&project, key, before = Stored(project, key)] { Put(project.GetTables(), key, before); });
     Put(project.GetTables(), key, std::move(record));
-    if (CProjectSerializer().WriteProject(project))
-        return true;
-    Put(project.GetTables(), key, std::move(before));
-    return false;
+    return rollback.WriteProject();
 }
 
 DataSourceResult NotLogged()

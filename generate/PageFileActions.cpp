@@ -9,6 +9,7 @@
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/WinPath.h"
 #include "store/CProjectModel.h"
+#include "store/ProjectRollback.h"
 
 namespace {
 
@@ -151,9 +152,11 @@ PageFileResult TakePageFiles(CProjectModel* project, const std::vector<PageFileE
             dropped.Drop(entry);
     // The project is written before any file goes, so it never names a
     // file that is gone while the file it still names could be lost.
-    if (!dropped.Empty() && !project->Save()) {
-        dropped.PutBackAll();
-        return {PageFileOutcome::ProjectNotSaved, {}, {}, {}, {}};
+    if (!dropped.Empty()) {
+        ProjectRollback rollback(*project);
+        rollback.OnFailure([&dropped] { dropped.PutBackAll(); });
+        if (!rollback.WriteProject())
+            return {PageFileOutcome::ProjectNotSaved, {}, {}, {}, {}};
     }
     PageFileResult result;
     std::vector<std::wstring> failed;

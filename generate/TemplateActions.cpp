@@ -7,7 +7,6 @@
 #include "dynamic/PackageChecks.h"
 #include "dynamic/PackageFolder.h"
 #include "generate/CLanBaseWrite.h"
-#include "generate/KeptFile.h"
 #include "model/CDataSourceBinding.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CImageAttr.h"
@@ -29,6 +28,7 @@
 #include "store/CRecordFile.h"
 #include "store/CStoreServices.h"
 #include "store/CTemplateRecord.h"
+#include "store/ProjectRollback.h"
 
 namespace {
 
@@ -246,24 +246,24 @@ TemplateResult RegisterTemplatePage(CProjectModel& project, CPageLoader& pageSav
         gfx::ImageFile::Decode(registration.previewPng.data(), registration.previewPng.size()));
     if (!picture->IsValid())
         return Refused(TemplateOutcome::PreviewNotSaved, kWriteFailed + previewPath);
-    const KeptFile oldPreview(previewPath);
+    ProjectRollback rollback(project);
+    // An old preview that cannot be read is only a picture: it is replaced
+    // all the same.
+    rollback.KeepFile(previewPath);
     if (!WritePreview(previewPath, registration.previewPng))
         return Refused(TemplateOutcome::PreviewNotSaved, kWriteFailed + previewPath);
     EntryBefore before;
     CTemplateRecord& record = EnterTemplate(project, registration, before);
-    // A template without a preview is new to the project file's list.
+    rollback.OnFailure([&project, key = registration.key, before] { PutBackEntry(project, key, before); });
+    // A template without a preview is new to the project file's list, whose
+    // file goes back when the page cannot be written after it.
     const bool isNew = !record.thumbnail;
-    std::optional<KeptFile> oldProject;
     if (isNew)
-        oldProject.emplace(project.projectFilePath);
+        rollback.KeepFile(project.projectFilePath);
     const TemplateOutcome written = WriteProjectAndPage(project, pageSaver, isNew);
-    if (written != TemplateOutcome::Done) {
-        PutBackEntry(project, registration.key, before);
-        if (oldProject && written == TemplateOutcome::PageNotSaved)
-            oldProject->Restore();
-        oldPreview.Restore();
+    if (written != TemplateOutcome::Done)
         return Refused(written, {});
-    }
+    rollback.Commit();
     record.thumbnail = std::move(picture);
     return {TemplateOutcome::Done, kSaved, !isNew};
 }

@@ -2,18 +2,16 @@
 
 #include <utility>
 
+#include "store/ProjectRollback.h"
+
 namespace {
 
-// The slot takes the value for the write and gets its old one back when the
-// write fails.
 template <class Value>
 SettingSaveOutcome ReplaceAndSave(CProjectModel& project, Value& slot, Value value)
 {
-    std::swap(slot, value);
-    if (project.Save())
-        return SettingSaveOutcome::Saved;
-    std::swap(slot, value);
-    return SettingSaveOutcome::ProjectNotSaved;
+    ProjectRollback rollback(project);
+    rollback.Replace(slot, std::move(value));
+    return rollback.WriteProject() ? SettingSaveOutcome::Saved : SettingSaveOutcome::ProjectNotSaved;
 }
 
 }
@@ -31,17 +29,18 @@ SettingSaveOutcome SaveBodyStyle(CProjectModel& project, std::unique_ptr<CStyleT
 SettingSaveOutcome SaveSharedFont(CProjectModel& project, CProjectModel::FontMap& map, int key,
                                   const std::optional<CFontStyle>& font)
 {
+    ProjectRollback rollback(project);
     // The old entry is kept whole, so one put back is the same object an
     // open editor may still hold.
-    CProjectModel::FontMap::node_type previous = map.extract(key);
+    auto previous = std::make_shared<CProjectModel::FontMap::node_type>(map.extract(key));
+    rollback.OnFailure([&map, key, previous] {
+        map.erase(key);
+        if (*previous)
+            map.insert(std::move(*previous));
+    });
     if (font)
         map.emplace(key, *font);
-    if (project.Save())
-        return SettingSaveOutcome::Saved;
-    map.erase(key);
-    if (previous)
-        map.insert(std::move(previous));
-    return SettingSaveOutcome::ProjectNotSaved;
+    return rollback.WriteProject() ? SettingSaveOutcome::Saved : SettingSaveOutcome::ProjectNotSaved;
 }
 
 SettingSaveOutcome SaveReferencedFiles(CProjectModel& project, std::vector<std::wstring> files)

@@ -3,6 +3,7 @@
 #include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/UserPrompt.h"
+#include "store/SiteFileActions.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/controls/CUIEdit.h"
 
@@ -12,21 +13,9 @@ const wchar_t kTitle[] = L"添加文件夹";
 const wchar_t kLabel[] = L"文件夹名称：";
 const wchar_t kDefaultBase[] = L"新文件夹";
 const wchar_t kNoParentText[] = L"无效文件路径！";
-const wchar_t kEmptyNameText[] = L"请填写文件夹名称";
-const wchar_t kBadNameText[] = L"请填写有效的文件夹名称，不能包含“\\/:*?\"<>|”";
-const wchar_t kExistsText[] = L"文件夹已经存在！";
-const wchar_t kCreateFailedText[] = L"无法创建文件夹！";
-const wchar_t kForbidden[] = L"\\/:*?\"<>|";
 constexpr os::RECT kEditRect{10, 40, 390, 95};
 constexpr int kLabelGap = 10;
 constexpr int kPadding = 2;
-
-// "." and ".." (and any name of dots only) name the folder itself or its
-// parent, never a new folder.
-bool IsDotsOnly(const std::wstring& name)
-{
-    return name.find_first_not_of(L'.') == std::wstring::npos;
-}
 
 }
 
@@ -83,35 +72,11 @@ void CNDialogAddDirName::OnOK()
         Refuse(kNoParentText);
         return;
     }
-    const std::wstring name = TrimText(edit_->GetText());
-    if (name.empty()) {
-        Refuse(kEmptyNameText);
+    const SiteFileResult made = AddSiteFolder(parent_->path, projectFolder_, edit_->GetText());
+    if (made.outcome != SiteFileOutcome::Done) {
+        Refuse(made.message);
         return;
     }
-    if (name.find_first_of(kForbidden) != std::wstring::npos || IsDotsOnly(name)) {
-        Refuse(kBadNameText);
-        return;
-    }
-    if (FolderExists(name)) {
-        Refuse(kExistsText);
-        return;
-    }
-    ProjectFileEntry folder{name, parent_->path + L"\\" + name, {}, 1};
-    if (!EnsureFolder(folder.path)) {
-        Refuse(kCreateFailedText);
-        return;
-    }
-    created_ = folder;
-    // The mirror under HTML: the part of the new path after the project's
-    // BIN folder.
-    const std::wstring bin = projectFolder_ + L"\\BIN\\";
-    if (StartsWith(folder.path, bin, true)) {
-        const std::wstring mirror = projectFolder_ + L"\\HTML\\" + folder.path.substr(bin.size());
-        EnsureFolderPath(projectFolder_ + L"\\HTML", folder.path.substr(bin.size()));
-        if (!PathExists(mirror)) {
-            Refuse(kCreateFailedText + mirror);
-            return;
-        }
-    }
+    created_ = ProjectFileEntry{made.name, made.path, {}, 1};
     CUIDialogShadow::OnOK();
 }

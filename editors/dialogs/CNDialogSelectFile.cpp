@@ -8,6 +8,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/UserPrompt.h"
 #include "platform/os/WinPath.h"
+#include "store/SiteFileActions.h"
 #include "uikit/base/CUIResourceManager.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/CUITheme.h"
@@ -25,7 +26,6 @@ const wchar_t kTitle[] = L"选择文件";
 const wchar_t kFolderLabel[] = L"所选的文件夹：";
 const wchar_t kFilesLabel[] = L"文件夹下所有的文件：";
 const wchar_t kAddText[] = L"添加文件(A)";
-const wchar_t kCopyFailedText[] = L"移动文件到缓存目录错误！";
 constexpr os::RECT kFolderLabelRect{10, 30, 210, 65};
 constexpr os::RECT kFilesLabelRect{210, 30, 750, 65};
 constexpr os::RECT kAddRect{760, 35, 840, 60};
@@ -37,7 +37,6 @@ constexpr int kLineX = 201;
 constexpr int kIconSize = 20;
 constexpr int kFolderIconRow = 20;
 constexpr int kFolderIcon = 2;
-constexpr int kUniqueInBrackets = 1;
 
 std::unique_ptr<gfx::Bitmap> LoadPicture(os::UINT id)
 {
@@ -286,22 +285,13 @@ void CNDialogSelectFile::OnAddFile()
     const std::optional<std::wstring> chosen = os::ChooseFile(choice);
     if (!chosen)
         return;
-    // A "\" in an outside name would split it into folders here.
-    std::wstring fileName = os::FromUtf8(std::filesystem::path(os::ToUtf8(*chosen)).filename().string());
-    std::replace(fileName.begin(), fileName.end(), L'\\', L'_');
-    const std::size_t dot = fileName.rfind(L'.');
-    const std::wstring extension = dot == std::wstring::npos ? L"." : fileName.substr(dot);
-    const std::wstring base = dot == std::wstring::npos ? fileName : fileName.substr(0, dot);
-    const std::wstring unique = MakeUniqueName(ListFolder(currentFolder_, false), base, extension, kUniqueInBrackets);
-    const std::wstring target = currentFolder_ + L"\\" + unique + extension;
-    // Copied to a temporary file in the folder, then renamed: a failed copy
-    // leaves nothing behind.
-    if (!os::CopyFileOver(std::filesystem::path(os::ToUtf8(*chosen)), os::ResolveWinPath(target))) {
-        os::AskUser({kCopyFailedText, L"", os::kPromptOk, os::PromptStyle::Toolkit});
+    const SiteFileResult copied = CopyIntoSiteFolder(*chosen, currentFolder_);
+    if (copied.outcome != SiteFileOutcome::Done) {
+        os::AskUser({copied.message, L"", os::kPromptOk, os::PromptStyle::Toolkit});
         return;
     }
-    if (IsListed(unique + extension)) {
-        list_->AddItem(MakeItem(target, unique + extension));
+    if (IsListed(copied.name)) {
+        list_->AddItem(MakeItem(copied.path, copied.name));
         list_->Invalidate(false);
     }
 }

@@ -1,16 +1,12 @@
 #include "editors/dynamic/CNDialogDataDBSourceSetting.h"
 
-#include <atomic>
-#include <vector>
-
-#include "dynamic/DataNameRules.h"
+#include "dynamic/DatabaseServerActions.h"
 #include "editors/dynamic/DataDialogServices.h"
 #include "editors/dynamic/EventDialogServices.h"
 #include "model/helpers/Catalogues.h"
 #include "store/CStoreServices.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIText.h"
-#include "uikit/base/CUIWaitBox.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUIImageTextButton.h"
@@ -26,18 +22,9 @@ const wchar_t kUserLabel[] = L"用户名(P)：";
 const wchar_t kPasswordLabel[] = L"密码(P)：";
 const wchar_t kCreateText[] = L"新建(N)";
 const wchar_t kInitialiseText[] = L"初始化";
-const wchar_t kNoServerText[] = L"请填写有效的服务器名称";
-const wchar_t kNoConnectionText[] = L"无法连接到数据库";
-const wchar_t kBadDatabaseNameText[] = L"数据库名称必须为数字+字母组合(大于3个字符)";
-const wchar_t kCreatedText[] = L"创建数据库成功";
-const wchar_t kCreateFailedText[] = L"创建数据库失败";
 const wchar_t kInitialiseQuestion[] = L"确定要初始化数据源？数据源一旦初始化将不能恢复！";
 const wchar_t kChangeQuestion[] = L"确定要修改数据源？";
-const wchar_t kConnectingText[] = L"正在连接数据库服务器…";
 const wchar_t kWithoutConnectionQuestion[] = L"确定要不连接数据源创建项目？连接设置按填写保留。";
-// Listing and creating need the server only; "master" is what the SQL
-// Server dialect connects to for that, and MySQL ignores a missing one.
-const wchar_t kServerOnlyDatabase[] = L"master";
 
 constexpr int kHeadingSize = 13;
 constexpr int kLoginCaptionWidth = 80;
@@ -173,101 +160,55 @@ void CNDialogDataDBSourceSetting::ReadForm()
     connection_.databaseName = database_->GetText();
 }
 
-bool CNDialogDataDBSourceSetting::CheckServer(bool focus)
-{
-    if (!connection_.server.empty())
-        return true;
-    if (focus)
-        server_->SetFocus();
-    AppServices().ShowAlert(kNoServerText, os::kPromptOk);
-    return false;
-}
-
-int CNDialogDataDBSourceSetting::ConnectInBackground(CDataSQL& sql, const std::wstring& database,
-                                                     int databaseRequired,
-                                                     const std::function<void(CDataSQL&)>& then) const
-{
-    const CDBConnectInfo c = connection_;
-    int connected = 0;
-    CUIWaitBox::Run(kConnectingText, [&](const std::atomic<bool>& cancel) {
-        sql.SetCancelFlag(&cancel);
-        connected = sql.Connection(c.server, database, c.user, c.password, databaseRequired);
-        // What runs on the connection is cut by the same 取消.
-        if (connected && then)
-            then(sql);
-        // The flag goes with the box; the object stays with the dialog.
-        sql.SetCancelFlag(nullptr);
-    });
-    return connected;
-}
-
-bool CNDialogDataDBSourceSetting::WasCancelled(const CDataSQL& sql)
-{
-    return sql.GetErrorMsg(L"") == CDataSQL::kCancelledText;
-}
-
-SqlHandle CNDialogDataDBSourceSetting::ConnectToServer(const std::function<void(CDataSQL&)>& then)
-{
-    SqlHandle sql = NewProjectKindSql(projectKind_);
-    if (sql && ConnectInBackground(*sql, kServerOnlyDatabase, 0, then))
-        return sql;
-    if (!sql || !WasCancelled(*sql))
-        AppServices().ShowAlert(kNoConnectionText, os::kPromptOk);
-    return SqlHandle(nullptr, &CDataSQL::DeleteSQL);
-}
-
 void CNDialogDataDBSourceSetting::LoadDatabaseList()
 {
     if (listLoaded_)
         return;
     ReadForm();
-    if (!CheckServer(false))
-        return;
-    std::unique_ptr<std::vector<std::wstring>, decltype(&CDataSQL::DeleteVectorStrings)> names(
-        nullptr, &CDataSQL::DeleteVectorStrings);
-    SqlHandle sql = ConnectToServer([&](CDataSQL& connected) {
-        std::vector<std::wstring>* listed = nullptr;
-        connected.GetDataBase(listed);
-        names.reset(listed);
-    });
-    // Given up by the user: nothing to tell, the list stays unloaded.
-    if (!sql || WasCancelled(*sql))
+    const DatabaseServerResult listed = ListServerDatabases(projectKind_, connection_);
+    if (!Told(listed, false))
         return;
     database_->ClearOptions(false);
-    if (!names || names->empty()) {
-        const std::wstring error = sql->GetErrorMsg(L"");
-        if (!error.empty()) {
-            AppServices().ShowAlert(error, os::kPromptOk);
-            return;
-        }
+    if (listed.outcome == DatabaseServerOutcome::Refused) {
+        AppServices().ShowAlert(listed.message, os::kPromptOk);
+        return;
     }
-    if (names)
-        for (std::size_t i = 0; i < names->size(); ++i)
-            database_->AddOption((*names)[i], int(i), -1, -1);
+    for (std::size_t i = 0; i < listed.databases.size(); ++i)
+        database_->AddOption(listed.databases[i], int(i), -1, -1);
     listLoaded_ = 1;
 }
 
 void CNDialogDataDBSourceSetting::CreateDatabase()
 {
+    ReadForm();
     const std::wstring name = newDatabase_->GetText();
-    if (!IsDatabaseName(name)) {
-        AppServices().ShowAlert(kBadDatabaseNameText, os::kPromptOk);
+    const DatabaseServerResult created = CreateServerDatabase(projectKind_, connection_, name);
+    if (created.outcome == DatabaseServerOutcome::BadName) {
+        AppServices().ShowAlert(created.message, os::kPromptOk);
         newDatabase_->SetFocus();
         return;
     }
-    ReadForm();
-    if (!CheckServer(true))
+    if (!Told(created, true))
         return;
-    int created = 0;
-    SqlHandle sql = ConnectToServer([&](CDataSQL& connected) { created = connected.CreateDataBase(name); });
-    if (!sql || WasCancelled(*sql))
-        return;
-    if (created) {
+    if (created.outcome == DatabaseServerOutcome::Done) {
         database_->AddOption(name, 0, -1, -1);
         database_->SetText(name, true);
-        AppServices().ShowAlert(kCreatedText, os::kPromptOk);
-    } else {
-        AppServices().ShowAlert(sql->GetErrorMsg(kCreateFailedText), os::kPromptOk);
+    }
+    AppServices().ShowAlert(created.message, os::kPromptOk);
+}
+
+bool CNDialogDataDBSourceSetting::Told(const DatabaseServerResult& result, bool focusServer)
+{
+    switch (result.outcome) {
+    case DatabaseServerOutcome::NoServer:
+        if (focusServer)
+            server_->SetFocus();
+        AppServices().ShowAlert(result.message, os::kPromptOk);
+        return false;
+    case DatabaseServerOutcome::NotConnected: AppServices().ShowAlert(result.message, os::kPromptOk); return false;
+    // Given up by the user: nothing to tell, the form stays.
+    case DatabaseServerOutcome::GaveUp: return false;
+    default: return true;
     }
 }
 
@@ -301,16 +242,11 @@ void CNDialogDataDBSourceSetting::RefuseOrOfferWithoutConnection(const std::wstr
 void CNDialogDataDBSourceSetting::OnOK()
 {
     ReadForm();
-    if (!CheckServer(true))
-        return;
-    {
-        SqlHandle sql = NewProjectKindSql(projectKind_);
-        if (!sql || !ConnectInBackground(*sql, connection_.databaseName, 1)) {
-            // A wait the user cancelled needs no word; the form stays.
-            if (!sql || !WasCancelled(*sql))
-                RefuseOrOfferWithoutConnection(sql ? sql->GetErrorMsg(kNoConnectionText) : kNoConnectionText);
-            return;
-        }
+    const DatabaseServerResult checked = CheckDatabaseConnection(projectKind_, connection_);
+    switch (checked.outcome) {
+    case DatabaseServerOutcome::Done: break;
+    case DatabaseServerOutcome::NotConnected: RefuseOrOfferWithoutConnection(checked.message); return;
+    default: Told(checked, true); return;
     }
     if (showInitialise_ && !ConfirmInitialiseOrChange())
         return;

@@ -7,15 +7,14 @@
 // whose SQL Server may be out of reach, a failed check offers to go on
 // without a connected data source (result 1 with IsWithoutConnection, the
 // record as typed). The caller copies the record in before RunModal and
-// out again after result 1. Every reach for the
-// server runs off the window's thread behind a waiting box with 取消, so a
+// out again after result 1. The server is reached through the operations of
+// dynamic/DatabaseServerActions.h, behind the shared wait with 取消, so a
 // server that stalls never freezes the window.
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "store/CDBConnectInfo.h"
-#include "dynamic/ProjectDatabase.h"
+#include "dynamic/DatabaseServerActions.h"
 #include "uikit/base/CUIDialogShadow.h"
 
 class CUIEdit;
@@ -60,20 +59,11 @@ private:
     void CreateControls();
     void MakeHeading(std::unique_ptr<CUIText>& slot, const wchar_t* text, const os::RECT& rect, os::UINT id);
     void ReadForm();
-    // The server name is there; else the user is told and it takes the focus.
-    bool CheckServer(bool focus);
-    // Connects off the window's thread behind the waiting box, then runs
-    // then (when given) on the connection there too, to its end even when
-    // 取消 came too late to stop the connecting. Non-zero when connected.
-    int ConnectInBackground(CDataSQL& sql, const std::wstring& database, int databaseRequired,
-                            const std::function<void(CDataSQL&)>& then = {}) const;
-    // Whether the user gave the connecting up.
-    static bool WasCancelled(const CDataSQL& sql);
-    // A connection to the server alone, with then run on it, or null (the
-    // user told, unless he cancelled).
-    SqlHandle ConnectToServer(const std::function<void(CDataSQL&)>& then);
     void LoadDatabaseList();
     void CreateDatabase();
+    // Tells why the server gave no answer (focusing the server field for
+    // a missing server when asked); true when it answered.
+    bool Told(const DatabaseServerResult& result, bool focusServer);
     bool ConfirmInitialiseOrChange();
     // Only a new ASP.NET project may be made without its server.
     bool MayCreateWithoutConnection() const;

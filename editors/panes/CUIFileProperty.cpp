@@ -8,12 +8,12 @@
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileChooser.h"
-#include "platform/os/FileSystem.h"
 #include "platform/os/ShellLauncher.h"
 #include "platform/os/UserPrompt.h"
 #include "platform/os/WinPath.h"
 #include "platform/os/WindowApi.h"
 #include "store/CProjectModel.h"
+#include "store/SiteFileActions.h"
 #include "uikit/base/CUITheme.h"
 
 #include <algorithm>
@@ -25,8 +25,6 @@ const wchar_t kLayoutName[] = L"FileProperty";
 const wchar_t kRegenerateQuestion[] = L"生成数据需要等待很长时间，确定要重新生成？";
 const wchar_t kDeleteQuestion[] = L"确定要删除文件？文件一但删除将无法恢复!";
 const wchar_t kRemoveQuestion[] = L"确定要移除文件？";
-const wchar_t kSameFolderText[] = L"不能选择本文件夹！";
-const wchar_t kInvalidFileText[] = L"无效文件";
 const wchar_t kIISRestartQuestion[] = L"IISExpress 已经启动，是否重新启动\"？";
 const wchar_t kIISFailedText[] = L"IISExpress 启动失败！";
 
@@ -35,17 +33,6 @@ constexpr int kIconRow = 20;
 constexpr int kTreeTop = 35;
 constexpr int kTreeRightGap = 2;
 constexpr int kTreeBottomGap = 37;
-
-int PageKindOfName(const std::wstring& name)
-{
-    if (EndsWith(name, L".tqel", true))
-        return PageType::Template;
-    if (EndsWith(name, L".mqel", true))
-        return PageType::Master;
-    if (EndsWith(name, L".qel", true))
-        return PageType::Normal;
-    return -1;
-}
 
 int PageIcon(int kind)
 {
@@ -409,7 +396,6 @@ void CUIFileProperty::ImportPage()
     TreeItem* target = tree_.GetFirstSelectedItem();
     if (!target)
         return;
-    const std::wstring folder = ItemOf(target)->path;
     os::FileChoice choice;
     choice.kind = os::FileChoice::Kind::OpenFile;
     choice.filters = {{L"所有文件(*.qel;*.tqel;*.mqel)", L"*.qel;*.tqel;*.mqel"},
@@ -420,33 +406,17 @@ void CUIFileProperty::ImportPage()
     const std::optional<std::wstring> chosen = os::ChooseFile(choice);
     if (!chosen)
         return;
-    const std::wstring name = LowerCaseAZ(GetFileNameOfPath(*chosen));
-    if (os::IsSameEntry(os::ResolveWinPath(GetParentFolder(*chosen)), os::ResolveWinPath(folder))) {
-        Tell(kSameFolderText, os::kPromptOk);
-        SetFocus();
-        return;
-    }
-    const std::wstring targetPath = folder + L"\\" + name;
-    if (PathExists(targetPath)) {
-        Tell(L"文件“" + name + L"”已经存在，不能添加！", os::kPromptOk);
-        return;
-    }
-    // Only page files come in; anything else is refused before a copy is
-    // made.
-    const int kind = PageKindOfName(name);
-    if (kind < 0) {
-        Tell(kInvalidFileText, os::kPromptOk);
-        return;
-    }
-    // The copy becomes the page file only once it is whole.
-    if (!os::CopyFileOver(os::ResolveWinPath(*chosen), os::ResolveWinPath(targetPath))) {
-        Tell(L"不能添加“" + name + L"”到指定的目录中！", os::kPromptOk);
+    const SiteFileResult imported = ImportPageFile(*chosen, ItemOf(target)->path);
+    if (imported.outcome != SiteFileOutcome::Done) {
+        Tell(imported.message, os::kPromptOk);
+        if (imported.outcome == SiteFileOutcome::SameFolder)
+            SetFocus();
         return;
     }
     CPageData page;
-    page.name = name;
-    page.filePath = targetPath;
-    page.pageType = kind;
+    page.name = imported.name;
+    page.filePath = imported.path;
+    page.pageType = imported.pageKind;
     AddPageItem(page, false);
     target->expanded = 1;
     Refresh();
