@@ -191,6 +191,17 @@ DataSourceResult TakeBackCreated(const DataSourceTarget& target, const std::wstr
     return {DataSourceOutcome::LogNotWritten, kNotCreatedText};
 }
 
+// The result says whether the project holds the change: after Done, after
+// a statement whose end is unknown (the project is left as if it ran), and
+// after a change or delete the log missed, which stands on the database.
+DataSourceResult Settled(DataSourceResult result, bool logMissStands)
+{
+    result.projectChanged = result.outcome == DataSourceOutcome::Done ||
+        result.outcome == DataSourceOutcome::OutcomeUnknown ||
+        (logMissStands && result.outcome == DataSourceOutcome::LogNotWritten);
+    return result;
+}
+
 void ApplyForm(CDataTableInfo& record, const DataSourceForm& form)
 {
     record.name = form.name;
@@ -218,7 +229,9 @@ DataSourceResult CheckNewSourceName(const CProjectModel& project, const std::wst
     return {};
 }
 
-DataSourceResult CreateDataSource(const DataSourceTarget& target, const DataSourceForm& form)
+namespace {
+
+DataSourceResult CreateSourceSteps(const DataSourceTarget& target, const DataSourceForm& form)
 {
     if (DataSourceResult taken = CheckNewSourceName(target.project, form.name);
         taken.outcome != DataSourceOutcome::Done)
@@ -252,7 +265,7 @@ DataSourceResult CreateDataSource(const DataSourceTarget& target, const DataSour
     return {};
 }
 
-DataSourceResult ChangeDataSource(const DataSourceTarget& target, const DataSourceForm& form,
+DataSourceResult ChangeSourceSteps(const DataSourceTarget& target, const DataSourceForm& form,
                                   const std::vector<DBChangeField>& changes)
 {
     const Record before = Stored(target.project, form.name);
@@ -281,7 +294,7 @@ DataSourceResult ChangeDataSource(const DataSourceTarget& target, const DataSour
     return Logged(target, sql, {});
 }
 
-DataSourceResult DeleteDataSource(const DataSourceTarget& target, const std::wstring& name)
+DataSourceResult DeleteSourceSteps(const DataSourceTarget& target, const std::wstring& name)
 {
     const Record before = Stored(target.project, name);
     if (!before)
@@ -300,4 +313,22 @@ DataSourceResult DeleteDataSource(const DataSourceTarget& target, const std::wst
             return after.result;
     }
     return Logged(target, sql, {DataSourceOutcome::Done, kDeleted});
+}
+
+}
+
+DataSourceResult CreateDataSource(const DataSourceTarget& target, const DataSourceForm& form)
+{
+    return Settled(CreateSourceSteps(target, form), false);
+}
+
+DataSourceResult ChangeDataSource(const DataSourceTarget& target, const DataSourceForm& form,
+                                  const std::vector<DBChangeField>& changes)
+{
+    return Settled(ChangeSourceSteps(target, form, changes), true);
+}
+
+DataSourceResult DeleteDataSource(const DataSourceTarget& target, const std::wstring& name)
+{
+    return Settled(DeleteSourceSteps(target, name), true);
 }

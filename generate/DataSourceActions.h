@@ -48,6 +48,9 @@ enum class DataSourceOutcome {
 struct DataSourceResult {
     DataSourceOutcome outcome = DataSourceOutcome::Done;
     std::wstring message;
+    // The project holds the change (or, for a statement whose end is
+    // unknown, is left as if it ran): a dialog closes as the project shows.
+    bool projectChanged = false;
 };
 
 // What an action works on. database may be null.

@@ -305,14 +305,9 @@ bool CNDialogDataDBNew::IsCancelled(const SqlHandle& database)
 
 void CNDialogDataDBNew::Finish(const DataSourceResult& result, const std::wstring& name)
 {
-    // A change the log missed stands on the database, and a statement whose
-    // end is unknown has left the project as it would leave it, whether the
-    // user gave it up or its connection was lost: the dialog closes as the
-    // project shows, so a second 确定 cannot run the statement again.
-    const bool stands = result.outcome == DataSourceOutcome::Done
-        || result.outcome == DataSourceOutcome::OutcomeUnknown
-        || (editing_ && result.outcome == DataSourceOutcome::LogNotWritten);
-    if (!stands) {
+    // The dialog closes as the project shows, so a second 确定 cannot run
+    // the statement again.
+    if (!result.projectChanged) {
         if (!result.message.empty())
             Refuse(result.message, 0);
         return;

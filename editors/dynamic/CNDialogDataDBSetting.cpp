@@ -393,10 +393,7 @@ void CNDialogDataDBSetting::DeleteSource()
         return;
     const DataSourceResult result =
         DeleteDataSource({*project, sql_.get(), SiteServices().GetVersionLog()}, menuItem_->id);
-    // A delete the log missed stands on the database, and one whose end is
-    // unknown has left the project: the source goes.
-    if (result.outcome == DataSourceOutcome::Done || result.outcome == DataSourceOutcome::LogNotWritten
-        || result.outcome == DataSourceOutcome::OutcomeUnknown) {
+    if (result.projectChanged) {
         list_->DeleteItem(menuItem_, true);
         menuItem_ = nullptr;
         shownItem_ = nullptr;
