@@ -18,26 +18,29 @@ const wchar_t kNotAComponent[] = L"无效模板组件！";
 const wchar_t kDamaged[] = L"文件已经损坏！";
 const wchar_t kNoPage[] = L"无法找到tqel文件！";
 
+void Put(PluginListMap& list, const std::wstring& key, std::optional<PluginEntry> entry)
+{
+    if (entry)
+        list[key] = std::move(*entry);
+    else
+        list.erase(key);
+}
+
 // The list written with the key's entry as given (none: without one); when
 // it cannot be written the list is put back as it was.
 bool WriteListWith(const std::wstring& key, std::optional<PluginEntry> entry)
 {
     PluginListMap& list = ThePluginList();
     const auto found = list.find(key);
-    std::optional<PluginEntry> before;
-    if (found != list.end())
-        before = found->second;
-    const auto put = [&](std::optional<PluginEntry>& value) {
-        if (value)
-            list[key] = std::move(*value);
-        else
-            list.erase(key);
-    };
-    put(entry);
-    if (CProjectSerializer().WritePluginList())
-        return true;
-    put(before);
-    return false;
+    ProjectRollback rollback;
+    rollback.OnFailure([&list, key, before = found == list.end() ? std::nullopt : std::optional(found->second)] {
+        Put(list, key, before);
+    });
+    Put(list, key, std::move(entry));
+    if (!CProjectSerializer().WritePluginList())
+        return false;
+    rollback.Commit();
+    return true;
 }
 
 ComponentStoreResult ListNotSaved()

@@ -568,3 +568,57 @@ TEST_F(DataSourceActionsTest, AStatementCutInFlightEndsAsTheServerShowsItEndedOr
 }
 
 }
+
+namespace data_source_actions_test {
+
+// The result says whether the project took the change, as the project
+// shows it afterwards: a dialog closes, or drops its row, on that alone.
+TEST_F(DataSourceActionsTest, TheResultSaysWhetherTheProjectTookTheChange)
+{
+    using Act = std::function<DataSourceResult(World&)>;
+    enum class Fault { None, FullDisk, LogWrite };
+    struct Case {
+        const char* what;
+        bool withNews;
+        Act act;
+        Fault fault;
+        bool changed;
+    };
+    const Act refusedChange = [](World& w) {
+        return ChangeDataSource(w.Target(), NewsForm(), {{L"absent", DBChangeField::Drop}});
+    };
+    const Case cases[] = {
+        {"create", false, CreateNews, Fault::None, true},
+        {"create: name taken", true, CreateNews, Fault::None, false},
+        {"create: disk full", false, CreateNews, Fault::FullDisk, false},
+        {"create: log missed, table dropped again", false, CreateNews, Fault::LogWrite, false},
+        {"change", true, AddSummaryColumn, Fault::None, true},
+        {"change: refused by the server", true, refusedChange, Fault::None, false},
+        {"change: log missed, column stays", true, AddSummaryColumn, Fault::LogWrite, true},
+        {"delete", true, DeleteNews, Fault::None, true},
+        {"delete: disk full", true, DeleteNews, Fault::FullDisk, false},
+        {"delete: log missed, table stays deleted", true, DeleteNews, Fault::LogWrite, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world(*server_);
+        if (c.withNews)
+            ASSERT_EQ(CreateDataSource(world.Target(), NewsForm()).outcome, DataSourceOutcome::Done);
+        const World::State before = world.Snapshot();
+        DataSourceResult result;
+        {
+            std::optional<FullDisk> full;
+            std::optional<recordtest::FailNthFileOp> logWrite;
+            if (c.fault == Fault::FullDisk)
+                full.emplace();
+            // The project file is written first; the log's script is the second write.
+            if (c.fault == Fault::LogWrite)
+                logWrite.emplace(os::FileOp::Write, 2);
+            result = c.act(world);
+        }
+        EXPECT_EQ(result.projectChanged, c.changed);
+        EXPECT_EQ(world.Snapshot().tables != before.tables, c.changed);
+    }
+}
+
+}
