@@ -36,8 +36,11 @@ constexpr const char* kHost = "127.0.0.1";
 // Small InnoDB files keep the data folder at about 20 MB and the start fast.
 constexpr const char* kInnoDbLog = "--innodb-log-file-size=4M";
 constexpr const char* kInnoDbPool = "--innodb-buffer-pool-size=8M";
-constexpr auto kInstallLimit = 30s;
-constexpr auto kStartLimit = 10s;
+// Setting up a server is not what any test here checks; on a machine running
+// several times as many programs as it has cores the install alone took over
+// 30 s. The limits only keep a hung server from holding the run.
+constexpr auto kInstallLimit = 150s;
+constexpr auto kStartLimit = 60s;
 constexpr auto kStopLimit = 10s;
 constexpr int kStartAttempts = 3;
 
