@@ -11,8 +11,12 @@
 // CPU (the designer's own threads from /proc, the loading thread for the
 // loads), the spread and the machine's load are shown as counters; work_ms
 // and the work ratios leave out the fixed pause the loading box makes
-// before it closes on success. The same open of a page of one
-// card (50 elements) shows the part that does not grow with the page.
+// before it closes on success (goal for a page of one element: within
+// 150 ms of it). round_ratio and round_fresh_ratio are the medians of each
+// round's open against that round's own loads (goal from the file pane of
+// the open project: the 5,000 elements within 3x the fresh load). The same
+// opens of a page of one card (50 elements) and of one element show the
+// part that does not grow with the page.
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CFontStyle.h"
@@ -163,9 +167,32 @@ public:
 
 };
 
-// A writer of a page of that many cards.
+// A page of one element: the first card alone, empty, in its colour.
+class SingleBoxPageBuild : public tavrotest::RowedPage {
+public:
+    explicit SingleBoxPageBuild(CPageData& source)
+    {
+        CPageData& page = Page();
+        page.filePath = source.filePath;
+        page.name = source.name;
+        page.title = source.title;
+        page.width = kPageWidth;
+        page.height = kCardGap + kBigPageCards * (kCardHeight + kCardGap);
+        CElemeBaseAttrModel* card = Add(ElemeKind::Div, kCardLeft, kCardGap, kCardWidth, kCardHeight, nullptr);
+        Flow(*card, kCardGap, kCardLeft);
+        card->GetStyleTable(true)->backgroundColor = Rgb(kFirstCardColour);
+    }
+};
+
+// range(0) of the page benchmarks: the page's cards, or this for the page
+// of one element.
+constexpr int kSingleElementPage = 0;
+
+// A writer of a page of that many cards (or of one element).
 RecentProject::PageWriter CardPageWriter(int cards)
 {
+    if (cards == kSingleElementPage)
+        return [](CPageData& page) { return SingleBoxPageBuild(page).Save(); };
     return [cards](CPageData& page) { return BigPageBuild(page, cards).Save(); };
 }
 
@@ -270,14 +297,15 @@ void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
         return;
     }
     const int cards = int(state.range(0));
-    const int pageElements = cards * kElementsPerCard;
+    const bool single = cards == kSingleElementPage;
+    const int pageElements = single ? 1 : cards * kElementsPerCard;
     const RecentProject project(1, CardPageWriter(cards), way == OpenWay::RecentList);
     if (!project.Written() || !WritePictures(project.SiteFolder())) {
         state.SkipWithError("the project could not be written");
         return;
     }
     const std::wstring pagePath = project.PagePaths().front();
-    const std::vector<Probe> probes = {
+    std::vector<Probe> probes = {
         {kPageLeftOnScreen + kCardLeft + kCardWidth / 2, kPageTopOnScreen + kCardGap + kCardPadding / 2,
          kFirstCardColour},
         {kPageLeftOnScreen + kCardLeft + kCardPadding + (kPanelsPerCard - 1) * (kPanelWidth + kPanelGap) + kInset
@@ -285,7 +313,12 @@ void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
          kPageTopOnScreen + kCardGap + kCardPadding + kInset + kPictureHeight / 2,
          PictureColour((kPanelsPerCard - 1) % kPictures)},
     };
+    if (single)
+        probes.pop_back();
     std::vector<double> openWall, openCpu, loadWall, loadCpu, freshWall, freshCpu, loadAverages;
+    // Each round's open against that round's own loads, so that a busy
+    // moment of the machine weighs on both sides of its ratio.
+    std::vector<double> roundRatios, roundFreshRatios;
     for (auto _ : state) {
         std::optional<Clock::time_point> painted;
         double cpu = 0;
@@ -311,6 +344,7 @@ void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
         state.SetIterationTime(wall);
         openWall.push_back(wall);
         openCpu.push_back(cpu);
+        std::vector<double> roundLoads, roundFresh;
         for (int i = 0; i < kLoadsPerRepetition; ++i) {
             int elements = 0;
             const barepage::Sample sample = barepage::Load(pagePath, elements);
@@ -320,6 +354,7 @@ void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
             }
             loadWall.push_back(sample.wall);
             loadCpu.push_back(sample.cpu);
+            roundLoads.push_back(sample.wall);
         }
         for (int i = 0; i < kFreshLoadsPerRepetition; ++i) {
             int elements = 0;
@@ -334,7 +369,10 @@ void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
             }
             freshWall.push_back(sample->wall);
             freshCpu.push_back(sample->cpu);
+            roundFresh.push_back(sample->wall);
         }
+        roundRatios.push_back(wall / Median(roundLoads));
+        roundFreshRatios.push_back(wall / Median(roundFresh));
         loadAverages.push_back(LoadAverage());
     }
     const double ms = 1000;
@@ -360,6 +398,9 @@ void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
     state.counters["fresh_ratio"] = Median(openWall) / Median(freshWall);
     state.counters["fresh_work_ratio"] = (Median(openWall) - pause) / Median(freshWall);
     state.counters["fresh_cpu_ratio"] = Median(openCpu) / Median(freshCpu);
+    // The medians of the rounds' own ratios.
+    state.counters["round_ratio"] = Median(roundRatios);
+    state.counters["round_fresh_ratio"] = Median(roundFreshRatios);
     state.counters["loadavg"] = Median(loadAverages);
     const std::string from = way == OpenWay::RecentList ? " from the recent list" : " from the file pane of its open project";
     state.SetLabel("designer at 1600 x 1000 opening a page of " + std::to_string(pageElements) + " elements" + from
@@ -381,12 +422,14 @@ void BM_PageOpenedInOpenProjectUntilPainted(benchmark::State& state)
 BENCHMARK(BM_PageOpenedFromRecentListUntilPainted)
     ->Arg(kBigPageCards)
     ->Arg(1)
+    ->Arg(kSingleElementPage)
     ->Iterations(kRepetitions)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageOpenedInOpenProjectUntilPainted)
     ->Arg(kBigPageCards)
     ->Arg(1)
+    ->Arg(kSingleElementPage)
     ->Iterations(kRepetitions)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

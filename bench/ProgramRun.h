@@ -39,6 +39,19 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    // Ends the program as the desktop does at log-out (SIGTERM), letting it
+    // save what it saves then; true when it exited by itself, not by the
+    // signal.
+    bool EndAsSessionEnds()
+    {
+        if (pid_ <= 0)
+            return false;
+        kill(pid_, SIGTERM);
+        const int status = os::WaitForProcess(pid_);
+        pid_ = -1;
+        screen_.WaitForRoot();
+        return status >= 0;
+    }
     WatchedScreen::Clock::time_point StartedAt() const { return started_; }
     double ResidentMegabytes() const
     {

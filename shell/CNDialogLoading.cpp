@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "platform/os/WindowApi.h"
 #include "shell/CProjectOpenRequest.h"
@@ -156,10 +157,19 @@ os::LRESULT CNDialogLoading::OnUserMessage(os::UINT message, os::WPARAM wParam, 
 
 void CNDialogLoading::OnWorkerResult(os::WPARAM wParam, os::LPARAM lParam)
 {
+    if (wParam == kShowWorkDone) {
+        if (onWorkDone_)
+            std::exchange(onWorkDone_, nullptr)();
+        return;
+    }
     resultLog_.push_back(wParam);
     resultTimes_.push_back(os::GetTickCount64());
-    if (wParam == kProgress)
+    if (wParam == kProgress) {
+        // The worker's pause runs while the result is laid out.
+        if (onWorkDone_)
+            os::PostMessage(m_hWnd, kMsgWorkerResult, kShowWorkDone, 0);
         return;
+    }
     CTAVROSoftApp& app = TheApp();
     app.SetProjectReady(true);
     std::wstring message;

@@ -5,6 +5,7 @@
 // the box shows a segment running round its edge meanwhile, then ends with
 // OK on success or shows the worker's error text and ends with Cancel.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     static constexpr os::WPARAM kFailed = 0;
     static constexpr os::WPARAM kSucceeded = 1;
     static constexpr os::WPARAM kProgress = 100;
+    // Posted by the dialog to itself once the progress is in: the work-done
+    // call runs after the worker's pause has begun.
+    static constexpr os::WPARAM kShowWorkDone = 101;
     static constexpr os::UINT_PTR kAnimationTimer = 2;
     static constexpr os::UINT kAnimationMs = 50;
     static constexpr int kWidth = 150;
@@ -46,6 +50,10 @@ public:
     void SetUpgradeConnection(const CDBConnectInfo* connection);
     // Tests pick a mode no worker belongs to.
     void SetMode(int mode) { mode_ = mode; }
+    // Run once the worker has done its job, as its progress arrives: what
+    // the result shows is laid out and painted under the box during its
+    // pause, so the pause is all the user waits for. Success follows.
+    void SetOnWorkDone(std::function<void()> show) { onWorkDone_ = std::move(show); }
 
     // The text the dialog showed when it ended with Cancel, else empty.
     const std::wstring& GetShownError() const { return shownError_; }
@@ -111,6 +119,7 @@ private:
     CProjectModel* newProject_ = nullptr;
     bool newProjectConnected_ = true;
     const CDBConnectInfo* connection_ = nullptr;
+    std::function<void()> onWorkDone_;
     std::thread thread_;
     bool ending_ = false;
 

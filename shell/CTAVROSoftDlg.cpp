@@ -110,8 +110,11 @@ bool CTAVROSoftDlg::OnInitDialog()
             continue;
         CNDialogLoading loading;
         loading.SetOpenRequest(request);
+        // The project is shown, painted, under the box during its pause.
+        loading.SetOnWorkDone([this] { ShowOpenedProject(); });
         if (loading.DoModal() == os::IDOK) {
-            ShowOpenedProject();
+            // The pages reopened while the loading dialog had the focus.
+            mainView_.FocusActivePage();
             break;
         }
     }
@@ -154,8 +157,6 @@ void CTAVROSoftDlg::ShowOpenedProject()
     TheApp().Notify<kNotifyProjectLoaded>();
     TheApp().Notify<kNotifyViewActivated>(TheApp().GetCurrentView());
     RepaintAfterReopen();
-    // The pages reopened while the loading dialog had the focus.
-    mainView_.FocusActivePage();
 }
 
 os::LRESULT CTAVROSoftDlg::WindowProc(os::UINT message, os::WPARAM wParam, os::LPARAM lParam)

@@ -341,8 +341,9 @@ void CUITopSysEnum::OpenProject()
     TheApp().Notify<kNotifyCloseAllDocuments>();
     CNDialogLoading loading;
     loading.SetOpenRequest(&*request);
-    if (loading.DoModal() == os::IDOK)
-        TheApp().ReloadProject();
+    // The project is shown, painted, under the box during its pause.
+    loading.SetOnWorkDone([] { TheApp().ReloadProject(); });
+    loading.DoModal();
 }
 
 void CUITopSysEnum::NewProject()

@@ -71,11 +71,13 @@ protected:
         return dialog.RunModal(true);
     }
 
-    int Open(const fs::path& file, int connect)
+    int Open(const fs::path& file, int connect, std::function<void()> onWorkDone = {})
     {
         CProjectOpenRequest request{file.wstring(), file.filename().wstring(), connect};
         CNDialogLoading dialog;
         dialog.SetOpenRequest(&request);
+        if (onWorkDone)
+            dialog.SetOnWorkDone(std::move(onWorkDone));
         const int result = Run(dialog);
         lastLog_ = dialog.GetResultLog();
         lastTimes_ = dialog.GetResultTimes();
@@ -238,6 +240,32 @@ TEST_F(ProjectLoadingTest, SuccessComesAfterProgressAndHalfASecond)
     ASSERT_EQ(Open(WriteProject("timed", 0), 1), os::IDOK);
     ASSERT_EQ(lastLog_, (std::vector<os::WPARAM>{CNDialogLoading::kProgress, CNDialogLoading::kSucceeded}));
     EXPECT_GE(lastTimes_[1] - lastTimes_[0], CNDialogLoading::kSuccessDelayMs);
+}
+
+// What the opened project shows is laid out during the pause, once the
+// project is current: the box then closes on a window already painted. A
+// project that fails never gets there.
+TEST_F(ProjectLoadingTest, TheOpenedProjectIsShownDuringThePauseAndAFailedOneNever)
+{
+    struct Shown {
+        std::uint64_t at = 0;
+        bool projectCurrent = false;
+    };
+    std::vector<Shown> shown;
+    const auto show = [&] { shown.push_back({os::GetTickCount64(), TheApp().GetCurrentProject() != nullptr}); };
+    ASSERT_EQ(Open(WriteProject("shown", 0), 1, show), os::IDOK);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].projectCurrent);
+    ASSERT_EQ(lastTimes_.size(), 2u);
+    EXPECT_GE(shown[0].at, lastTimes_[0]);
+    EXPECT_LT(shown[0].at, lastTimes_[1]);
+    // The pause still runs in full after the progress.
+    EXPECT_GE(lastTimes_[1] - lastTimes_[0], CNDialogLoading::kSuccessDelayMs);
+
+    tavrotest::ScriptedPrompts prompts;
+    shown.clear();
+    EXPECT_EQ(Open(root_ / "gone" / "gone.snx", 1, show), os::IDCANCEL);
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(ProjectLoadingTest, APlainHtmlProjectGetsOnlyTheScriptTheImageAndItsFile)
