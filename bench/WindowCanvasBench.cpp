@@ -219,7 +219,20 @@ public:
         return {frames / seconds, cpu * 1e3 / kDragMoves};
     }
 
-    const WatchedScreen& Screen() const { return screen_; }
+    // Frames counted while the pointer only moves over the page's empty
+    // part: none, unless the counter took the pointer's own drawing for
+    // the program's.
+    int FramesOfPointerAlone(ScreenPoint from)
+    {
+        frames_->WaitQuiet(kQuiet, kQuietLimit);
+        const int before = frames_->Count();
+        for (int i = 1; i <= kMouseHz / 2; ++i) {
+            screen_.MoveTo(from.x + i, from.y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000 / kMouseHz));
+        }
+        frames_->WaitQuiet(kQuiet, kQuietLimit);
+        return frames_->Count() - before;
+    }
 
 private:
     const WatchedScreen& screen_;
@@ -244,6 +257,8 @@ void BM_CanvasInTheWindow(benchmark::State& state)
         state.SkipWithError("the page was not shown painted");
         return;
     }
+    const ScreenPoint empty{kPageLeftOnScreen + kPageWidth / 2, kPageTopOnScreen + kTextTop + kTextHeight * 4};
+    const int pointerFrames = window.FramesOfPointerAlone(empty);
     const ScreenPoint grid = BoxCentre(kRows / 4, kColumns / 4);
     const ScreenPoint nudged = BoxCentre(kRows / 4, kColumns / 5);
     const ScreenPoint text{kPageLeftOnScreen + kTextLeft + kTextWidth / 2, kPageTopOnScreen + kTextTop + kTextHeight / 2};
@@ -265,7 +280,7 @@ void BM_CanvasInTheWindow(benchmark::State& state)
         const std::optional<double> character
             = window.CpuPerAction(kTypedCharacters, [&](int i) { screen.Key(XK_a + i % 26); });
         screen.Key(XK_Escape);
-        screen.Click(kPageLeftOnScreen + kPageWidth / 2, kPageTopOnScreen + kTextTop + kTextHeight * 3);
+        screen.Click(empty.x, empty.y);
         if (!full || !small || !character) {
             state.SkipWithError("an action showed no frame");
             return;
@@ -293,6 +308,7 @@ void BM_CanvasInTheWindow(benchmark::State& state)
     state.counters["drag_cpu_max"] = *std::max_element(dragCpu.begin(), dragCpu.end());
     state.counters["drag_ratio"] = Median(dragRatio);
     state.counters["loadavg"] = Median(load);
+    state.counters["pointer_only_frames"] = pointerFrames;
     state.SetLabel("designer at 1600 x 1000, page of 4,000 boxes: a nudge, a typed character and a 60 Hz drag "
                    "against a full repaint of the canvas");
 }
