@@ -96,6 +96,47 @@ public:
         Click(x, y);
     }
 
+    // The mouse, a button or a key as the X server gets them from a device.
+    void MoveTo(int x, int y) const
+    {
+        XTestFakeMotionEvent(connection_, DefaultScreen(connection_), x, y, CurrentTime);
+        XFlush(connection_);
+    }
+    void Button(unsigned button, bool down) const
+    {
+        XTestFakeButtonEvent(connection_, button, down ? True : False, CurrentTime);
+        XFlush(connection_);
+    }
+    void Key(KeySym key) const
+    {
+        const KeyCode code = XKeysymToKeycode(connection_, key);
+        XTestFakeKeyEvent(connection_, code, True, CurrentTime);
+        XTestFakeKeyEvent(connection_, code, False, CurrentTime);
+        XFlush(connection_);
+    }
+    // The biggest window shown on the root: a program's desktop window.
+    Window LargestWindow() const
+    {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window largest = 0;
+        long largestArea = 0;
+        if (!XQueryTree(connection_, DefaultRootWindow(connection_), &rootReturn, &parent, &children, &count))
+            return 0;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(connection_, children[i], &attributes) && attributes.map_state == IsViewable
+                && long(attributes.width) * attributes.height > largestArea) {
+                largest = children[i];
+                largestArea = long(attributes.width) * attributes.height;
+            }
+        }
+        XFree(children);
+        return largest;
+    }
+
 private:
     static constexpr std::chrono::milliseconds kDoubleClickGap{60};
 

@@ -85,7 +85,7 @@ void CD2DWorkView::PaintView()
     const int height = std::max(clientHeight_, extentHeight_);
     // A frame that may take a snapshot of the page draws all of it, since
     // the snapshot is the whole target.
-    const bool partial = !painter_.IsInSnapshotMode();
+    const bool partial = !painter_.MayTakeSnapshot();
     const os::RECT& area = ps.rcPaint;
     target_->BeginDraw();
     if (partial) {

@@ -45,7 +45,7 @@ void CGDIWorkView::PaintView()
         std::optional<gfx::DC> area;
         const bool insideFrame = clip.left >= 0 && clip.top >= 0 && clip.right <= frame.Width() &&
                                  clip.bottom <= frame.Height();
-        if (insideFrame && !painter_.IsInSnapshotMode())
+        if (insideFrame && !painter_.MayTakeSnapshot())
             area.emplace(memory, clip.left, clip.top, clipWidth, clipHeight);
         draw->SetDC(area ? &*area : &memory);
         draw->SetScale(GetZoomFactor());

@@ -158,6 +158,11 @@ void CPageCanvas::BeginSnapshotFor(CElemeBaseAttrModel* element)
     BeginSnapshot(&one);
 }
 
+bool CPageCanvas::MayTakeSnapshot() const
+{
+    return snapshotMode_ != 0 && !(draw_ && draw_->HasSnapshot());
+}
+
 void CPageCanvas::DropSnapshot()
 {
     if (draw_ && draw_->HasSnapshot())

@@ -68,6 +68,10 @@ public:
     // later pass takes one for a live element nobody moves or edits.
     void EndSnapshotMode();
     bool IsInSnapshotMode() const { return snapshotMode_ != 0; }
+    // A frame that may take the page's snapshot draws all of the view, since
+    // the snapshot is the whole view; once it is taken, a frame draws it and
+    // the live element through the repaint's area only.
+    bool MayTakeSnapshot() const;
     const CElemeBaseAttrModel* GetLiveElement() const { return live_; }
     int GetElementCount() const { return elementCount_; }
 

@@ -8,6 +8,7 @@
 #include "platform/os/XDisplayProbe.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstddef>
@@ -170,6 +171,16 @@ std::unique_ptr<SdlDriver> SdlDriver::Create(int x, int y, SIZE size, unsigned f
     SDL_GetWindowSize(driver->window_, &driver->openSize_.cx, &driver->openSize_.cy);
     driver->refreshIntervalMs_ = RefreshIntervalOf(driver->window_);
     driver->wakeEvent_ = SDL_RegisterEvents(1);
+    // The window's own pixels, put on the display by rectangle, cost what a
+    // present changed; SDL would otherwise draw them as a texture through a
+    // GL renderer, all of the window on every present (in software on a
+    // machine without a GPU). A user's setting of the same hint wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(driver->window_)) {
+        driver->windowPixels_ = true;
+        driver->rendererMade_.store(true, std::memory_order_release);
+        return driver;
+    }
     try {
         driver->rendererMaker_ = std::thread(&SdlDriver::MakeRenderer, driver.get());
     } catch (const std::system_error&) {
@@ -204,7 +215,7 @@ void SdlDriver::AwaitRenderer() const
     if (rendererMaker_.joinable())
         rendererMaker_.join();
     rendererTaken_ = true;
-    if (!renderer_) {
+    if (!renderer_ && !windowPixels_) {
         std::fprintf(stderr, "The desktop window cannot be drawn: %s\n", rendererError_.c_str());
         std::_Exit(EXIT_FAILURE);
     }
@@ -316,12 +327,12 @@ void SdlDriver::PollInput(const InputSink& sink)
             input.kind = InputKind::CloseRequest;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) {
-                SDL_RenderClear(renderer_);
-                SDL_Rect target{0, 0, textureSize_.cx, textureSize_.cy};
-                SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-                SDL_RenderPresent(renderer_);
-            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                shownSize_ = {};
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && windowPixels_ && shownSize_.cx > 0)
+                SDL_UpdateWindowSurface(window_);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && texture_)
+                ShowTexture();
             continue;
         default:
             continue;
@@ -333,6 +344,82 @@ void SdlDriver::PollInput(const InputSink& sink)
 void SdlDriver::Present(SIZE screen, const std::vector<ScreenPiece>& pieces, const cairo_region_t* changed)
 {
     AwaitRenderer();
+    if (windowPixels_)
+        PresentToWindowPixels(screen, pieces, changed);
+    else
+        PresentThroughRenderer(screen, pieces, changed);
+}
+
+// An upload or a put costs a call per rectangle: past a few rectangles of a
+// piece their bounds go up in one, as far as the piece reaches.
+std::vector<cairo_rectangle_int_t> SdlDriver::CopiedRectangles(const ScreenPiece& piece,
+                                                               const cairo_region_t* changed)
+{
+    RegionPtr area(cairo_region_copy(piece.area.get()));
+    if (changed)
+        cairo_region_intersect(area.get(), changed);
+    if (cairo_region_num_rectangles(area.get()) > kMaxUploadRects) {
+        cairo_rectangle_int_t bounds;
+        cairo_region_get_extents(area.get(), &bounds);
+        cairo_region_union_rectangle(area.get(), &bounds);
+        cairo_region_intersect(area.get(), piece.area.get());
+    }
+    std::vector<cairo_rectangle_int_t> rects(std::size_t(cairo_region_num_rectangles(area.get())));
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        cairo_region_get_rectangle(area.get(), int(i), &rects[i]);
+    return rects;
+}
+
+void SdlDriver::PresentToWindowPixels(SIZE screen, const std::vector<ScreenPiece>& pieces,
+                                      const cairo_region_t* changed)
+{
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window)
+        return;
+    const bool whole = shownSize_ != SIZE{window->w, window->h};
+    // The window may have been resized since the frame was composed.
+    const cairo_rectangle_int_t shown{0, 0, std::min(screen.cx, window->w), std::min(screen.cy, window->h)};
+    RegionPtr clip(cairo_region_create_rectangle(&shown));
+    if (!whole)
+        cairo_region_intersect(clip.get(), changed);
+    const std::uint32_t format = window->format->format;
+    // The screen is opaque: its ARGB words are the display's XRGB ones.
+    const bool sameWords = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    if (SDL_MUSTLOCK(window))
+        SDL_LockSurface(window);
+    std::vector<SDL_Rect> put;
+    for (const ScreenPiece& piece : pieces) {
+        cairo_surface_flush(piece.pixels);
+        const unsigned char* pixels = cairo_image_surface_get_data(piece.pixels);
+        const int stride = cairo_image_surface_get_stride(piece.pixels);
+        for (const cairo_rectangle_int_t& r : CopiedRectangles(piece, clip.get())) {
+            const unsigned char* from = pixels + std::ptrdiff_t(r.y - piece.origin.y) * stride
+                                        + std::ptrdiff_t(r.x - piece.origin.x) * kBytesPerPixel;
+            auto* to = static_cast<unsigned char*>(window->pixels) + std::ptrdiff_t(r.y) * window->pitch
+                       + std::ptrdiff_t(r.x) * window->format->BytesPerPixel;
+            if (sameWords) {
+                for (int y = 0; y < r.height; ++y)
+                    std::memcpy(to + std::ptrdiff_t(y) * window->pitch, from + std::ptrdiff_t(y) * stride,
+                                std::size_t(r.width) * kBytesPerPixel);
+            } else {
+                SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_ARGB8888, from, stride, format, to, window->pitch);
+            }
+            put.push_back({r.x, r.y, r.width, r.height});
+        }
+    }
+    if (SDL_MUSTLOCK(window))
+        SDL_UnlockSurface(window);
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+        shownSize_ = {window->w, window->h};
+    } else if (!put.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, put.data(), int(put.size()));
+    }
+}
+
+void SdlDriver::PresentThroughRenderer(SIZE screen, const std::vector<ScreenPiece>& pieces,
+                                       const cairo_region_t* changed)
+{
     const bool whole = !texture_ || screen != textureSize_;
     if (whole) {
         if (texture_)
@@ -341,39 +428,27 @@ void SdlDriver::Present(SIZE screen, const std::vector<ScreenPiece>& pieces, con
         textureSize_ = screen;
     }
     for (const ScreenPiece& piece : pieces) {
-        RegionPtr area(cairo_region_copy(piece.area.get()));
-        if (!whole)
-            cairo_region_intersect(area.get(), changed);
-        Upload(piece, area.get());
+        cairo_surface_flush(piece.pixels);
+        const unsigned char* pixels = cairo_image_surface_get_data(piece.pixels);
+        const int stride = cairo_image_surface_get_stride(piece.pixels);
+        for (const cairo_rectangle_int_t& r : CopiedRectangles(piece, whole ? nullptr : changed)) {
+            const SDL_Rect rect{r.x, r.y, r.width, r.height};
+            const unsigned char* first = pixels + std::ptrdiff_t(r.y - piece.origin.y) * stride
+                                         + std::ptrdiff_t(r.x - piece.origin.x) * kBytesPerPixel;
+            SDL_UpdateTexture(texture_, &rect, first, stride);
+        }
     }
-    SDL_RenderClear(renderer_);
-    SDL_Rect target{0, 0, screen.cx, screen.cy};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    ShowTexture();
 }
 
-// A texture upload costs a call per rectangle: past a few rectangles their
-// bounds go up in one, as far as the piece reaches.
-void SdlDriver::Upload(const ScreenPiece& piece, cairo_region_t* area)
+// A renderer's back buffer holds nothing after a present: the whole texture
+// is drawn each time.
+void SdlDriver::ShowTexture()
 {
-    if (cairo_region_num_rectangles(area) > kMaxUploadRects) {
-        cairo_rectangle_int_t bounds;
-        cairo_region_get_extents(area, &bounds);
-        cairo_region_union_rectangle(area, &bounds);
-        cairo_region_intersect(area, piece.area.get());
-    }
-    cairo_surface_flush(piece.pixels);
-    const unsigned char* pixels = cairo_image_surface_get_data(piece.pixels);
-    const int stride = cairo_image_surface_get_stride(piece.pixels);
-    const int count = cairo_region_num_rectangles(area);
-    for (int i = 0; i < count; ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(area, i, &r);
-        const SDL_Rect rect{r.x, r.y, r.width, r.height};
-        const unsigned char* first =
-            pixels + std::ptrdiff_t(r.y - piece.origin.y) * stride + std::ptrdiff_t(r.x - piece.origin.x) * kBytesPerPixel;
-        SDL_UpdateTexture(texture_, &rect, first, stride);
-    }
+    SDL_RenderClear(renderer_);
+    SDL_Rect target{0, 0, textureSize_.cx, textureSize_.cy};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
 }
 
 SurfacePtr SdlDriver::ReadBack() const
@@ -382,8 +457,14 @@ SurfacePtr SdlDriver::ReadBack() const
     SIZE size = ScreenSize();
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy));
     cairo_surface_flush(surface.get());
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(surface.get()),
-                         cairo_image_surface_get_stride(surface.get()));
+    unsigned char* to = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    if (!windowPixels_) {
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, to, stride);
+    } else if (SDL_Surface* window = SDL_GetWindowSurface(window_)) {
+        SDL_ConvertPixels(std::min(size.cx, window->w), std::min(size.cy, window->h), window->format->format,
+                          window->pixels, window->pitch, SDL_PIXELFORMAT_ARGB8888, to, stride);
+    }
     cairo_surface_mark_dirty(surface.get());
     return surface;
 }

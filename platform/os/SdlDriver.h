@@ -1,7 +1,10 @@
 #pragma once
 // The desktop display: one resizable SDL window is the whole screen. SDL
-// input becomes raw input, the screen's pieces are shown as one texture, text
-// input and the clipboard go through SDL.
+// input becomes raw input; a present copies only what changed into the
+// window's own pixels and puts those rectangles on the display (on X11 a
+// shared-memory image put where the server offers it, a plain one where it
+// does not). A display without such pixels (Wayland) shows the screen as one
+// texture through a renderer. Text input and the clipboard go through SDL.
 #include "platform/os/VideoDriver.h"
 #include "platform/os/Window.h"
 
@@ -10,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -20,12 +24,13 @@ namespace os {
 
 class SdlDriver : public VideoDriver {
 public:
-    // Null when SDL cannot open a window (no display). The window's renderer
-    // is made on a thread of its own while the caller goes on: it takes most
-    // of the start-up (the GL driver loads), and the first frame can be laid
-    // out and painted meanwhile. Until it stands, input waits in the
-    // display's queue, a new title is kept for it, and every other call
-    // waits for it. A window no renderer can draw ends the program.
+    // Null when SDL cannot open a window (no display). Where the window has
+    // no pixels of its own, its renderer is made on a thread of its own
+    // while the caller goes on: it takes most of the start-up (the GL driver
+    // loads), and the first frame can be laid out and painted meanwhile.
+    // Until it stands, input waits in the display's queue, a new title is
+    // kept for it, and every other call waits for it. A window nothing can
+    // draw ends the program.
     static std::unique_ptr<SdlDriver> Open(SIZE size);
     // The window fills the usable area of the display it opens on (the
     // screen less the desktop's panels), maximised. Only the desktop drivers
@@ -49,8 +54,11 @@ public:
     void SetTitle(const std::wstring& title) override;
     void SetIcon(cairo_surface_t* icon) override;
 
-    // What the desktop window shows now, read back from the renderer.
+    // What the desktop window shows now, read back from its pixels.
     SurfacePtr ReadBack() const;
+    // True when presents put the changed rectangles of the window's own
+    // pixels, false when they draw the whole window through a renderer.
+    bool PresentsByRectangle() const { return windowPixels_; }
 
 private:
     // True for the SDL video drivers that show windows on a desktop.
@@ -64,9 +72,11 @@ private:
     bool RendererPending() const;
     // Once the renderer stands, this thread draws with it.
     void AwaitRenderer() const;
-    // Copies the piece's pixels over area (screen coordinates, within the
-    // piece's area) into the texture.
-    void Upload(const ScreenPiece& piece, cairo_region_t* area);
+    // The rectangles of each piece to copy: all of it, or what changed.
+    static std::vector<cairo_rectangle_int_t> CopiedRectangles(const ScreenPiece& piece, const cairo_region_t* changed);
+    void PresentToWindowPixels(SIZE screen, const std::vector<ScreenPiece>& pieces, const cairo_region_t* changed);
+    void PresentThroughRenderer(SIZE screen, const std::vector<ScreenPiece>& pieces, const cairo_region_t* changed);
+    void ShowTexture();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -78,6 +88,11 @@ private:
     SIZE openSize_;
     std::uint64_t refreshIntervalMs_ = 0;
     mutable bool rendererTaken_ = false;
+    // Presents go to the window's own pixels; no renderer is made.
+    bool windowPixels_ = false;
+    // The size of the window pixels last shown in full: new pixels (a
+    // resize) are filled whole once.
+    SIZE shownSize_;
     SDL_Texture* texture_ = nullptr;
     SIZE textureSize_;
     std::uint32_t wakeEvent_ = 0;

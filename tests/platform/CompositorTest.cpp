@@ -6,11 +6,13 @@
 #include "platform/os/TestHarness.h"
 #include "support/SdlWithoutGl.h"
 #include "support/TempDir.h"
+#include "support/XDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using tavrotest::RecordingWindow;
 
@@ -462,6 +464,70 @@ TEST(Compositor, HeadlessAndSdlDriversShowTheSamePicture)
                              != (SurfacePixel(sdl.get(), x, y) | 0xFF000000u);
         EXPECT_EQ(differing, 0);
         EXPECT_EQ(SurfacePixel(sdl.get(), 60, 60), Opaque(30, 200, 30));
+    }
+}
+
+
+// The desktop window shows a frame by putting on the X server only what the
+// frame changed: a mark another program painted on the window stays through
+// a frame that changes another place of it, whether SDL is told to draw in
+// software or left to choose (OpenGL where it can).
+TEST(Compositor, OnTheDesktopAFramePutsOnlyWhatChanged)
+{
+    if (!tavrotest::XvfbDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    // The window fills the screen, so window and screen points are one.
+    const SIZE size{320, 240};
+    tavrotest::XvfbDisplay display(size.cx, size.cy);
+    ASSERT_TRUE(display.Started());
+    tavrotest::XDesktop desk(display.Name());
+    ASSERT_TRUE(desk.Ok());
+    tavrotest::ScopedEnv env("DISPLAY", display.Name());
+    const RECT kMark{10, 10, 22, 22};
+    constexpr std::uint32_t kMarkColour = Opaque(255, 0, 255);
+    const std::uint32_t red = Opaque(200, 30, 30);
+    const std::uint32_t blue = Opaque(30, 30, 200);
+    const auto shows = [&](int x, int y, std::uint32_t colour) {
+        return tavrotest::XDesktop::WaitUntil([&] { return desk.Capture().GetPixel(x, y) == colour; },
+                                              std::chrono::seconds(20));
+    };
+    for (const bool software : {true, false}) {
+        SCOPED_TRACE(software ? "told to draw in software" : "left to choose");
+        std::optional<tavrotest::SdlWithoutGl> softwareOnly;
+        if (software)
+            softwareOnly.emplace();
+        auto driver = SdlDriver::Open(size);
+        ASSERT_NE(driver, nullptr);
+        WindowSystem::Install(std::move(driver));
+        {
+            RecordingWindow back;
+            back.fill = RGB(200, 30, 30);
+            back.CreatePopup({0, 0, size.cx, size.cy});
+            // The desktop window takes the top window's title.
+            back.SetWindowText(L"present");
+            RecordingWindow box;
+            box.fill = RGB(30, 200, 30);
+            box.CreateChild(back.m_hWnd, {200, 150, 260, 200}, 1);
+            WindowSystem::Instance().PumpPending();
+            ASSERT_TRUE(shows(100, 100, red));
+            const std::vector<unsigned long> windows = desk.WindowsTitled("present");
+            ASSERT_EQ(windows.size(), 1u);
+            desk.Fill(windows[0], kMark.left, kMark.top, kMark.Width(), kMark.Height(), kMarkColour);
+            ASSERT_EQ(desk.Capture().GetPixel(kMark.left, kMark.top), kMarkColour);
+
+            box.fill = RGB(30, 30, 200);
+            InvalidateRect(box.m_hWnd, nullptr, false);
+            WindowSystem::Instance().PumpPending();
+            ASSERT_TRUE(shows(230, 175, blue));
+            const gfx::Bitmap shown = desk.Capture();
+            int kept = 0;
+            for (int y = kMark.top; y < kMark.bottom; ++y)
+                for (int x = kMark.left; x < kMark.right; ++x)
+                    kept += shown.GetPixel(x, y) == kMarkColour;
+            EXPECT_EQ(kept, kMark.Width() * kMark.Height());
+            EXPECT_EQ(shown.GetPixel(100, 100), red);
+        }
+        WindowSystem::Install(nullptr);
     }
 }
 

@@ -66,6 +66,10 @@ XDesktop::XDesktop(std::string display) : name_(std::move(display))
     Load(getProperty_, "XGetWindowProperty");
     Load(queryPointer_, "XQueryPointer");
     Load(setErrorHandler_, "XSetErrorHandler");
+    Load(createGc_, "XCreateGC");
+    Load(setForeground_, "XSetForeground");
+    Load(fillRectangle_, "XFillRectangle");
+    Load(freeGc_, "XFreeGC");
     if (setErrorHandler_) {
         const auto before = reinterpret_cast<XErrorHandler>(setErrorHandler_(reinterpret_cast<void*>(&IgnoreGoneWindows)));
         if (before != &IgnoreGoneWindows)
@@ -113,6 +117,15 @@ gfx::Bitmap XDesktop::Capture()
     }
     image->f.destroy_image(image);
     return picture;
+}
+
+void XDesktop::Fill(unsigned long window, int x, int y, int width, int height, std::uint32_t rgb)
+{
+    void* gc = createGc_(display_, window, 0, nullptr);
+    setForeground_(display_, gc, rgb & 0xFFFFFFu);
+    fillRectangle_(display_, window, gc, x, y, unsigned(width), unsigned(height));
+    freeGc_(display_, gc);
+    sync_(display_, False);
 }
 
 gfx::Bitmap XDesktop::CaptureSettled(std::chrono::milliseconds limit)

@@ -6,6 +6,7 @@
 #include "platform/gfx/Bitmap.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ public:
     // Polls until the test holds or the time runs out; false then.
     static bool WaitUntil(const std::function<bool()>& test, std::chrono::milliseconds limit);
 
+    // Paints a rectangle of a window (window coordinates) from outside, as
+    // another program may: what the window's own next frames leave of it
+    // shows what they put on the screen.
+    void Fill(unsigned long window, int x, int y, int width, int height, std::uint32_t rgb);
+
     // Input, as X events.
     void Click(int x, int y, int button = 1);
     void DoubleClick(int x, int y);
@@ -71,6 +77,10 @@ private:
     unsigned long (*internAtom_)(void*, const char*, int) = nullptr;
     // XSetErrorHandler, on handlers of the form int(Display*, XErrorEvent*).
     void* (*setErrorHandler_)(void*) = nullptr;
+    void* (*createGc_)(void*, unsigned long, unsigned long, void*) = nullptr;
+    int (*setForeground_)(void*, void*, unsigned long) = nullptr;
+    int (*fillRectangle_)(void*, unsigned long, void*, int, int, unsigned, unsigned) = nullptr;
+    int (*freeGc_)(void*, void*) = nullptr;
     int (*getProperty_)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*, int*,
                         unsigned long*, unsigned long*, unsigned char**) = nullptr;
 };
