@@ -148,9 +148,9 @@ constexpr int kLineY = kPageTopOnScreen + kCardGap + kCardPadding + kInset + 2 *
     + kTextHeight / 2;
 // The strip of page tabs above the document area, where the open page's
 // tab shows "*" while it holds an unsaved change.
-constexpr int kTabsLeft = 250;
+constexpr int kTabsLeft = 200;
 constexpr int kTabsTop = 86;
-constexpr int kTabsWidth = 400;
+constexpr int kTabsWidth = 450;
 constexpr int kTabsHeight = 32;
 
 // The keyboard of the watched screen as the X server gets it from a person,
