@@ -236,22 +236,32 @@ double LoadAverage()
 }
 
 // One edit and its save in the running designer: the selected line moved
-// by the key, the tab marked, then Ctrl+S until the mark goes. Nothing
-// when the edit did not mark the page or the save did not replace its file.
+// by the key, the tab marked, then Ctrl+S until the mark goes. Nothing, and
+// why, when the edit did not mark the page or the save did not replace its
+// file.
 std::optional<SaveSample> EditAndSave(const KeysAndTabs& keys, const std::string& unmarked, KeySym move,
-                                      const ProgramRun& run, const std::string& pageFile)
+                                      const ProgramRun& run, const std::string& pageFile, std::string& failure)
 {
     keys.Press({move});
-    if (!keys.WaitForTabs(unmarked, false))
+    if (!keys.WaitForTabs(unmarked, false)) {
+        failure = "the moved line did not mark the page";
         return std::nullopt;
+    }
     const std::optional<ino_t> before = FileNode(pageFile);
     const double cpuBefore = run.CpuSeconds();
     const Clock::time_point pressed = Clock::now();
     keys.Press({XK_Control_L, XK_s});
     const std::optional<Clock::time_point> saved = keys.WaitForTabs(unmarked, true);
-    if (!saved || FileNode(pageFile) == before)
+    const double cpu = run.CpuSeconds() - cpuBefore;
+    if (!saved) {
+        failure = "Ctrl+S did not take the mark away";
         return std::nullopt;
-    return SaveSample{std::chrono::duration<double>(*saved - pressed).count(), run.CpuSeconds() - cpuBefore};
+    }
+    if (FileNode(pageFile) == before) {
+        failure = "the save did not replace the page file";
+        return std::nullopt;
+    }
+    return SaveSample{std::chrono::duration<double>(*saved - pressed).count(), cpu};
 }
 
 void BM_BigPageFirstSaveInWindow(benchmark::State& state)
@@ -282,10 +292,11 @@ void BM_BigPageFirstSaveInWindow(benchmark::State& state)
             const std::string unmarked = keys.Tabs();
             screen.Click(kLineX, kLineY);
             for (int i = 0; i < kSavesPerRound; ++i) {
+                std::string failure;
                 const std::optional<SaveSample> save
-                    = EditAndSave(keys, unmarked, i % 2 == 0 ? XK_Right : XK_Left, run, pageFile);
+                    = EditAndSave(keys, unmarked, i % 2 == 0 ? XK_Right : XK_Left, run, pageFile, failure);
                 if (!save) {
-                    state.SkipWithError("an edit did not mark the page, or its save did not replace the file");
+                    state.SkipWithError((failure + " (save " + std::to_string(i + 1) + ")").c_str());
                     return;
                 }
                 saves.push_back(*save);
