@@ -188,10 +188,12 @@ public:
         XDestroyImage(image);
         return pixels;
     }
-    // Until the tab strip shows that picture (or, with shows false, another).
-    std::optional<Clock::time_point> WaitForTabs(const std::string& picture, bool shows) const
+    // Until the tab strip shows that picture (or, with shows false, another),
+    // for at most the timeout.
+    std::optional<Clock::time_point> WaitForTabs(const std::string& picture, bool shows,
+                                                 Clock::duration timeout = WatchedScreen::kFrameTimeout) const
     {
-        const Clock::time_point limit = Clock::now() + WatchedScreen::kFrameTimeout;
+        const Clock::time_point limit = Clock::now() + timeout;
         while (Clock::now() < limit) {
             if ((Tabs() == picture) == shows)
                 return Clock::now();
@@ -211,6 +213,23 @@ std::optional<ino_t> FileNode(const std::string& path)
     if (stat(path.c_str(), &info) != 0)
         return std::nullopt;
     return info.st_ino;
+}
+
+// The first edit: a click on the line and the key that moves it, until the
+// page shows the mark. A page that has only just shown may let the first
+// click go while it settles, so the click is made again until the key
+// moves the line.
+bool SelectAndMoveLine(const WatchedScreen& screen, const KeysAndTabs& keys, const std::string& unmarked)
+{
+    constexpr int kTries = 5;
+    constexpr std::chrono::seconds kMoveShows{10};
+    for (int i = 0; i < kTries; ++i) {
+        screen.Click(kLineX, kLineY);
+        keys.Press({XK_Right});
+        if (keys.WaitForTabs(unmarked, false, kMoveShows))
+            return true;
+    }
+    return false;
 }
 
 // The CPU time /proc counts in: a save shown as none took less.
@@ -236,13 +255,15 @@ double LoadAverage()
 }
 
 // One edit and its save in the running designer: the selected line moved
-// by the key, the tab marked, then Ctrl+S until the mark goes. Nothing, and
-// why, when the edit did not mark the page or the save did not replace its
-// file.
-std::optional<SaveSample> EditAndSave(const KeysAndTabs& keys, const std::string& unmarked, KeySym move,
-                                      const ProgramRun& run, const std::string& pageFile, std::string& failure)
+// by the key (none when it has just been moved), the tab marked, then
+// Ctrl+S until the mark goes. Nothing, and why, when the edit did not mark
+// the page or the save did not replace its file.
+std::optional<SaveSample> EditAndSave(const KeysAndTabs& keys, const std::string& unmarked,
+                                      std::optional<KeySym> move, const ProgramRun& run,
+                                      const std::string& pageFile, std::string& failure)
 {
-    keys.Press({move});
+    if (move)
+        keys.Press({*move});
     if (!keys.WaitForTabs(unmarked, false)) {
         failure = "the moved line did not mark the page";
         return std::nullopt;
@@ -290,11 +311,17 @@ void BM_BigPageFirstSaveInWindow(benchmark::State& state)
                 return;
             }
             const std::string unmarked = keys.Tabs();
-            screen.Click(kLineX, kLineY);
+            if (!SelectAndMoveLine(screen, keys, unmarked)) {
+                state.SkipWithError("the line could not be selected and moved");
+                return;
+            }
             for (int i = 0; i < kSavesPerRound; ++i) {
+                // The first edit was made with the line's selection; the
+                // next ones move it back and forth.
+                const std::optional<KeySym> move
+                    = i == 0 ? std::nullopt : std::optional<KeySym>(i % 2 == 0 ? XK_Right : XK_Left);
                 std::string failure;
-                const std::optional<SaveSample> save
-                    = EditAndSave(keys, unmarked, i % 2 == 0 ? XK_Right : XK_Left, run, pageFile, failure);
+                const std::optional<SaveSample> save = EditAndSave(keys, unmarked, move, run, pageFile, failure);
                 if (!save) {
                     state.SkipWithError((failure + " (save " + std::to_string(i + 1) + ")").c_str());
                     return;
