@@ -23,18 +23,6 @@
 
 namespace {
 
-// A styled element with a text takes about this much of a page file; the
-// buffer of a first save is sized from it.
-constexpr std::uintmax_t kSavedBytesPerElement = 1536;
-
-std::uintmax_t CountWithChildren(const CElementList& elements)
-{
-    std::uintmax_t count = elements.size();
-    for (const CElemeBaseAttrModel* element : elements)
-        count += CountWithChildren(element->children) + CountWithChildren(element->instanceContent);
-    return count;
-}
-
 enum class PageRegistration { None, Master, Template };
 
 // How a page file is registered when it is loaded into a view, with its
@@ -377,7 +365,6 @@ bool CPageLoader::WritePageFile(const std::wstring& path)
     CRecordFile file(path, false);
 
     const CElementList& elements = document_->GetViewElements();
-    file.ExpectSize(kSavedBytesPerElement * CountWithChildren(elements));
     // A page in a master page keeps only its content: the rest of its
     // element list is the master's.
     const bool inMaster = document_->GetMasterPageData() != nullptr;

@@ -224,6 +224,8 @@ CRecord::~CRecord()
         if (file_.openRecord_ == this) {
             file_.writeBuffer_.Truncate(static_cast<size_t>(start_));
             file_.openRecord_ = nullptr;
+        } else if (inFileBuffer_ && committed_) {
+            file_.Forget(this);
         }
         return;
     }
@@ -256,7 +258,9 @@ void CRecord::Detach()
         std::memcpy(&length, buffer.Data() + start_, sizeof length);
     bytes_.Truncate(0);
     bytes_.Append(buffer.Data() + fields, length);
-    if (!committed_) {
+    if (committed_) {
+        file_.Forget(this);
+    } else {
         buffer.Truncate(static_cast<size_t>(start_));
         file_.openRecord_ = nullptr;
     }
@@ -273,7 +277,8 @@ void CRecord::Commit()
         std::memcpy(buffer.Data() + start_, &length, sizeof length);
         file_.openRecord_ = nullptr;
         committed_ = true;
-        file_.StreamCommitted();
+        file_.committedInBuffer_.push_back(this);
+        file_.RecordCommitted();
         return;
     }
     // Committed before, or made before the record now open: the record goes
@@ -285,7 +290,7 @@ void CRecord::Commit()
     const auto length = static_cast<uint32_t>(bytes_.Size());
     buffer.Append(&length, sizeof length);
     buffer.Append(bytes_.View());
-    file_.StreamCommitted();
+    file_.RecordCommitted();
 }
 
 void CRecord::ReportDamage(RecordDamage check)

@@ -19,7 +19,13 @@
 namespace {
 
 constexpr size_t kHeaderSize = 4;
-constexpr std::uintmax_t kMaxReserve = std::uintmax_t(1) << 30;
+// Committed records go to the temporary file in writes of about this much.
+constexpr size_t kStreamBytes = size_t(1) << 18;
+// A file that streams holds no more than a write's worth and the record
+// that fills it; a smaller one as much as it held last time, and an eighth
+// more, so that a save of a like file never grows its buffer.
+constexpr std::uintmax_t kMostReserved = 2 * kStreamBytes;
+constexpr std::uintmax_t kFirstSaveReserve = 64 * 1024;
 static_assert(sizeof(float) == kHeaderSize, "the header is the version as a float");
 
 // Every message of the record files goes through here. Readers run on
@@ -46,22 +52,13 @@ CRecordFile::CRecordFile(const std::wstring& path, bool readMode)
         Load();
         return;
     }
-    // Room for what the file held last time and an eighth more, so that a
-    // save of a like file, a little larger or not, never grows its buffer.
-    constexpr std::uintmax_t kFirstSaveEstimate = 64 * 1024;
-    const std::uintmax_t previous = os::FileSize(os::ResolveWinPath(widePath_)).value_or(kFirstSaveEstimate);
-    writeBuffer_.Reserve(static_cast<size_t>(std::min(previous + previous / 8, kMaxReserve)));
+    const std::uintmax_t previous = os::FileSize(os::ResolveWinPath(widePath_)).value_or(kFirstSaveReserve);
+    writeBuffer_.Reserve(static_cast<size_t>(std::min(previous + previous / 8, kMostReserved)));
     float version = kProgramVersion;
     writeBuffer_.Append(&version, kHeaderSize);
 }
 
 CRecordFile::~CRecordFile() = default;
-
-void CRecordFile::ExpectSize(std::uintmax_t bytes)
-{
-    if (!readMode_)
-        writeBuffer_.Reserve(static_cast<size_t>(std::min(bytes, kMaxReserve)));
-}
 
 void CRecordFile::Load()
 {
@@ -97,11 +94,10 @@ size_t CRecordFile::CommittedSize() const
     return openRecord_ ? static_cast<size_t>(openRecord_->start_) : writeBuffer_.Size();
 }
 
-void CRecordFile::StreamCommitted()
+void CRecordFile::RecordCommitted()
 {
-    constexpr size_t kStreamBytes = size_t(1) << 18;
-    const size_t committed = CommittedSize();
-    if (streamOff_ || committed - streamed_ < kStreamBytes)
+    anyCommitted_ = true;
+    if (streamOff_ || writeBuffer_.Size() < kStreamBytes)
         return;
     if (!pending_) {
         pending_ = std::make_unique<os::PendingFile>(os::ResolveWinPath(widePath_));
@@ -112,40 +108,67 @@ void CRecordFile::StreamCommitted()
             return;
         }
     }
-    if (!pending_->Write(writeBuffer_.Data() + streamed_, committed - streamed_)) {
+    if (!pending_->Write(writeBuffer_.Data(), writeBuffer_.Size())) {
         streamError_ = FailureErrno();
         pending_.reset();
         streamOff_ = true;
+        lostError_ = letGo_ ? streamError_ : 0;
         return;
     }
-    streamed_ = committed;
     pending_->StartWriteBack();
+    LetGoOfBuffer();
+    letGo_ = true;
+}
+
+void CRecordFile::LetGoOfBuffer()
+{
+    for (CRecord* record : std::exchange(committedInBuffer_, {}))
+        record->Detach();
+    writeBuffer_.Truncate(0);
+}
+
+void CRecordFile::Forget(const CRecord* record)
+{
+    const auto found = std::find(committedInBuffer_.rbegin(), committedInBuffer_.rend(), record);
+    if (found != committedInBuffer_.rend())
+        committedInBuffer_.erase(std::next(found).base());
 }
 
 int CRecordFile::Replace()
 {
-    const std::string_view committed = writeBuffer_.View().substr(0, CommittedSize());
+    if (lostError_ != 0)
+        return lostError_;
     std::unique_ptr<os::PendingFile> pending = std::move(pending_);
-    const size_t streamed = std::exchange(streamed_, 0);
     const int streamError = std::exchange(streamError_, 0);
     streamOff_ = false;
     if (streamError != 0)
         return streamError;
+    const std::string_view committed = writeBuffer_.View().substr(0, CommittedSize());
     errno = 0;
-    const bool written = pending ? pending->Write(committed.data() + streamed, committed.size() - streamed) &&
-                                       pending->Commit()
+    const bool written = pending ? pending->Write(committed.data(), committed.size()) && pending->Commit()
                                  : os::WriteFileAtomic(os::ResolveWinPath(widePath_), committed);
+    const int error = written ? 0 : FailureErrno();
     pending.reset();
-    return written ? 0 : FailureErrno();
+    if (letGo_ && !written)
+        lostError_ = error;
+    return error;
 }
 
 bool CRecordFile::Save()
 {
-    if (readMode_ || CommittedSize() == kHeaderSize)
+    if (readMode_ || !anyCommitted_)
         return true;
     const int error = Replace();
-    if (error == 0)
+    if (error == 0) {
+        // The disk holds the records now; what is committed next makes a
+        // file of its own.
+        LetGoOfBuffer();
+        float version = kProgramVersion;
+        writeBuffer_.Append(&version, kHeaderSize);
+        anyCommitted_ = false;
+        letGo_ = false;
         return true;
+    }
     TellUser(FileFailureText(FileTask::Save, error, PathForDisplay(widePath_)));
     return false;
 }

@@ -32,7 +32,8 @@
 //   08 00 00 00  02 31 61 31 01 00 00 00
 //   (L = 8; N = 2, type '1', "a1", value 1)
 //
-// A file is read into memory whole and written whole. Records are read in
+// A file is read into memory whole; a large one is written a quarter
+// megabyte at a time while its records are made. Records are read in
 // the order written, one CRecord each. The first damage stops the file: it
 // is reported once and every later record reads as empty.
 #include "platform/os/UninitializedAllocator.h"
@@ -58,7 +59,10 @@ public:
     // ignored). In read mode the whole file is loaded at once; in write mode
     // the file at the path is not touched until Save. Meanwhile the records
     // of a large file go to a temporary file beside it as they are
-    // committed, so that the disk writes them while the rest is made.
+    // committed, so that the disk writes them while the rest is made, and
+    // leave memory once written: a save of any size holds at most a few
+    // hundred kilobytes of its file, the same for a process's first save as
+    // for its later ones.
     CRecordFile(const std::wstring& path, bool readMode);
     ~CRecordFile();
     CRecordFile(const CRecordFile&) = delete;
@@ -68,14 +72,11 @@ public:
     // records, through a flushed temporary file. Does nothing and succeeds
     // in read mode or with no record committed, so an existing file stays
     // as it was. A failed save tells the user, keeps the old file and
-    // returns false.
+    // returns false; Save then tries again, writing the whole file, unless
+    // records had already left memory for the temporary file it lost, when
+    // it fails again the same way. A save that succeeded starts the file
+    // afresh: records committed after it make a file of their own.
     bool Save();
-
-    // Write mode: room for about that many bytes from the start, when the
-    // writer knows more than the last file at the path tells (a first save
-    // of a large page), so that the buffer is not grown and copied while
-    // the records are written.
-    void ExpectSize(std::uintmax_t bytes);
 
     float GetVersion() const { return version_; }
     bool HasError() const { return error_; }
@@ -107,9 +108,15 @@ private:
     void Load();
     // The committed part of the buffer.
     size_t CommittedSize() const;
-    // Writes the records committed since the last time to the temporary
-    // file once there are enough of them to be worth a write.
-    void StreamCommitted();
+    // After each commit (no record is open then): writes the buffer's
+    // records to the temporary file once there are enough of them to be
+    // worth a write, and lets go of them.
+    void RecordCommitted();
+    // Empties the buffer, first moving the bytes of the committed records
+    // that still write into it out into their own.
+    void LetGoOfBuffer();
+    // A committed record no longer reads its bytes from the buffer.
+    void Forget(const CRecord* record);
     // Replaces the file with the committed records: 0, or the errno of the
     // call that failed.
     int Replace();
@@ -129,20 +136,28 @@ private:
     // Resolved to a file-system path when the disk is used.
     std::wstring widePath_;
     float version_ = 0;
-    // The file image: the header, the committed records, then the fields
-    // of the open record, if any.
+    // The file image not yet in the temporary file: the header until the
+    // first write there, the committed records since, then the fields of
+    // the open record, if any.
     RecordWriteBuffer writeBuffer_;
+    // Committed records whose bytes are still in the buffer: a record
+    // written to again after its commit starts from them.
+    std::vector<CRecord*> committedInBuffer_;
+    bool anyCommitted_ = false;
     // Texts that need the code page are converted here before they are
     // copied into a record.
     std::string textScratch_;
-    // The temporary file the committed records go to, its first `streamed_`
-    // bytes of the buffer written. Once it cannot be made, Save writes
-    // everything; once a write to it fails, the next Save fails with that
-    // write's errno.
+    // The temporary file the committed records go to. Once it cannot be
+    // made, Save writes everything from the buffer; once a write to it
+    // fails, the next Save fails with that write's errno.
     std::unique_ptr<os::PendingFile> pending_;
-    size_t streamed_ = 0;
     bool streamOff_ = false;
     int streamError_ = 0;
+    // Records left memory for the temporary file, which alone holds them.
+    bool letGo_ = false;
+    // Set when the temporary file holding records let go of was lost: the
+    // errno every later Save fails with.
+    int lostError_ = 0;
     os::FileBytes body_;
     int32_t bodyLength_ = 0;
     int32_t cursor_ = 0;

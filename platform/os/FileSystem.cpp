@@ -310,6 +310,16 @@ bool FileHoldsBytes(const std::filesystem::path& path, std::string_view bytes)
     return same;
 }
 
+bool ReadFileChunks(const std::filesystem::path& path, const std::function<bool(std::string_view)>& take)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool read = ReadChunks(fd, take);
+    close(fd);
+    return read;
+}
+
 std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path)
 {
     struct stat info;

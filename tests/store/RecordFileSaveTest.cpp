@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace record_file_save_test {
 
 const std::wstring kLargeText(64 * 1024, L'x');
@@ -131,6 +133,51 @@ TEST_F(RecordFileSave, ALargeFileGoesToItsTemporaryFileAsItIsMadeAndReplacesTheO
         << "every committed record once, the open one not";
     EXPECT_FALSE(in.HasError());
     EXPECT_TRUE(prompts_.Asked().empty());
+}
+
+// A record written to again after its commit starts from what it held,
+// though the records around it have left memory for the disk since.
+TEST_F(RecordFileSave, ARecordCommittedAgainAfterItsBytesWentToTheDiskHoldsAllItsFields)
+{
+    CRecordFile file(Path(), false);
+    CRecord kept(file);
+    kept.SetInt(L"a", 1).Commit();
+    ASSERT_TRUE(CommitLargeRecords(file, kLargeFileBytes)) << "the records went to the disk as they were made";
+    kept.SetInt(L"b", 2).Commit();
+    ASSERT_TRUE(file.Save());
+
+    CRecordFile in(Path(), true);
+    int32_t a = 0;
+    int32_t b = 0;
+    CRecord(in).GetInt(L"a", a).GetInt(L"b", b);
+    EXPECT_EQ(std::pair(a, b), std::pair(1, 0));
+    for (size_t written = 0; written < kLargeFileBytes; written += kLargeText.size()) {
+        std::wstring text;
+        CRecord(in).GetString(L"t", text);
+        ASSERT_EQ(text, kLargeText) << written;
+    }
+    CRecord(in).GetInt(L"a", a).GetInt(L"b", b);
+    EXPECT_EQ(std::pair(a, b), std::pair(1, 2));
+    EXPECT_EQ(in.GetUnreadBytes(), 0);
+    EXPECT_FALSE(in.HasError());
+}
+
+// Records that left memory are only in the temporary file: once a later
+// write to it fails, no save of this file can be whole again.
+TEST_F(RecordFileSave, AWriteThatFailsAfterRecordsLeftMemoryFailsEveryLaterSaveAndKeepsTheOldFile)
+{
+    ASSERT_TRUE(SaveText(L"旧的"));
+    const std::string old = tavrotest::ReadFileBytes(dir_ / "page.qel");
+    CRecordFile file(Path(), false);
+    {
+        recordtest::FailNthFileOp fault(os::FileOp::Write, 2);
+        CommitLargeRecords(file, kLargeFileBytes);
+    }
+    EXPECT_FALSE(file.Save());
+    EXPECT_FALSE(file.Save()) << "the records written before the failure are gone";
+    EXPECT_EQ(tavrotest::ReadFileBytes(dir_ / "page.qel"), old);
+    EXPECT_EQ(Files(), std::vector<std::filesystem::path>{"page.qel"});
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::wstring>(2, L"无法保存文件：" + Path() + L"（Input/output error）"));
 }
 
 TEST_F(RecordFileSave, AFailedWriteWhileALargeFileIsMadeFailsItsSaveAndKeepsTheOldFile)
