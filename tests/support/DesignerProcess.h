@@ -52,6 +52,10 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
     bool Ended() const { return ended_; }
     const std::string& Output() const { return output_; }
+    // Once it ended: how long its main thread was ready to run but waited
+    // for a processor that other programs held, the part of its time a
+    // busy machine adds.
+    std::chrono::nanoseconds WaitedForProcessor() const { return waitedForProcessor_; }
 
 private:
     // What it wrote, waiting up to waitMs for the first of it.
@@ -61,6 +65,7 @@ private:
     int outputFd_ = -1;
     bool ended_ = false;
     std::string output_;
+    std::chrono::nanoseconds waitedForProcessor_{0};
 };
 
 }
