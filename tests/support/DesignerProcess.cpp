@@ -19,18 +19,6 @@ namespace {
 
 constexpr int kPollStepMs = 50;
 
-// The second figure of /proc/<pid>/schedstat: nanoseconds the thread spent
-// runnable in a run queue. Still there while the ended process is unreaped.
-std::chrono::nanoseconds RunQueueWait(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
-    long long running = 0;
-    long long waiting = 0;
-    if (!(stat >> running >> waiting))
-        return {};
-    return std::chrono::nanoseconds(waiting);
-}
-
 }
 
 std::filesystem::path DesignerProcess::Program()
@@ -108,10 +96,8 @@ std::optional<int> DesignerProcess::WaitForExit(std::chrono::milliseconds limit)
         return std::nullopt;
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!ended_) {
-        // Looked at before it is reaped, while its figures are still there.
-        siginfo_t exited{};
-        if (waitid(P_PID, id_t(pid_), &exited, WEXITED | WNOHANG | WNOWAIT) == 0 && exited.si_pid == pid_) {
-            waitedForProcessor_ = RunQueueWait(pid_);
+        if (const std::optional<ProcessorTimes> times = EndedChildProcessorTimes(pid_)) {
+            times_ = *times;
             int status = 0;
             waitpid(pid_, &status, 0);
             ended_ = true;
