@@ -26,7 +26,6 @@ const wchar_t kExported[] = L"导出JavaScript事件成功！";
 const wchar_t kExportFailed[] = L"导出文件失败！";
 const wchar_t kImported[] = L"导入JavaScript事件成功！";
 const wchar_t kNotPackage[] = L"无效JavaScript组件！";
-const wchar_t kDamaged[] = L"文件已经损坏！";
 const wchar_t kCopyFailed[] = L"无法复制文件到：";
 const wchar_t kNotSaved[] = L"无法保存项目文件，JavaScript事件没有导入！";
 const wchar_t kInfoFile[] = L"info.b";
@@ -117,7 +116,7 @@ CScriptEventPackage::Outcome CScriptEventPackage::Import(CProjectModel& project,
     CPackageStage stage;
     switch (stage.Unpack(packagePath)) {
     case PackageUnpack::NotPackage: return {false, kNotPackage};
-    case PackageUnpack::Damaged: return {false, kDamaged};
+    case PackageUnpack::Damaged: return {false, DamagedFileText(PathForDisplay(packagePath)), true};
     case PackageUnpack::DiskRefused:
         return {false, FileFailureText(FileTask::Import, stage.DiskError(), PathForDisplay(packagePath)), true};
     case PackageUnpack::Unpacked: break;
@@ -127,7 +126,7 @@ CScriptEventPackage::Outcome CScriptEventPackage::Import(CProjectModel& project,
     const std::wstring info = stage.Folder() + L"\\" + kInfoFile;
     ScriptEventRecord event;
     if (!PathExists(info) || !ReadInfoFile(info, event))
-        return {false, kDamaged};
+        return {false, DamagedFileText(PathForDisplay(packagePath)), true};
     // The id names the library entry: it must be the package's own.
     if (!IsSamePackageId(event.identifier, stage.Id()))
         return {false, kNotPackage};

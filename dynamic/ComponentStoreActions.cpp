@@ -15,7 +15,6 @@
 namespace {
 
 const wchar_t kNotAComponent[] = L"无效模板组件！";
-const wchar_t kDamaged[] = L"文件已经损坏！";
 const wchar_t kNoPage[] = L"无法找到tqel文件！";
 
 void Put(PluginListMap& list, const std::wstring& key, std::optional<PluginEntry> entry)
@@ -57,7 +56,8 @@ ComponentStoreResult ImportComponentPackage(const std::wstring& path, const std:
     int diskError = 0;
     switch (UnpackComponent(path, id, headerLength, entry, diskError)) {
     case ComponentUnpack::NotAComponent: return {ComponentStoreOutcome::NotAComponent, kNotAComponent, {}};
-    case ComponentUnpack::Damaged: return {ComponentStoreOutcome::Damaged, kDamaged, {}};
+    case ComponentUnpack::Damaged:
+        return {ComponentStoreOutcome::Damaged, DamagedFileText(PathForDisplay(path)), {}, true};
     case ComponentUnpack::NoPage: return {ComponentStoreOutcome::NoPage, kNoPage, {}};
     case ComponentUnpack::DiskRefused:
         return {ComponentStoreOutcome::DiskRefused, FileFailureText(FileTask::Import, diskError, PathForDisplay(path)),

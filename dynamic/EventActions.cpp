@@ -3,13 +3,14 @@
 #include "dynamic/ComponentInstaller.h"
 #include "dynamic/EventPackageReader.h"
 #include "dynamic/ServerEventSignature.h"
+#include "model/helpers/PathHelpers.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"
+#include "store/FileFailure.h"
 #include "store/ProjectRollback.h"
 
 namespace {
 
-const wchar_t kDamaged[] = L"文件已经损坏！";
 const wchar_t kOtherKind[] = L"项目类型不一样，不能导入到当前项目！";
 const wchar_t kNotImported[] = L"无法导入事件！";
 // An import records this after the event's key as the owner of the data
@@ -184,7 +185,7 @@ EventActionResult ImportEventPackage(CProjectModel& project, const std::wstring&
 {
     EventPackage package;
     switch (ReadEventPackage(path, package)) {
-    case EventPackageRead::Damaged: return {EventActionOutcome::Damaged, kDamaged};
+    case EventPackageRead::Damaged: return {EventActionOutcome::Damaged, DamagedFileText(PathForDisplay(path)), true};
     case EventPackageRead::Refused: return {EventActionOutcome::Refused, kNotImported};
     case EventPackageRead::Read: break;
     }

@@ -26,6 +26,7 @@ enum class EventActionOutcome {
 struct EventActionResult {
     EventActionOutcome outcome = EventActionOutcome::Done;
     std::wstring message;  // what to tell the user; empty for nothing
+    bool error = false;    // the message is told as an error
 };
 
 // A new server event stored under its name with its signature; the events

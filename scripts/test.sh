@@ -41,6 +41,13 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir "$tsan" --
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-# A test that hangs fails on its own instead of holding the run past CI's
-# limit; the longest, the journeys, take about four minutes on two cores.
-ctest --output-on-failure --timeout 600 -j "$jobs" "$@"
+# Two of ctest's jobs a processor: a suite that keeps a processor busy
+# counts as two, one that mostly waits as one (tests/CMakeLists.txt), so
+# waiting suites run beside the busy ones; journeys, each holding one of
+# the desktops listed here, no more than one a processor. A test that hangs
+# fails on its own instead of holding the run past CI's limit; the longest,
+# the journeys, take about four minutes on two cores.
+cat > "$build/ctest-resources.json" <<EOF
+{"version": {"major": 1, "minor": 0}, "local": [{"desktops": [{"id": "0", "slots": $jobs}]}]}
+EOF
+ctest --output-on-failure --timeout 600 -j "$(( 2 * jobs ))" --resource-spec-file "$build/ctest-resources.json" "$@"

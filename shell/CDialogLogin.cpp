@@ -33,6 +33,10 @@ bool CDialogLogin::OnInitDialog()
     MoveWindow({x, y, x + kWidth, y + kHeight});
     startPage_.Create(this, {kWidth, 0, 2 * kWidth, kHeight}, kStartPageId);
     startPage_.ShowWindow(os::SW_HIDE);
+    // A click on the moving page could be handled after its next step and
+    // land on the action beside the one the user saw: it takes input once
+    // it stands still.
+    startPage_.EnableWindow(false);
     shadow_.Create(m_hWnd, true);
     // The page is offered as soon as the dialog stands on the screen: until
     // it slides in nothing of it shows, so the first frame does not wait for
@@ -66,6 +70,8 @@ void CDialogLogin::OnTimer(os::UINT_PTR id)
     slideOffset_ -= slideStep_;
     const int x = std::max(kWidth + slideOffset_, 0);
     startPage_.SetWindowPos(nullptr, x, 0, 0, 0, os::SWP_NOSIZE | os::SWP_NOZORDER | os::SWP_NOACTIVATE);
+    if (x == 0)
+        startPage_.EnableWindow(true);
     if (std::abs(slideOffset_) > kWidth)
         KillTimer(kSlideTimer);
 }

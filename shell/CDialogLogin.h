@@ -1,8 +1,8 @@
 #pragma once
 // The start-up dialog: a 400 × 500 panel centred on the work area into which
-// the start page slides from the right. It ends with OK once the page has
-// made an open request and with Cancel when the page is closed or Escape is
-// pressed; Enter does nothing.
+// the start page slides from the right, taking input once it stands still.
+// It ends with OK once the page has made an open request and with Cancel
+// when the page is closed or Escape is pressed; Enter does nothing.
 #include "platform/os/CDialogEx.h"
 #include "platform/os/TypedWnd.h"
 #include "shell/CNTabOSProject.h"

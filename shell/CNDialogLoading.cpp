@@ -62,7 +62,7 @@ bool CNDialogLoading::OnInitDialog()
     if (mode_ == kWaitOnly)
         return result;
     if (!StartWorker()) {
-        TheApp().ShowAlert(kNoWorkerText, os::kPromptOk);
+        TheApp().ShowAlert(kNoWorkerText, os::PromptType(os::kPromptOk | os::kPromptIconError));
         Finish(os::IDCANCEL);
     }
     return result;
@@ -185,7 +185,8 @@ void CNDialogLoading::OnWorkerResult(os::WPARAM wParam, os::LPARAM lParam)
         return;
     }
     shownError_ = message.empty() ? kNoMessageText : message;
-    app.ShowAlert(shownError_, os::kPromptOk);
+    // Every result but success is a failure, and shows the error sign.
+    app.ShowAlert(shownError_, os::PromptType(os::kPromptOk | os::kPromptIconError));
     Finish(os::IDCANCEL);
 }
 

@@ -356,11 +356,11 @@ void CNDialogEventList::ImportPackage(const std::wstring& path)
         source_->SelectOptionByValue(EventOrigin::Imported, false);
         Refill();
         return;
-    case EventActionOutcome::Damaged:
     case EventActionOutcome::OtherKind: return TellPlain(result.message);
     default:
         if (!result.message.empty())
-            AppServices().ShowAlert(result.message, os::kPromptOk);
+            AppServices().ShowAlert(result.message, result.error ? os::PromptType(os::kPromptOk | os::kPromptIconError)
+                                                                 : os::kPromptOk);
         return;
     }
 }

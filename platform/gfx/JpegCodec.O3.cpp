@@ -2,6 +2,7 @@
 
 #include "platform/gfx/PictureLimits.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,51 @@ bool DataHoldsTheBlocks(const jpeg_decompress_struct& info)
     return blocks <= uint64_t(info.src->bytes_in_buffer) * 8;
 }
 
+// Each scan is a pass over every block of its components, so a file of
+// thousands of tiny scans costs thousands of passes for a few bytes each.
+// Encoders write a handful (libjpeg's progression: 6 for grey, 10 for
+// colour); the finest spectral selection, a scan for each of a block's 64
+// coefficients, takes 64 a component. No picture needs more passes than
+// that, and the bound keeps a picture's cost within a small multiple of an
+// ordinary progressive picture of its size.
+constexpr size_t kMostScansAComponent = 64;
+
+bool IsStandaloneMarker(uint8_t marker)
+{
+    // Start and end of image, restarts and TEM carry no length.
+    return marker == 0xD8 || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01;
+}
+
+// The scans the decoder would read: start-of-scan markers before the end of
+// the image, passing over marker segments by their lengths and over coded
+// data, where 0xFF is followed by a stuffed 0, a restart or fill bytes.
+size_t CountScans(const uint8_t* data, size_t size)
+{
+    size_t scans = 0;
+    size_t i = 0;
+    while (i + 1 < size) {
+        const uint8_t marker = data[i + 1];
+        if (data[i] != 0xFF || marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9)
+            break;
+        if (marker == 0x00 || IsStandaloneMarker(marker)) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xDA)
+            ++scans;
+        if (i + 3 >= size)
+            break;
+        // A length below its own two bytes leaves the reader just past them.
+        const size_t length = std::max<size_t>(size_t(data[i + 2]) << 8 | data[i + 3], 2);
+        i += 2 + length;
+    }
+    return scans;
+}
+
 // Decodes into the bitmap; false on any error. Kept apart from the caller so
 // no object with a destructor lives across the longjmp.
 bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, Bitmap& bitmap)
@@ -66,7 +112,8 @@ bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, Bitmap& bit
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_calc_output_dimensions(&info);
-    if (!PictureLimits::Allows(info.output_width, info.output_height, maxPixels) || !DataHoldsTheBlocks(info)) {
+    if (!PictureLimits::Allows(info.output_width, info.output_height, maxPixels) || !DataHoldsTheBlocks(info) ||
+        CountScans(data, size) > kMostScansAComponent * size_t(info.num_components)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

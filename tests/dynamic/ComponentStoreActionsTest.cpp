@@ -119,7 +119,7 @@ TEST_F(ComponentStoreActionsTest, AFailedStepLeavesTheListItsFileAndTheStoreAsTh
     const Act importMade = [](ComponentStoreActionsTest& t) { return t.Import(t.made_); };
     const Case cases[] = {
         {"import: info names another id", true, packageOf([](auto& f) { f.infoId = L"FEDCBA9876543210FEDCBA9876543210"; }),
-         importMade, ComponentStoreOutcome::Damaged, L"文件已经损坏！"},
+         importMade, ComponentStoreOutcome::Damaged, L"文件已损坏："},
         {"import: the page is missing", true, packageOf([](auto& f) { f.page.clear(); }), importMade,
          ComponentStoreOutcome::NoPage, L"无法找到tqel文件！"},
         {"import: the list file cannot be replaced", false,
@@ -153,7 +153,10 @@ TEST_F(ComponentStoreActionsTest, AFailedStepLeavesTheListItsFileAndTheStoreAsTh
                 os::SetFileFaultHook(std::move(*previous));
         }
         EXPECT_EQ(result.outcome, c.outcome);
-        EXPECT_EQ(result.message, c.message);
+        // A damaged package is told as an error naming the user's file.
+        const bool damaged = c.outcome == ComponentStoreOutcome::Damaged;
+        EXPECT_EQ(result.message, damaged ? c.message + os::FromUtf8(made_.string()) : c.message);
+        EXPECT_EQ(result.error, damaged);
         const State after = Snapshot();
         EXPECT_EQ(after.list, before.list);
         EXPECT_EQ(after.listFile, before.listFile);

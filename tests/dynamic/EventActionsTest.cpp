@@ -228,7 +228,7 @@ TEST_F(EventActionsTest, AFailedStepLeavesTheProjectAndItsFileAsTheyWere)
         {"delete script: the disk is full", [](EventActionsTest& t) { return DeleteScriptEvent(*t.project_, L"js1"); },
          EventActionOutcome::ProjectNotSaved, L"", true, true},
         {"import: the package is damaged", [&](EventActionsTest& t) { return ImportEventPackage(*t.project_, noise(t)); },
-         EventActionOutcome::Damaged, L"文件已经损坏！"},
+         EventActionOutcome::Damaged, L"文件已损坏："},
         {"import: the package names a bad key",
          [&](EventActionsTest& t) { return ImportEventPackage(*t.project_, t.Package("key.exeqel", kProjectPhp, badKey)); },
          EventActionOutcome::Refused, L"无法导入事件！"},
@@ -257,7 +257,10 @@ TEST_F(EventActionsTest, AFailedStepLeavesTheProjectAndItsFileAsTheyWere)
                 os::SetFileFaultHook(std::move(*previous));
         }
         EXPECT_EQ(result.outcome, c.outcome);
-        EXPECT_EQ(result.message, c.message);
+        // A damaged package is told as an error naming the user's file.
+        const bool damaged = c.outcome == EventActionOutcome::Damaged;
+        EXPECT_EQ(result.message, damaged ? c.message + os::FromUtf8((dir_ / "noise.exeqel").string()) : c.message);
+        EXPECT_EQ(result.error, damaged);
         EXPECT_TRUE(Snapshot() == before);
         if (!c.deletesHeld) {
             EXPECT_EQ(held->name, L"滚动");

@@ -201,40 +201,42 @@ TEST_F(ScriptEventPackageTest, HostilePackagesAreRefusedLeavingNoTrace)
 {
     const std::string id = kIdText + "/";
     const std::string info = InfoBytes(kId);
+    // Damaged: told as an error naming the user's own file; otherwise no
+    // package of this kind.
     struct Case {
         const char* what;
         std::function<fs::path()> make;
-        std::wstring message;
+        bool damaged;
     } cases[] = {
         {"no magic", [&] { tavrotest::WriteFileBytes(dir_ / "x.exjqel", "PK\x03\x04 not a package");
-                           return dir_ / "x.exjqel"; }, L"无效JavaScript组件！"},
+                           return dir_ / "x.exjqel"; }, false},
         {"header id climbing", [&] { return Package(L"..\\..\\x", {{"..\\..\\x/info.b", info}}); },
-         L"无效JavaScript组件！"},
+         false},
         {"header id of 31 digits", [&] { return Package(kId.substr(1), {{kIdText.substr(1) + "/info.b", info}}); },
-         L"无效JavaScript组件！"},
+         false},
         {"climbing entry", [&] { return Package(kId, {{id + "info.b", info}, {id + "../../x.js", "x"}}); },
-         L"文件已经损坏！"},
+         true},
         {"absolute entry", [&] { return Package(kId, {{id + "info.b", info}, {"/tmp/x.js", "x"}}); },
-         L"文件已经损坏！"},
+         true},
         {"symlink entry", [&] {
              return Package(kId, {{id + "info.b", info}, {id + "styles/a.css", "/etc/passwd", false, S_IFLNK | 0777u}});
-         }, L"文件已经损坏！"},
+         }, true},
         {"entry outside the id folder", [&] { return Package(kId, {{id + "info.b", info}, {"styles/a.css", "x"}}); },
-         L"文件已经损坏！"},
+         true},
         {"1 GB bomb", [&] {
              return Package(kId, {{id + "info.b", info, false, {}, ZIP_FL_ENC_UTF_8, true},
                                   {id + "scripts/a.js", "zeros", false, {}, ZIP_FL_ENC_UTF_8, true}},
                             [](const fs::path& archive) { tavrotest::PatchDeclaredSizes(archive, 1u << 30); });
-         }, L"文件已经损坏！"},
+         }, true},
         {"100,000 entries", [&] {
              const fs::path archive = dir_ / "many.exjqel_";
              tavrotest::WriteManyEmptyEntries(archive, 100'000, id);
              EXPECT_TRUE(CPackageFile::Write(os::FromUtf8(archive.string()), kId));
              return dir_ / "many.exjqel";
-         }, L"文件已经损坏！"},
+         }, true},
         {"info.b of another id", [&] {
              return Package(kId, {{id + "info.b", InfoBytes(L"fedcba9876543210fedcba9876543210")}});
-         }, L"无效JavaScript组件！"},
+         }, false},
     };
     fs::create_directories(Plugins());
     fs::create_directories(data_->Path() / "$Tmp");
@@ -244,7 +246,8 @@ TEST_F(ScriptEventPackageTest, HostilePackagesAreRefusedLeavingNoTrace)
         const fs::path package = c.make();
         const auto outcome = CScriptEventPackage::Import(to_, os::FromUtf8(package.string()));
         EXPECT_FALSE(outcome.done);
-        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(outcome.message, c.damaged ? L"文件已损坏：" + os::FromUtf8(package.string()) : L"无效JavaScript组件！");
+        EXPECT_EQ(outcome.error, c.damaged);
         EXPECT_TRUE(to_.GetJsEvents().empty());
         EXPECT_EQ(tavrotest::ReadTree(dir_ / "to"), (Tree{{"HTML", "<dir>"}})) << "site and project untouched";
         EXPECT_EQ(tavrotest::ReadTree(data_->Path()), dataBefore) << "nothing left in the data folder";
@@ -266,9 +269,11 @@ TEST_F(ScriptEventPackageTest, ADamagedPackageIsToldOnceAndNeverByTheStagesPaths
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto outcome = CScriptEventPackage::Import(to_, os::FromUtf8(Package(kId, c.entries).string()));
+        const fs::path package = Package(kId, c.entries);
+        const auto outcome = CScriptEventPackage::Import(to_, os::FromUtf8(package.string()));
         EXPECT_FALSE(outcome.done);
-        EXPECT_EQ(outcome.message, L"文件已经损坏！");
+        EXPECT_EQ(outcome.message, L"文件已损坏：" + os::FromUtf8(package.string()));
+        EXPECT_TRUE(outcome.error);
         EXPECT_TRUE(prompts_.Asked().empty()) << os::ToUtf8(prompts_.Texts().front());
         EXPECT_TRUE(to_.GetJsEvents().empty());
     }

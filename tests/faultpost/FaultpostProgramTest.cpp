@@ -2,6 +2,7 @@
 // desktop display or with one named that is not there (a crash at log-out):
 // it says so in one line and ends promptly, the dump kept.
 #include "platform/os/ProcessSpawn.h"
+#include "support/ProcessorTimes.h"
 #include "support/SilentXServer.h"
 #include "support/TempDir.h"
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 #include <poll.h>
@@ -29,6 +31,7 @@ struct SenderRun {
     int status = -1;
     std::string output;
     std::chrono::steady_clock::duration took{};
+    tavrotest::ProcessorTimes times;
 };
 
 SenderRun RunSender(const fs::path& program, const std::vector<std::string>& environment)
@@ -52,9 +55,11 @@ SenderRun RunSender(const fs::path& program, const std::vector<std::string>& env
             if (got > 0)
                 run.output.append(buffer, std::size_t(got));
         }
-        if (waitpid(process->pid, &run.status, WNOHANG) == process->pid)
+        if (const std::optional<tavrotest::ProcessorTimes> times = tavrotest::EndedChildProcessorTimes(process->pid)) {
+            run.times = *times;
+            waitpid(process->pid, &run.status, 0);
             break;
-        run.status = -1;
+        }
     }
     run.took = std::chrono::steady_clock::now() - started;
     if (run.status == -1) {
@@ -91,7 +96,14 @@ TEST(FaultpostProgram, WithoutADisplayItSaysSoInOneLineAndKeepsTheDump)
                                             "TAVRO_DATA_DIR=" + (data / "TavroSoft").string(),
                                             "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions.string()});
         ASSERT_NE(run.status, -1) << "still running after 30 s";
-        EXPECT_LT(run.took, std::chrono::seconds(2));
+        // Its own waits and its own work, apart from the time a busy
+        // machine kept it from a processor.
+        const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+        const std::string spent = std::to_string(seconds(run.took)) + " s: " + std::to_string(seconds(run.times.running))
+                                  + " s running, " + std::to_string(seconds(run.times.waitingForProcessor))
+                                  + " s waiting for a processor";
+        EXPECT_LT(run.took - run.times.running - run.times.waitingForProcessor, std::chrono::seconds(1)) << spent;
+        EXPECT_LT(run.times.running, std::chrono::seconds(2)) << spent;
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
         EXPECT_NE(run.output.find("Faultpost needs a desktop display"), std::string::npos) << run.output;

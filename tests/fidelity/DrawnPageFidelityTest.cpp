@@ -876,14 +876,15 @@ std::vector<Step> RandomPage(unsigned seed)
     return steps;
 }
 
-// The seeds CI runs, 1 to 200 in four quarters, each a suite of its own:
-// ctest then runs the quarters side by side, and no one of them nears the
-// per-test limit. A failing seed prints the page, the canvas's and
-// Chromium's boxes and the generated HTML and CSS.
+// The seeds CI runs, 1 to 200 in runs of 25, each a suite of its own:
+// ctest then runs them side by side, and no one of them nears the
+// per-test limit. The build says how many of them it draws
+// (TAVRO_FIDELITY_SEEDS); runs beyond that are empty. A failing seed prints
+// the page, the canvas's and Chromium's boxes and the generated HTML and CSS.
 std::vector<unsigned> CiSeeds(unsigned first, unsigned last)
 {
     std::vector<unsigned> seeds;
-    for (unsigned seed = first; seed <= last; ++seed)
+    for (unsigned seed = first; seed <= std::min(last, unsigned(TAVRO_FIDELITY_SEEDS)); ++seed)
         seeds.push_back(seed);
     return seeds;
 }

@@ -24,6 +24,7 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace strange_picture_test {
@@ -69,6 +70,76 @@ Bytes GreyJpeg(int width, int height, size_t codedBytes, bool ended)
     b.insert(b.end(), codedBytes, 0);
     if (ended)
         b.insert(b.end(), {0xFF, 0xD9});
+    return b;
+}
+
+// Bits written most significant first, with a 0 after each 0xFF byte as
+// coded JPEG data has it, the last byte filled with ones.
+class CodedBits {
+public:
+    void Put(uint32_t bits, int count)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            byte_ = uint8_t(byte_ << 1 | ((bits >> i) & 1));
+            if (++used_ == 8)
+                Flush();
+        }
+    }
+    Bytes Finish()
+    {
+        while (used_ != 0)
+            Put(1, 1);
+        return std::move(bytes_);
+    }
+
+private:
+    void Flush()
+    {
+        bytes_.push_back(byte_);
+        if (byte_ == 0xFF)
+            bytes_.push_back(0);
+        byte_ = 0;
+        used_ = 0;
+    }
+    Bytes bytes_;
+    uint8_t byte_ = 0;
+    int used_ = 0;
+};
+
+// A grey progressive JPEG whose first scan gives each 8x8 block its DC
+// value in one bit, followed by acScans scans that each send the same AC
+// band again: end-of-band runs of 21846 blocks (one one-bit code and 14
+// more bits), a few bytes a scan whatever the picture's size.
+Bytes ManyScanJpeg(int width, int height, int acScans)
+{
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    b.insert(b.end(), 64, 1);
+    b.insert(b.end(), {0xFF, 0xC2, 0, 11, 8});
+    Put16Be(b, uint32_t(height)), Put16Be(b, uint32_t(width));
+    b.insert(b.end(), {1, 1, 0x11, 0});
+    // DC table 0: difference 0; AC table 0: a run of 2^14 + 14 bits' worth.
+    for (const auto& [table, symbol] : {std::pair<uint8_t, uint8_t>{0x00, 0x00}, {0x10, 0xE0}}) {
+        b.insert(b.end(), {0xFF, 0xC4, 0, 20, table, 1});
+        b.insert(b.end(), 15, 0);
+        b.push_back(symbol);
+    }
+    const size_t blocks = size_t((width + 7) / 8) * size_t((height + 7) / 8);
+    b.insert(b.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0});
+    CodedBits dc;
+    for (size_t i = 0; i < blocks; ++i)
+        dc.Put(0, 1);
+    const Bytes dcData = dc.Finish();
+    b.insert(b.end(), dcData.begin(), dcData.end());
+    constexpr uint32_t kRunBits = 5462;  // 16384 + 5462 = 21846 blocks
+    CodedBits ac;
+    for (size_t covered = 0; covered < blocks; covered += 16384 + kRunBits)
+        ac.Put(0, 1), ac.Put(kRunBits, 14);
+    const Bytes acData = ac.Finish();
+    for (int scan = 0; scan < acScans; ++scan) {
+        b.insert(b.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0});
+        b.insert(b.end(), acData.begin(), acData.end());
+    }
+    b.insert(b.end(), {0xFF, 0xD9});
     return b;
 }
 
@@ -144,7 +215,20 @@ Bytes FlatRgbRow(int width)
 // The forms the program's own encoders do not write, of one colour: a
 // progressive JPEG (its first scan a bit a block), an Adam7 PNG and an
 // interlaced GIF.
-Bytes FlatProgressiveJpeg(int width, int height)
+// A scan for each coefficient of each component, the DC ones together:
+// the finest spectral selection an encoder can write.
+std::vector<jpeg_scan_info> FinestScans(int components)
+{
+    jpeg_scan_info dc{components, {0, 1, 2, 3}, 0, 0, 0, 0};
+    std::vector<jpeg_scan_info> scans{dc};
+    for (int c = 0; c < components; ++c)
+        for (int k = 1; k < 64; ++k)
+            scans.push_back({1, {c}, k, k, 0, 0});
+    return scans;
+}
+
+// Of one colour, in libjpeg's own progression or in the scans given.
+Bytes FlatProgressiveJpeg(int width, int height, std::vector<jpeg_scan_info> scans = {})
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -159,6 +243,10 @@ Bytes FlatProgressiveJpeg(int width, int height)
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_simple_progression(&info);
+    if (!scans.empty()) {
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    }
     jpeg_start_compress(&info, TRUE);
     const Bytes row = FlatRgbRow(width);
     while (info.next_scanline < info.image_height) {
@@ -280,6 +368,29 @@ TEST(StrangePictures, PicturesClaimingMoreThanTheirBytesAreRefusedCheaply)
     EXPECT_EQ(Bmp(8000, 7000, 24, 131).size(), 185u);
 }
 
+// Each scan is a pass over the blocks: thousands of scans of a few bytes
+// each would cost thousands of passes over a picture that passes every
+// other check (its data holds a bit a block).
+TEST(StrangePictures, AJpegOfThousandsOfScansIsRefusedCheaply)
+{
+    const Bytes bytes = ManyScanJpeg(2048, 2048, 3000);
+    {
+        // Scans that the decoder takes as they are: a few of them make a picture.
+        const Bytes few = ManyScanJpeg(2048, 2048, 3);
+        const gfx::Bitmap picture = gfx::ImageFile::Decode(few.data(), few.size(), gfx::Bitmap::kMaxPixels);
+        ASSERT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.GetPixel(2047, 2047), 0xFF808080u);
+    }
+    ASSERT_TRUE(ResetPeak());
+    const long peakBefore = PeakKb();
+    const double cpuBefore = ThreadCpuMs();
+    const gfx::Bitmap picture = gfx::ImageFile::Decode(bytes.data(), bytes.size(), gfx::Bitmap::kMaxPixels);
+    const double cpuMs = ThreadCpuMs() - cpuBefore;
+    EXPECT_FALSE(picture.IsValid());
+    EXPECT_LE(cpuMs, kMostCpuMs) << bytes.size() << " bytes";
+    EXPECT_LE(PeakKb() - peakBefore, kMostPeakGrowthKb) << bytes.size() << " bytes";
+}
+
 TEST(StrangePictures, PicturesThatAreOnlyWellCompressedStillLoad)
 {
     {
@@ -305,6 +416,7 @@ TEST(StrangePictures, PicturesThatAreOnlyWellCompressedStillLoad)
         {"image/gif", gfx::ImageFile::Encode(flat, "image/gif")},
         {"image/bmp", gfx::ImageFile::Encode(flat, "image/bmp")},
         {"progressive JPEG", FlatProgressiveJpeg(1024, 768)},
+        {"progressive JPEG, a scan for each coefficient", FlatProgressiveJpeg(1024, 768, FinestScans(3))},
         {"Adam7 PNG", FlatInterlacedPng(1024, 768)},
         {"interlaced GIF", FlatInterlacedGif(1024, 768)},
     };

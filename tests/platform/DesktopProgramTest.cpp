@@ -149,7 +149,18 @@ TEST(DesktopProgramWithoutDisplay, TheDesignerSaysSoInOneLineAndEnds)
         ASSERT_TRUE(designer.Started());
         const std::optional<int> ended = designer.WaitForExit(kStartLimit);
         ASSERT_TRUE(ended);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        // Its own waits (for a display, a time-out, a retry) and its own
+        // work, apart from the time other programs kept it from a
+        // processor, which a loaded machine adds to any program.
+        const auto wall = std::chrono::steady_clock::now() - started;
+        const tavrotest::ProcessorTimes& times = designer.Times();
+        const auto waitedOfItsOwn = wall - times.running - times.waitingForProcessor;
+        const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+        const std::string spent = std::to_string(seconds(wall)) + " s: " + std::to_string(seconds(times.running))
+                                  + " s running, " + std::to_string(seconds(times.waitingForProcessor))
+                                  + " s waiting for a processor";
+        EXPECT_LT(waitedOfItsOwn, std::chrono::seconds(1)) << spent;
+        EXPECT_LT(times.running, std::chrono::seconds(2)) << spent;
         EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 1) << *ended;
         const std::string& output = designer.Output();
         EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;

@@ -170,6 +170,8 @@ TEST_F(ProjectLoadingTest, AnUnreadableProjectShowsInvalidFileAndKeepsThePreviou
     EXPECT_EQ(Open(root_ / "gone" / "gone.snx", 1), os::IDCANCEL);
     // The message names the file that could not be read.
     EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"无效文件：" + (root_ / "gone" / "gone.snx").wstring()});
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].type, unsigned(os::kPromptOk | os::kPromptIconError)) << "told as an error";
     EXPECT_EQ(TheApp().GetCurrentProject(), previous);
     EXPECT_TRUE(TheApp().IsProjectReady());
 }
@@ -378,6 +380,8 @@ TEST_F(ProjectLoadingTest, NoWorkerForTheModeIsReportedAndCancels)
     dialog.SetMode(7);
     EXPECT_EQ(Run(dialog), os::IDCANCEL);
     EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"无法加载数据2"});
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].type, unsigned(os::kPromptOk | os::kPromptIconError)) << "told as an error";
 }
 
 TEST_F(ProjectLoadingTest, TheSegmentRunsRoundTheEdgeAndAFailureWithoutTextSaysSo)

@@ -394,13 +394,15 @@ TEST_F(ServerEventListTest, DamagedOrRefusedPackagesSayItOnceAndImportNothing)
         badType.fields[0].type = 99;
         tavrotest::WriteEventPackage(Work() / "type.exeqel", kPhp, {{L"news", badType}}, getnews);
 
+        // A damaged package is told as an error after this, with its path.
+        const std::wstring kDamaged = L"文件已损坏：";
         struct Case {
             fs::path file;
             std::wstring shown;
         } cases[] = {
-            {write("cut.exeqel", bytes.substr(0, bytes.size() / 2)), L"文件已经损坏！"},
-            {write("noise.exeqel", noise), L"文件已经损坏！"},
-            {write("count.exeqel", huge), L"文件已经损坏！"},
+            {write("cut.exeqel", bytes.substr(0, bytes.size() / 2)), kDamaged},
+            {write("noise.exeqel", noise), kDamaged},
+            {write("count.exeqel", huge), kDamaged},
             {Work() / "key.exeqel", L"无法导入事件！"},
             {Work() / "class.exeqel", L"无法导入事件！"},
             {Work() / "source.exeqel", L"无法导入事件！"},
@@ -418,7 +420,13 @@ TEST_F(ServerEventListTest, DamagedOrRefusedPackagesSayItOnceAndImportNothing)
             });
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.file;
             const Names said = Said();
-            EXPECT_EQ(Names(said.begin() + long(before), said.end()), Names{c.shown}) << c.file;
+            const bool damaged = c.shown == kDamaged;
+            EXPECT_EQ(Names(said.begin() + long(before), said.end()),
+                      Names{damaged ? kDamaged + os::FromUtf8(c.file.string()) : c.shown})
+                << c.file;
+            EXPECT_EQ(prompts_.Asked().back().type,
+                      damaged ? unsigned(os::kPromptOk | os::kPromptIconError) : unsigned(os::kPromptOk))
+                << c.file;
             EXPECT_TRUE(Project().GetServerEvents().empty()) << c.file;
             EXPECT_TRUE(Project().GetTables().empty()) << c.file;
         }

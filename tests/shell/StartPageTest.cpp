@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 #include "uikit/base/CommandMessages.h"
+#include "uikit/controls/CUITxtIcoButtom.h"
 #include "uikit/docking/CUIMenuOwner.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,40 @@ TEST_F(StartPageTest, TheStartPageSlidesInFromTheRightAndStops)
     });
     EXPECT_EQ(login_.DoModal(), os::IDCANCEL);
     EXPECT_EQ(positions, (std::vector<int>{320, 240, 160, 80, 0, 0, 0}));
+    EXPECT_EQ(login_.GetOpenRequest(), nullptr);
+}
+
+// A click on the page as it slides in is handled after whatever step of
+// the slide came first, on the action that had moved under the pointer by
+// then: the page takes input only once it stands still.
+TEST_F(StartPageTest, AClickWhileThePageSlidesInOpensNothing)
+{
+    tavrotest::ScriptedChooser chooser;
+    chooser.Cancel();
+    chooser.Cancel();
+    harness_.WhenIdle([&] {
+        // Three of the slide's five steps.
+        harness_.Advance(300);
+        const os::HWND list = harness_.FindById(login_.StartPage().GetSafeHwnd(), CNTabOSProject::kActionListId);
+        auto* actions = dynamic_cast<CUITxtIcoButtom*>(os::CWnd::FromHandlePermanent(list));
+        ASSERT_NE(actions, nullptr);
+        const os::RECT shown = actions->GetItem(0)->rect;
+        const os::POINT seen = harness_.ScreenPoint(list, os::POINT{(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2});
+        // The next step comes before the click: 打开项目 is under it now.
+        harness_.Advance(100);
+        os::POINT under = seen;
+        os::ScreenToClient(list, &under);
+        ASSERT_TRUE(actions->GetItem(1)->rect.Contains(under));
+        harness_.ClickAt(seen);
+        EXPECT_TRUE(chooser.Asked().empty()) << "the click opened a project file chooser";
+        EXPECT_EQ(os::GetActiveWindow(), login_.GetSafeHwnd());
+        // Still: a click takes the action under it.
+        harness_.Advance(200);
+        harness_.ClickAt(seen);
+        EXPECT_EQ(chooser.Asked().size(), 1u);
+        login_.EndDialog(os::IDCANCEL);
+    });
+    EXPECT_EQ(login_.DoModal(), os::IDCANCEL);
     EXPECT_EQ(login_.GetOpenRequest(), nullptr);
 }
 

@@ -515,6 +515,8 @@ TEST_F(TemplateComponentsTest, HostilePackagesChangeNothingOutsideTheirFolder)
             return tavrotest::WrapPackage(Work() / (name + ".zip"), headerId);
         };
         const std::string info = "x";
+        // A damaged package is told as an error after this, with its path.
+        const std::wstring kDamaged = L"文件已损坏：";
         struct Case {
             std::string what;
             fs::path package;
@@ -523,14 +525,14 @@ TEST_F(TemplateComponentsTest, HostilePackagesChangeNothingOutsideTheirFolder)
         } cases[] = {
             {"dotted id", rewrapped("dots", L"..\\..\\x"), L"无效模板组件！"},
             {"non-hex id", rewrapped("nonhex", std::wstring(32, L'z')), L"无效模板组件！"},
-            {"zip-slip", archive("slip", {{id + "/info.b", info}, {id + "/../../evil.txt", "x"}}), L"文件已经损坏！"},
-            {"absolute", archive("absolute", {{id + "/info.b", info}, {"/tmp/evil.txt", "x"}}), L"文件已经损坏！"},
-            {"link", archive("link", {{id + "/info.b", info}, {id + "/up", "/etc", true}}), L"文件已经损坏！"},
-            {"outside", archive("outside", {{id + "/info.b", info}, {"other/evil.txt", "x"}}), L"文件已经损坏！"},
-            {"bomb", archive("bomb", {{id + "/big.bin", "x", false, 0xFFFFFFF0u}}), L"文件已经损坏！"},
-            {"dotted page", changed("n1", [](auto& f) { f.name = L"..\\..\\x.tqel"; }), L"文件已经损坏！"},
-            {"text page", changed("n2", [](auto& f) { f.name = L"a.txt"; }), L"文件已经损坏！"},
-            {"other id", changed("g", [](auto& f) { f.infoId = kSecondId; }), L"文件已经损坏！"},
+            {"zip-slip", archive("slip", {{id + "/info.b", info}, {id + "/../../evil.txt", "x"}}), kDamaged},
+            {"absolute", archive("absolute", {{id + "/info.b", info}, {"/tmp/evil.txt", "x"}}), kDamaged},
+            {"link", archive("link", {{id + "/info.b", info}, {id + "/up", "/etc", true}}), kDamaged},
+            {"outside", archive("outside", {{id + "/info.b", info}, {"other/evil.txt", "x"}}), kDamaged},
+            {"bomb", archive("bomb", {{id + "/big.bin", "x", false, 0xFFFFFFF0u}}), kDamaged},
+            {"dotted page", changed("n1", [](auto& f) { f.name = L"..\\..\\x.tqel"; }), kDamaged},
+            {"text page", changed("n2", [](auto& f) { f.name = L"a.txt"; }), kDamaged},
+            {"other id", changed("g", [](auto& f) { f.infoId = kSecondId; }), kDamaged},
             {"bad source", changed("s", [](auto& f) {
                  CDataTableInfo bad = tavrotest::NewsSource();
                  bad.name = L"news; drop table x";
@@ -563,7 +565,12 @@ TEST_F(TemplateComponentsTest, HostilePackagesChangeNothingOutsideTheirFolder)
                 else
                     Import(d, c.package);
             });
-            EXPECT_EQ(Said().back(), c.shown) << c.what;
+            if (c.shown == kDamaged) {
+                EXPECT_EQ(Said().back(), kDamaged + os::FromUtf8(c.package.string())) << c.what;
+                EXPECT_EQ(prompts_.Asked().back().type, unsigned(os::kPromptOk | os::kPromptIconError)) << c.what;
+            } else {
+                EXPECT_EQ(Said().back(), c.shown) << c.what;
+            }
             EXPECT_EQ(Snapshot(data_.Path(), c.load ? fs::path() : Plugins() / id), dataBefore) << c.what;
             EXPECT_EQ(Snapshot(Folder()), projectBefore) << c.what;
             EXPECT_EQ(project.FindPlugin(kFirstId), nullptr) << c.what;

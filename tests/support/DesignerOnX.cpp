@@ -191,8 +191,18 @@ void DesignerOnX::MoveTo(const UiNode& node)
 
 testing::AssertionResult DesignerOnX::ClickText(const std::string& text, int button)
 {
-    const std::optional<UiNode> node =
-        WaitForNode([&](const UiNode& n) { return n.text == text && n.enabled; });
+    // What a person can click: shown enabled, in windows that all take
+    // input (a start page still sliding in takes none).
+    const std::optional<UiNode> node = WaitForSteady([&](const UiMap& map) -> std::optional<UiNode> {
+        for (const UiNode& found : map.FindAll([&](const UiNode& n) { return n.text == text && n.enabled; })) {
+            bool takesInput = true;
+            for (std::optional<UiNode> up = map.Parent(found); up && takesInput; up = map.Parent(*up))
+                takesInput = up->enabled;
+            if (takesInput)
+                return found;
+        }
+        return std::nullopt;
+    });
     if (!node)
         return testing::AssertionFailure() << "nothing enabled shows \"" << text << "\":\n" << lastMap_;
     Click(*node, button);

@@ -96,8 +96,10 @@ std::optional<int> DesignerProcess::WaitForExit(std::chrono::milliseconds limit)
         return std::nullopt;
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!ended_) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        if (const std::optional<ProcessorTimes> times = EndedChildProcessorTimes(pid_)) {
+            times_ = *times;
+            int status = 0;
+            waitpid(pid_, &status, 0);
             ended_ = true;
             ReadOutput(0);
             return status;

@@ -4,6 +4,8 @@
 // and home folders, the software SDL renderer unless asked otherwise, the
 // test run's leak suppressions, and the screen map when a file is named.
 // A process still running when the object goes is killed.
+#include "support/ProcessorTimes.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -52,6 +54,9 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
     bool Ended() const { return ended_; }
     const std::string& Output() const { return output_; }
+    // Once it ended: its main thread's time running and waiting for a
+    // processor (see ProcessorTimes).
+    const ProcessorTimes& Times() const { return times_; }
 
 private:
     // What it wrote, waiting up to waitMs for the first of it.
@@ -61,6 +66,7 @@ private:
     int outputFd_ = -1;
     bool ended_ = false;
     std::string output_;
+    ProcessorTimes times_;
 };
 
 }

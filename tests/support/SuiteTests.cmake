@@ -9,6 +9,10 @@
 #   TAVRO_SUITES_PREFIX       the test names' prefix: <prefix>.<suite>
 #   TAVRO_SUITES_PROCESSORS   how many of ctest's jobs a suite counts as
 #                             (empty: one)
+#   TAVRO_SUITES_COST         the order ctest starts a suite in when no run
+#                             has left its time (empty: none given)
+#   TAVRO_SUITES_RESOURCES    what each suite holds of ctest's resources
+#                             (empty: none)
 #   TAVRO_SUITES_ENVIRONMENT  NAME=value list the program runs with
 #   TAVRO_SUITES_WORKDIR      the tests' working directory
 #   TAVRO_SUITES_OUTPUT       where the list of tests is kept between runs
