@@ -8,6 +8,8 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/CShadowStyle.h"
+#include "model/CTChangeInfo.h"
+#include "model/CTEventQueue.h"
 #include "model/CTransformStyle.h"
 #include "model/ElemeKind.h"
 #include "model/helpers/CssHelpers.h"
@@ -270,6 +272,30 @@ TEST_F(PixelPage, OutsideTheMasterContainerTheVeilIsWhiteAtAlpha100)
     page.view.dataChanged = 1;
     page.Frame();
     EXPECT_EQ(Pixel(50, 100), kRed);
+}
+
+// The page's own box grows after the first frame, as its text is measured:
+// the veil follows the container it grew, not the one of the first frame.
+TEST_F(PixelPage, AfterALayoutPassTheVeilLeavesTheGrownContainerClear)
+{
+    PaintedPage page(draw_);
+    page.view.GetDocument().AttachMasterPage(std::make_shared<CPageData>(), CElementList(), nullptr);
+    CElemeBaseAttrModel* container = page.Box(100, 50, 100, 100, nullptr, false);
+    container->masterContainer = 1;
+    CElemeBaseAttrModel* own = page.Box(100, 50, 100, 100, container);
+    page.Box(0, 0, 10, 280, nullptr, false);  // the master reaches below the container
+    page.Frame();
+    ASSERT_NE(Pixel(150, 200), kRed);  // below the container: no box there yet
+
+    container->SetRect(100, 50, 200, 250);
+    own->SetRect(100, 50, 200, 250);
+    auto measured = std::make_unique<CTChangeInfo>();
+    measured->code = ChangeCode::TextMeasured;
+    page.view.GetQueue().PostSizeChange(own, 0, 0, std::move(measured));
+    ASSERT_TRUE(page.view.GetQueue().Run());
+    page.Frame();
+    EXPECT_EQ(Pixel(150, 200), kRed);
+    EXPECT_EQ(Pixel(150, 100), kRed);
 }
 
 }
