@@ -8,11 +8,15 @@
 #include "platform/gfx/Graphics.h"
 #include "uikit/base/CUITheme.h"
 
+#include <utility>
+
 namespace {
 
 const wchar_t kTimeCaption[] = L"时间：";
 const wchar_t kOriginXCaption[] = L"原点X轴：";
 const wchar_t kOriginYCaption[] = L"原点Y轴：";
+const wchar_t kBadOriginX[] = L"原点X轴只能填写数字，或 center、left、right";
+const wchar_t kBadOriginY[] = L"原点Y轴只能填写数字，或 center、top、bottom";
 const wchar_t kCenter[] = L"center";
 const wchar_t* const kOriginXWords[] = {L"center", L"left", L"right", nullptr};
 const wchar_t* const kOriginYWords[] = {L"center", L"top", L"bottom", nullptr};
@@ -94,6 +98,17 @@ void CNTabStyleTransform::ReadOrigin(CUWndElemeValue& box, CBackgroundPosition& 
     box.GetValue(&half.length, &text);
     // A length replaces the keyword; otherwise the text names one (or none).
     half.keyword = half.length.IsUnset() ? ParsePositionKey(text) : PositionKey::None;
+}
+
+std::wstring CNTabStyleTransform::CTabRefusal()
+{
+    for (auto [box, text] : {std::pair{&originX_, kBadOriginX}, std::pair{&originY_, kBadOriginY}}) {
+        if (!box->TakesTypedText()) {
+            box->ValueEdit().SetFocus();
+            return text;
+        }
+    }
+    return {};
 }
 
 void CNTabStyleTransform::ReadControls()

@@ -34,6 +34,7 @@ public:
     void CTabLoad() override;
     void CTabCommit() override;
     bool CTabIsModified() override;
+    std::wstring CTabRefusal() override;
     void CTabBuild() override;
     // Writes the controls into the edited copy.
     virtual void ReadControls();
