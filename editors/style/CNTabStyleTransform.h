@@ -61,6 +61,10 @@ private:
     CUIEdit time_;
     CUWndElemeValue originX_;
     CUWndElemeValue originY_;
+    // The origin's texts as loaded: an origin typed where no transform is
+    // set would be dropped on OK, so it is refused instead.
+    std::wstring shownOriginX_;
+    std::wstring shownOriginY_;
     std::unique_ptr<gfx::Pen> separatorPen_;
     const CTransformStyle* loaded_ = nullptr;
     std::unique_ptr<CTransformStyle> edited_;

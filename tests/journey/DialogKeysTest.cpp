@@ -775,8 +775,9 @@ const std::vector<PickListField>& PickListFields()
         {background, "editors/style/CNTabStyleBackGround.cpp", "Position(X)：", "middle", "right", {}, true},
         {background, "editors/style/CNTabStyleBackGround.cpp", "Position(Y)：", "middle", "bottom", {}, true},
         {elementFont, "editors/style/CNDialogStyle.cpp", "事件：", "onfoo", "OnLoad"},
-        {rotate, "editors/style/CNTabStyleTransform.cpp", "原点X轴：", "middle", "left", {}, true},
-        {rotate, "editors/style/CNTabStyleTransform.cpp", "原点Y轴：", "middle", "top", {}, true},
+        // An origin is kept with a transform: the angle is given first.
+        {rotate, "editors/style/CNTabStyleTransform.cpp", "原点X轴：", "middle", "left", {{"弧度：", "30"}}, true},
+        {rotate, "editors/style/CNTabStyleTransform.cpp", "原点Y轴：", "middle", "top", {{"弧度：", "30"}}, true},
         {route("CNDialogKeyValue"), "editors/dialogs/CNDialogKeyValue.cpp", "名称：", "", "headline"},
         {route("CNDialogAnimationAdd"), "editors/animation/CNDialogAnimationAdd.cpp", "播放次数：", "many", "3",
          {{"动画名称：", "spin"}, {"播放时间：", "1"}}},
@@ -885,7 +886,20 @@ protected:
             ASSERT_TRUE(Open(field.route));
             EXPECT_EQ(FieldText(field.label), field.taken) << "the dialog opened again does not show it";
         }
-        CloseAll();
+        CloseAllAnswering();
+    }
+
+    // Escape until nothing is open; a question on the way (an animation
+    // left unsaved) is answered yes.
+    void CloseAllAnswering()
+    {
+        for (int attempt = 0; attempt < 2 * kCloseAttempts && !NothingOpen(Map()); ++attempt) {
+            if (Map().FindClass("CUIAlert"))
+                AnswerAlert();
+            else
+                Key("Escape");
+            WaitForMap(NothingOpen, kSteady);
+        }
     }
 };
 
