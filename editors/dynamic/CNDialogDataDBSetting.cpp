@@ -74,6 +74,9 @@ CNDialogDataDBSetting::CNDialogDataDBSetting(CDataSourceBinding* target)
     : target_(target), sql_(OpenProjectDatabaseWaiting())
 {
     SetTitle(kTitle);
+    // Read now: the statements the dialog builds later leave errors of their own.
+    if (sql_ && !sql_->IsConnected())
+        connectionError_ = sql_->GetErrorMsg(kNoDatabase);
     if (target_) {
         working_ = *target_;
     } else {
@@ -96,14 +99,14 @@ bool CNDialogDataDBSetting::OnInitDialog()
     }
     FillSourceList();
     // A wait the user gave up needs no word; any other failure is told.
-    if (sql_ && !sql_->IsConnected() && sql_->GetErrorMsg(L"") != CDataSQL::kCancelledText)
+    if (!connectionError_.empty() && connectionError_ != CDataSQL::kCancelledText)
         PostMessage(kNoDatabaseNotice);
     return result;
 }
 
 void CNDialogDataDBSetting::TellNoDatabase()
 {
-    AppServices().ShowAlert(sql_ ? sql_->GetErrorMsg(kNoDatabase) : std::wstring(kNoDatabase), os::kPromptOk);
+    AppServices().ShowAlert(connectionError_, os::kPromptOk);
     if (target_)
         EndDialog(os::IDCANCEL);
 }

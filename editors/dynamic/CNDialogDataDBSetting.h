@@ -95,6 +95,8 @@ private:
     std::set<std::wstring> openingFields_;
     std::map<std::wstring, CDataFieldInfo> shownFields_;
     SqlHandle sql_;
+    // Why the database did not answer when the dialog opened; empty when it did.
+    std::wstring connectionError_;
     int browseOnly_ = 0;
     MListItem* menuItem_ = nullptr;
     // The item whose fields the grid shows, or null.
