@@ -207,8 +207,11 @@ void CPageCanvas::Paint(const CFontStyle* defaultFont)
         // Off-screen elements are skipped only while nothing can move them.
         visibleOnly_ = !(IsFontPass() || exportMode_ != 0 || CanvasServices().IsBuildRunning()) &&
                        (!view_ || view_->IsLayoutIdle());
-        trackExtent_ = view_ && view_->dataChanged != 0 && HasMasterData();
-        if (view_ && view_->dataChanged != 0)
+        // The veil follows the page's boxes: their extent is taken again
+        // after an insert and after a layout pass moved or grew them.
+        const bool extentMoved = view_ && (view_->dataChanged != 0 || view_->layoutRan != 0);
+        trackExtent_ = extentMoved && HasMasterData();
+        if (extentMoved)
             extent_ = {INT_MAX, INT_MAX, 0, 0};
         liveParentTransform_ = nullptr;
         clipActive_ = clipped_ && snapshotMode_ == 0 && exportMode_ == 0 && !IsFontPass();
@@ -235,6 +238,7 @@ void CPageCanvas::Paint(const CFontStyle* defaultFont)
     if (view_) {
         view_->contentChanged = 0;
         view_->dataChanged = 0;
+        view_->layoutRan = 0;
         // A message box inside the paint would run a modal loop there.
         if (CImageCache* cache = view_->GetPictures())
             cache->ReportFailures();

@@ -23,10 +23,19 @@ std::wstring WithFileName(const std::wstring& path, const std::wstring& fileName
     return slash == std::wstring::npos ? fileName : path.substr(0, slash + 1) + fileName;
 }
 
-// Moves the page built from the page file along with it; the text to tell
-// when it stays behind.
+// Moves a file the site was built with from the old page's place to the
+// new one's; the text to tell when it stays behind.
+std::wstring MoveBuiltFile(const std::wstring& oldPath, const std::wstring& newPath)
+{
+    if (PathExists(oldPath) && !RenamePath(oldPath, newPath))
+        return kOutputMoveFailedText + PathForDisplay(oldPath);
+    return {};
+}
+
+// Moves the page built from the page file, and the stylesheet it was built
+// with, along with it: no file of the old name stays in the site.
 std::wstring MoveBuiltPage(const CProjectModel& project, const CPageData& page, const std::wstring& oldPath,
-                           const std::wstring& newPath)
+                           const std::wstring& oldSheet)
 {
     const std::wstring bin = project.folder + L"\\BIN\\";
     if (!StartsWith(oldPath, bin, true))
@@ -34,10 +43,12 @@ std::wstring MoveBuiltPage(const CProjectModel& project, const CPageData& page, 
     const std::wstring oldOutput =
         CPageWrite::GetOutputPath(project.folder, oldPath.substr(bin.size()), page.pageType, project.kind);
     const std::wstring newOutput =
-        CPageWrite::GetOutputPath(project.folder, newPath.substr(bin.size()), page.pageType, project.kind);
-    if (PathExists(oldOutput) && !RenamePath(oldOutput, newOutput))
-        return kOutputMoveFailedText + PathForDisplay(oldOutput);
-    return {};
+        CPageWrite::GetOutputPath(project.folder, page.filePath.substr(bin.size()), page.pageType, project.kind);
+    const std::wstring styles = project.folder + L"\\HTML\\styles\\";
+    const std::wstring pageTold = MoveBuiltFile(oldOutput, newOutput);
+    const std::wstring sheetTold =
+        MoveBuiltFile(styles + oldSheet + L".css", styles + CPageWrite::GetStyleSheetName(page) + L".css");
+    return pageTold.empty() ? sheetTold : pageTold;
 }
 
 }
@@ -62,12 +73,13 @@ PageChangeResult RenamePage(CPageSide& page, const CProjectModel* project, const
     if (ListFolder(GetParentFolder(oldPath), false).count(LowerCaseAZ(newFileName)))
         return {PageChangeOutcome::NameTaken, kExistsText};
     const std::wstring newPath = WithFileName(oldPath, newFileName);
+    const std::wstring oldSheet = CPageWrite::GetStyleSheetName(data);
     // The file moves first: when the disk refuses, nothing else has changed.
     if (!RenamePath(oldPath, newPath))
         return {PageChangeOutcome::NotMoved, kMoveFailedText + PathForDisplay(oldPath)};
     data.filePath = newPath;
     data.name = CutAtFirstDot(newFileName);
-    const std::wstring told = project ? MoveBuiltPage(*project, data, oldPath, newPath) : std::wstring();
+    const std::wstring told = project ? MoveBuiltPage(*project, data, oldPath, oldSheet) : std::wstring();
     PageChangeResult result = ChangePageProperties(page, properties);
     result.message = told;
     return result;

@@ -151,7 +151,7 @@ void CNDialogPageProperty::OnOK()
         // A change of letter case only is not applied to the name.
         view_->SetModified(true);
         if (ChangePageProperties(*view_, properties).outcome == PageChangeOutcome::Saved)
-            view_->SetTitle(oldFileName);
+            view_->SetTitle(page_->name);
         CUIDialogShadow::OnOK();
         return;
     }
@@ -170,8 +170,10 @@ bool CNDialogPageProperty::Rename(const std::wstring& newFileName, const PagePro
     }
     if (!result.message.empty())
         CanvasServices().ShowAlert(result.message, os::kPromptOk);
-    // The loader has told the user when it could not write; the mark then stays.
-    view_->SetTitle(result.outcome == PageChangeOutcome::Saved ? newFileName : newFileName + L"*");
+    // The tab names the page without its extension, as when it was opened;
+    // the loader has told the user when it could not write, and the mark
+    // then stays.
+    view_->SetTitle(result.outcome == PageChangeOutcome::Saved ? page_->name : page_->name + L"*");
     CanvasServices().Notify<kNotifyPageRenamed>(PageRenamedNotice{oldPath, page_->filePath, newFileName});
     return true;
 }

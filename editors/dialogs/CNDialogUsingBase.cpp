@@ -105,15 +105,17 @@ void CNDialogUsingBase::OnAddFile()
     CNDialogSelectFile picker(CNDialogSelectFile::kScripts, project->folder);
     if (picker.RunModal(true) != os::IDOK || !picker.GetSelectedFile())
         return;
-    std::wstring relative = project->MakeHtmlRelativePath(picker.GetSelectedFile()->path);
-    ReplaceAll(relative, L"\\", L"/");
+    std::wstring inSite = project->MakeHtmlRelativePath(picker.GetSelectedFile()->path);
+    ReplaceAll(inSite, L"\\", L"/");
     std::wstring text;
     text_->GetText(text);
     const std::wstring lowerText = LowerCaseAZ(text);
-    const std::wstring lowerPath = LowerCaseAZ(relative);
-    if (lowerText.find(lowerPath) != std::wstring::npos)
+    // An entry written with or without the leading "/" names the file already.
+    if (lowerText.find(LowerCaseAZ(inSite)) != std::wstring::npos)
         return;
-    text_->SetText(lowerCase_ ? lowerText + lowerPath + kLineEnd : text + relative + kLineEnd);
+    // From the site's root, as the project's own entries are written.
+    const std::wstring relative = L"/" + inSite;
+    text_->SetText(lowerCase_ ? lowerText + LowerCaseAZ(relative) + kLineEnd : text + relative + kLineEnd);
 }
 
 void CNDialogUsingBase::OnOK()

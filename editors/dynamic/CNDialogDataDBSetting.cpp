@@ -38,6 +38,7 @@ const wchar_t kNotSingle[] = L"不是单个数据源，请选择其它数据源�
 const wchar_t kSaveQuestion[] = L"确定要保存数据配置？";
 const wchar_t kDeleteQuestion[] = L"确定要删除数据源？";
 const wchar_t kIdColumn[] = L"id";
+const wchar_t kNoDatabase[] = L"无法连接到数据库";
 
 constexpr int kDesignScriptMode = 3;
 constexpr int kTemplateOrigin = 3;
@@ -73,6 +74,9 @@ CNDialogDataDBSetting::CNDialogDataDBSetting(CDataSourceBinding* target)
     : target_(target), sql_(OpenProjectDatabaseWaiting())
 {
     SetTitle(kTitle);
+    // Read now: the statements the dialog builds later leave errors of their own.
+    if (sql_ && !sql_->IsConnected())
+        connectionError_ = sql_->GetErrorMsg(kNoDatabase);
     if (target_) {
         working_ = *target_;
     } else {
@@ -94,7 +98,17 @@ bool CNDialogDataDBSetting::OnInitDialog()
         openingFields_.insert(target_->script.columns.begin(), target_->script.columns.end());
     }
     FillSourceList();
+    // A wait the user gave up needs no word; any other failure is told.
+    if (!connectionError_.empty() && connectionError_ != CDataSQL::kCancelledText)
+        PostMessage(kNoDatabaseNotice);
     return result;
+}
+
+void CNDialogDataDBSetting::TellNoDatabase()
+{
+    AppServices().ShowAlert(connectionError_, os::kPromptOk);
+    if (target_)
+        EndDialog(os::IDCANCEL);
 }
 
 void CNDialogDataDBSetting::CreateControls()
@@ -345,11 +359,11 @@ os::LRESULT CNDialogDataDBSetting::OnUserMessage(os::UINT message, os::WPARAM wP
 {
     if (IsMenuMessage(message))
         return AnswerMenuMessage(message, wParam, lParam);
-    if (message == ToolkitMsg::ButtonClicked) {
-        OnNewSource();
-        return 1;
+    switch (message) {
+    case ToolkitMsg::ButtonClicked: OnNewSource(); return 1;
+    case kNoDatabaseNotice: TellNoDatabase(); return 1;
+    default: return CUIDialogShadow::OnUserMessage(message, wParam, lParam);
     }
-    return CUIDialogShadow::OnUserMessage(message, wParam, lParam);
 }
 
 void CNDialogDataDBSetting::OnNewSource()

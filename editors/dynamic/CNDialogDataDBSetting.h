@@ -29,6 +29,8 @@ public:
     static constexpr os::UINT kFieldLabelId = 1252;
     static constexpr os::UINT kFieldGridId = 1253;
     static constexpr os::UINT kNewButtonId = 1254;
+    // Posted once the dialog shows, when the project's database could not be reached.
+    static constexpr os::UINT kNoDatabaseNotice = 0x150B;
     static constexpr int kBodyWidth = 700;
     static constexpr int kBodyHeight = 520;
 
@@ -83,6 +85,9 @@ private:
     // statement that lost its answer, a connection that failed); false when
     // the user gives this wait up too.
     bool EnsureConnection();
+    // Says plainly that no database answers; a picker, which has nothing
+    // to bind without it, closes after.
+    void TellNoDatabase();
 
     CDataSourceBinding* target_;
     CDataSourceBinding working_;
@@ -90,6 +95,8 @@ private:
     std::set<std::wstring> openingFields_;
     std::map<std::wstring, CDataFieldInfo> shownFields_;
     SqlHandle sql_;
+    // Why the database did not answer when the dialog opened; empty when it did.
+    std::wstring connectionError_;
     int browseOnly_ = 0;
     MListItem* menuItem_ = nullptr;
     // The item whose fields the grid shows, or null.

@@ -1,12 +1,15 @@
 #include "editors/dynamic/CNDialogSelectEventName.h"
 
 #include "editors/dynamic/EventDialogServices.h"
+#include "model/CAppServices.h"
 #include "model/helpers/TextHelpers.h"
+#include "platform/os/UserPrompt.h"
 #include "uikit/controls/CUIEdit.h"
 
 namespace {
 
 const wchar_t kTitle[] = L"事件选择";
+const wchar_t kNoName[] = L"请填写或选择事件名称";
 constexpr os::RECT kNameRect{10, 40, 280, 70};
 
 }
@@ -31,5 +34,10 @@ bool CNDialogSelectEventName::OnInitDialog()
 void CNDialogSelectEventName::OnOK()
 {
     name_ = edit_->GetText();
+    if (TrimText(name_).empty()) {
+        AppServices().ShowAlert(kNoName, os::kPromptOk);
+        edit_->SetFocus();
+        return;
+    }
     CUIDialogShadow::OnOK();
 }

@@ -241,6 +241,10 @@ void CNDialogPublicStyle::OnOK()
         AppServices().ShowAlert(kNoTag, os::kPromptOk);
         return;
     }
+    if (const std::wstring refusal = fontTab_.CTabRefusal(); !refusal.empty()) {
+        AppServices().ShowAlert(refusal, os::kPromptOk);
+        return;
+    }
     if (fontTab_.CTabIsModified()) {
         CUIDialogShadow::OnOK();
         return;

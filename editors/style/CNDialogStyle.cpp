@@ -37,6 +37,8 @@ const wchar_t kOnLoad[] = L"onload";
 const wchar_t kOnHover[] = L"onhover";
 const wchar_t kEventLabel[] = L"事件：";
 const wchar_t kNewEventText[] = L"新建事件";
+const wchar_t kEventNotShownBefore[] = L"事件“";
+const wchar_t kEventNotShownAfter[] = L"”的样式尚未打开：请从列表中选择事件，或点击“新建事件”";
 const wchar_t kStatusPrefix[] = L"当前事件名称为：";
 constexpr int kEventLabelGap = 5;
 constexpr int kButtonTextSize = 12;
@@ -202,6 +204,7 @@ void CNDialogStyle::CreateStyleTab()
     tab_ = entry->makeTab();
     handle_.reset();
     handle_ = MakeHandle(kOnLoad);
+    shownEvent_ = kOnLoad;
     tab_->SetHandle(handle_.get());
     tab_->SetMode(mode_);
     tab_->Create(this, tabRect_, kTabId);
@@ -231,6 +234,7 @@ void CNDialogStyle::SwitchEvent()
     std::unique_ptr<CStyleHandle> next = MakeHandle(name);
     tab_->SetHandle(next.get());
     handle_ = std::move(next);
+    shownEvent_ = TrimText(name);
     tab_->CTabLoad();
 }
 
@@ -250,12 +254,21 @@ void CNDialogStyle::OnButtonClicked()
 
 void CNDialogStyle::OnOK()
 {
-    if (!tab_ || tab_->CTabIsModified()) {
-        CUIDialogShadow::OnOK();
+    if (const std::wstring refusal = tab_ ? tab_->CTabRefusal() : std::wstring(); !refusal.empty()) {
+        AppServices().ShowAlert(refusal, os::kPromptOk);
         return;
     }
     std::wstring name;
     GetEventName(name);
+    if (element_ && !IsSameTextNoCase(TrimText(name), shownEvent_)) {
+        AppServices().ShowAlert(kEventNotShownBefore + TrimText(name) + kEventNotShownAfter, os::kPromptOk);
+        eventBox_->SetFocus();
+        return;
+    }
+    if (!tab_ || tab_->CTabIsModified()) {
+        CUIDialogShadow::OnOK();
+        return;
+    }
     // The typed name is an argument of the question, never its format.
     const std::wstring question = L"确定要保存事件源 \"" + name + L"\" 中的 " + CaptionOfMode(mode_) + L" ?";
     if (AppServices().ShowAlert(question, os::kPromptOkCancel) != os::PromptAnswer::Ok)

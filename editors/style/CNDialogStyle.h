@@ -83,6 +83,9 @@ private:
     CElemeBaseAttrModel* element_ = nullptr;
     std::unique_ptr<CNTabStyleBase> tab_;
     std::unique_ptr<CStyleHandle> handle_;
+    // The event whose style the tab shows: a name typed and not yet
+    // switched to (by the list or "新建事件") is not the one OK saves.
+    std::wstring shownEvent_;
     os::RECT tabRect_;
     std::unique_ptr<CUIEdit> eventBox_;
     std::unique_ptr<CUIImageTextButton> newEvent_;

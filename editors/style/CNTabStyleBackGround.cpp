@@ -7,11 +7,16 @@
 #include "model/helpers/ProjectPathHelpers.h"
 #include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
+#include "model/helpers/TextHelpers.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/WinPath.h"
 #include "store/CProjectModel.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/ToolkitMessages.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -22,6 +27,9 @@ const wchar_t kClearText[] = L"清除背景图片";
 const wchar_t kRepeatCaption[] = L"Repea：";
 const wchar_t kAttachmentCaption[] = L"Attachment：";
 const wchar_t kNoneOption[] = L"(无)";
+const wchar_t kBadAttachment[] = L"Attachment 只能选择列表中的值：(无)、inherit、fixed 或 scroll";
+const wchar_t kBadPositionX[] = L"Position(X) 只能填写数字，或 center、left、right、inherit";
+const wchar_t kBadPositionY[] = L"Position(Y) 只能填写数字，或 center、top、bottom、inherit";
 const wchar_t* const kAttachments[] = {L"(无)", L"inherit", L"fixed", L"scroll"};
 const wchar_t* const kXWords[] = {L"center", L"left", L"right", L"inherit", nullptr};
 const wchar_t* const kYWords[] = {L"center", L"top", L"bottom", L"inherit", nullptr};
@@ -185,6 +193,24 @@ void CNTabStyleBackGround::ShowRecord()
     const bool transparent = record.backgroundColor.IsTransparent();
     transparent_.SetChecked(transparent);
     colour_.Enable(!transparent, true);
+}
+
+std::wstring CNTabStyleBackGround::CTabRefusal()
+{
+    const std::wstring attachment = TrimText(attachment_.GetText());
+    const bool listed = std::any_of(std::begin(kAttachments), std::end(kAttachments),
+                                    [&](const wchar_t* option) { return attachment == option; });
+    if (!attachment.empty() && !listed) {
+        attachment_.SetFocus();
+        return kBadAttachment;
+    }
+    for (auto [box, text] : {std::pair{&positionX_, kBadPositionX}, std::pair{&positionY_, kBadPositionY}}) {
+        if (!box->TakesTypedText()) {
+            box->ValueEdit().SetFocus();
+            return text;
+        }
+    }
+    return {};
 }
 
 void CNTabStyleBackGround::ReadControls()

@@ -35,6 +35,7 @@ public:
     void CTabLoad() override;
     void CTabCommit() override;
     bool CTabIsModified() override;
+    std::wstring CTabRefusal() override;
     void CTabBuild() override;
 
     void ShowRecord();

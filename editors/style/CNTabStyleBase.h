@@ -12,6 +12,7 @@
 #include "platform/gfx/SolidBrush.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CElemeBaseAttrModel;
@@ -38,6 +39,9 @@ public:
     // Reads the controls into the copy; true when it equals the loaded
     // record, i.e. when there is nothing to save.
     virtual bool CTabIsModified() { return false; }
+    // Why a typed value cannot be taken, with the focus put into its field;
+    // empty when every field holds a value the tab can take.
+    virtual std::wstring CTabRefusal() { return {}; }
     // Creates the controls, then loads.
     virtual void CTabBuild() {}
     virtual void CTabAdjustLabelRect(int side, os::RECT& rect) {}

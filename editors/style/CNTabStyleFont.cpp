@@ -18,6 +18,8 @@ namespace {
 const wchar_t kDefaultText[] = L"(默认)";
 const wchar_t kDefaultFace[] = L"新宋体";
 const wchar_t kNormalText[] = L"Normal";
+const wchar_t kBadSize[] = L"字体大小只能填写数字（如 12 或 12px），或选择“(默认)”";
+const wchar_t kBadLineHeight[] = L"Line-Height 只能填写数字、像素值（如 20px）或 Normal";
 constexpr int kDefaultSizeValue = -1;
 constexpr int kFirstSize = 9;
 constexpr int kLastSize = 30;
@@ -193,11 +195,38 @@ void CNTabStyleFont::ReadFamily(const CFontStyle& parent)
     edited_->family = IsSameTextNoCase(parent.family, text) ? std::wstring() : text;
 }
 
+// An emptied size field means the default, as "(默认)" does.
+bool CNTabStyleFont::IsDefaultSizeText(const std::wstring& text)
+{
+    return text.empty() || text == kDefaultText;
+}
+
+bool CNTabStyleFont::IsLineHeightUnit(const CUnitValue& value)
+{
+    return value.unit == UnitCode::Px || value.unit == UnitCode::Number || value.unit == UnitCode::Normal;
+}
+
+std::wstring CNTabStyleFont::CTabRefusal()
+{
+    const std::wstring size = TrimText(size_->GetText());
+    if (!IsDefaultSizeText(size) && !IsNumber(ParseUnitValue(size))) {
+        size_->SetFocus();
+        return kBadSize;
+    }
+    const std::wstring lineHeight = TrimText(lineHeight_->GetText());
+    if (!lineHeight.empty() && !IsLineHeightUnit(ParseUnitValue(lineHeight))) {
+        lineHeight_->SetFocus();
+        return kBadLineHeight;
+    }
+    return {};
+}
+
 void CNTabStyleFont::ReadSize(const CFontStyle& parent)
 {
     const std::wstring text = TrimText(size_->GetText());
-    CUnitValue value = text == kDefaultText ? CUnitValue{} : ParseUnitValue(text);
-    if (text == kDefaultText) {
+    const bool byDefault = IsDefaultSizeText(text);
+    CUnitValue value = byDefault ? CUnitValue{} : ParseUnitValue(text);
+    if (byDefault) {
         value.unit = UnitCode::Number;
         value.value = float(kDefaultSizeValue);
     }
@@ -253,8 +282,14 @@ void CNTabStyleFont::ReadStyles(const CFontStyle& parent)
 
 void CNTabStyleFont::ReadLineHeight(const CFontStyle& parent)
 {
-    CUnitValue value = ParseUnitValue(lineHeight_->GetText());
-    if (value.unit != UnitCode::Px && value.unit != UnitCode::Number && value.unit != UnitCode::Normal)
+    const std::wstring text = TrimText(lineHeight_->GetText());
+    // An emptied field leaves the line height to the parent.
+    if (text.empty()) {
+        ResetUnitValue(&edited_->lineHeight, UnitCode::Unset);
+        return;
+    }
+    CUnitValue value = ParseUnitValue(text);
+    if (!IsLineHeightUnit(value))
         return;
     if (value.Equals(edited_->lineHeight))
         return;

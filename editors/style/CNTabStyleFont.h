@@ -33,6 +33,7 @@ public:
     void CTabLoad() override;
     void CTabCommit() override;
     bool CTabIsModified() override;
+    std::wstring CTabRefusal() override;
     void CTabBuild() override;
 
     const CFontStyle* GetEditedFont() const { return edited_.get(); }
@@ -47,6 +48,8 @@ public:
     CUIEdit& LineHeightBox() const { return *lineHeight_; }
 
 private:
+    static bool IsDefaultSizeText(const std::wstring& text);
+    static bool IsLineHeightUnit(const CUnitValue& value);
     os::RECT NextRow(int height, int width = 0);
     void ReadFamily(const CFontStyle& parent);
     void ReadSize(const CFontStyle& parent);

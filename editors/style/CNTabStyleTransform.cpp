@@ -8,11 +8,16 @@
 #include "platform/gfx/Graphics.h"
 #include "uikit/base/CUITheme.h"
 
+#include <utility>
+
 namespace {
 
 const wchar_t kTimeCaption[] = L"时间：";
 const wchar_t kOriginXCaption[] = L"原点X轴：";
 const wchar_t kOriginYCaption[] = L"原点Y轴：";
+const wchar_t kBadOriginX[] = L"原点X轴只能填写数字，或 center、left、right";
+const wchar_t kBadOriginY[] = L"原点Y轴只能填写数字，或 center、top、bottom";
+const wchar_t kOriginWithoutTransform[] = L"原点只随变形保存：请先填写变形的值";
 const wchar_t kCenter[] = L"center";
 const wchar_t* const kOriginXWords[] = {L"center", L"left", L"right", nullptr};
 const wchar_t* const kOriginYWords[] = {L"center", L"top", L"bottom", nullptr};
@@ -86,6 +91,8 @@ void CNTabStyleTransform::CTabLoad()
     time_.SetText(edited_->transitionTime > -1.0f ? FormatFloatKeepDecimal(edited_->transitionTime) : L"", true);
     originX_.SetValue(&edited_->origin.x.length, PositionKeyName(edited_->origin.x.keyword));
     originY_.SetValue(&edited_->origin.y.length, PositionKeyName(edited_->origin.y.keyword));
+    shownOriginX_ = originX_.ValueEdit().GetText();
+    shownOriginY_ = originY_.ValueEdit().GetText();
 }
 
 void CNTabStyleTransform::ReadOrigin(CUWndElemeValue& box, CBackgroundPosition& half) const
@@ -94,6 +101,24 @@ void CNTabStyleTransform::ReadOrigin(CUWndElemeValue& box, CBackgroundPosition& 
     box.GetValue(&half.length, &text);
     // A length replaces the keyword; otherwise the text names one (or none).
     half.keyword = half.length.IsUnset() ? ParsePositionKey(text) : PositionKey::None;
+}
+
+std::wstring CNTabStyleTransform::CTabRefusal()
+{
+    for (auto [box, text] : {std::pair{&originX_, kBadOriginX}, std::pair{&originY_, kBadOriginY}}) {
+        if (!box->TakesTypedText()) {
+            box->ValueEdit().SetFocus();
+            return text;
+        }
+    }
+    const bool originTyped =
+        originX_.ValueEdit().GetText() != shownOriginX_ || originY_.ValueEdit().GetText() != shownOriginY_;
+    ReadControls();
+    if (originTyped && IsTransformUnset(edited_.get())) {
+        originX_.ValueEdit().SetFocus();
+        return kOriginWithoutTransform;
+    }
+    return {};
 }
 
 void CNTabStyleTransform::ReadControls()

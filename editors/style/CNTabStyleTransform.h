@@ -34,6 +34,7 @@ public:
     void CTabLoad() override;
     void CTabCommit() override;
     bool CTabIsModified() override;
+    std::wstring CTabRefusal() override;
     void CTabBuild() override;
     // Writes the controls into the edited copy.
     virtual void ReadControls();
@@ -60,6 +61,10 @@ private:
     CUIEdit time_;
     CUWndElemeValue originX_;
     CUWndElemeValue originY_;
+    // The origin's texts as loaded: an origin typed where no transform is
+    // set would be dropped on OK, so it is refused instead.
+    std::wstring shownOriginX_;
+    std::wstring shownOriginY_;
     std::unique_ptr<gfx::Pen> separatorPen_;
     const CTransformStyle* loaded_ = nullptr;
     std::unique_ptr<CTransformStyle> edited_;

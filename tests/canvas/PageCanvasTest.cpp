@@ -8,6 +8,8 @@
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/CShadowStyle.h"
+#include "model/CTChangeInfo.h"
+#include "model/CTEventQueue.h"
 #include "model/CTransformStyle.h"
 #include "model/ElemeKind.h"
 #include "model/helpers/CssHelpers.h"
@@ -270,6 +272,33 @@ TEST_F(PixelPage, OutsideTheMasterContainerTheVeilIsWhiteAtAlpha100)
     page.view.dataChanged = 1;
     page.Frame();
     EXPECT_EQ(Pixel(50, 100), kRed);
+}
+
+// The page's own box grows as its text is measured, and the layout pass
+// grows the container around it: the veil follows the grown container, not
+// the one of the first frame, and leaves the box clear.
+TEST_F(PixelPage, AfterALayoutPassTheVeilLeavesTheGrownContainerClear)
+{
+    PaintedPage page(draw_);
+    page.view.GetDocument().AttachMasterPage(std::make_shared<CPageData>(), CElementList(), nullptr);
+    CElemeBaseAttrModel* container = page.Box(100, 50, 100, 100, nullptr, false);
+    container->masterContainer = 1;
+    container->height.unit = UnitCode::Auto;
+    CElemeBaseAttrModel* own = page.Box(100, 50, 100, 100, container);
+    page.Box(0, 0, 10, 280);  // the master's own box, beside and below the container
+    page.Frame();
+
+    auto measured = std::make_unique<CTChangeInfo>();
+    measured->code = ChangeCode::TextMeasured;
+    own->Resize(0, 100, std::move(measured), false);
+    ASSERT_TRUE(page.view.GetQueue().Run());
+    ASSERT_EQ(container->GetBottom(), 250);
+    bitmap_.Fill(kWhite);
+    draw_.BeginScene();
+    page.Frame();
+    EXPECT_EQ(Pixel(150, 200), kRed);
+    EXPECT_EQ(Pixel(150, 100), kRed);
+    EXPECT_NE(Pixel(5, 270), kRed);  // the master's part stays veiled
 }
 
 }

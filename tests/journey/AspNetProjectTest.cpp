@@ -8,6 +8,7 @@
 #include "support/ExternalTools.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -24,6 +25,7 @@ const char kServer[] = "sqlserver.example";
 const char kUser[] = "sa";
 const char kWithoutQuestion[] = "确定要不连接数据源创建项目？";
 const char kUnreachable[] = "无法连接到 SQL Server";
+const char kSourceListCaption[] = "数据源列表";
 const char kBuildQuestion[] = "生成数据需要等待很长时间，确定要重新生成？";
 
 bool Contains(const std::string& text, const std::string& part)
@@ -31,8 +33,54 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// The menus that hold the data commands: the project menu, and the
+// page-component pane's row of the page.
+enum class DataMenu { Project, PageRow };
+
 class AspNetProject : public tavrotest::CommandsOnX {
 protected:
+    testing::AssertionResult OpenDataMenu(DataMenu menu)
+    {
+        if (menu == DataMenu::Project)
+            return OpenMenu({"项目(P)"});
+        const std::optional<UiNode> row = WaitForSteady([](const UiMap& map) -> std::optional<UiNode> {
+            if (const std::optional<UiNode> pane = map.FindClass("CUIPageModule"))
+                for (const UiNode& node : map.Descendants(*pane))
+                    if (node.item)
+                        return node;
+            return std::nullopt;
+        });
+        if (!row)
+            return testing::AssertionFailure() << "the page-component pane shows no row";
+        Click(*row);
+        Click(*row, 3);
+        if (!WaitForMap([](const UiMap& map) { return bool(map.FindClass("CUIMenu")); }))
+            return testing::AssertionFailure() << "the pane's menu did not open";
+        return testing::AssertionSuccess();
+    }
+
+    // The open menu's enabled items that work on the project's data.
+    static std::vector<std::string> EnabledDataItems(const UiMap& map)
+    {
+        std::vector<std::string> items;
+        if (const std::optional<UiNode> menu = map.FindClass("CUIMenu"))
+            for (const UiNode& item : map.Items(*menu))
+                if (item.enabled && Contains(item.text, "数据"))
+                    items.push_back(item.text);
+        return items;
+    }
+
+    testing::AssertionResult ClickMenuItem(const std::string& text)
+    {
+        const UiMap map = Map();
+        if (const std::optional<UiNode> menu = map.FindClass("CUIMenu"))
+            if (const std::optional<UiNode> item = map.ItemText(*menu, text)) {
+                Click(*item);
+                return testing::AssertionSuccess();
+            }
+        return testing::AssertionFailure() << "no item " << text;
+    }
+
     // The alert whose text holds part shows; button answers it.
     void Answer(const std::string& part, const std::string& button)
     {
@@ -155,13 +203,37 @@ TEST_F(AspNetProject, IsMadeWithoutItsServerAndItsGeneratedSiteCompiles)
         &status);
     EXPECT_EQ(status, 0) << compiled;
 
-    // Its data settings tell that the server is out of reach.
-    ASSERT_TRUE(OpenMenu({"项目(P)", "数据连接配置(L)"})) << MapText();
-    ASSERT_TRUE(WaitForWindow(kSetupCaption)) << MapText();
-    ASSERT_TRUE(WaitForText(kServer)) << MapText();
-    ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
-    ASSERT_NO_FATAL_FAILURE(Answer(kUnreachable, "确定"));
-    ASSERT_TRUE(CloseWindow(kSetupCaption)) << MapText();
+    // Every data command tells that the server is out of reach: the
+    // connection settings on 确定, the source list and the binding pickers
+    // as they open.
+    Desk().Click(LastBoxX(), LastBoxY() + kBoxHeight);
+    std::vector<std::string> walked;
+    for (const DataMenu menu : {DataMenu::Project, DataMenu::PageRow}) {
+        ASSERT_TRUE(OpenDataMenu(menu)) << MapText();
+        const std::vector<std::string> items = EnabledDataItems(Map());
+        CloseMenus();
+        for (const std::string& item : items) {
+            SCOPED_TRACE(item);
+            walked.push_back(item);
+            ASSERT_TRUE(OpenDataMenu(menu)) << MapText();
+            ASSERT_TRUE(ClickMenuItem(item)) << MapText();
+            ASSERT_TRUE(WaitForMap([](const UiMap& map) {
+                return map.FindWindow(kSetupCaption) ||
+                       !map.FindAll([](const UiNode& n) { return Contains(n.text, kUnreachable); }).empty();
+            })) << "no word of the missing server:\n" << MapText();
+            if (Map().FindWindow(kSetupCaption)) {
+                ASSERT_TRUE(WaitForText(kServer)) << MapText();
+                ASSERT_TRUE(ClickItemIn(kSetupCaption, "确定"));
+            }
+            ASSERT_NO_FATAL_FAILURE(Answer(kUnreachable, "确定"));
+            for (const char* caption : {kSetupCaption, kSourceListCaption})
+                if (Map().FindWindow(caption))
+                    ASSERT_TRUE(CloseWindow(caption)) << MapText();
+            ASSERT_TRUE(WaitForMap([](const UiMap& map) { return !map.FindClass("CUIAlert"); })) << MapText();
+        }
+    }
+    for (const char* expected : {"数据连接配置(L)", "数据源列表(T)", "列表数据(L)", "详情数据(I)"})
+        EXPECT_NE(std::find(walked.begin(), walked.end(), expected), walked.end()) << expected << " was not walked";
 }
 
 }

@@ -740,4 +740,182 @@ TEST_F(ServerDialogKeys, EscapeClosesEveryDialogOfADatabaseProjectAndEnterRunsIt
     WalkRows({Reach::ServerMainMenu, Reach::ServerPaneRowMenu, Reach::ServerElementMenu, Reach::BindingPickerRow});
 }
 
+
+// ---- Fields that offer a pick list and take typed text ----
+
+// A field of a dialog whose edit offers a pick list and takes typed text:
+// the route to its dialog, the text a user may type that it refuses with a
+// message, and one it takes.
+struct PickListField {
+    DialogRow route;
+    // The file under editors/ that makes the field.
+    const char* source;
+    const char* label;
+    const char* refused;
+    const char* taken;
+    // Fields filled first, so that only this field can be refused.
+    std::vector<std::pair<const char*, const char*>> before = {};
+    // The dialog opened again shows the taken text.
+    bool shownAgain = false;
+};
+
+const std::vector<PickListField>& PickListFields()
+{
+    const auto route = [](const char* className) { return *RowOf(className); };
+    const DialogRow pageFont = route("CNDialogStyle");
+    const DialogRow background{"CNDialogStyle", Reach::MainMenu, {"视图(V)", "样式(S)", "背景(G)"}, "背景样式", true, ""};
+    const DialogRow elementFont{"CNDialogStyle", Reach::ElementMainMenu, {"工具(T)", "样式(S)", "字体(F)"}, "字体样式",
+                                true, ""};
+    const DialogRow rotate{"CNDialogStyle", Reach::ElementMainMenu, {"工具(T)", "变形(D)", "旋转(R)"}, "旋转", true, ""};
+    static const std::vector<PickListField> fields = {
+        {route("CNDialogPublicStyle"), "editors/style/CNTabStyleFont.cpp", "字体大小：", "大号", "23", {}, true},
+        {route("CNDialogPublicStyle"), "editors/style/CNTabStyleFont.cpp", "Line-Hieght：", "高", "20px", {}, true},
+        {pageFont, "editors/style/CNTabStyleFont.cpp", "字体大小：", "12pt", "19", {}, true},
+        {background, "editors/style/CNTabStyleBackGround.cpp", "Attachment：", "sometimes", "fixed", {}, true},
+        {background, "editors/style/CNTabStyleBackGround.cpp", "Position(X)：", "middle", "right", {}, true},
+        {background, "editors/style/CNTabStyleBackGround.cpp", "Position(Y)：", "middle", "bottom", {}, true},
+        {elementFont, "editors/style/CNDialogStyle.cpp", "事件：", "onfoo", "OnLoad"},
+        // An origin is kept with a transform: the angle is given first.
+        {rotate, "editors/style/CNTabStyleTransform.cpp", "原点X轴：", "middle", "left", {{"弧度：", "30"}}, true},
+        {rotate, "editors/style/CNTabStyleTransform.cpp", "原点Y轴：", "middle", "top", {{"弧度：", "30"}}, true},
+        {route("CNDialogKeyValue"), "editors/dialogs/CNDialogKeyValue.cpp", "名称：", "", "headline"},
+        {route("CNDialogAnimationAdd"), "editors/animation/CNDialogAnimationAdd.cpp", "播放次数：", "many", "3",
+         {{"动画名称：", "spin"}, {"播放时间：", "1"}}},
+        {route("CNDialogSelectEventName"), "editors/dynamic/CNDialogSelectEventName.cpp", "事件名称：", "", "onclick"},
+    };
+    return fields;
+}
+
+// The files under editors/ that make an edit of the pick-list-and-typing
+// kind, with how many places in each make one. The side panes apply a
+// typed value as it is typed and are not dialogs.
+std::map<std::string, int> PickListFieldMakersInCode()
+{
+    std::map<std::string, int> makers;
+    const fs::path root = tavrotest::DesignerOnX::SourceTree();
+    for (const auto& entry : fs::recursive_directory_iterator(root / "editors")) {
+        const std::string relative = fs::relative(entry.path(), root).generic_string();
+        if (entry.path().extension() != ".cpp" || relative.rfind("editors/panes/", 0) == 0)
+            continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        for (std::size_t at = code.find("CUIEdit::kCombo"); at != std::string::npos;
+             at = code.find("CUIEdit::kCombo", at + 1))
+            ++makers[relative];
+    }
+    return makers;
+}
+
+TEST(PickListFieldTable, NamesEveryFieldOfTheDialogsThatOffersAListAndTakesTypedText)
+{
+    const std::map<std::string, int> inCode = PickListFieldMakersInCode();
+    ASSERT_FALSE(inCode.empty()) << "no pick-list field found under " << tavrotest::DesignerOnX::SourceTree();
+    std::map<std::string, int> inTable;
+    for (const PickListField& field : PickListFields())
+        ++inTable[field.source];
+    for (const auto& [file, places] : inCode)
+        EXPECT_GE(inTable[file], places) << file << " makes pick-list fields the table does not walk";
+    for (const auto& [file, rows] : inTable)
+        EXPECT_TRUE(inCode.count(file)) << file << " is named by the table but makes no pick-list field";
+}
+
+class PickListTyping : public ElementDialogKeys {
+protected:
+    // The text of the alert that shows, once one does; empty when none came.
+    std::string AlertText()
+    {
+        std::string text;
+        WaitForMap([&](const UiMap& map) {
+            const std::optional<UiNode> alert = map.FindClass("CUIAlert");
+            if (!alert)
+                return false;
+            for (const UiNode& node : map.Descendants(*alert))
+                if (!node.text.empty() && node.text != "确定" && node.text != "取消")
+                    text += node.text;
+            return !text.empty();
+        });
+        return text;
+    }
+
+    void AnswerAlert()
+    {
+        const UiMap map = Map();
+        const std::optional<UiNode> alert = map.FindClass("CUIAlert");
+        ASSERT_TRUE(alert) << MapText();
+        const std::optional<UiNode> ok = map.ItemText(*alert, "确定");
+        ASSERT_TRUE(ok) << MapText();
+        Click(*ok);
+        ASSERT_TRUE(WaitForMap([](const UiMap& now) { return !now.FindClass("CUIAlert"); })) << MapText();
+    }
+
+    std::string FieldText(const std::string& label)
+    {
+        const std::optional<UiNode> field = WaitForSteady([&](const UiMap& map) { return FieldFor(map, label); });
+        return field ? field->text : std::string("(no field)");
+    }
+
+    void Walk(const PickListField& field)
+    {
+        const std::string caption = field.route.caption;
+        ASSERT_TRUE(Open(field.route));
+        for (const auto& [label, text] : field.before)
+            Retype(label, text);
+        // Refused: a message, and the dialog stays with the text.
+        Retype(field.label, field.refused);
+        ASSERT_TRUE(ClickItemIn(caption, "确定"));
+        const std::string refusal = AlertText();
+        EXPECT_FALSE(refusal.empty()) << "\"" << field.refused << "\" went without a word:\n" << MapText();
+        EXPECT_EQ(refusal.find("确定要"), std::string::npos) << "asked instead of refusing: " << refusal;
+        if (!refusal.empty())
+            ASSERT_NO_FATAL_FAILURE(AnswerAlert());
+        ASSERT_TRUE(Map().FindWindow(caption)) << "the refusal closed the dialog:\n" << MapText();
+        // Taken: at most a question to save, then the dialog closes.
+        Retype(field.label, field.taken);
+        ASSERT_TRUE(ClickItemIn(caption, "确定"));
+        while (Map().FindWindow(caption)) {
+            const std::string said = AlertText();
+            if (said.empty())
+                break;
+            ASSERT_NE(said.find("确定要"), std::string::npos) << "\"" << field.taken << "\" was refused: " << said;
+            ASSERT_NO_FATAL_FAILURE(AnswerAlert());
+        }
+        ASSERT_TRUE(WaitForGone(caption)) << "\"" << field.taken << "\" left the dialog open:\n" << MapText();
+        if (field.shownAgain) {
+            ASSERT_TRUE(Open(field.route));
+            EXPECT_EQ(FieldText(field.label), field.taken) << "the dialog opened again does not show it";
+        }
+        CloseAllAnswering();
+    }
+
+    // Escape until nothing is open; a question on the way (an animation
+    // left unsaved) is answered yes.
+    void CloseAllAnswering()
+    {
+        for (int attempt = 0; attempt < 2 * kCloseAttempts && !NothingOpen(Map()); ++attempt) {
+            if (Map().FindClass("CUIAlert"))
+                AnswerAlert();
+            else
+                Key("Escape");
+            WaitForMap(NothingOpen, kSteady);
+        }
+    }
+};
+
+TEST_F(PickListTyping, EveryPickListFieldTakesATypedValueOrRefusesItWithAMessage)
+{
+    Start();
+    NewProject(kProject);
+    AddPage(true, kProject);
+    DrawBox();
+    Key("ctrl+s");
+    ASSERT_TRUE(WaitForMap([](const UiMap& map) { return TabSaved(map); })) << MapText();
+    for (const PickListField& field : PickListFields()) {
+        SCOPED_TRACE(std::string(field.route.caption) + " " + field.label);
+        ASSERT_NO_FATAL_FAILURE(Walk(field));
+        ASSERT_TRUE(WaitForMap(NothingOpen)) << MapText();
+    }
+}
+
 }

@@ -243,7 +243,7 @@ TEST_F(ProjectDialogs, ARefusedNameOrAnEmptyTitleKeepsTheDialogOpen)
     EXPECT_TRUE(fs::exists(project.PageFile(L"index.qel")));
 }
 
-TEST_F(ProjectDialogs, ARenameMovesThePageAndTheGeneratedPageOfEachProjectKind)
+TEST_F(ProjectDialogs, ARenameMovesThePageItsGeneratedPageAndItsStylesheetOfEachProjectKind)
 {
     const struct {
         int kind;
@@ -254,13 +254,16 @@ TEST_F(ProjectDialogs, ARenameMovesThePageAndTheGeneratedPageOfEachProjectKind)
         project.Model().kind = c.kind;
         const std::string extension = c.extension;
         Touch(Under(project, "HTML/index." + extension));
-        WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView& view) {
+        Touch(Under(project, "HTML/styles/index.css"));
+        WithPage(project, L"index.qel", [&](CTAVROSoftDlg& window, CPageView& view) {
             RunCommand<CNDialogPageProperty>(kCmdPageProperties, [&](CNDialogPageProperty& dialog) {
                 dialog.GetNameEdit()->SetText(L"home", false);
                 PressOk(dialog);
             });
             EXPECT_EQ(Said(), std::vector<std::wstring>{L"确定要修改页面属性？"});
-            EXPECT_EQ(view.GetTitle(), L"home.qel");
+            // The tab names the page as it did before the rename: without its extension.
+            ASSERT_NE(window.GetMainView().Tabs().ActiveTab(), nullptr);
+            EXPECT_EQ(window.GetMainView().Tabs().ActiveTab()->title, L"home");
             EXPECT_EQ(view.GetPageData().filePath, project.PagePath(L"home.qel"));
             auto* pane = dynamic_cast<CUIFileProperty*>(TheApp().GetPaneById(CUIFileProperty::kPaneId));
             ASSERT_NE(pane, nullptr);
@@ -273,6 +276,8 @@ TEST_F(ProjectDialogs, ARenameMovesThePageAndTheGeneratedPageOfEachProjectKind)
         EXPECT_FALSE(fs::exists(project.PageFile(L"index.qel"))) << extension;
         EXPECT_TRUE(fs::exists(Under(project, "HTML/home." + extension))) << extension;
         EXPECT_FALSE(fs::exists(Under(project, "HTML/index." + extension))) << extension;
+        EXPECT_TRUE(fs::exists(Under(project, "HTML/styles/home.css"))) << extension;
+        EXPECT_FALSE(fs::exists(Under(project, "HTML/styles/index.css"))) << extension;
         if (c.kind != 0)
             continue;
         // The preview serves the page under its new name only.
@@ -319,7 +324,7 @@ TEST_F(ProjectDialogs, ATemplateRenameMovesItsTemplateOutputAndAnUngeneratedPage
 TEST_F(ProjectDialogs, ATakenNameACaseOnlyChangeAndARefusedMoveLeaveTheDiskAsItWas)
 {
     tavrotest::PageProject project({L"index.qel", L"HOME.qel"});
-    WithPage(project, L"index.qel", [&](CTAVROSoftDlg&, CPageView& view) {
+    WithPage(project, L"index.qel", [&](CTAVROSoftDlg& window, CPageView& view) {
         RunCommand<CNDialogPageProperty>(kCmdPageProperties, [&](CNDialogPageProperty& dialog) {
             dialog.GetNameEdit()->SetText(L"home", false);
             PressOk(dialog);
@@ -345,7 +350,8 @@ TEST_F(ProjectDialogs, ATakenNameACaseOnlyChangeAndARefusedMoveLeaveTheDiskAsItW
         });
         EXPECT_EQ(view.GetPageData().title, L"新标题");
         EXPECT_EQ(view.GetPageData().filePath, project.PagePath(L"index.qel"));
-        EXPECT_EQ(view.GetTitle(), L"index.qel");
+        ASSERT_NE(window.GetMainView().Tabs().ActiveTab(), nullptr);
+        EXPECT_EQ(window.GetMainView().Tabs().ActiveTab()->title, L"index");
     });
     EXPECT_TRUE(fs::exists(project.PageFile(L"index.qel")));
     EXPECT_FALSE(fs::exists(project.PageFile(L"Index.qel")));
@@ -457,10 +463,10 @@ TEST_F(ProjectDialogs, AnAddedProjectReferenceLowerCasesTheTextOnceAndAPageSaved
                 dialog.GetTextArea()->GetText(text);
                 texts.push_back(text);
             }
-            EXPECT_EQ(texts, (std::vector<std::wstring>(2, L"site.css;\r\nscripts/app.js;\r\n")));
+            EXPECT_EQ(texts, (std::vector<std::wstring>(2, L"site.css;\r\n/scripts/app.js;\r\n")));
             PressOk(dialog);
         });
-        EXPECT_EQ(project.Model().referencedFiles, (std::vector<std::wstring>{L"site.css", L"scripts/app.js"}));
+        EXPECT_EQ(project.Model().referencedFiles, (std::vector<std::wstring>{L"site.css", L"/scripts/app.js"}));
         os::SendMessage(view.GetOwnerHandle(), CUIHead::kSaveRequest, 0, CUIHead::kSaveRequestCode);
         harness_.Pump();
     });
@@ -753,7 +759,7 @@ TEST_F(ImageObjectDialog, ThePickerAndTheImageObjectDialogLookAsTheyShould)
     });
 }
 
-TEST_F(ProjectDialogs, AReferenceAddedAgainInAnotherCaseLeavesTheTextAndANewOneIsAppended)
+TEST_F(ProjectDialogs, AReferenceAddedAgainInAnotherCaseLeavesTheTextAndANewOneIsAppendedFromTheSiteRoot)
 {
     tavrotest::PageProject project({L"index.qel"});
     fs::create_directories(Under(project, "HTML/Scripts"));
@@ -779,7 +785,7 @@ TEST_F(ProjectDialogs, AReferenceAddedAgainInAnotherCaseLeavesTheTextAndANewOneI
             }
             std::wstring text;
             dialog.GetTextArea()->GetText(text);
-            EXPECT_EQ(text, L"SCRIPTS/A.JS;\r\nScripts/b.css;\r\n");
+            EXPECT_EQ(text, L"SCRIPTS/A.JS;\r\n/Scripts/b.css;\r\n");
             Cancel(dialog);
         });
     });

@@ -96,6 +96,13 @@ int CUWndElemeValue::GetValue(CUnitValue* out, std::wstring* text) const
     return 1;
 }
 
+bool CUWndElemeValue::TakesTypedText() const
+{
+    CUnitValue value;
+    std::wstring text;
+    return GetValue(&value, &text) != 0 || text.find_first_not_of(L" \t") == std::wstring::npos;
+}
+
 int CUWndElemeValue::GetUnitKind() const
 {
     return unitBox_ && unit_.GetText() == L"%" ? kUnitPercent : kUnitPx;

@@ -34,6 +34,9 @@ public:
     void SetValue(const CUnitValue* value, const std::wstring& fallback);
     // 1 for a keyword or a plain number (out then holds it), 0 otherwise.
     int GetValue(CUnitValue* out, std::wstring* text) const;
+    // Whether the typed text is one the field can take: nothing, one of its
+    // keywords or a number.
+    bool TakesTypedText() const;
     int GetUnitKind() const;
     void Enable(bool enable, bool redraw) override;
 
