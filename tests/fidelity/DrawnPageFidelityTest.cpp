@@ -23,6 +23,7 @@
 #include "store/CTemplateRecord.h"
 #include "support/CanvasFixture.h"
 #include "support/ExternalTools.h"
+#include "support/NginxServer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -51,11 +53,13 @@ constexpr int kImageTool = 3;
 constexpr int kLinkTool = 4;
 constexpr int kPositionedDivTool = 5;
 constexpr int kTextInputTool = 6;
+constexpr int kRadioTool = 7;
+constexpr int kCheckboxTool = 8;
 constexpr int kTextAreaTool = 9;
 constexpr int kButtonTool = 10;
 constexpr int kSelectTool = 13;
 
-enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container, Font, Fill, Tag };
+enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container, Font, Fill, Tag, Undo, Redo };
 
 // One step of the user's drawing: a box dragged with a tool from its
 // top-left corner, text given to a drawn box, a drawn box deleted, dragged
@@ -65,7 +69,10 @@ enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Co
 // handle, or made the container of a master page, or given a font face
 // (text) of `width` pixels, or a background colour (0xRRGGBB in `width`),
 // through the style editor's calls, or given a tag of its own (text) as the
-// element-name dialog gives it.
+// element-name dialog gives it, or the last change undone or redone as
+// Ctrl+Z and Ctrl+Y do. A move grabs the box where none of its children
+// lies. A random edit names a box that an earlier undo may have taken away:
+// it is then left out, and its resize may be bounded by the canvas.
 struct Step {
     Action action;
     std::string name;
@@ -73,6 +80,7 @@ struct Step {
     int left = 0, top = 0, width = 0, height = 0;
     const wchar_t* text = nullptr;
     std::string copyName;
+    bool ifPresent = false;
 };
 
 Step Draw(const std::string& name, int tool, int left, int top, int width, int height)
@@ -85,22 +93,22 @@ Step Text(const std::string& name, const wchar_t* text)
     return {Action::Text, name, 0, 0, 0, 0, 0, text};
 }
 
-Step Delete(const char* name)
+Step Delete(const std::string& name)
 {
     return {Action::Delete, name};
 }
 
-Step Move(const char* name, int dx, int dy)
+Step Move(const std::string& name, int dx, int dy)
 {
     return {Action::Move, name, 0, 0, 0, dx, dy};
 }
 
-Step Resize(const char* name, int dw, int dh)
+Step Resize(const std::string& name, int dw, int dh)
 {
     return {Action::Resize, name, 0, 0, 0, dw, dh};
 }
 
-Step Paste(const char* name, const char* copyName)
+Step Paste(const std::string& name, const std::string& copyName)
 {
     Step step{Action::Paste, name};
     step.copyName = copyName;
@@ -117,12 +125,22 @@ Step Fill(const char* name, int rgb)
     return {Action::Fill, name, 0, 0, 0, rgb};
 }
 
-Step Tag(const char* name, const wchar_t* tag)
+Step Tag(const std::string& name, const wchar_t* tag)
 {
     return {Action::Tag, name, 0, 0, 0, 0, 0, tag};
 }
 
-Step Container(const char* name)
+Step Undo()
+{
+    return {Action::Undo, ""};
+}
+
+Step Redo()
+{
+    return {Action::Redo, ""};
+}
+
+Step Container(const std::string& name)
 {
     return {Action::Container, name};
 }
@@ -263,6 +281,18 @@ const PageCase kPages[] = {
     {"pasted_positioned",
         {Draw("pos", kPositionedDivTool, 100, 60, 120, 60), Paste("pos", "copy"),
             Draw("below", kDivTool, 20, 300, 200, 40)}},
+    {"pasted_box_holding_a_row",
+        {Draw("box", kDivTool, 20, 20, 200, 150), Draw("left", kDivTool, 30, 30, 60, 40),
+            Draw("right", kDivTool, 110, 40, 60, 40), Draw("under", kDivTool, 30, 100, 100, 30), Paste("box", "copy")}},
+    {"box_with_a_child_moved_past_its_neighbour",
+        {Draw("first", kDivTool, 20, 40, 150, 120), Draw("child", kDivTool, 40, 60, 80, 40),
+            Draw("beside", kDivTool, 260, 40, 150, 120), Move("first", 420, 0)}},
+    {"box_with_a_child_moved_past_its_neighbour_and_back",
+        {Draw("first", kDivTool, 20, 40, 150, 120), Draw("child", kDivTool, 40, 60, 80, 40),
+            Draw("beside", kDivTool, 260, 40, 150, 120), Move("first", 420, 0), Undo()}},
+    {"children_moved_to_overlap_then_parent_narrower",
+        {Draw("parent", kDivTool, 20, 20, 400, 200), Draw("a", kDivTool, 40, 40, 100, 60),
+            Draw("b", kDivTool, 200, 40, 100, 60), Move("b", -120, 20), Resize("parent", -150, 0)}},
     {"bar_at_parent_top",
         {Draw("box", kDivTool, 20, 20, 300, 200), Draw("bar", kDivTool, 40, 24, 200, 8),
             Draw("next", kDivTool, 40, 60, 200, 60), Draw("below", kDivTool, 20, 260, 200, 40)}},
@@ -283,7 +313,7 @@ fs::path SourceDir()
 std::string Describe(const std::vector<Step>& steps)
 {
     const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding", "resize",
-        "container", "font", "fill", "tag"};
+        "container", "font", "fill", "tag", "undo", "redo"};
     std::ostringstream out;
     for (const Step& step : steps)
         out << "  " << actions[static_cast<int>(step.action)] << " " << step.name << " tool " << step.tool << " at "
@@ -380,6 +410,36 @@ protected:
         TheApp().SetActiveView(canvas_->GetPageView());
     }
 
+    // The open template page registered as the project registers its
+    // templates: by opening their pages.
+    const CTemplateRecord* RegisterTemplate()
+    {
+        CPageView view;
+        CPageData* opened = &view.GetPageData();
+        opened->filePath = canvas_->GetPageData()->filePath;
+        opened->pageType = PageType::Template;
+        CPageLoader(&view).LoadPage(&opened);
+        DeleteElementList(&view.GetElements(), false);
+        CProjectModel* project = TheApp().GetCurrentProject();
+        return project->FindTemplate(CPageLoader::RegistryKeyOf(*project, canvas_->GetPageData()->filePath));
+    }
+
+    // An instance of the template dropped from the component pane with its
+    // top-left corner at the page point, named "instance".
+    CElemeBaseAttrModel* DropInstance(const CTemplateRecord& record, int left, int top)
+    {
+        const os::POINT at = WindowOf(left, top);
+        canvas_->CreateTemplateInstanceAt(record, false, at.x, at.y);
+        CElemeBaseAttrModel* instance = Selection().GetLast();
+        if (!instance)
+            return nullptr;
+        instance->attributes[L"data-fx"] = L"instance";
+        canvas_->ClearSelection();
+        canvas_->InvalidatePage();
+        harness_.Pump();
+        return instance;
+    }
+
     CElemeBaseAttrModel* Named(const std::string& name)
     {
         for (auto& [known, element] : drawn_)
@@ -390,6 +450,8 @@ protected:
 
     void Run(const Step& step)
     {
+        if (step.ifPresent && !step.name.empty() && !Named(step.name))
+            return;
         switch (step.action) {
         case Action::Draw: {
             canvas_->ChooseTool(step.tool);
@@ -414,8 +476,12 @@ protected:
         case Action::Move: {
             CElemeBaseAttrModel* e = Named(step.name);
             ASSERT_NE(e, nullptr) << step.name;
-            const CIntRect rect = e->GetRect();
-            DragPage((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, step.width, step.height, 6);
+            const std::optional<os::POINT> grab = GrabPoint(*e);
+            if (!grab) {
+                ASSERT_TRUE(step.ifPresent) << step.name << " has no place to grab";
+                break;
+            }
+            DragPage(grab->x, grab->y, step.width, step.height, 6);
             canvas_->ClearSelection();
             break;
         }
@@ -428,10 +494,17 @@ protected:
             harness_.Pump();
             DragPage(before.right, before.bottom, step.width, step.height, 6);
             const CIntRect after = e->GetRect();
-            ASSERT_EQ(after.right - after.left, before.right - before.left + step.width) << step.name;
+            if (!step.ifPresent)
+                ASSERT_EQ(after.right - after.left, before.right - before.left + step.width) << step.name;
             canvas_->ClearSelection();
             break;
         }
+        case Action::Undo:
+            canvas_->Undo();
+            break;
+        case Action::Redo:
+            canvas_->Redo();
+            break;
         case Action::Paste: {
             CElemeBaseAttrModel* e = Named(step.name);
             ASSERT_NE(e, nullptr) << step.name;
@@ -509,12 +582,79 @@ protected:
             ASSERT_NE(e, nullptr) << step.name;
             Selection().Add(e, false);
             CanvasKey(os::VK_DELETE);
-            drawn_.erase(std::find_if(drawn_.begin(), drawn_.end(), [&](auto& d) { return d.first == step.name; }));
             break;
         }
         }
         canvas_->InvalidatePage();
         harness_.Pump();
+        canvas_->ClearSelection();
+        NameAfresh();
+    }
+
+    // The named boxes as the page holds them now: a delete or an undo takes
+    // boxes away and a redo may bring back another element for one, and a
+    // pasted box's children or a redone paste carry their original's name,
+    // which the later box gives up for a name of its own.
+    void NameAfresh()
+    {
+        drawn_.clear();
+        CollectNamed(Elements());
+    }
+
+    void CollectNamed(CElementList& list)
+    {
+        for (CElemeBaseAttrModel* e : list) {
+            auto marker = e->attributes.find(L"data-fx");
+            if (marker != e->attributes.end()) {
+                std::string name = os::ToUtf8(marker->second);
+                if (Named(name)) {
+                    int again = 2;
+                    while (Named(name + "_" + std::to_string(again)))
+                        ++again;
+                    name += "_" + std::to_string(again);
+                    marker->second = os::FromUtf8(name);
+                }
+                drawn_.emplace_back(name, e);
+            }
+            CollectNamed(e->children);
+        }
+    }
+
+    // A point of the box where no other box lies, so that a press there
+    // takes the box itself: its middle where that is free.
+    std::optional<os::POINT> GrabPoint(const CElemeBaseAttrModel& e)
+    {
+        const CIntRect box = e.GetRect();
+        std::vector<CIntRect> others;
+        CollectOtherRects(Elements(), e, others);
+        constexpr int kInset = 4;
+        std::vector<os::POINT> tries{{(box.left + box.right) / 2, (box.top + box.bottom) / 2}};
+        for (int fy = 1; fy < 8; ++fy)
+            for (int fx = 1; fx < 8; ++fx)
+                tries.push_back({box.left + (box.right - box.left) * fx / 8, box.top + (box.bottom - box.top) * fy / 8});
+        for (const os::POINT p : tries) {
+            if (p.x < box.left + kInset || p.x > box.right - kInset || p.y < box.top + kInset || p.y > box.bottom - kInset)
+                continue;
+            const bool covered = std::any_of(others.begin(), others.end(), [&](const CIntRect& r) {
+                return p.x >= r.left - 1 && p.x <= r.right + 1 && p.y >= r.top - 1 && p.y <= r.bottom + 1;
+            });
+            if (!covered)
+                return p;
+        }
+        return std::nullopt;
+    }
+
+    // Every box but e and those that hold it.
+    static void CollectOtherRects(const CElementList& list, const CElemeBaseAttrModel& e, std::vector<CIntRect>& rects)
+    {
+        for (const CElemeBaseAttrModel* other : list) {
+            bool holds = false;
+            for (const CElemeBaseAttrModel* up = e.parent; up; up = up->parent)
+                holds = holds || up == other;
+            if (other != &e && !holds)
+                rects.push_back(other->GetRect());
+            CollectOtherRects(other->children, e, rects);
+        }
     }
 
     void RunSteps(const std::vector<Step>& steps)
@@ -547,21 +687,29 @@ protected:
     }
 
     // The open page's boxes on the canvas against its generated page in
-    // Chromium and against the saved page opened again.
-    void Compare(const std::string& name, const std::string& drawn);
+    // Chromium and against the saved page opened again; a box named in
+    // elsewhere is expected in Chromium there instead (a template's box is
+    // shown by its instance where the template's canvas shows it, moved).
+    void Compare(const std::string& name, const std::string& drawn, const fidelity::ShownPage& elsewhere = {});
 
+    // Chromium's picture of each page is taken as well, for the pictures
+    // compared and the boxes a person looks at after a failure.
+    bool picturesWanted_ = true;
     tavrotest::TempDir scratch_;
     std::unique_ptr<tavrotest::ScopedEnv> dataEnv_;
     fs::path site_;
     std::vector<std::pair<std::string, CElemeBaseAttrModel*>> drawn_;
 };
 
-void DrawnPageFixture::Compare(const std::string& name, const std::string& drawn)
+void DrawnPageFixture::Compare(const std::string& name, const std::string& drawn, const fidelity::ShownPage& elsewhere)
 {
     const fidelity::ShownPage canvas = fidelity::ShownOnCanvas(*canvas_->GetElements());
+    fidelity::ShownPage expected = canvas;
+    for (const auto& [box, shown] : elsewhere)
+        expected[box] = shown;
     const fs::path picture = BuildDir() / "test-pictures" / "fidelity" / (name + ".drawn.png");
-    const fidelity::ShownPage browser
-        = fidelity::ProbeInChromium(site_ / "html", name, kPageWidth, kPageHeight, picture);
+    const fidelity::ShownPage browser = fidelity::ProbeInChromium(
+        site_ / "html", name, kPageWidth, kPageHeight, picturesWanted_ ? picture : fs::path());
     const std::string html = tavrotest::ReadFileBytes(site_ / "html" / (name + ".html"));
     const std::string css = tavrotest::ReadFileBytes(site_ / "html" / "styles" / (name + ".css"));
     fidelity::ShownPage reopened;
@@ -572,8 +720,10 @@ void DrawnPageFixture::Compare(const std::string& name, const std::string& drawn
     }
     TheApp().SetActiveView(canvas_->GetPageView());
     const std::string report = "drawn:\n" + drawn + "canvas:\n" + Describe(canvas) + "reopened:\n"
-        + Describe(reopened) + "chromium:\n" + Describe(browser) + "html:\n" + html + "\ncss:\n" + css;
-    for (const auto& [name, shown] : canvas) {
+        + Describe(reopened) + (elsewhere.empty() ? "" : "expected in chromium:\n" + Describe(expected))
+        + "chromium:\n" + Describe(browser)
+        + "html:\n" + html + "\ncss:\n" + css;
+    for (const auto& [name, shown] : expected) {
         auto found = browser.find(name);
         if (found == browser.end()) {
             ADD_FAILURE() << name << " is on the canvas but not in the page\n" << report;
@@ -768,32 +918,15 @@ TEST_P(TemplateDrawnPage, InstancesShowTheTemplateWhereItsCanvasShowsIt)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(canvas_->SavePage());
     const fidelity::ShownPage templateShown = fidelity::ShownOnCanvas(*canvas_->GetElements());
-    {
-        // As the project registers its templates: by opening their pages.
-        CPageView view;
-        CPageData* opened = &view.GetPageData();
-        opened->filePath = canvas_->GetPageData()->filePath;
-        opened->pageType = PageType::Template;
-        CPageLoader(&view).LoadPage(&opened);
-        DeleteElementList(&view.GetElements(), false);
-    }
-    CProjectModel* project = TheApp().GetCurrentProject();
-    const CTemplateRecord* record
-        = project->FindTemplate(CPageLoader::RegistryKeyOf(*project, canvas_->GetPageData()->filePath));
+    const CTemplateRecord* record = RegisterTemplate();
     ASSERT_NE(record, nullptr);
     const fidelity::ShownBox& root = templateShown.at("root");
 
     CloseCanvas();
     drawn_.clear();
     OpenPage(page.name);
-    const os::POINT at = WindowOf(page.instanceLeft, page.instanceTop);
-    canvas_->CreateTemplateInstanceAt(*record, false, at.x, at.y);
-    CElemeBaseAttrModel* instance = Selection().GetLast();
+    CElemeBaseAttrModel* instance = DropInstance(*record, page.instanceLeft, page.instanceTop);
     ASSERT_NE(instance, nullptr);
-    instance->attributes[L"data-fx"] = L"instance";
-    canvas_->ClearSelection();
-    canvas_->InvalidatePage();
-    harness_.Pump();
     ASSERT_TRUE(canvas_->SavePage());
     EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
     const CIntRect placed = instance->GetRect();
@@ -828,14 +961,115 @@ TEST_P(TemplateDrawnPage, InstancesShowTheTemplateWhereItsCanvasShowsIt)
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateDrawnPage, testing::ValuesIn(kTemplates),
     [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
 
-// Pages drawn at random the way a user draws them: boxes of every tool at
-// random places and sizes (a box that starts on a box goes into it), some
-// with text long enough to wrap, a border or padding, and at most one
-// positioned box.
-constexpr int kMostBoxes = 8;
-constexpr int kFewestBoxes = 3;
-constexpr int kDrawLeftLimit = 560;
-constexpr int kDrawBottomLimit = 480;
+// A small site as a user makes it: a template, a master page with a
+// container, and three pages on the master (one holding an instance of the
+// template, one a table, one edited after drawing), built by build-all and
+// served by nginx as it is deployed. Every box of every page is where the
+// page's canvas shows it.
+struct SitePage {
+    const char* name;
+    std::vector<Step> steps;
+    bool withInstance;
+};
+
+class DeployedDrawnSite : public DrawnPageFixture { };
+
+TEST_F(DeployedDrawnSite, EveryPageOfTheBuiltSiteServedByNginxShowsItsBoxesWhereItsCanvasDoes)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    if (!tavrotest::NginxServer::Installed(false)) {
+        if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")
+            FAIL() << "nginx is not installed (package nginx-light)";
+        GTEST_SKIP() << "nginx is not installed (package nginx-light)";
+    }
+    tavrotest::ScriptedPrompts prompts;
+    OpenPage("card", PageType::Template);
+    RunSteps({Draw("card", kDivTool, 0, 0, 240, 100), Border("card", 2), Draw("card_title", kDivTool, 20, 20, 120, 40)});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(canvas_->SavePage());
+    const CTemplateRecord* card = RegisterTemplate();
+    ASSERT_NE(card, nullptr);
+    CloseCanvas();
+    drawn_.clear();
+
+    OpenPage("site", PageType::Master);
+    RunSteps({Draw("header", kDivTool, 20, 10, 560, 50), Draw("holder", kDivTool, 20, 70, 560, 330),
+        Container("holder"), Draw("footer", kDivTool, 20, 410, 560, 40)});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(canvas_->SavePage());
+
+    const SitePage pages[] = {
+        {"home", {Draw("aside", kDivTool, 320, 90, 200, 80), Text("aside", kLongLatin)}, true},
+        {"prices",
+            {Draw("table", kDivTool, 40, 90, 300, 80), Border("table", 1), Draw("tr1", kDivTool, 41, 91, 300, 40),
+                Draw("tr2", kDivTool, 41, 131, 300, 40), Draw("td12", kDivTool, 191, 91, 150, 40),
+                Draw("td11", kDivTool, 41, 91, 150, 40), Draw("td21", kDivTool, 41, 131, 150, 40),
+                Draw("td22", kDivTool, 191, 131, 150, 40), Tag("table", L"TABLE"), Tag("tr1", L"TR"), Tag("tr2", L"TR"),
+                Tag("td11", L"TD"), Tag("td12", L"TD"), Tag("td21", L"TD"), Tag("td22", L"TD"),
+                Draw("note", kDivTool, 40, 240, 200, 40)},
+            false},
+        {"edited",
+            {Draw("first", kDivTool, 40, 90, 150, 120), Draw("child", kDivTool, 60, 110, 80, 40),
+                Draw("beside", kDivTool, 260, 90, 150, 120), Move("first", 260, 0), Resize("beside", -30, 20),
+                Draw("below", kDivTool, 40, 260, 200, 60), Border("below", 3), Draw("bar", kDivTool, 44, 264, 100, 8)},
+            false},
+    };
+    for (const SitePage& page : pages) {
+        OpenNewPageOnMaster(page.name, "site");
+        ASSERT_FALSE(HasFatalFailure());
+        if (page.withInstance)
+            ASSERT_NE(DropInstance(*card, 40, 90), nullptr);
+        RunSteps(page.steps);
+        ASSERT_FALSE(HasFatalFailure()) << page.name;
+        ASSERT_TRUE(canvas_->SavePage()) << page.name;
+    }
+    EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
+    CNDilaogBuildAllFile buildAll;
+    buildAll.RunModal(false);
+    EXPECT_TRUE(buildAll.GetFailedPages().empty());
+    CloseCanvas();
+
+    tavrotest::NginxServer nginx(site_ / "html", false);
+    ASSERT_TRUE(nginx.Ready()) << nginx.Logs();
+    for (const SitePage& page : pages) {
+        fidelity::ShownPage canvas;
+        {
+            os::TestHarness reopening;
+            canvas = fidelity::ShowOnCanvas(PagePath(os::FromUtf8(page.name) + L".qel"), kPageWidth, kPageHeight,
+                BuildDir() / "test-pictures" / "fidelity" / (std::string("site_") + page.name + ".png"));
+        }
+        const fidelity::ShownPage browser
+            = fidelity::ProbeInChromium(site_ / "html", page.name, kPageWidth, kPageHeight, {}, nginx.Origin());
+        const std::string report = std::string(page.name) + "\ncanvas:\n" + Describe(canvas) + "chromium:\n"
+            + Describe(browser) + "html:\n" + tavrotest::ReadFileBytes(site_ / "html" / (std::string(page.name) + ".html"))
+            + "\ncss:\n" + tavrotest::ReadFileBytes(site_ / "html" / "styles" / (std::string(page.name) + ".css"));
+        EXPECT_GE(canvas.size(), 4u) << report;
+        for (const auto& [name, shown] : canvas) {
+            auto found = browser.find(name);
+            if (found == browser.end()) {
+                ADD_FAILURE() << name << " is on the canvas but not in the served page\n" << report;
+                continue;
+            }
+            const fidelity::ShownBox& b = found->second;
+            EXPECT_LE(std::max({std::abs(b.left - shown.left), std::abs(b.top - shown.top),
+                          std::abs(b.right - shown.right), std::abs(b.bottom - shown.bottom)}),
+                kBoxTolerance)
+                << name << "\n" << report;
+        }
+    }
+}
+
+// Pages drawn at random the way a user draws them, then edited: boxes of
+// every tool at random places and sizes, some drawn inside others up to
+// three deep (near their parent's border and padding, some thinner than a
+// line of text), text long enough to wrap, borders and padding, a table of
+// two rows; then one to five edits: moves (boxes with children among
+// them), resizes, deletes, copies pasted, undo and redo. One page in five
+// is drawn on a master page and one in five beside a template instance.
+constexpr int kMostBoxes = 9;
+constexpr int kFewestBoxes = 4;
+constexpr int kMostDepth = 3;
+constexpr int kMostEdits = 5;
 
 const wchar_t* const kTexts[] = {
     L"Short text",
@@ -843,38 +1077,298 @@ const wchar_t* const kTexts[] = {
     L"画布上画出的盒子在浏览器里也在同一处，文字换行的位置相同。",
 };
 
-std::vector<Step> RandomPage(unsigned seed)
-{
-    std::mt19937 random(seed);
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    std::vector<Step> steps;
-    const int count = pick(kFewestBoxes, kMostBoxes);
-    bool positioned = false;
-    for (int i = 0; i < count; ++i) {
-        const std::string name = "b" + std::to_string(i);
-        int tool = kDivTool;
-        switch (pick(0, 9)) {
-        case 0: tool = kImageTool; break;
-        case 1: tool = kButtonTool; break;
-        case 2: tool = kLinkTool; break;
-        case 3:
-            tool = positioned ? kDivTool : kPositionedDivTool;
-            positioned = true;
-            break;
-        default: break;
-        }
-        const int width = pick(40, 220);
-        const int height = pick(24, 140);
-        const int left = pick(10, kDrawLeftLimit - width);
-        const int top = pick(10, kDrawBottomLimit - height);
-        steps.push_back(Draw(name, tool, left, top, width, height));
-        if ((tool == kDivTool || tool == kLinkTool) && pick(0, 2) == 0)
-            steps.push_back(Text(name, kTexts[pick(0, static_cast<int>(std::size(kTexts)) - 1)]));
-        if (tool == kDivTool && pick(0, 3) == 0)
-            steps.push_back(pick(0, 1) == 0 ? Border(name, pick(1, 4)) : Padding(name, pick(2, 10)));
+// The creation tools of the tool box.
+const int kTools[] = {kDivTool, kDivTool, kDivTool, kDivTool, kImageTool, kLinkTool, kPositionedDivTool,
+    kTextInputTool, kRadioTool, kCheckboxTool, kTextAreaTool, kButtonTool, kSelectTool};
+
+class RandomPageMaker {
+public:
+    explicit RandomPageMaker(unsigned seed)
+        : random_(seed)
+    {
     }
-    return steps;
+    int Pick(int low, int high)
+    {
+        return high <= low ? low : std::uniform_int_distribution<int>(low, high)(random_);
+    }
+    bool OneIn(int n) { return Pick(1, n) == 1; }
+
+private:
+    std::mt19937 random_;
+};
+
+enum class RandomKind { Plain, OnMaster, BesideTemplate };
+
+RandomKind KindOfSeed(unsigned seed)
+{
+    switch (seed % 5) {
+    case 1: return RandomKind::OnMaster;
+    case 3: return RandomKind::BesideTemplate;
+    default: return RandomKind::Plain;
+    }
 }
+
+class RandomDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<unsigned> {
+protected:
+    // Runs the step at once and keeps it for the report, so that a failing
+    // seed reads as a fixed page.
+    void Do(const Step& step)
+    {
+        Run(step);
+        done_.push_back(step);
+    }
+
+    int Depth(const CElemeBaseAttrModel* e) const
+    {
+        int depth = 0;
+        for (; e; e = e->parent)
+            ++depth;
+        return depth;
+    }
+
+    // A drawn div a new box may start in: not too deep, with room for one.
+    CElemeBaseAttrModel* PickParent(RandomPageMaker& r)
+    {
+        std::vector<CElemeBaseAttrModel*> holders;
+        for (auto& [name, e] : drawn_) {
+            const CIntRect box = e->GetRect();
+            if (e->kind == ElemeKind::Div && !e->IsPositioned() && e->customTag.empty() && !NotOurs(name)
+                && Depth(e) < kMostDepth && box.right - box.left >= 40 && box.bottom - box.top >= 30)
+                holders.push_back(e);
+        }
+        return holders.empty() ? nullptr : holders[r.Pick(0, int(holders.size()) - 1)];
+    }
+
+    void DrawTable(RandomPageMaker& r, const CIntRect& area, const std::string& name)
+    {
+        const int cell = r.Pick(50, 130), row = r.Pick(24, 48);
+        const int left = r.Pick(area.left + 10, area.right - 2 * cell - 12);
+        const int top = r.Pick(area.top + 10, std::max(area.top + 10, area.bottom - 2 * row - 12));
+        const std::string t = name + "t";
+        Do(Draw(t, kDivTool, left, top, 2 * cell, 2 * row));
+        Do(Border(t, 1));
+        Do(Draw(t + "r1", kDivTool, left + 1, top + 1, 2 * cell, row));
+        Do(Draw(t + "r2", kDivTool, left + 1, top + 1 + row, 2 * cell, row));
+        Do(Draw(t + "c12", kDivTool, left + 1 + cell, top + 1, cell, row));
+        Do(Draw(t + "c11", kDivTool, left + 1, top + 1, cell, row));
+        Do(Draw(t + "c21", kDivTool, left + 1, top + 1 + row, cell, row));
+        Do(Draw(t + "c22", kDivTool, left + 1 + cell, top + 1 + row, cell, row));
+        Do(Tag(t, L"TABLE"));
+        for (const char* part : {"r1", "r2"})
+            Do(Tag(t + part, L"TR"));
+        for (const char* part : {"c11", "c12", "c21", "c22"})
+            Do(Tag(t + part, L"TD"));
+    }
+
+    // A box drawn inside a parent: often from just inside its border and
+    // padding, sometimes thinner than a line of text.
+    void DrawChild(RandomPageMaker& r, const CElemeBaseAttrModel& parent, const std::string& name, int tool)
+    {
+        const CIntRect room = parent.GetRect();
+        const int roomWidth = room.right - room.left, roomHeight = room.bottom - room.top;
+        const int left = r.OneIn(3) ? room.left + r.Pick(1, 8) : r.Pick(room.left + 2, room.left + roomWidth / 2);
+        const int top = r.OneIn(3) ? room.top + r.Pick(1, 8) : r.Pick(room.top + 2, room.top + roomHeight / 2);
+        const int width = r.Pick(std::min(12, room.right - left - 3), room.right - left - 3);
+        const int height = r.OneIn(3) ? r.Pick(5, 14) : r.Pick(std::min(16, room.bottom - top - 3), room.bottom - top - 3);
+        if (width < 8 || height < 5)
+            return;
+        Do(Draw(name, tool, left, top, width, height));
+    }
+
+    void DrawBoxes(RandomPageMaker& r, const CIntRect& area, int count, const std::string& prefix)
+    {
+        bool table = false;
+        for (int i = 0; i < count && !HasFatalFailure(); ++i) {
+            const std::string name = prefix + std::to_string(i);
+            if (!table && area.right - area.left > 300 && r.OneIn(6)) {
+                table = true;
+                DrawTable(r, area, name);
+                continue;
+            }
+            const int tool = kTools[r.Pick(0, int(std::size(kTools)) - 1)];
+            if (CElemeBaseAttrModel* parent = r.OneIn(2) ? PickParent(r) : nullptr) {
+                DrawChild(r, *parent, name, tool);
+            } else {
+                const int width = r.Pick(40, std::min(220, area.right - area.left - 20));
+                const int height = r.Pick(24, std::min(140, area.bottom - area.top - 20));
+                Do(Draw(name, tool, r.Pick(area.left + 10, area.right - width - 10),
+                    r.Pick(area.top + 10, area.bottom - height - 10), width, height));
+            }
+            if (!Named(name))
+                continue;
+            if ((tool == kDivTool || tool == kLinkTool || tool == kButtonTool) && r.OneIn(3))
+                Do(Text(name, kTexts[r.Pick(0, int(std::size(kTexts)) - 1)]));
+            if (tool == kDivTool && r.OneIn(3))
+                Do(Border(name, r.Pick(1, 4)));
+            if (tool == kDivTool && r.OneIn(3))
+                Do(Padding(name, r.Pick(2, 10)));
+        }
+    }
+
+    // One to five edits of the boxes drawn, each kept inside the area.
+    void Edit(RandomPageMaker& r, const CIntRect& area)
+    {
+        const int edits = r.Pick(1, kMostEdits);
+        for (int i = 0; i < edits && !HasFatalFailure() && !drawn_.empty(); ++i) {
+            std::vector<std::string> names, holders;
+            for (auto& [name, e] : drawn_) {
+                // A table's rows and cells stand where the table sets them.
+                if (name == "instance" || NotOurs(name) || (!e->customTag.empty() && e->customTag != L"TABLE"))
+                    continue;
+                const CIntRect box = e->GetRect();
+                if (box.left < area.left || box.right > area.right || box.top < area.top || box.bottom > area.bottom)
+                    continue;
+                names.push_back(name);
+                if (!e->children.empty())
+                    holders.push_back(name);
+            }
+            if (names.empty())
+                return;
+            const std::string& target = !holders.empty() && r.OneIn(2) ? holders[r.Pick(0, int(holders.size()) - 1)]
+                                                                        : names[r.Pick(0, int(names.size()) - 1)];
+            const CIntRect box = Named(target)->GetRect();
+            Step step{Action::Undo, ""};
+            switch (r.Pick(0, 10)) {
+            case 0:
+            case 1:
+            case 2:
+                step = Move(target, r.Pick(area.left + 2 - box.left, area.right - 2 - box.right),
+                    r.Pick(area.top + 2 - box.top, area.bottom - 2 - box.bottom));
+                break;
+            case 3:
+            case 4:
+                // A table resized keeps its cells' sizes on the canvas,
+                // where a browser stretches them to the table.
+                if (Named(target)->customTag == L"TABLE")
+                    continue;
+                step = Resize(target, r.Pick(std::max(-40, 12 - (box.right - box.left)), std::min(60, area.right - 2 - box.right)),
+                    r.Pick(std::max(-30, 8 - (box.bottom - box.top)), std::min(50, area.bottom - 2 - box.bottom)));
+                break;
+            case 5: step = Delete(target); break;
+            case 6:
+            case 7:
+                // On a page of a master the copy lands outside the
+                // container, where the page cannot hold it.
+                if (notOurs_ == "m_")
+                    continue;
+                step = Paste(target, target + "p" + std::to_string(i));
+                break;
+            case 8:
+            case 9: step = Undo(); break;
+            default: step = Redo(); break;
+            }
+            step.ifPresent = true;
+            Do(step);
+        }
+    }
+
+    void DrawPlain(RandomPageMaker& r, const std::string& name)
+    {
+        tavrotest::ScriptedPrompts prompts;
+        OpenPage(name);
+        const CIntRect page{0, 0, kPageWidth, kPageHeight - 30};
+        DrawBoxes(r, page, r.Pick(kFewestBoxes, kMostBoxes), "b");
+        Edit(r, page);
+        if (!HasFatalFailure())
+            SaveAndCompare(name, Describe(done_), prompts);
+    }
+
+    // A master with a header, the container and a footer; the page's boxes
+    // drawn and edited inside the container.
+    void DrawOnMaster(RandomPageMaker& r, const std::string& name)
+    {
+        tavrotest::ScriptedPrompts prompts;
+        const std::string master = name + "_master";
+        OpenPage(master, PageType::Master);
+        const int header = r.Pick(30, 70);
+        const int holderTop = 10 + header + r.Pick(5, 20);
+        const int holderHeight = r.Pick(240, 340);
+        const int holderWidth = r.OneIn(2) ? 560 : r.Pick(340, 420);
+        Do(Draw("m_header", kDivTool, 20, 10, 560, header));
+        Do(Draw("m_holder", kDivTool, 20, holderTop, holderWidth, holderHeight));
+        if (holderWidth < 560)
+            Do(Draw("m_side", kDivTool, 40 + holderWidth, holderTop, 540 - holderWidth, r.Pick(60, holderHeight)));
+        Do(Container("m_holder"));
+        Do(Draw("m_footer", kDivTool, 20, holderTop + holderHeight + r.Pick(5, 20), 560, r.Pick(20, 40)));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(canvas_->SavePage());
+        const std::string drawnMaster = "master:\n" + Describe(done_);
+        done_.clear();
+        OpenNewPageOnMaster(name, master);
+        ASSERT_FALSE(HasFatalFailure());
+        NameAfresh();
+        notOurs_ = "m_";
+        const CIntRect area{24, holderTop + 4, 20 + holderWidth - 4, holderTop + holderHeight - 4};
+        DrawBoxes(r, area, r.Pick(3, 6), "b");
+        Edit(r, area);
+        if (!HasFatalFailure())
+            SaveAndCompare(name, drawnMaster + "page:\n" + Describe(done_), prompts);
+    }
+
+    // A template of nested boxes, and a page holding an instance of it
+    // above boxes drawn and edited on the page itself.
+    void DrawBesideTemplate(RandomPageMaker& r, const std::string& name)
+    {
+        tavrotest::ScriptedPrompts prompts;
+        OpenPage(name + "_template", PageType::Template);
+        const int width = r.Pick(200, 360), height = r.Pick(100, 180);
+        Do(Draw("t_root", kDivTool, 0, 0, width, height));
+        if (r.OneIn(2))
+            Do(Border("t_root", r.Pick(1, 4)));
+        DrawBoxes(r, CIntRect{0, 0, width, height}, r.Pick(1, 4), "t_b");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(canvas_->SavePage());
+        const fidelity::ShownPage templateShown = fidelity::ShownOnCanvas(Elements());
+        const CTemplateRecord* record = RegisterTemplate();
+        ASSERT_NE(record, nullptr);
+        const std::string drawnTemplate = "template:\n" + Describe(done_);
+        done_.clear();
+
+        CloseCanvas();
+        drawn_.clear();
+        OpenPage(name);
+        const int left = r.Pick(20, kPageWidth - width - 20), top = r.Pick(20, 60);
+        CElemeBaseAttrModel* instance = DropInstance(*record, left, top);
+        ASSERT_NE(instance, nullptr);
+        NameAfresh();
+        notOurs_ = "t_";
+        const CIntRect area{10, top + height + 20, kPageWidth - 10, kPageHeight - 20};
+        DrawBoxes(r, area, r.Pick(2, 4), "b");
+        Edit(r, area);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(canvas_->SavePage());
+        EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
+        const CIntRect placed = instance->GetRect();
+        const fidelity::ShownBox& root = templateShown.at("t_root");
+        fidelity::ShownPage moved;
+        for (auto [box, shown] : templateShown) {
+            if (box == "t_root")
+                continue;
+            shown.left += placed.left - root.left;
+            shown.right += placed.left - root.left;
+            shown.top += placed.top - root.top;
+            shown.bottom += placed.top - root.top;
+            moved[box] = shown;
+        }
+        Compare(name, drawnTemplate + "instance at " + std::to_string(placed.left) + "," + std::to_string(placed.top)
+                + "\npage:\n" + Describe(done_), moved);
+    }
+
+    // A box of the master or the template, which the page shows but
+    // cannot change.
+    bool NotOurs(const std::string& name) const { return !notOurs_.empty() && name.rfind(notOurs_, 0) == 0; }
+
+    void SetUp() override
+    {
+        DrawnPageFixture::SetUp();
+        // A few hundred pages a run: the boxes are enough, and a second
+        // start of Chromium per page is not.
+        picturesWanted_ = false;
+    }
+
+    std::vector<Step> done_;
+    std::string notOurs_;
+};
 
 // The seeds CI runs, 1 to 200 in four quarters, each a suite of its own:
 // ctest then runs the quarters side by side, and no one of them nears the
@@ -888,8 +1382,6 @@ std::vector<unsigned> CiSeeds(unsigned first, unsigned last)
     return seeds;
 }
 
-class RandomDrawnPage : public DrawnPageFixture, public testing::WithParamInterface<unsigned> { };
-
 TEST_P(RandomDrawnPage, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
 {
     SITE_REQUIRE_TOOL("chromium");
@@ -898,7 +1390,12 @@ TEST_P(RandomDrawnPage, ChromiumPlacesEveryBoxWhereTheCanvasShowsIt)
     SCOPED_TRACE("seed " + seed);
     std::cout << "seed " << seed << "\n";
     RecordProperty("seed", seed);
-    DrawSaveAndCompare("seed" + seed, RandomPage(GetParam()));
+    RandomPageMaker random(GetParam());
+    switch (KindOfSeed(GetParam())) {
+    case RandomKind::Plain: DrawPlain(random, "seed" + seed); break;
+    case RandomKind::OnMaster: DrawOnMaster(random, "seed" + seed); break;
+    case RandomKind::BesideTemplate: DrawBesideTemplate(random, "seed" + seed); break;
+    }
 }
 
 std::string SeedName(const testing::TestParamInfo<unsigned>& info)
@@ -919,15 +1416,19 @@ INSTANTIATE_TEST_SUITE_P(Seeds151, RandomDrawnPage, testing::ValuesIn(CiSeeds(15
 INSTANTIATE_TEST_SUITE_P(Seeds176, RandomDrawnPage, testing::ValuesIn(CiSeeds(176, 200)), SeedName);
 
 // One more page each run from a seed of its own, which the run prints;
-// TAVRO_FIDELITY_SEED names a seed to run again.
-unsigned FreshSeed()
+// TAVRO_FIDELITY_SEED names a seed to run again, or a range of them
+// ("201-800") to run once.
+std::vector<unsigned> FreshSeeds()
 {
-    if (const char* chosen = std::getenv("TAVRO_FIDELITY_SEED"))
-        return static_cast<unsigned>(std::strtoul(chosen, nullptr, 10));
-    return std::random_device{}();
+    if (const char* chosen = std::getenv("TAVRO_FIDELITY_SEED")) {
+        char* rest = nullptr;
+        const unsigned first = static_cast<unsigned>(std::strtoul(chosen, &rest, 10));
+        const unsigned last = *rest == '-' ? static_cast<unsigned>(std::strtoul(rest + 1, nullptr, 10)) : first;
+        return CiSeeds(first, last);
+    }
+    return {std::random_device{}()};
 }
 
-INSTANTIATE_TEST_SUITE_P(FreshSeed, RandomDrawnPage, testing::Values(FreshSeed()),
-    [](const testing::TestParamInfo<unsigned>&) { return std::string("fresh"); });
+INSTANTIATE_TEST_SUITE_P(FreshSeed, RandomDrawnPage, testing::ValuesIn(FreshSeeds()), SeedName);
 
 } // namespace drawn_page_fidelity_test
