@@ -251,25 +251,36 @@ void CClipImport::CloneChildren(CElemeBaseAttrModel& parentCopy, const CElementL
 
 void CClipImport::RenewRowIds(const CElementList& elements)
 {
-    // Children that shared a row before the paste share a new one after it.
+    for (CElemeBaseAttrModel* element : elements)
+        RenewChildRowIds(*element);
+}
+
+void CClipImport::RenewChildRowIds(CElemeBaseAttrModel& parent)
+{
+    // Children that shared a row before the paste share a new one after it,
+    // and it stands as their source row did: holding more than one box (so
+    // the page wraps it as a row of its own), and ending at the same box.
     std::map<std::wstring, std::wstring> renamed;
     CElemeLayoutCalc rows(view_);
-    std::vector<CElemeBaseAttrModel*> pending;
-    for (CElemeBaseAttrModel* element : elements)
-        pending.insert(pending.end(), element->children.begin(), element->children.end());
-    while (!pending.empty()) {
-        CElemeBaseAttrModel* child = pending.back();
-        pending.pop_back();
-        auto [it, added] = renamed.try_emplace(child->rowId);
+    for (CElemeBaseAttrModel* child : parent.children) {
+        const std::wstring source = child->rowId;
+        auto [it, added] = renamed.try_emplace(source);
         if (added) {
+            const CRowIdEntry* sourceRow = rows.FindRow(*child);
+            const std::int32_t multiMember = sourceRow ? sourceRow->multiMember
+                : std::count_if(parent.children.begin(), parent.children.end(),
+                      [&](const CElemeBaseAttrModel* sibling) { return sibling->rowId == source; }) > 1;
             it->second = NewGuidId();
             child->rowId = it->second;
             rows.RegisterRowId(*child);
+            if (CRowIdEntry* row = rows.FindRow(*child))
+                row->multiMember = multiMember;
         } else {
-            child->rowId = it->second;
             rows.AttachToRowId(*child, it->second);
         }
-        pending.insert(pending.end(), child->children.begin(), child->children.end());
+        if (CRowIdEntry* row = rows.FindRow(*child))
+            row->lastElement = child->GetId();
+        RenewChildRowIds(*child);
     }
 }
 

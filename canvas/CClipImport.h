@@ -55,6 +55,7 @@ private:
     static void CopyElements(CElementList& target, const CElementList& source);
     static void CloneChildren(CElemeBaseAttrModel& parentCopy, const CElementList& sourceChildren);
     void RenewRowIds(const CElementList& elements);
+    void RenewChildRowIds(CElemeBaseAttrModel& parent);
     void CreateTextElement(const std::wstring& text, CElementList& destination, CElemeBaseAttrModel* owner,
                            const CIntRect& rect, CIntRect repaint);
 

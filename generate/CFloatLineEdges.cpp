@@ -9,15 +9,6 @@
 
 namespace {
 
-// The elements the canvas places from the left floats' edge (boxes floating
-// right stand aside); one left of its parent's content is placed from the
-// content's edge and moves no edge.
-bool IsPlacedFromTheEdge(const CElemeBaseAttrModel& e)
-{
-    return !e.IsPositioned() && e.arrangement != Arrangement::FloatRight
-        && !(e.parent && e.GetLeft() < e.parent->GetContentLeft());
-}
-
 bool IsWrittenFloat(const CElemeBaseAttrModel& e)
 {
     return !e.IsPositioned() && !e.centred && e.IsFloating() && !IsTablePart(e);
@@ -55,19 +46,20 @@ float MarginBoxHeight(const CElemeBaseAttrModel& e, const CBoxSides& margins)
 
 void CFloatLineEdges::Restart(int contentLeft)
 {
-    contentLeft_ = static_cast<float>(contentLeft);
-    canvasEdge_ = contentLeft_;
-    browserEdge_ = contentLeft_;
+    browserEdge_ = static_cast<float>(contentLeft);
     rightFloatOnLine_ = false;
 }
 
 CBoxSides CFloatLineEdges::WrittenMargins(const CElemeBaseAttrModel& e) const
 {
     CBoxSides margins = e.margins;
+    // The canvas shows the box where its rectangle is; the left margin it
+    // stored may be from an order of the list that a move or an undo has
+    // since changed. A browser puts a left float at its edge plus the margin.
     if (IsWrittenFloatLeft(e) && IsPixelOrUnset(margins.left)) {
-        const float canvasReference = IsPlacedFromTheEdge(e) ? canvasEdge_ : contentLeft_;
-        if (canvasReference != browserEdge_)
-            SetPixelLength(margins.left, static_cast<int>(std::round(margins.left.pixel + canvasReference - browserEdge_)));
+        const float written = static_cast<float>(e.GetLeft()) - browserEdge_;
+        if (margins.left.IsUnset() ? written != 0.0f : written != margins.left.pixel)
+            SetPixelLength(margins.left, static_cast<int>(std::round(written)));
     }
     // Beside a right float a float's margin box ends where that float's
     // begins: a browser puts one that reaches further on a lower line. (A
@@ -95,7 +87,4 @@ void CFloatLineEdges::Add(const CElemeBaseAttrModel& e, const CBoxSides& written
     // that starts inside the parent's border or padding as well.
     if (IsWrittenFloatLeft(e) && hasHeight)
         browserEdge_ = std::max(browserEdge_, right + written.right.pixel);
-    if (!IsPlacedFromTheEdge(e) || (e.parent && e.GetRight() <= e.parent->GetContentLeft()))
-        return;
-    canvasEdge_ = std::max(canvasEdge_, right + std::max(0.0f, e.GetMarginRight(false)));
 }

@@ -23,6 +23,7 @@
 #include "store/CTemplateRecord.h"
 #include "support/CanvasFixture.h"
 #include "support/ExternalTools.h"
+#include "support/NginxServer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -51,11 +53,13 @@ constexpr int kImageTool = 3;
 constexpr int kLinkTool = 4;
 constexpr int kPositionedDivTool = 5;
 constexpr int kTextInputTool = 6;
+constexpr int kRadioTool = 7;
+constexpr int kCheckboxTool = 8;
 constexpr int kTextAreaTool = 9;
 constexpr int kButtonTool = 10;
 constexpr int kSelectTool = 13;
 
-enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container, Font, Fill, Tag };
+enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Container, Font, Fill, Tag, Undo, Redo };
 
 // One step of the user's drawing: a box dragged with a tool from its
 // top-left corner, text given to a drawn box, a drawn box deleted, dragged
@@ -65,7 +69,10 @@ enum class Action { Draw, Text, Delete, Move, Paste, Border, Padding, Resize, Co
 // handle, or made the container of a master page, or given a font face
 // (text) of `width` pixels, or a background colour (0xRRGGBB in `width`),
 // through the style editor's calls, or given a tag of its own (text) as the
-// element-name dialog gives it.
+// element-name dialog gives it, or the last change undone or redone as
+// Ctrl+Z and Ctrl+Y do. A move grabs the box where none of its children
+// lies. A random edit names a box that an earlier undo may have taken away:
+// it is then left out, and its resize may be bounded by the canvas.
 struct Step {
     Action action;
     std::string name;
@@ -73,6 +80,7 @@ struct Step {
     int left = 0, top = 0, width = 0, height = 0;
     const wchar_t* text = nullptr;
     std::string copyName;
+    bool ifPresent = false;
 };
 
 Step Draw(const std::string& name, int tool, int left, int top, int width, int height)
@@ -85,22 +93,22 @@ Step Text(const std::string& name, const wchar_t* text)
     return {Action::Text, name, 0, 0, 0, 0, 0, text};
 }
 
-Step Delete(const char* name)
+Step Delete(const std::string& name)
 {
     return {Action::Delete, name};
 }
 
-Step Move(const char* name, int dx, int dy)
+Step Move(const std::string& name, int dx, int dy)
 {
     return {Action::Move, name, 0, 0, 0, dx, dy};
 }
 
-Step Resize(const char* name, int dw, int dh)
+Step Resize(const std::string& name, int dw, int dh)
 {
     return {Action::Resize, name, 0, 0, 0, dw, dh};
 }
 
-Step Paste(const char* name, const char* copyName)
+Step Paste(const std::string& name, const std::string& copyName)
 {
     Step step{Action::Paste, name};
     step.copyName = copyName;
@@ -117,12 +125,22 @@ Step Fill(const char* name, int rgb)
     return {Action::Fill, name, 0, 0, 0, rgb};
 }
 
-Step Tag(const char* name, const wchar_t* tag)
+Step Tag(const std::string& name, const wchar_t* tag)
 {
     return {Action::Tag, name, 0, 0, 0, 0, 0, tag};
 }
 
-Step Container(const char* name)
+Step Undo()
+{
+    return {Action::Undo, ""};
+}
+
+Step Redo()
+{
+    return {Action::Redo, ""};
+}
+
+Step Container(const std::string& name)
 {
     return {Action::Container, name};
 }
@@ -263,6 +281,18 @@ const PageCase kPages[] = {
     {"pasted_positioned",
         {Draw("pos", kPositionedDivTool, 100, 60, 120, 60), Paste("pos", "copy"),
             Draw("below", kDivTool, 20, 300, 200, 40)}},
+    {"pasted_box_holding_a_row",
+        {Draw("box", kDivTool, 20, 20, 200, 150), Draw("left", kDivTool, 30, 30, 60, 40),
+            Draw("right", kDivTool, 110, 40, 60, 40), Draw("under", kDivTool, 30, 100, 100, 30), Paste("box", "copy")}},
+    {"box_with_a_child_moved_past_its_neighbour",
+        {Draw("first", kDivTool, 20, 40, 150, 120), Draw("child", kDivTool, 40, 60, 80, 40),
+            Draw("beside", kDivTool, 260, 40, 150, 120), Move("first", 420, 0)}},
+    {"box_with_a_child_moved_past_its_neighbour_and_back",
+        {Draw("first", kDivTool, 20, 40, 150, 120), Draw("child", kDivTool, 40, 60, 80, 40),
+            Draw("beside", kDivTool, 260, 40, 150, 120), Move("first", 420, 0), Undo()}},
+    {"children_moved_to_overlap_then_parent_narrower",
+        {Draw("parent", kDivTool, 20, 20, 400, 200), Draw("a", kDivTool, 40, 40, 100, 60),
+            Draw("b", kDivTool, 200, 40, 100, 60), Move("b", -120, 20), Resize("parent", -150, 0)}},
     {"bar_at_parent_top",
         {Draw("box", kDivTool, 20, 20, 300, 200), Draw("bar", kDivTool, 40, 24, 200, 8),
             Draw("next", kDivTool, 40, 60, 200, 60), Draw("below", kDivTool, 20, 260, 200, 40)}},
@@ -283,7 +313,7 @@ fs::path SourceDir()
 std::string Describe(const std::vector<Step>& steps)
 {
     const char* const actions[] = {"draw", "text", "delete", "move", "paste", "border", "padding", "resize",
-        "container", "font", "fill", "tag"};
+        "container", "font", "fill", "tag", "undo", "redo"};
     std::ostringstream out;
     for (const Step& step : steps)
         out << "  " << actions[static_cast<int>(step.action)] << " " << step.name << " tool " << step.tool << " at "
@@ -380,6 +410,36 @@ protected:
         TheApp().SetActiveView(canvas_->GetPageView());
     }
 
+    // The open template page registered as the project registers its
+    // templates: by opening their pages.
+    const CTemplateRecord* RegisterTemplate()
+    {
+        CPageView view;
+        CPageData* opened = &view.GetPageData();
+        opened->filePath = canvas_->GetPageData()->filePath;
+        opened->pageType = PageType::Template;
+        CPageLoader(&view).LoadPage(&opened);
+        DeleteElementList(&view.GetElements(), false);
+        CProjectModel* project = TheApp().GetCurrentProject();
+        return project->FindTemplate(CPageLoader::RegistryKeyOf(*project, canvas_->GetPageData()->filePath));
+    }
+
+    // An instance of the template dropped from the component pane with its
+    // top-left corner at the page point, named "instance".
+    CElemeBaseAttrModel* DropInstance(const CTemplateRecord& record, int left, int top)
+    {
+        const os::POINT at = WindowOf(left, top);
+        canvas_->CreateTemplateInstanceAt(record, false, at.x, at.y);
+        CElemeBaseAttrModel* instance = Selection().GetLast();
+        if (!instance)
+            return nullptr;
+        instance->attributes[L"data-fx"] = L"instance";
+        canvas_->ClearSelection();
+        canvas_->InvalidatePage();
+        harness_.Pump();
+        return instance;
+    }
+
     CElemeBaseAttrModel* Named(const std::string& name)
     {
         for (auto& [known, element] : drawn_)
@@ -390,6 +450,8 @@ protected:
 
     void Run(const Step& step)
     {
+        if (step.ifPresent && !step.name.empty() && !Named(step.name))
+            return;
         switch (step.action) {
         case Action::Draw: {
             canvas_->ChooseTool(step.tool);
@@ -414,8 +476,12 @@ protected:
         case Action::Move: {
             CElemeBaseAttrModel* e = Named(step.name);
             ASSERT_NE(e, nullptr) << step.name;
-            const CIntRect rect = e->GetRect();
-            DragPage((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, step.width, step.height, 6);
+            const std::optional<os::POINT> grab = GrabPoint(*e);
+            if (!grab) {
+                ASSERT_TRUE(step.ifPresent) << step.name << " has no place to grab";
+                break;
+            }
+            DragPage(grab->x, grab->y, step.width, step.height, 6);
             canvas_->ClearSelection();
             break;
         }
@@ -428,10 +494,17 @@ protected:
             harness_.Pump();
             DragPage(before.right, before.bottom, step.width, step.height, 6);
             const CIntRect after = e->GetRect();
-            ASSERT_EQ(after.right - after.left, before.right - before.left + step.width) << step.name;
+            if (!step.ifPresent)
+                ASSERT_EQ(after.right - after.left, before.right - before.left + step.width) << step.name;
             canvas_->ClearSelection();
             break;
         }
+        case Action::Undo:
+            canvas_->Undo();
+            break;
+        case Action::Redo:
+            canvas_->Redo();
+            break;
         case Action::Paste: {
             CElemeBaseAttrModel* e = Named(step.name);
             ASSERT_NE(e, nullptr) << step.name;
@@ -509,12 +582,79 @@ protected:
             ASSERT_NE(e, nullptr) << step.name;
             Selection().Add(e, false);
             CanvasKey(os::VK_DELETE);
-            drawn_.erase(std::find_if(drawn_.begin(), drawn_.end(), [&](auto& d) { return d.first == step.name; }));
             break;
         }
         }
         canvas_->InvalidatePage();
         harness_.Pump();
+        canvas_->ClearSelection();
+        NameAfresh();
+    }
+
+    // The named boxes as the page holds them now: a delete or an undo takes
+    // boxes away and a redo may bring back another element for one, and a
+    // pasted box's children or a redone paste carry their original's name,
+    // which the later box gives up for a name of its own.
+    void NameAfresh()
+    {
+        drawn_.clear();
+        CollectNamed(Elements());
+    }
+
+    void CollectNamed(CElementList& list)
+    {
+        for (CElemeBaseAttrModel* e : list) {
+            auto marker = e->attributes.find(L"data-fx");
+            if (marker != e->attributes.end()) {
+                std::string name = os::ToUtf8(marker->second);
+                if (Named(name)) {
+                    int again = 2;
+                    while (Named(name + "_" + std::to_string(again)))
+                        ++again;
+                    name += "_" + std::to_string(again);
+                    marker->second = os::FromUtf8(name);
+                }
+                drawn_.emplace_back(name, e);
+            }
+            CollectNamed(e->children);
+        }
+    }
+
+    // A point of the box where no other box lies, so that a press there
+    // takes the box itself: its middle where that is free.
+    std::optional<os::POINT> GrabPoint(const CElemeBaseAttrModel& e)
+    {
+        const CIntRect box = e.GetRect();
+        std::vector<CIntRect> others;
+        CollectOtherRects(Elements(), e, others);
+        constexpr int kInset = 4;
+        std::vector<os::POINT> tries{{(box.left + box.right) / 2, (box.top + box.bottom) / 2}};
+        for (int fy = 1; fy < 8; ++fy)
+            for (int fx = 1; fx < 8; ++fx)
+                tries.push_back({box.left + (box.right - box.left) * fx / 8, box.top + (box.bottom - box.top) * fy / 8});
+        for (const os::POINT p : tries) {
+            if (p.x < box.left + kInset || p.x > box.right - kInset || p.y < box.top + kInset || p.y > box.bottom - kInset)
+                continue;
+            const bool covered = std::any_of(others.begin(), others.end(), [&](const CIntRect& r) {
+                return p.x >= r.left - 1 && p.x <= r.right + 1 && p.y >= r.top - 1 && p.y <= r.bottom + 1;
+            });
+            if (!covered)
+                return p;
+        }
+        return std::nullopt;
+    }
+
+    // Every box but e and those that hold it.
+    static void CollectOtherRects(const CElementList& list, const CElemeBaseAttrModel& e, std::vector<CIntRect>& rects)
+    {
+        for (const CElemeBaseAttrModel* other : list) {
+            bool holds = false;
+            for (const CElemeBaseAttrModel* up = e.parent; up; up = up->parent)
+                holds = holds || up == other;
+            if (other != &e && !holds)
+                rects.push_back(other->GetRect());
+            CollectOtherRects(other->children, e, rects);
+        }
     }
 
     void RunSteps(const std::vector<Step>& steps)
@@ -547,8 +687,10 @@ protected:
     }
 
     // The open page's boxes on the canvas against its generated page in
-    // Chromium and against the saved page opened again.
-    void Compare(const std::string& name, const std::string& drawn);
+    // Chromium and against the saved page opened again; a box named in
+    // elsewhere is expected in Chromium there instead (a template's box is
+    // shown by its instance where the template's canvas shows it, moved).
+    void Compare(const std::string& name, const std::string& drawn, const fidelity::ShownPage& elsewhere = {});
 
     tavrotest::TempDir scratch_;
     std::unique_ptr<tavrotest::ScopedEnv> dataEnv_;
@@ -556,12 +698,15 @@ protected:
     std::vector<std::pair<std::string, CElemeBaseAttrModel*>> drawn_;
 };
 
-void DrawnPageFixture::Compare(const std::string& name, const std::string& drawn)
+void DrawnPageFixture::Compare(const std::string& name, const std::string& drawn, const fidelity::ShownPage& elsewhere)
 {
     const fidelity::ShownPage canvas = fidelity::ShownOnCanvas(*canvas_->GetElements());
+    fidelity::ShownPage expected = canvas;
+    for (const auto& [box, shown] : elsewhere)
+        expected[box] = shown;
     const fs::path picture = BuildDir() / "test-pictures" / "fidelity" / (name + ".drawn.png");
-    const fidelity::ShownPage browser
-        = fidelity::ProbeInChromium(site_ / "html", name, kPageWidth, kPageHeight, picture);
+    const fidelity::ShownPage browser = fidelity::ProbeInChromium(
+        site_ / "html", name, kPageWidth, kPageHeight, picture);
     const std::string html = tavrotest::ReadFileBytes(site_ / "html" / (name + ".html"));
     const std::string css = tavrotest::ReadFileBytes(site_ / "html" / "styles" / (name + ".css"));
     fidelity::ShownPage reopened;
@@ -572,8 +717,10 @@ void DrawnPageFixture::Compare(const std::string& name, const std::string& drawn
     }
     TheApp().SetActiveView(canvas_->GetPageView());
     const std::string report = "drawn:\n" + drawn + "canvas:\n" + Describe(canvas) + "reopened:\n"
-        + Describe(reopened) + "chromium:\n" + Describe(browser) + "html:\n" + html + "\ncss:\n" + css;
-    for (const auto& [name, shown] : canvas) {
+        + Describe(reopened) + (elsewhere.empty() ? "" : "expected in chromium:\n" + Describe(expected))
+        + "chromium:\n" + Describe(browser)
+        + "html:\n" + html + "\ncss:\n" + css;
+    for (const auto& [name, shown] : expected) {
         auto found = browser.find(name);
         if (found == browser.end()) {
             ADD_FAILURE() << name << " is on the canvas but not in the page\n" << report;
@@ -768,32 +915,15 @@ TEST_P(TemplateDrawnPage, InstancesShowTheTemplateWhereItsCanvasShowsIt)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(canvas_->SavePage());
     const fidelity::ShownPage templateShown = fidelity::ShownOnCanvas(*canvas_->GetElements());
-    {
-        // As the project registers its templates: by opening their pages.
-        CPageView view;
-        CPageData* opened = &view.GetPageData();
-        opened->filePath = canvas_->GetPageData()->filePath;
-        opened->pageType = PageType::Template;
-        CPageLoader(&view).LoadPage(&opened);
-        DeleteElementList(&view.GetElements(), false);
-    }
-    CProjectModel* project = TheApp().GetCurrentProject();
-    const CTemplateRecord* record
-        = project->FindTemplate(CPageLoader::RegistryKeyOf(*project, canvas_->GetPageData()->filePath));
+    const CTemplateRecord* record = RegisterTemplate();
     ASSERT_NE(record, nullptr);
     const fidelity::ShownBox& root = templateShown.at("root");
 
     CloseCanvas();
     drawn_.clear();
     OpenPage(page.name);
-    const os::POINT at = WindowOf(page.instanceLeft, page.instanceTop);
-    canvas_->CreateTemplateInstanceAt(*record, false, at.x, at.y);
-    CElemeBaseAttrModel* instance = Selection().GetLast();
+    CElemeBaseAttrModel* instance = DropInstance(*record, page.instanceLeft, page.instanceTop);
     ASSERT_NE(instance, nullptr);
-    instance->attributes[L"data-fx"] = L"instance";
-    canvas_->ClearSelection();
-    canvas_->InvalidatePage();
-    harness_.Pump();
     ASSERT_TRUE(canvas_->SavePage());
     EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
     const CIntRect placed = instance->GetRect();
@@ -827,6 +957,104 @@ TEST_P(TemplateDrawnPage, InstancesShowTheTemplateWhereItsCanvasShowsIt)
 
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateDrawnPage, testing::ValuesIn(kTemplates),
     [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
+// A small site as a user makes it: a template, a master page with a
+// container, and three pages on the master (one holding an instance of the
+// template, one a table, one edited after drawing), built by build-all and
+// served by nginx as it is deployed. Every box of every page is where the
+// page's canvas shows it.
+struct SitePage {
+    const char* name;
+    std::vector<Step> steps;
+    bool withInstance;
+};
+
+class DeployedDrawnSite : public DrawnPageFixture { };
+
+TEST_F(DeployedDrawnSite, EveryPageOfTheBuiltSiteServedByNginxShowsItsBoxesWhereItsCanvasDoes)
+{
+    SITE_REQUIRE_TOOL("chromium");
+    if (!tavrotest::NginxServer::Installed(false)) {
+        if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")
+            FAIL() << "nginx is not installed (package nginx-light)";
+        GTEST_SKIP() << "nginx is not installed (package nginx-light)";
+    }
+    tavrotest::ScriptedPrompts prompts;
+    OpenPage("card", PageType::Template);
+    RunSteps({Draw("card", kDivTool, 0, 0, 240, 100), Border("card", 2), Draw("card_title", kDivTool, 20, 20, 120, 40)});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(canvas_->SavePage());
+    const CTemplateRecord* card = RegisterTemplate();
+    ASSERT_NE(card, nullptr);
+    CloseCanvas();
+    drawn_.clear();
+
+    OpenPage("site", PageType::Master);
+    RunSteps({Draw("header", kDivTool, 20, 10, 560, 50), Draw("holder", kDivTool, 20, 70, 560, 330),
+        Container("holder"), Draw("footer", kDivTool, 20, 410, 560, 40)});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(canvas_->SavePage());
+
+    const SitePage pages[] = {
+        {"home", {Draw("aside", kDivTool, 320, 90, 200, 80), Text("aside", kLongLatin)}, true},
+        {"prices",
+            {Draw("table", kDivTool, 40, 90, 300, 80), Border("table", 1), Draw("tr1", kDivTool, 41, 91, 300, 40),
+                Draw("tr2", kDivTool, 41, 131, 300, 40), Draw("td12", kDivTool, 191, 91, 150, 40),
+                Draw("td11", kDivTool, 41, 91, 150, 40), Draw("td21", kDivTool, 41, 131, 150, 40),
+                Draw("td22", kDivTool, 191, 131, 150, 40), Tag("table", L"TABLE"), Tag("tr1", L"TR"), Tag("tr2", L"TR"),
+                Tag("td11", L"TD"), Tag("td12", L"TD"), Tag("td21", L"TD"), Tag("td22", L"TD"),
+                Draw("note", kDivTool, 40, 240, 200, 40)},
+            false},
+        {"edited",
+            {Draw("first", kDivTool, 40, 90, 150, 120), Draw("child", kDivTool, 60, 110, 80, 40),
+                Draw("beside", kDivTool, 260, 90, 150, 120), Move("first", 260, 0), Resize("beside", -30, 20),
+                Draw("below", kDivTool, 40, 260, 200, 60), Border("below", 3), Draw("bar", kDivTool, 44, 264, 100, 8)},
+            false},
+    };
+    for (const SitePage& page : pages) {
+        OpenNewPageOnMaster(page.name, "site");
+        ASSERT_FALSE(HasFatalFailure());
+        if (page.withInstance)
+            ASSERT_NE(DropInstance(*card, 40, 90), nullptr);
+        RunSteps(page.steps);
+        ASSERT_FALSE(HasFatalFailure()) << page.name;
+        ASSERT_TRUE(canvas_->SavePage()) << page.name;
+    }
+    EXPECT_TRUE(prompts.Texts().empty()) << os::ToUtf8(prompts.Texts().front());
+    CNDilaogBuildAllFile buildAll;
+    buildAll.RunModal(false);
+    EXPECT_TRUE(buildAll.GetFailedPages().empty());
+    CloseCanvas();
+
+    tavrotest::NginxServer nginx(site_ / "html", false);
+    ASSERT_TRUE(nginx.Ready()) << nginx.Logs();
+    for (const SitePage& page : pages) {
+        fidelity::ShownPage canvas;
+        {
+            os::TestHarness reopening;
+            canvas = fidelity::ShowOnCanvas(PagePath(os::FromUtf8(page.name) + L".qel"), kPageWidth, kPageHeight,
+                BuildDir() / "test-pictures" / "fidelity" / (std::string("site_") + page.name + ".png"));
+        }
+        const fidelity::ShownPage browser
+            = fidelity::ProbeInChromium(site_ / "html", page.name, kPageWidth, kPageHeight, {}, nginx.Origin());
+        const std::string report = std::string(page.name) + "\ncanvas:\n" + Describe(canvas) + "chromium:\n"
+            + Describe(browser) + "html:\n" + tavrotest::ReadFileBytes(site_ / "html" / (std::string(page.name) + ".html"))
+            + "\ncss:\n" + tavrotest::ReadFileBytes(site_ / "html" / "styles" / (std::string(page.name) + ".css"));
+        EXPECT_GE(canvas.size(), 4u) << report;
+        for (const auto& [name, shown] : canvas) {
+            auto found = browser.find(name);
+            if (found == browser.end()) {
+                ADD_FAILURE() << name << " is on the canvas but not in the served page\n" << report;
+                continue;
+            }
+            const fidelity::ShownBox& b = found->second;
+            EXPECT_LE(std::max({std::abs(b.left - shown.left), std::abs(b.top - shown.top),
+                          std::abs(b.right - shown.right), std::abs(b.bottom - shown.bottom)}),
+                kBoxTolerance)
+                << name << "\n" << report;
+        }
+    }
+}
 
 // Pages drawn at random the way a user draws them: boxes of every tool at
 // random places and sizes (a box that starts on a box goes into it), some
@@ -876,15 +1104,14 @@ std::vector<Step> RandomPage(unsigned seed)
     return steps;
 }
 
-// The seeds CI runs, 1 to 200 in runs of 25, each a suite of its own:
-// ctest then runs them side by side, and no one of them nears the
-// per-test limit. The build says how many of them it draws
-// (TAVRO_FIDELITY_SEEDS); runs beyond that are empty. A failing seed prints
-// the page, the canvas's and Chromium's boxes and the generated HTML and CSS.
+// The seeds CI runs, 1 to 200 in four quarters, each a suite of its own:
+// ctest then runs the quarters side by side, and no one of them nears the
+// per-test limit. A failing seed prints the page, the canvas's and
+// Chromium's boxes and the generated HTML and CSS.
 std::vector<unsigned> CiSeeds(unsigned first, unsigned last)
 {
     std::vector<unsigned> seeds;
-    for (unsigned seed = first; seed <= std::min(last, unsigned(TAVRO_FIDELITY_SEEDS)); ++seed)
+    for (unsigned seed = first; seed <= last; ++seed)
         seeds.push_back(seed);
     return seeds;
 }
@@ -920,15 +1147,19 @@ INSTANTIATE_TEST_SUITE_P(Seeds151, RandomDrawnPage, testing::ValuesIn(CiSeeds(15
 INSTANTIATE_TEST_SUITE_P(Seeds176, RandomDrawnPage, testing::ValuesIn(CiSeeds(176, 200)), SeedName);
 
 // One more page each run from a seed of its own, which the run prints;
-// TAVRO_FIDELITY_SEED names a seed to run again.
-unsigned FreshSeed()
+// TAVRO_FIDELITY_SEED names a seed to run again, or a range of them
+// ("201-800") to run once.
+std::vector<unsigned> FreshSeeds()
 {
-    if (const char* chosen = std::getenv("TAVRO_FIDELITY_SEED"))
-        return static_cast<unsigned>(std::strtoul(chosen, nullptr, 10));
-    return std::random_device{}();
+    if (const char* chosen = std::getenv("TAVRO_FIDELITY_SEED")) {
+        char* rest = nullptr;
+        const unsigned first = static_cast<unsigned>(std::strtoul(chosen, &rest, 10));
+        const unsigned last = *rest == '-' ? static_cast<unsigned>(std::strtoul(rest + 1, nullptr, 10)) : first;
+        return CiSeeds(first, last);
+    }
+    return {std::random_device{}()};
 }
 
-INSTANTIATE_TEST_SUITE_P(FreshSeed, RandomDrawnPage, testing::Values(FreshSeed()),
-    [](const testing::TestParamInfo<unsigned>&) { return std::string("fresh"); });
+INSTANTIATE_TEST_SUITE_P(FreshSeed, RandomDrawnPage, testing::ValuesIn(FreshSeeds()), SeedName);
 
 } // namespace drawn_page_fidelity_test

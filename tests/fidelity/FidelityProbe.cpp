@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -139,7 +140,7 @@ void Collect(const CElementList& elements, ShownPage& page)
 }
 
 ShownPage ProbeInChromium(const fs::path& htmlFolder, const std::string& page, int width, int height,
-                          const fs::path& screenshot)
+                          const fs::path& screenshot, const std::string& origin)
 {
     ShownPage shown;
     std::string html = tavrotest::ReadFileBytes(htmlFolder / (page + ".html"));
@@ -147,18 +148,24 @@ ShownPage ProbeInChromium(const fs::path& htmlFolder, const std::string& page, i
     if (end == std::string::npos)
         return shown;
     const std::string size = "--window-size=" + std::to_string(width) + "," + std::to_string(height);
-    tavrotest::PhpServer server(htmlFolder);
-    if (!server.Ready())
-        return shown;
+    std::unique_ptr<tavrotest::PhpServer> server;
+    if (origin.empty()) {
+        server = std::make_unique<tavrotest::PhpServer>(htmlFolder);
+        if (!server->Ready())
+            return shown;
+    }
+    const auto url = [&](const std::string& path) { return server ? server->Url(path) : origin + path; };
     // The picture of the page as written, the boxes from a probed copy.
-    fs::create_directories(screenshot.parent_path());
-    fs::remove(screenshot);
-    tavrotest::RunChromium(htmlFolder.parent_path(), size + " --screenshot='" + screenshot.string() + "'",
-                           server.Url("/" + page + ".html"));
+    if (!screenshot.empty()) {
+        fs::create_directories(screenshot.parent_path());
+        fs::remove(screenshot);
+        tavrotest::RunChromium(htmlFolder.parent_path(), size + " --screenshot='" + screenshot.string() + "'",
+                               url("/" + page + ".html"));
+    }
     html.insert(end, fidelity_probe::kProbe);
     tavrotest::WriteFileBytes(htmlFolder / (page + ".probe.html"), html);
     const std::string dom =
-        tavrotest::RunChromium(htmlFolder.parent_path(), size + " --dump-dom", server.Url("/" + page + ".probe.html"));
+        tavrotest::RunChromium(htmlFolder.parent_path(), size + " --dump-dom", url("/" + page + ".probe.html"));
     fs::remove(htmlFolder / (page + ".probe.html"));
     std::smatch pre;
     if (!std::regex_search(dom, pre, std::regex("<pre id=\"fidelity-probe\">([^<]*)</pre>")))

@@ -25,11 +25,12 @@ struct ShownBox {
 
 using ShownPage = std::map<std::string, ShownBox>;
 
-// The generated page <html>/<page>.html in Chromium at the page's width.
-// The probe copy and the screenshot go beside it; the screenshot path is
-// given back.
+// The generated page <html>/<page>.html in Chromium at the page's width,
+// served by a private php server, or from origin when one is given (the
+// folder being its root). The probe copy goes beside the page; the
+// screenshot, unless its path is empty, goes to screenshot.
 ShownPage ProbeInChromium(const std::filesystem::path& htmlFolder, const std::string& page, int width, int height,
-                          const std::filesystem::path& screenshot);
+                          const std::filesystem::path& screenshot, const std::string& origin = {});
 
 // The saved page file shown on a GDI canvas in a headless window, exported
 // as the page's picture (without design outlines) at picture.
