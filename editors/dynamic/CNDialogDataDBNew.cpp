@@ -213,9 +213,14 @@ DataSourceForm CNDialogDataDBNew::ReadForm() const
     form.name = editing_ ? key_ : LowerCaseAZ(TrimText(nameEdit_->GetText()));
     form.category = SelectedValue(*listEdit_);
     form.script = SelectedValue(*scriptEdit_);
-    for (const auto& [name, field] : fields_)
-        form.fields.push_back(field);
+    CollectFields(form.fields);
     return form;
+}
+
+void CNDialogDataDBNew::CollectFields(std::vector<CDataFieldInfo>& columns) const
+{
+    for (const auto& [name, field] : fields_)
+        columns.push_back(field);
 }
 
 bool CNDialogDataDBNew::IsUnchanged(const DataSourceForm& form) const

@@ -68,10 +68,15 @@ CNDialogEventAdd::CNDialogEventAdd(ServerEventRecord* event)
     : event_(event), project_(StoreServices().GetCurrentProject()), writer_(CLanBaseWrite::Create(project_))
 {
     if (event)
-        openedDigest_ = ServerEventDigest(*event);
+        openedDigest_ = ComputeDigest(*event);
 }
 
 CNDialogEventAdd::~CNDialogEventAdd() = default;
+
+std::wstring CNDialogEventAdd::ComputeDigest(const ServerEventRecord& event)
+{
+    return ServerEventDigest(event);
+}
 
 bool CNDialogEventAdd::OnInitDialog()
 {
@@ -224,7 +229,7 @@ void CNDialogEventAdd::SaveNew(const ServerEventRecord& record, const std::vecto
 
 void CNDialogEventAdd::SaveEdit(const ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers)
 {
-    if (IsSameTextNoCase(ServerEventDigest(record), openedDigest_)) {
+    if (IsSameTextNoCase(ComputeDigest(record), openedDigest_)) {
         EndDialog(os::IDCANCEL);
         return;
     }
