@@ -19,6 +19,7 @@
 #include "store/ProjectRollback.h"
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -109,18 +110,26 @@ CScriptEventPackage::Outcome CScriptEventPackage::Export(const CProjectModel& pr
     return {true, kExported};
 }
 
+std::optional<CScriptEventPackage::Outcome> CScriptEventPackage::ExtractPackage(CPackageStage& stage,
+                                                                              const std::wstring& packagePath)
+{
+    switch (stage.Unpack(packagePath)) {
+    case PackageUnpack::NotPackage: return Outcome{false, kNotPackage};
+    case PackageUnpack::Damaged: return Outcome{false, DamagedFileText(PathForDisplay(packagePath)), true};
+    case PackageUnpack::DiskRefused:
+        return Outcome{false, FileFailureText(FileTask::Import, stage.DiskError(), PathForDisplay(packagePath)), true};
+    case PackageUnpack::Unpacked: break;
+    }
+    return std::nullopt;
+}
+
 CScriptEventPackage::Outcome CScriptEventPackage::Import(CProjectModel& project, const std::wstring& packagePath)
 {
     // Unpacked and read in a stage of its own: nothing of the component
     // store, whose folders are named by the same public ids, is touched.
     CPackageStage stage;
-    switch (stage.Unpack(packagePath)) {
-    case PackageUnpack::NotPackage: return {false, kNotPackage};
-    case PackageUnpack::Damaged: return {false, DamagedFileText(PathForDisplay(packagePath)), true};
-    case PackageUnpack::DiskRefused:
-        return {false, FileFailureText(FileTask::Import, stage.DiskError(), PathForDisplay(packagePath)), true};
-    case PackageUnpack::Unpacked: break;
-    }
+    if (std::optional<Outcome> refused = ExtractPackage(stage, packagePath))
+        return *refused;
     // A package without its info file, or with one that cannot be read, is
     // damaged; the stage's own paths mean nothing to the user.
     const std::wstring info = stage.Folder() + L"\\" + kInfoFile;

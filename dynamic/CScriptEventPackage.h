@@ -8,9 +8,11 @@
 // lists name of the kinds a package may carry, each to its listed path in
 // the site; the event must carry the package's own id. Every check runs
 // before the site or the library changes.
+#include <optional>
 #include <string>
 #include <vector>
 
+class CPackageStage;
 class CProjectModel;
 struct ScriptEventRecord;
 
@@ -32,6 +34,9 @@ public:
     // message is empty. A failed copy or a project file that cannot be
     // saved leaves the site and the library as they were and says so.
     static Outcome Import(CProjectModel& project, const std::wstring& packagePath);
+    // Unpacks the package into the stage; what to tell when it cannot (not a
+    // package, damaged, or the disk refused), nothing when it is unpacked.
+    static std::optional<Outcome> ExtractPackage(CPackageStage& stage, const std::wstring& packagePath);
 
     // The event's stylesheets, scripts and images from the site into the
     // work folder at their site paths; paths leading out of the site are

@@ -40,13 +40,13 @@ void ShareClassCode(CProjectModel& project, const ServerEventRecord& stored, con
             continue;
         sharer->logicScript = stored.logicScript;
         sharer->dataScript = stored.dataScript;
-        UpdateServerEventSignature(*sharer);
+        UpdateSignature(*sharer);
     }
 }
 
 void StoreServerEvent(CProjectModel& project, ServerEventRecord record, const std::vector<std::wstring>& sharers)
 {
-    UpdateServerEventSignature(record);
+    UpdateSignature(record);
     const std::wstring name = record.name;
     project.SetServerEvent(name, record);
     ShareClassCode(project, *project.FindServerEvent(name), sharers);
@@ -100,7 +100,7 @@ EventActionResult ChangeServerEvent(CProjectModel& project, const std::wstring& 
         return WriteChange(project, [&]() -> EventActionResult {
             ApplyEdit(*stored, edited);
             stored->version = version;
-            UpdateServerEventSignature(*stored);
+            UpdateSignature(*stored);
             ShareClassCode(project, *stored, sharers);
             return {};
         });
@@ -111,7 +111,7 @@ EventActionResult ChangeServerEvent(CProjectModel& project, const std::wstring& 
     // packages that installed it no longer own it.
     edited.identifier = stored->identifier;
     edited.version = version;
-    UpdateServerEventSignature(edited);
+    UpdateSignature(edited);
     // The record moves to its new key in its own node, so what points at it
     // stays valid whichever way this ends.
     ProjectRollback rollback(project);

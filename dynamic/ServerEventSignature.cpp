@@ -21,7 +21,7 @@ void AppendParams(std::wstring& text, const ServerEventRecord& event)
 
 }
 
-void UpdateServerEventSignature(ServerEventRecord& event)
+void UpdateSignature(ServerEventRecord& event)
 {
     std::wstring text = event.className + event.mainFunction + RemoveWhitespace(event.dataScript)
         + RemoveWhitespace(event.logicScript) + event.identifier + std::to_wstring(event.requestType);

@@ -209,12 +209,12 @@ void ApplyForm(CDataTableInfo& record, const DataSourceForm& form)
     record.category = form.category;
     record.script = form.script;
     record.fields = form.fields;
-    record.signature = DataSourceSignature(record);
+    record.signature = ComputeSign(record);
 }
 
 }
 
-std::wstring DataSourceSignature(const CDataTableInfo& table)
+std::wstring ComputeSign(const CDataTableInfo& table)
 {
     std::wstring text = table.guid + fmt::format(L"{}{}", table.category, table.script);
     for (const CDataFieldInfo& field : table.fields)

@@ -71,7 +71,7 @@ struct DataSourceForm {
 
 // The structure signature: MD5 of the guid, both flags and every column's
 // name, type, null flag and length.
-std::wstring DataSourceSignature(const CDataTableInfo& table);
+std::wstring ComputeSign(const CDataTableInfo& table);
 
 // NameTaken, with its message, when the name is a data source already.
 DataSourceResult CheckNewSourceName(const CProjectModel& project, const std::wstring& name);

@@ -177,10 +177,7 @@ TemplatePackageChoices WithPageDependencies(const CProjectModel& project, const 
         AddTrimmed(contents.files, page.scriptEvent->stylesheets);
         AddTrimmed(contents.files, page.scriptEvent->scripts);
     }
-    for (const EventPropertyRecord& reference : page.eventProperties1)
-        AddKnownEvent(project, reference.name, contents.records);
-    for (const CDataSourceBinding& binding : page.dataLists)
-        AddKnownSource(project, binding.script.tableName, contents.records);
+    CollectPageDependencies(project, page, contents.records);
     return contents;
 }
 
@@ -286,6 +283,14 @@ void CollectElementDependencies(const CProjectModel& project, const CElementList
             AddKnownEvent(project, reference.name, records);
         CollectElementDependencies(project, element->children, files, records);
     }
+}
+
+void CollectPageDependencies(const CProjectModel& project, const CPageData& page, TemplateRecords& records)
+{
+    for (const EventPropertyRecord& reference : page.eventProperties1)
+        AddKnownEvent(project, reference.name, records);
+    for (const CDataSourceBinding& binding : page.dataLists)
+        AddKnownSource(project, binding.script.tableName, records);
 }
 
 TemplateResult ExportTemplatePackage(const CProjectModel& project, CPageData& page, const CElementList& roots,

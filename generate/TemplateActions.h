@@ -79,6 +79,9 @@ constexpr std::size_t kMaxTemplateDescription = 100;
 // that they call into records.
 void CollectElementDependencies(const CProjectModel& project, const CElementList& elements,
                                 std::vector<std::wstring>& files, TemplateRecords& records);
+// The server events the page itself calls and the data sources it binds,
+// those the project knows, into records.
+void CollectPageDependencies(const CProjectModel& project, const CPageData& page, TemplateRecords& records);
 
 // Writes the package of the page (roots: its top-level elements), replacing
 // an earlier one only once the new one is whole; the work folder goes on

@@ -239,7 +239,7 @@ bool CMainView::LoadIntoCanvas(CWorkView& canvas, const std::wstring& pageFile)
 
 bool CMainView::OfferRecoveryCopy(const std::wstring& pageFile, CPageLoader& loader)
 {
-    const std::wstring copy = CPageLoader::RecoveryPathOf(pageFile);
+    const std::wstring copy = CRecoveryCopyOwner::RecoveryPathOf(pageFile);
     // Another designer's live edit of the page is its crash protection.
     if (!PathExists(copy) || CRecoveryCopyOwner::IsHeldElsewhere(pageFile))
         return false;

@@ -12,6 +12,8 @@
 #include "shell/CTAVROSoftDlg.h"
 #include "shell/CDataDialogLink.h"
 #include "shell/CDatabaseWaitLink.h"
+#include "shell/CDialogLookLink.h"
+#include "shell/CEditorMenuLink.h"
 #include "shell/CEventDialogLink.h"
 #include "store/CConfigStore.h"
 #include "store/CProjectLock.h"
@@ -41,7 +43,9 @@ CUIToolkit& ApplicationToolkit()
 }
 
 CTAVROSoftApp::CTAVROSoftApp()
-    : eventDialogs_(std::make_unique<CEventDialogLink>(*this)),
+    : dialogLook_(std::make_unique<CDialogLookLink>(*this)),
+      editorMenus_(std::make_unique<CEditorMenuLink>(*this)),
+      eventDialogs_(std::make_unique<CEventDialogLink>(*this)),
       dataDialogs_(std::make_unique<CDataDialogLink>(*this)),
       databaseWaits_(std::make_unique<CDatabaseWaitLink>())
 {

@@ -23,6 +23,8 @@
 
 class CDataDialogLink;
 class CDatabaseWaitLink;
+class CDialogLookLink;
+class CEditorMenuLink;
 class CEventDialogLink;
 class CMenuTools;
 class CProjectLock;
@@ -169,6 +171,8 @@ private:
     std::map<int, os::CWnd*> panes_;
     std::unique_ptr<CMenuTools> menuTools_;
     // The editors' hosts, installed while the application lives.
+    std::unique_ptr<CDialogLookLink> dialogLook_;
+    std::unique_ptr<CEditorMenuLink> editorMenus_;
     std::unique_ptr<CEventDialogLink> eventDialogs_;
     std::unique_ptr<CDataDialogLink> dataDialogs_;
     std::unique_ptr<CDatabaseWaitLink> databaseWaits_;

@@ -342,11 +342,6 @@ bool CPageLoader::SavePage()
     return true;
 }
 
-std::wstring CPageLoader::RecoveryPathOf(const std::wstring& pageFile)
-{
-    return pageFile + L".recovery";
-}
-
 bool CPageLoader::SaveRecoveryCopy()
 {
     if (!StoreServices().GetCurrentProject() || !document_ || !document_->GetPageData())
@@ -356,7 +351,7 @@ bool CPageLoader::SaveRecoveryCopy()
     if (CRecoveryCopyOwner::IsHeldElsewhere(pageFile))
         return false;
     CRecoveryCopyOwner::RecordThisProcess(pageFile);
-    return WritePageFile(RecoveryPathOf(pageFile));
+    return WritePageFile(CRecoveryCopyOwner::RecoveryPathOf(pageFile));
 }
 
 bool CPageLoader::WritePageFile(const std::wstring& path)

@@ -73,8 +73,6 @@ public:
     // never over the copy of another designer that still runs. Nothing else
     // changes. False when nothing was written.
     bool SaveRecoveryCopy();
-    // "<page file>.recovery".
-    static std::wstring RecoveryPathOf(const std::wstring& pageFile);
     // The next LoadPage reads the page from this file (a recovery copy)
     // instead of its own; the page keeps its own path.
     void ReadPageFrom(const std::wstring& path) { sourcePath_ = path; }

@@ -1,5 +1,6 @@
-// The project file, the plug-in list and the template code cache: the
-// readers of CProjectLoader, mirrors of CProjectSerializerProject.cpp.
+// The project file and the plug-in list: the readers of CProjectLoader,
+// mirrors of CProjectSerializerProject.cpp (the template code cache has its
+// reader in CProjectLoaderTemplateCache.cpp).
 #include "store/CProjectLoader.h"
 
 #include <algorithm>
@@ -220,11 +221,4 @@ void CProjectLoader::ReadPluginList()
         entry.path = L"plugins\\" + entry.key + L"\\" + entry.fileName;
         ThePluginList().try_emplace(entry.key, std::move(entry));
     }
-}
-
-void CProjectLoader::ReadTemplateCache(CRecordFile& file, std::map<std::wstring, std::unique_ptr<TemplateCacheEntry>>& entries)
-{
-    CRecord record(file);
-    RecordFieldReader fields(record);
-    VisitTemplateCache(fields, entries);
 }

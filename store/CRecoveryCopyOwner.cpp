@@ -3,7 +3,6 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/ProcessStamp.h"
 #include "platform/os/WinPath.h"
-#include "store/CPageLoader.h"
 
 #include <filesystem>
 #include <system_error>
@@ -15,9 +14,14 @@ constexpr std::uintmax_t kRecordLimit = 4096;
 
 }
 
+std::wstring CRecoveryCopyOwner::RecoveryPathOf(const std::wstring& pageFile)
+{
+    return pageFile + L".recovery";
+}
+
 std::wstring CRecoveryCopyOwner::RecordPathOf(const std::wstring& pageFile)
 {
-    return CPageLoader::RecoveryPathOf(pageFile) + L".owner";
+    return RecoveryPathOf(pageFile) + L".owner";
 }
 
 bool CRecoveryCopyOwner::RecordThisProcess(const std::wstring& pageFile)
@@ -39,6 +43,6 @@ void CRecoveryCopyOwner::Remove(const std::wstring& pageFile)
     if (IsHeldElsewhere(pageFile))
         return;
     std::error_code ignored;
-    std::filesystem::remove(os::ResolveWinPath(CPageLoader::RecoveryPathOf(pageFile)), ignored);
+    std::filesystem::remove(os::ResolveWinPath(RecoveryPathOf(pageFile)), ignored);
     std::filesystem::remove(os::ResolveWinPath(RecordPathOf(pageFile)), ignored);
 }

@@ -11,6 +11,8 @@
 
 class CRecoveryCopyOwner {
 public:
+    // "<page file>.recovery".
+    static std::wstring RecoveryPathOf(const std::wstring& pageFile);
     static std::wstring RecordPathOf(const std::wstring& pageFile);
     // Records this process as the writer of the page's copy; done before
     // the copy is written, so a copy is never newer than its record.

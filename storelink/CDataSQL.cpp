@@ -1,8 +1,6 @@
 #include "storelink/CDataSQL.h"
 
 #include "platform/os/CodePage.h"
-#include "storelink/CMySqlDataSQL.h"
-#include "storelink/CSqlServerDataSQL.h"
 
 #include <algorithm>
 #include <memory>
@@ -62,18 +60,6 @@ std::string CDataSQL::MapColumnType(std::int32_t type, std::int32_t length, cons
         return names.text;
     default:
         return std::string();
-    }
-}
-
-CDataSQL* CDataSQL::GetInstance(std::int32_t sqlType)
-{
-    switch (sqlType) {
-    case SQLType::SqlServer:
-        return new CSqlServerDataSQL();
-    case SQLType::MySql:
-        return new CMySqlDataSQL();
-    default:
-        return nullptr;
     }
 }
 

@@ -4,11 +4,10 @@
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
+#include "editors/EditorMenuServices.h"
 #include "editors/animation/CNDialogAnKeyFrameValues.h"
 #include "editors/animation/CNDialogAnimationAdd.h"
 #include "editors/dynamic/CNDialogSelectEventName.h"
-#include "editors/dynamic/EventDialogServices.h"
-#include "uikit/base/CommandMessages.h"
 #include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/IdHelpers.h"
@@ -17,6 +16,7 @@
 #include "platform/os/WindowApi.h"
 #include "store/CConfigStore.h"
 #include "store/CStoreServices.h"
+#include "uikit/base/CommandMessages.h"
 #include "uikit/base/ToolkitMessages.h"
 
 namespace {
@@ -567,7 +567,7 @@ void CAnimationContainer::OnGridContextMenu(int index, CGridViewWnd::TR* row, os
 {
     gridRow_ = row;
     grid_.SetHotTrack(false);
-    eventdlg::ShowAddEditDeleteMenu(this, screen);
+    editormenu::ShowAddEditDeleteMenu(this, screen);
 }
 
 bool CAnimationContainer::IsMenuCommandEnabled(int command) const

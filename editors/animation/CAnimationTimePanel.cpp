@@ -5,7 +5,8 @@
 
 #include "canvas/animation/CAnimationRun.h"
 #include "canvas/draw/BaseDraw.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
+#include "editors/EditorMenuServices.h"
 #include "model/animation/CAnimationData.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
@@ -469,7 +470,7 @@ void CAnimationTimePanel::OnRButtonUp(os::MouseFlags flags, os::POINT point)
     RestoreCursor();
     os::POINT screen = point;
     os::ClientToScreen(m_hWnd, &screen);
-    eventdlg::ShowAnimationTimeMenu(this, screen);
+    editormenu::ShowAnimationTimeMenu(this, screen);
 }
 
 // ---- Keyframe list changes ----
@@ -529,7 +530,7 @@ void CAnimationTimePanel::PositionAtCursor()
     const bool ahead = std::any_of(animation_->keyframes.begin(), animation_->keyframes.end(),
                                    [fraction](const KeyFrames& keyframe) { return keyframe.position > fraction; });
     if (!ahead) {
-        eventdlg::PlainAlert(kNothingHere);
+        dialoglook::PlainAlert(kNothingHere);
         return;
     }
     if (scrubCallback_)

@@ -1,6 +1,6 @@
 #include "editors/animation/CNDialogAnKeyFrameValues.h"
 
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/CAppServices.h"
 #include "model/animation/AnimPropertyKind.h"
 #include "model/animation/KeyFrames.h"
@@ -97,9 +97,9 @@ bool CNDialogAnKeyFrameValues::OnInitDialog()
     SetTitle(L"添加/修改动画帧值");
     SetContentSize(kBodyWidth, kBodyHeight);
     const bool result = CUIDialogShadow::OnInitDialog();
-    eventdlg::MakeEdit(name_, this, L"帧属性名称：", kNameRect, kNameId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(name_, this, L"帧属性名称：", kNameRect, kNameId, CUIEdit::kPickList);
     name_->SetLabel(L"帧属性名称：", kLabelGap, CUIEdit::kLabelAbove);
-    eventdlg::MakeEdit(value_, this, L"帧值：", kValueRect, kValueId, CUIEdit::kText);
+    dialoglook::MakeEdit(value_, this, L"帧值：", kValueRect, kValueId, CUIEdit::kText);
     value_->SetLabel(L"帧值：", kLabelGap, CUIEdit::kLabelAbove);
     int value = 0;
     for (const wchar_t* name : kNames)

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/CAppServices.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
@@ -114,7 +114,7 @@ bool CNDialogAnimationAdd::OnInitDialog()
         const Field& field = kFields[i];
         const int top = kTop + int(i) * kRowStep;
         const os::RECT rect{kLeft, top, field.shortField ? kShortRight : kRight, top + kRowHeight};
-        eventdlg::MakeEdit(edits_[i], this, field.caption, rect, field.id, field.type);
+        dialoglook::MakeEdit(edits_[i], this, field.caption, rect, field.id, field.type);
         edits_[i]->SetLabel(field.caption, kLabelGap, CUIEdit::kLabelLeft);
     }
     for (auto [slot, id, row] : {std::tuple{&durationUnit_, kDurationUnitId, 1}, {&delayUnit_, kDelayUnitId, 3}}) {

@@ -5,13 +5,12 @@
 #include "canvas/CPageView.h"
 #include "editors/animation/CNDialogTransitionAdd.h"
 #include "editors/dynamic/DialogGridStyle.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/RecordGridRows.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/Md5Helpers.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"
-#include "model/CAppServices.h"
 #include "platform/os/UserPrompt.h"
 
 namespace {

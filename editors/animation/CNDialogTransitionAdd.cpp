@@ -1,11 +1,11 @@
 #include "editors/animation/CNDialogTransitionAdd.h"
 
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
+#include "model/CAppServices.h"
 #include "model/helpers/NumberHelpers.h"
 #include "platform/os/UserPrompt.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/controls/CUIEdit.h"
-#include "model/CAppServices.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ bool CNDialogTransitionAdd::OnInitDialog()
 void CNDialogTransitionAdd::CreateEdit(std::unique_ptr<CUIEdit>& slot, const wchar_t* label, const os::RECT& rect,
                                        os::UINT id, int editType)
 {
-    eventdlg::MakeEdit(slot, this, label ? label : L"", rect, id, editType);
+    dialoglook::MakeEdit(slot, this, label ? label : L"", rect, id, editType);
     if (label)
         slot->SetLabel(label, kLabelGap, CUIEdit::kLabelAbove);
 }

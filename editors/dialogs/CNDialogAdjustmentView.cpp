@@ -2,7 +2,7 @@
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/CActionViewSize.h"
 #include "model/CAppServices.h"
 #include "model/CElementResizer.h"
@@ -55,7 +55,7 @@ bool CNDialogAdjustmentView::OnInitDialog()
     const bool result = CUIDialogShadow::OnInitDialog();
     view_ = CanvasServices().GetCurrentView();
     sizeCaption_ = std::make_unique<CUIText>();
-    sizeCaption_->SetText(L"像素尺寸", 0, eventdlg::UiFace(), kCaptionColour, kCaptionSize);
+    sizeCaption_->SetText(L"像素尺寸", 0, dialoglook::UiFace(), kCaptionColour, kCaptionSize);
     sizeCaption_->Create(this, {kLeft, 50, kRight, 75}, kSizeCaptionId);
     const auto makeBox = [this](std::unique_ptr<CUWndElemeValue>& box, const wchar_t* label, int top, os::UINT id,
                                 int value) {
@@ -69,7 +69,7 @@ bool CNDialogAdjustmentView::OnInitDialog()
     makeBox(width_, L"宽度：", 90, kWidthId, page ? page->width : 0);
     makeBox(height_, L"高度：", 130, kHeightId, page ? page->height : 0);
     anchorCaption_ = std::make_unique<CUIText>();
-    anchorCaption_->SetText(L"锁定方向", 0, eventdlg::UiFace(), kCaptionColour, kCaptionSize);
+    anchorCaption_->SetText(L"锁定方向", 0, dialoglook::UiFace(), kCaptionColour, kCaptionSize);
     anchorCaption_->Create(this, {kLeft, 190, kRight, 215}, kAnchorCaptionId);
     anchor_ = std::make_unique<CAdjustPosView>();
     anchor_->Create(this, kAnchorRect);
@@ -93,13 +93,13 @@ void CNDialogAdjustmentView::OnOK()
     }
     const std::optional<int> width = ReadSize(*width_);
     if (!width) {
-        eventdlg::PlainAlert(kBadWidthText);
+        dialoglook::PlainAlert(kBadWidthText);
         width_->ValueEdit().SetFocus();
         return;
     }
     const std::optional<int> height = ReadSize(*height_);
     if (!height) {
-        eventdlg::PlainAlert(kBadHeightText);
+        dialoglook::PlainAlert(kBadHeightText);
         height_->ValueEdit().SetFocus();
         return;
     }

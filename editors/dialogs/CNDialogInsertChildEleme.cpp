@@ -2,7 +2,7 @@
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CElemeLayoutCalc.h"
@@ -37,8 +37,8 @@ bool CNDialogInsertChildEleme::OnInitDialog()
     SetTitle(kTitle);
     SetContentSize(kBodyWidth, kBodyHeight);
     const bool result = CUIDialogShadow::OnInitDialog();
-    eventdlg::MakeEdit(width_, this, L"宽度：", kWidthRect, kWidthId, CUIEdit::kText);
-    eventdlg::MakeEdit(height_, this, L"高度：", kHeightRect, kHeightId, CUIEdit::kNumber);
+    dialoglook::MakeEdit(width_, this, L"宽度：", kWidthRect, kWidthId, CUIEdit::kText);
+    dialoglook::MakeEdit(height_, this, L"高度：", kHeightRect, kHeightId, CUIEdit::kNumber);
     width_->SetText(kDefaultSize, false);
     height_->SetText(kDefaultSize, false);
     return result;

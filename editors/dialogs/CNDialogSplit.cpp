@@ -2,7 +2,7 @@
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/helpers/NumberHelpers.h"
@@ -120,7 +120,7 @@ bool CNDialogSplit::OnInitDialog()
     SetTitle(kTitle);
     SetContentSize(kBodyWidth, kBodyHeight);
     const bool result = CUIDialogShadow::OnInitDialog();
-    eventdlg::MakeEdit(type_, this, L"类型：", kTypeRect, kTypeId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(type_, this, L"类型：", kTypeRect, kTypeId, CUIEdit::kPickList);
     for (const KindOption& option : kKinds)
         type_->AddOption(option.text, option.kind, -1, -1);
     type_->SetText(kKinds[0].text, false);
@@ -148,10 +148,10 @@ void CNDialogSplit::CreateGroup(Group& group, int top, const wchar_t* toggleText
 
     const int countTop = top + kRowHeight + kRowGap;
     const int sizeTop = countTop + kRowHeight + kRowGap;
-    eventdlg::MakeEdit(group.count, this, L"个数：", {kEditLeft, countTop, kEditRight, countTop + kRowHeight}, kCountId,
-                       CUIEdit::kNumber);
-    eventdlg::MakeEdit(group.size, this, sizeLabel, {kEditLeft, sizeTop, kEditRight, sizeTop + kRowHeight}, kSizeId,
-                       CUIEdit::kNumber);
+    dialoglook::MakeEdit(group.count, this, L"个数：", {kEditLeft, countTop, kEditRight, countTop + kRowHeight}, kCountId,
+                         CUIEdit::kNumber);
+    dialoglook::MakeEdit(group.size, this, sizeLabel, {kEditLeft, sizeTop, kEditRight, sizeTop + kRowHeight}, kSizeId,
+                         CUIEdit::kNumber);
     group.size->SetText(L"0", false);
     group.countHint = std::make_unique<CUIText>();
     group.countHint->Create(this, {kHintLeft, countTop, kHintRight, countTop + kRowHeight}, kCountHintId);

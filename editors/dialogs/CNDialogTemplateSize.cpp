@@ -2,7 +2,7 @@
 
 #include "canvas/CCanvasServices.h"
 #include "canvas/CPageView.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "platform/os/UserPrompt.h"
@@ -52,7 +52,7 @@ bool CNDialogTemplateSize::OnInitDialog()
 std::unique_ptr<CUISelectButtom> CNDialogTemplateSize::MakeSelector(const wchar_t* caption, int top, bool yes)
 {
     auto selector = std::make_unique<CUISelectButtom>();
-    selector->SetText(caption, kCaptionGap, eventdlg::UiFace(), kText, kCaptionSize);
+    selector->SetText(caption, kCaptionGap, dialoglook::UiFace(), kText, kCaptionSize);
     selector->SetColors(kSelectedBack, kSelectedText, kText);
     selector->SetSheetIcon(kIconSize, kIconSize, kIconRow);
     selector->Create(this, {kLeft, top, kRight, top + 35}, kSelectorId);

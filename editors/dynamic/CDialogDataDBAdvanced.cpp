@@ -1,6 +1,6 @@
 #include "editors/dynamic/CDialogDataDBAdvanced.h"
 
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/QueryDialogFrame.h"
 #include "model/helpers/ShellHelpers.h"
 #include "model/helpers/TextHelpers.h"
@@ -79,7 +79,7 @@ bool CDialogDataDBAdvanced::ReadName(int id, const wchar_t* refusal, std::wstrin
 {
     const std::wstring text = Edit(id).GetWindowText();
     if (text.empty() || !RegexMatchWhole(text, kNamePattern)) {
-        eventdlg::PlainAlert(refusal);
+        dialoglook::PlainAlert(refusal);
         Edit(id).SetFocus();
         return false;
     }
@@ -90,12 +90,12 @@ bool CDialogDataDBAdvanced::ReadName(int id, const wchar_t* refusal, std::wstrin
 void CDialogDataDBAdvanced::OnOK()
 {
     if (!binding_) {
-        eventdlg::PlainAlert(L"请先配置数据源！");
+        dialoglook::PlainAlert(L"请先配置数据源！");
         return;
     }
     const int rowLimit = ReadSignedNumber(rowLimit_.GetWindowText());
     if (rowLimit < 0) {
-        eventdlg::PlainAlert(L"返回的行数不能设置为小于0的值！");
+        dialoglook::PlainAlert(L"返回的行数不能设置为小于0的值！");
         return;
     }
     binding_->script.rowLimit = rowLimit;
@@ -108,7 +108,7 @@ void CDialogDataDBAdvanced::OnOK()
             return;
         const int size = ReadSignedNumber(pageSize_.GetWindowText());
         if (size <= 0) {
-            eventdlg::PlainAlert(L"每页显示数据值必须大于0");
+            dialoglook::PlainAlert(L"每页显示数据值必须大于0");
             pageSize_.SetFocus();
             return;
         }

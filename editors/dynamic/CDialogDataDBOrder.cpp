@@ -1,6 +1,6 @@
 #include "editors/dynamic/CDialogDataDBOrder.h"
 
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/QueryDialogFrame.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/controls/ControlMessages.h"
@@ -48,7 +48,7 @@ bool CDialogDataDBOrder::OnInitDialog()
     const CProjectModel* project = StoreServices().GetCurrentProject();
     const auto found = project ? project->GetTables().find(source_) : CProjectModel::TableMap::const_iterator{};
     if (!project || found == project->GetTables().end()) {
-        eventdlg::PlainAlert(L"找不到数据对象:" + source_);
+        dialoglook::PlainAlert(L"找不到数据对象:" + source_);
         EndDialog(os::IDCANCEL);
         return true;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dynamic/QueryConditions.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/QueryDialogFrame.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/ShellHelpers.h"
@@ -70,7 +70,7 @@ bool CDialogDataDBWhere::OnInitDialog()
     const CProjectModel* project = StoreServices().GetCurrentProject();
     const auto found = project ? project->GetTables().find(source_) : CProjectModel::TableMap::const_iterator{};
     if (!project || found == project->GetTables().end()) {
-        eventdlg::PlainAlert(L"无法找到数据源！");
+        dialoglook::PlainAlert(L"无法找到数据源！");
         EndDialog(os::IDCANCEL);
         return true;
     }
@@ -184,7 +184,7 @@ void CDialogDataDBWhere::OnAdd()
     }
     std::wstring message;
     if (!CheckWhereValue(where, message)) {
-        eventdlg::PlainAlert(message);
+        dialoglook::PlainAlert(message);
         return;
     }
     AddRow(where);

@@ -3,7 +3,7 @@
 #include "canvas/CCanvasServices.h"
 #include "canvas/CImageCache.h"
 #include "canvas/CPageView.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/CPageData.h"
 #include "model/NotifyIds.h"
 #include "platform/gfx/ImageFile.h"
@@ -86,7 +86,7 @@ void CExportTemplate::Tell(const TemplateResult& result)
     if (result.message.empty())
         return;
     if (IsTemplateCodeOutcome(result.outcome))
-        eventdlg::PlainAlert(result.message);
+        dialoglook::PlainAlert(result.message);
     else
         CanvasServices().ShowAlert(result.message, os::kPromptOk);
 }

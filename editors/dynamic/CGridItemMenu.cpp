@@ -1,6 +1,6 @@
 #include "editors/dynamic/CGridItemMenu.h"
 
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/EditorMenuServices.h"
 
 void CGridItemMenu::Attach(CGridViewWnd& grid, os::CWnd& owner, Runner run)
 {
@@ -14,7 +14,7 @@ void CGridItemMenu::Open(CGridViewWnd::TR* row, os::POINT screen)
 {
     row_ = row;
     grid_->SetHotTrack(false);
-    eventdlg::ShowAddEditDeleteMenu(owner_, screen);
+    editormenu::ShowAddEditDeleteMenu(owner_, screen);
 }
 
 bool CGridItemMenu::IsMenuCommandEnabled(int command) const

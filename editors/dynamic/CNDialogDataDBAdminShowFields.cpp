@@ -3,7 +3,6 @@
 #include "editors/dialogs/CNDialogSetValue.h"
 #include "editors/dynamic/DataDialogServices.h"
 #include "editors/dynamic/DialogGridStyle.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/RecordGridRows.h"
 #include "model/helpers/NumberHelpers.h"
 #include "model/helpers/TextHelpers.h"

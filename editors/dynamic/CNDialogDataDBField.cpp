@@ -2,7 +2,7 @@
 
 #include "dynamic/DataFieldTypes.h"
 #include "dynamic/DataNameRules.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CStoreServices.h"
@@ -74,7 +74,7 @@ bool CNDialogDataDBField::OnInitDialog()
     SetContentSize(kBodyWidth, kBodyHeight);
     const bool result = CUIDialogShadow::OnInitDialog();
     os::SIZE measured{};
-    captionWidth_ = UIToolkit().MeasureText(m_hWnd, kWidestLabel, eventdlg::UiFace(), kLabelSize, &measured, true,
+    captionWidth_ = UIToolkit().MeasureText(m_hWnd, kWidestLabel, dialoglook::UiFace(), kLabelSize, &measured, true,
                                             false) && measured.cx > 0
                         ? measured.cx
                         : kUnmeasuredCaption;
@@ -87,8 +87,8 @@ void CNDialogDataDBField::CreateEdits()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         const int top = kTop + int(i) * kRowStep;
-        eventdlg::MakeEdit(edits_[i], this, kRows[i].label, {kLeft, top, kRight, top + kRowHeight}, kRows[i].id,
-                           kRows[i].editType);
+        dialoglook::MakeEdit(edits_[i], this, kRows[i].label, {kLeft, top, kRight, top + kRowHeight}, kRows[i].id,
+                             kRows[i].editType);
         edits_[i]->SetCaptionWidth(captionWidth_, 1);
     }
     CUIEdit& type = *GetEdit(kTypeId);

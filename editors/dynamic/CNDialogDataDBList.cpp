@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "dynamic/BindingPreviewRows.h"
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/DataViewerParts.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/IBindingOwner.h"
 #include "editors/dynamic/RecordGridRows.h"
 #include "uikit/base/ToolkitMessages.h"
@@ -57,7 +57,7 @@ void CNDialogDataDBList::RefreshData()
     if (error == CDataSQL::kCancelledText)
         return;
     if (!error.empty()) {
-        eventdlg::PlainAlert(error);
+        dialoglook::PlainAlert(error);
         return;
     }
     FillRows();

@@ -6,9 +6,9 @@
 #include "dynamic/DataFieldTypes.h"
 #include "dynamic/DataNameRules.h"
 #include "dynamic/ProjectDatabase.h"
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/CNDialogDataDBField.h"
 #include "editors/dynamic/DialogGridStyle.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/RecordGridRows.h"
 #include "generate/CSQLVersionLog.h"
 #include "generate/CSiteServices.h"
@@ -106,13 +106,13 @@ bool CNDialogDataDBNew::OnInitDialog()
 void CNDialogDataDBNew::CreateControls()
 {
     const int right = Width() - kLeft;
-    eventdlg::MakeEdit(nameEdit_, this, L"名称：", RowRect(0, right), kNameId, CUIEdit::kText);
-    eventdlg::MakeEdit(aliasEdit_, this, L"别名：", RowRect(1, right), kAliasId, CUIEdit::kText);
-    eventdlg::MakeEdit(listEdit_, this, L"类别：", RowRect(2, right), kListId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(nameEdit_, this, L"名称：", RowRect(0, right), kNameId, CUIEdit::kText);
+    dialoglook::MakeEdit(aliasEdit_, this, L"别名：", RowRect(1, right), kAliasId, CUIEdit::kText);
+    dialoglook::MakeEdit(listEdit_, this, L"类别：", RowRect(2, right), kListId, CUIEdit::kPickList);
     listEdit_->AddOption(L"列表数据源", 1, -1, -1);
     listEdit_->AddOption(L"单个数据源", 0, -1, -1);
     listEdit_->SelectOptionByValue(1, false);
-    eventdlg::MakeEdit(scriptEdit_, this, L"脚本：", RowRect(3, right), kScriptId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(scriptEdit_, this, L"脚本：", RowRect(3, right), kScriptId, CUIEdit::kPickList);
     scriptEdit_->AddOption(L"输出脚本", 1, -1, -1);
     scriptEdit_->AddOption(L"不输出脚本", 0, -1, -1);
     scriptEdit_->SelectOptionByValue(1, false);
@@ -213,9 +213,14 @@ DataSourceForm CNDialogDataDBNew::ReadForm() const
     form.name = editing_ ? key_ : LowerCaseAZ(TrimText(nameEdit_->GetText()));
     form.category = SelectedValue(*listEdit_);
     form.script = SelectedValue(*scriptEdit_);
-    for (const auto& [name, field] : fields_)
-        form.fields.push_back(field);
+    CollectFields(form.fields);
     return form;
+}
+
+void CNDialogDataDBNew::CollectFields(std::vector<CDataFieldInfo>& columns) const
+{
+    for (const auto& [name, field] : fields_)
+        columns.push_back(field);
 }
 
 bool CNDialogDataDBNew::IsUnchanged(const DataSourceForm& form) const

@@ -55,6 +55,8 @@ private:
     void DeleteField(CGridViewWnd::TR& row);
 
     DataSourceForm ReadForm() const;
+    // The edited columns in name order, the order they are stored in.
+    void CollectFields(std::vector<CDataFieldInfo>& columns) const;
     bool IsUnchanged(const DataSourceForm& form) const;
     bool Refuse(const std::wstring& text, os::UINT focusId);
     void SaveNew(CProjectModel& project, const DataSourceForm& form);

@@ -5,6 +5,7 @@
 
 #include "dynamic/BindingCommit.h"
 #include "dynamic/ProjectDatabase.h"
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/CDialogDataDBAdvanced.h"
 #include "editors/dynamic/CDialogDataDBOrder.h"
 #include "editors/dynamic/CDialogDataDBWhere.h"
@@ -13,7 +14,6 @@
 #include "editors/dynamic/CNDialogShowSign.h"
 #include "editors/dynamic/DataDialogServices.h"
 #include "editors/dynamic/DialogGridStyle.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/RecordGridRows.h"
 #include "generate/CSQLVersionLog.h"
 #include "generate/CSiteServices.h"
@@ -113,7 +113,7 @@ void CNDialogDataDBSetting::TellNoDatabase()
 
 void CNDialogDataDBSetting::CreateControls()
 {
-    const std::wstring face = eventdlg::UiFace();
+    const std::wstring face = dialoglook::UiFace();
     sourceLabel_ = std::make_unique<CUIText>();
     sourceLabel_->Create(this, kSourceLabelRect, kSourceLabelId);
     sourceLabel_->SetText(L"数据源名称(N)：", kLabelSize, false);

@@ -1,12 +1,12 @@
 #include "editors/dynamic/CNDialogDataDBSourceSetting.h"
 
 #include "dynamic/DatabaseServerActions.h"
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/DataDialogServices.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "model/helpers/Catalogues.h"
 #include "store/CStoreServices.h"
-#include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIText.h"
+#include "uikit/base/CUITheme.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUIImageTextButton.h"
@@ -104,21 +104,21 @@ void CNDialogDataDBSourceSetting::MakeHeading(std::unique_ptr<CUIText>& slot, co
 void CNDialogDataDBSourceSetting::CreateControls()
 {
     MakeHeading(serverHeading_, kServerHeading, kServerHeadingRect, kServerHeadingId);
-    eventdlg::MakeEdit(server_, this, L"", kServerRect, kServerId, CUIEdit::kText);
+    dialoglook::MakeEdit(server_, this, L"", kServerRect, kServerId, CUIEdit::kText);
     MakeHeading(loginHeading_, kLoginHeading, kLoginHeadingRect, kLoginHeadingId);
-    eventdlg::MakeEdit(user_, this, kUserLabel, kUserRect, kUserId, CUIEdit::kText);
+    dialoglook::MakeEdit(user_, this, kUserLabel, kUserRect, kUserId, CUIEdit::kText);
     user_->SetCaptionWidth(kLoginCaptionWidth, 1);
     // The password is typed hidden and read back from the real cells.
-    eventdlg::MakeEdit(password_, this, kPasswordLabel, kPasswordRect, kPasswordId, CUIEdit::kText);
+    dialoglook::MakeEdit(password_, this, kPasswordLabel, kPasswordRect, kPasswordId, CUIEdit::kText);
     password_->SetPasswordMode(true);
     password_->SetCaptionWidth(kLoginCaptionWidth, 1);
     MakeHeading(databaseHeading_, kDatabaseHeading, kDatabaseHeadingRect, kDatabaseHeadingId);
-    eventdlg::MakeEdit(database_, this, L"", kDatabaseRect, kDatabaseId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(database_, this, L"", kDatabaseRect, kDatabaseId, CUIEdit::kPickList);
     newDatabaseLabel_ = std::make_unique<CUIText>();
     newDatabaseLabel_->Create(this, kNewDatabaseLabelRect, kNewDatabaseLabelId);
     newDatabaseLabel_->SetVerticalCenter();
     newDatabaseLabel_->SetTextDefault(kNewDatabaseLabel, false);
-    eventdlg::MakeEdit(newDatabase_, this, L"", kNewDatabaseRect, kNewDatabaseId, CUIEdit::kText);
+    dialoglook::MakeEdit(newDatabase_, this, L"", kNewDatabaseRect, kNewDatabaseId, CUIEdit::kText);
     create_ = std::make_unique<CUIImageTextButton>();
     create_->SetText(kCreateText);
     create_->Create(this, kCreateRect, kCreateId);

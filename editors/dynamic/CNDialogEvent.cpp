@@ -4,8 +4,10 @@
 #include "dynamic/DomEventNames.h"
 #include "dynamic/EventNameRule.h"
 #include "dynamic/ScriptEventFiles.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
+#include "editors/EditorMenuServices.h"
 #include "editors/dynamic/ReferencedFilePicker.h"
+#include "model/CAppServices.h"
 #include "model/CElemeBaseAttrModel.h"
 #include "model/CPageData.h"
 #include "model/helpers/TextHelpers.h"
@@ -16,7 +18,6 @@
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
 #include "uikit/controls/CUITreeCtrl.h"
-#include "model/CAppServices.h"
 
 namespace {
 
@@ -91,11 +92,11 @@ void CNDialogEvent::CreateControls()
     tree_->SetIconStrip(UIToolkit().GetTheme().GetIconSheet(), kIconSize, kIconSize, kIconRow);
     tree_->Create(this, {kTreeLeft, kTreeTop, kTreeLeft + kTreeWidth, Height() - kTreeAboveBottom}, kTreeId);
     const int right = Width() - kRightGap;
-    eventdlg::MakeEdit(name_, this, L"事件名称：", {kRightLeft, kNameTop, right, kNameBottom}, kNameId,
-                       CUIEdit::kText);
+    dialoglook::MakeEdit(name_, this, L"事件名称：", {kRightLeft, kNameTop, right, kNameBottom}, kNameId,
+                         CUIEdit::kText);
     name_->SetLabel(L"事件名称：", kNameLabelGap, CUIEdit::kLabelLeft);
     pages_.Create(this, {kRightLeft, kTabsTop, right, Height() - kTreeAboveBottom}, kTabsId);
-    pages_.CreateAddButton(this, OkRect(), kAddFileId, eventdlg::UiFace());
+    pages_.CreateAddButton(this, OkRect(), kAddFileId, dialoglook::UiFace());
 }
 
 void CNDialogEvent::FillTree()
@@ -177,7 +178,7 @@ void CNDialogEvent::OnTreeRightClick()
     OnTreeClick();
     os::POINT screen{};
     os::GetCursorPos(&screen);
-    eventdlg::ShowDeleteMenu(this, screen);
+    editormenu::ShowDeleteMenu(this, screen);
 }
 
 void CNDialogEvent::DeleteCurrent()

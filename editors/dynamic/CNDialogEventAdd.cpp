@@ -1,8 +1,8 @@
 #include "editors/dynamic/CNDialogEventAdd.h"
 
 #include "dynamic/ServerEventSignature.h"
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/CNTabEventFunction.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "generate/CLanBaseWrite.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/IdHelpers.h"
@@ -68,10 +68,15 @@ CNDialogEventAdd::CNDialogEventAdd(ServerEventRecord* event)
     : event_(event), project_(StoreServices().GetCurrentProject()), writer_(CLanBaseWrite::Create(project_))
 {
     if (event)
-        openedDigest_ = ServerEventDigest(*event);
+        openedDigest_ = ComputeDigest(*event);
 }
 
 CNDialogEventAdd::~CNDialogEventAdd() = default;
+
+std::wstring CNDialogEventAdd::ComputeDigest(const ServerEventRecord& event)
+{
+    return ServerEventDigest(event);
+}
 
 bool CNDialogEventAdd::OnInitDialog()
 {
@@ -87,8 +92,8 @@ bool CNDialogEventAdd::OnInitDialog()
 
 void CNDialogEventAdd::CreateFields()
 {
-    eventdlg::MakeEdit(name_, this, L"事件名称：", kNameRect, kNameId, CUIEdit::kText);
-    eventdlg::MakeEdit(method_, this, L"请求类型：", kMethodRect, kMethodId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(name_, this, L"事件名称：", kNameRect, kNameId, CUIEdit::kText);
+    dialoglook::MakeEdit(method_, this, L"请求类型：", kMethodRect, kMethodId, CUIEdit::kPickList);
     for (int method : {EventMethod::Get, EventMethod::Post, EventMethod::Load})
         method_->AddOption(EventMethodName(method), method, -1, -1);
     method_->SelectOptionByValue(EventMethod::Load, false);
@@ -131,7 +136,7 @@ void CNDialogEventAdd::LoadEvent()
 void CNDialogEventAdd::Draw(gfx::Graphics* g)
 {
     CUIDialogShadow::Draw(g);
-    const gfx::Font font(eventdlg::UiFace(), float(kLabelSize));
+    const gfx::Font font(dialoglook::UiFace(), float(kLabelSize));
     const gfx::RectF where{float(configLabel_.left), float(configLabel_.top),
                            float(configLabel_.right - configLabel_.left), float(configLabel_.bottom - configLabel_.top)};
     g->DrawString(kConfigLabel, font, where, gfx::StringFormat::GenericTypographic(), bodyTextBrush_);
@@ -224,7 +229,7 @@ void CNDialogEventAdd::SaveNew(const ServerEventRecord& record, const std::vecto
 
 void CNDialogEventAdd::SaveEdit(const ServerEventRecord& record, const std::vector<ServerEventRecord*>& sharers)
 {
-    if (IsSameTextNoCase(ServerEventDigest(record), openedDigest_)) {
+    if (IsSameTextNoCase(ComputeDigest(record), openedDigest_)) {
         EndDialog(os::IDCANCEL);
         return;
     }

@@ -66,6 +66,8 @@ protected:
     void Draw(gfx::Graphics* g) override;
 
 private:
+    // What the editor edits, as one digest: equal digests mean no change.
+    static std::wstring ComputeDigest(const ServerEventRecord& event);
     void CreateFields();
     void CreateTabs();
     void LoadEvent();

@@ -2,7 +2,6 @@
 #include "editors/dynamic/CNDialogEventAdd.h"
 
 #include "dynamic/EventNameRule.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "generate/CLanBaseWrite.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CProjectModel.h"

@@ -2,11 +2,12 @@
 
 #include "dynamic/EventActions.h"
 #include "dynamic/ScriptEventFiles.h"
+#include "editors/DialogLookServices.h"
+#include "editors/EditorMenuServices.h"
 #include "editors/dynamic/CNDialogEventAdd.h"
 #include "editors/dynamic/CNDialogExport.h"
 #include "editors/dynamic/CNDialogShowSign.h"
 #include "editors/dynamic/DialogGridStyle.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/RecordGridRows.h"
 #include "model/CAppServices.h"
 #include "model/NotifyIds.h"
@@ -90,7 +91,7 @@ bool CNDialogEventList::OnInitDialog()
 
 void CNDialogEventList::CreateFilters()
 {
-    eventdlg::MakeEdit(source_, this, L"来源：", kSourceRect, kSourceId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(source_, this, L"来源：", kSourceRect, kSourceId, CUIEdit::kPickList);
     source_->SetLabel(L"来源：", kLabelGap, CUIEdit::kLabelLeft);
     source_->AddOption(L"全部", kAllSources, -1, -1);
     source_->AddOption(L"系统", EventOrigin::Designer, -1, -1);
@@ -100,7 +101,7 @@ void CNDialogEventList::CreateFilters()
         source_->AddOption(L"选择", kSelectedSource, -1, -1);
     source_->SelectOptionByValue(selectionMode_ ? kSelectedSource : kAllSources, false);
 
-    eventdlg::MakeEdit(type_, this, L"类型：", kTypeRect, kTypeId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(type_, this, L"类型：", kTypeRect, kTypeId, CUIEdit::kPickList);
     type_->SetLabel(L"类型：", kLabelGap, CUIEdit::kLabelLeft);
     type_->AddOption(L"全部", kAllTypes, -1, -1);
     for (int method : {EventMethod::Get, EventMethod::Post, EventMethod::Load})
@@ -192,7 +193,7 @@ void CNDialogEventList::OpenMenu(CGridViewWnd::TR* row, os::POINT screen)
     if (row)
         ShowDetails(static_cast<const ServerEventRecord*>(row->data));
     grid_.SetHotTrack(false);
-    eventdlg::ShowEventListMenu(this, screen, true);
+    editormenu::ShowEventListMenu(this, screen, true);
 }
 
 ServerEventRecord* CNDialogEventList::RowEvent() const

@@ -1,7 +1,7 @@
 #include "editors/dynamic/CNDialogEventParamerAdd.h"
 
 #include "dynamic/EventNameRule.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/helpers/Catalogues.h"
 #include "store/CStoreServices.h"
 #include "uikit/controls/CUIDropOption.h"
@@ -77,17 +77,17 @@ bool CNDialogEventParamerAdd::OnInitDialog()
 
 void CNDialogEventParamerAdd::CreateFields()
 {
-    eventdlg::MakeEdit(name_, this, L"参数名称：", RowRect(0), kNameId, CUIEdit::kText);
-    eventdlg::MakeEdit(type_, this, L"参数类型：", RowRect(1), kTypeId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(name_, this, L"参数名称：", RowRect(0), kNameId, CUIEdit::kText);
+    dialoglook::MakeEdit(type_, this, L"参数类型：", RowRect(1), kTypeId, CUIEdit::kPickList);
     for (int type : kParamTypes)
         type_->AddOption(DataFieldTypeName(type), type, -1, -1);
-    eventdlg::MakeEdit(source_, this, L"获取方式：", RowRect(2), kSourceId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(source_, this, L"获取方式：", RowRect(2), kSourceId, CUIEdit::kPickList);
     for (int source = 0; source < int(std::size(kSourceNames)); ++source)
         source_->AddOption(kSourceNames[source], source, -1, -1);
-    eventdlg::MakeEdit(default_, this, L"默认数据：", RowRect(3), kDefaultId, CUIEdit::kText);
-    eventdlg::MakeEdit(pattern_, this, L"正则公式：", RowRect(4), kPatternId, CUIEdit::kText);
+    dialoglook::MakeEdit(default_, this, L"默认数据：", RowRect(3), kDefaultId, CUIEdit::kText);
+    dialoglook::MakeEdit(pattern_, this, L"正则公式：", RowRect(4), kPatternId, CUIEdit::kText);
     required_ = std::make_unique<CUISelectButtom>();
-    required_->SetText(kRequiredLabel, kRequiredGap, eventdlg::UiFace(), CUControls::kTextColour, kLabelSize);
+    required_->SetText(kRequiredLabel, kRequiredGap, dialoglook::UiFace(), CUControls::kTextColour, kLabelSize);
     required_->Create(this, RowRect(5), kRequiredId);
     required_->SetKeepSelection(true);
     required_->AddItem(L"是", kRequiredYes);

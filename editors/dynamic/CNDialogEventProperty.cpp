@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/CNDialogEventPropertyADD.h"
 #include "editors/dynamic/DialogGridStyle.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/RecordGridRows.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
@@ -46,7 +46,7 @@ bool CNDialogEventProperty::OnInitDialog()
     SetTitle(kTitle);
     SetContentSize(kBodyWidth, kBodyHeight);
     const bool result = CUIDialogShadow::OnInitDialog();
-    eventdlg::MakeEdit(title_, this, L"事件标题(T)：", kTitleRect, kTitleId, CUIEdit::kText);
+    dialoglook::MakeEdit(title_, this, L"事件标题(T)：", kTitleRect, kTitleId, CUIEdit::kText);
     title_->SetText(reference_.title, false);
     const os::RECT client = GetClientRect();
     grid_.Create(this, {10, kGridTop, client.right - 10, client.bottom - kButtonBarHeight - 10}, kGridId);
@@ -66,7 +66,7 @@ bool CNDialogEventProperty::OnInitDialog()
 void CNDialogEventProperty::Draw(gfx::Graphics* g)
 {
     CUIDialogShadow::Draw(g);
-    const gfx::Font font(eventdlg::UiFace(), float(kLabelSize));
+    const gfx::Font font(dialoglook::UiFace(), float(kLabelSize));
     const gfx::RectF where{float(kLabelRect.left), float(kLabelRect.top), float(kLabelRect.right - kLabelRect.left),
                            float(kLabelRect.bottom - kLabelRect.top)};
     g->DrawString(kValuesLabel, font, where, gfx::StringFormat::GenericTypographic(), bodyTextBrush_);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dynamic/EventNameRule.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/TextHelpers.h"
 #include "store/CStoreServices.h"
@@ -46,11 +46,11 @@ bool CNDialogEventPropertyADD::OnInitDialog()
     SetTitle(kTitle);
     SetContentSize(kBodyWidth, kBodyHeight);
     const bool result = CUIDialogShadow::OnInitDialog();
-    eventdlg::MakeEdit(name_, this, L"参数名称：", kNameRect, kNameId, CUIEdit::kText);
-    eventdlg::MakeEdit(type_, this, L"参数类型：", kTypeRect, kTypeId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(name_, this, L"参数名称：", kNameRect, kNameId, CUIEdit::kText);
+    dialoglook::MakeEdit(type_, this, L"参数类型：", kTypeRect, kTypeId, CUIEdit::kPickList);
     for (int type : kValueTypes)
         type_->AddOption(DataFieldTypeName(type), type, -1, -1);
-    eventdlg::MakeEdit(default_, this, L"默认数据：", kValueRect, kValueId, CUIEdit::kText);
+    dialoglook::MakeEdit(default_, this, L"默认数据：", kValueRect, kValueId, CUIEdit::kText);
     if (value_) {
         name_->SetText(value_->name, false);
         type_->SelectOptionByValue(value_->type, false);
@@ -91,7 +91,7 @@ void CNDialogEventPropertyADD::OnOK()
     value.type = ParseDataFieldType(typeText);
     std::wstring message;
     if (!CheckValueOfFieldType(value.type, value.value, message)) {
-        eventdlg::PlainAlert(message);
+        dialoglook::PlainAlert(message);
         return;
     }
     if (RepeatsSibling(value.name)) {

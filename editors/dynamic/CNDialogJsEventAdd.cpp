@@ -2,18 +2,18 @@
 
 #include "dynamic/EventActions.h"
 #include "dynamic/ScriptEventFiles.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/ReferencedFilePicker.h"
+#include "model/CAppServices.h"
 #include "model/helpers/DateHelpers.h"
 #include "model/helpers/IdHelpers.h"
 #include "model/helpers/TextHelpers.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
+#include "store/CStoreServices.h"
 #include "uikit/base/CUITextArea.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
-#include "model/CAppServices.h"
-#include "store/CConfigStore.h"
-#include "store/CStoreServices.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ bool CNDialogJsEventAdd::OnInitDialog()
     SetTitle(event_ ? kTitleEdit : kTitleNew);
     SetContentSize(kBodyWidth, kBodyHeight);
     const bool result = CUIDialogShadow::OnInitDialog();
-    eventdlg::MakeEdit(name_, this, L"事件名称：", kNameRect, kNameId, CUIEdit::kText);
+    dialoglook::MakeEdit(name_, this, L"事件名称：", kNameRect, kNameId, CUIEdit::kText);
     name_->SetLabel(L"事件名称：", kNameLabelGap, CUIEdit::kLabelAbove);
     pages_.Create(this, kTabsRect, kTabsId);
-    pages_.CreateAddButton(this, OkRect(), kAddFileId, eventdlg::UiFace());
+    pages_.CreateAddButton(this, OkRect(), kAddFileId, dialoglook::UiFace());
     if (event_)
         LoadEvent();
     return result;

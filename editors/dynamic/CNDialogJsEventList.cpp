@@ -3,26 +3,27 @@
 #include "dynamic/CScriptEventPackage.h"
 #include "dynamic/EventActions.h"
 #include "dynamic/ScriptEventFiles.h"
+#include "editors/DialogLookServices.h"
+#include "editors/EditorMenuServices.h"
 #include "editors/dynamic/CNDialogJsEventAdd.h"
 #include "editors/dynamic/DialogGridStyle.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/RecordGridRows.h"
+#include "model/CAppServices.h"
 #include "model/NotifyIds.h"
 #include "model/ScriptEventRecord.h"
 #include "model/helpers/Catalogues.h"
 #include "model/helpers/NumberHelpers.h"
 #include "platform/os/FileChooser.h"
 #include "platform/os/ShellLauncher.h"
+#include "store/CConfigStore.h"
 #include "store/CProjectModel.h"
+#include "store/CStoreServices.h"
 #include "uikit/base/CUILine.h"
 #include "uikit/base/CUIText.h"
 #include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIToolkit.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUIEdit.h"
-#include "model/CAppServices.h"
-#include "store/CConfigStore.h"
-#include "store/CStoreServices.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool CNDialogJsEventList::OnInitDialog()
 
 void CNDialogJsEventList::CreateSource()
 {
-    eventdlg::MakeEdit(source_, this, L"来源：", kSourceRect, kSourceId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(source_, this, L"来源：", kSourceRect, kSourceId, CUIEdit::kPickList);
     source_->SetLabel(L"来源：", kSourceLabelGap, CUIEdit::kLabelLeft);
     source_->AddOption(L"全部", kAllSources, -1, -1);
     source_->AddOption(PluginGroupName(EventOrigin::Designer), EventOrigin::Designer, -1, -1);
@@ -159,7 +160,7 @@ void CNDialogJsEventList::OpenMenu(CGridViewWnd::TR* row, os::POINT screen)
     if (row)
         ShowDetails(static_cast<const ScriptEventRecord*>(row->data));
     grid_.SetHotTrack(false);
-    eventdlg::ShowEventListMenu(this, screen, false);
+    editormenu::ShowEventListMenu(this, screen, false);
 }
 
 ScriptEventRecord* CNDialogJsEventList::RowEvent() const

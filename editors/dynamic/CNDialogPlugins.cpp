@@ -3,8 +3,9 @@
 #include "dynamic/ComponentStore.h"
 #include "dynamic/ComponentStoreActions.h"
 #include "dynamic/ScriptEventFiles.h"
+#include "editors/DialogLookServices.h"
+#include "editors/EditorMenuServices.h"
 #include "editors/dynamic/DialogGridStyle.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "editors/dynamic/RecordGridRows.h"
 #include "generate/ComponentLoad.h"
 #include "model/CAppServices.h"
@@ -98,7 +99,7 @@ bool CNDialogPlugins::OnInitDialog()
 
 void CNDialogPlugins::CreateControls()
 {
-    eventdlg::MakeEdit(type_, this, L"类型：", kTypeRect, kTypeId, CUIEdit::kPickList);
+    dialoglook::MakeEdit(type_, this, L"类型：", kTypeRect, kTypeId, CUIEdit::kPickList);
     type_->SetLabel(L"类型：", kLabelGap, CUIEdit::kLabelLeft);
     type_->AddOption(L"全部", kAllComponents, -1, -1);
     type_->AddOption(L"已经载入当前项目", kLoadedComponents, -1, -1);
@@ -120,7 +121,7 @@ void CNDialogPlugins::CreateControls()
     grid_.SetContextMenuCallback([this](int, CGridViewWnd::TR* row, os::POINT screen) { OpenMenu(row, screen); });
 
     os::SIZE measured{};
-    UIToolkit().MeasureText(m_hWnd, kImportText, eventdlg::UiFace(), kButtonTextSize, &measured, true, false);
+    UIToolkit().MeasureText(m_hWnd, kImportText, dialoglook::UiFace(), kButtonTextSize, &measured, true, false);
     const os::RECT ok = OkRect();
     import_ = std::make_unique<CUIImageTextButton>();
     import_->SetText(kImportText);
@@ -211,7 +212,7 @@ void CNDialogPlugins::OpenMenu(CGridViewWnd::TR* row, os::POINT screen)
     if (row)
         ShowDetails(static_cast<const PluginEntry*>(row->data));
     grid_.SetHotTrack(false);
-    eventdlg::ShowComponentMenu(this, screen);
+    editormenu::ShowComponentMenu(this, screen);
 }
 
 PluginEntry* CNDialogPlugins::RowEntry() const

@@ -1,6 +1,6 @@
 #include "editors/dynamic/CNDialogSelectEventName.h"
 
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/CAppServices.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/UserPrompt.h"
@@ -23,7 +23,7 @@ bool CNDialogSelectEventName::OnInitDialog()
     SetTitle(kTitle);
     SetContentSize(kBodyWidth, kBodyHeight);
     const bool result = CUIDialogShadow::OnInitDialog();
-    eventdlg::MakeEdit(edit_, this, L"事件名称：", kNameRect, kNameId, CUIEdit::kCombo);
+    dialoglook::MakeEdit(edit_, this, L"事件名称：", kNameRect, kNameId, CUIEdit::kCombo);
     int value = 0;
     for (const std::wstring& name : names_)
         if (!IsSameTextNoCase(name, excluded_))

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dynamic/EventNameRule.h"
+#include "editors/DialogLookServices.h"
 #include "editors/dynamic/CNDialogEventParamerAdd.h"
 #include "editors/dynamic/DialogGridStyle.h"
 #include "editors/dynamic/EventDialogServices.h"
@@ -48,10 +49,10 @@ bool CNTabEventFunction::Create(os::CWnd* parent, const os::RECT& rect, os::UINT
     const bool created = CUControls::Create(parent, rect, id, L"CNTabEventFunction");
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    eventdlg::MakeEdit(class_, this, L"类名称：", {0, 0, kFieldWidth, kFieldHeight}, kClassId, CUIEdit::kText);
+    dialoglook::MakeEdit(class_, this, L"类名称：", {0, 0, kFieldWidth, kFieldHeight}, kClassId, CUIEdit::kText);
     const int functionTop = kFieldHeight + kFieldGap;
-    eventdlg::MakeEdit(function_, this, L"主函数名：", {0, functionTop, kFieldWidth, functionTop + kFieldHeight},
-                       kFunctionId, CUIEdit::kText);
+    dialoglook::MakeEdit(function_, this, L"主函数名：", {0, functionTop, kFieldWidth, functionTop + kFieldHeight},
+                         kFunctionId, CUIEdit::kText);
     const int labelTop = functionTop + kFieldHeight + kFieldGap;
     listLabel_ = {0, labelTop, width, labelTop + kLabelHeight};
     grid_.Create(this, {0, listLabel_.bottom, width, height}, kGridId);
@@ -68,7 +69,7 @@ bool CNTabEventFunction::Create(os::CWnd* parent, const os::RECT& rect, os::UINT
 
 void CNTabEventFunction::Draw(gfx::Graphics* g)
 {
-    const gfx::Font font(eventdlg::UiFace(), float(kLabelSize));
+    const gfx::Font font(dialoglook::UiFace(), float(kLabelSize));
     const gfx::SolidBrush brush(gfx::Color::FromRgb(57, 57, 57));
     const gfx::RectF where{float(listLabel_.left), float(listLabel_.top) + 5, float(listLabel_.right - listLabel_.left),
                            float(kLabelHeight)};

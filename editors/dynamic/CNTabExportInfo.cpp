@@ -1,6 +1,6 @@
 #include "editors/dynamic/CNTabExportInfo.h"
 
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 #include "model/helpers/NumberHelpers.h"
 #include "platform/os/WindowApi.h"
 #include "uikit/base/CUIText.h"
@@ -29,8 +29,8 @@ bool CNTabExportInfo::Create(os::CWnd* parent, const os::RECT& rect, os::UINT id
     const bool created = CUControls::Create(parent, rect, id, L"CNTabExportInfo");
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    eventdlg::MakeEdit(version_, this, L"版本(V)：", {kMargin, kMargin, width - kMargin, kVersionBottom}, kVersionId,
-                       CUIEdit::kText);
+    dialoglook::MakeEdit(version_, this, L"版本(V)：", {kMargin, kMargin, width - kMargin, kVersionBottom}, kVersionId,
+                         CUIEdit::kText);
     os::EnableWindow(version_->m_hWnd, false);
     label_ = std::make_unique<CUIText>();
     label_->Create(this, {kMargin, kLabelTop, width - kMargin, kLabelBottom}, kLabelId);

@@ -1,7 +1,7 @@
 #include "editors/dynamic/DialogGridStyle.h"
 
 #include "canvas/draw/CGridViewWnd.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/DialogLookServices.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr os::COLORREF kHover = os::RGB(242, 222, 222);
 GridCellStyle MakeStyle(int size, os::COLORREF text, float vertical)
 {
     GridCellStyle style;
-    style.font.family = eventdlg::UiFace();
+    style.font.family = dialoglook::UiFace();
     style.font.size = size;
     style.textColor = text;
     style.lineColor = kLine;

@@ -2,7 +2,6 @@
 
 #include "dynamic/ScriptEventFiles.h"
 #include "editors/dialogs/CNDialogSelectFile.h"
-#include "editors/dynamic/EventDialogServices.h"
 #include "store/CProjectModel.h"
 #include "store/CStoreServices.h"
 

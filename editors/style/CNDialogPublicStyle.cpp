@@ -1,13 +1,13 @@
 #include "editors/style/CNDialogPublicStyle.h"
 
 #include "canvas/CCanvasServices.h"
-#include "editors/dynamic/EventDialogServices.h"
+#include "editors/EditorMenuServices.h"
 #include "model/CAppServices.h"
 #include "model/helpers/TextHelpers.h"
 #include "platform/os/UserPrompt.h"
 #include "platform/os/WindowApi.h"
-#include "uikit/base/CUITheme.h"
 #include "uikit/base/CUIText.h"
+#include "uikit/base/CUITheme.h"
 #include "uikit/base/CommandMessages.h"
 #include "uikit/base/ToolkitMessages.h"
 #include "uikit/controls/CUISelectButtom.h"
@@ -210,7 +210,7 @@ void CNDialogPublicStyle::OnTreeRightClick()
     ShowCurrent();
     os::POINT screen{};
     os::GetCursorPos(&screen);
-    eventdlg::ShowDeleteMenu(this, screen);
+    editormenu::ShowDeleteMenu(this, screen);
 }
 
 bool CNDialogPublicStyle::IsMenuCommandEnabled(int id) const

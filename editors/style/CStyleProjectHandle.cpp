@@ -28,17 +28,29 @@ const CStyleTable* CStyleProjectHandle::GetStyleRecord()
 
 void CStyleProjectHandle::SetFont(const CFontStyle* font)
 {
+    if (IsFontStyleUnset(font)) {
+        ResetDefaultFont();
+        return;
+    }
     CProjectModel* project = Project();
     if (!project)
         return;
-    const CFontStyle& current = project->defaultFont;
-    CFontStyle updated;
-    if (!IsFontStyleUnset(font)) {
-        updated = current;
-        CopyFontStyle(&updated, font);
-    }
+    CFontStyle updated = project->defaultFont;
+    CopyFontStyle(&updated, font);
+    ChangeDefaultFont(*project, updated);
+}
+
+void CStyleProjectHandle::ResetDefaultFont()
+{
+    if (CProjectModel* project = Project())
+        ChangeDefaultFont(*project, CFontStyle());
+}
+
+void CStyleProjectHandle::ChangeDefaultFont(CProjectModel& project, const CFontStyle& updated)
+{
+    const CFontStyle& current = project.defaultFont;
     const bool changed = updated.size != current.size || updated.family != current.family;
-    SaveAndRefresh(SaveDefaultFont(*project, updated), changed);
+    BroadcastToViews(SaveDefaultFont(project, updated), changed);
 }
 
 void CStyleProjectHandle::SetStyleRecord(const CStyleTable* style, std::unique_ptr<gfx::Bitmap>*)
@@ -56,10 +68,10 @@ void CStyleProjectHandle::SetStyleRecord(const CStyleTable* style, std::unique_p
     // The default background is written as CSS only: no picture is kept.
     ApplyBackgroundRule(updated, style,
                         [](CStyleTable& target, const CStyleTable& update) { CopyBackground(&target, &update); });
-    SaveAndRefresh(SaveBodyStyle(*project, std::move(updated)), false);
+    BroadcastToViews(SaveBodyStyle(*project, std::move(updated)), false);
 }
 
-void CStyleProjectHandle::SaveAndRefresh(SettingSaveOutcome outcome, bool changed)
+void CStyleProjectHandle::BroadcastToViews(SettingSaveOutcome outcome, bool changed)
 {
     // A failed write has told the user and left the project as it was, so
     // no page has anything to follow.

@@ -20,8 +20,12 @@ public:
     void RefreshView(bool changed, CPageView* view, bool active);
 
 private:
+    // The project's default font back to an unset one, saved and followed
+    // as any other change of it.
+    void ResetDefaultFont();
+    void ChangeDefaultFont(CProjectModel& project, const CFontStyle& updated);
     // Every open view follows a saved change; nothing follows a failed one.
-    void SaveAndRefresh(SettingSaveOutcome outcome, bool changed);
+    void BroadcastToViews(SettingSaveOutcome outcome, bool changed);
     // The current project while the handle is bound, else null.
     CProjectModel* Project() const;
 };

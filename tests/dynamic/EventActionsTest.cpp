@@ -290,12 +290,12 @@ TEST_F(EventActionsTest, AChangedServerEventIsNewerAndItsClassSharesTheCode)
     EXPECT_EQ(changed.identifier, identifier);
     EXPECT_EQ(changed.description, L"改过");
     ServerEventRecord expected = changed;
-    UpdateServerEventSignature(expected);
+    UpdateSignature(expected);
     EXPECT_EQ(changed.signature, expected.signature);
     const ServerEventRecord& shared = project_->serverEvents.at(L"sharer");
     EXPECT_EQ(shared.logicScript, edited.logicScript);
     expected = shared;
-    UpdateServerEventSignature(expected);
+    UpdateSignature(expected);
     EXPECT_EQ(shared.signature, expected.signature);
 
     // A rename keeps only the identity.

@@ -146,7 +146,7 @@ TEST(EventDigests, FollowTheirFieldLists)
     const std::wstring params = L"x31a^p$2" L"10b0";
     EXPECT_EQ(ServerEventDigest(event),
               Md5OfText(L"myeventNewsGetListd al o说明1" + params + L"size120"));
-    UpdateServerEventSignature(event);
+    UpdateSignature(event);
     EXPECT_EQ(event.signature, Md5OfText(L"NewsGetListdalo0123456789ABCDEF0123456789ABCDEF1" + params));
     EXPECT_EQ(event.signature.size(), 32u);
 }

@@ -1,14 +1,27 @@
 #pragma once
-// An event-dialog host that answers nothing and opens nothing, installed
-// while it lives; a test overrides what it watches.
+// The editors' dialog hosts (look, popup menus, server-event functions) that
+// answer nothing and open nothing, installed while it lives; a test
+// overrides what it watches.
+#include "editors/DialogLookServices.h"
+#include "editors/EditorMenuServices.h"
 #include "editors/dynamic/EventDialogServices.h"
 
 namespace tavrotest {
 
-class QuietEventDialogHost : public EventDialogHost {
+class QuietEventDialogHost : public DialogLookHost, public EditorMenuHost, public EventDialogHost {
 public:
-    QuietEventDialogHost() { eventdlg::InstallHost(this); }
-    ~QuietEventDialogHost() override { eventdlg::InstallHost(nullptr); }
+    QuietEventDialogHost()
+    {
+        dialoglook::InstallHost(this);
+        editormenu::InstallHost(this);
+        eventdlg::InstallHost(this);
+    }
+    ~QuietEventDialogHost() override
+    {
+        dialoglook::InstallHost(nullptr);
+        editormenu::InstallHost(nullptr);
+        eventdlg::InstallHost(nullptr);
+    }
 
     bool FindSystemFunction(const std::wstring&, std::vector<int>&) const override { return false; }
     std::wstring UiFace() const override { return {}; }

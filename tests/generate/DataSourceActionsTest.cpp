@@ -258,7 +258,7 @@ TEST_F(DataSourceActionsTest, ASourceIsCreatedChangedAndDeletedOnTheServerThePro
     const CDataTableInfo& news = world.Project().GetTables().at(kNews);
     EXPECT_TRUE(std::regex_match(os::ToUtf8(news.guid), std::regex("[0-9a-fA-F]{32}")));
     EXPECT_EQ(news.alias, L"新闻");
-    EXPECT_EQ(news.signature, DataSourceSignature(news));
+    EXPECT_EQ(news.signature, ComputeSign(news));
     EXPECT_EQ(world.ReadBack(), world.Project().GetTables());
     EXPECT_NE(world.Log().GetStatements().find(L"CREATE TABLE `news`"), std::wstring::npos);
 
@@ -279,7 +279,7 @@ TEST_F(DataSourceActionsTest, ASourceIsCreatedChangedAndDeletedOnTheServerThePro
     EXPECT_EQ(saved.alias, L"消息");
     EXPECT_EQ(saved.users, std::set<std::wstring>{L"owner"});
     EXPECT_EQ(saved.origin, TableOrigin::Imported);
-    EXPECT_EQ(saved.signature, DataSourceSignature(saved));
+    EXPECT_EQ(saved.signature, ComputeSign(saved));
     EXPECT_EQ(world.ReadBack(), world.Project().GetTables());
     EXPECT_NE(world.Log().GetStatements().find(L"ALTER TABLE `news`"), std::wstring::npos);
 

@@ -245,7 +245,7 @@ TEST_F(DataSourceEditorTest, EditingChangesTheColumnsOnTheServerAndKeepsTheOwner
         EXPECT_EQ(saved.users, std::set<std::wstring>{L"x"});
         ASSERT_EQ(saved.fields.size(), 3u);
         EXPECT_EQ(saved.fields[1].name, L"summary");
-        EXPECT_EQ(saved.signature, DataSourceSignature(saved));
+        EXPECT_EQ(saved.signature, ComputeSign(saved));
     });
 }
 

@@ -239,7 +239,7 @@ TEST_F(ServerEventDialogsTest, EditingKeepsOrRenamesAndSharesTheClassCode)
         first = Project().FindServerEvent(L"first");
         EXPECT_EQ(first->logicScript, newLogic);
         const std::wstring firstSignature = first->signature;
-        UpdateServerEventSignature(*first);
+        UpdateSignature(*first);
         EXPECT_EQ(first->signature, firstSignature);
 
         ASSERT_EQ(RunEditor(first, {L"Renamed", L"News", L"GetList", newLogic, kData}), os::IDOK);

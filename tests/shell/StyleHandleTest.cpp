@@ -20,6 +20,7 @@
 #include "model/CActionElemeFont.h"
 #include "model/CPageData.h"
 #include "model/CStyleTable.h"
+#include "model/helpers/StyleCompare.h"
 #include "model/helpers/StyleCopy.h"
 #include "platform/gfx/Bitmap.h"
 #include "shell/CTAVROSoftApp.h"
@@ -524,6 +525,31 @@ TEST_F(ProjectDefaults, AFontTheFileCannotTakeIsToldAndNoPageFollows)
     handle.SetFont(&font);
     EXPECT_FALSE(handle.SaveFailed());
     EXPECT_EQ(Reopen()->defaultFont.size, 20);
+}
+
+TEST_F(ProjectDefaults, AnUnsetFontPutsBackANewDefaultFontThatIsSavedAndFollowed)
+{
+    OpenThree();
+    Project().defaultFont.family = L"Arial";
+    Project().defaultFont.color = CColorRGBA::FromRGBA(0, 0, 200, 255);
+    ASSERT_TRUE(Project().Save());
+    for (auto& canvas : canvases_)
+        canvas->SyncMasterAndFont();
+    ASSERT_EQ(Canvas(0).GetPageFont().family, L"Arial");
+    CStyleProjectHandle handle;
+    handle.BindPage(nullptr, &View(1));
+    const CFontStyle unset;
+    handle.SetFont(&unset);
+
+    const CFontStyle fresh;
+    EXPECT_FALSE(handle.SaveFailed());
+    EXPECT_TRUE(IsSameFontStyle(&Project().defaultFont, &fresh));
+    EXPECT_TRUE(IsSameFontStyle(&Reopen()->defaultFont, &fresh));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(View(i).GetHistory().GetCount(), 0) << i;
+        EXPECT_EQ(Marked(View(i)), i == 1) << i;
+        EXPECT_NE(Canvas(i).GetPageFont().family, L"Arial") << i;
+    }
 }
 
 // ---- Shared tag fonts ----

@@ -249,6 +249,18 @@ void CUIColorSelector::OnKillFocus(os::HWND)
     PostMessage(kFocusMoved);
 }
 
+// A pick from the screen ends on its click, on Escape or when the focus
+// leaves.
+void CUIColorSelector::EndScreenPick()
+{
+    if (mode_ == kScreenPick)
+        ringCentre_ = savedRingCentre_;
+    mode_ = kIdle;
+    snapshot_ = gfx::Bitmap();
+    SetCursorKind(kCursorArrow, true);
+    Invalidate(false);
+}
+
 bool CUIColorSelector::HoldsFocus() const
 {
     for (os::HWND up = os::GetFocus(); up; up = os::GetParent(up))

@@ -181,13 +181,3 @@ void CUIColorSelector::PickScreenColor(os::POINT screen)
     EndScreenPick();
     ApplyColor(true);
 }
-
-void CUIColorSelector::EndScreenPick()
-{
-    if (mode_ == kScreenPick)
-        ringCentre_ = savedRingCentre_;
-    mode_ = kIdle;
-    snapshot_ = gfx::Bitmap();
-    SetCursorKind(kCursorArrow, true);
-    Invalidate(false);
-}
