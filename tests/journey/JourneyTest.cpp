@@ -6,6 +6,7 @@
 // step's screen is compared with its golden picture in tests/golden/journey
 // (a channel may differ by 16 and up to 600 pixels may differ: the text
 // caret blinks). Lines that show a temporary folder are blanked first.
+#include "support/ProcessorTimes.h"
 #include "support/SiteFixture.h"
 #include "model/CPageData.h"
 #include "platform/os/CodePage.h"
@@ -178,6 +179,8 @@ public:
     {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until) {
+            if (const std::optional<tavrotest::ProcessorTimes> times = tavrotest::EndedChildProcessorTimes(Pid()))
+                times_ = *times;
             int status = 0;
             if (waitpid(process_->pid, &status, WNOHANG) == process_->pid) {
                 ended_ = true;
@@ -187,10 +190,13 @@ public:
         }
         return std::nullopt;
     }
+    // Once it ended: its main thread's time running and kept from a processor.
+    const tavrotest::ProcessorTimes& Times() const { return times_; }
 
 private:
     std::optional<os::SpawnedProcess> process_;
     bool ended_ = false;
+    tavrotest::ProcessorTimes times_;
 };
 
 // Finds the drawn boxes in the served page: "left,top,right,bottom" of the
@@ -636,11 +642,16 @@ TEST_F(Journey, CtrlCInTheTerminalEndsTheProgramKeepingTheEdit)
     const fs::path recovery = folder / "BIN" / "a.qel.recovery";
     std::unique_ptr<Designer> designer = Start();
     ASSERT_NO_FATAL_FAILURE(DrawABoxOnTheOpenedPage(folder));
+    const std::optional<tavrotest::ProcessorTimes> before = tavrotest::ProcessorTimesOf(designer->Pid());
+    ASSERT_TRUE(before);
     const auto sent = std::chrono::steady_clock::now();
     designer->Signal(SIGINT);
     const std::optional<int> status = designer->WaitForExit(kStepLimit);
     ASSERT_TRUE(status) << "the designer did not end on SIGINT";
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s);
+    // At once, apart from the time a loaded machine keeps it from a processor.
+    const auto wall = std::chrono::steady_clock::now() - sent;
+    EXPECT_LT(tavrotest::WaitedOfItsOwn(wall, *before, designer->Times()), 1s);
+    EXPECT_LT(designer->Times().running - before->running, 2s);
     EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
     EXPECT_TRUE(fs::exists(recovery));
 }

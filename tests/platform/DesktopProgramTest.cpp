@@ -92,11 +92,18 @@ TEST_F(DesktopProgram, EndsPromptlyOnAnEndingSignalAtTheStartPage)
         });
         ASSERT_EQ(Desk().WindowsTitled(DesignerProcess::kTitle).size(), 1u);
 
+        const std::optional<tavrotest::ProcessorTimes> before = tavrotest::ProcessorTimesOf(designer.Pid());
+        ASSERT_TRUE(before);
         const auto sent = std::chrono::steady_clock::now();
         designer.Signal(signal);
         const std::optional<int> ended = designer.WaitForExit(kStartLimit);
         ASSERT_TRUE(ended) << "the designer did not end\n" << designer.Output();
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2)) << designer.Output();
+        // At once: no wait of its own (a question, a time-out) and little
+        // work; the time a loaded machine keeps it from a processor is not
+        // the program's.
+        const auto wall = std::chrono::steady_clock::now() - sent;
+        EXPECT_LT(tavrotest::WaitedOfItsOwn(wall, *before, designer.Times()), std::chrono::seconds(1)) << designer.Output();
+        EXPECT_LT(designer.Times().running - before->running, std::chrono::seconds(2)) << designer.Output();
         EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << designer.Output();
     }
 }

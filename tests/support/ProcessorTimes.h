@@ -18,4 +18,13 @@ struct ProcessorTimes {
 // runs; the caller reaps it after.
 std::optional<ProcessorTimes> EndedChildProcessorTimes(pid_t pid);
 
+// Its times so far, while it runs or once ended and not yet reaped.
+std::optional<ProcessorTimes> ProcessorTimesOf(pid_t pid);
+
+// Of a span of wall time in which the program's times went from `before` to
+// `after`: the part it waited of its own accord, neither running nor kept
+// from a processor by other programs.
+std::chrono::nanoseconds WaitedOfItsOwn(std::chrono::nanoseconds wall, const ProcessorTimes& before,
+                                        const ProcessorTimes& after);
+
 }
