@@ -13,6 +13,8 @@
 #                             has left its time (empty: none given)
 #   TAVRO_SUITES_RESOURCES    what each suite holds of ctest's resources
 #                             (empty: none)
+#   TAVRO_SUITES_TIMEOUT      ctest's limit on one suite, in seconds
+#                             (empty: the run's own)
 #   TAVRO_SUITES_ENVIRONMENT  NAME=value list the program runs with
 #   TAVRO_SUITES_WORKDIR      the tests' working directory
 #   TAVRO_SUITES_OUTPUT       where the list of tests is kept between runs
