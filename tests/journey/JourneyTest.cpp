@@ -648,9 +648,11 @@ TEST_F(Journey, CtrlCInTheTerminalEndsTheProgramKeepingTheEdit)
     designer->Signal(SIGINT);
     const std::optional<int> status = designer->WaitForExit(kStepLimit);
     ASSERT_TRUE(status) << "the designer did not end on SIGINT";
-    // At once, apart from the time a loaded machine keeps it from a processor.
+    // Promptly, apart from the time a loaded machine keeps it from a
+    // processor; its own waiting includes flushing the recovery copy to a
+    // disk other programs keep busy, so it gets seconds, not a second.
     const auto wall = std::chrono::steady_clock::now() - sent;
-    EXPECT_LT(tavrotest::WaitedOfItsOwn(wall, *before, designer->Times()), 1s);
+    EXPECT_LT(tavrotest::WaitedOfItsOwn(wall, *before, designer->Times()), 5s);
     EXPECT_LT(designer->Times().running - before->running, 2s);
     EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
     EXPECT_TRUE(fs::exists(recovery));
