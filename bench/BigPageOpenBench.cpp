@@ -19,10 +19,8 @@
 // part that does not grow with the page.
 #include "canvas/CPageView.h"
 #include "model/CElemeBaseAttrModel.h"
-#include "model/CFontStyle.h"
 #include "model/CImageAttr.h"
 #include "model/CPageData.h"
-#include "model/CStyleTable.h"
 #include "model/ElemeKind.h"
 #include "model/helpers/ElementList.h"
 #include "platform/gfx/Bitmap.h"
@@ -31,11 +29,11 @@
 #include "platform/os/ProcessSpawn.h"
 #include "shell/CNDialogLoading.h"
 #include "store/CPageLoader.h"
-#include "support/RowedPage.h"
 
 #include "BarePageLoad.h"
 #include "BenchElements.h"
-
+#include "CardPage.h"
+#include "DesignerScreen.h"
 #include "RecentProject.h"
 #include "StartPageClick.h"
 // The screen headers come last: they bring in Xlib.
@@ -58,142 +56,61 @@
 namespace {
 
 using Clock = WatchedScreen::Clock;
+using designerscreen::LoadAverage;
+using designerscreen::Median;
 
-constexpr int kScreenWidth = 1600;
-constexpr int kScreenHeight = 1000;
 constexpr int kRepetitions = 7;
 constexpr int kLoadsPerRepetition = 3;
 constexpr int kFreshLoadsPerRepetition = 3;
 
-// The page: cards one under the other, each holding a row of panels that
-// float left; a panel holds a picture and lines of text.
+// The page: cards whose panels hold a picture and lines of text.
 constexpr int kBigPageCards = 100;
-constexpr int kPanelsPerCard = 7;
-constexpr int kTextsPerPanel = 5;
-constexpr int kElementsPerCard = 1 + kPanelsPerCard * (2 + kTextsPerPanel);
-static_assert(kBigPageCards * kElementsPerCard == 5000);
+constexpr int kLinesPerPanel = 5;
+constexpr int kElementsPerPanel = 1 + kLinesPerPanel;
+static_assert(CardPage::Elements(kBigPageCards, kElementsPerPanel) == 5000);
 constexpr int kPictures = 8;
-
-constexpr int kPageWidth = 1000;
-constexpr int kCardLeft = 20;
-constexpr int kCardGap = 10;
-constexpr int kCardWidth = 960;
-constexpr int kCardHeight = 190;
-constexpr int kCardPadding = 10;
-constexpr int kPanelWidth = 130;
-constexpr int kPanelGap = 5;
-constexpr int kPanelHeight = 170;
-constexpr int kInset = 10;
-constexpr int kPictureWidth = 110;
+constexpr int kPictureWidth = CardPage::kLineWidth;
 constexpr int kPictureHeight = 60;
-constexpr int kTextHeight = 18;
-constexpr int kTextGap = 1;
 
-constexpr unsigned long kFirstCardColour = 0xC85A28;
 // The pictures are plain fills of these colours, picture i of kPictures.
 constexpr unsigned long PictureColour(int i) { return 0x1E6E3C + 0x0A0A14 * static_cast<unsigned long>(i); }
 
-CColorRGBA Rgb(unsigned long rgb)
+std::wstring PicturePath(int index) { return L"Images/pic" + std::to_wstring(index) + L".png"; }
+
+void AddPictureAndLines(CardPage& page, CElemeBaseAttrModel& panel, int index)
 {
-    return CColorRGBA::FromRGBA(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF), 255);
+    const int top = panel.GetTop() + CardPage::kInset;
+    CElemeBaseAttrModel* picture
+        = page.Add(ElemeKind::Image, panel.GetLeft() + CardPage::kInset, top, kPictureWidth, kPictureHeight, &panel);
+    CardPage::Flow(*picture, CardPage::kInset, CardPage::kInset);
+    const int pictureIndex = index % kPictures;
+    picture->imageAttr = std::make_unique<CImageAttr>();
+    picture->imageAttr->imageId = L"pic" + std::to_wstring(pictureIndex);
+    picture->imageAttr->name = picture->imageAttr->imageId;
+    picture->imageAttr->path = PicturePath(pictureIndex);
+    picture->imageAttr->extension = L".png";
+    picture->imageAttr->width = kPictureWidth;
+    picture->imageAttr->height = kPictureHeight;
+    page.AddLines(panel, top + kPictureHeight + CardPage::kInset, kLinesPerPanel, index);
 }
-
-// The big page: cards of panels, a card's panels sharing one layout row.
-class BigPageBuild : public tavrotest::RowedPage {
-public:
-    BigPageBuild(CPageData& source, int cards)
-    {
-        CPageData& page = Page();
-        page.filePath = source.filePath;
-        page.name = source.name;
-        page.title = source.title;
-        page.width = kPageWidth;
-        // One height for every page: the view then places each alike.
-        page.height = kCardGap + kBigPageCards * (kCardHeight + kCardGap);
-        for (int card = 0; card < cards; ++card)
-            AddCard(card);
-    }
-
-private:
-    void AddCard(int index)
-    {
-        const int top = kCardGap + index * (kCardHeight + kCardGap);
-        CElemeBaseAttrModel* card = Add(ElemeKind::Div, kCardLeft, top, kCardWidth, kCardHeight, nullptr);
-        Flow(*card, kCardGap, kCardLeft);
-        card->GetStyleTable(true)->backgroundColor
-            = index == 0 ? Rgb(kFirstCardColour) : CColorRGBA::FromRGBA(240, 236 - index % 20, 228, 255);
-        std::vector<CElemeBaseAttrModel*> panels;
-        for (int p = 0; p < kPanelsPerCard; ++p) {
-            const int left = kCardLeft + kCardPadding + p * (kPanelWidth + kPanelGap);
-            CElemeBaseAttrModel* panel = Add(ElemeKind::Div, left, top + kCardPadding, kPanelWidth, kPanelHeight, card);
-            Flow(*panel, kCardPadding, p == 0 ? kCardPadding : kPanelGap);
-            panel->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(252, 252, 250, 255);
-            AddPanelContent(*panel, index * kPanelsPerCard + p);
-            panels.push_back(panel);
-        }
-        FloatRow(panels);
-    }
-
-    void AddPanelContent(CElemeBaseAttrModel& panel, int index)
-    {
-        const int left = panel.GetLeft() + kInset;
-        int top = panel.GetTop() + kInset;
-        CElemeBaseAttrModel* picture = Add(ElemeKind::Image, left, top, kPictureWidth, kPictureHeight, &panel);
-        Flow(*picture, kInset, kInset);
-        const int pictureIndex = index % kPictures;
-        picture->imageAttr = std::make_unique<CImageAttr>();
-        picture->imageAttr->imageId = L"pic" + std::to_wstring(pictureIndex);
-        picture->imageAttr->name = picture->imageAttr->imageId;
-        picture->imageAttr->path = PicturePath(pictureIndex);
-        picture->imageAttr->extension = L".png";
-        picture->imageAttr->width = kPictureWidth;
-        picture->imageAttr->height = kPictureHeight;
-        top += kPictureHeight + kInset;
-        for (int t = 0; t < kTextsPerPanel; ++t) {
-            CElemeBaseAttrModel* text = Add(ElemeKind::Div, left, top, kPictureWidth, kTextHeight, &panel);
-            Flow(*text, t == 0 ? kInset : kTextGap, kInset);
-            text->text = L"第" + std::to_wstring(index) + L"项 line " + std::to_wstring(t);
-            auto font = std::make_unique<CFontStyle>();
-            font->family = L"宋体";
-            font->size = 12;
-            font->color = CColorRGBA::FromRGBA(30, 30, 30, 255);
-            text->SetFont(std::move(font));
-            top += kTextHeight + kTextGap;
-        }
-    }
-
-public:
-    static std::wstring PicturePath(int index) { return L"Images/pic" + std::to_wstring(index) + L".png"; }
-
-};
-
-// A page of one element: the first card alone, empty, in its colour.
-class SingleBoxPageBuild : public tavrotest::RowedPage {
-public:
-    explicit SingleBoxPageBuild(CPageData& source)
-    {
-        CPageData& page = Page();
-        page.filePath = source.filePath;
-        page.name = source.name;
-        page.title = source.title;
-        page.width = kPageWidth;
-        page.height = kCardGap + kBigPageCards * (kCardHeight + kCardGap);
-        CElemeBaseAttrModel* card = Add(ElemeKind::Div, kCardLeft, kCardGap, kCardWidth, kCardHeight, nullptr);
-        Flow(*card, kCardGap, kCardLeft);
-        card->GetStyleTable(true)->backgroundColor = Rgb(kFirstCardColour);
-    }
-};
 
 // range(0) of the page benchmarks: the page's cards, or this for the page
 // of one element.
 constexpr int kSingleElementPage = 0;
 
-// A writer of a page of that many cards (or of one element).
+// A writer of a page of that many cards (or of one element: the first card
+// alone, empty, in its colour). Every page is as tall as the big one: the
+// view then places each alike.
 RecentProject::PageWriter CardPageWriter(int cards)
 {
-    if (cards == kSingleElementPage)
-        return [](CPageData& page) { return SingleBoxPageBuild(page).Save(); };
-    return [cards](CPageData& page) { return BigPageBuild(page, cards).Save(); };
+    return [cards](CPageData& source) {
+        CardPage page(source, kBigPageCards);
+        if (cards == kSingleElementPage)
+            page.AddCard(0);
+        else
+            page.AddCards(cards, AddPictureAndLines);
+        return page.Save();
+    };
 }
 
 bool WritePictures(const std::filesystem::path& site)
@@ -236,25 +153,6 @@ std::optional<barepage::Sample> FreshProcessPageLoad(const std::wstring& path, c
     return sample;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double LoadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    double oneMinute = 0;
-    in >> oneMinute;
-    return oneMinute;
-}
-
-// Where the document area shows the page's top left at 100% on this
-// screen, with the panes at their default widths.
-constexpr int kPageLeftOnScreen = 276;
-constexpr int kPageTopOnScreen = 139;
-
 // A pixel the painted page shows: the first card's background above its
 // panels (clear of the floating tool box at the left), and the picture of
 // the first card's last panel.
@@ -291,27 +189,29 @@ std::optional<Clock::time_point> StartOpen(OpenWay way, const WatchedScreen& scr
 // range(0): the page's cards.
 void PageOpenedUntilPainted(benchmark::State& state, OpenWay way)
 {
-    WatchedScreen screen(kScreenWidth, kScreenHeight);
+    WatchedScreen screen(designerscreen::kWidth, designerscreen::kHeight);
     if (!screen.Ready()) {
         state.SkipWithError("no private X server (Xvfb)");
         return;
     }
     const int cards = int(state.range(0));
     const bool single = cards == kSingleElementPage;
-    const int pageElements = single ? 1 : cards * kElementsPerCard;
+    const int pageElements = single ? 1 : CardPage::Elements(cards, kElementsPerPanel);
     const RecentProject project(1, CardPageWriter(cards), way == OpenWay::RecentList);
     if (!project.Written() || !WritePictures(project.SiteFolder())) {
         state.SkipWithError("the project could not be written");
         return;
     }
     const std::wstring pagePath = project.PagePaths().front();
+    constexpr int kLastPanel = CardPage::kPanelsPerCard - 1;
     std::vector<Probe> probes = {
-        {kPageLeftOnScreen + kCardLeft + kCardWidth / 2, kPageTopOnScreen + kCardGap + kCardPadding / 2,
-         kFirstCardColour},
-        {kPageLeftOnScreen + kCardLeft + kCardPadding + (kPanelsPerCard - 1) * (kPanelWidth + kPanelGap) + kInset
-             + kPictureWidth / 2,
-         kPageTopOnScreen + kCardGap + kCardPadding + kInset + kPictureHeight / 2,
-         PictureColour((kPanelsPerCard - 1) % kPictures)},
+        {designerscreen::kPageLeft + CardPage::kCardLeft + CardPage::kCardWidth / 2,
+         designerscreen::kPageTop + CardPage::kCardGap + CardPage::kCardPadding / 2, CardPage::kFirstCardColour},
+        {designerscreen::kPageLeft + CardPage::kCardLeft + CardPage::kCardPadding
+             + kLastPanel * (CardPage::kPanelWidth + CardPage::kPanelGap) + CardPage::kInset + kPictureWidth / 2,
+         designerscreen::kPageTop + CardPage::kCardGap + CardPage::kCardPadding + CardPage::kInset
+             + kPictureHeight / 2,
+         PictureColour(kLastPanel % kPictures)},
     };
     if (single)
         probes.pop_back();

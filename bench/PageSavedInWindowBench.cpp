@@ -12,13 +12,11 @@
 // rounds, wall and the designer's CPU from /proc, the spread and the
 // machine's load are shown as counters.
 #include "model/CElemeBaseAttrModel.h"
-#include "model/CFontStyle.h"
 #include "model/CPageData.h"
-#include "model/CStyleTable.h"
-#include "model/ElemeKind.h"
 #include "platform/os/WinPath.h"
-#include "support/RowedPage.h"
 
+#include "CardPage.h"
+#include "DesignerScreen.h"
 #include "RecentProject.h"
 #include "StartPageClick.h"
 // The screen headers come last: they bring in Xlib.
@@ -31,7 +29,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -43,109 +40,39 @@
 namespace {
 
 using Clock = WatchedScreen::Clock;
+using designerscreen::LoadAverage;
+using designerscreen::Median;
 
-constexpr int kScreenWidth = 1600;
-constexpr int kScreenHeight = 1000;
 constexpr int kRounds = 5;
 // The first save, then warm ones; the last is the reference.
 constexpr int kSavesPerRound = 3;
 
-// The page: cards one under the other, each holding a row of panels that
-// float left; a panel holds lines of text.
+// The page: cards whose panels hold lines of text.
 constexpr int kCards = 400;
-constexpr int kPanelsPerCard = 7;
-constexpr int kTextsPerPanel = 6;
-constexpr int kElementsPerCard = 1 + kPanelsPerCard * (1 + kTextsPerPanel);
-static_assert(kCards * kElementsPerCard == 20000);
+constexpr int kLinesPerPanel = 6;
+static_assert(CardPage::Elements(kCards, kLinesPerPanel) == 20000);
 
-constexpr int kPageWidth = 1000;
-constexpr int kCardLeft = 20;
-constexpr int kCardGap = 10;
-constexpr int kCardWidth = 960;
-constexpr int kCardHeight = 190;
-constexpr int kCardPadding = 10;
-constexpr int kPanelWidth = 130;
-constexpr int kPanelGap = 5;
-constexpr int kPanelHeight = 170;
-constexpr int kInset = 10;
-constexpr int kTextWidth = 110;
-constexpr int kTextHeight = 18;
-constexpr int kTextGap = 1;
-
-constexpr unsigned long kFirstCardColour = 0xC85A28;
-
-CColorRGBA Rgb(unsigned long rgb)
+bool WriteCardPage(CPageData& source)
 {
-    return CColorRGBA::FromRGBA(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF), 255);
+    CardPage page(source, kCards);
+    page.AddCards(kCards, [](CardPage& built, CElemeBaseAttrModel& panel, int index) {
+        const int top = panel.GetTop() + CardPage::kInset;
+        for (CElemeBaseAttrModel* line : built.AddLines(panel, top, kLinesPerPanel, index))
+            line->className = L"item";
+    });
+    return page.Save();
 }
 
-class CardPageBuild : public tavrotest::RowedPage {
-public:
-    explicit CardPageBuild(const CPageData& source)
-    {
-        CPageData& page = Page();
-        page.filePath = source.filePath;
-        page.name = source.name;
-        page.title = source.title;
-        page.width = kPageWidth;
-        page.height = kCardGap + kCards * (kCardHeight + kCardGap);
-        for (int card = 0; card < kCards; ++card)
-            AddCard(card);
-    }
-
-private:
-    void AddCard(int index)
-    {
-        const int top = kCardGap + index * (kCardHeight + kCardGap);
-        CElemeBaseAttrModel* card = Add(ElemeKind::Div, kCardLeft, top, kCardWidth, kCardHeight, nullptr);
-        Flow(*card, kCardGap, kCardLeft);
-        card->GetStyleTable(true)->backgroundColor
-            = index == 0 ? Rgb(kFirstCardColour) : CColorRGBA::FromRGBA(240, 236 - index % 20, 228, 255);
-        std::vector<CElemeBaseAttrModel*> panels;
-        for (int p = 0; p < kPanelsPerCard; ++p) {
-            const int left = kCardLeft + kCardPadding + p * (kPanelWidth + kPanelGap);
-            CElemeBaseAttrModel* panel = Add(ElemeKind::Div, left, top + kCardPadding, kPanelWidth, kPanelHeight, card);
-            Flow(*panel, kCardPadding, p == 0 ? kCardPadding : kPanelGap);
-            panel->GetStyleTable(true)->backgroundColor = CColorRGBA::FromRGBA(252, 252, 250, 255);
-            AddTexts(*panel, index * kPanelsPerCard + p);
-            panels.push_back(panel);
-        }
-        FloatRow(panels);
-    }
-
-    void AddTexts(CElemeBaseAttrModel& panel, int index)
-    {
-        const int left = panel.GetLeft() + kInset;
-        int top = panel.GetTop() + kInset;
-        for (int t = 0; t < kTextsPerPanel; ++t) {
-            CElemeBaseAttrModel* text = Add(ElemeKind::Div, left, top, kTextWidth, kTextHeight, &panel);
-            Flow(*text, t == 0 ? kInset : kTextGap, kInset);
-            text->className = L"item";
-            text->text = L"第" + std::to_wstring(index) + L"项 line " + std::to_wstring(t);
-            auto font = std::make_unique<CFontStyle>();
-            font->family = L"宋体";
-            font->size = 12;
-            font->color = CColorRGBA::FromRGBA(30, 30, 30, 255);
-            text->SetFont(std::move(font));
-            top += kTextHeight + kTextGap;
-        }
-    }
-};
-
-// Where the document area shows the page's top left at 100% on this
-// screen, with the panes at their default widths.
-constexpr int kPageLeftOnScreen = 276;
-constexpr int kPageTopOnScreen = 139;
 // A pixel of the first card's background above its panels: the page is
 // painted.
-constexpr int kCardProbeX = kPageLeftOnScreen + kCardLeft + kCardWidth / 2;
-constexpr int kCardProbeY = kPageTopOnScreen + kCardGap + kCardPadding / 2;
+constexpr int kCardProbeX = designerscreen::kPageLeft + CardPage::kCardLeft + CardPage::kCardWidth / 2;
+constexpr int kCardProbeY = designerscreen::kPageTop + CardPage::kCardGap + CardPage::kCardPadding / 2;
 // The middle of the third line of the first card's fourth panel, clear of
 // the floating tool box at the left.
-constexpr int kLineX = kPageLeftOnScreen + kCardLeft + kCardPadding + 3 * (kPanelWidth + kPanelGap) + kInset
-    + kTextWidth / 2;
-constexpr int kLineY = kPageTopOnScreen + kCardGap + kCardPadding + kInset + 2 * (kTextHeight + kTextGap)
-    + kTextHeight / 2;
+constexpr int kLineX = designerscreen::kPageLeft + CardPage::kCardLeft + CardPage::kCardPadding
+    + 3 * (CardPage::kPanelWidth + CardPage::kPanelGap) + CardPage::kInset + CardPage::kLineWidth / 2;
+constexpr int kLineY = designerscreen::kPageTop + CardPage::kCardGap + CardPage::kCardPadding + CardPage::kInset
+    + 2 * (CardPage::kLineHeight + CardPage::kLineGap) + CardPage::kLineHeight / 2;
 // The strip of page tabs above the document area, where the open page's
 // tab shows "*" while it holds an unsaved change.
 constexpr int kTabsLeft = 200;
@@ -240,20 +167,6 @@ struct SaveSample {
     double cpu = 0;
 };
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double LoadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    double oneMinute = 0;
-    in >> oneMinute;
-    return oneMinute;
-}
-
 // One edit and its save in the running designer: the selected line moved
 // by the key (none when it has just been moved), the tab marked, then
 // Ctrl+S until the mark goes. Nothing, and why, when the edit did not mark
@@ -287,13 +200,13 @@ std::optional<SaveSample> EditAndSave(const KeysAndTabs& keys, const std::string
 
 void BM_BigPageFirstSaveInWindow(benchmark::State& state)
 {
-    WatchedScreen screen(kScreenWidth, kScreenHeight);
+    WatchedScreen screen(designerscreen::kWidth, designerscreen::kHeight);
     const KeysAndTabs keys(screen);
     if (!screen.Ready() || !keys.Ready()) {
         state.SkipWithError("no private X server (Xvfb)");
         return;
     }
-    const RecentProject project(1, [](CPageData& page) { return CardPageBuild(page).Save(); });
+    const RecentProject project(1, WriteCardPage);
     if (!project.Written()) {
         state.SkipWithError("the project could not be written");
         return;
@@ -306,7 +219,7 @@ void BM_BigPageFirstSaveInWindow(benchmark::State& state)
         {
             ProgramRun run(screen, DESIGNER_PROGRAM, project.DataFolder());
             if (!startpage::ClickFirstRecentProject(screen, run)
-                || !screen.WaitForPixel(kCardProbeX, kCardProbeY, kFirstCardColour, true)) {
+                || !screen.WaitForPixel(kCardProbeX, kCardProbeY, CardPage::kFirstCardColour, true)) {
                 state.SkipWithError("the page was not shown painted");
                 return;
             }

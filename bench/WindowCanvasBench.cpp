@@ -23,6 +23,7 @@
 #include "support/RowedPage.h"
 
 #include "BenchElements.h"
+#include "DesignerScreen.h"
 #include "RecentProject.h"
 #include "StartPageClick.h"
 // The screen headers come last: they bring in Xlib.
@@ -36,7 +37,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,9 +47,9 @@
 namespace {
 
 using Clock = WatchedScreen::Clock;
+using designerscreen::LoadAverage;
+using designerscreen::Median;
 
-constexpr int kScreenWidth = 1600;
-constexpr int kScreenHeight = 1000;
 constexpr int kRounds = 5;
 
 // The page: a grid of small boxes, then a text box under it; taller than
@@ -65,11 +65,6 @@ constexpr int kTextLeft = 10;
 constexpr int kTextTop = kRows * kPitch + 20;
 constexpr int kTextWidth = 600;
 constexpr int kTextHeight = 40;
-
-// Where the document area shows the page's top left at 100% on this screen,
-// with the panes at their default widths (as for the big page benchmark).
-constexpr int kPageLeftOnScreen = 276;
-constexpr int kPageTopOnScreen = 139;
 
 constexpr auto kFrameLimit = std::chrono::seconds(3);
 constexpr auto kQuiet = std::chrono::milliseconds(300);
@@ -87,11 +82,6 @@ unsigned long BoxColour(int row, int column)
     return (0x30UL + unsigned(column) * 2) << 16 | (0x40UL + unsigned(row) * 3) << 8 | 0xA0UL;
 }
 
-CColorRGBA Rgb(unsigned long rgb)
-{
-    return CColorRGBA::FromRGBA(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF), 255);
-}
-
 struct ScreenPoint {
     int x;
     int y;
@@ -99,7 +89,7 @@ struct ScreenPoint {
 
 ScreenPoint BoxCentre(int row, int column)
 {
-    return {kPageLeftOnScreen + column * kPitch + kBox / 2, kPageTopOnScreen + row * kPitch + kBox / 2};
+    return {designerscreen::kPageLeft + column * kPitch + kBox / 2, designerscreen::kPageTop + row * kPitch + kBox / 2};
 }
 
 // Boxes placed where they are drawn, each in a layout row of its own.
@@ -116,7 +106,7 @@ public:
         for (int row = 0; row < kRows; ++row)
             for (int column = 0; column < kColumns; ++column)
                 Placed(column * kPitch, row * kPitch, kBox, kBox)->GetStyleTable(true)->backgroundColor
-                    = Rgb(BoxColour(row, column));
+                    = designerscreen::PageColour(BoxColour(row, column));
         CElemeBaseAttrModel* text = Placed(kTextLeft, kTextTop, kTextWidth, kTextHeight);
         text->text = L"在位编辑 text";
         auto font = std::make_unique<CFontStyle>();
@@ -137,20 +127,6 @@ private:
         return box;
     }
 };
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double LoadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    double oneMinute = 0;
-    in >> oneMinute;
-    return oneMinute;
-}
 
 // The designer with the grid page open and painted, its frames counted.
 class CanvasWindow {
@@ -242,7 +218,7 @@ private:
 
 void BM_CanvasInTheWindow(benchmark::State& state)
 {
-    WatchedScreen screen(kScreenWidth, kScreenHeight);
+    WatchedScreen screen(designerscreen::kWidth, designerscreen::kHeight);
     if (!screen.Ready()) {
         state.SkipWithError("no private X server (Xvfb)");
         return;
@@ -257,11 +233,13 @@ void BM_CanvasInTheWindow(benchmark::State& state)
         state.SkipWithError("the page was not shown painted");
         return;
     }
-    const ScreenPoint empty{kPageLeftOnScreen + kPageWidth / 2, kPageTopOnScreen + kTextTop + kTextHeight * 4};
+    const ScreenPoint empty{designerscreen::kPageLeft + kPageWidth / 2,
+                            designerscreen::kPageTop + kTextTop + kTextHeight * 4};
     const int pointerFrames = window.FramesOfPointerAlone(empty);
     const ScreenPoint grid = BoxCentre(kRows / 4, kColumns / 4);
     const ScreenPoint nudged = BoxCentre(kRows / 4, kColumns / 5);
-    const ScreenPoint text{kPageLeftOnScreen + kTextLeft + kTextWidth / 2, kPageTopOnScreen + kTextTop + kTextHeight / 2};
+    const ScreenPoint text{designerscreen::kPageLeft + kTextLeft + kTextWidth / 2,
+                           designerscreen::kPageTop + kTextTop + kTextHeight / 2};
     std::vector<double> repaint, nudge, typed, nudgeRatio, typedRatio, dragFps, dragCpu, dragRatio, load;
     for (auto _ : state) {
         const Clock::time_point began = Clock::now();
