@@ -320,6 +320,9 @@ protected:
     {
         OpenThroughChooser();
         ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
+        // The project is shown under the loading box during its pause; the
+        // box, animated while it stands, takes every click until it closes.
+        Settle();
         Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
         EXPECT_TRUE(Shows("open-03-page"));
         Click(kDivTool);
@@ -533,6 +536,7 @@ TEST_F(Journey, ABoxAndAPictureSideBySideWithTextUnderThemArePublishedExactlyWhe
     std::unique_ptr<Designer> designer = Start();
     OpenThroughChooser();
     ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
+    Settle();
     Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
     EXPECT_TRUE(Shows("open-03-page"));
     const Area box{330, 170, 470, 290};
@@ -618,6 +622,7 @@ TEST_F(Journey, AKilledDesignerLosesNoEditOlderThanTheRecoveryInterval)
     designer = Start();
     Click(kFirstRecentProject);
     ASSERT_TRUE(WaitForTitle("site[" + folder.string() + "] - " + kTitle));
+    Settle();
     Desk().DoubleClick(kFirstFile.x, kFirstFile.y);
     EXPECT_TRUE(Shows("kill-01-recovery-question"));
     Desk().Key("Return");
