@@ -195,10 +195,10 @@ void CNTabStyleFont::ReadFamily(const CFontStyle& parent)
     edited_->family = IsSameTextNoCase(parent.family, text) ? std::wstring() : text;
 }
 
-// An emptied size field means the default, as "(默认)" does.
+// An emptied size field keeps the size as it was, so it is no wrong entry.
 bool CNTabStyleFont::IsDefaultSizeText(const std::wstring& text)
 {
-    return text.empty() || text == kDefaultText;
+    return text == kDefaultText;
 }
 
 bool CNTabStyleFont::IsLineHeightUnit(const CUnitValue& value)
@@ -209,7 +209,7 @@ bool CNTabStyleFont::IsLineHeightUnit(const CUnitValue& value)
 std::wstring CNTabStyleFont::CTabRefusal()
 {
     const std::wstring size = TrimText(size_->GetText());
-    if (!IsDefaultSizeText(size) && !IsNumber(ParseUnitValue(size))) {
+    if (!size.empty() && !IsDefaultSizeText(size) && !IsNumber(ParseUnitValue(size))) {
         size_->SetFocus();
         return kBadSize;
     }
@@ -283,11 +283,9 @@ void CNTabStyleFont::ReadStyles(const CFontStyle& parent)
 void CNTabStyleFont::ReadLineHeight(const CFontStyle& parent)
 {
     const std::wstring text = TrimText(lineHeight_->GetText());
-    // An emptied field leaves the line height to the parent.
-    if (text.empty()) {
-        ResetUnitValue(&edited_->lineHeight, UnitCode::Unset);
+    // An emptied field keeps the line height as it was.
+    if (text.empty())
         return;
-    }
     CUnitValue value = ParseUnitValue(text);
     if (!IsLineHeightUnit(value))
         return;
